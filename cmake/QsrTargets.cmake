@@ -1,0 +1,54 @@
+# One library target per source folder; files are picked up by glob so that a
+# new module is a new file, not a CMake edit.
+
+set(QSR_WARNINGS -Wall -Wextra)
+
+# qsr_library(<target> [QT] DEPS <targets...>)
+# Builds a static library from every .cpp of the current folder (not of its
+# subfolders, which are targets of their own).
+function(qsr_library target)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    set(_srcs ${PROJECT_SOURCE_DIR}/src/platform/Empty.cpp)
+  endif()
+  add_library(${target} STATIC ${_srcs} ${_hdrs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${target} PRIVATE ${QSR_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# qsr_tests(<name> [QT] DEPS <targets...>)
+# One GoogleTest executable per test folder, every .cpp of it; each test case
+# becomes a CTest test.  Windows tests run on Qt's offscreen platform.
+function(qsr_tests name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  set(target qsr_test_${name})
+  add_executable(${target} ${_srcs})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${QSR_WARNINGS})
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    set(_main qsr_testmain_qt)
+  else()
+    set(_main qsr_testmain)
+  endif()
+  target_link_libraries(${target} PRIVATE ${_main} ${ARG_DEPS} qsr_testsupport GTest::gtest GTest::gmock)
+  set(_env "QSR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(ARG_QT)
+    list(APPEND _env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${_env}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

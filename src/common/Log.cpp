@@ -1,0 +1,90 @@
+#include "common/Log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/QsrError.h"
+
+namespace qsr {
+
+int16_t NivelDebug = 0;
+
+namespace {
+std::function<LogContext()> gContextProvider;
+std::filesystem::path gLogFolder;
+
+void SplitSerial(double serial, int& y, int& mo, int& d, int& h, int& mi, int& s) {
+    const double day = std::floor(serial);
+    CivilFromDays(static_cast<long>(day), y, mo, d);
+    long secs = std::lround((serial - day) * 86400.0);
+    if (secs >= 86400) secs = 86399;
+    h = static_cast<int>(secs / 3600);
+    mi = static_cast<int>((secs / 60) % 60);
+    s = static_cast<int>(secs % 60);
+}
+}  // namespace
+
+void SetLogContextProvider(std::function<LogContext()> provider) {
+    gContextProvider = std::move(provider);
+}
+
+void SetLogFolder(const std::filesystem::path& folder) { gLogFolder = folder; }
+
+std::filesystem::path LogFolder() {
+    if (!gLogFolder.empty()) return gLogFolder;
+    return std::filesystem::path(QelEnv.WorkDir) / "Log";
+}
+
+std::filesystem::path LogFilePath(double serialNow) {
+    int y, mo, d, h, mi, s;
+    SplitSerial(serialNow, y, mo, d, h, mi, s);
+    char name[32];
+    std::snprintf(name, sizeof name, "QsR%04d%02d.log", y, mo);
+    return LogFolder() / name;
+}
+
+void WriteLog(const std::string& text) {
+    // The caller may be inside its own error handling: its error stays as it was.
+    const ErrObject saved = Err();
+    try {
+        const double now = Now();
+        const std::filesystem::path file = LogFilePath(now);
+        // A line written before the folder exists (first start) is not lost.
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        int y, mo, d, h, mi, s;
+        SplitSerial(now, y, mo, d, h, mi, s);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+        LogContext ctx;
+        if (gContextProvider) ctx = gContextProvider();
+        std::string line;
+        line.reserve(text.size() + 64);
+        line += stamp;
+        line += '\t';
+        line += GetPcName();
+        line += '\t';
+        line += ctx.user;
+        line += '\t';
+        line += std::to_string(ctx.idEmpresa);
+        line += '\t';
+        line += text;
+        line += "\r\n";
+        // Opened and closed per line: the line is on disk when the call returns.
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    } catch (...) {
+        // The log never fails its caller.
+    }
+    Err() = saved;
+}
+
+void DbgLog(const std::string& text) {
+    if (NivelDebug != 0) WriteLog(text);
+}
+
+}  // namespace qsr

@@ -1,0 +1,138 @@
+#include "common/Msg.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+
+#include "common/Log.h"
+#include "common/QsrError.h"
+
+namespace qsr {
+
+namespace {
+ConsoleMsgSink gConsoleSink;
+MsgSink* gSink = nullptr;
+std::string gAppTitle = "QsRemu";
+std::function<void()> gEventPump;
+
+const std::string kLf = "\n";
+const std::string kCrLf = "\r\n";
+}  // namespace
+
+int16_t DefaultAnswer(int32_t style) {
+    static const int16_t kButtons[6][3] = {
+        {vbOK, vbOK, vbOK},
+        {vbOK, vbCancel, vbCancel},
+        {vbAbort, vbRetry, vbIgnore},
+        {vbYes, vbNo, vbCancel},
+        {vbYes, vbNo, vbNo},
+        {vbRetry, vbCancel, vbCancel},
+    };
+    int set = style & 0xF;
+    if (set > 5) set = 0;
+    int which = (style & 0x300) >> 8;
+    if (which > 2) which = 0;
+    return kButtons[set][which];
+}
+
+int16_t ConsoleMsgSink::Show(const std::string& text, int32_t style) {
+    const int16_t answer = DefaultAnswer(style);
+    std::cerr << "[" << AppTitle() << "] " << text << "\n";
+    return answer;
+}
+
+int16_t RecordingMsgSink::Show(const std::string& text, int32_t style) {
+    int16_t answer = DefaultAnswer(style);
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    shown.push_back({text, style, answer});
+    return answer;
+}
+
+void SetMsgSink(MsgSink* sink) { gSink = sink; }
+MsgSink& GetMsgSink() { return gSink ? *gSink : gConsoleSink; }
+
+void SetAppTitle(const std::string& title) { gAppTitle = title; }
+const std::string& AppTitle() { return gAppTitle; }
+
+int16_t MsgLog(const std::string& text, int32_t style) {
+    MsgSink& sink = GetMsgSink();
+    sink.Beep(style & 112);
+    return sink.Show(text, style);
+}
+
+void MsgErr(const std::string& text, int32_t style) {
+    const ErrObject& err = Err();
+    // Numbers beyond 16 bits (automation errors) have no Spanish text.
+    const bool shortNumber = err.Number >= INT16_MIN && err.Number <= INT16_MAX;
+    std::string body = "Error " + std::to_string(err.Number) + ", " +
+                       (shortNumber ? ErrTextEs(static_cast<int16_t>(err.Number), err.Description)
+                                    : err.Description);
+    if (err.LastDllError != 0) body += kCrLf + " (DllErr=" + std::to_string(err.LastDllError) + ")";
+    if (!text.empty()) body += kLf + text;
+    MsgSink& sink = GetMsgSink();
+    sink.Beep(vbExclamation);
+    sink.Show(body, style);
+}
+
+std::string ErrTextEs(int16_t number, const std::string& defaultText) {
+    switch (number) {
+        case 6: return "Desbordamiento";
+        case 11: return "División por cero";
+        case 13: return "Los tipos no calzan";
+        case 51: return "Error interno";
+        case 52: return "Descriptor o nombre de archivo inválido";
+        case 53: return "Archivo no encontrado";
+        case 54: return "Modo de archivo inválido";
+        case 58: return "Archivo ya existe";
+        case 61: return "Disco lleno";
+        case 62: return "Lectura más allá del final del archivo";
+        case 67: return "Demasiados archivos";
+        case 68: return "Unidad o dispositivo no disponible";
+        case 70: return "Permiso denegado";
+        case 71: return "El disco no está listo";
+        case 75: return "Error de acceso a ruta o archivo";
+        case 76: return "Ruta no encontrada";
+        case 91: return "Objeto o variable no asignada";
+        case 321: return "Formato de archivo inválido";
+        default: return defaultText;
+    }
+}
+
+// The system's message text of an errno code; blanks trimmed at both ends.
+// The C library's texts carry no final line break and none is added.
+std::string SysErrText(int32_t code) {
+    if (code == 0) return std::string();
+    char buf[256];
+    buf[0] = '\0';
+#if defined(__GLIBC__) && defined(_GNU_SOURCE)
+    const char* msg = strerror_r(code, buf, sizeof buf);
+#else
+    const char* msg = strerror_r(code, buf, sizeof buf) == 0 ? buf : "";
+#endif
+    std::string s = msg ? msg : "";
+    if (s.rfind("Unknown error", 0) == 0) return std::string();
+    if (s.size() > 160) return std::string();
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return std::string();
+    const auto e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+void SetEventPump(std::function<void()> pump) { gEventPump = std::move(pump); }
+
+void DoEvents() {
+    if (gEventPump) gEventPump();
+}
+
+void TxtAddLine(TextLineBox& box, const std::string& text, bool toLog) {
+    const std::string old = box.Text();
+    box.SetText(old.empty() ? text : old + kCrLf + text);
+    if (toLog) WriteLog(text);
+    box.SetSelStart(static_cast<int32_t>(box.Text().size()));
+    DoEvents();
+}
+
+}  // namespace qsr

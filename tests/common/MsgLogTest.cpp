@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "support/TestSupport.h"
+
+using namespace qsr;
+using qsr::test::Sink;
+
+TEST(Msg, MsgLogBeepsItsKindAndReturnsTheButton) {
+    Sink().answers.push_back(vbNo);
+    EXPECT_EQ(MsgLog("¿Continuar?", vbYesNo + vbQuestion), vbNo);
+    ASSERT_EQ(Sink().beeps.size(), 1u);
+    EXPECT_EQ(Sink().beeps[0], 32);
+    // Without a scripted answer the default button answers.
+    EXPECT_EQ(MsgLog("x", vbYesNo + vbQuestion + vbDefaultButton2), vbNo);
+    EXPECT_EQ(MsgLog("x", vbYesNoCancel), vbYes);
+}
+
+TEST(Msg, MsgErrBuildsTheErrorLines) {
+    struct Case {
+        int32_t number;
+        std::string description;
+        int32_t dll;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {53, "File not found", 0, "Error al copiar.", "Error 53, Archivo no encontrado\nError al copiar."},
+        {3021, "No current record", 0, "", "Error 3021, No current record"},
+        {0, "", 0, "", "Error 0, "},
+        {5, "x", 2, "t", "Error 5, x\r\n (DllErr=2)\nt"},
+    };
+    for (const auto& c : cases) {
+        Sink().Clear();
+        Err().Number = c.number;
+        Err().Description = c.description;
+        Err().LastDllError = c.dll;
+        MsgErr(c.text, vbCritical);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().shown[0].text, c.expected);
+        EXPECT_EQ(Sink().shown[0].style, vbCritical);
+        EXPECT_EQ(Sink().beeps[0], 48);  // always the exclamation sound
+        // The current error is left as it was.
+        EXPECT_EQ(Err().Number, c.number);
+    }
+    Err().Clear();
+}
+
+TEST(Msg, ErrTextEsTable) {
+    EXPECT_EQ(ErrTextEs(6, "whatever"), "Desbordamiento");
+    EXPECT_EQ(ErrTextEs(76, ""), "Ruta no encontrada");
+    EXPECT_EQ(ErrTextEs(3021, "dflt"), "dflt");
+}
+
+TEST(Msg, TxtAddLineAppendsWithCrLf) {
+    struct Box : TextLineBox {
+        std::string text;
+        int32_t sel = -1;
+        std::string Text() const override { return text; }
+        void SetText(const std::string& t) override { text = t; }
+        void SetSelStart(int32_t p) override { sel = p; }
+    } box;
+    TxtAddLine(box, "uno", false);
+    EXPECT_EQ(box.text, "uno");
+    TxtAddLine(box, "dos", false);
+    EXPECT_EQ(box.text, "uno\r\ndos");
+    EXPECT_EQ(box.sel, 8);
+}
+
+TEST(Log, LineHasFiveTabSeparatedFieldsAndGoesToTheMonthFile) {
+    qsr::test::TempDir dir;
+    SetLogFolder(dir.Path() / "Log");  // the folder does not exist yet
+    // 2024-03-01 10:05:09
+    SetClockForTests(DaysFromCivil(2024, 3, 1) + (10 * 3600 + 5 * 60 + 9) / 86400.0);
+    Err().Number = 53;
+    Err().Description = "keep me";
+    WriteLog("Prueba: línea");
+    EXPECT_EQ(Err().Number, 53);
+    EXPECT_EQ(Err().Description, "keep me");
+    Err().Clear();
+    const std::string content = qsr::test::ReadFileBytes(dir.Path() / "Log" / "QsR202403.log");
+    EXPECT_EQ(content, "2024-03-01 10:05:09\t" + GetPcName() + "\t\t0\tPrueba: línea\r\n");
+
+    SetLogContextProvider([] { return LogContext{"ADMIN", 7}; });
+    SetClockForTests(DaysFromCivil(2024, 2, 29) + 0.5);
+    WriteLog("x");
+    EXPECT_EQ(qsr::test::ReadFileBytes(dir.Path() / "Log" / "QsR202402.log"),
+              "2024-02-29 12:00:00\t" + GetPcName() + "\tADMIN\t7\tx\r\n");
+    SetLogContextProvider(nullptr);
+
+    NivelDebug = 0;
+    DbgLog("hidden");
+    NivelDebug = 1;
+    DbgLog("shown");
+    NivelDebug = 0;
+    const std::string feb = qsr::test::ReadFileBytes(dir.Path() / "Log" / "QsR202402.log");
+    EXPECT_EQ(feb.find("hidden"), std::string::npos);
+    EXPECT_NE(feb.find("\tshown\r\n"), std::string::npos);
+    SetClockForTests(std::nullopt);
+    SetWorkDir(QelEnv.WorkDir);
+}
+
+TEST(Clock, DayNumbersMatchTheDateSerial) {
+    EXPECT_EQ(DaysFromCivil(1899, 12, 30), 0);
+    EXPECT_EQ(DaysFromCivil(1900, 3, 1), 61);
+    EXPECT_EQ(DaysFromCivil(2024, 3, 5), 45356);
+    int y, m, d;
+    CivilFromDays(45356, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20240305);
+}

@@ -1,0 +1,35 @@
+// Test programs answer every message box from the recording sink and write
+// their logs into a temporary work folder, never into the user's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "common/Env.h"
+#include "common/Msg.h"
+#include "support/TestSupport.h"
+
+namespace {
+class SinkReset : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { qsr::test::Sink().Clear(); }
+};
+}  // namespace
+
+namespace qsr::test {
+int RunAllTests(int& argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    const auto work = std::filesystem::temp_directory_path() /
+                      ("qsr-test-work-" + std::to_string(getpid()));
+    std::filesystem::create_directories(work);
+    qsr::SetWorkDir(work.string());
+    qsr::InitQel();
+    qsr::SetWorkDir(work.string());
+    qsr::SetMsgSink(&qsr::test::Sink());
+    testing::UnitTest::GetInstance()->listeners().Append(new SinkReset);
+    const int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    return rc;
+}
+}  // namespace qsr::test

@@ -1,0 +1,39 @@
+// Shared test fixtures: a scripted message sink and temporary folders.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/Msg.h"
+
+namespace qsr::test {
+
+// The sink every test program installs before the tests run; tests may
+// queue answers and read what was shown.
+RecordingMsgSink& Sink();
+
+// A fresh empty folder under the system's temporary folder, removed when the
+// object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Whole content of a file as bytes ("" when missing).
+std::string ReadFileBytes(const std::filesystem::path& file);
+void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace qsr::test
+
+namespace qsr::test {
+// Sets up the recording sink and a temporary work folder, then runs the tests.
+int RunAllTests(int& argc, char** argv);
+}  // namespace qsr::test
