@@ -1,0 +1,1250 @@
+// The company tables of the catalogue: employees, salary rows, company months,
+// month results, the monthly entry tables, organisation and registers, the
+// human-resources records and the bulk-contract data, each in its current
+// structure.  Columns keep the Jet type their creating step gave them, so a
+// sister column of another table may be wider or narrower on purpose; index
+// names are the ones the upgrade steps create, since steps drop them by name.
+#include "db/schema/Catalogue.h"
+
+namespace qsr {
+namespace {
+
+constexpr JetType kBool = JetType::Boolean;
+constexpr JetType kByte = JetType::Byte;
+constexpr JetType kInt = JetType::Integer;
+constexpr JetType kLong = JetType::Long;
+constexpr JetType kSingle = JetType::Single;
+constexpr JetType kDouble = JetType::Double;
+constexpr JetType kMemo = JetType::Memo;
+
+// An auto-increment Long row id.
+FieldDef Auto(const char* name) {
+    return FieldDef{name, kLong, 0, true, false, ""};
+}
+// A column of a non-text type, with the default the step set (if any).
+FieldDef Col(const char* name, JetType type, const char* defaultValue = "") {
+    return FieldDef{name, type, 0, false, false, defaultValue};
+}
+// A Text(size) column.
+FieldDef Txt(const char* name, int32_t size) {
+    return FieldDef{name, JetType::Text, size, false, false, ""};
+}
+// The same column, NOT NULL.
+FieldDef Req(FieldDef field) {
+    field.notNull = true;
+    return field;
+}
+
+// A primary index (Jet makes every primary index unique as well).
+IndexDef Pk(const char* name, std::vector<std::string> fields) {
+    return IndexDef{name, std::move(fields), true, true};
+}
+IndexDef Unique(const char* name, std::vector<std::string> fields) {
+    return IndexDef{name, std::move(fields), false, true};
+}
+IndexDef Plain(const char* name, std::vector<std::string> fields) {
+    return IndexDef{name, std::move(fields), false, false};
+}
+
+constexpr DbFileKind kCompany = DbFileKind::Company;
+
+// ---------------------------------------------------------------------------
+// Employees, salary rows and company months.
+// ---------------------------------------------------------------------------
+
+void AddCoreTables(std::vector<TableDef>& t) {
+    // No primary index: upgraded files never got one, and the auto-increment
+    // idEmpl with id_idEmpl identifies the row.  Rut, Sr and Cargo have no
+    // width from any step: Rut as wide as the affiliate's RutAfVol, Cargo as
+    // the employee import allows, Sr enough for "Srta.".
+    t.push_back({"Empleados", kCompany,
+        {
+            Auto("idEmpl"),
+            Col("idEmpresa", kLong),
+            Txt("Rut", 12),
+            Txt("Nombres", 25),
+            Txt("ApPaterno", 25),
+            Txt("ApMaterno", 25),
+            Txt("Nombre", 50),
+            Txt("Sr", 10),
+            Txt("Cargo", 50),
+            Col("FIngreso", kLong),
+            Col("FTermino", kLong),
+            Col("Indefinido", kInt),
+            Col("Activo", kByte),
+            Col("Regimen", kByte),
+            Col("idAFP", kLong),
+            Col("idIsapre", kLong),
+            Col("FIngAFP", kLong),
+            Col("PorcRegAnt", kSingle),
+            Col("ConSegCes", kByte),
+            Txt("CCosto", 12),
+            Txt("Direc", 60),
+            Txt("Comuna", 15),
+            Txt("Ciudad", 15),
+            Txt("Tel", 20),
+            Txt("Cel", 20),
+            Col("FNacim", kLong),
+            Col("Pensionado", kBool),
+            Col("TipoTrabajo", kByte),
+            Col("Nacional", kByte),
+            Col("Sexo", kByte),
+            Col("RolPrivado", kByte),
+            Txt("Codigo", 10),
+            Txt("Obs", 60),
+            Txt("RutAfVol", 12),
+            Txt("NombresAfVol", 25),
+            Txt("ApPaternoAfVol", 18),
+            Txt("ApMaternoAfVol", 18),
+            Col("AfVolActivo", kByte),
+            Col("FDesdeSindic", kLong),
+            Col("IdExCajaReg", kLong),
+            Col("idAFPRecSegCes", kLong),
+            Col("ColMovFija", kBool),
+            Col("FFiniquito", kLong),
+            Col("AnosPrevios", kByte),
+            Col("NoLibroRemu", kBool),
+            Txt("Banco", 30),
+            Col("TipoCta", kByte),
+            Txt("NroCta", 20),
+            Col("VacaUsadas", kInt),
+            Col("Patronal", kBool),
+            Txt("email", 80),
+            Col("SegAccPat", kBool),
+            Col("EstCivil", kByte),
+            Col("SubTrabJoven", kBool),
+            Col("TipoTrab", kByte),
+            Col("idBanco", kInt),  // 16-bit, though Bancos.idBanco is a Long
+            Col("FRecVacac", kLong),
+            Col("CodRegion", kByte, "0"),
+            Col("CodCiudad", kInt, "0"),
+            Col("CodComuna", kLong, "0"),
+            Col("AjVacaProg", kByte, "0"),
+            Col("SinImpto", kBool, "0"),
+            Col("TipoJorn", kInt, "0"),
+            Col("TipoDiscap", kByte, "0"),
+            Col("TasaIndemTE", kSingle, "0"),
+            Col("CodSind", kByte, "0"),
+            Col("idComuna", kLong),
+            Col("MesesPrevios", kByte),
+            Col("BaseVacaAnual", kByte),
+            Col("idPais", kLong),
+            Txt("DirecNro", 15),
+            Txt("DirecDpto", 15),
+        },
+        {
+            Unique("RUT", {"idEmpresa", "Rut", "Codigo"}),
+            Unique("id_idEmpl", {"idEmpresa", "idEmpl"}),
+        }});
+
+    // The step that added idSueldos put it in the first position.  Files
+    // carry idx_EmprEmpl or, after the opening repair, idx_Empl as primary
+    // index; the new-file structure is idx_EmprEmpl.
+    t.push_back({"Sueldos", kCompany,
+        {
+            Auto("idSueldos"),
+            Col("AnoMes", kLong),
+            Col("idEmpl", kLong),
+            Col("SueldoBase", kDouble),
+            Col("Bono", kLong),
+            Col("Gratific", kLong),
+            Col("Colac", kLong),
+            Col("Moviliz", kLong),
+            Col("DiasNoTrab", kSingle),
+            Col("AsigFamiliar", kDouble),
+            Col("HorasExt", kSingle),
+            Col("idAFP", kLong),
+            Col("DiasLicenc", kByte),
+            Col("Comision", kDouble),
+            Col("HorasExt100", kSingle),
+            Col("SueldoUF", kSingle),
+            Col("OtrasHrsExt", kSingle),
+            Col("idEmpresa", kLong),
+            Col("idCCosto", kLong),
+            Col("ImpSegCes", kLong),
+            Col("NCargasFam", kByte),
+            Col("NCargasMat", kByte),
+            Col("NCargasInv", kByte),
+            Col("TramoAsigFam", kByte),
+            Col("HorasSem", kSingle),
+            Col("DiasMensuales", kSingle),
+            Col("IdCajaEmpl", kLong),
+            Col("IdExCajaReg", kLong),
+            Col("MinAtrasos", kLong),
+            Col("DiasSemana", kSingle),
+            Col("idZona", kInt),
+            Col("ImpSIS", kLong),
+            Col("MayorRet", kLong),
+            Col("LiquidoEsp", kLong),
+            Col("LiquidoObt", kLong),
+            Col("TSueldo", kByte, "1"),
+            Col("PTPesado", kSingle),
+            Col("idSucursal", kInt, "0"),
+            Col("nOtrasHrsExt", kSingle, "0"),
+            Col("RebBImptoEx", kLong, "0"),
+            Col("AdicAfp", kByte, "0"),
+            Col("SegCovid", kByte, "0"),
+            Col("AFP_FCS", kBool, "0"),
+            Col("CodBonoLRE", kInt),
+            Col("Retenc3P", kBool),
+        },
+        {
+            Pk("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Unique("idx_Corr", {"idSueldos"}),
+        }});
+
+    // In the common file for the combined layout and as the local copy in
+    // each separate company file, with the same columns and indexes.  The
+    // old Mutual column is only copied from month to month; Double holds
+    // whatever number it carries.
+    t.push_back({"AnoMesEmpr", DbFileKind::Both,
+        {
+            Auto("idAnoMesEmp"),
+            Col("idEmpresa", kLong),
+            Col("AnoMes", kLong),
+            Col("Cierre", kByte),
+            Col("Seguro", kInt),
+            Col("PorcSeguro", kSingle),
+            Col("idCaja", kLong),
+            Col("PorcCaja", kSingle),
+            Col("Mutual", kDouble),
+            Txt("TxBono", 20),
+            Col("DescZona", kLong),
+            Col("FactorZona", kSingle),
+            Col("TopeZona", kLong),
+            Col("AsigFamPorTramo", kByte),
+            Col("RangoSIS", kByte),
+            Col("idZona", kInt, "0"),
+            Col("idCiaCovid", kInt, "0"),
+            Col("PrimaCovid", kSingle, "0"),
+        },
+        {
+            Pk("idxAnoMes", {"idAnoMesEmp"}),
+            Unique("EmprAnoMes", {"idEmpresa", "AnoMes"}),
+        }});
+}
+
+// ---------------------------------------------------------------------------
+// Month results.
+// ---------------------------------------------------------------------------
+
+void AddResultTables(std::vector<TableDef>& t) {
+    // No primary index (none was ever created); Idx_Empr is the row's key.
+    t.push_back({"Resumen", kCompany,
+        {
+            Col("idEmpresa", kLong),
+            Col("AnoMes", kLong),
+            Col("idEmpl", kLong),
+            Col("SueldoBase", kDouble),
+            Col("Fecha", kLong),
+            Col("Gratif", kLong),
+            Col("TotTribut", kLong),
+            Col("TotNoTribut", kLong),
+            Col("ImponPrev", kLong),
+            Col("ImponSegCes", kLong),
+            Col("AFP", kLong),
+            Col("Isapre", kLong),
+            Col("AdicIsapre", kLong),
+            Col("BImponImpUnic", kLong),
+            Col("Liquido", kLong),
+            Col("DiasTrab", kSingle),
+            Col("Bono", kLong),
+            Col("Impto", kLong),
+            Col("HorasExt", kLong),
+            Col("Anticipo", kLong),
+            Col("AsigFamiliar", kLong),
+            Col("APV", kLong),
+            Col("SegCes", kLong),
+            Col("SegCesEmpl", kLong),
+            Col("SegAcc", kDouble),
+            Col("Comision", kDouble),
+            Col("HorasExt100", kSingle),  // Single, while HorasExt is Long
+            Col("Prestamo", kLong),
+            Col("DiasNoTrab", kSingle),
+            Col("DiasLic", kByte),  // never widened, unlike DiasNoTrab
+            Col("OtrasHrsExt", kLong),
+            Col("OtrosDesc", kLong),
+            Col("BononoImp", kLong),
+            Col("ValNoTrab", kLong),
+            Col("idCCosto", kLong),
+            Col("RebZona", kDouble),
+            Col("CotSisEmpl", kLong),
+            Col("CotSisEmpr", kLong),
+            Col("CargasRetro", kLong),
+            Col("APVCEmpr", kLong),
+            Col("APVCEmpl", kLong),
+            Col("CredCCAFValor", kLong),
+            Col("AFPCuenta2", kLong),
+            Txt("AfVolCodAFP", 2),
+            Col("AfVolCap", kLong),
+            Col("AfVolAhorro", kLong),
+            Col("AfVolUltCoti", kByte),
+            Col("Moviliz", kLong),
+            Col("Colac", kLong),
+            Col("CCAF", kLong),
+            Col("idAFP", kLong),
+            Col("Regimen", kByte),
+            Col("ContrIndef", kByte),
+            Col("PorcRegAnt", kSingle),
+            Col("OptSegCes", kByte),
+            Col("Pensionado", kBool),
+            Col("RelAfp", kLong),
+            Col("RelSalud", kLong),
+            Col("RelImpto", kLong),
+            Col("TotalHaberes", kLong),
+            Col("DiasTrabReal", kSingle),
+            Col("ValSemCorr", kDouble),
+            Col("ImponSegCesEmpl", kLong),
+            Col("DescAtraso", kLong),
+            Col("TSueldo", kByte, "1"),
+            Col("CotTPesado", kLong),
+            Col("Aux", kDouble),
+            Col("FVersion", kLong),
+            Col("DiasTrabLib", kSingle),
+            Col("SegAccEmpl", kLong),
+            Col("BonoDomingo", kLong),
+            Col("BonoDomingoEx", kLong),
+            Col("TotDescuentos", kLong),
+            Col("SegAccSanna", kInt, "0"),  // 16-bit, as its step made it
+            Col("ImponSanna", kLong, "0"),
+            Col("DepConv", kLong, "0"),
+            Col("CotSaludAjst", kLong, "0"),
+            Col("DiasTrabLiq", kSingle, "-1"),
+            Col("ImponAfp21227", kLong, "0"),
+            Col("ImponSC21227", kLong, "0"),
+            Col("CotAfp21227", kLong, "0"),
+            Col("CotSalud21227", kLong, "0"),
+            Col("CotSIS21227", kLong, "0"),
+            Col("CotAcc21227", kLong, "0"),
+            Col("CotSCesTrab21227", kLong, "0"),
+            Col("CotSCesEmpr21227", kLong, "0"),
+            Col("CotCCAF21227", kLong, "0"),
+            Col("ImponPactado21227", kLong, "0"),
+            Col("SubLiquido", kLong, "0"),
+            Col("ValNoTrab21227", kLong, "0"),
+            Col("IndemTE", kLong, "0"),
+            Col("CotAdicAfp", kLong, "0"),
+            Col("ImponSIS", kLong, "0"),
+            Col("MontoCovid", kLong, "0"),
+            Col("Retenc3P", kLong),
+            Col("ImponAcc21227", kLong),
+            Col("RelRetenc3P", kLong),
+        },
+        {
+            Unique("Idx_Empr", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Plain("id_idEmpl", {"idEmpresa", "idEmpl"}),
+        }});
+
+    t.push_back({"EmplHist", kCompany,
+        {
+            Req(Col("idEmpresa", kLong)),
+            Req(Col("AnoMes", kLong)),
+            Req(Col("idEmpl", kLong)),
+            Col("idAFP", kLong),
+            Col("Regimen", kByte),
+            Col("PorcRegAnt", kSingle),
+            Col("OptSegCes", kByte),
+            Col("Pensionado", kBool),
+            Col("Patronal", kBool),
+            Col("IdExCajaReg", kLong),
+            Col("idAFPSegCes", kLong),
+            Col("TipoPlazo", kByte),
+            Col("ColMovFija", kBool),
+            Col("Finiquit", kBool),
+            Col("FVersion", kLong),
+            Col("SegAccPat", kBool),
+            Col("SubTrabJoven", kBool),
+            Col("SinImpto", kBool, "0"),
+            Col("TasaIndemTE", kSingle, "0"),
+            Col("CodSind", kByte, "0"),
+        },
+        {
+            Pk("idxEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+}
+
+// ---------------------------------------------------------------------------
+// Monthly entry tables.
+// ---------------------------------------------------------------------------
+
+void AddMonthlyEntryTables(std::vector<TableDef>& t) {
+    t.push_back({"Bonos", kCompany,
+        {
+            Auto("idBono"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Txt("Descrip", 50),
+            Col("Monto", kDouble),
+            Col("Imponible", kByte),
+            Col("idEmpresa", kLong),
+            Col("TipoValor", kByte),
+            Col("SemCorrida", kBool),
+            Col("Gratif", kBool),
+            Col("HExtra", kBool),
+            Col("Proporc", kByte),
+            Col("bInverso", kByte),
+            Col("Valor", kDouble),
+            Col("CodLRE", kInt, "0"),
+            Col("Cuota", kInt),  // BonosAdm.Cuota is a Byte
+        },
+        {
+            Pk("ixCorr", {"idBono"}),
+            Plain("ixEmpl", {"idEmpresa", "idEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"TiposBono", kCompany,
+        {
+            Auto("idTBono"),
+            Req(Col("idEmpresa", kLong)),
+            Txt("CodTBono", 10),
+            Req(Txt("Descrip", 50)),
+            Col("ImponTrib", kByte),
+            Col("SemCorrida", kBool),
+            Col("Gratif", kBool),
+            Col("HExtra", kBool),
+            Col("Proporc", kByte),
+            Col("bInverso", kByte),
+            Col("CodLRE", kLong),  // Long here, 16-bit in Bonos and Descuentos
+            Col("Finiq", kBool),
+            Col("Fijo", kBool),
+            Col("Vigente", kBool),
+        },
+        {
+            Pk("PK_TBono", {"idEmpresa", "idTBono"}),
+            Unique("idx_CodTBono", {"idEmpresa", "CodTBono"}),
+        }});
+
+    t.push_back({"BonosAdm", kCompany,
+        {
+            Auto("idBonoAdm"),
+            Req(Col("idEmpresa", kLong)),
+            Req(Col("idEmpl", kLong)),
+            Req(Col("AnoMes", kLong)),
+            Req(Col("idTBono", kLong)),
+            Col("TipoValor", kByte),
+            Col("Monto", kDouble),
+            Col("Valor", kDouble),
+            Col("Cuota", kByte),
+        },
+        {
+            Pk("PK_BonosAdm", {"idEmpresa", "idBonoAdm"}),
+            Plain("idx_BonoAdm", {"idEmpresa", "idEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"Descuentos", kCompany,
+        {
+            Auto("idDescuento"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Txt("Descrip", 50),
+            Col("Monto", kDouble),
+            Col("idEmpresa", kLong),
+            Col("TipoValor", kByte),
+            Col("Valor", kLong, "0"),
+            Col("CodLRE", kInt, "0"),
+            Col("Proporc", kByte),
+        },
+        {
+            Pk("ixCorr", {"idDescuento"}),
+            Plain("ixEmpl", {"idEmpresa", "idEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"Anticipos", kCompany,
+        {
+            Auto("idAnticip"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Txt("Descrip", 50),
+            Col("Monto", kLong),
+            Col("Dia", kByte),
+            Col("idEmpresa", kLong),
+        },
+        {
+            Pk("ixCorr", {"idAnticip"}),
+            Plain("ixEmpl", {"idEmpresa", "idEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"Prestamos", kCompany,
+        {
+            Auto("idPrestamo"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Txt("Descrip", 50),
+            Col("Monto", kDouble),
+            Col("idEmpresa", kLong),
+            Col("NCuotas", kInt),
+            Col("CuotaActual", kInt),
+            Col("TipoValor", kByte),
+            Col("Valor", kLong, "0"),
+        },
+        {
+            Pk("ixCorr", {"idPrestamo"}),
+            Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    t.push_back({"Licencias", kCompany,
+        {
+            Auto("idLicencia"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Col("DiaInicio", kByte),
+            Col("nDias", kSingle),
+            Col("idEmpresa", kLong),
+            Txt("NumLicencia", 15),
+            Col("IdMovPersonal", kLong),
+            Col("AccidenteTrabajo", kBool),
+            Col("Parcial", kBool),
+        },
+        {
+            Pk("ixCorr", {"idLicencia"}),
+            Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    // In the new-file structure Idx_Inicio is the primary index; files that
+    // went through the older ladder keep ixCorr as primary and lack it.
+    t.push_back({"DiasLibres", kCompany,
+        {
+            Auto("idDia"),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Col("DiaInicio", kByte),
+            Col("nDias", kSingle),
+            Col("idEmpresa", kLong),
+            Col("Tipo", kByte),
+            Col("Ano", kInt),
+            Col("nHabiles", kSingle),
+            Col("IdMovPersonal", kLong),
+            Col("nHoras", kSingle),
+            Col("idInicio", kLong),
+        },
+        {
+            Pk("Idx_Inicio", {"idEmpresa", "idEmpl", "AnoMes", "DiaInicio"}),
+            Unique("ixCorr", {"idDia"}),
+            Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    t.push_back({"IsapreEmp", kCompany,
+        {
+            Auto("idIsapreEmp"),
+            Col("AnoMes", kLong),
+            Col("idEmpl", kLong),
+            Col("idIsapre", kLong),
+            Col("ValorUF", kSingle),
+            Col("Valor", kSingle),
+            Col("TipoValor", kByte),
+            Col("idEmpresa", kLong),
+            Txt("NumContrato", 16),
+            Col("AdicSalud", kSingle),
+            Col("monAdicSalud", kByte),
+        },
+        {
+            Pk("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Unique("idx_Id", {"idIsapreEmp"}),
+        }});
+
+    t.push_back({"APVEmp", kCompany,
+        {
+            Auto("IdAPVEmp"),
+            Col("AnoMes", kLong),
+            Col("idEmpl", kLong),
+            Col("idAPV", kLong),
+            Col("TipoAPV", kByte),
+            Col("ValorAPV", kSingle),
+            Col("idEmpresa", kLong),
+            Txt("NumContrato", 20),
+            Col("FormaPago", kByte),
+            Col("ValorAPVPs", kLong),
+            Col("idRegimen", kByte),
+            Col("TipoDepConv", kByte, "0"),
+            Col("ValorDepConv", kSingle, "0"),
+            Col("ValorDepConvPs", kLong, "0"),
+        },
+        {
+            Pk("ixCorr", {"IdAPVEmp"}),
+            Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    t.push_back({"APVCEmp", kCompany,
+        {
+            Auto("IdAPVCEmp"),
+            Col("IdEmpl", kLong),
+            Col("IdAPV", kLong),
+            Col("AnoMes", kLong),
+            Col("TipoAPV", kByte),
+            Col("ValorEmpleado", kSingle),
+            Col("ValorEmpresa", kSingle),
+            Col("ValorPsEmpleado", kLong),
+            Col("ValorPsEmpresa", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("NumContrato", 20),
+            Col("FormaPago", kByte),
+            Col("idRegimen", kByte),
+        },
+        {
+            Pk("ixCorr", {"IdAPVCEmp"}),
+            Unique("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes", "IdAPV"}),
+        }});
+
+    t.push_back({"Cuenta2Emp", kCompany,
+        {
+            Auto("IdCuenta2Emp"),
+            Col("IdEmpl", kLong),
+            Col("IdAFP", kLong),
+            Col("AnoMes", kLong),
+            Col("TipoCuenta2", kByte),
+            Col("ValorCuenta2", kSingle),
+            Col("ValorCuenta2Ps", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("NumContrato", 20),
+        },
+        {
+            Pk("ixCorr", {"IdCuenta2Emp"}),
+            Unique("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes", "IdAFP"}),
+        }});
+
+    // ixEmpl is deliberately not unique: one employee may pay several
+    // instalments to the same Caja in a month.
+    t.push_back({"CredCaja", kCompany,
+        {
+            Auto("IdCredCaja"),
+            Col("IdEmpl", kLong),
+            Col("IdCaja", kLong),
+            Col("AnoMes", kLong),
+            Col("TipoValor", kByte),
+            Col("ValorCuota", kSingle),
+            Col("ValorCuotaPs", kLong),
+            Col("NCuotas", kInt),
+            Col("CuotaActual", kInt),
+            Col("IdEmpresa", kLong),
+            Txt("Obs", 20),
+            Col("TipoDesc", kByte),
+        },
+        {
+            Pk("ixCorr", {"IdCredCaja"}),
+            Plain("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes", "IdCaja"}),
+        }});
+
+    t.push_back({"AfiliadoVoluntario", kCompany,
+        {
+            Auto("IdAfVol"),
+            Col("IdEmpl", kLong),
+            Col("IdAFP", kLong),
+            Col("AnoMes", kLong),
+            Col("TipoAfVol", kByte),
+            Col("ValorCapVol", kSingle),
+            Col("ValorAhorroVol", kSingle),
+            Col("UltimaCotizacion", kByte),
+            Col("IdEmpresa", kLong),
+        },
+        {
+            Pk("ixCorr", {"IdAfVol"}),
+            Unique("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"CargasRetroactivas", kCompany,
+        {
+            Auto("IdCargaRetroactiva"),
+            Col("IdEmpl", kLong),
+            Col("AnoMes", kLong),
+            Col("Monto", kSingle),
+            Col("IdEmpresa", kLong),
+            Txt("Descrip", 50),
+            Col("NumCargas", kInt),
+        },
+        {
+            Pk("ixCorr", {"IdCargaRetroactiva"}),
+            Unique("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"MovPersonal", kCompany,
+        {
+            Auto("IdMovPersonal"),
+            Col("IdEmpl", kLong),
+            Col("AnoMes", kLong),
+            Col("TipoMov", kByte),
+            Col("Desde", kLong),
+            Col("Hasta", kLong),
+            Col("IdEmpresa", kLong),
+            Col("Reduc21227", kSingle, "0"),
+            Col("ImponPactado", kLong, "0"),
+            Col("PRenta21227", kSingle, "0"),
+            Col("PlanUF21227", kSingle, "0"),
+            Col("PagoAFC21227", kLong, "0"),
+        },
+        {
+            Pk("ixCorr", {"IdMovPersonal"}),
+            Plain("ixEmpl", {"IdEmpresa", "IdEmpl", "AnoMes"}),
+        }});
+
+    t.push_back({"AsistDiario", kCompany,
+        {
+            Auto("idAsist"),
+            Req(Col("idEmpl", kLong)),
+            Req(Col("AnoMes", kLong)),
+            Col("idEmpresa", kLong),
+            Col("DiasTrab", kByte),
+            Col("DiasFest", kByte),
+            Col("Diario", kLong),  // one bit per day of the month
+        },
+        {
+            Pk("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Unique("ixAsist", {"idAsist"}),
+        }});
+
+    t.push_back({"HorasDomingo", kCompany,
+        {
+            Auto("idHrsDomingo"),
+            Col("idEmpresa", kLong),
+            Col("idEmpl", kLong),
+            Col("AnoMes", kLong),
+            Col("Dia", kByte),
+            Col("Horas", kSingle),
+            Col("HrsExtra", kSingle),
+            Col("PorcAdic", kSingle),
+            Col("PorcExtra", kSingle),
+        },
+        {
+            Pk("idx_Prim", {"idHrsDomingo"}),
+            Unique("idx_Empr", {"idEmpresa", "idEmpl", "AnoMes", "Dia"}),
+            Plain("idx_Mes", {"idEmpresa", "AnoMes"}),
+        }});
+}
+
+// ---------------------------------------------------------------------------
+// Organisation, documents, counters, re-liquidations and terminations.
+// ---------------------------------------------------------------------------
+
+void AddOrganisationTables(std::vector<TableDef>& t) {
+    t.push_back({"CCostos", kCompany,
+        {
+            Auto("idCCosto"),
+            Txt("CCosto", 15),
+            Col("idEmpresa", kLong),
+            Txt("Descrip", 50),
+            Col("Vigente", kBool, "1"),
+        },
+        {
+            Pk("EmprCCosto", {"idCCosto"}),
+            Unique("ixCCosto", {"idEmpresa", "CCosto"}),
+        }});
+
+    // The unique index on (idEmpresa, CodSuc) was dropped again: two
+    // branches may share a code.
+    t.push_back({"Sucursales", kCompany,
+        {
+            Auto("idSucursal"),
+            Col("idEmpresa", kLong),
+            Txt("CodSuc", 10),
+            Txt("Sucursal", 50),
+            Col("idComuna", kLong),
+            Txt("RolAvaluo", 10),
+            Txt("RolPatente", 26),
+            Col("Tipo", kByte),
+            Col("Vigente", kBool, "1"),
+            Col("CodComuna", kLong),
+        },
+        {
+            Pk("idxSuc", {"idEmpresa", "Sucursal"}),
+            Unique("idxCorr", {"idSucursal"}),
+            Plain("idxComu", {"idEmpresa", "idComuna"}),
+        }});
+
+    t.push_back({"AreaNegocio", kCompany,
+        {
+            Auto("IdAreaNegocio"),
+            Col("idEmpresa", kLong),
+            Txt("Codigo", 15),
+            Txt("Descripcion", 50),
+        },
+        {
+            Pk("idxCorr", {"IdAreaNegocio"}),
+            Unique("idxCod", {"idEmpresa", "Codigo"}),
+        }});
+
+    // The names are crossed as the step created them: idx_Cod holds the
+    // RUT and idx_Rut the code.
+    t.push_back({"Sindicatos", kCompany,
+        {
+            Auto("idSindic"),
+            Req(Col("idEmpresa", kLong)),
+            Req(Col("RutSind", kLong)),
+            Req(Col("CodSind", kByte)),
+            Req(Txt("Sindicato", 30)),
+        },
+        {
+            Pk("idx_Cod", {"idEmpresa", "RutSind"}),
+            Unique("idx_Rut", {"idEmpresa", "CodSind"}),
+            Unique("idx_Corr", {"idSindic"}),
+        }});
+
+    t.push_back({"CCostosAdv", kCompany,
+        {
+            Auto("IdCCostoAdv"),
+            Col("IdEmpresa", kLong),
+            Col("idPadre", kLong),
+            Txt("Codigo", 15),
+            Txt("Nombre", 15),
+            Txt("Descripcion", 50),
+            Col("Nivel", kByte),
+            Col("Estado", kByte),
+        },
+        {
+            Pk("IdCCosto", {"IdCCostoAdv"}),
+            Unique("EmpCod", {"IdEmpresa", "Codigo"}),
+        }});
+
+    t.push_back({"EmplCCostosAdv", kCompany,
+        {
+            Auto("IdEmplCCostoAdv"),
+            Col("IdEmpresa", kLong),
+            Col("AnoMes", kLong),
+            Col("IdEmpl", kLong),
+            Col("IdCCostoAdv", kLong),
+            Col("Porcentaje", kSingle),
+        },
+        {
+            Pk("IdEmplCCosto", {"IdEmplCCostoAdv"}),
+            Unique("EmpCCosto", {"IdEmpresa", "AnoMes", "IdEmpl", "IdCCostoAdv"}),
+        }});
+
+    t.push_back({"Alertas", kCompany,
+        {
+            Auto("idAlerta"),
+            Req(Col("idEmpresa", kLong)),
+            Req(Col("AnoMes", kLong)),
+            Col("idEmpl", kLong),  // 0: every employee of the company
+            Txt("Mensaje", 150),
+        },
+        {
+            Pk("Prim", {"idAlerta"}),
+            Plain("Alerta", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    t.push_back({"TipoDocEmp", kCompany,
+        {
+            Auto("idTipoDoc"),
+            Col("idEmpresa", kLong),
+            Txt("Nombre", 30),
+            Txt("FileRTF", 50),
+            Col("TipoDocRTF", kLong),
+        },
+        {
+            Pk("idx_EmprTipo", {"idEmpresa", "TipoDocRTF", "Nombre"}),
+        }});
+
+    t.push_back({"Timbraje", kCompany,
+        {
+            Col("idEmpresa", kLong),
+            Col("UltImpreso", kLong),
+            Col("FUltImpreso", kLong),
+            Col("UltTimbrado", kLong),
+            Col("FUltTimbrado", kLong),
+            Col("UltUsado", kLong),
+            Col("FUltUsado", kLong),
+        },
+        {
+            Pk("idxEmpr", {"idEmpresa"}),
+        }});
+
+    // The one company table without idEmpresa: the list number is the
+    // auto-increment id itself.
+    t.push_back({"NominasBco", kCompany,
+        {
+            Auto("idNomina"),
+            Req(Col("Fecha", kLong)),
+        },
+        {
+            Pk("idx_Cod", {"idNomina"}),
+        }});
+
+    t.push_back({"EmpresaAno", kCompany,
+        {
+            Auto("IdEmpresaAno"),
+            Col("IdEmpresa", kLong),
+            Col("Ano", kInt),
+            Col("NumCertif", kLong),
+        },
+        {
+            Pk("idx_EmprAno", {"IdEmpresa", "Ano"}),
+            Unique("idx_idEmprAno", {"IdEmpresaAno"}),
+        }});
+
+    t.push_back({"CertifEmpl", kCompany,
+        {
+            Auto("IdCertifEmpl"),
+            Col("IdEmpresa", kLong),
+            Col("IdEmpl", kLong),
+            Col("Ano", kInt),
+            Col("NumCertif", kLong),
+        },
+        {
+            Pk("idCert", {"IdCertifEmpl"}),
+            Unique("Empl", {"Ano", "IdEmpresa", "IdEmpl"}),
+            Unique("Idx_Numero", {"IdEmpresa", "Ano", "NumCertif"}),
+        }});
+
+    t.push_back({"Reliquidacion", kCompany,
+        {
+            Auto("IdReliq"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Col("AnoMes", kLong),
+            Col("AnoMesInicio", kLong),
+            Col("AnoMesTermino", kLong),
+            Col("Monto", kLong),
+            Col("DifImpuesto", kLong),
+            Col("DifAFP", kLong),
+            Col("DifIsapre", kLong),
+            Col("Saldo", kLong),
+            Txt("Descrip", 50),
+            Col("UTMsMes", kDouble),
+            Col("FijoMes", kLong),
+            Col("DifSegCesEmpr", kLong),
+            Col("DifSegCesEmpl", kLong),
+            Col("DifSegAcc", kLong, "0"),
+            Col("DifSISEmpr", kLong, "0"),
+            Col("ImpTrib", kByte),
+            Col("DifRetenc3P", kLong),
+            Col("Fecha", kLong),
+            Col("FVersion", kLong),
+            Col("DifCCAF", kLong),
+        },
+        {
+            Pk("idxCorr", {"IdReliq"}),
+            Plain("idxEmpl", {"IdEmpl", "AnoMesTermino"}),
+            Plain("idxAnoMes", {"AnoMes"}),
+            Plain("idx_EmprEmpl", {"IdEmpresa", "AnoMes", "IdEmpl"}),
+        }});
+
+    t.push_back({"DetReliq", kCompany,
+        {
+            Auto("idDetRel"),
+            Col("idReliq", kLong),
+            Col("idEmpresa", kLong),
+            Col("AnoMes", kLong),
+            Col("idEmpl", kLong),
+            Col("TotTrib", kLong),
+            Col("ImponPrev", kLong),
+            Col("Afp", kLong),
+            Col("Salud", kLong),
+            Col("Impto", kLong),
+            Col("SisEmpr", kLong),
+            Col("SisEmpl", kLong),
+            Col("SegCesEmpr", kLong),
+            Col("SegCesEmpl", kLong),
+            Col("BaseImpto", kLong),
+            Col("RebZona", kLong),
+            Col("ImptoCert", kLong),
+            Col("SegAcc", kLong, "0"),
+            Col("CCAF", kLong),
+            Col("Retenc3P", kLong),
+        },
+        {
+            Pk("Reliq1", {"idReliq", "AnoMes"}),
+            Unique("idDet", {"idDetRel"}),
+            Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+        }});
+
+    t.push_back({"CausaFiniq", kCompany,
+        {
+            Auto("idCausa"),
+            Col("idEmpresa", kLong),
+            Col("idEmpl", kLong),
+            Col("idMovPersonal", kLong),
+            Col("FAvisoEscr", kLong),
+            Col("CodArtic", kByte),
+            Col("AnoMes", kLong),
+            Col("FCalc", kLong),
+            Col("Modif", kBool),
+            Col("idUsuario", kInt),
+            Col("bVar", kBool),
+            Col("UAnoMes", kLong),
+            Col("SBase", kLong),
+            Col("BFijos", kLong),
+            Col("Gratif", kLong),
+            Col("Colac", kLong),
+            Col("Moviliz", kLong),
+            Col("BVariab", kLong),
+            Col("SemCorr", kLong),
+            Col("TopeAnual", kLong),
+            Col("AnosIndem", kByte),
+            Col("DiasVacPagar", kSingle),
+            Col("AFC", kLong),
+            Col("RetAlimentos", kLong),
+            Col("IndAviso", kLong),
+            Col("IndAnos", kLong),
+            Col("IndFeriado", kLong),
+            Col("Finiquito", kLong),
+        },
+        {
+            Pk("idxCod", {"idEmpresa", "idEmpl", "idMovPersonal"}),
+            Unique("idxCorr", {"idCausa"}),
+        }});
+}
+
+// ---------------------------------------------------------------------------
+// Human-resources records and bulk-contract data.
+// ---------------------------------------------------------------------------
+
+void AddHumanResourcesTables(std::vector<TableDef>& t) {
+    t.push_back({"RH_AdicEmpl", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Col("EstadoCivil", kByte),
+            Col("NroCalzado", kByte),
+            Col("TallaRopa", kByte),
+            Col("GrupoSangre", kByte),
+            Col("Alergico", kByte),
+            Col("PersonalDestacado", kByte),
+            Txt("Obs", 100),
+            Col("TipoVisa", kByte, "0"),
+            Txt("Pais", 25),
+            Txt("Pasaporte", 15),
+            Col("idPais", kInt, "0"),  // 16-bit, while Empleados.idPais is Long
+        },
+        {
+            Pk("IdAdicEmpl", {"Id"}),
+            Unique("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_AntecedConducir", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Col("TipoLicencia", kByte),
+            Txt("Municipalidad", 30),
+            Col("FechaUltControl", kLong),
+            Col("FechaVencim", kLong),
+            Txt("Restricciones", 100),
+            Col("HojaVidaConducir", kByte),
+        },
+        {
+            Pk("IdAntecedConducir", {"Id"}),
+            Unique("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_AccidenteTrabajo", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Col("TipoAccidente", kByte),
+            Txt("Patologia", 100),
+            Col("ClasifAccidente", kByte),
+            Col("FechaInicio", kLong),
+            Col("FechaTermino", kLong),
+            Col("FechaAlta", kLong),
+            Col("DiasReposo", kInt),
+        },
+        {
+            Pk("IdAccidenteTrabajo", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_ExamenMutual", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("TipoExamen", 30),
+            Col("FechaExamen", kLong),
+            Txt("MedProteccion", 100),
+            Col("FechaVenc", kLong, "0"),
+        },
+        {
+            Pk("IdExamenMutual", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_NivelEstudios", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Col("NivelEstudios", kByte),
+            Col("Completo", kByte),
+            Txt("UltCurso", 15),
+            Txt("Carrera", 80),
+            Col("AnosCursados", kByte),
+            Col("CertifEstudios", kByte),
+            Col("AnoTermino", kInt),
+        },
+        {
+            Pk("IdNivelEstudios", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_HistorialEmpresa", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("NombreObra", 30),
+            Col("IdCCosto", kLong),
+            Col("FechaInicio", kLong),
+            Col("FechaTermino", kLong),
+            Txt("Cargo", 30),
+            Txt("CausalFiniquito", 50),
+            Col("CumpleNormas", kByte),
+        },
+        {
+            Pk("IdHistorialEmpresa", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_Capacitacion", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("DescCurso", 50),
+            Col("Horas", kInt),
+            Txt("Institucion", 30),
+            Col("FechaInicio", kLong),
+            Col("FechaTermino", kLong),
+            Col("Sence", kByte),
+        },
+        {
+            Pk("IdCapacitacion", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    t.push_back({"RH_GrupoFamiliar", kCompany,
+        {
+            Auto("Id"),
+            Col("IdEmpl", kLong),
+            Col("IdEmpresa", kLong),
+            Txt("RUTCarga", 12),
+            Txt("NombreCarga", 50),
+            Col("FechaNacimiento", kLong),
+            Col("Sexo", kByte),
+            Txt("Parentesco", 30),
+            Col("TipoCarga", kByte),
+            Col("FechaInicio", kLong),
+            Col("FechaTermino", kLong),
+            Col("RegistroCaja", kByte),
+        },
+        {
+            Pk("IdGrupoFamiliar", {"Id"}),
+            Plain("EmpEmpl", {"IdEmpresa", "IdEmpl"}),
+        }});
+
+    // One row per employee; the coded columns hold the labour directorate's
+    // list codes that the bulk-contract file takes.  Times are hhmm.
+    t.push_back({"ContrMasiv", kCompany,
+        {
+            Auto("idContr"),
+            Req(Col("idEmpresa", kLong)),
+            Req(Col("idEmpl", kLong)),
+            Col("CodCatContr", kInt),
+            Col("CodComuContr", kInt),
+            Txt("DNI", 15),
+            Txt("Calle", 80),
+            Txt("NroCalle", 8),
+            Txt("Dpto", 8),
+            Col("CodDiscap", kByte),
+            Col("CodInval", kByte),
+            Txt("Funciones", 250),
+            Col("CodSubContr", kByte),
+            Col("RutEmprPrin", kLong),
+            Col("EmpServTrans", kByte),
+            Col("RutEmprUsuaria", kLong),
+            Col("ComuFaena", kInt),
+            Txt("CalleFaena", 80),
+            Txt("NroCalleFaena", 8),
+            Txt("DptoFaena", 8),
+            Col("ZonaGeo1", kInt),
+            Col("ZonaGeo2", kInt),
+            Col("ZonaGeo3", kInt),
+            Col("ZonaGeo4", kInt),
+            Col("ZonaGeo5", kInt),
+            Col("MontoImpon", kLong),
+            Col("CodHaber1", kInt),
+            Col("Monto1", kLong),
+            Col("PerDeveng1", kByte),
+            Col("CodHaber2", kInt),
+            Col("Monto2", kLong),
+            Col("PerDeveng2", kByte),
+            Col("CodHaber3", kInt),
+            Col("Monto3", kLong),
+            Col("PerDeveng3", kByte),
+            Col("CodHaber4", kInt),
+            Col("Monto4", kLong),
+            Col("PerDeveng4", kByte),
+            Col("CodHaber5", kInt),
+            Col("Monto5", kLong),
+            Col("PerDeveng5", kByte),
+            Col("GratifFPago", kByte),
+            Col("GratifMod", kMemo),
+            Col("GratifPerPago", kByte),
+            Col("RemPrePago", kByte),
+            Col("RemDiaPago", kByte),
+            Col("RemFPago", kByte),
+            Col("RemAntic", kByte),
+            Col("RemuOtrosPact", kMemo),
+            Col("CodTipoJorn", kByte),
+            Txt("ResolJorn", 12),
+            Col("FecResol", kLong),
+            Col("DurJorn", kByte),
+            Col("Turnos", kByte),
+            Col("TmColac", kByte),
+            Col("TmColacImp", kByte),
+            Col("TmColacNoImp", kByte),
+            Col("CodRotac", kByte),
+            Col("NroDiasJorn", kByte),
+            Col("LunIni", kInt),
+            Col("LunFin", kInt),
+            Col("MarIni", kInt),
+            Col("MarFin", kInt),
+            Col("MieIni", kInt),
+            Col("MieFin", kInt),
+            Col("JueIni", kInt),
+            Col("JueFin", kInt),
+            Col("VieIni", kInt),
+            Col("VieFin", kInt),
+            Col("SabIni", kInt),
+            Col("SabFin", kInt),
+            Col("DomIni", kInt),
+            Col("DomFin", kInt),
+            Col("OtroIndem", kByte),
+            Col("OtroFeria", kByte),
+            Col("OtroNegoc", kByte),
+            Col("OtroPropInt", kByte),
+            Col("OtroLicMed", kByte),
+            Col("OtroSalaCuna", kByte),
+            Col("OtroPermis", kByte),
+            Col("OtroCondEspec", kByte),
+            Col("OtroSegur", kByte),
+            Col("OtroStock", kByte),
+            Col("OtroIntrCol", kByte),
+            Col("Afecto_A", kByte),
+            Col("FecIniInstrCol", kLong),
+            Col("FecFinInstrCol", kLong),
+        },
+        {
+            Pk("PK_ContrMasiv", {"idContr"}),
+            Unique("idx_Empl", {"idEmpresa", "idEmpl"}),
+        }});
+}
+
+std::vector<TableDef> BuildCompanyTables() {
+    std::vector<TableDef> tables;
+    AddCoreTables(tables);
+    AddResultTables(tables);
+    AddMonthlyEntryTables(tables);
+    AddOrganisationTables(tables);
+    AddHumanResourcesTables(tables);
+    return tables;
+}
+
+}  // namespace
+
+const std::vector<TableDef>& CompanyTables() {
+    static const std::vector<TableDef> tables = BuildCompanyTables();
+    return tables;
+}
+
+}  // namespace qsr
