@@ -9,17 +9,11 @@
 #include "common/Env.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
+#include "common/Texto.h"
 
 namespace qsr {
 
 namespace {
-
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)

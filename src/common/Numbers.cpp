@@ -8,6 +8,7 @@
 
 #include "common/Env.h"
 #include "common/QsrError.h"
+#include "common/Texto.h"
 
 namespace qsr {
 
@@ -19,13 +20,6 @@ constexpr double kRoundBias = 0.5000000000001;
 // Chile's regional separators, fixed whatever the computer's locale.
 constexpr char kThousandsSep = '.';
 constexpr char kDecimalSep = ',';
-
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 char FirstUpper(const std::string& text) {
     const std::string t = TrimBlanks(text);
@@ -133,7 +127,8 @@ double ValDbl(const std::string& text) {
 }
 
 std::string StrDbl(double value) {
-    if (value == 0 || !std::isfinite(value)) return "0";
+    if (!std::isfinite(value)) RaiseOverflow();
+    if (value == 0) return "0";
     char buf[64];
     // 15 significant digits, rounded once.
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);

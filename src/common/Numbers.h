@@ -22,7 +22,7 @@ double ValDbl(const std::string& text);
 
 // The number as a locale-free literal with "." as decimal separator and up to
 // 15 significant digits (1234.5, -0.25, 1E+15 for magnitudes that need an
-// exponent).
+// exponent).  Infinity and NaN raise QsrError 6 (overflow).
 std::string StrDbl(double value);
 
 // StrDbl of ValDbl: a typed number as a point literal, "0" when unreadable.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/Numbers.h"
+#include "common/Texto.h"
 
 namespace qsr {
 
@@ -26,12 +27,6 @@ std::string GroupWord(double n) {
     std::string w = NumPalabras(n, false, 0);
     if (EndsWithUno(w)) w.pop_back();
     return w;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -102,7 +97,7 @@ std::string NumPalabras(double amount, bool oneAsUn, uint8_t decimals) {
         }
     }
     if (oneAsUn && EndsWithUno(r)) r.pop_back();
-    return Trim(r);
+    return TrimBlanks(r);
 }
 
 }  // namespace qsr

@@ -7,6 +7,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
+#include "common/Texto.h"
 #include "common/VbFormat.h"
 
 namespace qsr {
@@ -16,19 +17,7 @@ namespace {
 // A RUT number is below this bound.
 constexpr double kRutLimit = 99999999;
 
-std::string TrimBlanks(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
-std::string WithoutDots(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (c != '.') out += c;
-    return out;
-}
+std::string WithoutDots(const std::string& s) { return StrReplace(s, ".", "", vbBinaryCompare); }
 
 // The lenient number of a RUT piece; whatever cannot be read counts as 0.
 double PieceNumber(const std::string& s) {

@@ -2,6 +2,7 @@
 // separators and Spanish month names whatever the computer's locale.
 #include "common/VbFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
+#include "common/QsrError.h"
 
 namespace qsr {
 
@@ -132,6 +134,9 @@ SectionShape Shape(const NumSection& sec) {
 double RoundedMagnitude(double value, const SectionShape& sh) {
     double v = std::fabs(value);
     if (sh.percent) v *= 100;
+    // Past about 1e292 the scaling for the decimals leaves the double range;
+    // such magnitudes carry no decimals to round.
+    if (!std::isfinite(v * std::pow(10.0, std::min(sh.decimals, 15)))) return v;
     return Redondea(v, static_cast<uint8_t>(std::min(sh.decimals, 255)));
 }
 
@@ -283,6 +288,7 @@ std::vector<DateToken> TokenizeDate(const std::string& p) {
 }  // namespace
 
 std::string Format(double value, const std::string& pattern) {
+    if (!std::isfinite(value)) Err().Raise(kErrOverflow, "Overflow");
     if (pattern.empty()) return GeneralNumber(value);
     const std::vector<std::string> texts = SplitSections(pattern);
     std::vector<NumSection> secs;

@@ -13,7 +13,8 @@ namespace qsr {
 // Number formatting: digit placeholders "0" and "#", "." decimal point, ","
 // grouping, "%" (times 100), literals (quoted, after "\" or any other
 // character) and up to three sections positive;negative;zero.  An empty
-// pattern gives the general number form with a decimal comma.
+// pattern gives the general number form with a decimal comma.  Infinity and
+// NaN raise QsrError 6 (overflow).
 std::string Format(double value, const std::string& pattern);
 
 // Date formatting of a day number: d dd ddd dddd, m mm mmm mmmm (m/mm after

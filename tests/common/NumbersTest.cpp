@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "common/Numbers.h"
@@ -110,6 +111,7 @@ TEST(Numbers, StrDblWritesPointLiterals) {
         {1234567.891, "1234567.891"},
     };
     for (const Case& c : cases) EXPECT_EQ(StrDbl(c.value), c.expected);
+    EXPECT_THROW(StrDbl(std::numeric_limits<double>::infinity()), QsrError);
     EXPECT_EQ(TxtToSqlNum("1.234,5"), "1234.5");
     EXPECT_EQ(TxtToSqlNum("x"), "0");
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "common/Clock.h"
+#include "common/QsrError.h"
 #include "common/VbFormat.h"
 
 using namespace qsr;
@@ -72,6 +74,14 @@ TEST(VbFormat, Numbers) {
         {-0.25, "", "-0,25"},
     };
     for (const Case& c : cases) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
+}
+
+TEST(VbFormat, HugeAndNonFiniteNumbers) {
+    const std::string huge = Format(1e300, "#,##0.00");
+    EXPECT_EQ(huge.substr(0, 21), "1.000.000.000.000.000");
+    EXPECT_EQ(huge.substr(huge.size() - 3), ",00");
+    EXPECT_THROW(Format(std::numeric_limits<double>::infinity(), "#,##0"), QsrError);
+    EXPECT_THROW(Format(std::numeric_limits<double>::quiet_NaN(), ""), QsrError);
 }
 
 TEST(VbFormat, Dates) {
