@@ -21,6 +21,8 @@
 #include "common/Clock.h"
 #include "common/Log.h"
 #include "common/Msg.h"
+#include "common/TextFold.h"
+#include "common/Texto.h"
 #include "common/VbFormat.h"
 
 #ifndef QSR_VERSION_MAJOR
@@ -70,17 +72,6 @@ std::string StripTrailingSeparator(std::string p) {
     return p;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool AllDigits(const std::string& s) {
     if (s.empty()) return false;
@@ -270,20 +261,20 @@ void SetWorkDir(const std::string& dir) {
 }
 
 void SplitProductName(const std::string& product, int32_t& exeDate, std::string& text) {
-    const std::string p = Trim(product);
+    const std::string p = TrimBlanks(product);
     exeDate = 0;
     text = product;
     if (p.size() >= 8 && AllDigits(p.substr(p.size() - 8))) {
         const std::string t = p.substr(p.size() - 8);
         exeDate = DateSerialCarry(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),
                                   std::stoi(t.substr(6, 2)));
-        text = Trim(p.substr(0, p.size() - 8));
+        text = TrimBlanks(p.substr(0, p.size() - 8));
     } else if (p.size() >= 6 && AllDigits(p.substr(p.size() - 6))) {
         const std::string t = p.substr(p.size() - 6);
         const int yy = std::stoi(t.substr(0, 2));
         exeDate = DateSerialCarry(yy >= 90 ? 1900 + yy : 2000 + yy, std::stoi(t.substr(2, 2)),
                                   std::stoi(t.substr(4, 2)));
-        text = Trim(p.substr(0, p.size() - 6));
+        text = TrimBlanks(p.substr(0, p.size() - 6));
     }
 }
 
@@ -423,7 +414,7 @@ std::string MacFromAdapters(const std::filesystem::path& netDir) {
     try {
         for (const auto& a : ListAdapters(netDir)) {
             if (!HasSixByteAddress(a) || a.type == kArphrdLoopback) continue;
-            const std::string d = Lower(a.description);
+            const std::string d = LCase(a.description);
             bool skip = false;
             for (const char* w : kSkipped)
                 if (d.find(w) != std::string::npos) skip = true;
@@ -475,14 +466,14 @@ std::string RegGetStr(int32_t root, const std::string& keyPath, const std::strin
         {HKEY_CURRENT_USER, kRegionalKey, "sMonThousandSep", "."},
     };
     for (const auto& f : kFixed)
-        if (f.root == root && Lower(f.key) == Lower(keyPath) && Lower(f.value) == Lower(valueName))
+        if (f.root == root && LCase(f.key) == LCase(keyPath) && LCase(f.value) == LCase(valueName))
             return f.data;
     return std::string();
 }
 
 std::string ShellRegRead(const std::string& fullPath) {
     try {
-        if (Lower(fullPath) == Lower(kDownloadsRegPath)) return XdgDownloadDir();
+        if (LCase(fullPath) == LCase(kDownloadsRegPath)) return XdgDownloadDir();
     } catch (...) {
     }
     return std::string();

@@ -1,26 +1,13 @@
 // The text readers of XML and HTML replies and the UTF-8 conversions.
 #include "common/Xml.h"
 
+#include "common/TextFold.h"
+#include "common/Texto.h"
 #include "platform/Cp1252.h"
 
 namespace qsr {
 
 namespace {
-
-// ASCII lower case keeps every byte where it was, so positions found in the
-// lowered text hold in the original.
-std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string TrimSpaces(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return std::string();
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 // 1-based position of what from the 1-based position from; 0 when absent.
 int32_t Find(const std::string& text, const std::string& what, int32_t from) {
@@ -33,11 +20,11 @@ int32_t Find(const std::string& text, const std::string& what, int32_t from) {
 void SplitSpec(const std::string& spec, std::string& tag, std::string& attr) {
     const auto bar = spec.find('|');
     if (bar == std::string::npos) {
-        tag = TrimSpaces(spec);
+        tag = TrimBlanks(spec);
         attr.clear();
     } else {
-        tag = TrimSpaces(spec.substr(0, bar));
-        attr = TrimSpaces(spec.substr(bar + 1));
+        tag = TrimBlanks(spec.substr(0, bar));
+        attr = TrimBlanks(spec.substr(bar + 1));
     }
 }
 
@@ -47,8 +34,10 @@ int32_t XmlFind(const std::string& xml, const std::string& spec, int32_t occurre
                 int32_t limit, int32_t& endPos) {
     std::string tag, attr;
     SplitSpec(spec, tag, attr);
-    const std::string lx = Lower(xml);
-    const std::string lt = Lower(tag);
+    // Lower case keeps every character's byte length: positions found in the
+    // lowered text hold in the original.
+    const std::string lx = LCase(xml);
+    const std::string lt = LCase(tag);
     const int32_t tagLen = static_cast<int32_t>(tag.size());
     const std::string closing = "</" + lt + ">";
     const bool limited = limit > 0;
@@ -121,8 +110,8 @@ std::string XmlTag(const std::string& xml, const std::string& spec, int32_t occu
     SplitSpec(spec, tag, attr);
     if (attr.empty()) return found;
 
-    const std::string lf = Lower(found);
-    const std::string la = Lower(attr);
+    const std::string lf = LCase(found);
+    const std::string la = LCase(attr);
     std::size_t valueAt;
     auto q = lf.find(la + "=");
     if (q != std::string::npos) {
