@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/Env.h"
 #include "common/TextFold.h"
 #include "platform/Cp1252.h"
 
@@ -30,17 +31,13 @@ std::string Join(const std::vector<char32_t>& chars, std::size_t from = 0,
     return out;
 }
 
-// Legacy coding of stored texts: substitute character and the plain one it
-// stands for, undone in this order (an older coding first, then the table
-// rows 0 to 5).
-struct Subst {
+// The coding that older versions used before the substitution table: code
+// point and the plain character it stands for.
+struct OldSubst {
     char32_t code;
     const char* plain;
 };
-constexpr Subst kLegacySubst[] = {
-    {253, "'"}, {254, "\""}, {255, "|"}, {248, "\n"}, {247, "\r"},
-    {255, "|"}, {188, "\n"}, {189, "\r"}, {163, "\t"}, {164, "'"}, {165, "\""},
-};
+constexpr OldSubst kOldSubst[] = {{253, "'"}, {254, "\""}, {255, "|"}, {248, "\n"}, {247, "\r"}};
 
 }  // namespace
 
@@ -115,11 +112,12 @@ std::string ProperCase(std::string_view text) {
 
 std::string UnescapeText(std::string_view text) {
     std::string s(text);
-    for (const auto& sub : kLegacySubst) {
+    for (const auto& sub : kOldSubst) {
         std::string code;
         AppendUtf8(code, sub.code);
         s = StrReplace(s, code, sub.plain, vbTextCompare);
     }
+    for (const auto& row : SqlCharSubst) s = StrReplace(s, row.subst, std::string(1, row.plain), vbTextCompare);
     return TrimBlanks(s);
 }
 
