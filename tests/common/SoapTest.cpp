@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -24,6 +25,9 @@ class StubServer {
 public:
     StubServer(int status, std::string contentType, std::string body, int delayMs = 0)
         : status_(status), contentType_(std::move(contentType)), body_(std::move(body)), delayMs_(delayMs) {
+        // A proxy set in the environment must not carry loopback requests away.
+        setenv("no_proxy", "127.0.0.1", 1);
+        setenv("NO_PROXY", "127.0.0.1", 1);
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
