@@ -27,6 +27,7 @@ enum class JetType : int16_t {
     LongBinary = 11,
     Memo = 12,
     Guid = 15,
+    FixedText = 18, // fixed-width text of other engines' files (read only)
 };
 
 struct FieldDef {

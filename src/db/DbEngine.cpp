@@ -1,0 +1,116 @@
+// Engine-neutral parts of the engine layer: the error list, the DAO types of
+// declared column types, and the choice of engine when a database is opened.
+#include "db/DbEngine.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "db/SqliteDatabase.h"
+
+namespace qsr {
+
+std::vector<DbError>& DbErrors() {
+    static std::vector<DbError> errors;
+    return errors;
+}
+
+void DbErrorsRefresh() { DbErrors().clear(); }
+
+void ThrowDbError(int32_t number, const std::string& description, const std::string& source,
+                  int32_t helpContext) {
+    DbError e{number, description, source, helpContext};
+    DbErrors().assign(1, e);
+    throw DbException(e);
+}
+
+namespace {
+
+struct DeclType {
+    const char* name;
+    JetType type;
+};
+
+// Declared type names, as this layer writes them and as Jet DDL spells them.
+const DeclType kDeclTypes[] = {
+    {"BIT", JetType::Boolean},         {"BOOLEAN", JetType::Boolean},
+    {"YESNO", JetType::Boolean},       {"LOGICAL", JetType::Boolean},
+    {"LOGICAL1", JetType::Boolean},    {"BYTE", JetType::Byte},
+    {"TINYINT", JetType::Byte},        {"INTEGER1", JetType::Byte},
+    {"SHORT", JetType::Integer},       {"SMALLINT", JetType::Integer},
+    {"INTEGER2", JetType::Integer},    {"LONG", JetType::Long},
+    {"INT", JetType::Long},            {"INTEGER", JetType::Long},
+    {"INTEGER4", JetType::Long},       {"BIGINT", JetType::Long},
+    {"COUNTER", JetType::Long},        {"AUTOINCREMENT", JetType::Long},
+    {"CURRENCY", JetType::Currency},   {"MONEY", JetType::Currency},
+    {"SINGLE", JetType::Single},       {"REAL", JetType::Single},
+    {"FLOAT4", JetType::Single},       {"IEEESINGLE", JetType::Single},
+    {"DOUBLE", JetType::Double},       {"FLOAT", JetType::Double},
+    {"FLOAT8", JetType::Double},       {"IEEEDOUBLE", JetType::Double},
+    {"NUMBER", JetType::Double},       {"NUMERIC", JetType::Double},
+    {"DECIMAL", JetType::Double},      {"DATETIME", JetType::Date},
+    {"DATE", JetType::Date},           {"TIME", JetType::Date},
+    {"TIMESTAMP", JetType::Date},      {"BINARY", JetType::Binary},
+    {"VARBINARY", JetType::Binary},    {"TEXT", JetType::Text},
+    {"VARCHAR", JetType::Text},        {"CHAR", JetType::Text},
+    {"CHARACTER", JetType::Text},      {"NVARCHAR", JetType::Text},
+    {"NCHAR", JetType::Text},          {"STRING", JetType::Text},
+    {"ALPHANUMERIC", JetType::Text},   {"MEMO", JetType::Memo},
+    {"LONGTEXT", JetType::Memo},       {"LONGCHAR", JetType::Memo},
+    {"NOTE", JetType::Memo},           {"NTEXT", JetType::Memo},
+    {"LONGBINARY", JetType::LongBinary}, {"BLOB", JetType::LongBinary},
+    {"IMAGE", JetType::LongBinary},    {"OLEOBJECT", JetType::LongBinary},
+    {"GENERAL", JetType::LongBinary},  {"GUID", JetType::Guid},
+    {"UNIQUEIDENTIFIER", JetType::Guid},
+};
+
+}  // namespace
+
+int32_t JetFixedSize(int16_t typeCode) {
+    switch (static_cast<JetType>(typeCode)) {
+        case JetType::Boolean:
+        case JetType::Byte: return 1;
+        case JetType::Integer: return 2;
+        case JetType::Long:
+        case JetType::Single: return 4;
+        case JetType::Currency:
+        case JetType::Double:
+        case JetType::Date: return 8;
+        case JetType::Guid: return 16;
+        default: return 0;
+    }
+}
+
+void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size) {
+    typeCode = 0;
+    size = 0;
+    size_t i = 0;
+    while (i < decl.size() && std::isspace(static_cast<unsigned char>(decl[i]))) ++i;
+    std::string word;
+    while (i < decl.size() && (std::isalnum(static_cast<unsigned char>(decl[i])) || decl[i] == '_'))
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(decl[i++])));
+    if (word.empty()) return;
+    const auto* found = std::find_if(std::begin(kDeclTypes), std::end(kDeclTypes),
+                                     [&](const DeclType& d) { return word == d.name; });
+    if (found == std::end(kDeclTypes)) return;
+    typeCode = static_cast<int16_t>(found->type);
+    int32_t declared = 0;
+    const size_t open = decl.find('(', i);
+    if (open != std::string::npos) {
+        for (size_t j = open + 1; j < decl.size() && std::isdigit(static_cast<unsigned char>(decl[j])); ++j)
+            declared = declared * 10 + (decl[j] - '0');
+    }
+    if (found->type == JetType::Text || found->type == JetType::Binary)
+        size = declared > 0 ? declared : 255;
+    else
+        size = JetFixedSize(typeCode);
+}
+
+DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
+    return OpenSqliteDatabase(path, options);
+}
+
+void CompactDatabase(const std::string& source, const std::string& destination) {
+    CompactSqliteDatabase(source, destination);
+}
+
+}  // namespace qsr

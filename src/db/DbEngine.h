@@ -1,0 +1,203 @@
+// The database engine under the session layer: one open connection
+// (`Database`), the engine's error list, result sets and the DAO error
+// numbers the program tests.  The embedded engine is SQLite; a server engine
+// (PostgreSQL) implements the same class, so that the session layer and its
+// callers never see which engine runs a statement.
+//
+// Engine operations throw DbException (a QsrError carrying the DAO number the
+// callers test) and leave the engine's error list describing the failure.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/QsrError.h"
+#include "db/DbValue.h"
+#include "db/SchemaDefs.h"
+
+namespace qsr {
+
+// Dialects: what SQL text the connection takes.
+enum : int16_t {
+    kDialectSqlite = 1,    // the embedded engine (where Jet was)
+    kDialectServer = 2,    // the server engine, PostgreSQL (where SQL Server was)
+    kDialectMySql = 3,     // not supported
+};
+
+// DAO error numbers that callers test; the engines map their own errors to them.
+enum : int32_t {
+    kDaoReserved = 3000,
+    kDaoTableExists = 3010,
+    kDaoObjectNotFound = 3011,
+    kDaoObjectExists = 3012,
+    kDaoDuplicateKey = 3022,
+    kDaoFileNotFound = 3024,
+    kDaoReadOnly = 3027,
+    kDaoCantOpen = 3051,
+    kDaoTooFewParameters = 3061,
+    kDaoSyntax = 3075,
+    kDaoFieldExists = 3191,
+    kDaoForeignKey = 3201,
+    kDaoLocked = 3218,
+    kDaoItemNotFound = 3265,
+    kDaoIndexExists = 3284,
+    kDaoNullField = 3314,
+    kDaoValidation = 3317,
+    kDaoBadFormat = 3343,
+    kDaoTypeMismatch = 3464,
+    kDaoNotSupported = 3251,
+};
+
+// One entry of the engine's error list.
+struct DbError {
+    int32_t Number = 0;
+    std::string Description;
+    std::string Source;
+    int32_t HelpContext = 0;
+};
+
+// The engine's error list (one per process, as the DAO engine's): the errors
+// of the last failed engine operation.
+std::vector<DbError>& DbErrors();
+// Empties the list; done before each operation whose failure is examined.
+void DbErrorsRefresh();
+
+class DbException : public QsrError {
+public:
+    explicit DbException(const DbError& e) : QsrError(e.Number, e.Description) {}
+};
+
+// Sets the error list to this one error and throws it.
+[[noreturn]] void ThrowDbError(int32_t number, const std::string& description,
+                               const std::string& source, int32_t helpContext = 0);
+
+// A column of a result: its name, where it comes from and its DAO type.
+struct DbColumn {
+    std::string name;
+    std::string table;      // table or view it is read from; empty for expressions
+    std::string origin;     // column name in that table
+    int16_t typeCode = 0;   // DAO field type; 0 when the column is an expression
+    int32_t size = 0;       // defined size (characters for text)
+};
+
+// A result read whole (the recordsets are snapshots): row-major values.
+struct DbResult {
+    std::shared_ptr<const std::vector<DbColumn>> columns;
+    std::vector<DbValue> values;
+    size_t rows = 0;
+};
+
+struct DbOpenOptions {
+    bool exclusive = false;   // no other connection may open the file
+    bool readOnly = false;
+    bool create = false;      // create the file when it is missing (owner-only permissions)
+    std::string connect;      // connect text (";PWD=...;" or a server's connection text)
+};
+
+// A table of another file reached from this connection by its bare name.
+struct DbLink {
+    std::string localName;    // the name the SQL uses
+    std::string sourceFile;   // resolved path of the file that holds it
+    std::string sourceTable;  // its name in that file
+    std::string alias;        // the schema name under which the file is attached
+    std::string password;     // the password part of the link (servers only)
+};
+
+class Database {
+public:
+    virtual ~Database() = default;
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    virtual int16_t Dialect() const = 0;
+    // The file path (embedded) or the server's database name.
+    virtual const std::string& Name() const = 0;
+    // The connect text the connection was opened with.  It may hold a
+    // password: never write it to the log.
+    virtual const std::string& Connect() const = 0;
+    // Engine name and version ("SQLite 3.40.1").
+    virtual std::string EngineVersion() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+
+    // Runs a statement; returns the rows it changed (0 for statements that
+    // change no rows).
+    virtual int64_t Execute(const std::string& sql, const DbParams& params = {}) = 0;
+    // Runs a query and reads its rows.
+    virtual DbResult Query(const std::string& sql, const DbParams& params = {}) = 0;
+    virtual int64_t LastInsertId() = 0;
+
+    // Nestable transactions: the outermost level commits or rolls back the
+    // file; inner levels are savepoints.
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void Rollback() = 0;
+    virtual int TransLevel() const = 0;
+
+    // Other files opened inside this connection (linked tables).
+    virtual void Attach(const std::string& file, const std::string& alias) = 0;
+    virtual void Detach(const std::string& alias) = 0;
+
+    // Schema objects.  schema "" means any file of the connection, in the
+    // engine's search order; the result names the schema where it was found.
+    struct ObjectInfo {
+        std::string schema;  // "main", "temp" or an attached alias; empty when missing
+        std::string type;    // "table" or "view"
+        std::string name;    // as stored
+    };
+    virtual ObjectInfo FindObject(const std::string& name, const std::string& schema = "") = 0;
+
+    // A table's columns as the engine holds them, in order.
+    struct ColumnInfo {
+        std::string name;
+        std::string decl;        // declared type ("VARCHAR(50)")
+        std::string collation;   // "" for the engine's default
+        std::string defaultSql;  // default expression, "" when none
+        bool notNull = false;
+        bool autoIncrement = false;
+        int pk = 0;              // position in the primary key, 0 when not part of it
+    };
+    virtual std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) = 0;
+    // A table's indexes.
+    struct IndexInfo {
+        std::string name;
+        std::string sql;                  // statement that made it; "" for a constraint's index
+        std::vector<std::string> fields;  // a leading '-' marks a descending column
+        bool unique = false;
+        char origin = 'c';                // 'c' CREATE INDEX, 'u' UNIQUE constraint, 'p' primary key
+    };
+    virtual std::vector<IndexInfo> TableIndexes(const std::string& table, const std::string& schema) = 0;
+    // The identity the next row added to the table will get (0 when the
+    // table has no auto-increment column).
+    virtual int64_t NextIdentity(const std::string& table, const std::string& schema) = 0;
+    // Incremented by every schema change made through this connection.
+    uint64_t SchemaStamp() const { return schemaStamp_; }
+    void TouchSchema() { ++schemaStamp_; }
+
+    // Links made by LinkMdb on this connection (session state, not stored).
+    std::vector<DbLink>& Links() { return links_; }
+
+private:
+    uint64_t schemaStamp_ = 0;
+    std::vector<DbLink> links_;
+};
+
+using DbRef = std::shared_ptr<Database>;
+
+// Opens a database file with the embedded engine (or, when the connect text
+// names a server, the server engine).  Throws DbException.
+DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options = {});
+
+// Copies a database file into a new, compacted file (the source closed).
+void CompactDatabase(const std::string& source, const std::string& destination);
+
+// Jet/DAO type of a declared column type ("VARCHAR(50)", "LONG", "BIT", ...),
+// with the defined size; typeCode 0 when the text names no known type.
+void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size);
+// Defined size of the fixed-size DAO types (Long 4, Double 8, ...).
+int32_t JetFixedSize(int16_t typeCode);
+
+}  // namespace qsr

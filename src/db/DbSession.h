@@ -1,0 +1,139 @@
+// The database session: the one open database through which all SQL of the
+// program runs (`DbSession.Db`), statement execution (`ExecSql`) and queries
+// (`OpenRs`) with their log lines and messages, null-safe field reading
+// (`GetField`), text literals (`SqlText`), the open-recordset registry, and
+// transactions for saves that write several rows.
+//
+// Stored texts carry no character coding: apostrophes are doubled inside
+// literals and every other character is stored as typed.  In a statement the
+// empty literal '' stands for NULL (only a literal that is empty, never a
+// doubled apostrophe inside a text).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "db/DbEngine.h"
+#include "db/Recordset.h"
+
+namespace qsr {
+
+struct DbSessionRecord {
+    DbRef Db;                      // the open database (common or company file)
+    int16_t Dialect = kDialectSqlite;  // <= 0: asked of the connection at each statement
+    std::string ConnectStr;        // password connect text of the open files (never logged)
+    std::string DataDir;           // folder of the database files
+    int32_t LastErr = 0;           // last error of ExecSql, OpenRs or TbAddNew; 0 on success
+    std::string LastErrText;
+    int32_t RecordsAffected = -1;  // rows of the last ExecSql; -1 while it runs or failed
+};
+
+// The process-wide session (one user-interface thread).
+extern DbSessionRecord DbSession;
+
+// Runs an action or DDL statement.  Returns the rows affected (0 for DDL),
+// or -1 on failure after the log line and, with bMsg, the message box.  A
+// failed statement that begins with "DROP " is silent and returns 0.  nTry
+// counts the server's lock retries (callers pass 0).
+int32_t ExecSql(const DbRef& db, const std::string& sql, bool bMsg = true, uint8_t nTry = 0);
+// The same with bound parameters (values that are never pasted into text).
+int32_t ExecSql(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg = true);
+
+// Opens a snapshot recordset, or nullptr on failure (logged; shown with
+// bMsg).  type and options are the DAO values the callers pass (4 and 0);
+// bNullEmpty turns empty literals into NULL.  tag is kept in the registry.
+RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, bool bMsg = true, int16_t type = 4,
+                    const std::string& tag = "", int16_t options = 0, bool bNullEmpty = true);
+RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg = true);
+
+// Closes a recordset that is set, removes it from the registry and clears
+// the reference.
+void CloseRs(RecordsetPtr& rs);
+void CloseRs(TableRecordsetPtr& rs);
+
+// Closes any object that is set (database, recordset) and clears the
+// reference; the registry is not touched.
+template <class T>
+void CloseObj(std::shared_ptr<T>& obj) {
+    if (obj) {
+        obj->Close();
+        obj.reset();
+    }
+}
+
+// The value of a field, null-safe: NULL gives "" for text and memo fields,
+// 0 for the other types, and the empty value (""/0 as used) for an
+// expression whose type is unknown; booleans come back as 0 or 1.
+// bUnescape is kept for the callers' sake: stored texts carry no coding, so
+// nothing is decoded (UnescapeText of common/Texto.h decodes legacy texts).
+DbValue GetField(const Field& field, bool bUnescape = false);
+
+// A text prepared for use inside an SQL string literal (the caller adds the
+// apostrophes): trimmed of blanks, apostrophes doubled; an empty result
+// becomes a single blank unless bKeepEmpty.  dialect -1: the session's.
+// Dialect 3 is not supported (QsrError).
+std::string SqlText(const std::string& text, bool bKeepEmpty = false, int16_t dialect = -1);
+
+// Defined size of a field (characters of a text field), or deflt when the
+// size is not positive.
+int32_t RsCount(const Field& field, int32_t deflt);
+
+// The engine's error list as one text, one line per distinct error:
+// "Error n, description (Source: s, topic: h)".  firstErr receives the
+// number of the first error, 0 when the list is empty.
+std::string DaoErrText(const DbRef& db, int32_t& firstErr);
+
+// Dialect of a connection: 1 embedded, 2 server.
+int16_t DbDialect(const DbRef& db);
+// Dialect named by a connect text: 2 for a server connection (PostgreSQL
+// keywords, or the ODBC/OLE DB SQL Server providers of older settings), 3
+// for MySQL, 1 otherwise.
+int16_t DialectOfConnect(const std::string& connect);
+
+// Every "''" literal (an empty text, not a doubled apostrophe inside a text)
+// replaced by NULL.
+std::string EmptyLiteralsToNull(const std::string& sql);
+
+// ---- Open-recordset registry (diagnostic state only) ----
+struct OpenRsSlot {
+    std::weak_ptr<const void> rs;  // free when empty or expired
+    const void* id = nullptr;
+    std::string sql;
+    std::string tag;
+};
+inline constexpr int kOpenRsSlots = 31;
+extern std::array<OpenRsSlot, kOpenRsSlots> OpenRsTable;
+extern int32_t OpenRsCount;
+void RegRs(const RecordsetPtr& rs, const std::string& sql, const std::string& tag);
+void UnregRs(const void* rs);
+// End-of-run check of the registry: shows and writes nothing; returns how
+// many slots still hold a live recordset.
+int32_t CloseDbCheck(bool bMsg);
+
+// ---- Transactions ----
+// Nestable: the outermost level writes the file, inner levels are
+// savepoints.  Throw DbException on failure.
+void BeginTrans(const DbRef& db);
+void CommitTrans(const DbRef& db);
+void Rollback(const DbRef& db);
+
+// A transaction for a save that writes several rows: rolled back when the
+// object goes away without Commit (an exception or an early return), so a
+// failure leaves the stored data as it was.
+class DbTransaction {
+public:
+    explicit DbTransaction(const DbRef& db);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction&) = delete;
+    DbTransaction& operator=(const DbTransaction&) = delete;
+    void Commit();
+    void RollbackNow();
+
+private:
+    DbRef db_;
+    bool open_ = false;
+};
+
+}  // namespace qsr

@@ -1,0 +1,129 @@
+// Recordsets: the rows of a query (a snapshot, read whole when it is opened,
+// walked forward with Eof/MoveNext) and the table recordset that adds one
+// row to a table and knows the new row's identity as soon as it is started.
+// Fields are found by position or by name without regard to case; a missing
+// name raises error 3265 and reading past the last row error 3021, as the
+// original's recordsets did.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+// One field of the current row.  Valid while its recordset lives and stays
+// on that row.
+class Field {
+public:
+    Field(const DbColumn* column, const DbValue* value) : column_(column), value_(value) {}
+    const std::string& Name() const { return column_->name; }
+    // DAO field type (1 Boolean, 4 Long, 7 Double, 8 Date, 10 Text, 12 Memo, ...).
+    int16_t Type() const { return column_->typeCode; }
+    // Defined size: characters of a text field, bytes of a number field.
+    int32_t Size() const { return column_->size; }
+    const DbColumn& Column() const { return *column_; }
+    // The stored value (NULL possible).  Throws QsrError 3021 when the
+    // recordset has no current row.
+    const DbValue& Value() const;
+    bool IsNull() const { return Value().IsNull(); }
+
+private:
+    const DbColumn* column_;
+    const DbValue* value_;
+};
+
+// Errors of recordset use, as the original's recordsets raise them.
+enum : int32_t {
+    kDaoNoCurrentRecord = 3021,
+    kDaoRecordsetClosed = 3420,
+};
+
+// Finds a column by name without regard to case; -1 when absent.  Names
+// qualified by their table ("Empleados.Rut") are found too.
+class FieldIndex {
+public:
+    void Build(const std::vector<DbColumn>& columns);
+    int Find(const std::string& name) const;
+    bool Built() const { return built_; }
+
+private:
+    std::unordered_map<std::string, int> byName_;
+    bool built_ = false;
+};
+
+class Recordset {
+public:
+    Recordset(DbResult result, std::string sql);
+
+    bool Eof() const { return !open_ || row_ >= result_.rows; }
+    // Moves to the next row; QsrError 3021 when already past the last.
+    void MoveNext();
+    int32_t FieldCount() const { return static_cast<int32_t>(result_.columns->size()); }
+    // QsrError 3265 for a position or name that the recordset lacks.
+    Field Fields(int index) const;
+    Field Fields(const std::string& name) const;
+    Field operator[](int index) const { return Fields(index); }
+    Field operator[](const std::string& name) const { return Fields(name); }
+    // GetField of the named field (no un-escaping): the common read.
+    DbValue Value(const std::string& name) const;
+
+    void Close();
+    bool IsOpen() const { return open_; }
+    const std::string& Sql() const { return sql_; }
+
+private:
+    void CheckOpen() const;
+
+    DbResult result_;
+    size_t row_ = 0;
+    bool open_ = true;
+    std::string sql_;
+    mutable FieldIndex index_;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// A table opened for adding rows (the table-type recordset of OpenLinkDb).
+// AddNew starts a row whose identity column already holds the number the
+// database will give it; Update stores it.
+class TableRecordset {
+public:
+    TableRecordset(DbRef db, std::string table, std::string schema);
+
+    const std::string& Table() const { return table_; }
+    // Starts a new row: every field NULL but the identity.
+    void AddNew();
+    // Sets a field of the new row (QsrError 3265 for an unknown name; 3020
+    // when no row was started).
+    void SetValue(const std::string& name, const DbValue& value);
+    Field Fields(const std::string& name) const;
+    Field operator[](const std::string& name) const { return Fields(name); }
+    // Stores the new row; throws DbException on failure (the row is then
+    // still pending and may be changed and stored again, or cancelled).
+    void Update();
+    void CancelUpdate();
+    bool EditPending() const { return editing_; }
+    void Close();
+    bool IsOpen() const { return open_; }
+
+private:
+    DbRef db_;
+    std::string table_;
+    std::string schema_;
+    std::shared_ptr<const std::vector<DbColumn>> columns_;
+    std::vector<DbValue> values_;
+    std::vector<bool> set_;
+    int identity_ = -1;  // position of the identity column, -1 when none
+    bool editing_ = false;
+    bool open_ = true;
+    FieldIndex index_;
+};
+
+using TableRecordsetPtr = std::shared_ptr<TableRecordset>;
+
+}  // namespace qsr

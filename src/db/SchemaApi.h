@@ -1,0 +1,71 @@
+// The schema API: tables, fields and indexes made from the definitions of
+// db/SchemaDefs.h, in the engine's own terms, with what the engine cannot
+// hold (DAO type, declared size, primary flag, index names that are unique
+// per table only) kept in a catalogue in the file.  New files, the upgrade
+// ladders and structure checks change the structure only through here.
+//
+// Texts are declared with the Spanish collation ES, so "=" and ORDER BY on
+// them ignore case and accents.  Auto-increment keys are
+// INTEGER PRIMARY KEY AUTOINCREMENT: numbers are never reused.
+//
+// Failures throw DbException with the DAO numbers the ladders test: 3010
+// table exists, 3191 field exists, 3284 index exists, 3283 primary index
+// exists, 3265 no such table, field or index.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/DbEngine.h"
+#include "db/SchemaDefs.h"
+
+namespace qsr {
+
+enum : int32_t {
+    kDaoPrimaryExists = 3283,
+};
+
+// Names of the catalogue tables.
+inline constexpr const char* kCatalogFields = "QsrCatCampos";
+inline constexpr const char* kCatalogIndexes = "QsrCatIndices";
+
+// Whether a table or view of that name is reachable (any attached file).
+bool TableExists(const DbRef& db, const std::string& table);
+bool FieldExists(const DbRef& db, const std::string& table, const std::string& field);
+bool IndexExists(const DbRef& db, const std::string& table, const std::string& index);
+
+// Creates the table with its fields and indexes (3010 when it exists).
+void CreateTable(const DbRef& db, const TableDef& def);
+// Adds a field at the end, or at position (0-based) when given; an
+// auto-increment field or a position rebuilds the table.  Rows already
+// there hold NULL (the auto-increment field numbers them).
+void AddField(const DbRef& db, const std::string& table, const FieldDef& field, int position = -1);
+// Removes a field (the table is rebuilt; indexes on it go with it).
+void DropField(const DbRef& db, const std::string& table, const std::string& field);
+void CreateIndex(const DbRef& db, const std::string& table, const IndexDef& index);
+void DropIndex(const DbRef& db, const std::string& table, const std::string& index);
+void DropTable(const DbRef& db, const std::string& table);
+// Renames a table (its catalogue rows follow it).
+void RenameTable(const DbRef& db, const std::string& table, const std::string& newName);
+// Reads a table back as a definition (catalogue first, the engine's own
+// description for anything it lacks).  False when there is no such table.
+bool ReadTableDef(const DbRef& db, const std::string& table, TableDef& def);
+
+// The engine's SQL name of a table's index (index names are per table in
+// the definitions, per file in the engine).
+std::string EngineIndexName(const std::string& table, const std::string& index);
+// The column declaration the schema API writes for a field (embedded engine).
+std::string ColumnDeclaration(const FieldDef& field);
+
+// Rebuilds a table with a changed column list, keeping its rows, column
+// order, indexes and auto-increment counter.  Each entry names the column's
+// new declaration and the expression over the old table that fills it
+// (empty: NULL).  Used for the changes the engine cannot make in place.
+struct RebuildColumn {
+    FieldDef field;
+    std::string declaration;  // full column declaration; empty: ColumnDeclaration(field)
+    std::string source;       // expression over the old row; empty: NULL
+};
+void RebuildTable(const DbRef& db, const std::string& table, const std::vector<RebuildColumn>& columns);
+
+}  // namespace qsr

@@ -1,0 +1,648 @@
+// SQLite behind the Database class: opening files (exclusive, read-only,
+// created readable by the owner only), running statements through a cache of
+// prepared statements, reading results whole, nestable transactions,
+// attached files for linked tables, and the mapping of SQLite's errors to
+// the DAO numbers the program tests.
+#include "db/SqliteDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <list>
+#include <unordered_map>
+
+namespace qsr {
+
+namespace {
+
+const char kSource[] = "SQLite";
+
+// ---- Error mapping -------------------------------------------------------
+
+struct ErrorRule {
+    int code;             // primary or extended result code; -1 any
+    const char* message;  // substring of SQLite's message (lower case); nullptr any
+    int32_t number;       // DAO number
+    const char* text;     // description the program shows
+};
+
+// First matching rule wins; extended codes before their primary code.
+const ErrorRule kErrorRules[] = {
+    {SQLITE_CONSTRAINT_UNIQUE, nullptr, kDaoDuplicateKey,
+     "Los cambios no se realizaron porque crearían valores duplicados en el índice o la clave principal."},
+    {SQLITE_CONSTRAINT_PRIMARYKEY, nullptr, kDaoDuplicateKey,
+     "Los cambios no se realizaron porque crearían valores duplicados en el índice o la clave principal."},
+    {SQLITE_CONSTRAINT_NOTNULL, nullptr, kDaoNullField, "El campo no puede contener un valor nulo."},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, nullptr, kDaoForeignKey,
+     "No se puede agregar o cambiar el registro porque falta un registro relacionado."},
+    {SQLITE_CONSTRAINT_CHECK, nullptr, kDaoValidation, "Una regla de validación impide el cambio."},
+    {SQLITE_CONSTRAINT, nullptr, kDaoDuplicateKey, "Los cambios violan una restricción de la tabla."},
+    {SQLITE_ERROR, "duplicate column name", kDaoFieldExists, "No se puede definir el campo más de una vez."},
+    {SQLITE_ERROR, "already exists", kDaoObjectExists, "El objeto ya existe."},  // refined below
+    {SQLITE_ERROR, "there is already", kDaoObjectExists, "El objeto ya existe."},
+    {SQLITE_ERROR, "no such table", kDaoObjectNotFound, "No se encontró el objeto."},
+    {SQLITE_ERROR, "no such view", kDaoObjectNotFound, "No se encontró el objeto."},
+    {SQLITE_ERROR, "no such index", kDaoObjectNotFound, "No se encontró el objeto."},
+    {SQLITE_ERROR, "no such column", kDaoTooFewParameters, "Campo desconocido en la instrucción SQL."},
+    {SQLITE_ERROR, "no such function", 3085, "Función no definida en la expresión."},
+    {SQLITE_ERROR, "syntax error", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
+    {SQLITE_ERROR, "incomplete input", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
+    {SQLITE_ERROR, "unrecognized token", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
+    {SQLITE_BUSY, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada por otro usuario."},
+    {SQLITE_LOCKED, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada."},
+    {SQLITE_READONLY, nullptr, kDaoReadOnly, "No se puede actualizar. La base de datos es de sólo lectura."},
+    {SQLITE_PERM, nullptr, kDaoCantOpen, "No tiene permiso para usar el archivo de la base de datos."},
+    {SQLITE_CANTOPEN, nullptr, kDaoCantOpen, "No se puede abrir el archivo de la base de datos."},
+    {SQLITE_NOTADB, nullptr, kDaoBadFormat, "Formato de base de datos no reconocido."},
+    {SQLITE_CORRUPT, nullptr, kDaoBadFormat, "El archivo de la base de datos está dañado."},
+    {SQLITE_MISMATCH, nullptr, kDaoTypeMismatch, "No coinciden los tipos de datos en la expresión."},
+    {SQLITE_IOERR, nullptr, 3043, "Error de disco o de red."},
+    {SQLITE_FULL, nullptr, 3035, "Se agotaron los recursos del sistema (disco lleno)."},
+    {-1, nullptr, kDaoReserved, "Error del motor de base de datos."},
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+DbError SqliteError(int extendedCode, const std::string& message) {
+    const std::string msg = Lower(message);
+    const int primary = extendedCode & 0xFF;
+    for (const ErrorRule& r : kErrorRules) {
+        if (r.code != -1 && r.code != extendedCode && r.code != primary) continue;
+        if (r.message && msg.find(r.message) == std::string::npos) continue;
+        int32_t number = r.number;
+        const char* text = r.text;
+        if (r.number == kDaoObjectExists) {
+            // "table x already exists", "index x already exists", "view x ..."
+            if (msg.rfind("index", 0) == 0) {
+                number = kDaoIndexExists;
+                text = "El índice ya existe.";
+            } else if (msg.rfind("table", 0) == 0 || msg.find("there is already a table") != std::string::npos) {
+                number = kDaoTableExists;
+                text = "La tabla ya existe.";
+            }
+        }
+        return DbError{number, std::string(text) + " (" + message + ")", kSource, extendedCode};
+    }
+    return DbError{kDaoReserved, message, kSource, extendedCode};
+}
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, int rc) {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const DbError e = SqliteError(ext ? ext : rc, msg);
+    DbErrors().assign(1, e);
+    throw DbException(e);
+}
+
+// The file name as an SQLite URI, so that attaching a missing file fails
+// instead of creating it.
+std::string FileUri(const std::string& path, const char* mode) {
+    std::string uri = "file:";
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~' || c >= 0x80) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    uri += "?mode=";
+    uri += mode;
+    return uri;
+}
+
+std::string QuoteIdent(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    q += '"';
+    return q;
+}
+
+// First keyword of a statement, upper case.
+std::string FirstWord(const std::string& sql) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    std::string w;
+    while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+        w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+    return w;
+}
+
+bool OnlyBlanksOrSemicolons(const char* tail) {
+    if (!tail) return true;
+    for (const char* p = tail; *p; ++p) {
+        if (*p == ';' || std::isspace(static_cast<unsigned char>(*p))) continue;
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') ++p;
+            if (!*p) break;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+class SqliteDatabase final : public Database {
+public:
+    SqliteDatabase(sqlite3* db, std::string name, std::string connect, bool readOnly)
+        : db_(db), name_(std::move(name)), connect_(std::move(connect)), readOnly_(readOnly) {}
+    ~SqliteDatabase() override { Close(); }
+
+    int16_t Dialect() const override { return kDialectSqlite; }
+    const std::string& Name() const override { return name_; }
+    const std::string& Connect() const override { return connect_; }
+    std::string EngineVersion() override { return std::string("SQLite ") + sqlite3_libversion(); }
+    bool IsOpen() const override { return db_ != nullptr; }
+
+    void Close() override {
+        if (!db_) return;
+        ClearCache();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        transLevel_ = 0;
+    }
+
+    int64_t Execute(const std::string& sql, const DbParams& params) override {
+        Statement st = Acquire(sql);
+        Bind(st.stmt, params);
+        int rc;
+        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            Release(st);
+            Fail(db_, rc);
+        }
+        Release(st);
+        const std::string word = FirstWord(sql);
+        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" || word == "DETACH")
+            TouchSchema();
+        // Only row statements have a count; others changed no rows.
+        if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "WITH")
+            return sqlite3_changes64(db_);
+        return 0;
+    }
+
+    DbResult Query(const std::string& sql, const DbParams& params) override {
+        Statement st = Acquire(sql);
+        Bind(st.stmt, params);
+        DbResult result;
+        int rc = sqlite3_step(st.stmt);
+        // Another connection may have changed the schema: the statement was
+        // then compiled again and its columns are read again.
+        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepared != st.entry->reprepared) {
+            st.entry->columns = Columns(st.stmt);
+            st.entry->reprepared = reprepared;
+        }
+        const int ncol = sqlite3_column_count(st.stmt);
+        result.columns = st.entry->columns;
+        const auto& cols = *result.columns;
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
+            for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
+            ++result.rows;
+        }
+        if (rc != SQLITE_DONE) {
+            Release(st);
+            Fail(db_, rc);
+        }
+        Release(st);
+        // Expressions take the type of the values they gave.
+        bool untyped = false;
+        for (const DbColumn& c : cols) untyped = untyped || c.typeCode == 0;
+        if (untyped && result.rows > 0) {
+            auto typed = std::make_shared<std::vector<DbColumn>>(cols);
+            for (int c = 0; c < ncol; ++c) {
+                DbColumn& col = (*typed)[c];
+                if (col.typeCode != 0) continue;
+                for (size_t r = 0; r < result.rows; ++r) {
+                    const DbValue& v = result.values[r * ncol + c];
+                    if (v.IsNull()) continue;
+                    switch (v.kind()) {
+                        case DbValue::Kind::Integer: col.typeCode = static_cast<int16_t>(JetType::Long); break;
+                        case DbValue::Kind::Real: col.typeCode = static_cast<int16_t>(JetType::Double); break;
+                        case DbValue::Kind::Text: col.typeCode = static_cast<int16_t>(JetType::Text); break;
+                        default: col.typeCode = static_cast<int16_t>(JetType::LongBinary); break;
+                    }
+                    col.size = JetFixedSize(col.typeCode);
+                    break;
+                }
+            }
+            result.columns = typed;
+        }
+        return result;
+    }
+
+    int64_t LastInsertId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+    void BeginTrans() override {
+        if (transLevel_ == 0)
+            Execute(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", {});
+        else
+            Execute("SAVEPOINT qsr_t" + std::to_string(transLevel_), {});
+        ++transLevel_;
+    }
+
+    void CommitTrans() override {
+        if (transLevel_ == 0) NoTransaction();
+        if (transLevel_ == 1)
+            Execute("COMMIT", {});
+        else
+            Execute("RELEASE qsr_t" + std::to_string(transLevel_ - 1), {});
+        --transLevel_;
+    }
+
+    void Rollback() override {
+        if (transLevel_ == 0) NoTransaction();
+        if (transLevel_ == 1) {
+            Execute("ROLLBACK", {});
+        } else {
+            const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
+            Execute("ROLLBACK TO " + sp, {});
+            Execute("RELEASE " + sp, {});
+        }
+        --transLevel_;
+        // A rollback may undo schema changes: cached column types go.
+        TouchSchema();
+    }
+
+    int TransLevel() const override { return transLevel_; }
+
+    void Attach(const std::string& file, const std::string& alias) override {
+        Execute("ATTACH DATABASE ? AS " + QuoteIdent(alias), {DbValue(FileUri(file, readOnly_ ? "ro" : "rw"))});
+    }
+
+    void Detach(const std::string& alias) override {
+        // Cached statements may read the file: they go first.
+        ClearCache();
+        Execute("DETACH DATABASE " + QuoteIdent(alias), {});
+    }
+
+    ObjectInfo FindObject(const std::string& name, const std::string& schema) override {
+        std::vector<std::string> schemas;
+        if (!schema.empty()) {
+            schemas.push_back(schema);
+        } else {
+            DbResult list = Query("PRAGMA database_list", {});
+            // seq, name, file: temp first, then main, then attached files in order.
+            schemas.push_back("temp");
+            for (size_t r = 0; r < list.rows; ++r) {
+                const std::string s = list.values[r * 3 + 1].Str();
+                if (s != "temp") schemas.push_back(s);
+            }
+        }
+        for (const std::string& s : schemas) {
+            const std::string master = s == "temp" ? "temp.sqlite_master" : QuoteIdent(s) + ".sqlite_master";
+            DbResult r = Query("SELECT type, name FROM " + master +
+                                   " WHERE type IN ('table','view') AND name = ? COLLATE NOCASE",
+                               {DbValue(name)});
+            if (r.rows > 0) return ObjectInfo{s, r.values[0].Str(), r.values[1].Str()};
+        }
+        return ObjectInfo{};
+    }
+
+    std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        std::vector<ColumnInfo> cols;
+        const std::string s = schema.empty() ? "main" : schema;
+        DbResult r = Query("PRAGMA " + QuoteIdent(s) + ".table_xinfo(" + QuoteIdent(table) + ")", {});
+        // cid, name, type, notnull, dflt_value, pk, hidden
+        for (size_t i = 0; i < r.rows; ++i) {
+            const DbValue* v = &r.values[i * 7];
+            if (v[6].I64() != 0) continue;  // hidden (generated) columns are not ours
+            ColumnInfo c;
+            c.name = v[1].Str();
+            c.decl = v[2].Str();
+            c.notNull = v[3].I64() != 0;
+            c.defaultSql = v[4].IsNull() ? "" : v[4].Str();
+            c.pk = static_cast<int>(v[5].I64());
+            const char* declType = nullptr;
+            const char* collation = nullptr;
+            int notNull = 0, primary = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(db_, s.c_str(), table.c_str(), c.name.c_str(), &declType,
+                                              &collation, &notNull, &primary, &autoinc) == SQLITE_OK) {
+                if (collation && sqlite3_stricmp(collation, "BINARY") != 0) c.collation = collation;
+                c.autoIncrement = autoinc != 0;
+            }
+            cols.push_back(std::move(c));
+        }
+        return cols;
+    }
+
+    std::vector<IndexInfo> TableIndexes(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        std::vector<IndexInfo> list;
+        const std::string s = QuoteIdent(schema.empty() ? "main" : schema);
+        DbResult r = Query("PRAGMA " + s + ".index_list(" + QuoteIdent(table) + ")", {});
+        // seq, name, unique, origin, partial
+        for (size_t i = 0; i < r.rows; ++i) {
+            const DbValue* v = &r.values[i * 5];
+            IndexInfo idx;
+            idx.name = v[1].Str();
+            idx.unique = v[2].I64() != 0;
+            const std::string origin = v[3].Str();
+            idx.origin = origin == "pk" ? 'p' : origin == "u" ? 'u' : 'c';
+            DbResult cols = Query("PRAGMA " + s + ".index_xinfo(" + QuoteIdent(idx.name) + ")", {});
+            // seqno, cid, name, desc, coll, key
+            for (size_t j = 0; j < cols.rows; ++j) {
+                const DbValue* c = &cols.values[j * 6];
+                if (c[5].I64() == 0 || c[1].I64() < 0) continue;
+                idx.fields.push_back((c[3].I64() != 0 ? "-" : "") + c[2].Str());
+            }
+            DbResult sql = Query("SELECT sql FROM " + s + ".sqlite_master WHERE type = 'index' AND name = ?",
+                                 {DbValue(idx.name)});
+            if (sql.rows > 0 && !sql.values[0].IsNull()) idx.sql = sql.values[0].Str();
+            list.push_back(std::move(idx));
+        }
+        return list;
+    }
+
+    int64_t NextIdentity(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        const std::string s = schema.empty() ? "main" : schema;
+        std::string key;
+        for (const ColumnInfo& c : TableColumns(table, s)) {
+            if (c.pk == 1 && FirstWord(c.decl) == "INTEGER") key = c.name;
+            else if (c.pk > 1) return 0;  // a key of several columns is no identity
+        }
+        if (key.empty()) return 0;
+        int64_t next = 0;
+        DbResult mx = Query("SELECT max(rowid) FROM " + QuoteIdent(s) + "." + QuoteIdent(table), {});
+        if (mx.rows > 0) next = mx.values[0].I64();
+        try {
+            DbResult seq = Query("SELECT seq FROM " + QuoteIdent(s) + ".sqlite_sequence WHERE name = ? COLLATE NOCASE",
+                                 {DbValue(table)});
+            if (seq.rows > 0) next = std::max(next, seq.values[0].I64());
+        } catch (const DbException&) {
+            // No auto-increment table in the file yet: no sequence table.
+            DbErrorsRefresh();
+        }
+        return next + 1;
+    }
+
+private:
+    struct CacheEntry {
+        sqlite3_stmt* stmt = nullptr;
+        std::shared_ptr<const std::vector<DbColumn>> columns;
+        uint64_t stamp = 0;
+        int reprepared = 0;
+        bool busy = false;
+        std::list<std::string>::iterator lru;
+    };
+    struct Statement {
+        sqlite3_stmt* stmt = nullptr;
+        CacheEntry* entry = nullptr;
+        std::unique_ptr<CacheEntry> own;  // a statement not kept in the cache
+    };
+
+    static constexpr size_t kCacheSize = 128;
+
+    [[noreturn]] void NoTransaction() {
+        ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kSource);
+    }
+
+    void CheckOpen() {
+        if (!db_) ThrowDbError(3420, "El objeto de base de datos ya no es válido (la base de datos está cerrada).", kSource);
+    }
+
+    static std::shared_ptr<const std::vector<DbColumn>> Columns(sqlite3_stmt* stmt) {
+        auto cols = std::make_shared<std::vector<DbColumn>>();
+        const int n = sqlite3_column_count(stmt);
+        cols->reserve(n);
+        for (int c = 0; c < n; ++c) {
+            DbColumn col;
+            const char* name = sqlite3_column_name(stmt, c);
+            const char* table = sqlite3_column_table_name(stmt, c);
+            const char* origin = sqlite3_column_origin_name(stmt, c);
+            const char* decl = sqlite3_column_decltype(stmt, c);
+            col.name = name ? name : "";
+            col.table = table ? table : "";
+            col.origin = origin ? origin : "";
+            if (decl) JetTypeOfDecl(decl, col.typeCode, col.size);
+            cols->push_back(std::move(col));
+        }
+        return cols;
+    }
+
+    sqlite3_stmt* Prepare(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            Fail(db_, rc);
+        }
+        if (!stmt) ThrowDbError(kDaoSyntax, "La instrucción SQL está vacía.", kSource);
+        if (!OnlyBlanksOrSemicolons(tail)) {
+            sqlite3_finalize(stmt);
+            // One statement per call: text after the first statement is refused
+            // rather than silently left out or run.
+            ThrowDbError(kDaoSyntax, "Error de sintaxis: hay texto después del final de la instrucción SQL.", kSource);
+        }
+        return stmt;
+    }
+
+    Statement Acquire(const std::string& sql) {
+        CheckOpen();
+        Statement st;
+        auto it = cache_.find(sql);
+        if (it != cache_.end() && !it->second.busy) {
+            CacheEntry& e = it->second;
+            if (e.stamp == SchemaStamp()) {
+                lru_.splice(lru_.begin(), lru_, e.lru);
+                e.busy = true;
+                st.stmt = e.stmt;
+                st.entry = &e;
+                return st;
+            }
+            sqlite3_finalize(e.stmt);
+            lru_.erase(e.lru);
+            cache_.erase(it);
+            it = cache_.end();
+        }
+        sqlite3_stmt* stmt = Prepare(sql);
+        if (it != cache_.end()) {
+            // The same text is running already (a nested call): a private copy.
+            st.own = std::make_unique<CacheEntry>();
+            st.own->stmt = stmt;
+            st.own->columns = Columns(stmt);
+            st.stmt = stmt;
+            st.entry = st.own.get();
+            return st;
+        }
+        if (cache_.size() >= kCacheSize) Evict();
+        lru_.push_front(sql);
+        CacheEntry& e = cache_[sql];
+        e.stmt = stmt;
+        e.columns = Columns(stmt);
+        e.stamp = SchemaStamp();
+        e.busy = true;
+        e.lru = lru_.begin();
+        st.stmt = stmt;
+        st.entry = &e;
+        return st;
+    }
+
+    void Release(Statement& st) {
+        if (st.own) {
+            sqlite3_finalize(st.own->stmt);
+            st.own.reset();
+            return;
+        }
+        sqlite3_reset(st.stmt);
+        sqlite3_clear_bindings(st.stmt);
+        st.entry->busy = false;
+        // A statement that changed the schema is not worth keeping.
+        if (st.entry->stamp != SchemaStamp()) {
+            const std::string key = *st.entry->lru;
+            sqlite3_finalize(st.entry->stmt);
+            lru_.erase(st.entry->lru);
+            cache_.erase(key);
+        }
+    }
+
+    void Evict() {
+        for (auto it = lru_.rbegin(); it != lru_.rend(); ++it) {
+            auto found = cache_.find(*it);
+            if (found == cache_.end() || found->second.busy) continue;
+            sqlite3_finalize(found->second.stmt);
+            lru_.erase(std::next(it).base());
+            cache_.erase(found);
+            return;
+        }
+    }
+
+    void ClearCache() {
+        // Called between statements only (single thread): nothing is running.
+        for (auto& [sql, e] : cache_) sqlite3_finalize(e.stmt);
+        cache_.clear();
+        lru_.clear();
+    }
+
+    void Bind(sqlite3_stmt* stmt, const DbParams& params) {
+        const int n = sqlite3_bind_parameter_count(stmt);
+        if (static_cast<int>(params.size()) != n)
+            ThrowDbError(kDaoTooFewParameters,
+                         "Pocos parámetros. Se esperaba " + std::to_string(n) + ".", kSource);
+        for (int i = 0; i < n; ++i) {
+            const DbValue& v = params[i];
+            int rc = SQLITE_OK;
+            switch (v.kind()) {
+                case DbValue::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, v.I64()); break;
+                case DbValue::Kind::Real: rc = sqlite3_bind_double(stmt, i + 1, v.Dbl()); break;
+                case DbValue::Kind::Text:
+                    rc = sqlite3_bind_text(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
+                                           SQLITE_TRANSIENT);
+                    break;
+                case DbValue::Kind::Blob:
+                    rc = sqlite3_bind_blob(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
+                                           SQLITE_TRANSIENT);
+                    break;
+                default: rc = sqlite3_bind_null(stmt, i + 1); break;
+            }
+            if (rc != SQLITE_OK) Fail(db_, rc);
+        }
+    }
+
+    static DbValue ColumnValue(sqlite3_stmt* stmt, int c, const DbColumn& col) {
+        const int type = sqlite3_column_type(stmt, c);
+        if (type == SQLITE_NULL) return DbValue();
+        const bool textLike = col.typeCode == static_cast<int16_t>(JetType::Text) ||
+                              col.typeCode == static_cast<int16_t>(JetType::Memo) ||
+                              col.typeCode == static_cast<int16_t>(JetType::FixedText);
+        if (type == SQLITE_BLOB) {
+            const void* p = sqlite3_column_blob(stmt, c);
+            const int n = sqlite3_column_bytes(stmt, c);
+            return DbValue::Blob(std::string(static_cast<const char*>(p), static_cast<size_t>(n)));
+        }
+        if (type == SQLITE_TEXT || textLike) {
+            const unsigned char* p = sqlite3_column_text(stmt, c);
+            const int n = sqlite3_column_bytes(stmt, c);
+            return DbValue(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
+        }
+        if (type == SQLITE_INTEGER) return DbValue(static_cast<long long>(sqlite3_column_int64(stmt, c)));
+        return DbValue(sqlite3_column_double(stmt, c));
+    }
+
+    sqlite3* db_;
+    std::string name_;
+    std::string connect_;
+    bool readOnly_;
+    int transLevel_ = 0;
+    std::unordered_map<std::string, CacheEntry> cache_;
+    std::list<std::string> lru_;
+};
+
+}  // namespace
+
+DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) {
+    DbErrorsRefresh();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) ThrowDbError(kDaoFileNotFound, "No se indicó el archivo de la base de datos.", kSource);
+    if (!fs::exists(path, ec)) {
+        if (!options.create || options.readOnly)
+            ThrowDbError(kDaoFileNotFound, "No se encontró el archivo '" + path + "'.", kSource);
+        // A new file is readable by its owner only: it holds payroll data.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            ThrowDbError(kDaoCantOpen, "No se pudo crear el archivo '" + path + "'.", kSource);
+        ::close(fd);
+    }
+    int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(FileUri(path, options.readOnly ? "ro" : "rw").c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        const DbError e = SqliteError(ext, msg + ": " + path);
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    RegisterSqliteFunctions(db);
+    auto conn = std::make_shared<SqliteDatabase>(db, path, options.connect, options.readOnly);
+    // Reading the schema tells a file of another kind at once.
+    conn->Query("SELECT count(*) FROM sqlite_master", {});
+    if (options.exclusive && !options.readOnly) {
+        conn->Execute("PRAGMA locking_mode = EXCLUSIVE", {});
+        // The lock is taken by the first write transaction and then kept.
+        conn->Execute("BEGIN EXCLUSIVE", {});
+        conn->Execute("COMMIT", {});
+    }
+    return conn;
+}
+
+void CompactSqliteDatabase(const std::string& source, const std::string& destination) {
+    DbOpenOptions opt;
+    DbRef src = OpenSqliteDatabase(source, opt);
+    std::error_code ec;
+    if (std::filesystem::exists(destination, ec))
+        ThrowDbError(kDaoObjectExists, "El archivo '" + destination + "' ya existe.", kSource);
+    src->Execute("VACUUM INTO ?", {DbValue(destination)});
+    src->Close();
+    ::chmod(destination.c_str(), 0600);
+}
+
+}  // namespace qsr
