@@ -85,7 +85,7 @@ bool SaveIni(const std::string& file, const std::vector<std::string>& lines, con
         if (ec) return false;
         path = real.string();
     }
-    mode_t mode = 0666 & ~0;
+    mode_t mode = 0;
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0) {
         // A read-only file is refused, as the platform refuses it.
