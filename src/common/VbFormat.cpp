@@ -297,14 +297,17 @@ std::string Format(double value, const std::string& pattern) {
     const NumSection& first = secs[0];
     const double firstMagnitude = RoundedMagnitude(value, Shape(first));
     // The sign is that of the value as shown, so a value rounding to zero is
-    // never shown as "-0".
-    if (firstMagnitude == 0 && secs.size() >= 3 && !secs[2].empty) return RenderSection(secs[2], 0);
+    // never shown as "-0" or "(0)".
+    if (firstMagnitude == 0) {
+        if (secs.size() >= 3 && !secs[2].empty) return RenderSection(secs[2], 0);
+        return RenderSection(first, 0);
+    }
     if (value < 0 && secs.size() >= 2 && !secs[1].empty) {
         const double m = RoundedMagnitude(value, Shape(secs[1]));
         return RenderSection(secs[1], m);
     }
     const std::string body = RenderSection(first, firstMagnitude);
-    return (value < 0 && firstMagnitude != 0) ? "-" + body : body;
+    return value < 0 ? "-" + body : body;
 }
 
 std::string FormatDate(double serial, const std::string& pattern) {
