@@ -311,6 +311,14 @@ std::string Format(double value, const std::string& pattern) {
 }
 
 std::string FormatDate(double serial, const std::string& pattern) {
+    if (pattern.empty()) {
+        // The general date form of the Chilean regional settings: the date
+        // unless it is day 0, the time unless it is midnight.
+        const bool hasTime = HourVb(serial) != 0 || MinuteVb(serial) != 0 || SecondVb(serial) != 0;
+        const bool hasDate = DayVb(serial) != 30 || MonthVb(serial) != 12 || YearVb(serial) != 1899;
+        if (hasDate && hasTime) return FormatDate(serial, "dd-mm-yyyy h:nn:ss");
+        return FormatDate(serial, hasTime ? "h:nn:ss" : "dd-mm-yyyy");
+    }
     const int y = YearVb(serial), m = MonthVb(serial), d = DayVb(serial);
     const int h = HourVb(serial), n = MinuteVb(serial), s = SecondVb(serial);
     std::string out;

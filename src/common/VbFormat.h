@@ -20,7 +20,9 @@ std::string Format(double value, const std::string& pattern);
 // Date formatting of a day number: d dd ddd dddd, m mm mmm mmmm (m/mm after
 // an hour or before seconds are minutes), yy yyyy, h hh, n nn, s ss, "/" and
 // ":" and literals.  Month abbreviations are lower case ("ene", "feb", ...);
-// full month and weekday names come from the environment's tables.
+// full month and weekday names come from the environment's tables.  An empty
+// pattern gives the general form: "05-03-2024 9:07:03", without the time at
+// midnight and without the date on day 0.
 std::string FormatDate(double serial, const std::string& pattern);
 
 // Lower-case month abbreviation, 1..12 ("ene" ... "dic"); empty otherwise.

@@ -123,6 +123,10 @@ TEST(VbFormat, Dates) {
     };
     for (const Case& c : cases) EXPECT_EQ(FormatDate(t, c.pattern), c.expected) << c.pattern;
 
+    EXPECT_EQ(FormatDate(t, ""), "05-03-2024 9:07:03");
+    EXPECT_EQ(FormatDate(static_cast<double>(DaysFromCivil(2024, 3, 5)), ""), "05-03-2024");
+    EXPECT_EQ(FormatDate(0.5, ""), "12:00:00");
+
     // A time that rounds up to midnight belongs to the next day.
     EXPECT_EQ(FormatDate(static_cast<double>(DaysFromCivil(2024, 3, 5)) + 0.99999999, "dd/mm/yyyy hh:nn:ss"),
               "06/03/2024 00:00:00");
