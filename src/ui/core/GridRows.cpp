@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/Clock.h"
+#include "common/MailLink.h"
 #include "common/Msg.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
@@ -326,6 +327,14 @@ std::string GridTextByCol(const GridModel& grid, int32_t keyRow, int32_t fixedRo
         out += '\r';
     }
     return out;
+}
+
+int32_t GridToClip(GridModel& grid, const std::string& title, bool wholeGrid, bool noQuotes) {
+    return ClipCopy(GridText(grid, title, wholeGrid, -1, false, noQuotes));
+}
+
+int32_t GridToClip2(GridModel& grid, const std::string& title, bool wholeGrid, bool noQuotes) {
+    return ClipCopy(GridText(grid, title, wholeGrid, -1, true, noQuotes));
 }
 
 std::string GridRowText(const GridModel& grid, int32_t row) {

@@ -78,6 +78,11 @@ std::string GridText(GridModel& grid, const std::string& title, bool wholeGrid, 
 std::string GridTextByRow(const GridModel& grid, int32_t keyCol, int32_t fixedRows);
 // One line (ended by CR) per visible column, each visible cell followed by TAB.
 std::string GridTextByCol(const GridModel& grid, int32_t keyRow, int32_t fixedRows);
+// GridText(grid, title, wholeGrid, -1, false, noQuotes) on the clipboard:
+// 0, or the error number after the message "Error al copiar al portapapeles.".
+int32_t GridToClip(GridModel& grid, const std::string& title, bool wholeGrid, bool noQuotes);
+// The same, column by column (each column of the grid one line).
+int32_t GridToClip2(GridModel& grid, const std::string& title, bool wholeGrid, bool noQuotes);
 // The row's identifying texts: the fixed columns and the first one after them.
 std::string GridRowText(const GridModel& grid, int32_t row);
 // The current column's headings, ": " and the current cell's text.

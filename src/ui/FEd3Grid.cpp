@@ -1,0 +1,278 @@
+// The editable grid: its editors, their opening and closing, and the
+// before-edit, after-edit and editor key-press events.
+#include "ui/FEd3Grid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "ui/CtlProps.h"
+#include "ui/KeyFilterHook.h"
+
+namespace qsr {
+
+namespace {
+
+// Handlers run inside Qt's event dispatch: an error is shown, never thrown on.
+template <typename F>
+bool RunHandler(F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr("", vbExclamation);
+        return false;
+    }
+}
+
+}  // namespace
+
+FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
+    textEditor_ = new QLineEdit(viewport());
+    textEditor_->setObjectName(QStringLiteral("CellEditor"));
+    textEditor_->setFrame(false);
+    textEditor_->hide();
+    textEditor_->installEventFilter(this);
+    SetKeyFilter(textEditor_, [this](int16_t& key) {
+        if (OnEditKeyPress) OnEditKeyPress(key);
+    });
+}
+
+FEd3Grid::~FEd3Grid() = default;
+
+QComboBox* FEd3Grid::MakeCombo(bool editable) {
+    auto* combo = new QComboBox(viewport());
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->hide();
+    combo->installEventFilter(this);
+    if (editable) {
+        combo->lineEdit()->installEventFilter(this);
+        SetKeyFilter(combo, [this](int16_t& key) {
+            if (OnEditKeyPress) OnEditKeyPress(key);
+        });
+    }
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+        if (Editor() != combo) return;
+        picked_ = true;
+        CommitEdit();
+    });
+    return combo;
+}
+
+QComboBox* FEd3Grid::ColList(int32_t col) {
+    auto& slot = lists_[col];
+    if (!slot) slot = MakeCombo(false);
+    return slot;
+}
+
+QComboBox* FEd3Grid::ColCombo(int32_t col) {
+    auto& slot = combos_[col];
+    if (!slot) slot = MakeCombo(true);
+    return slot;
+}
+
+QWidget* FEd3Grid::Editor() const {
+    switch (editKind_) {
+        case kEditText: return textEditor_;
+        case kEditList: {
+            auto it = lists_.find(editCol_);
+            return it == lists_.end() ? nullptr : it->second;
+        }
+        case kEditCombo: {
+            auto it = combos_.find(editCol_);
+            return it == combos_.end() ? nullptr : it->second;
+        }
+        default: return nullptr;
+    }
+}
+
+void FEd3Grid::PlaceEditor(QWidget* editor) {
+    QRect r = CellRect(editRow_, editCol_);
+    if (r.isEmpty()) {
+        editor->hide();
+        return;
+    }
+    if (editor != textEditor_) r.setHeight(std::max(r.height() + 1, editor->sizeHint().height()));
+    editor->setGeometry(r.adjusted(0, 0, 1, 0));
+    editor->show();
+    editor->raise();
+}
+
+bool FEd3Grid::StartEdit(const QString& typed) {
+    if (IsEditing() || !CanEdit()) return false;
+    const int32_t row = Row(), col = Col();
+    if (row < FixedRows() || col < FixedCols() || row >= Rows() || col >= Cols()) return false;
+    if (RowHeight(row) == 0 || ColWidth(col) == 0) return false;
+    textEditor_->setMaxLength(32767);
+    int32_t kind = kEditNone;
+    if (OnBeforeEdit && !RunHandler([&] { OnBeforeEdit(row, col, kind); })) return false;
+    if (kind != kEditText && kind != kEditList && kind != kEditCombo) return false;
+    editKind_ = kind;
+    editRow_ = row;
+    editCol_ = col;
+    picked_ = false;
+    const QString text = QStr(TextMatrix(row, col));
+    const KeyFilterFn filter = [this](int16_t& key) {
+        if (OnEditKeyPress) OnEditKeyPress(key);
+    };
+    if (kind == kEditText) {
+        textEditor_->setText(text);
+        PlaceEditor(textEditor_);
+        textEditor_->setFocus(Qt::OtherFocusReason);
+        if (typed.isEmpty()) {
+            textEditor_->selectAll();
+        } else {
+            textEditor_->clear();
+            InsertFiltered(textEditor_, typed, filter);
+        }
+    } else if (kind == kEditList) {
+        QComboBox* list = ColList(col);
+        list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
+        PlaceEditor(list);
+        list->setFocus(Qt::OtherFocusReason);
+        list->showPopup();
+    } else {
+        QComboBox* combo = ColCombo(col);
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+        combo->setEditText(text);
+        PlaceEditor(combo);
+        combo->setFocus(Qt::OtherFocusReason);
+        if (typed.isEmpty()) {
+            combo->lineEdit()->selectAll();
+        } else {
+            combo->lineEdit()->clear();
+            InsertFiltered(combo->lineEdit(), typed, filter);
+        }
+    }
+    return true;
+}
+
+void FEd3Grid::CloseEditor() {
+    QWidget* editor = Editor();
+    const bool hadFocus = editor && (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+    editKind_ = kEditNone;
+    if (editor) {
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->hidePopup();
+        editor->hide();
+    }
+    if (hadFocus) setFocus(Qt::OtherFocusReason);
+}
+
+void FEd3Grid::CommitEdit() {
+    if (!IsEditing() || closing_) return;
+    closing_ = true;
+    std::string text;
+    if (editKind_ == kEditText) {
+        text = Utf8(textEditor_->text());
+    } else if (auto* combo = qobject_cast<QComboBox*>(Editor())) {
+        text = Utf8(combo->currentText());
+    }
+    const int32_t row = editRow_, col = editCol_;
+    CloseEditor();
+    int16_t cancel = 1;
+    if (OnAfterEdit && !RunHandler([&] { OnAfterEdit(row, col, text, cancel); })) cancel = 2;
+    if (cancel <= 1 && row < Rows() && col < Cols()) SetTextMatrix(row, col, text);
+    closing_ = false;
+}
+
+void FEd3Grid::CancelEdit() {
+    if (!IsEditing() || closing_) return;
+    closing_ = true;
+    CloseEditor();
+    closing_ = false;
+}
+
+void FEd3Grid::BeforeUserMove() { CommitEdit(); }
+
+void FEd3Grid::GridChanged(GridChange what) {
+    if (IsEditing() && !closing_) {
+        if (what == GridChange::Current) {
+            CommitEdit();
+        } else if (what == GridChange::Scroll || what == GridChange::Layout || what == GridChange::Geometry) {
+            if (QWidget* editor = Editor()) PlaceEditor(editor);
+        }
+    }
+    FlexGrid::GridChanged(what);
+}
+
+bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
+    QWidget* editor = Editor();
+    const bool ours = editor && (obj == editor || (editKind_ == kEditCombo && obj == static_cast<QComboBox*>(editor)->lineEdit()));
+    if (!ours) return FlexGrid::eventFilter(obj, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        switch (k->key()) {
+            case Qt::Key_Escape:
+                CancelEdit();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                CommitEdit();
+                return true;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Up:
+            case Qt::Key_Down: {
+                if (editKind_ != kEditText && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) break;
+                CommitEdit();
+                QKeyEvent move(QEvent::KeyPress,
+                               k->key() == Qt::Key_Tab      ? Qt::Key_Right
+                               : k->key() == Qt::Key_Backtab ? Qt::Key_Left
+                                                            : k->key(),
+                               Qt::NoModifier);
+                Navigate(&move);
+                return true;
+            }
+            default:
+                break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        QWidget* now = QApplication::focusWidget();
+        if (now && editor->isAncestorOf(now)) return false;
+        // Leaving a list without picking keeps the cell as it was.
+        if (editKind_ == kEditList && !picked_)
+            CancelEdit();
+        else
+            CommitEdit();
+    }
+    return FlexGrid::eventFilter(obj, event);
+}
+
+void FEd3Grid::keyPressEvent(QKeyEvent* event) {
+    // Keys that reach the grid while a cell is open belong to its editor.
+    if (QWidget* editor = Editor()) {
+        QWidget* target = editor;
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+        QApplication::sendEvent(target, event);
+        return;
+    }
+    if (OnKeyDown) OnKeyDown(VbKeyCode(event), VbShift(event->modifiers()));
+    const int key = event->key();
+    if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) && StartEdit()) return;
+    if (Navigate(event)) return;
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable && StartEdit(text)) return;
+    if (OnKeyPress && !text.isEmpty()) {
+        int16_t code = KeyCodeOfChar(text.at(0).unicode());
+        if (code > 0) OnKeyPress(code);
+    }
+}
+
+void FEd3Grid::mouseDoubleClickEvent(QMouseEvent* event) {
+    FlexGrid::mouseDoubleClickEvent(event);
+    int32_t r, c;
+    if (CellAt(event->position().toPoint(), r, c) && r == Row() && c == Col()) StartEdit();
+}
+
+}  // namespace qsr

@@ -1,0 +1,84 @@
+// The editable grid of the monthly entry windows and registers: a list grid
+// whose cells open an editor when the user double-clicks, presses F2 or
+// Enter, or starts typing.  Before a cell opens, the window's before-edit
+// handler chooses the editor:
+//   0 none (the default), 1 the text editor (its MaxLength is unlimited
+//   unless the handler sets one), 3 the column's drop-down list,
+//   4 the column's editable drop-down (pick or type).
+// When the editor closes with Enter, Tab, an arrow, a pick or by leaving it,
+// the after-edit handler gets the text (which it may rewrite) and an answer
+// that is 1 on entry: 2, 4 or any value above 1 refuses the value and the
+// cell keeps its former text.  Esc closes the editor without an after-edit.
+// Typed and pasted characters of the editor pass the editor key-press
+// handler, which may change or cancel (0) each one.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "ui/FlexGrid.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace qsr {
+
+enum GridEditKind : int32_t {
+    kEditNone = 0,
+    kEditText = 1,
+    kEditList = 3,
+    kEditCombo = 4,
+};
+
+class FEd3Grid : public FlexGrid {
+    Q_OBJECT
+
+public:
+    explicit FEd3Grid(QWidget* parent = nullptr);
+    ~FEd3Grid() override;
+
+    std::function<void(int32_t row, int32_t col, int32_t& kind)> OnBeforeEdit;
+    std::function<void(int32_t row, int32_t col, std::string& text, int16_t& cancel)> OnAfterEdit;
+    std::function<void(int16_t& keyAscii)> OnEditKeyPress;
+
+    // The cell's text editor (set its maxLength in the before-edit handler).
+    QLineEdit* TextEditor() const { return textEditor_; }
+    // The column's drop-down list and editable drop-down; the window fills
+    // them (ClsCombo, CbAddItem) and reads their item data.
+    QComboBox* ColList(int32_t col);
+    QComboBox* ColCombo(int32_t col);
+
+    // Opens the current cell as the user would (typed: the first typed
+    // text); false when no editor opened.
+    bool StartEdit(const QString& typed = QString());
+    bool IsEditing() const { return editKind_ != kEditNone; }
+    int32_t EditKind() const { return editKind_; }
+    // Closes the open editor with its text (after-edit) or without it.
+    void CommitEdit();
+    void CancelEdit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void GridChanged(GridChange what) override;
+    void BeforeUserMove() override;
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private:
+    QComboBox* MakeCombo(bool editable);
+    QWidget* Editor() const;
+    void PlaceEditor(QWidget* editor);
+    void CloseEditor();
+
+    QLineEdit* textEditor_ = nullptr;
+    std::map<int32_t, QComboBox*> lists_;
+    std::map<int32_t, QComboBox*> combos_;
+    int32_t editKind_ = kEditNone;
+    int32_t editRow_ = -1;
+    int32_t editCol_ = -1;
+    bool closing_ = false;
+    bool picked_ = false;
+};
+
+}  // namespace qsr

@@ -1,0 +1,38 @@
+// The Qt message box behind MsgLog and MsgErr, and the one call with which
+// the program hands the window layer's services to the common library (the
+// message box, the event pump, the clipboard).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/Msg.h"
+
+class QMessageBox;
+
+namespace qsr {
+
+// Shows the modal box of a message style: its buttons (OK; OK and Cancel;
+// Abort, Retry and Ignore; Yes, No and Cancel; Yes and No; Retry and
+// Cancel) with Spanish captions, its icon, its default button, the program's
+// title; sounds the beep of the message's kind.
+class QtMsgSink : public MsgSink {
+public:
+    void Beep(int32_t kind) override;
+    int16_t Show(const std::string& text, int32_t style) override;
+
+    // Called with each box just before it runs (tests answer it from here).
+    std::function<void(QMessageBox&)> beforeShow;
+};
+
+// The box a style gives, not yet shown; Show runs it and maps the button.
+// The answer of each button is kept in the button's property "answer".
+QMessageBox* MakeMsgBox(const std::string& text, int32_t style);
+
+// Installs the Qt message box as the message sink, the Qt event pump for
+// DoEvents and the system clipboard for ClipCopy.  Call once after the
+// QApplication exists.
+void InstallUiServices();
+
+}  // namespace qsr

@@ -1,0 +1,133 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "common/Msg.h"
+#include "support/TestSupport.h"
+#include "ui/FEd3Grid.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+
+using namespace qsr;
+using qsr::test::Sink;
+
+namespace {
+
+// A monthly entry grid: Empleado (list), Monto (typed), key, state.
+struct EntryGrid {
+    FEd3Grid grid;
+    std::vector<std::string> log;
+    EntryGrid() {
+        grid.resize(420, 220);
+        grid.SetCols(4);
+        grid.SetRows(6);
+        grid.SetFixedCols(0);
+        grid.SetTextMatrix(0, 0, "Empleado");
+        grid.SetTextMatrix(0, 1, "Monto");
+        grid.SetColWidth(0, 2400);
+        grid.SetColWidth(1, 1200);
+        grid.SetColWidth(2, 0);
+        grid.SetColWidth(3, 0);
+        QComboBox* list = grid.ColList(0);
+        list->addItem("Pérez Soto, Juan", 17);
+        list->addItem("Vera Lagos, Ana", 23);
+        grid.OnBeforeEdit = [this](int32_t row, int32_t col, int32_t& kind) {
+            log.push_back("before " + std::to_string(row) + "," + std::to_string(col));
+            if (col == 0) kind = kEditList;
+            if (col == 1 && !grid.TextMatrix(row, 0).empty()) {
+                kind = kEditText;
+                grid.TextEditor()->setMaxLength(6);
+            }
+        };
+        grid.OnEditKeyPress = KeyEntero;
+        grid.OnAfterEdit = [this](int32_t row, int32_t col, std::string& text, int16_t& cancel) {
+            log.push_back("after " + text);
+            if (col == 1 && text == "0") {
+                MsgLog("El monto debe ser mayor que cero", vbExclamation);
+                cancel = 2;
+                return;
+            }
+            if (col == 1) text = text + ".000";
+            GridRowDel(grid, row, "U", -1, -1, true);
+        };
+        grid.show();
+    }
+};
+
+}  // namespace
+
+TEST(FEd3Grid, BeforeEditPicksTheEditorAndAfterEditMayRefuse) {
+    EntryGrid g;
+    FEd3Grid& grid = g.grid;
+    // Column 1 of an empty row: the handler leaves kind 0, no editor.
+    grid.SetRow(1);
+    grid.SetCol(1);
+    EXPECT_FALSE(grid.StartEdit());
+    EXPECT_FALSE(grid.IsEditing());
+
+    // Column 0 opens the drop-down list; picking an item ends the edit.
+    grid.SetCol(0);
+    ASSERT_TRUE(grid.StartEdit());
+    EXPECT_EQ(grid.EditKind(), kEditList);
+    QComboBox* list = grid.ColList(0);
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 0), "Vera Lagos, Ana");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "I");
+    EXPECT_EQ(list->itemData(list->currentIndex()).toInt(), 23);
+
+    // Typing starts the text editor; its key filter and MaxLength apply.
+    grid.SetCol(1);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "12a345678");
+    ASSERT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.TextEditor()->text().toStdString(), "123456");
+    QTest::keyClick(grid.TextEditor(), Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "123456.000");
+    EXPECT_FALSE(Sink().beeps.empty());
+
+    // A refused value keeps the former text.
+    Sink().Clear();
+    ASSERT_TRUE(grid.StartEdit());
+    grid.TextEditor()->setText("0");
+    grid.CommitEdit();
+    EXPECT_EQ(grid.TextMatrix(1, 1), "123456.000");
+    EXPECT_EQ(Sink().Last(), "El monto debe ser mayor que cero");
+
+    // Esc closes without an after-edit; a locked grid opens nothing.
+    const size_t events = g.log.size();
+    ASSERT_TRUE(grid.StartEdit());
+    QTest::keyClick(grid.TextEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(g.log.size(), events + 1);
+    grid.SetLocked(true);
+    EXPECT_FALSE(grid.StartEdit());
+}
+
+TEST(FEd3Grid, EventsOfTheGrid) {
+    EntryGrid g;
+    FEd3Grid& grid = g.grid;
+    int entered = 0;
+    std::vector<std::pair<int, int>> keys;
+    grid.OnEnterCell = [&] { ++entered; };
+    grid.OnKeyDown = [&](int32_t code, int32_t shift) { keys.push_back({code, shift}); };
+    grid.SetRow(2);
+    grid.SetCol(0);
+    EXPECT_EQ(entered, 2);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Insert, Qt::ControlModifier);
+    int copies = 0;
+    for (const auto& k : keys) copies += IsCopyKey(k.first, k.second);
+    EXPECT_EQ(copies, 2);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(grid.Row(), 1);
+    QTest::keyClick(&grid, Qt::Key_Up);  // the heading row is not entered
+    EXPECT_EQ(grid.Row(), 1);
+
+    grid.SetToolTipText("Monto del préstamo");
+    EXPECT_EQ(grid.toolTip().toStdString(), "Monto del préstamo");
+}
