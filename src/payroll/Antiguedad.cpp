@@ -1,0 +1,50 @@
+// Ages and years of service.
+#include "payroll/Antiguedad.h"
+
+#include <cmath>
+
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "payroll/RegLiquidacion.h"
+
+namespace qsr {
+namespace {
+
+int32_t MesesAbsolutos(double date) {
+    return YearVb(date) * 12 + MonthVb(date);
+}
+
+}  // namespace
+
+int32_t CalcAnos(int32_t fromDate, double toDate) {
+    if (fromDate <= 1000) return 0;
+    const double to = toDate > 0 ? std::floor(toDate) : std::floor(Today());
+    int32_t n = YearVb(to) - YearVb(fromDate) - 1;
+    const int mdTo = MonthVb(to) * 100 + DayVb(to);
+    const int mdFrom = MonthVb(fromDate) * 100 + DayVb(fromDate);
+    if (mdTo >= mdFrom) ++n;
+    return n;
+}
+
+double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate) {
+    if (fromDate <= 1000) return 0;
+    const int32_t to = toDate > 0 ? toDate : static_cast<int32_t>(std::floor(Today()));
+    if (fromDate > to) return 0;
+    const int diaDesde = DayVb(fromDate);
+    const int mesAncla = MonthVb(to) - (DayVb(to) < diaDesde ? 1 : 0);
+    const long ancla = DateSerialVb(YearVb(to), mesAncla, diaDesde);
+    meses = MesesAbsolutos(static_cast<double>(ancla)) - MesesAbsolutos(fromDate);
+    const double dias = static_cast<double>(to - ancla);
+    return (dias / 30.0 + meses) / 12.0;
+}
+
+float AnosServicio(const RegLiquidacion& liq) {
+    const int ano = liq.AnoMes / 100;
+    const int mes = liq.AnoMes % 100;
+    double fin = static_cast<double>(DateSerialVb(ano, mes + 1, 1));
+    if (liq.FTermino > 0 && liq.FTermino < fin) fin = liq.FTermino;
+    const int32_t meses = MesesAbsolutos(fin) - MesesAbsolutos(liq.FIngreso);
+    return static_cast<float>(meses / 12.0);
+}
+
+}  // namespace qsr

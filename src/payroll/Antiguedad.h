@@ -1,0 +1,33 @@
+// Service time and ages between two dates (day numbers), the way the payroll
+// counts them: completed years for an age, calendar-month boundaries for the
+// years of service, whole months plus thirtieths of a month for the vacation
+// account.
+#pragma once
+
+#include <cstdint>
+
+namespace qsr {
+
+struct RegLiquidacion;
+
+// Completed years from fromDate to toDate (an age): the anniversary day
+// itself completes the year.  0 when fromDate is not a date (1000 or less);
+// toDate 0 or less means today.  A toDate before fromDate gives a negative
+// count.
+int32_t CalcAnos(int32_t fromDate, double toDate);
+
+// Length of service in years with a fraction: the whole months from fromDate
+// to the anchor (toDate's month on fromDate's day, the month before when
+// toDate's day is smaller; days beyond a month's end carry into the next)
+// plus the days from the anchor to toDate as thirtieths of a month, all over
+// 12.  meses receives the whole months.  0, meses untouched, when fromDate is
+// not a date (1000 or less) or toDate is before it; toDate 0 or less means
+// today.
+double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate);
+
+// Years of service of the payslip's month: calendar-month boundaries from
+// the hire date to the first day of the month after AnoMes (or to FTermino
+// when that is set and earlier), over 12.
+float AnosServicio(const RegLiquidacion& liq);
+
+}  // namespace qsr

@@ -1,0 +1,144 @@
+// Law 21.227 movement of an employee-month and the reference bases of leave
+// inside a reduction of working time.
+#include "payroll/Ley21227.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "payroll/Montos.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+constexpr int32_t kMovReduccion = 15;
+// The law took effect in April 2020.
+constexpr int32_t kUltimoMesSinLey = 202003;
+
+int32_t AnoMesDe(int32_t fecha) {
+    return YearVb(fecha) * 100 + MonthVb(fecha);
+}
+
+}  // namespace
+
+bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
+    if (liq.AnoMes <= kUltimoMesSinLey) return true;
+    const std::string emp = std::to_string(ctx.empresa.idEmpresa);
+    const std::string empl = std::to_string(liq.idEmpl);
+    const std::string mes = std::to_string(liq.AnoMes);
+
+    Consulta q("SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227"
+               " FROM MovPersonal WHERE idEmpresa=" +
+               emp + " And AnoMes=" + mes + " And idEmpl=" + empl + " And TipoMov >= 13 And TipoMov <= 15");
+    if (q.Eof()) return true;
+
+    // The movement's days inside the month.
+    const int ano = liq.AnoMes / 100, m = liq.AnoMes % 100;
+    const int32_t primero = static_cast<int32_t>(DateSerialVb(ano, m, 1));
+    const int32_t ultimo = static_cast<int32_t>(DateSerialVb(ano, m + 1, 0));
+    const int32_t desde = q.Lng("Desde");
+    const int32_t hasta = q.Lng("Hasta");
+    const int32_t d1 = std::max(desde, primero);
+    const int32_t d2 = std::min(hasta, ultimo);
+    if (d2 < d1) {
+        MsgLog("El movimiento de la Ley 21.227 de " + liq.Nombre + " en " + FmtAnoMes(liq.AnoMes, 2) +
+                   " no tiene días dentro del mes (desde " + FmtFechaTexto(desde, 0) + " hasta " +
+                   FmtFechaTexto(hasta, 0) + ").\r\nCorrija las fechas del movimiento.",
+               vbExclamation);
+        return false;
+    }
+
+    liq.TipoMov21227 = q.Lng("TipoMov");
+    liq.Desde21227 = d1;
+    liq.DiaDesde21227 = DayVb(d1);
+    liq.Hasta21227 = DayVb(d2);
+    liq.Dias21227 = liq.Hasta21227 - liq.DiaDesde21227 + 1;
+    liq.Reduc21227 = static_cast<float>(q.Dbl("Reduc21227"));
+    const double pactado = q.Dbl("ImponPactado");
+    liq.ImponPactado21227 = PesosLng(pactado, "imponible pactado Ley 21.227");
+    liq.TienePactado21227 = pactado > 10;
+    liq.PRenta21227 = static_cast<float>(q.Dbl("PRenta21227"));
+    liq.PlanUF21227 = static_cast<float>(q.Dbl("PlanUF21227"));
+    liq.PagoAFC21227 = PesosLng(q.Dbl("PagoAFC21227"), "pago AFC Ley 21.227");
+    q.Cierra();
+
+    if (liq.TipoMov21227 != kMovReduccion) return true;
+
+    const std::string dentro = " And (DiaInicio BETWEEN " + std::to_string(liq.DiaDesde21227) + " And " +
+                               std::to_string(liq.Hasta21227) + ")";
+    liq.DiasLic21227 = static_cast<float>(Redondea(
+        LeeNumero("SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N"
+                  " FROM Licencias WHERE idEmpresa=" +
+                      emp + " And idEmpl=" + empl + " AND AnoMes=" + mes + dentro,
+                  "N"),
+        2));
+
+    double diasNT = 0;
+    Consulta l("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres WHERE idEmpl=" +
+               empl + " AND AnoMes=" + mes + " And Tipo IN (4,6)" + dentro + " GROUP BY Tipo");
+    for (; !l.Eof(); l.MoveNext()) diasNT += l.Dbl("N");
+    liq.DiasNT21227 = static_cast<float>(Redondea(diasNT, 2));
+
+    // The agreed income of the days not worked, at most the whole of it.
+    int32_t diasBase = std::min(liq.DiasPactados, liq.Dias21227);
+    if (diasBase <= 0) diasBase = liq.Dias21227;
+    const double proporcion =
+        std::min(1.0, (static_cast<double>(liq.DiasNT21227) + liq.DiasLic21227) / static_cast<double>(diasBase));
+    liq.ValNoTrab21227 = PesosLng(liq.ImponPactado21227 * proporcion, "días no trabajados Ley 21.227");
+    return true;
+}
+
+void GetImponRef21227(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
+    liq.ImponRefSC21227 = 0;
+    liq.ImponRefPrev21227 = 0;
+
+    Consulta q("SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev, s.DiasMensuales"
+               " FROM (Resumen r INNER JOIN Sueldos s ON r.idEmpl = s.idEmpl And r.AnoMes = s.AnoMes And "
+               "r.idEmpresa = s.idEmpresa)"
+               " LEFT JOIN QMov21227 q ON r.idEmpl = q.idEmpl And r.AnoMes = q.AnoMes And r.idEmpresa = q.idEmpresa"
+               " WHERE r.idEmpresa=" +
+               std::to_string(ctx.empresa.idEmpresa) + " AND r.idEmpl=" + std::to_string(liq.idEmpl) +
+               " And r.AnoMes<" + std::to_string(liq.AnoMes) + " AND r.DiasLic=0" + " And r.AnoMes >= " +
+               std::to_string(AnoMesDe(liq.FIngreso)) + " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC");
+    const bool hayRef = !q.Eof();
+    int32_t mesRef = 0;
+    int32_t imponPrevRef = 0;
+    if (hayRef) {
+        mesRef = q.Lng("AnoMes");
+        imponPrevRef = q.Lng("ImponPrev");
+        // A salary row without monthly days stands for the usual 30.
+        int32_t dias = q.Lng("DiasMensuales");
+        if (dias <= 0) dias = 30;
+        const double lic = std::min(static_cast<double>(dias), static_cast<double>(liq.DiasLic21227));
+        const int32_t base = std::max(q.Lng("ImponSegCesEmpl"), imponPrevRef);
+        liq.ImponRefSC21227 = RedondeaLng(static_cast<double>(base) / dias * lic, "imponible de referencia");
+        liq.ImponRefPrev21227 = RedondeaLng(static_cast<double>(imponPrevRef) / dias * lic, "imponible de referencia");
+    }
+    q.Cierra();
+
+    if (liq.ImpSegCesSueldo >= 1) liq.ImponRefSC21227 = liq.ImpSegCesSueldo;
+    if (liq.ImpSISSueldo > 0) liq.ImponRefPrev21227 = liq.ImpSISSueldo;
+
+    const bool ambasManuales = liq.ImpSegCesSueldo >= 1 && liq.ImpSISSueldo > 0;
+    if (ambasManuales || !bMsg) return;
+    const std::string nombre = ProperCase(liq.Nombre);
+    if (!hayRef) {
+        MsgLog(nombre +
+                   " no tiene un mes anterior sin licencia, debe ingresar el imponible que se debe usar en la ficha de "
+                   "sueldos.",
+               vbExclamation);
+    } else {
+        MsgLog("Como " + nombre + " tiene licencia, se usa el imponible de " + FmtAnoMes(mesRef, 0) + " ($" +
+                   Format(imponPrevRef, "#,##0") + ") para la ley 21227.",
+               vbInformation);
+    }
+}
+
+}  // namespace qsr

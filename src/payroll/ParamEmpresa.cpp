@@ -1,0 +1,290 @@
+// Settings rows, list items, SQL filters, privileges, folios, lookups and
+// formatters shared by the windows.
+#include "payroll/ParamEmpresa.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/SqlBuilders.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+// Privilege bit that lets a user see the private roll.
+constexpr int32_t kPrivRolPrivado = 0x1000;
+// Limits below which a typed base salary is taken as UF.
+constexpr double kLimiteUFMensual = 3000;
+constexpr double kLimiteUFDiario = 100;  // 3000 / 30
+
+// A settings type as the callers pass it, quoted or bare, as a literal.
+std::string LiteralTipo(const std::string& tipo) {
+    std::string t = tipo;
+    if (t.size() >= 2 && t.front() == '\'' && t.back() == '\'') t = t.substr(1, t.size() - 2);
+    return SqlStr(t);
+}
+
+// Appends the rows of a two-column query (text, item data).
+void AgregaFilas(ItemsLista& lista, const std::string& sql, bool titulo) {
+    Consulta q(sql);
+    for (; !q.Eof(); q.MoveNext()) {
+        std::string texto = q.Txt("Texto");
+        if (titulo) texto = ProperCase(texto);
+        lista.items.push_back({texto, q.Lng("Dato")});
+    }
+}
+
+// Whole number of a part of an "h:mm" text.
+double ParteHora(const std::string& s) {
+    return Val(s);
+}
+
+}  // namespace
+
+std::string GetParamValor(int32_t idEmpresa, const std::string& tipo, int32_t& codigo) {
+    std::string sql = "SELECT Valor, Codigo FROM Param WHERE idEmpresa=" + std::to_string(idEmpresa) +
+                      " And Tipo=" + LiteralTipo(tipo);
+    if (codigo > 0) sql += " And Codigo=" + std::to_string(codigo);
+    Consulta q(sql);
+    if (q.Eof()) return "";
+    if (codigo < 1) codigo = q.Lng("Codigo");
+    return q.Txt("Valor");
+}
+
+int32_t SetParamValor(int32_t idEmpresa, const std::string& tipo, int32_t codigo, const std::string& valor,
+                      bool bSoloTipo) {
+    const std::string emp = std::to_string(idEmpresa);
+    const std::string lit = LiteralTipo(tipo);
+    std::string donde = " WHERE idEmpresa=" + emp + " And Tipo=" + lit;
+    if (!bSoloTipo && codigo > 0) donde += " And Codigo=" + std::to_string(codigo);
+    bool existe = false;
+    {
+        Consulta q("SELECT Valor, Codigo FROM Param" + donde);
+        existe = !q.Eof();
+    }
+    const std::string v = "'" + SqlText(valor) + "'";
+    if (!existe)
+        return ExecSql(DbSession.Db, "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (" + emp + "," + lit +
+                                         "," + std::to_string(codigo) + "," + v + ")");
+    if (bSoloTipo)
+        return ExecSql(DbSession.Db, "UPDATE Param SET Valor=" + v + ", Codigo=" + std::to_string(codigo) + donde);
+    return ExecSql(DbSession.Db, "UPDATE Param SET Valor=" + v + donde + " And Codigo=" + std::to_string(codigo));
+}
+
+ItemsLista ItemsCCosto(PayrollContext& ctx, bool bTodos) {
+    ItemsLista lista;
+    lista.items.push_back(bTodos ? ItemLista{"(todos)", kItemTodos} : ItemLista{" ", 0});
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.ccostos);
+    std::string sql = "SELECT CCosto, Descrip, idCCosto FROM CCostos WHERE idEmpresa=" +
+                      std::to_string(ctx.empresa.idEmpresa);
+    if (!permitidos.empty()) sql += " And idCCosto IN ( " + permitidos + " )";
+    sql += " And NOT CCosto IS NULL And CCosto <> ' ' And Vigente <> 0 ORDER BY CCosto, idCCosto";
+    {
+        Consulta q(sql);
+        for (; !q.Eof(); q.MoveNext()) {
+            std::string texto = q.Txt("CCosto");
+            if (bTodos) {
+                // Trailing blanks of the code go, as the list shows "code - description".
+                while (!texto.empty() && texto.back() == ' ') texto.pop_back();
+                texto = ProperCase(texto + " - " + q.Txt("Descrip"));
+            }
+            lista.items.push_back({texto, q.Lng("idCCosto")});
+        }
+    }
+    if (bTodos && permitidos.empty() && lista.items.size() > 1)
+        lista.items.push_back({"(sin Centro de Costo)", kItemSinCCosto});
+    lista.seleccion = 0;
+    return lista;
+}
+
+ItemsLista ItemsSucursal(PayrollContext& ctx, bool bTodos) {
+    ItemsLista lista;
+    lista.items.push_back(bTodos ? ItemLista{"(todos)", kItemTodos} : ItemLista{" ", 0});
+    AgregaFilas(lista,
+                "SELECT Sucursal as Texto, idSucursal as Dato FROM Sucursales WHERE idEmpresa=" +
+                    std::to_string(ctx.empresa.idEmpresa) +
+                    " And Sucursal <> ' ' AND NOT Sucursal IS NULL ORDER BY Sucursal",
+                true);
+    lista.seleccion = 0;
+    return lista;
+}
+
+ItemsLista ItemsParam(int32_t idEmpresa, const std::string& tipo) {
+    ItemsLista lista;
+    lista.items.push_back({"", 0});
+    lista.seleccion = 0;
+    AgregaFilas(lista,
+                "SELECT Valor as Texto, Codigo as Dato FROM Param WHERE idEmpresa=" + std::to_string(idEmpresa) +
+                    " And Tipo=" + LiteralTipo(tipo) + " ORDER BY Codigo",
+                false);
+    return lista;
+}
+
+ItemsLista ItemsPaisRH(int32_t idEmpresa) {
+    ItemsLista lista;
+    lista.items.push_back({"", 0});
+    lista.seleccion = 0;
+    AgregaFilas(lista,
+                "SELECT DISTINCT Pais as Texto, 1 as Dato FROM RH_AdicEmpl WHERE idEmpresa=" +
+                    std::to_string(idEmpresa) + " ORDER BY Pais",
+                false);
+    return lista;
+}
+
+std::string ListaCCostosUsuario(const std::string& ccostos) {
+    const std::string lista = SqlIntList(ccostos);
+    return lista == "NULL" ? std::string() : lista;
+}
+
+std::string SqlFiltroCCosto(const PayrollContext& ctx, int32_t idCCosto, const std::string& tabla) {
+    const std::string p = tabla.empty() ? std::string("Sueldos.") : tabla + ".";
+    if (idCCosto > 0) return " And " + p + "idCCosto=" + std::to_string(idCCosto);
+    if (idCCosto == kItemSinCCosto) return " And (" + p + "idCCosto IS NULL OR " + p + "idCCosto <= 0)";
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.ccostos);
+    if (permitidos.empty()) return "";
+    return " And " + p + "idCCosto IN ( " + permitidos + " )";
+}
+
+std::string SqlFiltroVigente(int32_t dia1, const std::string& tabla) {
+    return " And (" + tabla + ".FTermino IS NULL OR " + tabla + ".FTermino < 1000 OR " + tabla +
+           ".FTermino >=" + std::to_string(dia1) + ")";
+}
+
+bool LoadPrivEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
+    UsuarioLiq& u = ctx.usuario;
+    if (!u.filtroEmpresa) return true;
+    Consulta q("SELECT Privilegios, CCostos FROM PrivEmpresa WHERE IdUsuario = " + std::to_string(u.idUsuario) +
+               " AND IdEmpresa = " + std::to_string(idEmpresa));
+    if (q.Eof()) return false;
+    // The two lowest bits are the user's own, whatever the company grants.
+    u.privilegios = (q.Lng("Privilegios") & 0xFFFFC) | (u.privilegios & 3);
+    u.rolPrivado = (u.privilegios & kPrivRolPrivado) == kPrivRolPrivado;
+    u.ccostos = ListaCCostosUsuario(q.Txt("CCostos"));
+    return true;
+}
+
+void LoadTimbraje(PayrollContext& ctx) {
+    FoliosEmpresa f;
+    f.Estado = 2;
+    Consulta q("SELECT UltImpreso,FUltImpreso,UltTimbrado,FUltTimbrado,UltUsado,FUltUsado FROM Timbraje WHERE idEmpresa=" +
+               std::to_string(ctx.empresa.idEmpresa));
+    if (!q.Eof()) {
+        f.UltImpreso = q.Lng("UltImpreso");
+        f.FUltImpreso = q.Lng("FUltImpreso");
+        f.UltTimbrado = q.Lng("UltTimbrado");
+        f.FUltTimbrado = q.Lng("FUltTimbrado");
+        f.UltUsado = q.Lng("UltUsado");
+        f.FUltUsado = q.Lng("FUltUsado");
+        f.Estado = 1;
+    }
+    ctx.folios = f;
+}
+
+int32_t GetTSueldo(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {
+    Consulta q("SELECT TSueldo FROM Sueldos WHERE idEmpl=" + std::to_string(idEmpl) + " And AnoMes=" +
+               std::to_string(anoMes) + " And idEmpresa=" + std::to_string(ctx.empresa.idEmpresa));
+    return q.Eof() ? 0 : q.Lng("TSueldo");
+}
+
+int32_t CountResumenEmpl(int32_t anoMes, int32_t idEmpresa, int32_t idEmpl) {
+    std::string sql = "SELECT Count(*) as N FROM Resumen WHERE AnoMes=" + std::to_string(anoMes);
+    if (idEmpresa > 0) sql += " And idEmpresa=" + std::to_string(idEmpresa);
+    if (idEmpl > 0) sql += " And idEmpl=" + std::to_string(idEmpl);
+    return CLngVb(LeeNumero(sql, "N"));
+}
+
+int32_t GetLiquidoResumen(PayrollContext& ctx, const RegLiquidacion& liq) {
+    Consulta q("SELECT Liquido FROM Resumen WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
+               " And idEmpl=" + std::to_string(liq.idEmpl) + " And AnoMes=" + std::to_string(liq.AnoMes));
+    return q.Eof() ? -10 : q.Lng("Liquido");
+}
+
+std::string MonedaSueldo(int32_t tSueldo, double valor) {
+    if ((tSueldo == 1 && valor < kLimiteUFMensual) || (tSueldo == 2 && valor < kLimiteUFDiario)) return "UF";
+    return "Pesos";
+}
+
+std::string FmtValorMoneda(int32_t tSueldo, double valor, bool bAviso) {
+    if (tSueldo == 0) tSueldo = 1;
+    if (MonedaSueldo(tSueldo, valor) == "Pesos") return Format(valor, "#,##0");
+    if (bAviso) {
+        if (tSueldo == 1 && !(Redondea(valor, 0) == -1 || Redondea(valor, 0) == -2)) {
+            MsgLog("El valor es menor que 3000, se asume que el sueldo es en UF.", vbInformation);
+        } else if (tSueldo == 2) {
+            MsgLog("El valor es menor que 100, se asume que el sueldo es en UF.", vbInformation);
+        }
+    }
+    return Format(valor, "#,##0.00");
+}
+
+std::string FmtHoras(const PayrollContext& ctx, double horas, bool bCeros) {
+    if (horas <= 0) return "";
+    std::string t;
+    if (ctx.opciones.HhMm) {
+        const double enteras = std::floor(horas);
+        const int32_t minutos = CLngVb((horas - enteras) * 60);
+        const int64_t h = static_cast<int64_t>(enteras);
+        if (bCeros) {
+            t = Format(enteras, "00") + ":" + Format(minutos, "00");
+        } else {
+            if (h == 1) {
+                t = "1 hora";
+            } else if (h > 1) {
+                t = std::to_string(h) + " horas";
+            }
+            if (minutos > 0) t += (t.empty() ? "" : " y ") + std::to_string(minutos) + " minutos";
+        }
+    } else {
+        t = Format(Redondea(horas, 2), "") + " horas";
+    }
+    return "(" + t + ")";
+}
+
+std::string HHMMaHoras(const std::string& texto) {
+    const auto p = texto.find(':');
+    if (p == std::string::npos) return TrimBlanks(texto);
+    const double h = ParteHora(texto.substr(0, p));
+    const double m = CLngVb(ParteHora(texto.substr(p + 1)));
+    return Format(h + m / 60, "");
+}
+
+std::string HHMMaMinutos(const std::string& texto) {
+    const auto p = texto.find(':');
+    if (p == std::string::npos) return TrimBlanks(texto);
+    const double h = ParteHora(texto.substr(0, p));
+    const double m = CLngVb(ParteHora(texto.substr(p + 1)));
+    return Format(h * 60 + m, "");
+}
+
+std::string ItemRutNombre(int32_t rut, const std::string& nombre) {
+    const std::string r = FmtRut(rut);
+    const int32_t d = static_cast<int32_t>(r.size());
+    // Digits are wider than the dots of a proportional font: a shorter RUT
+    // gets one and a half blanks per missing character.
+    const int32_t w = d == 11 ? 13 : CLngVb((12 - d) * 1.5 + d);
+    std::string relleno = std::string(static_cast<size_t>(w > 0 ? w : 0), ' ') + r;
+    relleno = relleno.substr(relleno.size() - static_cast<size_t>(w > 0 ? w : 0));
+    return relleno + "\t" + ProperCase(nombre);
+}
+
+bool EmpiezaConLetra(const std::string& texto) {
+    if (texto.empty()) return true;
+    const unsigned char c = static_cast<unsigned char>(texto[0]);
+    const unsigned char l = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+    return l >= 'a' && l <= 'z';
+}
+
+std::string QuitaArroba(const std::string& texto) {
+    if (texto.empty() || texto[0] != '@') return texto;
+    if (texto.size() >= 4 && texto[3] == ' ') return texto.substr(4);
+    return texto.substr(1);
+}
+
+}  // namespace qsr

@@ -1,0 +1,11 @@
+// The program's one payroll context.
+#include "payroll/PayrollContext.h"
+
+namespace qsr {
+
+PayrollContext& Payroll() {
+    static PayrollContext ctx;
+    return ctx;
+}
+
+}  // namespace qsr

@@ -1,0 +1,188 @@
+// The month's income-tax and family-allowance bracket tables.
+#include "payroll/TramosImpuesto.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/VbFormat.h"
+#include "payroll/Indicadores.h"
+#include "payroll/Montos.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+#include "db/SqlBuilders.h"
+#include "payroll/TablasLegales.h"
+
+namespace qsr {
+namespace {
+
+constexpr const char* kSitioPrevired = "www.previred.com";
+constexpr const char* kSitioSuseso = "www.suseso.cl";
+// Bound of a plausible allowance per dependant, in pesos.
+constexpr int32_t kMaxMontoTramoAF = 1000000;
+
+// Sources of a family-allowance bracket row (TramosAsigFam.Estado).
+enum : int32_t { kEstimado = 0, kPrevired = 1, kSuseso = 2 };
+
+}  // namespace
+
+void UpdImpuestos(int32_t anoMes, double utm) {
+    if (utm < 0) {
+        Consulta q("SELECT ValorUTM FROM UF WHERE AnoMes=" + std::to_string(anoMes));
+        if (!q.Eof()) {
+            utm = q.Dbl("ValorUTM");
+        } else {
+            MsgLog("No se ha ingresado la UTM del mes.", vbExclamation);
+            utm = 0;
+        }
+    }
+    // Without a UTM the brackets cannot be rebuilt; the stored ones stay, so
+    // a month already computed keeps its tax table.
+    if (utm <= 0) return;
+
+    TablaTramosImpto tabla{};
+    TablaImpuesto(tabla, anoMes);
+
+    // The month's brackets are replaced as a whole or not at all.
+    DbTransaction t(DbSession.Db);
+    if (DeleteJoin(DbSession.Db, "Impuestos", " WHERE AnoMes=" + std::to_string(anoMes), true) < 0) return;
+    for (size_t i = 1; i < tabla.size(); ++i) {
+        const TramoImpto& tr = tabla[i];
+        if (tr.Hasta < 0) break;
+        // The 0.01 above the previous limit leaves no whole-peso amount
+        // between two brackets and keeps an amount equal to a limit in the
+        // lower bracket.
+        const double desde = i == 1 ? 0.0 : utm * tr.Desde + 0.01;
+        if (ExecSql(DbSession.Db,
+                    "INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)",
+                    DbParams{anoMes, desde, utm * tr.Hasta, tr.Factor, utm * tr.Rebajar}, true) < 0)
+            return;
+    }
+    t.Commit();
+}
+
+int32_t BuscaTramoImpto(double base, int32_t anoMes) {
+    Consulta q("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = " + std::to_string(anoMes) + " AND (" +
+               StrDbl(Redondea(base, 0)) + " BETWEEN Desde AND Hasta)");
+    if (q.Eof()) {
+        MsgLog("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
+                   Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0),
+               vbExclamation);
+        return -1;
+    }
+    return PesosLng(Redondea(q.Dbl("Factor") * base, 3) - q.Dbl("Rebajar"), "impuesto único");
+}
+
+bool TramosAFValidos(const TramosAF& t) {
+    for (int32_t i = 1; i <= 4; ++i) {
+        const TramoAF& tr = t[static_cast<size_t>(i)];
+        if (tr.NumTramo != i) return false;
+        if (tr.Monto < 0 || tr.Monto > kMaxMontoTramoAF) return false;
+        if (tr.RentaDesde < 0 || tr.RentaHasta < tr.RentaDesde) return false;
+        if (i > 1) {
+            const TramoAF& prev = t[static_cast<size_t>(i - 1)];
+            if (tr.Monto > prev.Monto) return false;
+            if (tr.RentaDesde < prev.RentaDesde) return false;
+        }
+    }
+    return t[1].Monto > 0;
+}
+
+TramosAF EstimaTramosAsigFam(double imm) {
+    // Proportions of the 2018 brackets to that year's minimum income
+    // (288,000): the amounts and limits move with the minimum income.
+    auto monto = [imm](double constante) { return RedondeaLng(imm * (constante / 288000.0), "tramo de asignación familiar"); };
+    TramosAF t{};
+    t[1] = {1, monto(11887), 0, monto(302200)};
+    t[2] = {2, monto(7259), t[1].RentaHasta, monto(441395)};
+    t[3] = {3, monto(2295), t[2].RentaHasta, monto(688427)};
+    t[4] = {4, 0, t[3].RentaHasta, RedondeaLng(imm * 1000, "tramo de asignación familiar")};
+    return t;
+}
+
+void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
+    const std::string sufijo = "\r\nPruede ingresarlos directamente.";
+    TramosAF tramos{};
+    int32_t fuente = -1;
+    const int ano = anoMes / 100, mes = anoMes % 100;
+
+    auto aceptaWeb = [&](const char* sitio) {
+        if (TramosAFValidos(tramos)) return true;
+        WriteLog("UpdTramosAsigFam: los tramos leídos de " + std::string(sitio) + " para " + std::to_string(anoMes) +
+                 " no son válidos");
+        if (bPreguntar)
+            MsgLog("Los Tramos de Asignación Familiar leídos desde " + std::string(sitio) + " para " +
+                       FmtAnoMes(anoMes, 0) + " no son válidos y no se usan.",
+                   vbExclamation);
+        return false;
+    };
+
+    if (ctx.fuenteTramosAF) {
+        if (ctx.fuenteTramosAF->Previred_AsigFam(static_cast<int32_t>(DateSerialVb(ano, mes, 1)), tramos, sufijo,
+                                                 bPreguntar) &&
+            aceptaWeb(kSitioPrevired)) {
+            fuente = kPrevired;
+        } else if (ctx.fuenteTramosAF->Suseso_AsigFam(anoMes, tramos, sufijo, bPreguntar) && aceptaWeb(kSitioSuseso)) {
+            fuente = kSuseso;
+        }
+    }
+    if (fuente < 0) {
+        if (!bPreguntar) return;
+        if (MsgLog("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "
+                   "de los Tramos de Asignación Familiar en base al IMM de " +
+                       FmtAnoMes(anoMes, 2) + "?",
+                   vbYesNo + vbQuestion) != vbYes)
+            return;
+        const int32_t imm = GetIMM(anoMes, 0, false);
+        if (imm <= 0) {
+            MsgLog("Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + ".", vbExclamation);
+            return;
+        }
+        tramos = EstimaTramosAsigFam(imm);
+        fuente = kEstimado;
+    }
+
+    DbTransaction t(DbSession.Db);
+    if (DeleteJoin(DbSession.Db, "TramosAsigFam", " WHERE AnoMes=" + std::to_string(anoMes), bPreguntar) < 0) return;
+    for (int32_t i = 1; i <= 4; ++i) {
+        const TramoAF& tr = tramos[static_cast<size_t>(i)];
+        if (ExecSql(DbSession.Db,
+                    "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    DbParams{anoMes, tr.NumTramo, tr.Monto, tr.RentaDesde, tr.RentaHasta, fuente}, bPreguntar) < 0)
+            return;
+    }
+    t.Commit();
+
+    if (!bPreguntar) return;
+    const std::string mesCorto = FmtAnoMes(anoMes, 0);
+    if (fuente == kPrevired || fuente == kSuseso) {
+        MsgLog("Los Tramos de Asignación Familiar de " + mesCorto + " se actualizaron según los datos en " +
+                   (fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + ".",
+               vbInformation);
+    } else {
+        MsgLog("Los tramos de Asignación Familiar de " + mesCorto +
+                   " de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.\r\n"
+                   "Por favor, verifique y corrija de ser necesario.",
+               vbExclamation);
+    }
+}
+
+int32_t GetTramoAsigFam(int32_t idEmpl, int32_t anoMes) {
+    if (idEmpl == 0) return 0;
+    Consulta q("SELECT TramoAsigFam FROM Sueldos WHERE AnoMes = " + std::to_string(anoMes) +
+               " AND IdEmpl=" + std::to_string(idEmpl));
+    return q.Eof() ? 0 : q.Lng("TramoAsigFam");
+}
+
+int32_t GetMontoTramoAF(double numTramo, int32_t anoMes) {
+    if (numTramo > 4 || numTramo <= 0) return 0;
+    Consulta q("SELECT Monto FROM TramosAsigFam WHERE AnoMes = " + std::to_string(anoMes) +
+               " AND NumTramo=" + StrDbl(numTramo));
+    return q.Eof() ? 0 : q.Lng("Monto");
+}
+
+}  // namespace qsr

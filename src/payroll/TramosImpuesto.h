@@ -1,0 +1,68 @@
+// The monthly bracket tables of the common database: income-tax brackets
+// (Impuestos, in pesos, rebuilt from the built-in table and the month's UTM)
+// and family-allowance brackets (TramosAsigFam, read from the web or
+// estimated from the minimum income), with the lookups the calculation and
+// the windows make on them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+struct PayrollContext;
+
+// One family-allowance bracket as the web readers give it.
+struct TramoAF {
+    int32_t NumTramo = 0;
+    int32_t Monto = 0;        // allowance per dependant
+    int32_t RentaDesde = 0;   // income above this ...
+    int32_t RentaHasta = 0;   // ... and up to this falls in the bracket
+};
+// Brackets 1 to 4 (entry 0 unused).
+using TramosAF = std::array<TramoAF, 5>;
+
+// Where the month's family-allowance brackets are read from the web: the
+// Previred indicators page and the social-security regulator's page.  Each
+// reader clears the array, fills entries 1 to 4 and answers true only when
+// all four were read; on failure it logs and, with bMsg, shows a warning
+// ending in the suffix.  The internet services install an implementation in
+// the payroll context.
+class FuenteTramosAF {
+public:
+    virtual ~FuenteTramosAF() = default;
+    virtual bool Previred_AsigFam(int32_t primerDiaMes, TramosAF& tramos, const std::string& sufijo, bool bMsg) = 0;
+    virtual bool Suseso_AsigFam(int32_t anoMes, TramosAF& tramos, const std::string& sufijo, bool bMsg) = 0;
+};
+
+// Replaces the month's income-tax brackets with the built-in table at the
+// month's UTM.  A negative utm reads it from the UF table.  Without a UTM
+// (none stored, or 0) the month's stored brackets are left as they are.
+void UpdImpuestos(int32_t anoMes, double utm);
+
+// Income tax of a monthly taxable amount from the month's brackets; -1,
+// after a message, when the month has no bracket for it.
+int32_t BuscaTramoImpto(double base, int32_t anoMes);
+
+// Replaces the month's family-allowance brackets from the web (Previred,
+// then SUSESO) or, with the user's consent, from an estimate on the month's
+// minimum income.  Web values that are not a plausible bracket table are
+// refused like a failed read.  With bPreguntar false nothing is asked or
+// shown and only web data are stored.
+void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar);
+
+// Checks brackets 1 to 4 before they are stored: numbered 1 to 4, amounts
+// from 0 to 1,000,000 not growing from one bracket to the next, the first
+// one above 0, each income range not inverted and the ranges in order.
+bool TramosAFValidos(const TramosAF& tramos);
+// The estimate on the minimum income (brackets 1 to 4).
+TramosAF EstimaTramosAsigFam(double imm);
+
+// The employee's bracket in the month's salary row; 0 without one.
+int32_t GetTramoAsigFam(int32_t idEmpl, int32_t anoMes);
+// Allowance per dependant of a bracket of the month; 0 for a number outside
+// 1 to 4 (no query) or without a row.
+int32_t GetMontoTramoAF(double numTramo, int32_t anoMes);
+
+}  // namespace qsr

@@ -1,0 +1,126 @@
+// Vacation days earned, taken and laid on the calendar.
+#include "payroll/Vacaciones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "common/Fechas.h"
+#include "common/Numbers.h"
+#include "payroll/Antiguedad.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+// Years of earlier service that count for progressive days (Labour Code,
+// art. 68: at most ten years with earlier employers).
+constexpr int32_t kMaxMesesPrevios = 120;
+// Contracts from this date on have their accumulated vacation capped.
+constexpr int kTopeAno = 1981, kTopeMes = 8, kTopeDia = 14;
+constexpr int32_t kTopeSaldo = 330;
+
+int32_t AnoMesDe(int32_t fecha) {
+    return YearVb(fecha) * 100 + MonthVb(fecha);
+}
+
+}  // namespace
+
+double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrevios, int32_t fHasta,
+                          int32_t ajVacaProg, int32_t baseVacaAnual, int32_t& diasProg,
+                          int32_t* diasProgUltAno) {
+    diasProg = 0;
+    if (diasProgUltAno) *diasProgUltAno = 0;
+    if (fDesde >= fHasta) return 0;
+    if (baseVacaAnual < 15) baseVacaAnual = 15;
+    if (fHasta - fDesde < DiasMes(AnoMesDe(fDesde))) return 0;  // less than a month earns nothing
+
+    int32_t meses = 0;
+    const double anos = CalcMeses(fDesde, meses, fHasta);
+    const int32_t previos = std::min<int32_t>(anosPrevios * 12 + mesesPrevios, kMaxMesesPrevios);
+    const int32_t anosServicio = (meses + previos) / 12;
+    if (anosServicio >= 13) {
+        int32_t suma = 0;
+        for (int32_t i = 13; i <= anosServicio; ++i) suma += (i - 10) / 3;
+        if (diasProgUltAno) *diasProgUltAno = (anosServicio - 10) / 3;
+        diasProg = std::max<int32_t>(0, suma - ajVacaProg);
+    }
+    return Redondea(baseVacaAnual * anos, 2);
+}
+
+double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {
+    std::string sql = "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" +
+                      std::to_string(ctx.empresa.idEmpresa) + " AND idEmpl=" + std::to_string(idEmpl) +
+                      " AND Tipo=1 AND AnoMes >=" + std::to_string(AnoMesDe(fDesde));
+    if (fHasta > 0) {
+        const std::string mes = std::to_string(AnoMesDe(fHasta));
+        sql += " AND (AnoMes <" + mes + " OR (AnoMes =" + mes + " And DiaInicio<=" + std::to_string(DayVb(fHasta)) +
+               "))";
+    }
+    return Redondea(LeeNumero(sql, "N"), 2);
+}
+
+bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop) {
+    prop.DiasFestivos = 0;
+    prop.DiasInhabiles = 0;
+    prop.DiasCorridos = 0;
+    prop.DiasGanados = 0;
+    prop.FHasta = liq.FTermino;
+    prop.FDesde = (liq.FRecVacac > 1000 && liq.FRecVacac < liq.FIngreso) ? liq.FRecVacac : liq.FIngreso;
+    if (prop.FHasta < 1000 || prop.FHasta < prop.FDesde) return true;
+
+    int32_t prog = 0;
+    prop.DiasGanados = static_cast<float>(CalcDiasVacaciones(prop.FDesde, liq.AnosPrevios, liq.MesesPrevios,
+                                                             prop.FHasta, liq.AjVacaProg, liq.BaseVacaAnual, prog));
+    prop.DiasProgresivos = prog;
+
+    prop.DiasTomados = static_cast<float>(
+        LeeNumero("SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
+                      " AND idEmpl=" + std::to_string(liq.idEmpl) + " AND Tipo=1 AND AnoMes Between " +
+                      std::to_string(AnoMesDe(prop.FDesde)) + " And " + std::to_string(AnoMesDe(prop.FHasta)),
+                  "N"));
+
+    prop.Saldo = static_cast<float>(prop.DiasProgresivos) + prop.DiasGanados - static_cast<float>(liq.VacaUsadas) -
+                 prop.DiasTomados;
+    prop.SaldoDias = CIntVb(Redondea(prop.Saldo, 0));
+
+    int32_t n = prop.SaldoDias;
+    double fraccion = 0;
+    if (n > kTopeSaldo && liq.FIngreso >= DateSerialVb(kTopeAno, kTopeMes, kTopeDia)) {
+        prop.Tope = kTopeSaldo;
+        n = kTopeSaldo;
+    } else {
+        prop.Tope = 0;
+        fraccion = prop.Saldo - Redondea(prop.Saldo, 0);
+    }
+
+    int32_t contados = 0;
+    if (n > 0) {
+        // Lay the balance on the calendar from the day after the end: weekends
+        // and weekday holidays do not use it up.  At most 3 * n calendar days.
+        const int32_t inicio = prop.FHasta + 1;
+        const int32_t limite = 3 * n;
+        std::set<int32_t> festivos;
+        for (int32_t f : LeeFestivos(inicio, inicio + limite - 1)) festivos.insert(f);
+        int32_t pendientes = n;
+        for (int32_t i = 0; i < limite && pendientes > 0; ++i) {
+            const int32_t dia = inicio + i;
+            ++contados;
+            const int wd = WeekdayVb(dia);
+            if (wd == 1 || wd == 7) {
+                ++prop.DiasInhabiles;
+            } else if (festivos.count(dia)) {
+                ++prop.DiasFestivos;
+            } else {
+                --pendientes;
+            }
+        }
+    }
+    prop.DiasCorridos = static_cast<float>(fraccion + contados);
+    return false;
+}
+
+}  // namespace qsr

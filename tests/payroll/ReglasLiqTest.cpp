@@ -1,0 +1,335 @@
+// Rules applied to a loaded payslip: nationality and SIS, unemployment
+// insurance rates, the pension and SIS split, guarded products, proration
+// and day factors, young-worker subsidy.
+#include <gtest/gtest.h>
+
+#include "common/Clock.h"
+#include "common/QsrError.h"
+#include "payroll/Antiguedad.h"
+#include "payroll/Empleado.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/ReglasLiq.h"
+#include "support/TestSupport.h"
+
+using namespace qsr;
+using qsr::test::Sink;
+
+namespace {
+int32_t Dia(int y, int m, int d) {
+    return static_cast<int32_t>(DaysFromCivil(y, m, d));
+}
+}  // namespace
+
+TEST(Nacionalidad, CodesAndTheirRules) {
+    struct Case {
+        int32_t codigo;
+        bool extranjero, noCotiza, extNoCotiza, sinSisSinAfp;
+    } cases[] = {
+        {0, false, false, false, false},
+        {16, false, true, false, true},
+        {1, true, false, false, false},
+        {2, true, true, true, false},
+        {3, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EsExtranjero(c.codigo), c.extranjero) << c.codigo;
+        EXPECT_EQ(NacNoCotiza(c.codigo), c.noCotiza) << c.codigo;
+        EXPECT_EQ(ExtNoCotiza(c.codigo), c.extNoCotiza) << c.codigo;
+        EXPECT_EQ(NacSinSIS(c.codigo, 0), c.sinSisSinAfp) << c.codigo;
+        EXPECT_FALSE(NacSinSIS(c.codigo, 3)) << c.codigo;  // with an AFP the code never drops SIS
+    }
+}
+
+TEST(Nacionalidad, SalaryCodes) {
+    for (double v : {-1.0, -2.0, -0.6, -1.5}) EXPECT_TRUE(EsSueldoCod(v)) << v;
+    for (double v : {-2.5, -0.4, 0.0, 1.0}) EXPECT_FALSE(EsSueldoCod(v)) << v;
+}
+
+TEST(Sis, WhoHasTheDisabilityInsurance) {
+    auto base = [] {
+        RegLiquidacion r;
+        r.AnoMes = 202405;
+        r.Edad = 40;
+        r.idAFP = 3;
+        return r;
+    };
+    struct Case {
+        const char* que;
+        void (*cambia)(RegLiquidacion&);
+        bool sis;
+    } cases[] = {
+        {"ordinary", [](RegLiquidacion&) {}, true},
+        {"before July 2009", [](RegLiquidacion& r) { r.AnoMes = 200906; }, false},
+        {"July 2009", [](RegLiquidacion& r) { r.AnoMes = 200907; }, true},
+        {"aged 65", [](RegLiquidacion& r) { r.Edad = 65; }, false},
+        {"aged 64", [](RegLiquidacion& r) { r.Edad = 64; }, true},
+        {"old regime", [](RegLiquidacion& r) { r.Regimen = 2; }, false},
+        {"pensioner", [](RegLiquidacion& r) { r.Pensionado = true; }, false},
+        {"nationality 3 without AFP", [](RegLiquidacion& r) { r.Nacional = 3; r.idAFP = 0; }, false},
+        {"nationality 3 with AFP", [](RegLiquidacion& r) { r.Nacional = 3; }, true},
+        {"nationality 2 without AFP", [](RegLiquidacion& r) { r.Nacional = 2; r.idAFP = -2; }, true},
+    };
+    for (const auto& c : cases) {
+        RegLiquidacion r = base();
+        c.cambia(r);
+        SetTieneSIS(r);
+        EXPECT_EQ(r.TieneSIS, c.sis) << c.que;
+        EXPECT_TRUE(r.Notas.empty()) << c.que;
+    }
+    RegLiquidacion stj = base();
+    stj.SubTrabJoven = true;
+    SetTieneSIS(stj);
+    EXPECT_FALSE(stj.TieneSIS);
+    EXPECT_EQ(stj.Notas, "No tiene SIS porque está acogido al STJ.\r\n");
+
+    RegLiquidacion r = base();
+    r.TieneSIS = true;
+    EXPECT_DOUBLE_EQ(TasaSIS(r, 0.0153456789), 0.015346);
+    r.TieneSIS = false;
+    EXPECT_EQ(TasaSIS(r, 0.0153456789), 0);
+}
+
+TEST(SeguroCesantia, RatesByOptionContractAndSeniority) {
+    // Law 19.728: indefinite contract 0.6 % worker + 2.4 % employer; fixed
+    // term 3 % employer; over 11 years (from October 2013) 0.8 % employer.
+    struct Case {
+        int32_t opt, mes, plazo;
+        double indemTE;
+        bool cubre;
+        float empr, trab;
+    } cases[] = {
+        {3, 202405, 1, 0, false, 0, 0},
+        {6, 202405, 1, 0, false, 0, 0},
+        {7, 201310, 1, 0, true, 0.008f, 0},
+        {7, 202405, 2, 0, true, 0.008f, 0},
+        {7, 201309, 1, 0, true, 0.024f, 0.006f},
+        {7, 201309, 2, 0, true, 0.024f, 0},
+        {1, 202405, 1, 0, true, 0.024f, 0.006f},
+        {1, 202405, 1, 0.0111, true, 0.03f, 0},
+        {1, 202405, 2, 0, true, 0.03f, 0},
+    };
+    for (const auto& c : cases) {
+        RegLiquidacion r;
+        r.OptSegCes = c.opt;
+        r.AnoMes = c.mes;
+        r.TipoPlazo = c.plazo;
+        r.TasaIndemTE = c.indemTE;
+        SetTasasSegCes(r);
+        EXPECT_EQ(r.bSegCes, c.cubre) << c.opt << " " << c.mes;
+        EXPECT_FLOAT_EQ(r.TasaSegCesEmpr, c.empr) << c.opt << " " << c.mes << " " << c.plazo;
+        EXPECT_FLOAT_EQ(r.TasaSegCesTrab, c.trab) << c.opt << " " << c.mes << " " << c.plazo;
+    }
+}
+
+namespace {
+
+RegLiquidacion Cotizante(int32_t mes) {
+    RegLiquidacion r;
+    r.AnoMes = mes;
+    r.idAFP = 3;
+    r.ImponPrev = 1000000;
+    r.ImponSIS = 1000000;
+    r.ComisAFP = 0.0144;
+    r.ComSIS = 0.0149;
+    r.TieneSIS = true;
+    return r;
+}
+
+}  // namespace
+
+TEST(Pension, AfpContributionAndWhoPaysTheSis) {
+    // 10 % + 1.44 % commission of 1,000,000; SIS 1.49 %.
+    struct Case {
+        const char* que;
+        int32_t mes, rango;
+        bool patronal, noDescSisPat;
+        int32_t afp, sisEmpl, sisEmpr, rangoDespues;
+    } cases[] = {
+        {"fewer than 100 workers, 2011: the worker pays", 201106, 1, false, true, 129300, 14900, 0, 1},
+        {"100 or more, 2011: the employer pays", 201106, 2, false, true, 114400, 0, 14900, 2},
+        {"from August 2011 the employer always pays", 201108, 1, false, true, 114400, 0, 14900, 2},
+        {"employer's own salary, company does not pay", 201110, 2, true, false, 129300, 14900, 0, 2},
+        {"employer's own salary, company pays", 201110, 2, true, true, 114400, 0, 14900, 2},
+        {"employer's own salary before October 2011", 201109, 2, true, false, 114400, 0, 14900, 2},
+    };
+    for (const auto& c : cases) {
+        PayrollContext ctx;
+        ctx.gMesEmpr.RangoSIS = c.rango;
+        ctx.opciones.NoDescSisPat = c.noDescSisPat;
+        RegLiquidacion r = Cotizante(c.mes);
+        r.Patronal = c.patronal;
+        ASSERT_TRUE(ChkMas100Trab(ctx, r)) << c.que;
+        EXPECT_EQ(r.AFP, c.afp) << c.que;
+        EXPECT_EQ(r.CotAFP10, 100000) << c.que;
+        EXPECT_EQ(r.CotSISEmpl, c.sisEmpl) << c.que;
+        EXPECT_EQ(r.CotSISEmpr, c.sisEmpr) << c.que;
+        EXPECT_EQ(r.ComisAFPPs, 14400) << c.que;
+        EXPECT_EQ(ctx.gMesEmpr.RangoSIS, c.rangoDespues) << c.que;
+    }
+}
+
+TEST(Pension, AdditionalContributionOldRegimeAndUndefinedSisPayer) {
+    PayrollContext ctx;
+    ctx.gMesEmpr.RangoSIS = 2;
+    RegLiquidacion r = Cotizante(202405);
+    r.AdicAFP = true;
+    ASSERT_TRUE(ChkMas100Trab(ctx, r));
+    EXPECT_EQ(r.CotAdicAfp, 10000);
+    EXPECT_EQ(r.AFP, 124400);
+    EXPECT_EQ(r.ComisAFPPs, 14400);
+
+    RegLiquidacion viejo = Cotizante(202405);
+    viejo.Regimen = 3;
+    viejo.PorcRegAnt = 0.1884f;
+    viejo.ImponPrev = 500000;
+    ASSERT_TRUE(ChkMas100Trab(ctx, viejo));
+    EXPECT_EQ(viejo.AFP, 94200);
+    EXPECT_EQ(viejo.ComisAFPPs, 94200);
+
+    RegLiquidacion sinAfp = Cotizante(202405);
+    sinAfp.idAFP = -2;
+    ASSERT_TRUE(ChkMas100Trab(ctx, sinAfp));
+    EXPECT_EQ(sinAfp.AFP, 0);
+    EXPECT_EQ(sinAfp.CotSISEmpr, 14900);
+
+    PayrollContext sinRango;
+    Sink().Clear();
+    RegLiquidacion r2 = Cotizante(201106);
+    EXPECT_FALSE(ChkMas100Trab(sinRango, r2));
+    EXPECT_EQ(Sink().Last(), "Falta definir si la empresa tiene más o menos de 100 trabajadores para Jun 2011.");
+}
+
+TEST(MontoPorFactor, RefusesProductsBeyondTwoToTheThirty) {
+    int32_t m = -1;
+    EXPECT_TRUE(MontoPorFactor("APV", 2.5, 37000.4, m, ""));
+    EXPECT_EQ(m, 92501);
+    EXPECT_TRUE(MontoPorFactor("APV", 1073741824, 1, m, ""));
+    EXPECT_EQ(m, 1073741824);
+    Sink().Clear();
+    EXPECT_FALSE(MontoPorFactor("GES", 1073741825, 1, m, "Juan Perez"));
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(Sink().Last().rfind("Juan Perez: Valor muy grande en GES\r\n(", 0), 0u) << Sink().Last();
+    EXPECT_FALSE(MontoPorFactor("APV", -2e9, 1, m, ""));
+}
+
+TEST(ProporcDias, ByDaysToPayAndLessVacation) {
+    RegLiquidacion r;
+    r.DiasPactados = 30;
+    r.DiasPago = 15;
+    r.DiasTrab = 15;
+    r.DiasVacac = 5;
+    int32_t dias = 0;
+    EXPECT_EQ(ProporcDias(r, 100000, dias, 0), 100000);
+    EXPECT_EQ(dias, 15);
+    EXPECT_EQ(ProporcDias(r, 100000, dias, 1), 50000);
+    EXPECT_EQ(ProporcDias(r, 100000, dias, 2), 33333);
+    EXPECT_EQ(dias, 10);
+    EXPECT_EQ(ProporcDias(r, 100000, dias, 255), 50000);
+    r.DiasVacac = 20;  // never below 0 days
+    EXPECT_EQ(ProporcDias(r, 100000, dias, 2), 0);
+    EXPECT_EQ(dias, 0);
+    r.DiasPactados = 0;  // a record that never went through the day count
+    EXPECT_EQ(ProporcDias(r, 90000, dias, 1), 45000);
+}
+
+TEST(FactorDias, FactorsAndTheirNote) {
+    PayrollContext ctx;
+    ctx.gMesEmpr.NDiasMes = 31;
+    RegLiquidacion r;
+    r.DiasPactados = 30;
+    r.DiasTrab = 30;
+    CalcFactorDias(ctx, r);
+    EXPECT_EQ(r.FactorDiasTrab, 1);
+    EXPECT_EQ(r.FactorSinLic, 1);
+    EXPECT_TRUE(r.Notas.empty());
+
+    r.DiasTrab = 15;
+    r.DiasLic = 15;
+    CalcFactorDias(ctx, r);
+    EXPECT_DOUBLE_EQ(r.FactorDiasTrab, 0.5);
+    EXPECT_DOUBLE_EQ(r.FactorSinLic, 0.5);
+    EXPECT_EQ(r.Notas, "Días sin licencia: 50,0%\r\n");
+
+    ctx.gMesEmpr.NDiasMes = 28;
+    RegLiquidacion feb;
+    feb.DiasPactados = 30;
+    feb.DiasTrab = 0;
+    feb.DiasLic = 28;
+    CalcFactorDias(ctx, feb);
+    EXPECT_EQ(feb.FactorSinLic, 0);
+    EXPECT_EQ(feb.FactorDiasTrab, 0);
+
+    // No agreed days at all: the days worked reach them, no division by 0.
+    RegLiquidacion cero;
+    CalcFactorDias(ctx, cero);
+    EXPECT_EQ(cero.FactorDiasTrab, 1);
+}
+
+TEST(SubTrabJoven, ConditionsOfTheSubsidy) {
+    RegLiquidacion r;
+    r.SubTrabJoven = true;
+    r.Nombre = "SR. JUAN PEREZ";
+    r.Edad = 20;
+    r.IMM = 500000;
+    r.TotTribut = 600000;
+    r.AnosServ = 2.0f;  // 24 contributions
+    Sink().Clear();
+    EXPECT_TRUE(ChkSubTrabJoven(r, true));
+    r.AnosServ = 25.0f / 12;
+    EXPECT_FALSE(ChkSubTrabJoven(r, true));
+    EXPECT_NE(Sink().Last().find("tiene más de 24 cotizaciones"), std::string::npos);
+    r.AnosServ = 1;
+    r.TotTribut = 750001;
+    EXPECT_FALSE(ChkSubTrabJoven(r, false));
+    r.TotTribut = 750000;
+    r.Edad = 36;
+    Sink().Clear();
+    EXPECT_FALSE(ChkSubTrabJoven(r, false));
+    EXPECT_TRUE(Sink().shown.empty());
+    r.SubTrabJoven = false;
+    r.Edad = 20;
+    EXPECT_FALSE(ChkSubTrabJoven(r, true));
+}
+
+TEST(Antiguedad, YearsOfServiceCountCalendarMonths) {
+    RegLiquidacion r;
+    r.FIngreso = Dia(2010, 3, 1);
+    r.FTermino = Dia(2020, 6, 15);
+    r.AnoMes = 202006;
+    EXPECT_FLOAT_EQ(AnosServicio(r), 123.0f / 12);
+    r.FTermino = 0;
+    EXPECT_FLOAT_EQ(AnosServicio(r), 124.0f / 12);
+    RegLiquidacion e;
+    e.FIngreso = Dia(2020, 1, 31);
+    e.AnoMes = 202001;
+    EXPECT_FLOAT_EQ(AnosServicio(e), 1.0f / 12);
+}
+
+TEST(Antiguedad, AgesAndServiceTime) {
+    EXPECT_EQ(CalcAnos(Dia(1990, 3, 15), Dia(2020, 3, 14)), 29);
+    EXPECT_EQ(CalcAnos(Dia(1990, 3, 15), Dia(2020, 3, 15)), 30);
+    EXPECT_EQ(CalcAnos(500, Dia(2020, 3, 15)), 0);
+    int32_t meses = -1;
+    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2020, 3, 15), meses, Dia(2021, 6, 20)), (5.0 / 30 + 15) / 12);
+    EXPECT_EQ(meses, 15);
+    // The anchor 31 February 2021 runs into 3 March: 14 months less 2 days.
+    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2020, 1, 31), meses, Dia(2021, 3, 1)), (-2.0 / 30 + 14) / 12);
+    EXPECT_EQ(meses, 14);
+    meses = 99;
+    EXPECT_EQ(CalcMeses(Dia(2021, 3, 1), meses, Dia(2020, 1, 31)), 0);
+    EXPECT_EQ(meses, 99);
+}
+
+TEST(Montos, OverflowStopsWithAnError) {
+    RegLiquidacion r;
+    r.DiasPactados = 30;
+    r.DiasPago = 30;
+    int32_t dias = 0;
+    try {
+        ProporcDias(r, 5e12, dias, 1);
+        FAIL() << "no error";
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kErrOverflow);
+        EXPECT_NE(std::string(e.what()).find("proporción por días"), std::string::npos);
+    }
+}
