@@ -66,6 +66,14 @@ struct RebuildColumn {
     std::string declaration;  // full column declaration; empty: ColumnDeclaration(field)
     std::string source;       // expression over the old row; empty: NULL
 };
-void RebuildTable(const DbRef& db, const std::string& table, const std::vector<RebuildColumn>& columns);
+// The table's columns as they are (declaration as the engine holds it,
+// source = the column itself), to be edited and passed to RebuildTable.
+// False when there is no such table.
+bool CurrentColumns(const DbRef& db, const std::string& table, std::vector<RebuildColumn>& columns);
+// failedAt receives the stage that failed when it throws; with copyMsg the
+// copy of the rows runs through ExecSql (log line and message on failure).
+enum class RebuildStage : int8_t { None, Prepare, Copy, Swap, Finish };
+void RebuildTable(const DbRef& db, const std::string& table, const std::vector<RebuildColumn>& columns,
+                  RebuildStage* failedAt = nullptr, bool copyMsg = false);
 
 }  // namespace qsr

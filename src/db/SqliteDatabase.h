@@ -15,7 +15,7 @@ void CompactSqliteDatabase(const std::string& source, const std::string& destina
 
 // Registers the Spanish collation "ES", the folding LIKE and the scalar
 // functions that the program's SQL texts use (Left, Right, Mid, InStr, Int,
-// Len, Val, Nz, LCase, UCase, Year, Month, Day, Now) on a connection.
+// Len, Val, Nz, LCase, UCase, Year, Month, Day, Now, Concat) on a connection.
 void RegisterSqliteFunctions(sqlite3* db);
 
 // The DAO error number and description of an SQLite result code and message.

@@ -197,6 +197,15 @@ void FnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void FnNow(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, Now()); }
 
+// Concat(a, b, ...): the texts joined, NULL parts counting as empty texts
+// (as Jet's "&" joined them).
+void FnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    std::string out;
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL) out += TextArg(argv[i]);
+    ResultText(ctx, out);
+}
+
 struct FunctionDef {
     const char* name;
     int nArg;
@@ -214,7 +223,7 @@ const FunctionDef kFunctions[] = {
     {"Nz", 2, FnNz, true},           {"LCase", 1, FnLCase, true},
     {"UCase", 1, FnUCase, true},     {"Year", 1, FnDatePart<YearVb>, true},
     {"Month", 1, FnDatePart<MonthVb>, true}, {"Day", 1, FnDatePart<DayVb>, true},
-    {"Now", 0, FnNow, false},
+    {"Now", 0, FnNow, false},        {"Concat", -1, FnConcat, true},
 };
 
 }  // namespace

@@ -1,0 +1,372 @@
+// Statement execution and queries of the session, with the program's log
+// lines and messages, the open-recordset registry and transactions.
+#include "db/DbSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <chrono>
+#include <thread>
+
+#include "common/Ini.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+
+namespace qsr {
+
+DbSessionRecord DbSession;
+std::array<OpenRsSlot, kOpenRsSlots> OpenRsTable;
+int32_t OpenRsCount = 0;
+
+namespace {
+
+const char kCrLf[] = "\r\n";
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool ContainsNoCase(const std::string& text, const std::string& find) {
+    return Upper(text).find(Upper(find)) != std::string::npos;
+}
+
+// The tail every failure line of the log carries: how this computer writes
+// a number and a boolean (a check of the regional settings).
+std::string DecTail() { return "[Dec=" + Format(1234.56, "#,##0.00") + "-True]"; }
+
+// What the lexer found in a statement.
+struct Scan {
+    std::string sql;        // with empty literals replaced when asked
+    bool ampersand = false; // a "&" outside literals and quoted names
+};
+
+// Walks the statement: string literals ('...' with '' inside), quoted names
+// ("..." and [...]) and comments are passed over as units.
+Scan ScanSql(const std::string& sql, bool nullEmpty) {
+    Scan out;
+    out.sql.reserve(sql.size());
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'') {
+            size_t j = i + 1;
+            for (;;) {
+                if (j >= n) break;
+                if (sql[j] == '\'') {
+                    if (j + 1 < n && sql[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const size_t end = std::min(j + 1, n);
+            if (nullEmpty && end - i == 2 && j < n)
+                out.sql += "NULL";
+            else
+                out.sql.append(sql, i, end - i);
+            i = end;
+        } else if (c == '"' || c == '[' || c == '`') {
+            const char close = c == '[' ? ']' : c;
+            size_t j = sql.find(close, i + 1);
+            const size_t end = j == std::string::npos ? n : j + 1;
+            out.sql.append(sql, i, end - i);
+            i = end;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            const size_t end = j == std::string::npos ? n : j;
+            out.sql.append(sql, i, end - i);
+            i = end;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            size_t j = sql.find("*/", i + 2);
+            const size_t end = j == std::string::npos ? n : j + 2;
+            out.sql.append(sql, i, end - i);
+            i = end;
+        } else {
+            if (c == '&') out.ampersand = true;
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Jet joined texts with "&"; the engines here read it as a bitwise AND and
+// would give 0 silently.  Such statements are refused with a clear error.
+[[noreturn]] void RefuseAmpersand() {
+    ThrowDbError(kDaoSyntax,
+                 "El operador & no une textos en esta base de datos: la instrucción debe usar SqlConcat.",
+                 "QsRemu");
+}
+
+int16_t SessionDialect(const DbRef& db) {
+    return DbSession.Dialect > 0 ? DbSession.Dialect : DbDialect(db);
+}
+
+int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg, uint8_t nTry) {
+    if (!db || TrimBlanks(sql).empty()) return -1;
+    const int16_t dialect = SessionDialect(db);
+    const Scan scan = ScanSql(sql, true);
+    const std::string& stmt = scan.sql;
+
+    Err().Clear();
+    DbSession.RecordsAffected = -1;
+    DbErrorsRefresh();
+    int64_t result = 0;
+    bool failed = false;
+    try {
+        if (scan.ampersand) RefuseAmpersand();
+        result = db->Execute(stmt, params ? *params : DbParams{});
+    } catch (const std::exception& e) {
+        SetErr(e);
+        failed = true;
+        result = 0;
+    }
+    DbSession.RecordsAffected = static_cast<int32_t>(std::min<int64_t>(result, INT32_MAX));
+    int32_t ret = DbSession.RecordsAffected;
+    if (!failed && ret == -1) ret = 1;
+
+    const std::string firstAttempt;  // the second ODBC attempt of old has no counterpart
+    DbSession.LastErr = failed ? Err().Number : 0;
+    DbSession.LastErrText = failed ? Err().Description : std::string();
+    if (DbSession.LastErr == 0) {
+        DbgLog("ExecSql: OK [" + stmt + "]");
+        return ret;
+    }
+    // Dropping what is not there is how callers make sure it is gone.
+    if (stmt.size() >= 5 && Upper(stmt.substr(0, 5)) == "DROP ") return ret;
+
+    int32_t firstErr = 0;
+    DbSession.LastErrText += DaoErrText(db, firstErr);
+    if (DbSession.LastErrText.empty()) DbSession.LastErrText = "Error";
+    WriteLog("ExecSql: bMsg=" + std::string(bMsg ? "True" : "False") + ", " + firstAttempt + "; Error " +
+             std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + "; [" + stmt + "] " + DecTail());
+
+    if (dialect == kDialectServer && ContainsNoCase(DbSession.LastErrText, "LOCK resource")) {
+        const double lockTry = Val(ReadIni(CfgFile, "Config", "nLockTry", "5"));
+        const double lockSec = Val(ReadIni(CfgFile, "Config", "nLockSec", "15"));
+        if (lockTry >= nTry) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, lockSec)));
+            return ExecSqlCore(db, sql, params, bMsg, static_cast<uint8_t>(nTry + 1));
+        }
+        const int16_t answer = MsgLog(std::string("SQL Server no dispone de más recursos LOCK.") + kCrLf +
+                                          "¿Desea re-intentar la consulta?",
+                                      vbYesNo | vbQuestion);
+        if (answer == vbYes) return ExecSqlCore(db, sql, params, bMsg, 0);
+    }
+    if (bMsg) MsgLog(firstAttempt + kCrLf + DbSession.LastErrText + "\n[" + stmt + "]", vbExclamation);
+    return -1;
+}
+
+RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg,
+                        const std::string& tag, bool bNullEmpty) {
+    if (TrimBlanks(sql).empty()) return nullptr;
+    const Scan scan = ScanSql(sql, bNullEmpty);
+    const std::string& query = scan.sql;
+    Err().Clear();
+    DbSession.LastErr = 0;
+    DbSession.LastErrText.clear();
+    DbErrorsRefresh();
+    RecordsetPtr rs;
+    try {
+        if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+        if (scan.ampersand) RefuseAmpersand();
+        rs = std::make_shared<Recordset>(db->Query(query, params ? *params : DbParams{}), query);
+    } catch (const std::exception& e) {
+        SetErr(e);
+    }
+    DbSession.LastErr = Err().Number;
+    DbSession.LastErrText = Err().Description;
+    if (DbSession.LastErr != 0 || !rs) {
+        int32_t firstErr = 0;
+        DbSession.LastErrText += "\t" + DaoErrText(db, firstErr);
+        if (firstErr != 0) DbSession.LastErr = firstErr;
+        WriteLog("OpenRs: Error " + std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + " [" +
+                 query + "] " + DecTail());
+        if (bMsg) MsgLog(DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
+        return nullptr;
+    }
+    if (NivelDebug == 579) DbgLog("OpenRs: OK Qry=[" + query + "]");
+    RegRs(rs, query, tag);
+    return rs;
+}
+
+}  // namespace
+
+std::string EmptyLiteralsToNull(const std::string& sql) { return ScanSql(sql, true).sql; }
+
+int32_t ExecSql(const DbRef& db, const std::string& sql, bool bMsg, uint8_t nTry) {
+    return ExecSqlCore(db, sql, nullptr, bMsg, nTry);
+}
+
+int32_t ExecSql(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg) {
+    return ExecSqlCore(db, sql, &params, bMsg, 0);
+}
+
+RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, bool bMsg, int16_t /*type*/, const std::string& tag,
+                    int16_t /*options*/, bool bNullEmpty) {
+    return OpenRsCore(db, sql, nullptr, bMsg, tag, bNullEmpty);
+}
+
+RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg) {
+    return OpenRsCore(db, sql, &params, bMsg, "", true);
+}
+
+void CloseRs(RecordsetPtr& rs) {
+    if (!rs) return;
+    rs->Close();
+    UnregRs(rs.get());
+    rs.reset();
+}
+
+void CloseRs(TableRecordsetPtr& rs) {
+    if (!rs) return;
+    rs->Close();
+    UnregRs(rs.get());
+    rs.reset();
+}
+
+DbValue GetField(const Field& field, bool /*bUnescape*/) {
+    const DbValue& v = field.Value();
+    const auto type = static_cast<JetType>(field.Type());
+    const bool textLike = type == JetType::Text || type == JetType::Memo || type == JetType::FixedText;
+    if (v.IsNull() || v.IsEmpty()) {
+        if (textLike) return DbValue(std::string());
+        if (field.Type() == 0) return DbValue::Empty();
+        return DbValue(0);
+    }
+    if (type == JetType::Boolean) {
+        // Stored -1 for true; read as 1.
+        if (v.kind() == DbValue::Kind::Integer) return DbValue(static_cast<long long>(std::llabs(v.I64())));
+        return DbValue(std::fabs(v.Dbl()));
+    }
+    return v;
+}
+
+DbValue Recordset::Value(const std::string& name) const { return GetField(Fields(name)); }
+
+std::string SqlText(const std::string& text, bool bKeepEmpty, int16_t dialect) {
+    if (dialect == -1) dialect = DbSession.Dialect;
+    if (dialect == kDialectMySql) throw QsrError(kErrInternal, "El dialecto SQL 3 (MySQL) no está soportado.");
+    std::string t = TrimBlanks(text);
+    if (t.empty()) return bKeepEmpty ? std::string() : std::string(" ");
+    return StrReplace(t, "'", "''", vbBinaryCompare);
+}
+
+int32_t RsCount(const Field& field, int32_t deflt) {
+    const int32_t size = field.Size();
+    return size > 0 ? size : deflt;
+}
+
+std::string DaoErrText(const DbRef& /*db*/, int32_t& firstErr) {
+    firstErr = 0;
+    std::string text;
+    for (const DbError& e : DbErrors()) {
+        if (text.empty()) firstErr = e.Number;
+        const std::string line = "Error " + std::to_string(e.Number) + ", " + e.Description +
+                                 " (Source: " + e.Source + ", topic: " + std::to_string(e.HelpContext) + ")";
+        if (ContainsNoCase(text, line)) continue;
+        if (!text.empty()) text += "\n";
+        text += line;
+    }
+    return text;
+}
+
+int16_t DbDialect(const DbRef& db) { return db ? db->Dialect() : static_cast<int16_t>(kDialectSqlite); }
+
+int16_t DialectOfConnect(const std::string& connect) {
+    static const char* const kServer[] = {"Provider=MSDASQL", "Sql Server", "Provider=SQLNCLI",
+                                          "Provider=SQLOLEDB", "postgresql://", "postgres://",
+                                          "dbname=", "host="};
+    for (const char* k : kServer)
+        if (ContainsNoCase(connect, k)) return kDialectServer;
+    if (ContainsNoCase(connect, "MySQL")) return kDialectMySql;
+    return kDialectSqlite;
+}
+
+// ---- Registry ----------------------------------------------------------------
+
+void RegRs(const RecordsetPtr& rs, const std::string& sql, const std::string& tag) {
+    if (!rs) return;
+    for (OpenRsSlot& slot : OpenRsTable) {
+        if (slot.rs.expired()) {
+            slot.rs = rs;
+            slot.id = rs.get();
+            slot.sql = sql;
+            slot.tag = tag;
+            break;
+        }
+    }
+    ++OpenRsCount;
+}
+
+void UnregRs(const void* rs) {
+    if (!rs) return;
+    for (OpenRsSlot& slot : OpenRsTable) {
+        if (slot.id == rs && !slot.rs.expired()) {
+            slot = OpenRsSlot{};
+            break;
+        }
+    }
+    --OpenRsCount;
+}
+
+int32_t CloseDbCheck(bool /*bMsg*/) {
+    int32_t live = 0;
+    for (const OpenRsSlot& slot : OpenRsTable)
+        if (!slot.rs.expired()) ++live;
+    return live;
+}
+
+// ---- Transactions ------------------------------------------------------------
+
+void BeginTrans(const DbRef& db) {
+    if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+    db->BeginTrans();
+}
+
+void CommitTrans(const DbRef& db) {
+    if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+    db->CommitTrans();
+}
+
+void Rollback(const DbRef& db) {
+    if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+    db->Rollback();
+}
+
+DbTransaction::DbTransaction(const DbRef& db) : db_(db) {
+    BeginTrans(db_);
+    open_ = true;
+}
+
+DbTransaction::~DbTransaction() {
+    if (!open_) return;
+    try {
+        db_->Rollback();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("DbTransaction: Error al revertir la transacción, ") + e.what());
+    }
+}
+
+void DbTransaction::Commit() {
+    if (!open_) return;
+    db_->CommitTrans();  // when this throws, the destructor takes the transaction back
+    open_ = false;
+}
+
+void DbTransaction::RollbackNow() {
+    if (!open_) return;
+    open_ = false;
+    db_->Rollback();
+}
+
+}  // namespace qsr

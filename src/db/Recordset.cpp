@@ -1,0 +1,172 @@
+// Snapshot recordsets and the table recordset that adds rows.
+#include "db/Recordset.h"
+
+#include <strings.h>
+
+#include <cctype>
+
+namespace qsr {
+
+namespace {
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+[[noreturn]] void ItemNotFound(const std::string& name) {
+    throw QsrError(kDaoItemNotFound, "Elemento no encontrado en esta colección (" + name + ").");
+}
+
+}  // namespace
+
+const DbValue& Field::Value() const {
+    if (!value_) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
+    return *value_;
+}
+
+void FieldIndex::Build(const std::vector<DbColumn>& columns) {
+    byName_.clear();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const DbColumn& c = columns[i];
+        byName_.emplace(LowerAscii(c.name), static_cast<int>(i));  // first of equal names wins
+        if (!c.table.empty() && !c.origin.empty())
+            byName_.emplace(LowerAscii(c.table + "." + c.origin), static_cast<int>(i));
+    }
+    built_ = true;
+}
+
+int FieldIndex::Find(const std::string& name) const {
+    auto it = byName_.find(LowerAscii(name));
+    if (it != byName_.end()) return it->second;
+    // "e.Rut" when the query named the column Rut.
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        it = byName_.find(LowerAscii(name.substr(dot + 1)));
+        if (it != byName_.end()) return it->second;
+    }
+    return -1;
+}
+
+Recordset::Recordset(DbResult result, std::string sql) : result_(std::move(result)), sql_(std::move(sql)) {
+    if (!result_.columns) result_.columns = std::make_shared<std::vector<DbColumn>>();
+}
+
+void Recordset::CheckOpen() const {
+    if (!open_) throw QsrError(kDaoRecordsetClosed, "El objeto no es válido: el recordset está cerrado.");
+}
+
+void Recordset::MoveNext() {
+    CheckOpen();
+    if (row_ >= result_.rows) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
+    ++row_;
+}
+
+Field Recordset::Fields(int index) const {
+    CheckOpen();
+    const auto& cols = *result_.columns;
+    if (index < 0 || index >= static_cast<int>(cols.size())) ItemNotFound(std::to_string(index));
+    const DbValue* v = row_ < result_.rows ? &result_.values[row_ * cols.size() + index] : nullptr;
+    return Field(&cols[index], v);
+}
+
+Field Recordset::Fields(const std::string& name) const {
+    CheckOpen();
+    if (!index_.Built()) index_.Build(*result_.columns);
+    const int i = index_.Find(name);
+    if (i < 0) ItemNotFound(name);
+    return Fields(i);
+}
+
+void Recordset::Close() {
+    open_ = false;
+    result_.values.clear();
+    result_.values.shrink_to_fit();
+    result_.rows = 0;
+}
+
+// ---- TableRecordset --------------------------------------------------------
+
+namespace {
+
+std::string Quote(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+}  // namespace
+
+TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
+    : db_(std::move(db)), table_(std::move(table)), schema_(std::move(schema)) {
+    DbResult r = db_->Query("SELECT * FROM " + Quote(schema_) + "." + Quote(table_) + " WHERE 0", {});
+    columns_ = r.columns;
+    index_.Build(*columns_);
+    for (const auto& c : db_->TableColumns(table_, schema_)) {
+        if (c.autoIncrement || (c.pk == 1 && strcasecmp(c.decl.c_str(), "INTEGER") == 0)) {
+            identity_ = index_.Find(c.name);
+            break;
+        }
+    }
+    values_.assign(columns_->size(), DbValue());
+    set_.assign(columns_->size(), false);
+}
+
+void TableRecordset::AddNew() {
+    if (!open_) throw QsrError(kDaoRecordsetClosed, "El objeto no es válido: el recordset está cerrado.");
+    values_.assign(columns_->size(), DbValue());
+    set_.assign(columns_->size(), false);
+    if (identity_ >= 0) {
+        values_[identity_] = DbValue(static_cast<long long>(db_->NextIdentity(table_, schema_)));
+        set_[identity_] = true;
+    }
+    editing_ = true;
+}
+
+void TableRecordset::SetValue(const std::string& name, const DbValue& value) {
+    if (!editing_) throw QsrError(3020, "Update o CancelUpdate sin AddNew.");
+    const int i = index_.Find(name);
+    if (i < 0) ItemNotFound(name);
+    values_[i] = value;
+    set_[i] = true;
+}
+
+Field TableRecordset::Fields(const std::string& name) const {
+    const int i = index_.Find(name);
+    if (i < 0) ItemNotFound(name);
+    return Field(&(*columns_)[i], editing_ ? &values_[i] : nullptr);
+}
+
+void TableRecordset::Update() {
+    if (!editing_) throw QsrError(3020, "Update o CancelUpdate sin AddNew.");
+    std::string cols, marks;
+    DbParams params;
+    for (size_t i = 0; i < values_.size(); ++i) {
+        if (!set_[i]) continue;
+        if (!cols.empty()) {
+            cols += ", ";
+            marks += ", ";
+        }
+        cols += Quote((*columns_)[i].name);
+        marks += "?";
+        params.push_back(values_[i]);
+    }
+    const std::string target = Quote(schema_) + "." + Quote(table_);
+    if (cols.empty())
+        db_->Execute("INSERT INTO " + target + " DEFAULT VALUES", {});
+    else
+        db_->Execute("INSERT INTO " + target + " (" + cols + ") VALUES (" + marks + ")", params);
+    editing_ = false;
+}
+
+void TableRecordset::CancelUpdate() { editing_ = false; }
+
+void TableRecordset::Close() {
+    editing_ = false;
+    open_ = false;
+}
+
+}  // namespace qsr

@@ -1,0 +1,259 @@
+// Column type and size changes, new rows with their identity, saved queries
+// and temporary names.
+#include "db/SchemaChanges.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbLinks.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+
+namespace qsr {
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+std::string Quote(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) {
+        if (c == '"') q += '"';
+        q += c;
+    }
+    return q + "\"";
+}
+
+bool IsTextType(int16_t t) {
+    return t == static_cast<int16_t>(JetType::Text) || t == static_cast<int16_t>(JetType::FixedText) ||
+           t == static_cast<int16_t>(JetType::Binary);
+}
+
+}  // namespace
+
+int16_t AlterField(const DbRef& db, const std::string& table, const std::string& column, int16_t newType,
+                   int32_t newSize, const std::string& sourceExpr, uint8_t options, const std::string& defaultValue,
+                   bool required, bool /*allowZeroLength*/) {
+    DbgLog("2038: >> AlterField: '" + table + "." + column + "'.");
+    std::vector<RebuildColumn> columns;
+    bool found = false;
+    try {
+        found = db && CurrentColumns(db, table, columns);
+    } catch (const std::exception& e) {
+        SetErr(e);
+    }
+    size_t at = 0;
+    if (found) {
+        found = false;
+        for (size_t i = 0; i < columns.size() && !found; ++i)
+            if (EqualNoCase(columns[i].field.name, column)) {
+                at = i;
+                found = true;
+            }
+    }
+    if (!found) {
+        WriteLog("2049: AlterField: No existe el campo " + table + "." + column);
+        return -3;
+    }
+    FieldDef& f = columns[at].field;
+    if (static_cast<int16_t>(f.type) == newType) {
+        if (newSize <= 0) {
+            DbgLog("2061: << AlterField: No cambia el tipo.");
+            return -3;
+        }
+        if (f.size == newSize) {
+            DbgLog("2057: << AlterField: No cambia el tipo ni tamaño.");
+            return -3;
+        }
+    }
+    f.type = static_cast<JetType>(newType);
+    if (newSize > 0)
+        f.size = newSize;
+    else
+        f.size = IsTextType(newType) ? 255 : JetFixedSize(newType);
+    if (options & 1) f.defaultValue = defaultValue;
+    if (options & 2) f.notNull = required;
+    // Allow-zero-length has no counterpart: an empty text is always allowed.
+    columns[at].declaration = ColumnDeclaration(f);
+    columns[at].source = sourceExpr.empty() ? Quote(column) : sourceExpr;
+
+    RebuildStage stage = RebuildStage::None;
+    try {
+        RebuildTable(db, table, columns, &stage, true);
+    } catch (const std::exception& e) {
+        if (stage == RebuildStage::Copy) {
+            WriteLog("2118: AlterField: Update, Rc=-1, para '" + table + "." + column + ".");
+            return -1;
+        }
+        SetErr(e);
+        const QsrError* q = dynamic_cast<const QsrError*>(&e);
+        const int32_t number = q ? q->Number() : kErrInternal;
+        WriteLog("2161: AlterField: Error " + std::to_string(number) + ", " + e.what() + ", para '" + table + "." +
+                 column + "'.");
+        return static_cast<int16_t>(number);
+    }
+    DbgLog("2163: << AlterField: " + table + "." + column);
+    return 0;
+}
+
+int32_t TbAddNew(const DbRef& db, const std::string& table, const std::string& idColumn,
+                 const std::string& keyColumn, const std::string& keyValue) {
+    const bool setKey = !keyColumn.empty() && !keyValue.empty();
+    if (db && DbDialect(db) == kDialectServer) {
+        std::string sql = setKey ? "INSERT INTO " + table + " (" + keyColumn + ") VALUES (?)"
+                                 : "INSERT INTO " + table + " DEFAULT VALUES";
+        sql += " RETURNING " + idColumn;
+        RecordsetPtr rs = setKey ? OpenRs(db, sql, DbParams{DbValue(keyValue)}, true) : OpenRs(db, sql, true);
+        int32_t id = -1;
+        if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
+        CloseRs(rs);
+        return id;
+    }
+    Err().Clear();
+    TableRecordsetPtr rs = OpenLinkDb(db, table);
+    if (!rs) {
+        if (Err().Number == 0) SetErr(kDaoObjectNotFound, "No se encontró la tabla '" + table + "'.");
+        DbSession.LastErr = Err().Number;
+        DbSession.LastErrText = Err().Description;
+        WriteLog("TbAddNew: error: " + std::to_string(Err().Number) + ", " + Err().Description +
+                 ", en OpenRecorset/Execute con " + table);
+        MsgLog("Error " + std::to_string(Err().Number) + ", " + Err().Description, vbExclamation);
+        return -1;
+    }
+    int32_t result = -1;
+    try {
+        rs->AddNew();
+        result = GetField(rs->Fields(idColumn)).Lng();
+        if (setKey) rs->SetValue(keyColumn, DbValue(keyValue));
+        rs->Update();
+        DbSession.LastErr = 0;
+        DbSession.LastErrText.clear();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        DbSession.LastErr = Err().Number;
+        DbSession.LastErrText = Err().Description;
+        WriteLog("TbAddNew: " + table + ", error: " + std::to_string(Err().Number) + ", " + Err().Description);
+        result = -1;
+    }
+    CloseRs(rs);
+    return result;
+}
+
+int32_t AddNewRow(const DbRef& db, const std::string& table, const std::string& idColumn,
+                  const std::string& keyColumn, const std::string& keyValue) {
+    return TbAddNew(db, table, idColumn, keyColumn, keyValue);
+}
+
+std::string InsertIdSql(const std::string& insertSql, const std::string& idColumn) {
+    std::string sql = insertSql;
+    while (!sql.empty() && (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back())))) sql.pop_back();
+    return sql + " RETURNING " + idColumn;
+}
+
+int32_t InsertId(const DbRef& db, const std::string& insertSql, const std::string& idColumn, bool bMsg) {
+    if (DbSession.Dialect != kDialectServer) return 0;
+    RecordsetPtr rs = OpenRs(db, InsertIdSql(insertSql, idColumn), bMsg);
+    int32_t id = 0;
+    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
+    CloseRs(rs);
+    return id;
+}
+
+int32_t NewIdRowNumber(double now, double random) {
+    const double fraction = now - std::floor(now);
+    return static_cast<int32_t>(std::nearbyint(1000000.0 + fraction * 10000000.0 + random * 134217728.0));
+}
+
+int32_t NewIdRow(const DbRef& db, const std::string& table, const std::string& idColumn,
+                 const std::string& textKeyColumn, const std::string& numKeyColumn) {
+    const int32_t n = NewIdRowNumber(Now(), Rnd());
+    std::string insert, select;
+    if (!textKeyColumn.empty()) {
+        const std::string key = "[" + std::to_string(n) + "$";
+        insert = "INSERT INTO " + table + " (" + textKeyColumn + ") values ( '" + key + "' )";
+        select = "SELECT " + idColumn + " as __id FROM " + table + " WHERE " + textKeyColumn + " = '" + key + "'";
+    } else {
+        insert = "INSERT INTO " + table + " (" + numKeyColumn + ") values ( " + std::to_string(n) + " )";
+        select = "SELECT " + idColumn + " as __id FROM " + table + " WHERE " + numKeyColumn + " = " +
+                 std::to_string(n);
+    }
+    ExecSql(db, insert, true, 0);
+    RecordsetPtr rs = OpenRs(db, select, true);
+    int32_t id = -1;
+    if (rs && !rs->Eof()) id = GetField(rs->Fields("__id")).Lng();
+    CloseRs(rs);
+    return id;
+}
+
+bool CreateQry(const DbRef& db, const std::string& name, const std::string& sql) {
+    if (!db) return false;
+    try {
+        // Away with the old query, wherever this connection keeps it.
+        for (const char* schema : {"temp", "main"}) {
+            const Database::ObjectInfo o = db->FindObject(name, schema);
+            if (o.schema.empty()) continue;
+            if (o.type != "view") return false;  // a table of that name is no query
+            db->Execute("DROP VIEW " + Quote(o.schema) + "." + Quote(o.name), {});
+        }
+    } catch (const std::exception& e) {
+        SetErr(e);
+        return false;
+    }
+    auto works = [&] {
+        try {
+            db->Query("SELECT * FROM " + Quote(name) + " WHERE 0", {});
+            return true;
+        } catch (const std::exception&) {
+            DbErrorsRefresh();
+            return false;
+        }
+    };
+    try {
+        db->Execute("CREATE VIEW main." + Quote(name) + " AS " + sql, {});
+        if (works()) return true;
+        // A stored view reads only its own file: a query over a table of an
+        // attached file lives as a temporary view of this connection.
+        db->Execute("DROP VIEW main." + Quote(name), {});
+        db->Execute("CREATE TEMP VIEW " + Quote(name) + " AS " + sql, {});
+        if (works()) return true;
+        // Its tables are missing altogether: kept in the file, as it was asked.
+        db->Execute("DROP VIEW temp." + Quote(name), {});
+        db->Execute("CREATE VIEW main." + Quote(name) + " AS " + sql, {});
+    } catch (const std::exception& e) {
+        SetErr(e);
+        DbErrorsRefresh();
+    }
+    return true;
+}
+
+std::string TmpTbName(const std::string& prefix, bool withTime) {
+    auto clean = [](const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            if (c == ' ' || c == '\'' || c == '"') continue;
+            out += (c == '-' || c == '.' || c == ',') ? '_' : c;
+        }
+        return out;
+    };
+    std::string name = "tmp_" + clean(QelEnv.PcName);
+    if (!TrimBlanks(prefix).empty()) name += "_" + clean(TrimBlanks(prefix));
+    if (withTime) name += "_" + FormatDate(Now(), "dhnnss");
+    name += "_" + std::to_string(static_cast<long>(::getpid()) % 10000);
+    return name;
+}
+
+}  // namespace qsr

@@ -1,0 +1,41 @@
+// New database files at the current structure, made from the schema
+// catalogue in place of the empty template files: the common database (in
+// either layout) and the file of one company of the separate layout, each
+// with its version rows so that no upgrade step runs on it.
+#pragma once
+
+#include <string>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+enum class DbLayout : int8_t {
+    Combined = 0,  // the common file holds the company data as well
+    Separate = 1,  // one file per company
+};
+
+// Creates the common database file: the common tables (and, combined, every
+// company table), the saved queries that belong in it, the reference rows,
+// the built-in superuser with the stored form of his initial password
+// (superUserClave, as the login keeps passwords), and the rows VERSIONBD,
+// VERSION, EMPSEP (1 for the separate layout) and, combined, VERBDEMP.
+// Everything is written in one transaction.  Never writes over an existing
+// file; throws QsrError (58 when the file exists, a DbException otherwise)
+// and leaves no file behind when the creation fails.
+void NewCommonDatabase(const std::string& path, DbLayout layout, const std::string& superUserClave);
+
+// Creates the file of one company of the separate layout: the company
+// tables, ParamEmp with the rows VERBDEMP and VERSION, an empty local
+// AnoMesEmpr and the company's saved queries.  The common tables are reached
+// through the attached common file; the saved queries over them are made at
+// each opening by CreateAttachedQueries.  Same failure rules as above.
+void NewCompanyDatabase(const std::string& path);
+
+// Makes the saved queries of a company file that read the attached common
+// file (temporary views, gone when the connection closes).  The company
+// opening calls it once the common file is attached.  False when one of them
+// could not be made (the database layer has logged why).
+bool CreateAttachedQueries(const DbRef& db);
+
+}  // namespace qsr

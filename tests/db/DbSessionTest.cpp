@@ -1,0 +1,332 @@
+// Statement execution, queries, field reading, literals and transactions.
+#include <gtest/gtest.h>
+
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/SqlBuilders.h"
+#include "DbFixture.h"
+
+namespace qsr {
+namespace {
+
+using test::DbFixture;
+
+class Session : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        TableDef t;
+        t.name = "Personas";
+        t.fields = {{"id", JetType::Long, 0, true},
+                    {"Nombre", JetType::Text, 40},
+                    {"Nota", JetType::Memo},
+                    {"Monto", JetType::Long},
+                    {"Fecha", JetType::Date},
+                    {"Activo", JetType::Boolean}};
+        t.indexes = {{"idx_Nom", {"Nombre"}, false, true}};
+        CreateTable(db, t);
+    }
+};
+
+TEST_F(Session, ExecSqlReturnsRowsAffected) {
+    struct Case {
+        const char* sql;
+        int32_t rows;
+    } cases[] = {
+        {"INSERT INTO Personas (Nombre, Monto) VALUES ('Ana', 10)", 1},
+        {"INSERT INTO Personas (Nombre, Monto) VALUES ('Berta', 20)", 1},
+        {"INSERT INTO Personas (Nombre, Monto) VALUES ('Carla', 30)", 1},
+        {"UPDATE Personas SET Monto = Monto + 1 WHERE Monto >= 20", 2},
+        {"UPDATE Personas SET Monto = 0 WHERE Nombre = 'Nadie'", 0},
+        {"DELETE FROM Personas WHERE Monto = 10", 1},
+        {"CREATE TABLE Otra (x INTEGER)", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExecSql(db, c.sql, true, 0), c.rows) << c.sql;
+        EXPECT_EQ(DbSession.LastErr, 0) << c.sql;
+        EXPECT_EQ(DbSession.RecordsAffected, c.rows) << c.sql;
+    }
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
+TEST_F(Session, ExecSqlFailureLogsAndShows) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('Ana')"), 1);
+    EXPECT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('ANA')", true, 0), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+    EXPECT_EQ(DbSession.RecordsAffected, 0);
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("ExecSql: bMsg=True, ; Error 3022, "), std::string::npos) << log;
+    EXPECT_NE(log.find("; [INSERT INTO Personas (Nombre) VALUES ('ANA')] [Dec=1.234,56-True]"), std::string::npos)
+        << log;
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_EQ(test::Sink().shown[0].style, vbExclamation);
+    EXPECT_EQ(test::Sink().Last().rfind("\r\n", 0), 0u);  // the message opens with a line break
+    EXPECT_NE(test::Sink().Last().find("\n[INSERT INTO Personas"), std::string::npos);
+
+    // Without bMsg: logged, not shown.
+    test::Sink().Clear();
+    EXPECT_EQ(ExecSql(db, "UPDATE Nada SET x = 1", false, 0), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoObjectNotFound);
+    EXPECT_NE(NewLog().find("ExecSql: bMsg=False, ; Error 3011"), std::string::npos);
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
+TEST_F(Session, BlankStatementOrNoDatabaseDoNothing) {
+    DbSession.LastErr = 77;
+    EXPECT_EQ(ExecSql(db, "   "), -1);
+    EXPECT_EQ(ExecSql(nullptr, "DELETE FROM Personas"), -1);
+    EXPECT_EQ(DbSession.LastErr, 77);
+    EXPECT_EQ(OpenRs(db, "  "), nullptr);
+    EXPECT_EQ(DbSession.LastErr, 77);
+    EXPECT_EQ(NewLog(), "");
+}
+
+TEST_F(Session, FailedDropIsSilentUnlessBlankBeforeIt) {
+    EXPECT_EQ(ExecSql(db, "DROP TABLE NoExiste", true, 0), 0);
+    EXPECT_EQ(ExecSql(db, "drop table NoExiste", true, 0), 0);
+    EXPECT_EQ(DbSession.LastErr, kDaoObjectNotFound);
+    EXPECT_EQ(NewLog(), "");
+    EXPECT_TRUE(test::Sink().shown.empty());
+    EXPECT_EQ(ExecSql(db, " DROP TABLE NoExiste", true, 0), -1);
+    EXPECT_NE(NewLog().find("ExecSql: bMsg=True"), std::string::npos);
+    EXPECT_EQ(test::Sink().shown.size(), 1u);
+}
+
+TEST_F(Session, OpenRsFailureLogsAndShows) {
+    EXPECT_EQ(OpenRs(db, "SELECT * FROM Nada", true), nullptr);
+    EXPECT_EQ(DbSession.LastErr, kDaoObjectNotFound);
+    EXPECT_NE(DbSession.LastErrText.find("\tError 3011, "), std::string::npos);
+    EXPECT_NE(NewLog().find("OpenRs: Error 3011, "), std::string::npos);
+    EXPECT_NE(NewLog().find(" [SELECT * FROM Nada] [Dec=1.234,56-True]"), std::string::npos);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_NE(test::Sink().Last().find("\n[SELECT * FROM Nada]"), std::string::npos);
+    // A good query clears the error.
+    RecordsetPtr rs = OpenRs(db, "SELECT * FROM Personas");
+    ASSERT_TRUE(rs);
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(DbSession.LastErr, 0);
+    CloseRs(rs);
+    EXPECT_EQ(rs, nullptr);
+}
+
+TEST_F(Session, GetFieldNullAndBooleanRules) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES (NULL)"), 1);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Activo, Monto, Fecha) VALUES ('x', -1, 7, 45000.5)"), 1);
+    RecordsetPtr rs = OpenRs(db, "SELECT Nombre, Nota, Monto, Fecha, Activo, NULL AS Nada, Monto * 2 AS Doble "
+                                 "FROM Personas ORDER BY id");
+    ASSERT_TRUE(rs);
+    // NULL: "" for text and memo, 0 for the others, the empty value for an
+    // expression whose type the row cannot tell.
+    EXPECT_EQ(GetField(rs->Fields("Nombre")), DbValue(""));
+    EXPECT_EQ(GetField(rs->Fields("nota")), DbValue(""));
+    EXPECT_EQ(GetField(rs->Fields("Monto")), DbValue(0));
+    EXPECT_EQ(GetField(rs->Fields("Fecha")), DbValue(0));
+    EXPECT_EQ(GetField(rs->Fields("Activo")), DbValue(0));
+    const DbValue nada = GetField(rs->Fields("Nada"));
+    EXPECT_TRUE(nada.IsEmpty());
+    EXPECT_EQ(nada.Str(), "");
+    EXPECT_EQ(nada.Lng(), 0);
+    rs->MoveNext();
+    EXPECT_EQ(GetField(rs->Fields("Activo")), DbValue(1));  // stored -1
+    EXPECT_EQ(GetField(rs->Fields("Fecha")).Dbl(), 45000.5);
+    EXPECT_EQ(GetField(rs->Fields("Doble")).Lng(), 14);
+    EXPECT_EQ(rs->Fields("Nombre").Type(), static_cast<int16_t>(JetType::Text));
+    EXPECT_EQ(RsCount(rs->Fields("Nombre"), 99), 40);
+    EXPECT_EQ(RsCount(rs->Fields("Nota"), 99), 99);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    try {
+        rs->Fields("Nombre").Value();
+        FAIL() << "no current record";
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kDaoNoCurrentRecord);
+    }
+    try {
+        rs->Fields("NoHay");
+        FAIL() << "no such field";
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kDaoItemNotFound);
+    }
+    CloseRs(rs);
+}
+
+TEST_F(Session, TextsRoundTripByteExact) {
+    const std::string texts[] = {
+        "O'Higgins",         "a''b",           "l\xC3\xADnea 1\r\nl\xC3\xADnea 2", "tab\there",
+        "comillas \"dobles\"", "|barra|",      "\xC2\xBD \xC2\xBC \xC2\xA3 \xC2\xA4 \xC2\xA5 \xC3\xBF",
+        "'",                 "''",             "fin'",
+    };
+    int n = 0;
+    for (const std::string& t : texts) {
+        ++n;
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Monto, Nota) VALUES (" + std::to_string(n) + ", " + SqlStr(t) + ")"),
+                  1)
+            << t;
+        EXPECT_EQ(Scalar("SELECT Nota FROM Personas WHERE Monto = " + std::to_string(n)).Str(), t);
+        EXPECT_EQ(Scalar("SELECT Monto FROM Personas WHERE Nota = " + SqlStr(t)).Lng(), n) << t;
+    }
+}
+
+TEST_F(Session, OnlyAStandaloneEmptyLiteralIsNull) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"UPDATE T SET a = ''", "UPDATE T SET a = NULL"},
+        {"VALUES ('', 'x','')", "VALUES (NULL, 'x',NULL)"},
+        {"SET a = 'O''Brien'", "SET a = 'O''Brien'"},
+        {"SET a = ''''", "SET a = ''''"},
+        {"SET a = ''''''", "SET a = ''''''"},
+        {"SELECT \"''\" FROM [x '' y]", "SELECT \"''\" FROM [x '' y]"},
+        {"SELECT 1 -- ''", "SELECT 1 -- ''"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EmptyLiteralsToNull(c.in), c.out) << c.in;
+
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Nota) VALUES ('x', '')"), 1);
+    EXPECT_TRUE(Scalar("SELECT Nota IS NULL FROM Personas").Bool());
+    // In a WHERE clause the empty literal matches nothing.
+    EXPECT_EQ(ExecSql(db, "UPDATE Personas SET Monto = 1 WHERE Nota = ''"), 0);
+    // Bound parameters are values, never rewritten.
+    ASSERT_EQ(ExecSql(db, "UPDATE Personas SET Nota = ?", DbParams{DbValue("")}), 1);
+    EXPECT_EQ(Scalar("SELECT length(Nota) FROM Personas").Lng(), 0);
+}
+
+TEST_F(Session, EqualsAndLikeFoldCaseAndAccents) {
+    for (const char* name : {"\xC3\x91u\xC3\xB1oa", "Nunoa", "Mar\xC3\xAD" "a Pinto", "Maip\xC3\xBA"})
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES (" + SqlStr(name) + ")"), 1);
+    EXPECT_EQ(Scalar("SELECT Nombre FROM Personas WHERE Nombre = '\xC3\x91U\xC3\x91OA'").Str(), "\xC3\x91u\xC3\xB1oa");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas WHERE Nombre = 'NUNOA'").Lng(), 1);  // ñ is not n
+    EXPECT_EQ(Scalar("SELECT Nombre FROM Personas WHERE Nombre LIKE 'ma%' ORDER BY Nombre").Str(),
+              "Maip\xC3\xBA");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas WHERE " + SqlLike(db, "ma", "Nombre", 2)).Lng(), 2);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas WHERE " + SqlLike(db, "MARIA pin", "Nombre", 3)).Lng(), 1);
+    // A wildcard typed by the user is a plain character.
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas WHERE " + SqlLike(db, "%", "Nombre", 3)).Lng(), 0);
+    // The unique index folds too: ÑUÑOA is the same name.
+    EXPECT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('\xC3\x91U\xC3\x91OA')", false), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+    // Spanish order: Nunoa before Ñuñoa.
+    RecordsetPtr rs = OpenRs(db, "SELECT Nombre FROM Personas WHERE Nombre LIKE '%u%oa' ORDER BY Nombre");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Value("Nombre").Str(), "Nunoa");
+    CloseRs(rs);
+}
+
+TEST_F(Session, StatementsAreNotHalfApplied) {
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_EQ(ExecSql(db, std::string("INSERT INTO Personas (Nombre, Monto) VALUES ('") + name + "', 1)"), 1);
+    // Renaming every row to the same name breaks the key on the second row:
+    // nothing is changed and the failure is reported.
+    EXPECT_EQ(ExecSql(db, "UPDATE Personas SET Nombre = 'Z'", false), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas WHERE Nombre = 'Z'").Lng(), 0);
+}
+
+TEST_F(Session, AmpersandConcatenationIsRefused) {
+    EXPECT_EQ(OpenRs(db, "SELECT 'a' & 'b'", false), nullptr);
+    EXPECT_EQ(DbSession.LastErr, kDaoSyntax);
+    EXPECT_EQ(ExecSql(db, "UPDATE Personas SET Nombre = 'x' & Nombre", false), -1);
+    // Inside a literal it is only a character.
+    EXPECT_EQ(Scalar("SELECT 'a & b'").Str(), "a & b");
+}
+
+TEST_F(Session, ErrorsMapToDaoNumbers) {
+    const struct {
+        const char* sql;
+        int32_t number;
+    } cases[] = {
+        {"CREATE TABLE Personas (x INTEGER)", kDaoTableExists},
+        {"SELECT * FROM NoHay", kDaoObjectNotFound},
+        {"CREATE VIEW V1 AS SELECT 1", 0},
+        {"CREATE VIEW V1 AS SELECT 2", kDaoObjectExists},
+        {"INSERT INTO Personas (Nombre) VALUES ('a')", 0},
+        {"INSERT INTO Personas (Nombre) VALUES ('A')", kDaoDuplicateKey},
+        {"ALTER TABLE Personas ADD COLUMN Monto INTEGER", kDaoFieldExists},
+        {"SELECT NoHay FROM Personas", kDaoTooFewParameters},
+        {"SELEC 1", kDaoSyntax},
+        {"SELECT 1; DELETE FROM Personas", kDaoSyntax},
+    };
+    for (const auto& c : cases) {
+        ExecSql(db, c.sql, false);
+        EXPECT_EQ(DbSession.LastErr, c.number) << c.sql;
+    }
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas").Lng(), 1);
+    TableDef def;
+    def.name = "personas";
+    try {
+        CreateTable(db, def);
+        FAIL();
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kDaoTableExists);
+    }
+    try {
+        AddField(db, "Personas", FieldDef{"NOMBRE", JetType::Text, 10});
+        FAIL();
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kDaoFieldExists);
+    }
+    try {
+        DropTable(db, "NoHay");
+        FAIL();
+    } catch (const QsrError& e) {
+        EXPECT_EQ(e.Number(), kDaoItemNotFound);
+    }
+}
+
+TEST_F(Session, TransactionsRollBackUnlessCommitted) {
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('uno')"), 1);
+        {
+            DbTransaction inner(db);
+            ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('dos')"), 1);
+        }  // inner rolled back
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('tres')"), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas").Lng(), 2);
+    try {
+        DbTransaction tx(db);
+        ExecSql(db, "DELETE FROM Personas");
+        throw QsrError(1, "a save that stops half-way");
+    } catch (const QsrError&) {
+    }
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas").Lng(), 2);
+    EXPECT_EQ(db->TransLevel(), 0);
+}
+
+TEST_F(Session, RegistryKeepsThirtyOneSlots) {
+    OpenRsCount = 0;
+    for (auto& s : OpenRsTable) s = OpenRsSlot{};
+    std::vector<RecordsetPtr> open;
+    for (int i = 0; i < 32; ++i) open.push_back(OpenRs(db, "SELECT " + std::to_string(i), true, 4, "t"));
+    EXPECT_EQ(OpenRsCount, 32);
+    EXPECT_EQ(CloseDbCheck(true), 31);
+    CloseRs(open.back());
+    EXPECT_EQ(OpenRsCount, 31);
+    EXPECT_EQ(CloseDbCheck(true), 31);
+    CloseRs(open.front());
+    EXPECT_EQ(CloseDbCheck(true), 30);
+    open.clear();  // dropped without CloseRs: slots free, the count stays
+    EXPECT_EQ(CloseDbCheck(true), 0);
+    EXPECT_EQ(OpenRsCount, 30);
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
+TEST(SessionText, SqlTextTrimsAndDoublesApostrophes) {
+    EXPECT_EQ(SqlText("  O'Brien  "), "O''Brien");
+    EXPECT_EQ(SqlText("   "), " ");
+    EXPECT_EQ(SqlText("   ", true), "");
+    EXPECT_EQ(SqlText("a\r\nb\t|\"c\""), "a\r\nb\t|\"c\"");
+    EXPECT_THROW(SqlText("x", false, 3), QsrError);
+}
+
+TEST(SessionText, DialectOfConnect) {
+    EXPECT_EQ(DialectOfConnect("ODBC;Driver={SQL Server};provider=sqloledb;Server=x"), 2);
+    EXPECT_EQ(DialectOfConnect("host=localhost dbname=qsremu"), 2);
+    EXPECT_EQ(DialectOfConnect(";PWD=clave;"), 1);
+    EXPECT_EQ(DialectOfConnect("Driver=MySQL ODBC"), 3);
+}
+
+}  // namespace
+}  // namespace qsr
