@@ -160,6 +160,53 @@ bool OnlyBlanksOrSemicolons(const char* tail) {
     return true;
 }
 
+// Left( and Right( are keywords of the engine's joins: written as quoted
+// names they call the registered functions of those names.
+std::string QuoteKeywordFunctions(const std::string& sql) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    const size_t n = sql.size();
+    size_t i = 0;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            const char close = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            while (j < n && sql[j] != close) ++j;
+            j = std::min(j + 1, n);
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            j = j == std::string::npos ? n : j;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (word(c)) {
+            size_t j = i;
+            while (j < n && word(sql[j])) ++j;
+            const std::string w = sql.substr(i, j - i);
+            size_t k = j;
+            while (k < n && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+            const std::string u = [&] {
+                std::string s = w;
+                for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                return s;
+            }();
+            const bool before = i > 0 && (sql[i - 1] == '.');
+            if (!before && k < n && sql[k] == '(' && (u == "LEFT" || u == "RIGHT"))
+                out += "\"" + w + "\"";
+            else
+                out += w;
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(sqlite3* db, std::string name, std::string connect, bool readOnly)
@@ -441,7 +488,8 @@ private:
         return cols;
     }
 
-    sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* Prepare(const std::string& original) {
+        const std::string sql = QuoteKeywordFunctions(original);
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),

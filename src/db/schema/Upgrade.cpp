@@ -1,0 +1,126 @@
+// The shared machinery of the upgrade ladders (see Upgrade.h).
+#include "db/schema/Upgrade.h"
+
+#include <exception>
+
+#include "common/Clock.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/SchemaChanges.h"
+
+namespace qsr {
+
+UpgradeRun::UpgradeRun(DbRef db_, std::string versionTable_, std::string versionKey_, int16_t idEmpresa_,
+                       int16_t updFrom)
+    : db(std::move(db_)),
+      versionTable(std::move(versionTable_)),
+      versionKey(std::move(versionKey_)),
+      idEmpresa(idEmpresa_),
+      updFrom_(updFrom) {}
+
+void UpgradeRun::Failed(int32_t number, const std::string& text, const std::string& label) {
+    if (!counting) return;
+    ok = false;
+    MsgLog("Error " + std::to_string(number) + ", " + text + "\n" + label, vbExclamation);
+}
+
+bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int position) {
+    try {
+        AddField(db, table, field, position);
+        return true;
+    } catch (const QsrError& e) {
+        if (e.Number() == kDaoFieldExists) return true;
+        Failed(e.Number(), e.what(), table + "." + field.name);
+    } catch (const std::exception& e) {
+        Failed(kErrInternal, e.what(), table + "." + field.name);
+    }
+    return false;
+}
+
+void UpgradeRun::AddColumnUnchecked(const std::string& table, const FieldDef& field, int position) {
+    try {
+        AddField(db, table, field, position);
+    } catch (const std::exception&) {
+        // An unchecked addition examines nothing: the column is there or it is not.
+    }
+}
+
+void UpgradeRun::CreateTableDef(const TableDef& def) {
+    if (!TableExists(db, def.name)) {
+        try {
+            CreateTable(db, def);
+            return;
+        } catch (const QsrError& e) {
+            if (e.Number() != kDaoTableExists) {
+                Failed(e.Number(), e.what(), " Tabla " + def.name);
+                return;
+            }
+        } catch (const std::exception& e) {
+            Failed(kErrInternal, e.what(), " Tabla " + def.name);
+            return;
+        }
+    }
+    // On a table that is there already only its missing columns are added.
+    for (const FieldDef& f : def.fields) {
+        if (!FieldExists(db, def.name, f.name)) AddColumn(def.name, f);
+    }
+}
+
+int32_t UpgradeRun::Exec(const std::string& sql, bool bMsg) { return ExecSql(db, sql, bMsg); }
+
+void UpgradeRun::Alter(const std::string& table, const std::string& column, JetType type, int32_t size) {
+    AlterField(db, table, column, static_cast<int16_t>(type), size);
+}
+
+void UpgradeRun::DefineQuery(const std::string& name, const std::string& sql) {
+    try {
+        CreateQry(db, name, sql);
+    } catch (const std::exception&) {
+        // A saved query that cannot be made is passed over, as the steps define.
+    }
+}
+
+void UpgradeRun::SetVersion(int16_t v) {
+    version = v;
+    std::string sql = "UPDATE " + versionTable + " SET Codigo=" + std::to_string(v);
+    if (v >= updFrom_) sql += ", Valor='Upd: " + FormatDate(Now(), "") + "'";
+    sql += " WHERE Tipo='" + versionKey + "'";
+    // The run goes on with the new version whatever the statement did: a
+    // failed update repeats the step on the next run.
+    ExecSql(db, sql, true);
+}
+
+void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
+    for (const UpgradeStep& step : steps) {
+        if (!run.ok || run.version < step.first || run.version > step.last) continue;
+        run.counting = step.counted;
+        if (step.run) step.run(run);
+        run.counting = true;
+        if (run.ok && step.next > 0) run.SetVersion(step.next);
+    }
+}
+
+int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const std::string& key) {
+    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM " + table + " WHERE Tipo='" + key + "'", true);
+    if (!rs) return -2;
+    int16_t version = -1;
+    if (!rs->Eof()) version = GetField(rs->Fields("Codigo")).Int();
+    CloseRs(rs);
+    return version;
+}
+
+void ReportNewerFile(const std::string& text) { MsgLog(text, vbCritical); }
+
+void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last) {
+    MsgLog("Esta versión del programa no puede actualizar la estructura de la base de datos desde la versión " +
+               std::to_string(version) + " a la " + std::to_string(last) + ":\r\n" + (db ? db->Name() : "") +
+               "\r\n\r\nLa base de datos no se utilizará para no dañar la información.",
+           vbExclamation);
+}
+
+const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+}  // namespace qsr

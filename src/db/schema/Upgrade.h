@@ -1,0 +1,113 @@
+// What the upgrade ladders of both databases share: the result of a run, one
+// run's state with the operations its steps are made of (and how a failure of
+// each counts), the step table and the rule that runs it.
+//
+// A structure version is the number of the next step to apply.  The steps of
+// a ladder are tested once each, in table order, in one pass: a step runs
+// when the version lies in its range and no counted operation has failed in
+// this run; then the version becomes the step's successor and is stored at
+// once, so an interrupted run resumes at the first unfinished step.
+//
+// The engines never end the program: a file they must refuse (written by a
+// newer program, or older than any step this program holds) comes back as a
+// status, after its message, and the caller decides what closes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db/DbEngine.h"
+#include "db/SchemaDefs.h"
+
+namespace qsr {
+
+enum class UpgradeStatus : int8_t {
+    Ok = 0,          // the file is at the program's structure
+    StepFailed,      // a counted operation failed; the next run retries that step
+    Incomplete,      // no step of this program brings the file further (reported)
+    Newer,           // written by a newer program: refused and left unchanged (reported)
+    NotSupported,    // a file of a layout or age this program cannot upgrade yet (reported)
+    Error,           // the version row could not be read (reported by the database layer)
+};
+
+struct UpgradeResult {
+    UpgradeStatus status = UpgradeStatus::Ok;
+    int16_t oldVersion = 0;  // version read at the start of the run
+    int16_t version = 0;     // version at the end of the run
+    bool Ok() const { return status == UpgradeStatus::Ok; }
+};
+
+// The run of one ladder on one file.
+class UpgradeRun {
+public:
+    UpgradeRun(DbRef db, std::string versionTable, std::string versionKey, int16_t idEmpresa,
+               int16_t updFrom);
+
+    const DbRef db;
+    const std::string versionTable;  // Param or ParamEmp
+    const std::string versionKey;    // VERSIONBD or VERBDEMP
+    const int16_t idEmpresa;         // company of a separate file, 0 for every company
+    int16_t version = 0;
+    int16_t oldVersion = 0;
+    bool ok = true;                  // cleared by the first counted failure
+    bool counting = true;            // whether failures of the running step count
+
+    // Checked column addition: a column that exists counts as added (its type
+    // is left as it is); any other failure, a missing table included, shows
+    // "Error n, text" + LF + "table.column" and clears ok when the step
+    // counts.  position (0-based) places the column.  True when in place.
+    bool AddColumn(const std::string& table, const FieldDef& field, int position = -1);
+    // The same addition, nothing examined or shown.
+    void AddColumnUnchecked(const std::string& table, const FieldDef& field, int position = -1);
+    // Creates the table, or adds the columns an existing one lacks.  A table
+    // that cannot be created counts like a column, labelled " Tabla " + name.
+    void CreateTableDef(const TableDef& def);
+    // A statement through ExecSql, reported in a box when bMsg; its result
+    // never touches ok.
+    int32_t Exec(const std::string& sql, bool bMsg);
+    // Type or size change through AlterField; its result is not used.
+    void Alter(const std::string& table, const std::string& column, JetType type, int32_t size);
+    // Removes the saved query (a missing one is passed over) and makes it
+    // again; failures are passed over.
+    void DefineQuery(const std::string& name, const std::string& sql);
+
+    // Stores v as the version (in memory and in the version row).  From
+    // updFrom on the row's Valor carries "Upd: " and the time.
+    void SetVersion(int16_t v);
+
+private:
+    void Failed(int32_t number, const std::string& text, const std::string& label);
+    const int16_t updFrom_;
+};
+
+// One block of a ladder: it runs when the version lies in [first, last];
+// then the version becomes next (0: the block leaves the version as it is).
+// A block that does not count runs its operations without clearing ok.
+struct UpgradeStep {
+    int16_t first = 0;
+    int16_t last = 0;
+    int16_t next = 0;
+    std::function<void(UpgradeRun&)> run;
+    bool counted = true;
+};
+using UpgradeSteps = std::vector<UpgradeStep>;
+
+// Tests every step once, in order, as described above.
+void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
+
+// The version of a file, read from its settings table (-1 when the row is
+// missing, -2 when the table cannot be read).
+int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const std::string& key);
+
+// Shown, with the critical icon, for a file refused because a newer program
+// wrote it.
+void ReportNewerFile(const std::string& text);
+// Shown for a file that no step of this program brings to the current structure.
+void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last);
+
+// "True"/"False", as the trace lines write a switch.
+const char* BoolText(bool value);
+
+}  // namespace qsr

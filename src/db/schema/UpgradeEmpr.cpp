@@ -1,0 +1,121 @@
+// The company-data ladder engine: version rows, step 0, the run of the steps
+// and the end of the run with its newer-version guard (see UpgradeEmpr.h).
+#include "db/schema/UpgradeEmpr.h"
+
+#include <string>
+
+#include "common/Env.h"
+#include "common/Log.h"
+#include "db/DbSession.h"
+#include "db/SchemaChanges.h"
+
+namespace qsr {
+
+namespace {
+
+const char kVerKey[] = "VERBDEMP";
+// From this version on the version row carries the time of the last step.
+constexpr int16_t kUpdFrom = 59;
+
+const char kNewerText[] =
+    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
+    "la versión de la base de datos es superior a la que soporta este programa.\r\n"
+    "Si no lo hace puede dañar la información.";
+
+// Step 0 of the engine: the amount column of the health-plan rows.
+void Step0(UpgradeRun& run) {
+    FieldDef valor;
+    valor.name = "Valor";
+    valor.type = JetType::Long;
+    run.AddColumn("IsapreEmp", valor);
+}
+
+// The program-version row of a company file: build date and version text.
+void WriteProgramVersion(const DbRef& db) {
+    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERSION'", true);
+    const bool exists = rs && !rs->Eof();
+    CloseRs(rs);
+    const std::string build = std::to_string(QelEnv.AppExeDate);
+    if (!exists) {
+        AlterField(db, "ParamEmp", "Codigo", static_cast<int16_t>(JetType::Long), 0);
+        ExecSql(db,
+                "INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo, Valor ) VALUES (-1,'VERSION', " + build + ", '" +
+                    SqlText(QelEnv.AppVersion) + "' )",
+                true);
+    } else {
+        ExecSql(db,
+                "UPDATE ParamEmp SET Codigo=" + build + ", Valor='" + SqlText(QelEnv.AppVersion) +
+                    "' WHERE idEmpresa=-1 AND Tipo='VERSION'",
+                true);
+    }
+}
+
+std::string EndLine(int16_t oldVersion, int16_t version) {
+    return "CorrigeBaseEmpr: oVersion=" + std::to_string(oldVersion) + ", Version=" + std::to_string(version) +
+           ", Last=" + std::to_string(kLastVerBdEmp);
+}
+
+}  // namespace
+
+UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas) {
+    return CorrigeBaseEmpr(db, idEmpresa, separadas, CompanyUpgradeSteps());
+}
+
+UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas, const UpgradeSteps& steps) {
+    UpgradeResult result;
+    const std::string table = separadas ? "ParamEmp" : "Param";
+    UpgradeRun run(db, table, kVerKey, idEmpresa, kUpdFrom);
+
+    const int16_t stored = ReadStructureVersion(db, table, kVerKey);
+    if (stored == -2) {
+        result.status = UpgradeStatus::Error;
+        return result;
+    }
+    if (stored == -1) {
+        ExecSql(db,
+                "INSERT INTO " + table + " (idEmpresa, Tipo, Codigo, Valor) VALUES (-1,'VERBDEMP', 0 ,'Versión B.D. Empr')",
+                true);
+        run.version = 0;
+    } else {
+        run.version = stored;
+    }
+    run.oldVersion = run.version;
+    result.oldVersion = result.version = run.version;
+
+    // A file written by a newer program is refused before anything in it
+    // changes, the program-version row included.
+    if (run.version > kLastVerBdEmp) {
+        WriteLog(EndLine(run.version, run.version));
+        ReportNewerFile(kNewerText);
+        result.status = UpgradeStatus::Newer;
+        return result;
+    }
+
+    if (separadas) WriteProgramVersion(db);
+
+    DbgLog("3590: CorrigeBaseEmpr: VersionBDEmp=" + std::to_string(run.version) + ", Separadas=" +
+           BoolText(separadas));
+
+    UpgradeSteps all;
+    all.reserve(steps.size() + 1);
+    all.push_back({0, 0, 1, Step0, true});
+    all.insert(all.end(), steps.begin(), steps.end());
+    RunUpgradeSteps(run, all);
+
+    if (run.version != run.oldVersion) {
+        DbgLog("6061: CorrigeBaseEmpr: VersionBDEmp: " + std::to_string(run.oldVersion) + " >> " +
+               std::to_string(run.version) + ", Separadas=" + BoolText(separadas));
+    }
+    WriteLog(EndLine(run.oldVersion, run.version));
+
+    result.version = run.version;
+    if (!run.ok) {
+        result.status = UpgradeStatus::StepFailed;
+    } else if (run.version < kLastVerBdEmp) {
+        ReportIncompleteUpgrade(db, run.version, kLastVerBdEmp);
+        result.status = UpgradeStatus::Incomplete;
+    }
+    return result;
+}
+
+}  // namespace qsr

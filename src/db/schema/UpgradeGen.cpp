@@ -1,0 +1,97 @@
+// The common-database ladder engine (see UpgradeGen.h).
+#include "db/schema/UpgradeGen.h"
+
+#include <string>
+
+#include "common/Env.h"
+#include "common/Log.h"
+#include "db/DbSession.h"
+#include "db/SchemaChanges.h"
+#include "db/schema/UpgradeCodigosDT.h"
+
+namespace qsr {
+
+namespace {
+
+const char kVerKey[] = "VERSIONBD";
+// From this version on the version row carries the time of the last step.
+constexpr int16_t kUpdFrom = 125;
+
+const char kNewerText[] =
+    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
+    "datos es superior a la que soporta este programa.\r\nSi no lo hace puede dañar la información.";
+
+std::string EndLine(int16_t oldVersion, int16_t version) {
+    return "CorrigeBaseGen: oVersion=" + std::to_string(oldVersion) + ", Version=" + std::to_string(version) +
+           ", Last=" + std::to_string(kLastVersionBd);
+}
+
+// The program-version row: build date as a day number and version text.
+void WriteProgramVersion(const DbRef& db) {
+    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM Param WHERE idEmpresa=-1 AND Tipo='VERSION'", true);
+    const bool exists = rs && !rs->Eof();
+    CloseRs(rs);
+    const std::string build = std::to_string(QelEnv.AppExeDate);
+    if (!exists) {
+        AlterField(db, "Param", "Codigo", static_cast<int16_t>(JetType::Long), 0);
+        ExecSql(db,
+                "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor ) VALUES (-1, 'VERSION', " + build + ", '" +
+                    SqlText(QelEnv.AppVersion) + "' )",
+                true);
+    } else {
+        ExecSql(db,
+                "UPDATE Param SET Codigo=" + build + ", Valor='" + SqlText(QelEnv.AppVersion) +
+                    "' WHERE idEmpresa=-1 AND Tipo='VERSION'",
+                true);
+    }
+}
+
+}  // namespace
+
+UpgradeResult CorrigeBaseGen(const DbRef& db) { return CorrigeBaseGen(db, CommonUpgradeSteps()); }
+
+UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
+    UpgradeResult result;
+    UpgradeRun run(db, "Param", kVerKey, 0, kUpdFrom);
+
+    const int16_t stored = ReadStructureVersion(db, "Param", kVerKey);
+    if (stored == -2) {
+        result.status = UpgradeStatus::Error;
+        return result;
+    }
+    if (stored == -1) {
+        ExecSql(db, "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1,'VERSIONBD', 0 ,'Versión B.D.')",
+                true);
+        run.version = 0;
+    } else {
+        run.version = stored;
+    }
+    DbgLog("5844: CorrigeBaseGen: VersionBD=" + std::to_string(run.version));
+    run.oldVersion = run.version;
+    result.oldVersion = result.version = run.version;
+
+    // A file written by a newer program is refused before anything in it
+    // changes: no step, no code refresh, no program-version row.
+    if (run.version > kLastVersionBd) {
+        WriteLog(EndLine(run.version, run.version));
+        ReportNewerFile(kNewerText);
+        result.status = UpgradeStatus::Newer;
+        return result;
+    }
+
+    RunUpgradeSteps(run, steps);
+    UpdCodigosDT(db);
+    WriteLog(EndLine(run.oldVersion, run.version));
+    WriteProgramVersion(db);
+
+    result.version = run.version;
+    if (!run.ok) {
+        result.status = UpgradeStatus::StepFailed;
+    } else if (run.version < kLastVersionBd) {
+        ReportIncompleteUpgrade(db, run.version, kLastVersionBd);
+        result.status = UpgradeStatus::Incomplete;
+    }
+    return result;
+}
+
+}  // namespace qsr

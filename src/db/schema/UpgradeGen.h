@@ -1,0 +1,29 @@
+// The common-database ladder: brings the common file (users, companies,
+// reference tables, settings) to the structure of this program at start-up,
+// refreshes the labour-directorate codes and records which program version
+// last opened the file.
+#pragma once
+
+#include <cstdint>
+
+#include "db/DbEngine.h"
+#include "db/schema/Upgrade.h"
+
+namespace qsr {
+
+// Last structure version of the common database.
+inline constexpr int16_t kLastVersionBd = 146;
+
+// The numbered steps of the common ladder, in order.
+const UpgradeSteps& CommonUpgradeSteps();
+
+// Runs the ladder on the open common file.  A file above the last version
+// is refused before anything in it changes (log line, critical message,
+// Newer); the caller closes it and ends the start-up.  After the steps, in
+// every other case: the directorate code refresh, the log line and the
+// program-version row.  A failed counted step gives StepFailed; a file left
+// below the last version, Incomplete (reported).
+UpgradeResult CorrigeBaseGen(const DbRef& db);
+UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps);
+
+}  // namespace qsr
