@@ -1,0 +1,184 @@
+// Day counts read from the month's tables: leave, days off, the salary row,
+// holidays and vacation taken.
+#include <gtest/gtest.h>
+
+#include "BaseDatosLiq.h"
+#include "payroll/DiasMes.h"
+#include "payroll/DiasTrab.h"
+#include "payroll/Vacaciones.h"
+
+using namespace qsr;
+using qsr::test::BaseDatosLiq;
+using qsr::test::Sink;
+
+namespace {
+
+class DiasDb : public BaseDatosLiq {
+protected:
+    void SetUp() override {
+        BaseDatosLiq::SetUp();
+        ctx.opciones.DiasMes31 = ctx.opciones.DiasMes31Lic = ctx.opciones.DiasMesFin = false;
+    }
+    void Sueldo(int32_t mes, double diasNoTrab, double diasMensuales = 30, int32_t diasLicenc = 0) {
+        Exec("INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, DiasNoTrab, DiasMensuales, DiasLicenc, DiasSemana) "
+             "VALUES (" + std::to_string(mes) + ", 5, 1, " + std::to_string(diasNoTrab) + ", " +
+             std::to_string(diasMensuales) + ", " + std::to_string(diasLicenc) + ", 5)");
+    }
+    void Licencia(int32_t mes, int32_t inicio, double dias, bool parcial = false) {
+        Exec("INSERT INTO Licencias (idEmpl, AnoMes, DiaInicio, nDias, idEmpresa, Parcial) VALUES (5, " +
+             std::to_string(mes) + ", " + std::to_string(inicio) + ", " + std::to_string(dias) + ", 1, " +
+             (parcial ? "-1" : "0") + ")");
+    }
+    void Libre(int32_t mes, int32_t tipo, int32_t inicio, double dias, double habiles) {
+        Exec("INSERT INTO DiasLibres (idEmpl, AnoMes, DiaInicio, nDias, idEmpresa, Tipo, nHabiles) VALUES (5, " +
+             std::to_string(mes) + ", " + std::to_string(inicio) + ", " + std::to_string(dias) + ", 1, " +
+             std::to_string(tipo) + ", " + std::to_string(habiles) + ")");
+    }
+    RegLiquidacion Mensual(int32_t mes) {
+        RegLiquidacion r;
+        r.idEmpl = 5;
+        r.AnoMes = mes;
+        r.TSueldo = 1;
+        r.FIngreso = Dia(2015, 1, 1);
+        r.Nombre = "Sr. Juan Perez";
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(DiasDb, MonthRowsBecomeTheDayCount) {
+    Sueldo(202404, 1);
+    Licencia(202404, 2, 4, true);  // partial: counts 2
+    Libre(202404, 4, 10, 2, 2);     // unpaid permit
+    Libre(202404, 6, 15, 1, 1);     // absence
+    Libre(202404, 5, 16, 1, 1);     // paid permit: not counted
+    Libre(202404, 1, 22, 5, 5);     // vacation
+    RegLiquidacion r = Mensual(202404);
+    ASSERT_TRUE(CalcDiasTrab(ctx, r, true));
+    EXPECT_FLOAT_EQ(r.DiasLic, 2);
+    EXPECT_FLOAT_EQ(r.DiasNoTrab, 4);
+    EXPECT_FLOAT_EQ(r.DiasVacac, 5);
+    EXPECT_FLOAT_EQ(r.DiasVacacHab, 5);
+    EXPECT_FLOAT_EQ(r.DiasPago, 24);   // 30 - 2 - 4
+    EXPECT_FLOAT_EQ(r.DiasTrab, 24);
+    EXPECT_FLOAT_EQ(r.DiasTrabLiq, 19);  // less the vacation
+    EXPECT_FLOAT_EQ(r.DiasSemana, 5);
+    EXPECT_FLOAT_EQ(r.HorasSem, 45);     // not entered: 45
+}
+
+TEST_F(DiasDb, LeaveInsideAReductionOfWorkingTimeIsLeftToTheLaw21227Amounts) {
+    Sueldo(202010, 0);
+    Licencia(202010, 3, 2);
+    Licencia(202010, 12, 4);
+    Libre(202010, 4, 15, 1, 1);
+    RegLiquidacion r = Mensual(202010);
+    r.TipoMov21227 = 15;
+    r.DiaDesde21227 = 10;
+    r.Hasta21227 = 20;
+    ASSERT_TRUE(CalcDiasTrab(ctx, r, true));
+    EXPECT_FLOAT_EQ(r.DiasLic, 2);
+    // The permit inside the movement is not counted; the movement's 11 days are.
+    EXPECT_FLOAT_EQ(r.DiasNoTrab, 11);
+
+    RegLiquidacion s = Mensual(202010);
+    s.TipoMov21227 = 14;
+    s.DiaDesde21227 = 10;
+    s.Hasta21227 = 20;
+    EXPECT_FALSE(CalcDiasTrab(ctx, s, true));
+    EXPECT_NE(Sink().Last().find("dentro de una Suspensión"), std::string::npos);
+}
+
+TEST_F(DiasDb, DaysWorkedForTheBook) {
+    EXPECT_EQ(GetDiasTrab(ctx, 202404, 5), 0);  // no salary row
+    Sueldo(202404, 4);
+    EXPECT_EQ(GetDiasTrab(ctx, 202404, 5), 26);
+    EXPECT_EQ(ctx.gLiq.idEmpl, 0);  // the shared record is not touched
+}
+
+TEST_F(DiasDb, CalendarReadsHolidaysAndKeepsAbsencesCounted) {
+    // April 2024: a holiday on Wednesday the 10th, an absence without
+    // permission on the 15th (stays a working day) and an unpaid permit on
+    // the 16th; one day not worked in the salary row.
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 4, 10)) + ")");
+    Sueldo(202404, 1);
+    Libre(202404, 6, 15, 1, 1);
+    Libre(202404, 4, 16, 1, 1);
+    RegLiquidacion r = Mensual(202404);
+    r.DiasSemana = 5;
+    int32_t sab = 0, dom = 0;
+    EXPECT_DOUBLE_EQ(ContarDiasMes(ctx, r, sab, dom), 19);  // 22 - 1 holiday - 1 permit - 1
+    EXPECT_EQ(sab, 4);
+    EXPECT_EQ(dom, 5);
+}
+
+TEST_F(DiasDb, WorkingDaysBetweenTwoDates) {
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 4, 10)) + ")");
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 4, 13)) + ")");
+    EXPECT_EQ(ContarDiasHabiles(Dia(2024, 4, 6), Dia(2024, 4, 7)), 0);   // Saturday and Sunday
+    EXPECT_EQ(ContarDiasHabiles(Dia(2024, 4, 8), Dia(2024, 4, 14)), 4);  // a week with a Wednesday holiday
+    EXPECT_EQ(ContarDiasHabiles(Dia(2024, 4, 1), Dia(2024, 4, 30)), 21);
+    EXPECT_EQ(ContarDiasHabiles(Dia(2024, 4, 9), Dia(2024, 4, 8)), 0);
+}
+
+TEST_F(DiasDb, VacationTakenInAPeriod) {
+    Libre(202403, 1, 25, 5, 4.5);
+    Libre(202404, 1, 8, 5, 5);
+    Libre(202404, 1, 11, 3, 3);
+    Libre(202404, 4, 2, 2, 2);  // not vacation
+    Libre(202405, 1, 20, 2, 2);
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 3, 28), 0), 14.5);
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 4, 1), Dia(2024, 4, 10)), 5);
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 4, 1), Dia(2024, 4, 11)), 8);
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 6, Dia(2024, 4, 1), 0), 0);
+}
+
+TEST_F(DiasDb, ProportionalVacationOfATermination) {
+    // Hired 1 March 2023, terminated Friday 28 June 2024: 1 year, 3 months and
+    // 27 days: 15 * (27 / 30 + 15) / 12 = 19.875 -> 19.88 days earned; 5
+    // taken; 14.88 left.  Laid from Saturday 29 June: 15 working days with
+    // the weekends (6 days) and no holidays, up to Friday 19 July: 21 days,
+    // plus the fraction -0.12.
+    Libre(202404, 1, 8, 5, 5);
+    RegLiquidacion r = Mensual(202406);
+    r.FIngreso = Dia(2023, 3, 1);
+    r.FTermino = Dia(2024, 6, 28);
+    VacaProp p;
+    ASSERT_FALSE(CalcVacaProp(ctx, r, p));
+    EXPECT_EQ(p.FDesde, r.FIngreso);
+    EXPECT_FLOAT_EQ(p.DiasGanados, 19.88f);
+    EXPECT_EQ(p.DiasProgresivos, 0);
+    EXPECT_FLOAT_EQ(p.DiasTomados, 5);
+    EXPECT_FLOAT_EQ(p.Saldo, 14.88f);
+    EXPECT_EQ(p.SaldoDias, 15);
+    EXPECT_EQ(p.DiasInhabiles, 6);
+    EXPECT_EQ(p.DiasFestivos, 0);
+    EXPECT_NEAR(p.DiasCorridos, 21 - 0.12, 1e-4);
+    EXPECT_EQ(p.Tope, 0);
+
+    // A holiday on a weekday in the way moves the end one day on.
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 7, 16)) + ")");
+    ASSERT_FALSE(CalcVacaProp(ctx, r, p));
+    EXPECT_EQ(p.DiasFestivos, 1);
+    EXPECT_EQ(p.DiasInhabiles, 8);
+    EXPECT_NEAR(p.DiasCorridos, 24 - 0.12, 1e-4);
+
+    RegLiquidacion sinFin = Mensual(202406);
+    EXPECT_TRUE(CalcVacaProp(ctx, sinFin, p));
+}
+
+TEST_F(DiasDb, AccumulatedVacationCapOfContractsFromAugust1981) {
+    // 30 years of unused vacation: far above 330 days.
+    for (int32_t hired : {Dia(1981, 8, 13), Dia(1981, 8, 14)}) {
+        RegLiquidacion r = Mensual(201108);
+        r.FIngreso = hired;
+        r.FTermino = Dia(2011, 8, 15);
+        VacaProp p;
+        ASSERT_FALSE(CalcVacaProp(ctx, r, p));
+        EXPECT_GT(p.SaldoDias, 330);
+        const bool tope = hired == Dia(1981, 8, 14);
+        EXPECT_EQ(p.Tope, tope ? 330 : 0);
+        const int32_t laborables = static_cast<int32_t>(p.DiasCorridos + 0.5) - p.DiasInhabiles - p.DiasFestivos;
+        EXPECT_EQ(laborables, tope ? 330 : p.SaldoDias);
+    }
+}
