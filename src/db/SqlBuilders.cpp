@@ -112,19 +112,16 @@ std::vector<std::string> SplitTopLevel(const std::string& s, char sep) {
     return parts;
 }
 
-// "c.Comision = x, c.Sis = y" -> "Comision = x, Sis = y": the engines name
+// "c.Comision = x, c.Sis = y" -> (Comision, x), (Sis, y): the engines name
 // the updated columns without their table.
-std::string UnqualifiedSetList(const std::string& setList) {
-    std::string out;
+std::vector<std::pair<std::string, std::string>> Assignments(const std::string& setList) {
+    std::vector<std::pair<std::string, std::string>> out;
     for (const std::string& part : SplitTopLevel(setList, ',')) {
         const size_t eq = part.find('=');
-        std::string lhs = part.substr(0, eq == std::string::npos ? part.size() : eq);
-        std::string rhs = eq == std::string::npos ? std::string() : part.substr(eq);
-        std::string name = TrimBlanks(lhs);
+        std::string name = TrimBlanks(part.substr(0, eq == std::string::npos ? part.size() : eq));
         const size_t dot = name.rfind('.');
         if (dot != std::string::npos) name = name.substr(dot + 1);
-        if (!out.empty()) out += ", ";
-        out += name + " " + TrimBlanks(rhs);
+        out.push_back({name, eq == std::string::npos ? std::string("NULL") : TrimBlanks(part.substr(eq + 1))});
     }
     return out;
 }
@@ -190,17 +187,24 @@ std::string SqlLike(const DbRef& db, const std::string& search, const std::strin
 std::string UpdateJoinSql(int16_t dialect, const std::string& target, const std::string& setList,
                           const std::string& joinClause, const std::string& whereClause) {
     CheckDialect(dialect);
-    // The engines update one table and read the others in FROM: the updated
-    // table is named again under an alias of its own and matched row by row,
-    // so the join clause, the SET expressions and the WHERE clause run as
-    // written.
+    // The joined rows are read first, each with the row key of the updated
+    // table and the new values worked out where the join's names are
+    // known; the updated table then takes them row by row.
     const std::string table = TargetTable(joinClause, target);
     const std::string key = RowKey(dialect);
     std::string where = TrimBlanks(whereClause);
     if (Upper(where.substr(0, 6)) == "WHERE " || Upper(where) == "WHERE") where = TrimBlanks(where.substr(5));
-    std::string sql = "UPDATE " + table + " AS qsr_upd SET " + UnqualifiedSetList(setList) + " FROM " +
-                      joinClause + " WHERE qsr_upd." + key + " = " + target + "." + key;
-    if (!where.empty()) sql += " AND (" + where + ")";
+    std::string set, values;
+    int n = 0;
+    for (const auto& [name, value] : Assignments(setList)) {
+        const std::string col = "qsr_c" + std::to_string(++n);
+        set += (set.empty() ? "" : ", ") + name + " = qsr_q." + col;
+        values += ", " + value + " AS " + col;
+    }
+    std::string sql = "UPDATE " + table + " AS qsr_upd SET " + set + " FROM (SELECT " + target + "." + key +
+                      " AS qsr_key" + values + " FROM " + joinClause;
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += ") AS qsr_q WHERE qsr_upd." + key + " = qsr_q.qsr_key";
     return sql;
 }
 

@@ -1,0 +1,34 @@
+// The start-up upgrade of a combined file (common and company data in one
+// file): the legacy ladder that brings files of earlier versions to the
+// structure where the common ladder begins, then the common ladder and the
+// company ladder for every company.
+//
+// The legacy ladder itself is installed from outside (SetLegacyLadder); until
+// one is, a combined file older than the common ladder's first step is
+// refused with a clear message instead of being run on an unknown structure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "db/DbEngine.h"
+#include "db/schema/Upgrade.h"
+
+namespace qsr {
+
+// First version the common ladder works on; older combined files need the
+// legacy ladder first.
+inline constexpr int16_t kFirstCommonStep = 112;
+
+// Brings a combined file from its stored version to kFirstCommonStep; the
+// result tells whether it got there.
+using LegacyLadder = std::function<UpgradeResult(const DbRef&)>;
+void SetLegacyLadder(LegacyLadder ladder);
+
+// Skipped (Ok) when Param holds a FROMSQL row.  Otherwise the legacy ladder
+// for a file below kFirstCommonStep, then CorrigeBaseGen and, unless that
+// refused the file, CorrigeBaseEmpr for every company (idEmpresa 0).  The
+// result is the first that is not Ok.
+UpgradeResult CorrigeBase(const DbRef& db);
+
+}  // namespace qsr
