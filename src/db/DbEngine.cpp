@@ -105,7 +105,21 @@ void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size) {
         size = JetFixedSize(typeCode);
 }
 
+int16_t DialectOfConnect(const std::string& connect) {
+    std::string upper = connect;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const char* const kServer[] = {"PROVIDER=MSDASQL", "SQL SERVER", "PROVIDER=SQLNCLI", "PROVIDER=SQLOLEDB",
+                                          "POSTGRESQL://",    "POSTGRES://", "DBNAME=",          "HOST="};
+    for (const char* k : kServer)
+        if (upper.find(k) != std::string::npos) return kDialectServer;
+    if (upper.find("MYSQL") != std::string::npos) return kDialectMySql;
+    return kDialectSqlite;
+}
+
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
+    if (DialectOfConnect(options.connect) != kDialectSqlite)
+        ThrowDbError(kDaoNotSupported,
+                     "La conexión a un servidor de base de datos no está disponible en esta versión.", "QsRemu");
     return OpenSqliteDatabase(path, options);
 }
 

@@ -187,8 +187,13 @@ private:
 
 using DbRef = std::shared_ptr<Database>;
 
-// Opens a database file with the embedded engine (or, when the connect text
-// names a server, the server engine).  Throws DbException.
+// Dialect named by a connect text: 2 for a server connection (PostgreSQL
+// keywords, or the ODBC/OLE DB SQL Server providers of older settings), 3
+// for MySQL, 1 otherwise.
+int16_t DialectOfConnect(const std::string& connect);
+
+// Opens a database file with the embedded engine.  A connect text that names
+// a server is refused until the server engine is built.  Throws DbException.
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options = {});
 
 // Copies a database file into a new, compacted file (the source closed).

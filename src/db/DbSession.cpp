@@ -282,16 +282,6 @@ std::string DaoErrText(const DbRef& /*db*/, int32_t& firstErr) {
 
 int16_t DbDialect(const DbRef& db) { return db ? db->Dialect() : static_cast<int16_t>(kDialectSqlite); }
 
-int16_t DialectOfConnect(const std::string& connect) {
-    static const char* const kServer[] = {"Provider=MSDASQL", "Sql Server", "Provider=SQLNCLI",
-                                          "Provider=SQLOLEDB", "postgresql://", "postgres://",
-                                          "dbname=", "host="};
-    for (const char* k : kServer)
-        if (ContainsNoCase(connect, k)) return kDialectServer;
-    if (ContainsNoCase(connect, "MySQL")) return kDialectMySql;
-    return kDialectSqlite;
-}
-
 // ---- Registry ----------------------------------------------------------------
 
 void RegRs(const RecordsetPtr& rs, const std::string& sql, const std::string& tag) {

@@ -87,10 +87,6 @@ std::string DaoErrText(const DbRef& db, int32_t& firstErr);
 
 // Dialect of a connection: 1 embedded, 2 server.
 int16_t DbDialect(const DbRef& db);
-// Dialect named by a connect text: 2 for a server connection (PostgreSQL
-// keywords, or the ODBC/OLE DB SQL Server providers of older settings), 3
-// for MySQL, 1 otherwise.
-int16_t DialectOfConnect(const std::string& connect);
 
 // Every "''" literal (an empty text, not a doubled apostrophe inside a text)
 // replaced by NULL.

@@ -1,5 +1,6 @@
 // Schema API, column changes, new rows with their identity and saved queries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/Env.h"
 #include "db/DbLinks.h"
@@ -316,6 +317,29 @@ TEST_F(Links, QueryOverAttachedFileIsATemporaryView) {
     trs->Update();
     CloseRs(trs);
     EXPECT_EQ(Scalar("SELECT count(*) FROM Param").Lng(), 3);
+}
+
+TEST(LinkTexts, SecuritySettingGivesTheConnectText) {
+    test::TempDir dir;
+    const std::string cfg = (dir / "QsRemu.cfg").string();
+    const std::string file = (dir / "a.db").string();
+    test::WriteFileBytes(file, "");
+    ::chmod(file.c_str(), 0644);
+    std::string connect = "x";
+    SetDbSecurity(file, "clave", cfg, "RT904M15C8", connect);  // no setting: protected
+    EXPECT_EQ(connect, ";PWD=clave;");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const struct {
+        const char* setting;
+        const char* connect;
+    } cases[] = {{"[Config]\nSecur=rt904m15c8\n", ";PWD=clave;"}, {"[Config]\nSecur=RT904M15C8\n", ""}};
+    for (const auto& c : cases) {  // only the exact code unprotects
+        test::WriteFileBytes(cfg, c.setting);
+        SetDbSecurity(file, "clave", cfg, "RT904M15C8", connect);
+        EXPECT_EQ(connect, c.connect) << c.setting;
+    }
 }
 
 TEST(LinkTexts, ConnValueAndSameDbFile) {
