@@ -105,8 +105,12 @@ TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
     DbResult r = db_->Query("SELECT * FROM " + Quote(schema_) + "." + Quote(table_) + " WHERE 0", {});
     columns_ = r.columns;
     index_.Build(*columns_);
-    for (const auto& c : db_->TableColumns(table_, schema_)) {
-        if (c.autoIncrement || (c.pk == 1 && strcasecmp(c.decl.c_str(), "INTEGER") == 0)) {
+    // The identity is the table's own integer key (a key of one column).
+    const auto cols = db_->TableColumns(table_, schema_);
+    int keys = 0;
+    for (const auto& c : cols) keys += c.pk > 0 ? 1 : 0;
+    for (const auto& c : cols) {
+        if (c.autoIncrement || (keys == 1 && c.pk == 1 && strcasecmp(c.decl.c_str(), "INTEGER") == 0)) {
             identity_ = index_.Find(c.name);
             break;
         }
