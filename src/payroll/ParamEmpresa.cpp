@@ -69,7 +69,9 @@ int32_t SetParamValor(int32_t idEmpresa, const std::string& tipo, int32_t codigo
         Consulta q("SELECT Valor, Codigo FROM Param" + donde);
         existe = !q.Eof();
     }
-    const std::string v = "'" + SqlText(valor) + "'";
+    std::string v = "'";
+    v += SqlText(valor);
+    v += "'";
     if (!existe)
         return ExecSql(DbSession.Db, "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (" + emp + "," + lit +
                                          "," + std::to_string(codigo) + "," + v + ")");

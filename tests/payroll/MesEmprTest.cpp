@@ -109,7 +109,10 @@ TEST_F(MesEmprTest, ExtremeZone) {
          "Parámetros mensuales"},
     };
     for (const auto& c : casos) {
-        Fila(1, c.mes, ", idZona, FactorZona, TopeZona", "," + std::to_string(c.zona) + ",0.3,100000");
+        std::string valores = ",";
+        valores += std::to_string(c.zona);
+        valores += ",0.3,100000";
+        Fila(1, c.mes, ", idZona, FactorZona, TopeZona", valores);
         MesEmpr m;
         Sink().Clear();
         ASSERT_TRUE(LoadMesEmpr(ctx, c.mes, m)) << c.zona;
