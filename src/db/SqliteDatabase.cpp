@@ -207,6 +207,53 @@ std::string QuoteKeywordFunctions(const std::string& sql) {
     return out;
 }
 
+// Jet's make-table query "SELECT cols INTO T FROM ..." is written for this
+// engine as "CREATE TABLE T AS SELECT cols FROM ...".  Only an INTO at the
+// top level, before the first top-level FROM, is one.
+std::string MakeTableQuery(const std::string& sql) {
+    size_t i = 0;
+    const size_t n = sql.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (FirstWord(sql) != "SELECT") return sql;
+    int depth = 0;
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    for (size_t k = i; k < n; ++k) {
+        const char c = sql[k];
+        if (c == '\'' || c == '"' || c == '[' || c == '`') {
+            const char close = c == '[' ? ']' : c;
+            ++k;
+            while (k < n && sql[k] != close) ++k;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && word(c) && (k == 0 || !word(sql[k - 1]))) {
+            size_t e = k;
+            while (e < n && word(sql[e])) ++e;
+            std::string w = sql.substr(k, e - k);
+            for (char& ch : w) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (w == "FROM") return sql;
+            if (w == "INTO") {
+                // The table name: the next word (or quoted name).
+                size_t s = e;
+                while (s < n && std::isspace(static_cast<unsigned char>(sql[s]))) ++s;
+                size_t t = s;
+                if (t < n && (sql[t] == '"' || sql[t] == '[' || sql[t] == '`')) {
+                    const char close = sql[t] == '[' ? ']' : sql[t];
+                    t = sql.find(close, t + 1);
+                    t = t == std::string::npos ? n : t + 1;
+                } else {
+                    while (t < n && (word(sql[t]) || sql[t] == '.')) ++t;
+                }
+                if (t == s) return sql;
+                return "CREATE TABLE " + sql.substr(s, t - s) + " AS " + sql.substr(i, k - i) + sql.substr(t);
+            }
+            k = e - 1;
+        }
+    }
+    return sql;
+}
+
 class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(sqlite3* db, std::string name, std::string connect, bool readOnly)
@@ -239,7 +286,9 @@ public:
         }
         Release(st);
         const std::string word = FirstWord(sql);
-        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" || word == "DETACH")
+        // (A SELECT run as a statement is a make-table query.)
+        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" || word == "DETACH" ||
+            word == "SELECT")
             TouchSchema();
         // Only row statements have a count; others changed no rows.
         if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "WITH")
@@ -489,7 +538,7 @@ private:
     }
 
     sqlite3_stmt* Prepare(const std::string& original) {
-        const std::string sql = QuoteKeywordFunctions(original);
+        const std::string sql = QuoteKeywordFunctions(MakeTableQuery(original));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),

@@ -230,6 +230,16 @@ TEST_F(Session, AmpersandConcatenationIsRefused) {
     EXPECT_EQ(Scalar("SELECT 'a & b'").Str(), "a & b");
 }
 
+TEST_F(Session, MakeTableQueryCreatesTheTable) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Ana', 10)"), 1);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Eva', 20)"), 1);
+    ASSERT_GE(ExecSql(db, "SELECT Nombre, (SELECT max(Monto) FROM Personas) AS Tope INTO tmp_PC_x FROM Personas "
+                          "WHERE Monto > 15"),
+              0);
+    EXPECT_EQ(Scalar("SELECT Nombre || '/' || Tope FROM tmp_PC_x").Str(), "Eva/20");
+    EXPECT_EQ(ExecSql(db, "DROP TABLE tmp_PC_x"), 0);
+}
+
 TEST_F(Session, ErrorsMapToDaoNumbers) {
     const struct {
         const char* sql;
