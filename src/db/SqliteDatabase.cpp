@@ -207,6 +207,18 @@ std::string QuoteKeywordFunctions(const std::string& sql) {
     return out;
 }
 
+// Jet's "DELETE * FROM t" is "DELETE FROM t" here.
+std::string DeleteStar(const std::string& sql) {
+    if (FirstWord(sql) != "DELETE") return sql;
+    size_t i = sql.find_first_not_of(" \t\r\n");
+    i += 6;
+    size_t k = sql.find_first_not_of(" \t\r\n", i);
+    if (k == std::string::npos || sql[k] != '*') return sql;
+    const size_t after = sql.find_first_not_of(" \t\r\n", k + 1);
+    if (after == std::string::npos || FirstWord(sql.substr(after)) != "FROM") return sql;
+    return sql.substr(0, i) + " " + sql.substr(after);
+}
+
 // Jet's make-table query "SELECT cols INTO T FROM ..." is written for this
 // engine as "CREATE TABLE T AS SELECT cols FROM ...".  Only an INTO at the
 // top level, before the first top-level FROM, is one.
@@ -538,7 +550,7 @@ private:
     }
 
     sqlite3_stmt* Prepare(const std::string& original) {
-        const std::string sql = QuoteKeywordFunctions(MakeTableQuery(original));
+        const std::string sql = QuoteKeywordFunctions(DeleteStar(MakeTableQuery(original)));
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),

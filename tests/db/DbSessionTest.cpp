@@ -230,7 +230,7 @@ TEST_F(Session, AmpersandConcatenationIsRefused) {
     EXPECT_EQ(Scalar("SELECT 'a & b'").Str(), "a & b");
 }
 
-TEST_F(Session, MakeTableQueryCreatesTheTable) {
+TEST_F(Session, JetMakeTableAndDeleteStarRun) {
     ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Ana', 10)"), 1);
     ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Eva', 20)"), 1);
     ASSERT_GE(ExecSql(db, "SELECT Nombre, (SELECT max(Monto) FROM Personas) AS Tope INTO tmp_PC_x FROM Personas "
@@ -238,6 +238,7 @@ TEST_F(Session, MakeTableQueryCreatesTheTable) {
               0);
     EXPECT_EQ(Scalar("SELECT Nombre || '/' || Tope FROM tmp_PC_x").Str(), "Eva/20");
     EXPECT_EQ(ExecSql(db, "DROP TABLE tmp_PC_x"), 0);
+    EXPECT_EQ(ExecSql(db, "DELETE * FROM Personas WHERE Monto = 10"), 1);  // Jet's form
 }
 
 TEST_F(Session, ErrorsMapToDaoNumbers) {
