@@ -1,7 +1,8 @@
 // The reference rows: the counts and code schemes the territorial division
 // and the termination causes must have, the Ñuble move and the directorate's
 // commune codes, and every seeded text fitting its column and its unique
-// index as the database compares names (case and accents folded).
+// index as the database compares names (case and accents folded); the
+// seeders as the upgrade ladder runs them on existing tables.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,8 +10,11 @@
 #include <string>
 
 #include "common/TextFold.h"
+#include "db/SchemaApi.h"
 #include "db/schema/Catalogue.h"
+#include "db/schema/Seed.h"
 #include "db/schema/SeedData.h"
+#include "support/TestSupport.h"
 
 using namespace qsr;
 
@@ -199,4 +203,86 @@ TEST(SeedData, InstitutionCodesHaveTheirWidthsAndNoneMeansNoInstitution) {
     // The public fund is the first insurer: idIsapre 1 is Fonasa everywhere.
     EXPECT_STREQ(SeedIsapres()[0].name, "Fonasa");
     EXPECT_STREQ(SeedIsapres()[0].codPrevired, "07");
+}
+
+namespace {
+
+DbRef NewFileWith(const test::TempDir& dir, std::initializer_list<const char*> tables) {
+    DbOpenOptions options;
+    options.create = true;
+    DbRef db = OpenDatabase((dir / "seed.db").string(), options);
+    for (const char* t : tables) CreateTable(db, *FindTableDef(t));
+    return db;
+}
+
+DbValue Scalar(const DbRef& db, const std::string& sql) {
+    DbResult r = db->Query(sql);
+    return r.rows ? r.values[0] : DbValue();
+}
+
+}  // namespace
+
+TEST(Seeders, CommunesAndNubleOnEmptyTablesGiveTheFinalDivision) {
+    test::TempDir dir;
+    DbRef db = NewFileWith(dir, {"Regiones", "Ciudades", "Comunas"});
+    test::Sink().Clear();
+    CargaComunas(db);
+    CargaRegionNuble(db);
+
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Regiones").Lng(), 16);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
+    const auto final = FinalComunas();
+    DbResult rows = db->Query("SELECT idComuna, CodComuna, Comuna, CodCiudad FROM Comunas ORDER BY idComuna");
+    ASSERT_EQ(rows.rows, final.size());
+    std::set<int32_t> renamed;
+    for (const CommuneFix& f : SeedComunaFixes()) {
+        if (f.comuna) renamed.insert(f.codComuna);
+    }
+    for (size_t i = 0; i < rows.rows; ++i) {
+        const DbValue* r = &rows.values[i * 4];
+        EXPECT_EQ(r[0].Lng(), static_cast<int32_t>(i + 1));
+        EXPECT_EQ(r[1].Lng(), final[i].codComuna);
+        EXPECT_EQ(r[3].Lng(), final[i].codCiudad);
+        // The seed writes the names before the directorate's corrections.
+        if (!renamed.count(final[i].codComuna)) {
+            EXPECT_EQ(r[2].Str(), final[i].comuna);
+        }
+    }
+    EXPECT_EQ(Scalar(db, "SELECT CodRegion FROM Ciudades WHERE CodCiudad=84").Lng(), 8);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Comunas WHERE CodCiudad=84").Lng(), 0);
+    EXPECT_EQ(Scalar(db, "SELECT Region FROM Regiones WHERE CodRegion=6").Str(), "VI - O'Higgins");
+
+    // A second run adds and changes nothing, and shows nothing.
+    CargaComunas(db);
+    CargaRegionNuble(db);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Comunas").Lng(), 346);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
+    EXPECT_EQ(Scalar(db, "SELECT CodComuna FROM Comunas WHERE Comuna='Chillán'").Lng(), 16101);
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
+TEST(Seeders, CauseRowsAndSettingsRowInsert) {
+    test::TempDir dir;
+    DbRef db = NewFileWith(dir, {"Param"});
+    test::Sink().Clear();
+    CargaArticFin(db);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='ARTICFIN'").Lng(), 20);
+    EXPECT_TRUE(test::Sink().shown.empty());
+    EXPECT_EQ(Scalar(db, "SELECT Valor FROM Param WHERE Codigo=14").Str(),
+              "Art. 160 N° 3##No concurrencia del trabajador a sus labores sin causa justificada .");
+
+    // Each row that exists already is refused with a warning; nothing changes.
+    CargaArticFin(db);
+    EXPECT_EQ(test::Sink().shown.size(), 20u);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param").Lng(), 20);
+
+    test::Sink().Clear();
+    EXPECT_EQ(InsParam(db, -1, "TIPOVISA", 11, "K) Visa d'Oro"), 1);
+    EXPECT_EQ(Scalar(db, "SELECT Valor FROM Param WHERE Tipo='TIPOVISA' AND Codigo=11").Str(), "K) Visa d'Oro");
+    EXPECT_TRUE(test::Sink().shown.empty());
+    // The kind is a value, not SQL text: quotes in it stay data.
+    EXPECT_EQ(InsParam(db, -1, "X') OR ('1", 1, "v"), 1);
+    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param WHERE Tipo='X'') OR (''1'").Lng(), 1);
+    EXPECT_EQ(InsParam(db, -1, "TIPOVISA", 11, "otra"), -1);
+    EXPECT_EQ(test::Sink().shown.size(), 1u);
 }
