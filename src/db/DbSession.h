@@ -39,6 +39,8 @@ extern DbSessionRecord DbSession;
 // counts the server's lock retries (callers pass 0).
 int32_t ExecSql(const DbRef& db, const std::string& sql, bool bMsg = true, uint8_t nTry = 0);
 // The same with bound parameters (values that are never pasted into text).
+// A failure logs the statement text only, never the bound values: secrets
+// (mail passwords, keys) are written through parameters.
 int32_t ExecSql(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg = true);
 
 // Opens a snapshot recordset, or nullptr on failure (logged; shown with
