@@ -51,6 +51,9 @@ UpgradeResult CorrigeBase(const DbRef& db) {
         return result;
     }
     const int16_t version = stored < 0 ? 0 : stored;
+    // The company data of a newer program refuse the whole file before the
+    // common ladder could change anything in it.
+    if (ReadStructureVersion(db, "Param", "VERBDEMP") > kLastVerBdEmp) return CorrigeBaseEmpr(db, 0, false);
     if (version < kFirstCommonStep) {
         if (!Ladder()) return NoLegacyLadder(db, version);
         result = Ladder()(db);

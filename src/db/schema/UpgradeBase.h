@@ -25,7 +25,9 @@ inline constexpr int16_t kFirstCommonStep = 112;
 using LegacyLadder = std::function<UpgradeResult(const DbRef&)>;
 void SetLegacyLadder(LegacyLadder ladder);
 
-// Skipped (Ok) when Param holds a FROMSQL row.  Otherwise the legacy ladder
+// Skipped (Ok) when Param holds a FROMSQL row.  A file whose company data
+// were written by a newer program is refused first, unchanged.  Otherwise the
+// legacy ladder
 // for a file below kFirstCommonStep, then CorrigeBaseGen and, unless that
 // refused the file, CorrigeBaseEmpr for every company (idEmpresa 0).  The
 // result is the first that is not Ok.

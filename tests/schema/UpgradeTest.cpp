@@ -1,0 +1,291 @@
+// The upgrade engines of both databases: files at the current structure run
+// no step, files of a newer program are refused without a byte changed, the
+// step rule (ranges, counted failures, the version row's "Upd: " form), the
+// combined-file start-up upgrade and the directorate code refresh.
+#include <gtest/gtest.h>
+
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Ini.h"
+#include "common/Log.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/schema/NewDatabase.h"
+#include "db/schema/SeedData.h"
+#include "db/schema/UpgradeBase.h"
+#include "db/schema/UpgradeCodigosDT.h"
+#include "db/schema/UpgradeEmpr.h"
+#include "db/schema/UpgradeGen.h"
+#include "support/TestSupport.h"
+
+namespace qsr {
+namespace {
+
+const char kNewerCommon[] =
+    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
+    "datos es superior a la que soporta este programa.\r\nSi no lo hace puede dañar la información.";
+const char kNewerCompany[] =
+    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
+    "la versión de la base de datos es superior a la que soporta este programa.\r\n"
+    "Si no lo hace puede dañar la información.";
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedCfg_ = CfgFile;
+        CfgFile = (dir_ / "QsRemu.cfg").string();
+    }
+    void TearDown() override {
+        if (db_ && db_->IsOpen()) db_->Close();
+        CfgFile = savedCfg_;
+        SetLegacyLadder(nullptr);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    DbRef Open(const std::string& path) {
+        db_ = OpenDatabase(path);
+        return db_;
+    }
+
+    DbRef NewCommon(DbLayout layout) {
+        const std::string path = Path("QsRemu.db");
+        NewCommonDatabase(path, layout, "x");
+        return Open(path);
+    }
+
+    DbRef NewCompany() {
+        const std::string path = Path("76123456_7.db");
+        NewCompanyDatabase(path);
+        return Open(path);
+    }
+
+    static int32_t Int(const DbRef& db, const std::string& sql) {
+        const DbResult r = db->Query(sql);
+        return r.rows ? r.values.at(0).Lng() : -999;
+    }
+    static std::string Text(const DbRef& db, const std::string& sql) {
+        const DbResult r = db->Query(sql);
+        return r.rows ? r.values.at(0).Str() : std::string("<none>");
+    }
+
+    static std::string LogText() { return test::ReadFileBytes(LogFilePath(Now())); }
+
+    test::TempDir dir_;
+    DbRef db_;
+    std::string savedCfg_;
+};
+
+TEST_F(UpgradeTest, FilesAtTheCurrentVersionRunNoStep) {
+    DbRef company = NewCompany();
+    UpgradeResult r = CorrigeBaseEmpr(company, 7, true);
+    EXPECT_EQ(r.status, UpgradeStatus::Ok);
+    EXPECT_EQ(r.oldVersion, 120);
+    EXPECT_EQ(r.version, 120);
+    EXPECT_EQ(Text(company, "SELECT Valor FROM ParamEmp WHERE Tipo='VERBDEMP'"), "Versión B.D. Empr");
+    EXPECT_EQ(Int(company, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERSION'"), QelEnv.AppExeDate);
+    EXPECT_NE(LogText().find("CorrigeBaseEmpr: oVersion=120, Version=120, Last=120"), std::string::npos);
+    company->Close();
+
+    DbRef common = NewCommon(DbLayout::Separate);
+    r = CorrigeBaseGen(common);
+    EXPECT_EQ(r.status, UpgradeStatus::Ok);
+    EXPECT_EQ(r.version, 146);
+    EXPECT_EQ(Int(common, "SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'"), 146);
+    EXPECT_EQ(Text(common, "SELECT Valor FROM Param WHERE idEmpresa=-1 AND Tipo='VERSION'"), QelEnv.AppVersion);
+    EXPECT_NE(LogText().find("CorrigeBaseGen: oVersion=146, Version=146, Last=146"), std::string::npos);
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
+// A file of a newer program: refused with the critical message, the
+// end-of-run log line written, and the file left as it was to the byte
+// (no program-version row, no code refresh, no version row).
+TEST_F(UpgradeTest, NewerFilesAreRefusedUnchanged) {
+    struct Case {
+        const char* name;
+        std::function<DbRef()> make;
+        const char* versionSql;
+        std::function<UpgradeResult(const DbRef&)> run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"common", [&] { return NewCommon(DbLayout::Separate); },
+         "UPDATE Param SET Codigo=147 WHERE Tipo='VERSIONBD'", [](const DbRef& db) { return CorrigeBaseGen(db); },
+         kNewerCommon},
+        {"company", [&] { return NewCompany(); }, "UPDATE ParamEmp SET Codigo=121 WHERE Tipo='VERBDEMP'",
+         [](const DbRef& db) { return CorrigeBaseEmpr(db, 7, true); }, kNewerCompany},
+        {"combined", [&] { return NewCommon(DbLayout::Combined); },
+         "UPDATE Param SET Codigo=121 WHERE Tipo='VERBDEMP'", [](const DbRef& db) { return CorrigeBase(db); },
+         kNewerCompany},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Sink().Clear();
+        DbRef db = c.make();
+        const std::string path = db->Name();
+        db->Execute(c.versionSql);
+        // Codes a refresh would fill in, and an old program-version row.
+        if (TableExists(db, "Isapres")) db->Execute("UPDATE Isapres SET CodDT=NULL");
+        WriteIni(CfgFile, "Config", "UpdDT", "0");
+        db->Close();
+        const std::string before = test::ReadFileBytes(path);
+
+        db = Open(path);
+        const UpgradeResult r = c.run(db);
+        db->Close();
+        EXPECT_EQ(r.status, UpgradeStatus::Newer);
+        ASSERT_EQ(test::Sink().shown.size(), 1u);
+        EXPECT_EQ(test::Sink().shown[0].text, c.message);
+        EXPECT_EQ(test::Sink().shown[0].style, 16);
+        EXPECT_TRUE(test::ReadFileBytes(path) == before);
+        std::filesystem::remove(path);
+    }
+    EXPECT_NE(LogText().find("CorrigeBaseGen: oVersion=147, Version=147, Last=146"), std::string::npos);
+    EXPECT_NE(LogText().find("CorrigeBaseEmpr: oVersion=121, Version=121, Last=120"), std::string::npos);
+    EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "0");
+}
+
+FieldDef LongField(const std::string& name) {
+    FieldDef f;
+    f.name = name;
+    f.type = JetType::Long;
+    return f;
+}
+
+// Ranges, the successor of each block, the "Upd: " form from version 59 on,
+// an existing column counting as added, and a counted failure that stops
+// every later block and leaves the version at the failed step.
+TEST_F(UpgradeTest, StepRuleOfTheCompanyLadder) {
+    DbRef db = NewCompany();
+    db->Execute("UPDATE ParamEmp SET Codigo=12 WHERE Tipo='VERBDEMP'");
+    std::vector<int> ran;
+    auto mark = [&](int n) { return [&ran, n](UpgradeRun&) { ran.push_back(n); }; };
+    const UpgradeSteps steps = {
+        {11, 12, 13, mark(11)},
+        {13, 13, 14, [&](UpgradeRun& run) {
+             ran.push_back(13);
+             run.AddColumn("Empleados", LongField("NuevaCol"));
+             run.AddColumn("Empleados", LongField("NuevaCol"));  // there already: counts as added
+         }},
+        {14, 57, 58, mark(14)},
+        {58, 58, 59, mark(58)},
+        {59, 59, 60, [&](UpgradeRun& run) {
+             ran.push_back(59);
+             run.AddColumn("NoHayTabla", LongField("X"));
+             ran.push_back(590);  // the failed step finishes its operations
+         }},
+        {60, 60, 61, mark(60)},
+    };
+    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
+    EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+    EXPECT_EQ(ran, (std::vector<int>{11, 13, 14, 58, 59, 590}));
+    EXPECT_EQ(r.oldVersion, 12);
+    EXPECT_EQ(r.version, 59);
+    EXPECT_TRUE(FieldExists(db, "Empleados", "NuevaCol"));
+    EXPECT_EQ(Int(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'"), 59);
+    EXPECT_EQ(Text(db, "SELECT Valor FROM ParamEmp WHERE Tipo='VERBDEMP'").rfind("Upd: ", 0), 0u);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_EQ(test::Sink().shown[0].text.rfind("Error 3265, ", 0), 0u);
+    EXPECT_NE(test::Sink().shown[0].text.find("\nNoHayTabla.X"), std::string::npos);
+
+    // The next run starts again at the failed step.
+    ran.clear();
+    test::Sink().Clear();
+    const UpgradeResult again = CorrigeBaseEmpr(db, 7, true, steps);
+    EXPECT_EQ(again.oldVersion, 59);
+    EXPECT_EQ(ran, (std::vector<int>{59, 590}));
+}
+
+// Failures in blocks that do not count show nothing and stop nothing; a run
+// that reaches the last version is Ok.  A file that no block brings to the
+// last version is reported, not passed as current.
+TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
+    DbRef db = NewCompany();
+    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+    const UpgradeSteps steps = {
+        {117, 117, 118, [](UpgradeRun& run) { run.AddColumn("NoHayTabla", LongField("X")); }, false},
+        {118, 119, 120, [](UpgradeRun&) {}, false},
+    };
+    UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
+    EXPECT_EQ(r.status, UpgradeStatus::Ok);
+    EXPECT_EQ(r.version, 120);
+    EXPECT_TRUE(test::Sink().shown.empty());
+
+    // No version row at all: it is created at 0, step 0 finds IsapreEmp.Valor
+    // there already and moves on; nothing brings the file further.
+    db->Execute("DELETE FROM ParamEmp WHERE Tipo='VERBDEMP'");
+    r = CorrigeBaseEmpr(db, 7, true, {});
+    EXPECT_EQ(r.status, UpgradeStatus::Incomplete);
+    EXPECT_EQ(r.oldVersion, 0);
+    EXPECT_EQ(r.version, 1);
+    EXPECT_EQ(Int(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'"), 1);
+    EXPECT_EQ(Text(db, "SELECT Valor FROM ParamEmp WHERE Tipo='VERBDEMP'"), "Versión B.D. Empr");
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_NE(test::Sink().shown[0].text.find("desde la versión 1 a la 120"), std::string::npos);
+}
+
+TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {
+    DbRef db = NewCommon(DbLayout::Combined);
+    EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
+    EXPECT_TRUE(test::Sink().shown.empty());
+    EXPECT_NE(LogText().find("CorrigeBaseEmpr: oVersion=120, Version=120, Last=120"), std::string::npos);
+
+    // Older than the common ladder, and no legacy ladder installed: refused,
+    // nothing run on it.
+    db->Execute("UPDATE Param SET Codigo=100 WHERE Tipo='VERSIONBD'");
+    UpgradeResult r = CorrigeBase(db);
+    EXPECT_EQ(r.status, UpgradeStatus::NotSupported);
+    EXPECT_EQ(Int(db, "SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'"), 100);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_NE(test::Sink().shown[0].text.find("(estructura 100)"), std::string::npos);
+
+    // An installed legacy ladder runs first, then the two ladders.
+    bool legacy = false;
+    SetLegacyLadder([&](const DbRef& d) {
+        legacy = true;
+        d->Execute("UPDATE Param SET Codigo=146 WHERE Tipo='VERSIONBD'");
+        return UpgradeResult{};
+    });
+    EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
+    EXPECT_TRUE(legacy);
+
+    // A file converted from a server database is left alone.
+    db->Execute("UPDATE Param SET Codigo=100 WHERE Tipo='VERSIONBD'");
+    db->Execute("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1, 'FROMSQL', 1, ' ')");
+    legacy = false;
+    EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
+    EXPECT_FALSE(legacy);
+}
+
+// Missing codes come from the reference rows matched by Previred code;
+// codes already set stay; the refresh runs once per program build.
+TEST_F(UpgradeTest, DirectorateCodeRefresh) {
+    const InstitutionSeed* withCode = nullptr;
+    for (const InstitutionSeed& i : SeedIsapres())
+        if (i.codDT > 0 && i.codPrevired) withCode = &i;
+    ASSERT_NE(withCode, nullptr);
+    const std::string where = " WHERE CodPrevired='" + std::string(withCode->codPrevired) + "'";
+
+    DbRef db = NewCommon(DbLayout::Separate);
+    db->Execute("UPDATE Isapres SET CodDT=NULL");
+    db->Execute("UPDATE Isapres SET CodDT=0" + where);
+    db->Execute("INSERT INTO Isapres (Isapre, CodPrevired, CodDT) VALUES ('Otra', NULL, NULL)");
+    WriteIni(CfgFile, "Config", "UpdDT", "");
+
+    UpdCodigosDT(db);
+    EXPECT_EQ(Int(db, "SELECT CodDT FROM Isapres" + where), withCode->codDT);
+    EXPECT_EQ(Int(db, "SELECT count(*) FROM Isapres WHERE Isapre='Otra' AND CodDT IS NULL"), 1);
+    EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), std::to_string(QelEnv.AppExeDate));
+    EXPECT_NE(LogText().find("UpdCodigosDT: se actualizan código de la DT."), std::string::npos);
+
+    // A set code is never overwritten; the marker stops a second refresh.
+    db->Execute("UPDATE Isapres SET CodDT=7" + where);
+    UpdCodDTTabla(db, "Isapres");
+    EXPECT_EQ(Int(db, "SELECT CodDT FROM Isapres" + where), 7);
+    db->Execute("UPDATE Isapres SET CodDT=NULL" + where);
+    UpdCodigosDT(db);
+    EXPECT_EQ(Int(db, "SELECT count(*) FROM Isapres" + where + " AND CodDT IS NULL"), 1);
+}
+
+}  // namespace
+}  // namespace qsr
