@@ -1,7 +1,12 @@
 # One library target per source folder; files are picked up by glob so that a
 # new module is a new file, not a CMake edit.
 
+# GCC 12 reports -Wrestrict falsely inside libstdc++'s string concatenation
+# when optimising (GCC bug 105329); the warning says nothing about our code.
 set(QSR_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QSR_WARNINGS -Wno-restrict)
+endif()
 
 # qsr_library(<target> [QT] DEPS <targets...>)
 # Builds a static library from every .cpp of the current folder (not of its
