@@ -19,6 +19,15 @@ void Consulta::Abre(const std::string& sql) {
     }
 }
 
+void Consulta::Abre(const std::string& sql, const DbParams& params) {
+    Cierra();
+    rs_ = OpenRs(DbSession.Db, sql, params, false);
+    if (!rs_) {
+        const int32_t numero = DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal;
+        throw QsrError(numero, DbSession.LastErrText.empty() ? "No se pudo leer la base de datos." : DbSession.LastErrText);
+    }
+}
+
 void Consulta::Cierra() {
     if (rs_) CloseRs(rs_);
 }

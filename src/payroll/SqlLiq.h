@@ -18,12 +18,15 @@ class Consulta {
 public:
     Consulta() = default;
     explicit Consulta(const std::string& sql) { Abre(sql); }
+    // The same with bound values, for statements run once per employee.
+    Consulta(const std::string& sql, const DbParams& params) { Abre(sql, params); }
     ~Consulta() { Cierra(); }
     Consulta(const Consulta&) = delete;
     Consulta& operator=(const Consulta&) = delete;
 
     // Opens the query (closing any earlier one) on its first row.
     void Abre(const std::string& sql);
+    void Abre(const std::string& sql, const DbParams& params);
     void Cierra();
     bool Eof() const { return !rs_ || rs_->Eof(); }
     void MoveNext() { rs_->MoveNext(); }
