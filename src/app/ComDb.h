@@ -1,0 +1,45 @@
+// The data folder and the common database file: where the data live (the
+// command-line option Dir, else Datos under the work folder), creating the
+// common database at the current structure when it is missing, opening it as
+// the session's database, and the one setting that tells whether company
+// data live in files of their own.
+#pragma once
+
+#include <string>
+
+namespace qsr {
+
+// The configuration value that, in Config/Secur, turns the database password
+// off.  It is a switch value, not a secret.
+inline constexpr const char* kProtectCode = "RT904M15C8";
+
+// The database password: DataBase/Clave of the configuration file ("" when
+// not set).  It serves connections that take one; it is never logged.
+std::string DbPassword();
+// Initial password of the built-in superuser of a new common database:
+// Config/ClaveInicial of the configuration file, "" when not set.
+std::string SuperUserInitialPassword();
+
+// The data folder the option Dir names, with every "%App%" (any case)
+// replaced by programDir, made absolute and ending in "/"; "" when the
+// option is absent or empty.
+std::string DataDirOption(const std::string& programDir);
+// The data folder: DataDirOption of the program folder, else the work
+// folder's Datos; ends in "/".
+std::string DataFolder();
+
+// File names inside the data folder.
+inline constexpr const char* kComDbName = "QsRemu.db";
+
+// Opens the common database as DbSession.Db, creating the data folder and
+// the database (at the current structure, separate-companies layout) when
+// they are missing.  Sets DbSession.DataDir and ConnectStr and FechaDb, and
+// writes "DB Version: " to the log.  False after its message when the file
+// cannot be created, written or opened.
+bool OpenComDb();
+
+// Reads the separate-companies row EMPSEP of Param into EmprSeparadas
+// (inserting it with 0 when missing).
+void LoadEmpSep();
+
+}  // namespace qsr

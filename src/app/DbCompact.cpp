@@ -1,0 +1,204 @@
+// Database size warning, file-format probe and compaction (see DbCompact.h).
+#include "app/DbCompact.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/AppState.h"
+#include "common/Archivos.h"
+#include "common/Fechas.h"
+#include "common/Ini.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kCrLf[] = "\r\n";
+
+const char kAskText[] =
+    "Atención\r\n\r\nAntes de compactar la base de datos haga un respaldo de la base de datos y verifique que "
+    "nadie más esté utilizando este sistema.\r\nEste proceso puede demorar unos minutos.\r\n\r\n¿ Desea continuar ?";
+const char kNoBackupText[] = "Elimine alguno de los respaldos de la base y vuelva a intentarlo.";
+const char kInUseText[] =
+    "El sistema está en uso por otro usuario, no es posible compactar la base de datos. Verifique que nadie más "
+    "esté usando el sistema y vuelva a intentarlo.";
+const char kRenameText[] =
+    "Problemas para compactar la base de datos. Posiblemente está siendo accesada por otro usuario.";
+
+int64_t SizeKb(const std::string& path) {
+    const int64_t bytes = FileSize(path);
+    return bytes < 0 ? -1 : bytes / 1024;
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+// Renames a file; on failure shows the rename problem and returns its number.
+int32_t RenameOrReport(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return 0;
+    const int32_t number = FileErrNumber(ec.value(), from);
+    const std::string text = FileErrText(number, ec.value());
+    WriteLog("CompactDb: Error " + std::to_string(number) + ", " + text + ", " + from);
+    MsgLog(std::string(kRenameText) + kCrLf + std::to_string(number) + ": " + text, vbExclamation);
+    return number;
+}
+
+// True when nobody else holds the file: it can be locked for this process alone.
+bool SoleUse(const std::string& path) {
+    try {
+        DbOpenOptions options;
+        options.exclusive = true;
+        DbRef probe = OpenDatabase(path, options);
+        probe->Close();
+        return true;
+    } catch (const QsrError&) {
+        return false;
+    }
+}
+
+// The engine's own consistency check of a whole file.
+bool IntegrityOk(const std::string& path, std::string& problem) {
+    try {
+        DbOpenOptions options;
+        options.readOnly = true;
+        DbRef check = OpenDatabase(path, options);
+        const DbResult r = check->Query("PRAGMA integrity_check");
+        check->Close();
+        if (r.rows == 1 && r.values.at(0).Str() == "ok") return true;
+        problem = r.rows > 0 ? r.values.at(0).Str() : std::string("sin respuesta");
+    } catch (const QsrError& e) {
+        problem = e.what();
+    }
+    return false;
+}
+
+}  // namespace
+
+void ChkDbSize(const DbRef& db, int32_t limitKb) {
+    if (!db || DbDialect(db) != kDialectSqlite) return;
+    const int64_t bytes = FileSize(db->Name());
+    if (bytes < 0) return;
+    const double kb = static_cast<double>(bytes) / 1024.0;
+    if (kb > limitKb) {
+        MsgLog(std::string("ATENCIÓN") + kCrLf + kCrLf + "El tamaño de la base de datos supera los " +
+                   Format(limitKb / 1024.0, "#,##0") + " MBytes," + kCrLf +
+                   "es necesario que utilice la opción para compactarla.",
+               vbExclamation);
+    }
+}
+
+int16_t AccessFileFormat(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    char head[32] = {};
+    in.read(head, sizeof head);
+    const std::string bytes(head, static_cast<size_t>(in.gcount()));
+    if (bytes.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0) return 3;
+    if (bytes.size() >= 0x15 && bytes.compare(4, 15, "Standard Jet DB") == 0) return bytes[0x14] == 0 ? 8 : 10;
+    if (bytes.size() >= 0x15 && bytes.compare(4, 15, "Standard ACE DB") == 0) return 12;
+    return 0;
+}
+
+std::string CompactBackupName(const std::string& dbPath) {
+    for (int n = 1; n <= 99; ++n) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "_%02d", n);
+        const std::string candidate = dbPath + suffix;
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) return candidate;
+    }
+    return std::string();
+}
+
+int32_t LastCompactDay() {
+    const double day = std::nearbyint(Val(ReadIni(CfgFile, "DataBase", "Compact", "")));
+    return day > 1000 ? static_cast<int32_t>(day) : 0;
+}
+
+std::string LastCompactCaption() {
+    const int32_t day = LastCompactDay();
+    if (day < 1001) return "Nunca compactada";
+    return "Última compactación: " + FmtFechaTexto(day, 0);
+}
+
+CompactOutcome CompactDb(DbRef& db) {
+    CompactOutcome out;
+    if (!db) return out;
+    if (MsgLog(kAskText, vbYesNo + vbExclamation) != vbYes) return out;
+    DoEvents();
+
+    const std::string name = db->Name();
+    const std::string backup = CompactBackupName(name);
+    if (backup.empty()) {
+        MsgLog(kNoBackupText, vbExclamation);
+        return out;
+    }
+    out.kbBefore = SizeKb(name);
+    CloseObj(db);
+
+    if (!SoleUse(name)) {
+        MsgLog(kInUseText, vbExclamation);
+        return out;
+    }
+
+    // The compacted copy is made and checked beside the file; the file
+    // itself is not touched until the copy is known to be good.
+    const std::string fresh = name + ".compactando";
+    RemoveQuietly(fresh);
+    try {
+        CompactDatabase(name, fresh);
+    } catch (const QsrError& e) {
+        RemoveQuietly(fresh);
+        out.code = e.Number();
+        SetErr(e);
+        WriteLog("CompactDb: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + name);
+        MsgErr("No se pudo compactar la base de datos; queda sin cambios.\n" + name, vbExclamation);
+        return out;
+    }
+    std::string problem;
+    if (!IntegrityOk(fresh, problem)) {
+        RemoveQuietly(fresh);
+        out.code = kDaoBadFormat;
+        WriteLog("CompactDb: verificación fallida, " + problem + ", " + name);
+        MsgLog("La copia compactada de la base de datos no pasó la verificación de integridad; la base queda sin "
+               "cambios.\n" + name,
+               vbExclamation);
+        return out;
+    }
+
+    if ((out.code = RenameOrReport(name, backup)) != 0) {
+        RemoveQuietly(fresh);
+        return out;
+    }
+    if ((out.code = RenameOrReport(fresh, name)) != 0) {
+        // The original goes back under its name.
+        std::error_code ec;
+        fs::rename(backup, name, ec);
+        if (ec) WriteLog("CompactDb: no se pudo restituir " + name + " desde " + backup);
+        RemoveQuietly(fresh);
+        return out;
+    }
+
+    out.done = true;
+    out.backup = backup;
+    out.kbAfter = SizeKb(name);
+    WriteIni(CfgFile, "DataBase", "Compact", std::to_string(FechaDb));
+    WriteLog("CompactDb: " + name + " compactada, respaldo " + backup);
+    return out;
+}
+
+}  // namespace qsr

@@ -1,0 +1,50 @@
+// The database as a file: the size warning, the file-format probe and the
+// compaction behind the window "Compactar Base".  The compaction writes a
+// compacted copy beside the file, checks it, and only then keeps the file as
+// a numbered backup and puts the copy in its place, so the user is never left
+// without a database file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+// Warns, when the open embedded database file is larger than limitKb KB,
+// that it should be compacted (the message names the limit in MB).
+void ChkDbSize(const DbRef& db, int32_t limitKb);
+
+// The format of a database file: 3 for an SQLite 3 file, the desktop
+// database application's numbers for a Jet file (8 Jet 3, 10 Jet 4, 12 ACE);
+// 0 when it cannot be told; -1 when the file cannot be read.
+int16_t AccessFileFormat(const std::string& path);
+
+// The backup name of a compaction: the file's name + "_01" ... "_99", the
+// first that does not exist; "" when all 99 exist.
+std::string CompactBackupName(const std::string& dbPath);
+
+// Day number of the last successful compaction (DataBase/Compact of the
+// configuration file), 0 when never.
+int32_t LastCompactDay();
+// "Nunca compactada" or "Última compactación: " + the day ("5 Mar 2024").
+std::string LastCompactCaption();
+
+// What a compaction did.
+struct CompactOutcome {
+    int32_t code = 0;        // 0 done or refused; else the error number
+    bool done = false;       // the file was compacted
+    int64_t kbBefore = -1;
+    int64_t kbAfter = -1;    // size of the compacted file, KB
+    std::string backup;      // backup file of a done compaction
+};
+
+// Compacts the open database file of db, after the user's confirmation.
+// db comes back open when the user declines or no backup name is free, and
+// empty (closed) in every other case: the caller opens the database again.
+// Refusals and failures are shown; on any failure the original file stays
+// in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
+CompactOutcome CompactDb(DbRef& db);
+
+}  // namespace qsr

@@ -1,0 +1,173 @@
+// Company database files (see EmpDb.h).
+#include "app/EmpDb.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/AppState.h"
+#include "app/ComDb.h"
+#include "app/DbCompact.h"
+#include "common/Archivos.h"
+#include "common/Ini.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "db/DbLinks.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "db/schema/NewDatabase.h"
+#include "db/schema/UpgradeEmpr.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+const std::array<const char*, 27> kComTables = {
+    "AFP",          "AnoMesEmpr", "Cajas",    "ComisAFP", "Empresas",    "ExCajasReg", "Festivos",
+    "Impuestos",    "Isapres",    "Mutual",   "NombresAPV", "Param",     "TipoDoc",    "TramosAsigFam",
+    "Zonas",        "ParamZonas", "UF",       "Usuarios", "PrivEmpresa", "Bancos",     "Regiones",
+    "Ciudades",     "Comunas",    "CausalesFin", "CiasCovid", "Email",   "Paises",
+};
+
+std::string EmpFileName(const std::string& rut, int32_t idEmpresa) {
+    return rut + "_" + std::to_string(idEmpresa) + ".db";
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) WriteLog("OpenEmpDb: Error " + std::to_string(ec.value()) + ", " + ec.message() + ", " + from);
+    return !ec;
+}
+
+bool UpdateRut(int32_t idEmpresa, const std::string& rut) {
+    return ExecSql(DbSession.Db,
+                   "UPDATE Empresas SET Rut=" + SqlStr(rut) + " WHERE IdEmpresa = " + std::to_string(idEmpresa),
+                   true) >= 0;
+}
+
+// The RUT that names the company's file.  A RUT stored with dots or a dash
+// (older versions) becomes its number: the file is renamed and the row
+// updated, and the two are kept in agreement when either step fails, so the
+// company's data are always found again under the name the row gives.  A
+// text that is not a valid RUT is left as it is: its number would be 0.
+std::string FileRut(const std::string& rut, int32_t idEmpresa) {
+    if (rut.find('-') == std::string::npos && rut.find('.') == std::string::npos) return rut;
+    const int32_t number = RutNum(rut);
+    if (number <= 0) return rut;
+    const std::string numText = std::to_string(number);
+    const std::string folder = DbSession.DataDir + kEmpresasFolder;
+    const std::string oldPath = folder + EmpFileName(rut, idEmpresa);
+    const std::string newPath = folder + EmpFileName(numText, idEmpresa);
+    const bool oldExists = Exists(oldPath);
+    const bool newExists = Exists(newPath);
+
+    if (oldExists && newExists) return rut;   // two files: the one the row names stays in use
+    if (!oldExists && !newExists) return rut; // no file yet: it is made under the stored name
+    if (oldExists && !RenameFile(oldPath, newPath)) return rut;
+    // The file now carries the number (or already did, after an earlier
+    // rename whose row update failed).
+    if (UpdateRut(idEmpresa, numText)) return numText;
+    if (oldExists && RenameFile(newPath, oldPath)) return rut;
+    return numText;
+}
+
+bool CreateEmpDb(const std::string& path) {
+    try {
+        NewCompanyDatabase(path);
+        return true;
+    } catch (const QsrError& e) {
+        WriteLog("OpenEmpDb: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
+        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
+    } catch (const std::exception& e) {
+        WriteLog("OpenEmpDb: Error " + std::to_string(kErrInternal) + ", " + e.what() + ", " + path);
+        MsgLog("Error " + std::to_string(kErrInternal) + ", " + e.what() + "\n" + path, vbExclamation);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LinkComTables(std::string pwdConnect) {
+    const std::string source = DbSession.DataDir + kComDbName;
+    const DbRef& db = DbSession.Db;
+    bool relinkAll = true;
+    if (!LinkMdb(db, source, kComTables[0], "", relinkAll, true, pwdConnect)) return false;
+    for (size_t i = 1; i < kComTables.size(); ++i) {
+        relinkAll = false;
+        LinkMdb(db, source, kComTables[i], "", relinkAll, true, pwdConnect);
+    }
+    CreateAttachedQueries(db);
+    return true;
+}
+
+bool OpenEmpDb(int32_t idEmpresa, bool /*nueva*/) {
+    if (idEmpresa == 0) return false;
+    std::string rut;
+    RecordsetPtr rs =
+        OpenRs(DbSession.Db, "SELECT Rut FROM Empresas WHERE IdEmpresa = " + std::to_string(idEmpresa), true);
+    if (rs && !rs->Eof()) rut = TrimBlanks(GetField(rs->Fields("Rut")).Str());
+    CloseRs(rs);
+    if (rut.empty()) return false;
+    rut = FileRut(rut, idEmpresa);
+
+    const DbRef previous = DbSession.Db;
+    const std::string previousConnect = DbSession.ConnectStr;
+    const int32_t previousFecha = FechaDb;
+
+    const std::string path = DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
+    if (!Exists(path) && !CreateEmpDb(path)) return false;
+    if (!TestWriteDir(path + "_txt", true)) return false;
+
+    std::string connect;
+    SetDbSecurity(path, DbPassword(), CfgFile, kProtectCode, connect);
+    DbRef db;
+    try {
+        DbOpenOptions options;
+        options.connect = connect;
+        db = OpenDatabase(path, options);
+    } catch (const QsrError& e) {
+        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
+        return false;
+    }
+    DbSession.Db = db;
+    DbSession.ConnectStr = connect;
+    FechaDb = static_cast<int32_t>(std::floor(DbNow(db)));
+
+    // The previous database stays open until the company file is fully
+    // opened, linked and upgraded, so a failure leaves the program on it.
+    auto restore = [&](const std::string& why) {
+        WriteLog("OpenEmpDb: " + why + ", " + path);
+        CloseObj(db);
+        DbSession.Db = previous;
+        DbSession.ConnectStr = previousConnect;
+        FechaDb = previousFecha;
+        return false;
+    };
+
+    // A file of a newer program is refused before anything is done to it.
+    if (ReadStructureVersion(db, "ParamEmp", "VERBDEMP") > kLastVerBdEmp) {
+        CorrigeBaseEmpr(db, static_cast<int16_t>(idEmpresa), true);
+        return restore("la base de datos es de una versión posterior del programa");
+    }
+    ChkDbSize(db, kDbSizeLimitKb);
+    if (!LinkComTables(connect.empty() ? connect : connect.substr(1)))
+        return restore("no se pudieron vincular las tablas comunes");
+    const UpgradeResult upgrade = CorrigeBaseEmpr(db, static_cast<int16_t>(idEmpresa), true);
+    if (!upgrade.Ok()) return restore("la estructura no quedó actualizada");
+
+    DbRef closing = previous;
+    if (closing && closing != db) CloseObj(closing);
+    return true;
+}
+
+}  // namespace qsr

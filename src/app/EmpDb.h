@@ -1,0 +1,40 @@
+// Company database files of the separate-companies layout: the file name
+// built from the company's RUT, the file's creation at the current structure,
+// the common tables reached through the attached common file, the saved
+// queries over them, and the company ladder run on every opening.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+// Folder of the company files inside the data folder.
+inline constexpr const char* kEmpresasFolder = "Empresas/";
+// Size above which an opened file gets the compaction warning, in KB.
+inline constexpr int32_t kDbSizeLimitKb = 204800;
+
+// "<rut>_<id>.db": the RUT as the Rut column of Empresas holds it (the
+// number alone once normalised) and the company key.
+std::string EmpFileName(const std::string& rut, int32_t idEmpresa);
+
+// The common tables a company file reaches in the common file, in the order
+// they are linked.
+extern const std::array<const char*, 27> kComTables;
+
+// Opens the company's own file as DbSession.Db: a RUT still stored with dots
+// or a dash is first normalised to its number (file renamed, row updated);
+// the file is created when missing; the common tables are linked and the
+// company ladder brought the file to this program's structure.  Only then is
+// the previous database closed.  False, with DbSession as it was before the
+// call, when any of it fails (each failure has been reported).  nueva tells
+// that the company was just created; it changes nothing.
+bool OpenEmpDb(int32_t idEmpresa, bool nueva = false);
+
+// Links the common tables into DbSession.Db and makes the saved queries that
+// read them.  False when the first table cannot be linked (nothing else is
+// then done); a later table that fails is reported and passed over.
+bool LinkComTables(std::string pwdConnect);
+
+}  // namespace qsr

@@ -1,0 +1,99 @@
+// The data folder and the common database: the Dir option, creating the
+// database on an empty folder, a folder that cannot hold it, and the
+// separate-companies row.
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "AppFixture.h"
+#include "common/Clock.h"
+#include "common/Env.h"
+
+namespace qsr::test {
+namespace {
+
+TEST(DataDirOption, ReadsTheDirOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::string app = "/opt/qsremu";
+    const Case cases[] = {
+        {{}, ""},
+        {{"/Dir"}, ""},
+        {{"--dir=%APP%/Data2"}, "/opt/qsremu/Data2/"},
+        {{"/Dir=%app%/../Compartido"}, "/opt/Compartido/"},
+        {{"/Dir=/srv/Remuneraciones"}, "/srv/Remuneraciones/"},
+        {{"/Dir=/srv/Remuneraciones/"}, "/srv/Remuneraciones/"},
+        {{"/Dir=/srv/Mis", "Datos", "--dbg"}, "/srv/Mis Datos/"},
+    };
+    for (const Case& c : cases) {
+        SetCmdLine(c.args);
+        EXPECT_EQ(DataDirOption(app), c.expected) << (c.args.empty() ? "" : c.args[0]);
+    }
+    SetCmdLine(std::vector<std::string>{});
+}
+
+TEST_F(AppTest, OpenComDbCreatesTheCommonDatabaseInAnEmptyFolder) {
+    ASSERT_FALSE(std::filesystem::exists(DataDir()));
+    WriteIni(CfgFile, "DataBase", "Clave", "s3creta");
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_EQ(DbSession.DataDir, DataDir());
+    ASSERT_TRUE(DbSession.Db);
+    EXPECT_EQ(DbSession.Db->Name(), ComPath());
+    EXPECT_EQ(Int("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'"), 146);
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios WHERE Nombre='gerentex'"), 1);
+    EXPECT_EQ(FechaDb, static_cast<int32_t>(std::floor(Today())));
+    struct stat st {};
+    ASSERT_EQ(::stat(ComPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string log = ReadFileBytes(LogFilePath(Now()));
+    EXPECT_NE(log.find("\tDB Version: SQLite"), std::string::npos);
+    EXPECT_EQ(log.find("s3creta"), std::string::npos);
+
+    LoadEmpSep();
+    EXPECT_TRUE(EmprSeparadas);
+
+    // Opening again finds the file and creates nothing.
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios"), 1);
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
+TEST_F(AppTest, OpenComDbFailsWhereNoDatabaseCanBeMade) {
+    WriteFileBytes(dir_ / "archivo", "no es una carpeta");
+    SetCmdLine(std::vector<std::string>{"--dir=" + (dir_ / "archivo").string()});
+    EXPECT_FALSE(OpenComDb());
+    EXPECT_FALSE(DbSession.Db);
+    EXPECT_FALSE(Sink().shown.empty());
+
+    // A file that is not a database: the open fails with the path in the box.
+    std::filesystem::create_directories(DataDir());
+    WriteFileBytes(ComPath(), std::string(4096, 'x'));
+    SetCmdLine(std::vector<std::string>{"--dir=" + DataDir()});
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("Error ", 0), 0u);
+    EXPECT_NE(Sink().Last().find("\n" + ComPath()), std::string::npos);
+}
+
+TEST_F(AppTest, LoadEmpSepReadsOrAddsTheLayoutRow) {
+    OpenCommon(DbLayout::Separate);
+    EXPECT_TRUE(EmprSeparadas);
+
+    DbSession.Db->Execute("UPDATE Param SET Codigo=5 WHERE Tipo='EMPSEP'");
+    LoadEmpSep();
+    EXPECT_TRUE(EmprSeparadas);
+
+    DbSession.Db->Execute("DELETE FROM Param WHERE Tipo='EMPSEP'");
+    LoadEmpSep();
+    EXPECT_FALSE(EmprSeparadas);
+    EXPECT_EQ(Int("SELECT Codigo FROM Param WHERE idEmpresa=-1 AND Tipo='EMPSEP'"), 0);
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE Tipo='EMPSEP'"), "Empr. Separadas");
+}
+
+}  // namespace
+}  // namespace qsr::test
