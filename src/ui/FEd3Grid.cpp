@@ -37,6 +37,8 @@ FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
     textEditor_ = new QLineEdit(viewport());
     textEditor_->setObjectName(QStringLiteral("CellEditor"));
     textEditor_->setFrame(false);
+    // The open cell stands out from its neighbours.
+    textEditor_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(highlight); padding: 0 1px; }"));
     textEditor_->hide();
     textEditor_->installEventFilter(this);
     SetKeyFilter(textEditor_, [this](int16_t& key) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -43,6 +44,28 @@ std::string TitleOf(int32_t day) {
 
 const char* BoolText(bool b) { return b ? "True" : "False"; }
 
+// A day box: a read-only text box drawn edge to edge, so that two digits fit
+// its 255 twips as they did in the original.
+class DayBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    QColor back, fore;
+    bool border = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), back);
+        if (border) {
+            p.setPen(VbColor(kColorWindowText));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        p.setPen(fore);
+        p.setFont(font());
+        p.drawText(rect().adjusted(1, 0, -3, 0), int(Qt::AlignRight | Qt::AlignVCenter), text());
+    }
+};
+
 }  // namespace
 
 FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
@@ -73,7 +96,7 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
         if (i == 6) Label1[i]->setStyleSheet(QStringLiteral("color: %1;").arg(Css(VbColor(kColorRed))));
     }
     for (int i = 0; i < 42; ++i) {
-        auto* box = new QLineEdit(this);
+        auto* box = new DayBox(this);
         box->setObjectName(QStringLiteral("Tx_Dia_%1").arg(i));
         box->setGeometry(Tw(120 + 300 * (i % 7), 840 + 240 * (i / 7), 255, 215));
         box->setReadOnly(true);
@@ -120,19 +143,16 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
 }
 
 void FrmCalendar::StyleDay(int i) {
+    auto* box = static_cast<DayBox*>(Tx_Dia[static_cast<size_t>(i)]);
     const bool sunday = i % 7 == 6;
-    QColor back = VbColor(kColorButtonFace);
-    QColor fore = VbColor(sunday ? kColorRed : kColorWindowText);
+    box->back = VbColor(kColorButtonFace);
+    box->fore = VbColor(sunday ? kColorRed : kColorWindowText);
     if (today_[static_cast<size_t>(i)]) {
-        back = sunday ? VbColor(kColorRed) : VbColor(kColorActiveCaption);
-        fore = Qt::white;
+        box->back = sunday ? VbColor(kColorRed) : VbColor(kColorActiveCaption);
+        box->fore = Qt::white;
     }
-    const QString border = border_[static_cast<size_t>(i)]
-                               ? QStringLiteral("1px solid %1").arg(Css(VbColor(kColorWindowText)))
-                               : QStringLiteral("1px solid %1").arg(Css(back));
-    Tx_Dia[static_cast<size_t>(i)]->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border: %3; padding: 0 1px; }")
-            .arg(Css(back), Css(fore), border));
+    box->border = border_[static_cast<size_t>(i)];
+    box->update();
 }
 
 void FrmCalendar::Load() {

@@ -9,6 +9,8 @@
 #include "db/DbSession.h"
 #include "support/TestSupport.h"
 #include "ui/ClsCombo.h"
+#include "ui/FEd3Grid.h"
+#include "ui/GridFill.h"
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 
@@ -162,4 +164,63 @@ TEST(Lists, FillListAndTheCbHelpers) {
     EXPECT_EQ(months.currentText().toStdString(), "Marzo");
     EXPECT_EQ(CbGetId(&months), 3);
     SetClockForTests(std::nullopt);
+}
+
+TEST(Lists, DateListsAndYearPickers) {
+    BankDb b;
+    ExecSql(b.db, "CREATE TABLE Feriados (Fecha REAL, id INTEGER, Nombre TEXT)");
+    ExecSql(b.db, "INSERT INTO Feriados VALUES (45296, 1, 'Año Nuevo')");
+    ExecSql(b.db, "INSERT INTO Feriados VALUES (45384, 2, NULL)");
+    QListWidget list;
+    FillListFecha(&list, b.db, "SELECT Fecha, id, Nombre FROM Feriados ORDER BY id", -1, false);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text().toStdString(), "5 Ene 2024  (Año Nuevo)");
+    EXPECT_EQ(list.currentRow(), 0);
+    QComboBox months;
+    FillListFecha(&months, b.db, "SELECT Fecha, id FROM Feriados ORDER BY id", 2, true);
+    EXPECT_EQ(months.currentText().toStdString(), "Abr 2024");
+
+    SetClockForTests(DaysFromCivil(2024, 6, 15));
+    QComboBox years;
+    int32_t sel = -1;
+    CbFillAnos(&years, sel, -1, -1);
+    EXPECT_EQ(years.itemText(0).toStdString(), "2025");
+    EXPECT_EQ(years.count(), 6);
+    EXPECT_EQ(years.currentIndex(), 0);
+    SetClockForTests(std::nullopt);
+}
+
+TEST(GridFill, FillsFromAQueryAndSurvivesAFailure) {
+    BankDb b;
+    DbSession.Db = b.db;
+    FEd3Grid grid;
+    grid.SetCols(3);
+    grid.SetRows(30);
+    grid.SetTextMatrix(25, 0, "viejo");
+    grid.SetHeight(1500);
+    std::vector<uint8_t> sizes;
+    ExecSql(b.db, "CREATE TABLE Cortos (Nombre VARCHAR(40), Id INTEGER)");
+    ExecSql(b.db, "INSERT INTO Cortos VALUES ('Uno', 1)");
+    ExecSql(b.db, "INSERT INTO Cortos VALUES (NULL, 2)");
+    EXPECT_TRUE(GridFillSql("SELECT Nombre, Id FROM Cortos ORDER BY Id", grid, 1, sizes));
+    EXPECT_EQ(grid.TextMatrix(1, 0), "Uno");
+    EXPECT_EQ(grid.TextMatrix(2, 0), "");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "2");
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], 40);
+    EXPECT_GT(grid.Rows(), 3);  // padded to the grid's height
+    EXPECT_TRUE(grid.Redraw());
+
+    // A query that fails: reported, the grid empty but drawing and usable.
+    Sink().Clear();
+    EXPECT_FALSE(GridFillSql("SELECT x FROM NoHay", grid, 0, sizes));
+    EXPECT_FALSE(Sink().shown.empty());
+    EXPECT_TRUE(grid.Redraw());
+    EXPECT_EQ(grid.TextMatrix(1, 0), "");
+    EXPECT_GT(grid.Rows(), grid.FixedRows());
+    // Asking for more fields than the query has is an error for the window,
+    // still with the grid drawing.
+    EXPECT_THROW(GridFillSql("SELECT Nombre FROM Cortos", grid, 2, sizes), QsrError);
+    EXPECT_TRUE(grid.Redraw());
+    DbSession.Db.reset();
 }

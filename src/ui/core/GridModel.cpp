@@ -66,10 +66,8 @@ void GridModel::ClampPositions() {
     col_ = std::clamp(col_, 0, lastCol);
     rowSel_ = std::clamp(rowSel_, 0, lastRow);
     colSel_ = std::clamp(colSel_, 0, lastCol);
-    topRow_ = std::clamp(topRow_, std::min(fixedRows_, lastRow), std::max(lastRow, fixedRows_));
-    if (topRow_ < fixedRows_) topRow_ = fixedRows_;
-    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_, lastCol), std::max(lastCol, fixedCols_));
-    if (leftCol_ < fixedCols_) leftCol_ = fixedCols_;
+    topRow_ = std::max(fixedRows_, std::min(topRow_, std::max(fixedRows_, lastRow)));
+    leftCol_ = std::max(fixedCols_, std::min(leftCol_, std::max(fixedCols_, lastCol)));
     if (row_ != oldRow || col_ != oldCol) Notify(GridChange::Current);
 }
 
@@ -99,6 +97,8 @@ void GridModel::SetCols(int32_t cols) {
 
 void GridModel::SetFixedRows(int32_t n) {
     if (n < 0 || n > Rows()) throw QsrError(kErrGridRow, "Número de filas fijas no válido");
+    // A grid not scrolled keeps showing its first data row.
+    if (topRow_ == fixedRows_) topRow_ = n;
     fixedRows_ = n;
     ClampPositions();
     Notify(GridChange::Layout);
@@ -106,6 +106,7 @@ void GridModel::SetFixedRows(int32_t n) {
 
 void GridModel::SetFixedCols(int32_t n) {
     if (n < 0 || n > Cols()) throw QsrError(kErrGridCol, "Número de columnas fijas no válido");
+    if (leftCol_ == fixedCols_) leftCol_ = n;
     fixedCols_ = n;
     ClampPositions();
     Notify(GridChange::Layout);
