@@ -1,0 +1,24 @@
+// Storage of a computed payslip as the month's result: one Resumen row per
+// company, month and employee with the payslip's amounts, and one EmplHist
+// row with the pension, contract and tax settings it was computed with (the
+// month snapshot that a later recalculation of the month starts from).
+#pragma once
+
+#include <cstdint>
+
+namespace qsr {
+
+struct PayrollContext;
+struct RegLiquidacion;
+
+// Stores the record of the open company's idEmpl and AnoMes.  Warns (and
+// still stores) when the net pay is 0 or less.  Writes nothing and returns
+// false when bGrabar is false.  True, with Grabada set, when the result row
+// was written; the rows already there are overwritten in place.
+//
+// Both rows are written together or not at all: a statement that fails (its
+// message shown) leaves the stored result and snapshot as they were, and the
+// result is false.  FVersion takes the program's build date.
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq);
+
+}  // namespace qsr
