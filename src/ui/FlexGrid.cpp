@@ -440,14 +440,15 @@ void FlexGrid::EnsureCurrentVisible() {
             int avail = viewport()->height();
             for (int32_t r = 0; r < FixedRows(); ++r)
                 if (RowHeight(r) > 0) avail -= Px(RowHeight(r)) + 1;
-            int32_t top = TopRow();
-            auto span = [&](int32_t from) {
-                int s = 0;
-                for (int32_t r = from; r <= row; ++r)
-                    if (RowHeight(r) > 0) s += Px(RowHeight(r)) + 1;
-                return s;
-            };
-            while (top < row && span(top) > avail) ++top;
+            // The highest top row that still shows the row whole.
+            int32_t top = row;
+            int used = RowHeight(row) > 0 ? Px(RowHeight(row)) + 1 : 0;
+            while (top > TopRow()) {
+                const int h = RowHeight(top - 1) > 0 ? Px(RowHeight(top - 1)) + 1 : 0;
+                if (used + h > avail) break;
+                used += h;
+                --top;
+            }
             SetTopRow(top);
         }
     }
@@ -458,14 +459,14 @@ void FlexGrid::EnsureCurrentVisible() {
             int avail = viewport()->width();
             for (int32_t c = 0; c < FixedCols(); ++c)
                 if (ColWidth(c) > 0) avail -= Px(ColWidth(c)) + 1;
-            int32_t left = LeftCol();
-            auto span = [&](int32_t from) {
-                int s = 0;
-                for (int32_t c = from; c <= col; ++c)
-                    if (ColWidth(c) > 0) s += Px(ColWidth(c)) + 1;
-                return s;
-            };
-            while (left < col && span(left) > avail) ++left;
+            int32_t left = col;
+            int used = ColWidth(col) > 0 ? Px(ColWidth(col)) + 1 : 0;
+            while (left > LeftCol()) {
+                const int w = ColWidth(left - 1) > 0 ? Px(ColWidth(left - 1)) + 1 : 0;
+                if (used + w > avail) break;
+                used += w;
+                --left;
+            }
             SetLeftCol(left);
         }
     }

@@ -4,6 +4,10 @@
 // (ListIndex, -1 none) and, in list boxes, several selected items.  ListCtl
 // drives either kind; the Cb routines find, select and add items by data or
 // text; the year, month and array fillers build the common pickers.
+//
+// Selecting from code emits the control's currentIndexChanged (as the
+// original's click event fired on code changes); activated comes from the
+// user alone.
 #pragma once
 
 #include <cstdint>

@@ -128,6 +128,15 @@ TEST(FEd3Grid, EventsOfTheGrid) {
     QTest::keyClick(&grid, Qt::Key_Up);  // the heading row is not entered
     EXPECT_EQ(grid.Row(), 1);
 
+    // Moving below the last row on screen scrolls it into view.
+    grid.SetRows(60);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 59);
+    EXPECT_GT(grid.TopRow(), 40);
+    EXPECT_FALSE(grid.CellRect(59, grid.Col()).isEmpty());
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.TopRow(), 1);
+
     grid.SetToolTipText("Monto del préstamo");
     EXPECT_EQ(grid.toolTip().toStdString(), "Monto del préstamo");
 }
