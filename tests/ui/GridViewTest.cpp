@@ -140,3 +140,33 @@ TEST(FEd3Grid, EventsOfTheGrid) {
     grid.SetToolTipText("Monto del préstamo");
     EXPECT_EQ(grid.toolTip().toStdString(), "Monto del préstamo");
 }
+
+TEST(FEd3Grid, EditableDropDownTakesPickedOrTypedText) {
+    FEd3Grid grid;
+    grid.resize(300, 150);
+    grid.SetCols(2);
+    grid.SetRows(4);
+    grid.SetColWidth(1, 2000);
+    QComboBox* combo = grid.ColCombo(1);
+    combo->addItem("Sindicato Uno", 1);
+    combo->addItem("Sindicato Dos", 2);
+    std::string got;
+    grid.OnBeforeEdit = [](int32_t, int32_t, int32_t& kind) { kind = kEditCombo; };
+    grid.OnEditKeyPress = KeyUpper;
+    grid.OnAfterEdit = [&](int32_t, int32_t, std::string& text, int16_t&) { got = text; };
+    grid.show();
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "otro");
+    ASSERT_TRUE(grid.IsEditing());
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(got, "OTRO");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "OTRO");
+    EXPECT_EQ(combo->count(), 2);  // typed texts are not added to the list
+
+    ASSERT_TRUE(grid.StartEdit());
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "Sindicato Dos");
+}

@@ -29,13 +29,6 @@ SearchState& Search() {
 
 constexpr double kOneSecond = 1.0 / 86400.0;
 
-// The first n characters of a UTF-8 text.
-std::string Utf8Left(const std::string& text, size_t n) {
-    size_t pos = 0;
-    for (size_t i = 0; i < n && pos < text.size(); ++i) NextUtf8(text, pos);
-    return text.substr(0, pos);
-}
-
 // The TopRow rule of GridGoRow and GridSelRange.
 void ScrollTowards(GridModel& grid, int32_t row) {
     if (row < grid.TopRow()) {
@@ -223,7 +216,7 @@ bool GridFindText(GridModel& grid, const std::string& text, int32_t col, int32_t
     if (startRow < grid.FixedRows()) startRow = grid.FixedRows();
     const size_t n = Utf8Length(text);
     const std::string wanted = FoldEs(TrimBlanks(text));
-    auto matches = [&](int32_t r) { return FoldEs(Utf8Left(grid.TextMatrix(r, col), n)) == wanted; };
+    auto matches = [&](int32_t r) { return FoldEs(LeftLen(grid.TextMatrix(r, col), static_cast<int32_t>(n))) == wanted; };
     int32_t found = -1;
     for (int32_t r = startRow; r < grid.Rows() && found < 0; ++r)
         if (matches(r)) found = r;
