@@ -1,0 +1,78 @@
+// Invalidation of stored month results.
+#include "payroll/DelLiq.h"
+
+#include <string>
+
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+const std::string kClave = " WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?";
+const std::string kCubre = " WHERE IdEmpresa=? AND IdEmpl=? AND (? BETWEEN AnoMesInicio And AnoMesTermino)";
+
+int32_t Borra(const std::string& tabla, const DbParams& clave) {
+    return ExecSql(DbSession.Db, DeleteJoinSql(DbSession.Dialect, tabla, kClave), clave, true);
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes,
+                const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep) {
+    const DbParams clave{DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
+
+    // The three facts in one reading: snapshot, result, covering re-liquidation.
+    bool hayHist, hayResumen, hayReliq;
+    {
+        Consulta q("SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
+                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
+                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre + ") THEN 1 ELSE 0 END as Q",
+                   {clave[0], clave[1], clave[2], clave[0], clave[1], clave[2], clave[0], clave[1], clave[2]});
+        hayHist = q.Flag("H");
+        hayResumen = q.Flag("R");
+        hayReliq = q.Flag("Q");
+    }
+    if (!hayHist && !hayResumen && !hayReliq) return;
+
+    const bool borroResumen = hayResumen && Borra("Resumen", clave) > 0;
+    bool borroReliq = false;
+    if (hayReliq) {
+        borroReliq = Borra("DetReliq", clave) > 0;
+        // The re-liquidation's totals were worked out on the old data of this
+        // month: an empty Caja difference makes it uncalculated, so the next
+        // calculation of its payment month computes it again.
+        ExecSql(DbSession.Db, "UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre, clave, true);
+    }
+
+    WriteLog("5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
+             ", idEmpresa: " + std::to_string(idEmpresa) + ", idEmpl:" + ProperCase(nombre) + " (" +
+             std::to_string(idEmpl) + "), inReliq:" + TrueFalse(hayReliq) + ", inResum:" + TrueFalse(hayResumen));
+
+    // The notice speaks of what was deleted, so it needs a deletion.
+    if (!bMsg || !(borroResumen || borroReliq)) return;
+    std::string aviso = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones";
+    if (borroReliq) aviso += " y las Reliquidaciones";
+    aviso += ", la información de " + nombre + " para " + FmtAnoMes(anoMes, 2) + ".";
+    if (bRecalc) {
+        aviso += "\r\n\r\nDebe volver";
+        if (hayReliq) aviso += " a calcular las Reliquidaciones y";
+        aviso += " a emitir la Liquidación.";
+    }
+    if (bAskKeep && hayHist && anoMes < ctx.empresa.anoMesTrabajo) {
+        aviso += "\r\n\r\n¿ Desea mantener los parámetros con que se hizo el cálculo ?";
+        if (MsgLog(aviso, vbYesNo | vbExclamation) != vbYes) Borra("EmplHist", clave);
+    } else {
+        MsgLog(aviso, vbExclamation | vbOKOnly);
+    }
+}
+
+}  // namespace qsr

@@ -1,0 +1,34 @@
+// Invalidation of a stored month result when the data it was computed from
+// change, and the retrieval of a payslip for the windows that show one.
+//
+// Every window and importer that saves an employee's data of a month calls
+// DelLiqEmpl afterwards; the payslip issue run calls it before each
+// recalculation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+struct PayrollContext;
+struct RegLiquidacion;
+
+// Removes the stored result (Resumen) of the employee-month and the month's
+// detail rows of the re-liquidations whose range covers it, and marks those
+// re-liquidations uncalculated so that the calculation of their payment
+// month computes them again.  When a snapshot, a result or a covering
+// re-liquidation exists it writes the log line "5553: Modificación de datos
+// - " with origen and the keys.
+//   bMsg:     tell the user, when something was deleted, what was deleted;
+//   bRecalc:  add that the payslip (and the re-liquidations) must be
+//             computed again;
+//   bAskKeep: for a month before the working month that has a snapshot, ask
+//             in the same box whether to keep the settings it was computed
+//             with; any answer but Yes deletes the snapshot.
+// A failed deletion is reported by the database layer and the others still
+// run.  A query that cannot be read raises QsrError.
+void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes,
+                const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep);
+
+}  // namespace qsr
