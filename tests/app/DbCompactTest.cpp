@@ -1,0 +1,114 @@
+// The database as a file: the size warning at its limit, the format probe,
+// backup names, and compactions that succeed, are declined or fail without
+// ever leaving the user without the original file.
+#include "AppFixture.h"
+#include "app/DbCompact.h"
+#include "common/Fechas.h"
+
+namespace qsr::test {
+namespace {
+
+class DbCompactTest : public AppTest {};
+
+TEST_F(DbCompactTest, SizeWarningNamesTheLimitOnceItIsPassed) {
+    OpenCommon();
+    const std::string text =
+        "ATENCIÓN\r\n\r\nEl tamaño de la base de datos supera los 2 MBytes,\r\nes necesario que utilice la opción "
+        "para compactarla.";
+    // Growing the file past its pages is harmless to the database.
+    std::filesystem::resize_file(ComPath(), 2048 * 1024);
+    ChkDbSize(DbSession.Db, 2048);
+    EXPECT_TRUE(Sink().shown.empty());
+    std::filesystem::resize_file(ComPath(), 2048 * 1024 + 1);
+    ChkDbSize(DbSession.Db, 2048);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), text);
+    EXPECT_EQ(Sink().shown[0].style, 48);
+}
+
+TEST_F(DbCompactTest, FileFormatOfDatabaseFiles) {
+    OpenCommon();
+    EXPECT_EQ(AccessFileFormat(ComPath()), 3);
+    EXPECT_EQ(AccessFileFormat((dir_ / "falta.mdb").string()), -1);
+    std::string jet(64, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    WriteFileBytes(dir_ / "jet3.mdb", jet);
+    EXPECT_EQ(AccessFileFormat((dir_ / "jet3.mdb").string()), 8);
+    jet[0x14] = 1;
+    WriteFileBytes(dir_ / "jet4.mdb", jet);
+    EXPECT_EQ(AccessFileFormat((dir_ / "jet4.mdb").string()), 10);
+    WriteFileBytes(dir_ / "texto.txt", "hola");
+    EXPECT_EQ(AccessFileFormat((dir_ / "texto.txt").string()), 0);
+}
+
+TEST_F(DbCompactTest, BackupNamesAndLastCompaction) {
+    const std::string db = (dir_ / "QsRemu.db").string();
+    EXPECT_EQ(CompactBackupName(db), db + "_01");
+    WriteFileBytes(db + "_01", "x");
+    EXPECT_EQ(CompactBackupName(db), db + "_02");
+    for (int n = 2; n <= 99; ++n) WriteFileBytes(db + (n < 10 ? "_0" : "_") + std::to_string(n), "x");
+    EXPECT_EQ(CompactBackupName(db), "");
+
+    EXPECT_EQ(LastCompactCaption(), "Nunca compactada");
+    WriteIni(CfgFile, "DataBase", "Compact", "1000");
+    EXPECT_EQ(LastCompactCaption(), "Nunca compactada");
+    WriteIni(CfgFile, "DataBase", "Compact", "45356");
+    EXPECT_EQ(LastCompactCaption(), "Última compactación: " + FmtFechaTexto(45356, 0));
+}
+
+TEST_F(DbCompactTest, CompactionKeepsTheOriginalAsNumberedBackup) {
+    OpenCommon();
+    const int32_t users = Int("SELECT count(*) FROM Usuarios");
+    DbSession.Db->Execute("DELETE FROM Comunas");  // room to reclaim
+    const std::string before = ReadFileBytes(ComPath());
+
+    Sink().answers.push_back(vbYes);
+    CompactOutcome out = CompactDb(DbSession.Db);
+    EXPECT_EQ(out.code, 0);
+    EXPECT_TRUE(out.done);
+    EXPECT_FALSE(DbSession.Db);  // closed: the caller opens it again
+    EXPECT_EQ(out.backup, ComPath() + "_01");
+    EXPECT_TRUE(ReadFileBytes(out.backup) == before);
+    EXPECT_LT(out.kbAfter, out.kbBefore);
+    EXPECT_EQ(ReadIni(CfgFile, "DataBase", "Compact", ""), std::to_string(FechaDb));
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios"), users);
+    EXPECT_EQ(Text("PRAGMA integrity_check"), "ok");
+
+    // The next one takes the next number; a declined one changes nothing.
+    Sink().answers.push_back(vbYes);
+    EXPECT_EQ(CompactDb(DbSession.Db).backup, ComPath() + "_02");
+    ASSERT_TRUE(OpenComDb());
+    Sink().answers.push_back(vbNo);
+    out = CompactDb(DbSession.Db);
+    EXPECT_FALSE(out.done);
+    EXPECT_TRUE(DbSession.Db && DbSession.Db->IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(ComPath() + "_03"));
+}
+
+TEST_F(DbCompactTest, FailedCompactionLeavesTheFileInPlace) {
+    OpenCommon();
+    const std::string before = ReadFileBytes(ComPath());
+    // The compacted copy cannot be written where it goes.
+    std::filesystem::create_directories(ComPath() + ".compactando/ocupado");
+    Sink().answers.push_back(vbYes);
+    const CompactOutcome out = CompactDb(DbSession.Db);
+    EXPECT_NE(out.code, 0);
+    EXPECT_FALSE(out.done);
+    EXPECT_TRUE(ReadFileBytes(ComPath()) == before);
+    EXPECT_FALSE(std::filesystem::exists(ComPath() + "_01"));
+    EXPECT_GE(Sink().shown.size(), 2u);  // the question, then the failure
+
+    // All backup names taken: refused with the database still open.
+    std::filesystem::remove_all(ComPath() + ".compactando");
+    ASSERT_TRUE(OpenComDb());
+    for (int n = 1; n <= 99; ++n) WriteFileBytes(ComPath() + (n < 10 ? "_0" : "_") + std::to_string(n), "x");
+    Sink().Clear();
+    Sink().answers.push_back(vbYes);
+    EXPECT_FALSE(CompactDb(DbSession.Db).done);
+    EXPECT_TRUE(DbSession.Db && DbSession.Db->IsOpen());
+    EXPECT_EQ(Sink().Last(), "Elimine alguno de los respaldos de la base y vuelva a intentarlo.");
+}
+
+}  // namespace
+}  // namespace qsr::test

@@ -1,0 +1,157 @@
+// Company options: the full set of rows with their defaults for a new
+// company, the 31-day-month rules and reminder, the signature setting, and
+// nothing of a company carried into the next one.
+#include "AppFixture.h"
+
+namespace qsr::test {
+namespace {
+
+const char kAtencion31[] =
+    "ATENCIÓN\r\nEsta empresa tenía configurada las opción de 'Ajustar el descuento en meses de 31 días' y también "
+    "tenía marcada la opción de 'Incluir días trabajados en base a meses de 30 días', lo que no es compatible. Se ha "
+    "modificado esta última opción para mostrar los días reales. Esto no afecta el cálculo final.";
+
+class EmpConfigTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        OpenCommon();
+    }
+
+    void Open(int32_t id, int32_t rut = 76123456) {
+        EmpresaActual.idEmpresa = id;
+        EmpresaActual.Rut = rut;
+        ASSERT_TRUE(LoadEmpConfig());
+    }
+
+    void SetRow(int32_t id, const std::string& tipo, int32_t codigo, const std::string& valor = " ") {
+        DbSession.Db->Execute("DELETE FROM Param WHERE idEmpresa=? AND Tipo=?", {id, tipo});
+        DbSession.Db->Execute("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (?, ?, ?, ?)",
+                              {id, tipo, codigo, valor});
+    }
+
+    int32_t Codigo(int32_t id, const std::string& tipo) {
+        return Int("SELECT Codigo FROM Param WHERE idEmpresa=" + std::to_string(id) + " AND Tipo='" + tipo + "'");
+    }
+};
+
+TEST_F(EmpConfigTest, NewCompanyGetsEveryRowWithItsDefault) {
+    Open(5);
+    EXPECT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=5"), 35);
+    EXPECT_EQ(Codigo(5, "VALIDRUT"), 1);
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='VALIDRUT'"), "Validación de Rut");
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='PRTLIQ'"), "Impresión Liq.");
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='FIRMA'"), "0;0;");
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='CONFIG' AND Codigo=2"),
+              "Recibí conforme, la cantidad de %liquido% pesos.");
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='CONFIG' AND Codigo=3"), "Sueldo Base");
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=5 AND Tipo='CONFIG' AND Codigo=1"), "0");
+    for (const char* on : {"PRTLIQ", "FECHALIQ", "CEROLIQ", "FECHAINGR", "DIASMESFIN", "DIASMES31", "DIASMES31LIC",
+                           "CUOTASPRESTLIQ", "NODESCSISPAT", "PDFPASSW"})
+        EXPECT_EQ(Codigo(5, on), 1) << on;
+    for (const char* off : {"DIASADM", "TIPOENCAB", "FECHATERM", "DIASTRAB30", "GRATFIJALIC", "HHMM", "CCLIQ"})
+        EXPECT_EQ(Codigo(5, off), 0) << off;
+    EXPECT_TRUE(Sink().shown.empty());
+
+    const EmpConfigRecord& c = EmpConfig;
+    EXPECT_EQ(c.ValidaRut, 1);
+    EXPECT_EQ(c.PrtLiq, 1);
+    EXPECT_EQ(c.FechaLiq, 1);
+    EXPECT_TRUE(c.DiasMes31 && c.DiasMes31Lic && c.DiasMesFin && c.NoDescSisPat && c.PdfPassw);
+    EXPECT_FALSE(c.FirmaPdf || c.GratFijaLic || c.HhMm);
+    EXPECT_EQ(c.PieLiq, kPieLiqDefault);
+    EXPECT_TRUE(c.MsgAsigFam);
+
+    // A second load finds every row: nothing inserted, the reminder shows.
+    Open(5);
+    EXPECT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=5"), 35);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("Atención\r\nDe acuerdo al Extracto Ordinario N° 3105, cambia", 0), 0u);
+}
+
+TEST_F(EmpConfigTest, ThirtyOneDayMonthRules) {
+    SetRow(6, "DIASMES31", 1);
+    SetRow(6, "DIASTRAB30", 1);
+    SetRow(6, "DIASMESFIN", 0);
+    SetRow(6, "VALIDRUT", 0);
+    Open(6);
+    EXPECT_EQ(Codigo(6, "DIASTRABS"), 1);
+    EXPECT_EQ(Codigo(6, "DIASTRAB30"), 0);
+    EXPECT_EQ(Codigo(6, "DIASMESFIN"), 1);
+    EXPECT_EQ(Codigo(6, "DIASMES31LIC"), 1);  // a missing row takes DIASMES31
+    EXPECT_EQ(Codigo(6, "VALIDRUT"), 0);      // kept as stored; validation is on all the same
+    EXPECT_EQ(EmpConfig.ValidaRut, 1);
+    EXPECT_EQ(EmpConfig.DiasTrabS, 1);
+    EXPECT_EQ(EmpConfig.DiasTrab30, 0);
+    ASSERT_EQ(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().shown[1].text, kAtencion31);
+
+    // The reminder shows on the first two loads of the installation only.
+    Sink().Clear();
+    Open(6);
+    EXPECT_EQ(Sink().shown.size(), 1u);
+    Sink().Clear();
+    Open(6);
+    EXPECT_TRUE(Sink().shown.empty());
+    EXPECT_EQ(ReadIni(IniFile, "Msg", "DiasMes31", ""), "3");
+
+    // With DIASMES31 off the reminder asks to set it, and nothing is forced.
+    WriteIni(IniFile, "Msg", "DiasMes31", "x");
+    SetRow(7, "DIASMES31", 0);
+    SetRow(7, "DIASMESFIN", 0);
+    Sink().Clear();
+    Open(7);
+    EXPECT_EQ(Codigo(7, "DIASMESFIN"), 0);
+    EXPECT_EQ(Codigo(7, "DIASMES31LIC"), 0);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("usted debería marcar"), std::string::npos);
+    EXPECT_EQ(ReadIni(IniFile, "Msg", "DiasMes31", ""), "1");
+}
+
+// The signature setting and the logo: read from the company's own rows, and
+// never kept from the company opened before.
+TEST_F(EmpConfigTest, SignatureAndLogoBelongToTheirCompany) {
+    SetRow(8, "FIRMA", 1, "120;4500;firma.jpg");
+    SetRow(8, "TIPOENCAB", 1, "logo8.jpg");
+    Open(8);
+    EXPECT_TRUE(EmpConfig.FirmaPdf);
+    EXPECT_FLOAT_EQ(EmpConfig.FirmaX, 120);
+    EXPECT_FLOAT_EQ(EmpConfig.FirmaY, 4500);
+    EXPECT_EQ(EmpConfig.FirmaArchivo, "firma.jpg");
+    EXPECT_EQ(EmpConfig.LogoEmpresa, "logo8.jpg");
+
+    SetRow(9, "FIRMA", 1, " 130.5 ; 4600 ; otra firma.jpg ");
+    Open(9);
+    EXPECT_FLOAT_EQ(EmpConfig.FirmaX, 130.5f);
+    EXPECT_FLOAT_EQ(EmpConfig.FirmaY, 4600);
+    EXPECT_EQ(EmpConfig.FirmaArchivo, "otra firma.jpg");
+    EXPECT_EQ(EmpConfig.LogoEmpresa, "");  // company 9 has no logo row
+
+    for (const char* bad : {"120;4500", "1;2;3;4"}) {
+        Open(8);
+        SetRow(10, "FIRMA", 1, bad);
+        Open(10);
+        EXPECT_TRUE(EmpConfig.FirmaPdf) << bad;
+        EXPECT_EQ(EmpConfig.FirmaX, 0) << bad;
+        EXPECT_EQ(EmpConfig.FirmaArchivo, "") << bad;
+    }
+
+    // A company without option rows gets the defaults, not company 8's.
+    Open(8);
+    Open(11);
+    EXPECT_FALSE(EmpConfig.FirmaPdf);
+    EXPECT_EQ(EmpConfig.FirmaArchivo, "");
+    EXPECT_EQ(EmpConfig.TipoEncab, 0);
+    EXPECT_EQ(EmpConfig.LogoEmpresa, "");
+}
+
+TEST_F(EmpConfigTest, FamilyAllowanceWarningSwitchIsPerCompanyRut) {
+    WriteIni(IniFile, "Opt-Msg-76123456", "MsgAsigFam", "0");
+    Open(5, 76123456);
+    EXPECT_FALSE(EmpConfig.MsgAsigFam);
+    Open(6, 77000000);
+    EXPECT_TRUE(EmpConfig.MsgAsigFam);
+}
+
+}  // namespace
+}  // namespace qsr::test

@@ -1,0 +1,194 @@
+// The start-up sequence driven with hooks in place of the windows: a first
+// start on an empty data folder, the trace of a started program, a cancelled
+// login, a second copy refused before it touches anything, and a database of
+// a newer program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/AppState.h"
+#include "app/InstanceLock.h"
+#include "app/Startup.h"
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Ini.h"
+#include "common/Log.h"
+#include "db/DbSession.h"
+#include "db/schema/NewDatabase.h"
+#include "support/TestSupport.h"
+
+namespace qsr::test {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedEnv_ = QelEnv;
+        savedCfg_ = CfgFile;
+        savedIni_ = IniFile;
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        savedXdg_ = xdg ? xdg : "";
+        hadXdg_ = xdg != nullptr;
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    }
+
+    void TearDown() override {
+        CloseObj(DbSession.Db);
+        DbSession.DataDir.clear();
+        ReleaseInstanceLock();
+        NivelDebug = 0;
+        SesionUsuario = SesionUsuarioRecord{};
+        EmprSeparadas = false;
+        SetCmdLine(std::vector<std::string>{});
+        if (hadXdg_) ::setenv("XDG_CONFIG_HOME", savedXdg_.c_str(), 1);
+        else ::unsetenv("XDG_CONFIG_HOME");
+        QelEnv = savedEnv_;
+        SetWorkDir(savedEnv_.WorkDir);
+        CfgFile = savedCfg_;
+        IniFile = savedIni_;
+    }
+
+    std::vector<std::string> Args(bool dbg) const {
+        std::vector<std::string> args{"--dir=" + (dir_ / "Datos").string()};
+        if (dbg) args.push_back("--dbg");
+        return args;
+    }
+
+    // The trace and log lines of the run, text field only.
+    std::vector<std::string> LogTexts() const {
+        std::vector<std::string> texts;
+        const std::string log = ReadFileBytes(dir_ / "Log" / LogFilePath(Now()).filename());
+        size_t start = 0;
+        while (start < log.size()) {
+            size_t end = log.find("\r\n", start);
+            if (end == std::string::npos) end = log.size();
+            const std::string line = log.substr(start, end - start);
+            size_t tab = 0;
+            for (int i = 0; i < 4 && tab != std::string::npos; ++i) tab = line.find('\t', tab + (i ? 1 : 0));
+            texts.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
+            start = end + 2;
+        }
+        return texts;
+    }
+
+    static bool InOrder(const std::vector<std::string>& texts, const std::vector<std::string>& wanted) {
+        size_t at = 0;
+        for (const std::string& t : texts)
+            if (at < wanted.size() && t.rfind(wanted[at], 0) == 0) ++at;
+        return at == wanted.size();
+    }
+
+    TempDir dir_;
+    QelEnvRecord savedEnv_;
+    std::string savedCfg_, savedIni_, savedXdg_;
+    bool hadXdg_ = false;
+};
+
+TEST_F(StartupTest, FirstStartOnAnEmptyFolder) {
+    const StartupResult r = Main(Args(true), {});
+    EXPECT_EQ(r, StartupResult::Initialised);
+    EXPECT_EQ(QelEnv.WorkDir, dir_.Path().string());
+    EXPECT_EQ(CfgFile, (dir_ / "QsRemu.cfg").string());
+    for (const char* folder : {"Datos/Empresas", "Log", "Logos", "Import", "Declarac", "DTrabajo", "Previred",
+                               "CajaLosAndes", "CajaLaAraucana", "Liquidaciones"})
+        EXPECT_TRUE(std::filesystem::is_directory(dir_ / folder)) << folder;
+    ASSERT_TRUE(DbSession.Db);
+    EXPECT_EQ(DbSession.Db->Query("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'").values.at(0).Lng(), 146);
+    EXPECT_TRUE(EmprSeparadas);
+    EXPECT_EQ(SesionUsuario.idUsuario, -1);
+    EXPECT_EQ(UsuarioAdmin, "gerentex");
+
+    const std::vector<std::string> log = LogTexts();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("pid:"), std::string::npos);  // the start line comes first
+    EXPECT_TRUE(InOrder(log, {"Main: 63", "Main: 69", "Main: 269", "DB Version: ", "Main: 369", "Main: 373",
+                              "5844: CorrigeBaseGen: VersionBD=146", "CorrigeBaseGen: oVersion=146, Version=146",
+                              "Main: 385", "Cfg=" + CfgFile, "Main: 387", "Main: 394", "SisIni 1393",
+                              "SisIni 1533", "Main: 399", "Main: 402"}));
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
+TEST_F(StartupTest, HooksRunInOrderAndWithoutTraceOnlyLoggedLinesAppear) {
+    std::vector<std::string> calls;
+    auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
+    StartupHooks hooks;
+    hooks.sistema.InitCamposDoc = record("InitCamposDoc");
+    hooks.sistema.IniNombresAsiento = record("IniNombresAsiento");
+    hooks.InitFecha = record("InitFecha");
+    hooks.ShowSplash = record("ShowSplash");
+    hooks.RunLogin = [&] {
+        calls.push_back("RunLogin");
+        SesionUsuario.Nombre = "pepe";
+        LoginResult = kLoginOk;
+    };
+    hooks.LoadMailAccount = record("LoadMailAccount");
+    hooks.LoadMainWindow = record("LoadMainWindow");
+    hooks.ShowMainWindow = record("ShowMainWindow");
+    hooks.CloseSplash = record("CloseSplash");
+
+    EXPECT_EQ(Main(Args(false), hooks), StartupResult::Running);
+    EXPECT_EQ(calls, (std::vector<std::string>{"InitFecha", "InitCamposDoc", "IniNombresAsiento", "ShowSplash",
+                                               "RunLogin", "LoadMailAccount", "LoadMainWindow", "ShowMainWindow",
+                                               "CloseSplash"}));
+    const std::vector<std::string> log = LogTexts();
+    EXPECT_TRUE(InOrder(log, {"DB Version: ", "CorrigeBaseGen: oVersion=146"}));
+    for (const std::string& t : log) EXPECT_EQ(t.rfind("Main: ", 0), std::string::npos) << t;
+
+    // Traced, the login line carries the user's name.
+    CloseObj(DbSession.Db);
+    ReleaseInstanceLock();
+    ASSERT_EQ(Main(Args(true), hooks), StartupResult::Running);
+    EXPECT_TRUE(InOrder(LogTexts(), {"Main: 406", "Main: 414", "*** Login pepe ***", "Main: 429", "Main: 421",
+                                     "Main: 425", "Main: 431"}));
+}
+
+TEST_F(StartupTest, CancelledLoginClosesTheDatabase) {
+    StartupHooks hooks;
+    hooks.RunLogin = [] {};  // the window closes without a user
+    EXPECT_EQ(Main(Args(true), hooks), StartupResult::LoginCancelled);
+    EXPECT_FALSE(DbSession.Db);
+    const std::vector<std::string> log = LogTexts();
+    EXPECT_TRUE(InOrder(log, {"Main: 402", "Main: 406"}));
+    for (const std::string& t : log) EXPECT_EQ(t.find("*** Login"), std::string::npos);
+}
+
+TEST_F(StartupTest, SecondCopyIsRefusedBeforeTouchingAnything) {
+    const std::string lock = (dir_ / kInstanceLockName).string();
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EQ(Main(Args(true), {}), StartupResult::AlreadyRunning);
+    ::close(fd);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), kMsgYaActiva);
+    EXPECT_EQ(Sink().shown[0].style, 64);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Log"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Datos"));
+    EXPECT_FALSE(DbSession.Db);
+    EXPECT_EQ(ExitCode(StartupResult::AlreadyRunning), 2);
+}
+
+TEST_F(StartupTest, DatabaseOfANewerProgramEndsTheStart) {
+    std::filesystem::create_directories(dir_ / "Datos");
+    const std::string path = (dir_ / "Datos" / "QsRemu.db").string();
+    NewCommonDatabase(path, DbLayout::Separate, "x");
+    {
+        DbRef db = OpenDatabase(path);
+        db->Execute("UPDATE Param SET Codigo=147 WHERE Tipo='VERSIONBD'");
+        db->Close();
+    }
+    const std::string before = ReadFileBytes(path);
+    EXPECT_EQ(Main(Args(false), {}), StartupResult::UpgradeRefused);
+    EXPECT_FALSE(DbSession.Db);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].style, 16);
+    EXPECT_TRUE(ReadFileBytes(path) == before);
+    EXPECT_NE(ExitCode(StartupResult::UpgradeRefused), 0);
+}
+
+}  // namespace
+}  // namespace qsr::test
