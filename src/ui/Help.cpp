@@ -3,17 +3,13 @@
 
 #include <filesystem>
 
+#include "app/AppState.h"
 #include "common/Archivos.h"
 #include "common/Msg.h"
 
 namespace qsr {
 
 namespace {
-
-std::string& Setting() {
-    static std::string path;
-    return path;
-}
 
 std::function<int32_t(const std::string&)>& Opener() {
     static std::function<int32_t(const std::string&)> opener;
@@ -29,14 +25,10 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
-void SetHelpFile(const std::string& path) { Setting() = path; }
-
-const std::string& HelpFile() { return Setting(); }
-
 void SetHelpOpenerForTests(std::function<int32_t(const std::string&)> opener) { Opener() = std::move(opener); }
 
 std::string HelpAddress(const std::string& topic) {
-    const std::string& help = HelpFile();
+    const std::string& help = HelpFile;
     if (topic.empty() || help.empty()) return help;
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::is_directory(help, ec)
@@ -48,7 +40,7 @@ std::string HelpAddress(const std::string& topic) {
 }
 
 void ShowHelp() {
-    const std::string& help = HelpFile();
+    const std::string& help = HelpFile;
     if (help.empty()) return;
     if (!Exists(help)) {
         MsgLog("No existe el archivo de ayuda\r\n" + help, vbExclamation);
@@ -59,7 +51,7 @@ void ShowHelp() {
 }
 
 void HtmlHelpTopic(QWidget*, const std::string& topic) {
-    if (HelpFile().empty()) return;
+    if (HelpFile.empty()) return;
     const std::string address = HelpAddress(topic);
     if (!Exists(address)) return;
     Open(address);

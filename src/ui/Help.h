@@ -1,7 +1,7 @@
 // The program's help: its help documents open with the desktop's handler.
-// The help setting names either one document or a folder of HTML pages;
-// a topic is a page of that folder (of the document's folder when the
-// setting names a document).
+// The help setting (HelpFile of app/AppState.h, set at start-up) names
+// either one document or a folder of HTML pages; a topic is a page of that
+// folder (of the document's folder when the setting names a document).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,6 @@
 class QWidget;
 
 namespace qsr {
-
-// The help setting, set once at start-up; empty: the program has no help.
-void SetHelpFile(const std::string& path);
-const std::string& HelpFile();
 
 // Opens the help ("Contenido..."): nothing without a setting; "No existe el
 // archivo de ayuda" and the path when it is missing; "Error n al invocar la

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "app/AppState.h"
 #include "common/Msg.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
@@ -269,12 +270,12 @@ TEST(Help, OpensTheHelpDocuments) {
         opened.push_back(target);
         return 42;
     });
-    SetHelpFile("");
+    HelpFile.clear();
     ShowHelp();
     HtmlHelpTopic(nullptr, "Import.htm");
     EXPECT_TRUE(opened.empty());
     Sink().Clear();
-    SetHelpFile((dir / "ayuda").string());
+    HelpFile = (dir / "ayuda").string();
     ShowHelp();
     EXPECT_EQ(Sink().Last(), "No existe el archivo de ayuda\r\n" + (dir / "ayuda").string());
     std::filesystem::create_directory(dir / "ayuda");
@@ -290,7 +291,7 @@ TEST(Help, OpensTheHelpDocuments) {
     ShowHelp();
     EXPECT_EQ(Sink().Last(), "Error 2 al invocar la ayuda.\r\n" + (dir / "ayuda").string());
     SetHelpOpenerForTests(nullptr);
-    SetHelpFile("");
+    HelpFile.clear();
 }
 
 TEST(DlgHelpers, OpenBoxAndPrinterCheck) {
