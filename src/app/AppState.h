@@ -65,7 +65,7 @@ extern int32_t FechaDb;
 
 // Paths and names fixed at start-up.
 extern std::string NRDir;        // the folder that holds the program folder
-extern std::string CodProducto;  // product code (part of the payslip PDF owner password)
+extern std::string CodProducto;  // product code (goes into the payslip PDF owner password)
 extern std::string LogosDir;     // logos and signature pictures
 extern std::string ImportDir;    // files to import
 extern std::string HelpFile;     // the help file every help call opens

@@ -40,7 +40,7 @@ std::string EnvVar(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-// Product code: a piece of the owner password of payslip PDFs; a setting,
+// Product code: it goes into the owner password of payslip PDFs; a setting,
 // with the program's own code when it is not set.
 constexpr const char* kCodProductoDefault = "QSREMU1";
 
