@@ -1,0 +1,67 @@
+// The company header block of printed reports.
+#include "ui/core/PrtEmpHeader.h"
+
+#include <exception>
+#include <functional>
+
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+
+namespace qsr {
+
+namespace {
+
+// Runs one printer step; a failure is logged and the block goes on.
+void Try(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("PrtEmpHeader: ") + e.what());
+    }
+}
+
+}  // namespace
+
+void PrtBlankLines(PageSurface& prt, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) prt.Print();
+}
+
+void PrtEmpHeader(PageSurface& prt, const PrtEmpresa& emp) {
+    try {
+        prt.SetFontName("Arial");
+        prt.SetFontSize(10);
+        prt.SetFontBold(false);
+    } catch (const std::exception& e) {
+        const int32_t n = dynamic_cast<const QsrError*>(&e) ? static_cast<const QsrError&>(e).Number() : kErrInternal;
+        MsgLog("Error " + std::to_string(n) + ", " + e.what(), vbExclamation);
+    }
+    const std::string name = prt.FontName();
+    const bool bold = prt.FontBold();
+    const double size = prt.FontSize();
+
+    Try([&] { PrtBlankLines(prt, 3); });
+    Try([&] {
+        prt.SetFontSize(9);
+        prt.SetFontBold(true);
+    });
+    const std::string lines[5] = {emp.RazonSoc, "RUT: " + FmtRut(emp.Rut), emp.Direccion,
+                                  emp.Comuna + ", " + emp.Ciudad, "Giro: " + emp.Giro};
+    for (const std::string& line : lines)
+        Try([&] {
+            prt.PrintTab(7);
+            prt.Print(line);
+        });
+    Try([&] {
+        prt.SetFontBold(false);
+        PrtBlankLines(prt, 10);
+    });
+    Try([&] {
+        prt.SetFontName(name);
+        prt.SetFontBold(bold);
+        prt.SetFontSize(size);
+    });
+}
+
+}  // namespace qsr

@@ -1,0 +1,402 @@
+// The grid-listing printer and its cell, totals and footer-line printers.
+#include "ui/core/PrtGridList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Clock.h"
+#include "common/Msg.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "platform/Cp1252.h"
+#include "ui/core/PrtGridLook.h"
+#include "ui/core/PrtRowFmt.h"
+
+namespace qsr {
+
+namespace {
+
+const char* const kContinua = "Continua >>>";
+
+void Rule(PageSurface& prt, double x1, double y1, double x2, double y2) {
+    const double x = prt.CurrentX();
+    const double y = prt.CurrentY();
+    prt.Line(x1, y1, x2, y2, 0);
+    prt.SetCurrentX(x);
+    prt.SetCurrentY(y);
+}
+
+int16_t AlignOf(int16_t colAlignment) {
+    return colAlignment == kAlignCenterCenter ? 2 : colAlignment == kAlignRightCenter ? 1 : 0;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto k = text.find("\r\n", start);
+        if (k == std::string::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, k - start));
+        start = k + 2;
+    }
+}
+
+}  // namespace
+
+double PrtTableFit(const PageSurface& prt, double tableWidth) {
+    // Centred as (Width - 300 - table) / 2, the table must start at or right
+    // of the printable area's left edge and end, with its right rule,
+    // within the printable width.
+    const double w = prt.Width();
+    const double maxWidth = std::min(w - 300, 2 * prt.ScaleWidth() - w + 240);
+    if (tableWidth <= maxWidth || tableWidth <= 0 || maxWidth <= 0) return 1.0;
+    return maxWidth / tableWidth;
+}
+
+void PrtCellText(PageSurface& prt, const std::string& Texto, double PosX, double Ancho, int16_t Alinea) {
+    std::string s = Texto;
+    if (std::nearbyint(prt.TextWidth(s)) > Ancho) s.resize(prt.FitText(s, Ancho + 0.5));
+    const double w = prt.TextWidth(s);
+    if (Alinea == 0) prt.SetCurrentX(PosX);
+    else if (Alinea == 1) prt.SetCurrentX(PosX + Ancho - w);
+    else if (Alinea == 2) prt.SetCurrentX(PosX + (Ancho - w) / 2);
+    prt.Print(s, false);
+}
+
+void PrtGridTotal(PageSurface& prt, double PosX, const std::vector<std::string>& Totales,
+                  const std::vector<int32_t>& ColW, const GridModel& Grid, int32_t Nivel) {
+    const int32_t cols = Grid.Cols();
+    const std::size_t base = static_cast<std::size_t>(Nivel - 1) * static_cast<std::size_t>(cols);
+    auto cell = [&](int32_t c) -> std::string {
+        const std::size_t k = base + static_cast<std::size_t>(c);
+        return k < Totales.size() ? Totales[k] : std::string();
+    };
+    auto width = [&](int32_t c) -> double {
+        return static_cast<std::size_t>(c) < ColW.size() ? ColW[static_cast<std::size_t>(c)] : 0;
+    };
+    if (cell(0).empty()) return;
+    int32_t first = -1;
+    for (int32_t c = 0; c < cols; ++c)
+        if (width(c) > 0) {
+            first = c;
+            break;
+        }
+    if (first == 0) {
+        PrtCellText(prt, cell(0), PosX, width(0), 2);
+    } else if (first > 0 && cell(first).empty()) {
+        // Column 0 is not printed: the caption goes to the first printed
+        // column when that column has no total of its own.
+        PrtCellText(prt, "TOTAL", PosX, width(first), 2);
+    }
+    double x = PosX + width(0);
+    for (int32_t j = 1; j < cols; ++j) {
+        const std::string t = cell(j);
+        if (!t.empty()) PrtCellText(prt, t, x, width(j), AlignOf(Grid.ColAlignment(j)));
+        x += width(j);
+    }
+}
+
+void PrtFootLine(PageSurface& prt, const std::string& Texto, double PosX) {
+    const std::string name = prt.FontName();
+    const bool bold = prt.FontBold();
+    const double size = prt.FontSize();
+    prt.SetCurrentY(prt.Height() - 1500);
+    prt.SetFontName("Arial");
+    prt.SetFontBold(false);
+    prt.SetFontSize(8);
+    prt.SetCurrentX(PosX);
+    prt.Print(Texto);
+    prt.SetFontName(name);
+    prt.SetFontBold(bold);
+    prt.SetFontSize(size);
+}
+
+int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& Titulo1,
+                    const std::string& Titulo2, const std::string& SubTit1, const std::string& Nota,
+                    std::vector<int32_t>& ColW, const std::vector<std::string>& Totales, bool bCourier,
+                    int32_t ColClave, const std::string& SubTit2, const std::string& SubTit3, int32_t FinDoc,
+                    int32_t NTotales, bool bEncabezado, const std::string& NomFont, double TamFont,
+                    const std::string& TextoFinal, int32_t PagIni, bool bTituloGrande) {
+    const GridModel& g = Grid;
+    const int32_t rows = g.Rows();
+    const int32_t cols = g.Cols();
+    if (rows <= 1) {
+        MsgLog("Listado vacío.", vbExclamation);
+        return 0;
+    }
+
+    // Widths.
+    if (ColW.size() < static_cast<std::size_t>(cols)) ColW.resize(static_cast<std::size_t>(cols), 0);
+    const bool fromGrid = ColClave < 0 || ColClave >= static_cast<int32_t>(ColW.size()) ||
+                          ColW[static_cast<std::size_t>(ColClave)] == 0;
+    if (fromGrid)
+        for (int32_t c = 0; c < cols; ++c) ColW[static_cast<std::size_t>(c)] = g.ColWidth(c);
+    if (bCourier)
+        for (auto& w : ColW) w = static_cast<int32_t>(std::nearbyint(w * 1.3));
+    double tw = 0;
+    for (int32_t c = 0; c < cols; ++c) tw += ColW[static_cast<std::size_t>(c)];
+    const double fit = PrtTableFit(prt, tw);
+    if (fit < 1.0) {
+        tw = 0;
+        for (int32_t c = 0; c < cols; ++c) {
+            auto& w = ColW[static_cast<std::size_t>(c)];
+            w = static_cast<int32_t>(std::floor(w * fit));
+            tw += w;
+        }
+    }
+    auto width = [&](int32_t c) { return static_cast<double>(ColW[static_cast<std::size_t>(c)]); };
+
+    const double W = prt.Width();
+    const double H = prt.Height();
+    double left = std::nearbyint((W - 300 - tw) / 2);
+    const double footX = W - 2000;
+    const std::string keepName = prt.FontName();
+    const bool keepBold = prt.FontBold();
+    const double keepSize = prt.FontSize();
+    if (!bCourier) {
+        prt.SetFontName("Arial");
+        prt.SetFontSize(10);
+        prt.SetFontBold(false);
+    }
+    const std::string headFont = bCourier ? "Courier" : "Arial";
+
+    const int32_t fmtCol = FindFmtCol(g, false);
+    int32_t page = PagIni > 0 ? PagIni : 1;
+    int32_t cur = g.FixedRows();
+    double ch = g.RowHeight(0);
+    if (ch <= 0) ch = 225;
+    const PrtGridLook look = PrtGridLookOf(g);
+    std::vector<bool> marks(static_cast<std::size_t>(cols), false);
+
+    auto printable = [&](int32_t r) {
+        return ColClave >= 0 && ColClave < cols && !g.TextMatrix(r, ColClave).empty() && g.RowHeight(r) != 0;
+    };
+    auto printableAhead = [&](int32_t from) {
+        for (int32_t r = from; r < rows; ++r)
+            if (printable(r)) return true;
+        return false;
+    };
+
+    while (cur < rows) {
+        // Page header.
+        if (bEncabezado) {
+            prt.SetCurrentY(0);
+            prt.Print();
+            prt.Print();
+            prt.SetFontName(headFont);
+            prt.SetFontSize(10);
+            prt.PrintTab(12);
+            if (left < 0) left = prt.CurrentX();
+            prt.SetFontUnderline(true);
+            prt.SetFontSize(18);
+            prt.Print(Titulo1);
+            prt.SetFontUnderline(false);
+            prt.SetFontSize(8);
+            prt.SetCurrentX(footX);
+            prt.Print(" Pág. " + std::to_string(page));
+            prt.SetFontSize(8);
+            prt.SetCurrentX(footX);
+            prt.Print(FormatDate(Today(), "dd/mm/yyyy"));
+            prt.SetFontSize(10);
+            const double widest =
+                std::max({prt.TextWidth(SubTit1), prt.TextWidth(SubTit2), prt.TextWidth(SubTit3)});
+            if (!Titulo2.empty()) {
+                prt.Print();
+                if (bTituloGrande) {
+                    prt.SetFontSize(14);
+                    prt.SetFontBold(true);
+                } else {
+                    prt.SetFontSize(12);
+                }
+                prt.SetCurrentX((W - prt.TextWidth(Titulo2)) / 2);
+                prt.Print(Titulo2);
+                prt.SetFontBold(false);
+            }
+            for (const std::string* sub : {&SubTit1, &SubTit2, &SubTit3}) {
+                if (sub->empty()) continue;
+                prt.SetFontSize(10);
+                prt.SetCurrentX((W - widest) / 2);
+                prt.Print(*sub);
+            }
+            prt.Print();
+            prt.Print();
+            if (!Nota.empty()) {
+                prt.SetFontSize(10);
+                for (const std::string& part : SplitCrLf(Nota)) {
+                    prt.SetCurrentX(left);
+                    prt.Print(part);
+                }
+                prt.Print();
+            }
+        } else if (!Titulo2.empty()) {
+            prt.Print();
+            prt.Print();
+            prt.SetFontName(headFont);
+            prt.SetFontSize(10);
+            prt.SetCurrentX((W - prt.TextWidth(Titulo2)) / 2);
+            prt.Print(Titulo2);
+            prt.Print();
+            prt.Print();
+        }
+
+        // Body font, narrowed with the table when it had to be.
+        if (!bCourier) {
+            prt.SetFontName(NomFont.empty() ? look.fontName : NomFont);
+            prt.SetFontBold(false);
+            prt.SetFontSize((TamFont == -1 ? look.fontSize : TamFont) * fit);
+        } else {
+            prt.SetFontName("Courier");
+            prt.SetFontBold(false);
+            prt.SetFontSize(10 * fit);
+        }
+
+        const double pageTop = std::nearbyint(prt.CurrentY());
+        Rule(prt, left, pageTop, left + tw + 30, pageTop);
+        prt.SetCurrentX(left);
+        prt.SetCurrentY(pageTop + ch * 0.5);
+
+        // Heading rows.
+        for (int32_t h = 0; h < g.FixedRows(); ++h) {
+            double x = left;
+            for (int32_t c = 0; c < cols; ++c) {
+                if (h > 0) {
+                    PrtCellText(prt, TrimBlanks(g.TextMatrix(h, c)), x, width(c), 2);
+                } else {
+                    const int16_t a = g.FixedAlignment(c);
+                    if (a == kAlignRightCenter) marks[static_cast<std::size_t>(c)] = true;
+                    PrtCellText(prt, g.TextMatrix(0, c), x, width(c),
+                                a == kAlignRightCenter ? 1 : a == kAlignLeftCenter ? 0 : 2);
+                }
+                x += width(c);
+            }
+            prt.SetCurrentY(prt.CurrentY() + ch);
+        }
+        if (g.FixedRows() > 0) Rule(prt, left, prt.CurrentY() + 30, left + tw + 30, prt.CurrentY() + 30);
+
+        // Data rows.
+        while (cur < rows) {
+            if (!printable(cur)) {
+                ++cur;
+                continue;
+            }
+            bool colored = false;
+            if (fmtCol >= 0) {
+                const PrtRowFmt f = ParsePrtRowFmt(g.TextMatrix(cur, fmtCol), PrtFmtDialect::List);
+                for (const PrtFmtRule& r : f.above) {
+                    const int16_t style = prt.DrawStyle();
+                    if (r.dashed) prt.SetDrawStyle(1);
+                    Rule(prt, left, prt.CurrentY() + 90, left + tw + 30, prt.CurrentY() + 90);
+                    prt.SetDrawStyle(style);
+                }
+                if (f.bold) prt.SetFontBold(true);
+                if (f.underline) prt.SetFontUnderline(true);
+                if (f.color) {
+                    prt.SetForeColor(f.colorValue);
+                    colored = true;
+                }
+            }
+            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+            prt.SetCurrentX(left);
+            double x = left;
+            for (int32_t c = 0; c < cols; ++c) {
+                if (width(c) == 0) continue;
+                const int16_t a = AlignOf(g.ColAlignment(c));
+                PrtCellText(prt, a == 0 ? "  " + g.TextMatrix(cur, c) : g.TextMatrix(cur, c), x, width(c), a);
+                x += width(c);
+            }
+            ++cur;
+            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+            prt.SetFontBold(false);
+            if (colored) prt.SetForeColor(0);
+            if (prt.CurrentY() >= H - 2000) break;
+        }
+
+        // Page end: the table's frame and column rules.
+        prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+        const double y = prt.CurrentY();
+        Rule(prt, left, pageTop, left, y + 30);
+        double x = left;
+        for (int32_t c = 0; c < cols; ++c) {
+            if (width(c) == 0) continue;
+            x += width(c);
+            Rule(prt, x + 30, pageTop + (marks[static_cast<std::size_t>(c)] ? 2.5 * ch * 0.5 : 0), x + 30, y);
+        }
+        Rule(prt, left, y, left + tw + 30, y);
+
+        if (cur < rows && printableAhead(cur)) {
+            PrtFootLine(prt, kContinua, footX);
+            prt.NewPage();
+            ++page;
+        } else {
+            break;
+        }
+    }
+
+    // Totals.
+    double totTop = std::nearbyint(prt.CurrentY());
+    prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+    if (!Totales.empty() && !Totales[0].empty()) {
+        if (prt.CurrentY() >= H - 2000 - 315.0 * NTotales) {
+            PrtFootLine(prt, kContinua, footX);
+            prt.NewPage();
+            ++page;
+            totTop = std::nearbyint(prt.CurrentY());
+            for (int i = 0; i < 4; ++i) prt.Print();
+        }
+        for (int32_t k = 1; k <= NTotales; ++k) {
+            PrtGridTotal(prt, left, Totales, ColW, g, k);
+            prt.SetCurrentY(prt.CurrentY() + ch);
+        }
+        const double y = prt.CurrentY();
+        Rule(prt, left, totTop, left, y);
+        Rule(prt, left + tw + 30, totTop, left + tw + 30, y);
+        Rule(prt, left, y, left + tw + 30, y);
+    }
+
+    // Closing text, in lines no wider than the table.
+    if (!TextoFinal.empty()) {
+        if (prt.CurrentY() >= H - 2000 - 630) {
+            PrtFootLine(prt, kContinua, footX);
+            prt.NewPage();
+            ++page;
+            for (int i = 0; i < 4; ++i) prt.Print();
+        }
+        if (prt.FontSize() <= 8) {
+            prt.SetFontBold(false);
+            prt.SetFontSize(9);
+        }
+        prt.Print();
+        std::string s = TextoFinal + " ";
+        while (!s.empty()) {
+            std::size_t n = prt.FitText(s, tw);
+            const auto blank = n > 0 ? s.rfind(' ', n - 1) : std::string::npos;
+            if (blank != std::string::npos) n = blank + 1;
+            // A word wider than the table is cut at the table's width.
+            if (n == 0) {
+                std::size_t pos = 0;
+                NextUtf8(s, pos);
+                n = pos;
+            }
+            prt.SetCurrentX(left);
+            prt.Print(s.substr(0, n));
+            s.erase(0, n);
+        }
+    }
+
+    if (FinDoc == -1) {
+        PrtFootLine(prt, "Total Págs. " + std::to_string(page), footX);
+        prt.EndDoc();
+    } else if (FinDoc == -2) {
+        PrtFootLine(prt, kContinua, footX);
+        prt.EndDoc();
+    }
+    prt.SetFontName(keepName);
+    prt.SetFontBold(keepBold);
+    prt.SetFontSize(keepSize);
+    return page;
+}
+
+}  // namespace qsr

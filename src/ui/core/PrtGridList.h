@@ -1,0 +1,53 @@
+// The grid-listing printer: what a grid shows printed as a ruled table,
+// page after page, with a page header of titles, page number and date, the
+// heading rows repeated on every page, the ".FMT" row formats, totals rows,
+// a closing text and the page count; and the small cell, totals and footer
+// printers it shares with the scaled listing printer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/core/GridModel.h"
+#include "ui/core/PageSurface.h"
+
+namespace qsr {
+
+// Prints a grid as a table listing on prt; returns the number of the last
+// page printed, or 0 for an empty listing ("Listado vacío.").
+//  ColW: printed widths by grid column; when ColW[ColClave] is 0 all come
+//        from the grid.  The widths used are written back.
+//  Totales: NTotales totals rows of Cols cells each; Totales[0] empty means
+//        no totals.
+//  FinDoc: -1 "Total Págs." and end of document, -2 "Continua >>>" and end,
+//        other values leave the document open.
+//  TamFont -1 and an empty NomFont take the grid's font; PagIni <= 0 is 1.
+// A table wider than the page is narrowed, with its body font, to fit.
+int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& Titulo1,
+                    const std::string& Titulo2, const std::string& SubTit1, const std::string& Nota,
+                    std::vector<int32_t>& ColW, const std::vector<std::string>& Totales, bool bCourier,
+                    int32_t ColClave, const std::string& SubTit2, const std::string& SubTit3, int32_t FinDoc,
+                    int32_t NTotales, bool bEncabezado, const std::string& NomFont, double TamFont,
+                    const std::string& TextoFinal, int32_t PagIni, bool bTituloGrande);
+
+// One cell text, cut from its end until it fits Ancho, placed at PosX
+// aligned 0 left, 1 right, 2 centre (other values: where the position is);
+// the line stays open.
+void PrtCellText(PageSurface& prt, const std::string& Texto, double PosX, double Ancho, int16_t Alinea);
+
+// Totals row Nivel (from 1) at the current y: its caption in the first
+// printed column ("TOTAL" when that column's own cell is empty) and its
+// values aligned like their columns.
+void PrtGridTotal(PageSurface& prt, double PosX, const std::vector<std::string>& Totales,
+                  const std::vector<int32_t>& ColW, const GridModel& Grid, int32_t Nivel);
+
+// One text on the footer line (Height - 1500) at PosX in Arial 8; the font
+// is put back.
+void PrtFootLine(PageSurface& prt, const std::string& Texto, double PosX);
+
+// The factor (at most 1) by which a centred table of the given width must
+// be narrowed to lie within the printable width of the page.
+double PrtTableFit(const PageSurface& prt, double tableWidth);
+
+}  // namespace qsr

@@ -1,0 +1,266 @@
+// The scaled grid-listing printer and its footer-line text.
+#include "ui/core/PrtGridScaled.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Clock.h"
+#include "common/Ini.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "ui/core/PrtGridList.h"
+#include "ui/core/PrtGridLook.h"
+#include "ui/core/PrtRowFmt.h"
+#include "ui/core/PrtText.h"
+
+namespace qsr {
+
+namespace {
+
+const char* const kContinua = "Continua >>>";
+
+void Rule(PageSurface& prt, double x1, double y1, double x2, double y2) {
+    const double x = prt.CurrentX();
+    const double y = prt.CurrentY();
+    prt.Line(x1, y1, x2, y2, 0);
+    prt.SetCurrentX(x);
+    prt.SetCurrentY(y);
+}
+
+}  // namespace
+
+double PrtFactX() {
+    const double v = ValDbl(ReadIni(IniFile, "Opciones", "PrtFactX", "1"));
+    return v > 0 && v < 2 ? v : 1.0;
+}
+
+void PrtFootText(PageSurface& prt, const std::string& Texto, double PosX) {
+    const std::string name = prt.FontName();
+    const bool bold = prt.FontBold();
+    const double size = prt.FontSize();
+    prt.SetCurrentY(prt.Height() - 1500);
+    prt.SetFontName("Times New Roman");
+    prt.SetFontBold(false);
+    prt.SetFontSize(8);
+    prt.SetCurrentX(PosX);
+    prt.Print(Texto);
+    prt.SetFontName(name);
+    prt.SetFontBold(bold);
+    prt.SetFontSize(size);
+}
+
+int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string& TituloPag, int32_t& YPos,
+                      int32_t& XPos, bool bFecha, std::vector<int32_t>& ColW, bool bCourier, int32_t ColClave,
+                      const std::string& TextoPie, const std::string& NombreFirma, int32_t FinDoc,
+                      int32_t NLineasPie, bool bTitulo, const std::string& NomFont, double TamFont,
+                      const PagePicture* ImFirma, double FirmPosX, double FirmPosY) {
+    const GridModel& g = Grid;
+    const int32_t rows = g.Rows();
+    const int32_t cols = g.Cols();
+    if (rows <= 1) {
+        MsgLog("Listado vacío.", vbExclamation);
+        return 0;
+    }
+
+    const double scale = PrtFactX();
+    if (ColW.size() < static_cast<std::size_t>(cols)) ColW.resize(static_cast<std::size_t>(cols), 0);
+    double tw = 0;
+    for (int32_t c = 0; c < cols; ++c) {
+        double w = std::nearbyint(g.ColWidth(c) * scale);
+        if (bCourier) w = std::nearbyint(w * 1.3);
+        ColW[static_cast<std::size_t>(c)] = static_cast<int32_t>(w);
+        tw += w;
+    }
+    const double fit = PrtTableFit(prt, tw);
+    if (fit < 1.0) {
+        tw = 0;
+        for (int32_t c = 0; c < cols; ++c) {
+            auto& w = ColW[static_cast<std::size_t>(c)];
+            w = static_cast<int32_t>(std::floor(w * fit));
+            tw += w;
+        }
+    }
+    auto width = [&](int32_t c) { return static_cast<double>(ColW[static_cast<std::size_t>(c)]); };
+
+    const double W = prt.Width();
+    const double H = prt.Height();
+    const double left = std::nearbyint((W - 300 - tw) / 2);
+    const double footX = W - 2000;
+    const std::string keepName = prt.FontName();
+    const bool keepBold = prt.FontBold();
+    const double keepSize = prt.FontSize();
+    const PrtGridLook look = PrtGridLookOf(g);
+    if (!bCourier) {
+        prt.SetFontName("Times New Roman");
+        prt.SetFontSize(10);
+        prt.SetFontBold(false);
+        prt.SetFontName(NomFont.empty() ? look.fontName : NomFont);
+        prt.SetFontBold(false);
+        prt.SetFontSize((TamFont == -1 ? look.fontSize : TamFont) * fit);
+    } else {
+        prt.SetFontName("Courier");
+        prt.SetFontBold(false);
+        prt.SetFontSize(10 * fit);
+    }
+
+    const int32_t fmtCol = FindFmtCol(g, false);
+    int32_t cur = g.FixedRows();
+    double ch = rows > 2 ? g.RowHeight(2) : 0;
+    if (ch <= 0)
+        for (int32_t r = 0; r < rows && ch <= 0; ++r) ch = g.RowHeight(r);
+    if (ch <= 0) ch = 225;
+    std::vector<bool> marks(static_cast<std::size_t>(cols), false);
+    double anchorX = 0;
+    double anchorY = 0;
+
+    auto printable = [&](int32_t r) {
+        return ColClave >= 0 && ColClave < cols && !g.TextMatrix(r, ColClave).empty() && g.RowHeight(r) != 0;
+    };
+    auto printableAhead = [&](int32_t from) {
+        for (int32_t r = from; r < rows; ++r)
+            if (printable(r)) return true;
+        return false;
+    };
+
+    while (cur < rows) {
+        if (bTitulo) {
+            prt.SetCurrentY(YPos + 200.0);
+            prt.SetFontSize(11);
+            prt.SetFontBold(true);
+            prt.PrintTab(12);
+            prt.SetCurrentX((W - prt.TextWidth(TituloPag)) / 2);
+            prt.Print(TituloPag);
+            prt.SetFontBold(false);
+            prt.Print();
+            prt.SetFontSize(8 * fit);
+            if (bFecha) {
+                prt.SetCurrentX(footX);
+                prt.Print(FormatDate(Today(), "dd/mm/yyyy"));
+            }
+        }
+
+        const double pageTop = std::nearbyint(prt.CurrentY());
+        Rule(prt, left, pageTop, left + tw + 30, pageTop);
+        prt.SetCurrentX(left);
+        prt.SetCurrentY(pageTop + ch * 0.5);
+
+        for (int32_t h = 0; h < g.FixedRows(); ++h) {
+            double x = left;
+            for (int32_t c = 0; c < cols; ++c) {
+                if (h > 0) {
+                    PrtCellText(prt, TrimBlanks(g.TextMatrix(h, c)), x, width(c), 2);
+                } else {
+                    const int16_t a = g.FixedAlignment(c);
+                    if (a == kAlignRightCenter) marks[static_cast<std::size_t>(c)] = true;
+                    PrtCellText(prt, g.TextMatrix(0, c), x, width(c),
+                                a == kAlignRightCenter ? 1 : a == kAlignLeftCenter ? 0 : 2);
+                }
+                x += width(c);
+            }
+            prt.SetCurrentY(prt.CurrentY() + ch);
+        }
+        if (g.FixedRows() > 0) Rule(prt, left, prt.CurrentY() + 30, left + tw + 30, prt.CurrentY() + 30);
+
+        while (cur < rows) {
+            if (!printable(cur)) {
+                ++cur;
+                continue;
+            }
+            bool colored = false;
+            if (fmtCol >= 0) {
+                const PrtRowFmt f = ParsePrtRowFmt(g.TextMatrix(cur, fmtCol), PrtFmtDialect::Scaled);
+                for (const PrtFmtRule& r : f.above) {
+                    const int16_t style = prt.DrawStyle();
+                    if (r.dashed) prt.SetDrawStyle(1);
+                    Rule(prt, left, prt.CurrentY() + 90, left + tw + 30, prt.CurrentY() + 90);
+                    prt.SetDrawStyle(style);
+                }
+                if (f.bold) prt.SetFontBold(true);
+                if (f.big) prt.SetFontSize(10 * fit);
+                if (f.underline) prt.SetFontUnderline(true);
+                if (f.color) {
+                    prt.SetForeColor(f.colorValue);
+                    colored = true;
+                }
+            }
+            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+            prt.SetCurrentX(left);
+            double x = left;
+            for (int32_t c = 0; c < cols; ++c) {
+                if (width(c) == 0) continue;
+                const int16_t ca = g.ColAlignment(c);
+                const int16_t a = ca == kAlignCenterCenter ? 2 : ca == kAlignRightCenter ? 1 : 0;
+                PrtCellText(prt, a == 0 ? "  " + g.TextMatrix(cur, c) : g.TextMatrix(cur, c), x, width(c), a);
+                x += width(c);
+            }
+            ++cur;
+            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+            prt.SetFontBold(false);
+            prt.SetFontSize(8 * fit);
+            if (colored) prt.SetForeColor(0);
+            if (prt.CurrentY() >= H - 2000) break;
+        }
+
+        prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+        const double y = prt.CurrentY();
+        Rule(prt, left, pageTop, left, y + 30);
+        double x = left;
+        for (int32_t c = 0; c < cols; ++c) {
+            if (width(c) == 0) continue;
+            x += width(c);
+            Rule(prt, x + 30, pageTop + (marks[static_cast<std::size_t>(c)] ? 2.5 * ch * 0.5 : 0), x + 30, y);
+        }
+        Rule(prt, left, y, left + tw + 30, y);
+
+        if (cur < rows && printableAhead(cur)) {
+            PrtFootText(prt, kContinua, footX);
+            prt.NewPage();
+        } else {
+            anchorX = left;
+            anchorY = prt.CurrentY();
+            break;
+        }
+    }
+
+    prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
+    if (!NombreFirma.empty()) {
+        if (prt.CurrentY() >= H - 2000 - NLineasPie * 315.0) {
+            PrtFootText(prt, kContinua, footX);
+            prt.NewPage();
+            for (int i = 0; i < 4; ++i) prt.Print();
+        }
+        if (prt.FontSize() <= 8) {
+            prt.SetFontBold(false);
+            prt.SetFontSize(9);
+        }
+        for (int i = 0; i < 3; ++i) prt.Print();
+        // The signer's name goes under the line: the line leaves the
+        // print position at its end.
+        const double nameW = prt.TextWidth(NombreFirma);
+        prt.Line(left + nameW, prt.CurrentY() + 90, left + tw + 30, prt.CurrentY() + 90);
+        prt.SetCurrentX((W + left - nameW) / 2);
+        prt.Print(NombreFirma);
+        prt.Print();
+        const double maxY = prt.CurrentY() + 500;
+        PrtTextWrap(kPrtLeft, left - 400, left + g.Width() + 200, TextoPie, prt, maxY);
+        if (ImFirma && !ImFirma->Empty())
+            prt.PaintPicture(*ImFirma, anchorX + FirmPosX, anchorY + FirmPosY, ImFirma->width, ImFirma->height);
+    }
+
+    if (FinDoc == -1) {
+        prt.EndDoc();
+    } else if (FinDoc == -2) {
+        PrtFootText(prt, kContinua, footX);
+        prt.EndDoc();
+    }
+    prt.SetFontName(keepName);
+    prt.SetFontBold(keepBold);
+    prt.SetFontSize(keepSize);
+    YPos = static_cast<int32_t>(std::nearbyint(prt.CurrentY()));
+    XPos = static_cast<int32_t>(std::nearbyint(prt.CurrentX()));
+    return static_cast<int32_t>(tw);
+}
+
+}  // namespace qsr
