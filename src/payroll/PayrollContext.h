@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "payroll/MesEmpr.h"
@@ -94,6 +95,23 @@ struct PayrollContext {
     int32_t topeSalud7Valor = 0;
     // SIS-rate notices shown so far.
     int32_t avisosTasaSIS = 0;
+    // Warnings of a missing minimum income the calculation may still show;
+    // the issue window sets 3 when it opens.
+    int32_t avisosIMM = 0;
+    // The warning of a Caja rate other than the month's expected one was
+    // shown (once per program run).
+    bool avisoPorcCCAF = false;
+
+    // Entries of the re-liquidation module that the calculation calls back:
+    // that module calls the calculation for every month it recomputes, so it
+    // plugs these in rather than the calculation depending on it.
+    //   calcReliquidacion  recomputes and stores one re-liquidation of the
+    //                      employee; false stops the month's calculation.
+    //   traspasaSaldoNeg   with true carries a negative sub-total of the
+    //                      record's month over to the next month; with false
+    //                      undoes an earlier carry-over of the month.
+    std::function<bool(PayrollContext&, int32_t idReliq, int32_t idEmpl)> calcReliquidacion;
+    std::function<void(PayrollContext&, RegLiquidacion&, bool bTraspasa)> traspasaSaldoNeg;
 
     // Where the family-allowance brackets are read from the web; none set
     // means the web sources are not available.

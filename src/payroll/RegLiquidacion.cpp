@@ -48,13 +48,7 @@ void AddNota(RegLiquidacion& liq, const std::string& text) {
 }
 
 CredCajaEntry& NuevaCredCaja(RegLiquidacion& liq) {
-    if (liq.nCredCaja < 0) liq.nCredCaja = 0;
-    if (static_cast<size_t>(liq.nCredCaja) >= liq.ListaCredCaja.size())
-        liq.ListaCredCaja.resize(static_cast<size_t>(liq.nCredCaja) + kCredCajaCrece);
-    CredCajaEntry& e = liq.ListaCredCaja[static_cast<size_t>(liq.nCredCaja)];
-    e = CredCajaEntry{};
-    ++liq.nCredCaja;
-    return e;
+    return NuevaEntrada(liq.ListaCredCaja, liq.nCredCaja);
 }
 
 }  // namespace qsr

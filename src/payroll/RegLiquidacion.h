@@ -34,7 +34,6 @@
 // copy leaves the original untouched.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,10 +86,11 @@ struct CredCajaEntry {
     int32_t NCuotas = 0;
 };
 
-// Room of the three fixed detail lists; a month with more lines of one kind
-// does not fit and the loader decides what to do with the surplus.
-inline constexpr int kMaxDetalleLiq = 11;
-// Entries of the Caja credit list after a reset, and how many it grows by.
+// Entries of the savings and account-2 lists after a reset; a month with
+// more lines grows its list, so no line of the month is ever left out.
+inline constexpr int kDetalleLiqInicial = 11;
+// Entries of the Caja credit list after a reset, and how many a full list
+// grows by (the savings lists grow the same way).
 inline constexpr int kCredCajaInicial = 10;
 inline constexpr int kCredCajaCrece = 5;
 
@@ -123,6 +123,7 @@ struct RegLiquidacion {
     int32_t SegAcc = 0;
     int32_t SegAccSanna = 0;
     bool Pensionado = false;
+    bool EdadPension = false;    // of pension age on the month's last day: men 65, women 60
     bool ColMovFija = false;
     std::string Titulo;
     bool bGrabar = false;        // the caller means to store the payslip
@@ -212,6 +213,7 @@ struct RegLiquidacion {
     int32_t ImpSegCes = 0;
     int32_t ImponSegCesEmpl = 0;
     int32_t ImponSegCes = 0;
+    int32_t ImponSegCesGrabar = 0;  // the unemployment base the month result stores
     float TasaSegCesTrab = 0;
     float TasaSegCesEmpr = 0;
     int32_t SegCes = 0;
@@ -258,19 +260,19 @@ struct RegLiquidacion {
     int32_t DiasAntesIndef = 0;
 
     // ---- savings, affiliate, Caja credits ----
-    std::array<ApvEntry, kMaxDetalleLiq> ListaAPV{};
+    std::vector<ApvEntry> ListaAPV = std::vector<ApvEntry>(kDetalleLiqInicial);
     int32_t nAPV = 0;
     int32_t APV = 0;
     int32_t APVRegB = 0;
     int32_t DepConv = 0;
     double DConv = 0;
-    std::array<ApvcEntry, kMaxDetalleLiq> ListaAPVC{};
+    std::vector<ApvcEntry> ListaAPVC = std::vector<ApvcEntry>(kDetalleLiqInicial);
     int32_t nAPVC = 0;
     float APVCEmpl = 0;
     float APVCRegB = 0;
     float APVCEmpr = 0;
     double BaseAPV = 0;
-    std::array<Cuenta2Entry, kMaxDetalleLiq> ListaCuenta2{};
+    std::vector<Cuenta2Entry> ListaCuenta2 = std::vector<Cuenta2Entry>(kDetalleLiqInicial);
     int32_t nCuenta2 = 0;
     int32_t AFPCuenta2 = 0;
     std::string AfVolAFP;
@@ -406,8 +408,8 @@ struct RegLiquidacion {
 };
 
 // Resets the record before a calculation or a reload.  Everything becomes 0,
-// false or empty, the detail lists hold no entries in use and the Caja credit
-// list is back to its first ten empty entries; TipoPlazo and TSueldo become 1
+// false or empty, the detail lists hold no entries in use and are back to
+// their first empty entries (eleven, ten for Caja credits); TipoPlazo and TSueldo become 1
 // and idAFP -1.  Kept as they are: the key (idEmpl, AnoMes), AnoMesAnt,
 // bGrabar, Grabada and BonoAjuste; the employee values that the employee
 // loader always reads again (Cargo, RUT, FNacim, Nacional, Sexo, email,
@@ -420,8 +422,19 @@ void InitLiq(RegLiquidacion& liq, int32_t idReliq);
 // Appends one note line (the text and CR LF) to Notas.
 void AddNota(RegLiquidacion& liq, const std::string& text);
 
-// The next free Caja credit entry: counts it in nCredCaja and grows the list
-// by five entries when it is full.
+// The next free entry of a detail list: counts it in n and grows the list by
+// five entries when it is full.  The entry comes back empty.
+template <class T>
+T& NuevaEntrada(std::vector<T>& lista, int32_t& n) {
+    if (n < 0) n = 0;
+    if (static_cast<size_t>(n) >= lista.size()) lista.resize(static_cast<size_t>(n) + kCredCajaCrece);
+    T& e = lista[static_cast<size_t>(n)];
+    e = T{};
+    ++n;
+    return e;
+}
+
+// The next free Caja credit entry (NuevaEntrada on ListaCredCaja).
 CredCajaEntry& NuevaCredCaja(RegLiquidacion& liq);
 
 }  // namespace qsr

@@ -1,0 +1,172 @@
+// First stage of the payslip calculation: the record is reset and the
+// company-month, the employee and the month's values are loaded; whether the
+// month lies within the contract is settled; the month's health insurer, the
+// AFP rates and the old-regime fund are read; the caps are turned into pesos
+// and the opening notes written.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Numbers.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/Antiguedad.h"
+#include "payroll/CalcComun.h"
+#include "payroll/CalcEtapas.h"
+#include "payroll/CargaMes.h"
+#include "payroll/Empleado.h"
+#include "payroll/Ley21227.h"
+#include "payroll/MesEmpr.h"
+#include "payroll/ReglasLiq.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TablasLegales.h"
+
+namespace qsr::calc {
+namespace {
+
+// Personnel movement of a fixed-term contract that became indefinite.
+constexpr int32_t kMovPasoIndefinido = 8;
+// Unemployment-insurance option "more than eleven years contributing".
+constexpr int32_t kOptMas11Anos = 7;
+// Pension ages: men and women.
+constexpr int32_t kEdadPensionHombre = 65;
+constexpr int32_t kEdadPensionMujer = 60;
+
+int32_t AnoMesDe(double fecha) {
+    return YearVb(fecha) * 100 + MonthVb(fecha);
+}
+
+}  // namespace
+
+bool EtapaInicio(Calculo& c) {
+    PayrollContext& ctx = c.ctx;
+    RegLiquidacion& liq = c.liq;
+    const std::string emp = Txt(ctx.empresa.idEmpresa);
+
+    liq.DiasCalMes = DiasDelMes(liq.AnoMes);
+    const bool retenc3P = c.idReliq >= 1 && liq.bRetenc3P;
+    InitLiq(liq, c.idReliq);
+    liq.bRetenc3P = retenc3P;
+
+    liq.Fecha = static_cast<int32_t>(std::floor(Today()));
+    liq.AnoMesAnt = AnoMesAdd(liq.AnoMes, -1);
+    c.sRel = c.Ordinario() ? std::string() : std::string("\r\n(reliquidación)");
+
+    if (!LoadMesEmpr(ctx, liq.AnoMes, ctx.gMesEmpr)) return false;
+    liq.FechaRef = ctx.empresa.fechaBD;
+    liq.DiasPactados = 30;
+
+    if (!LeeEmpleado(ctx, liq)) {
+        WriteLog("CalcLiquidacion: no se encontró el empleado " + Txt(liq.idEmpl) + " de la empresa " + emp);
+        return false;
+    }
+    if (c.Ordinario() && liq.NoLibroRemu)
+        MsgLog("Recuede que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se incluye en el "
+               "archivo de Previred.",
+               vbInformation);
+
+    const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
+    const double ultimoDia = static_cast<double>(DateSerialVb(ano, mes + 1, 0));
+    liq.Edad = CalcAnos(static_cast<int32_t>(liq.FNacim), ultimoDia);
+    liq.EdadPension = liq.Edad >= (liq.Sexo == 1 ? kEdadPensionMujer : kEdadPensionHombre);
+    liq.TopeAFPUF = TopeImpAFP(liq.AnoMes, liq.Regimen);
+    liq.TopeAFCUF = TopeImpAFC(liq.AnoMes);
+    SetTieneSIS(liq);
+    if (liq.Edad >= 65 || liq.Pensionado) AddNota(liq, "Tiene 65 años o más o está pensionado, no cotiza SIS.");
+
+    // Pay after the contract's end: a settlement, bonus or re-liquidation.
+    if (liq.FTermino > 0 && liq.AnoMes > AnoMesDe(liq.FTermino)) {
+        liq.Vigente = false;
+        const int16_t r = MsgLog("El empleado '" + liq.Nombre + "' tiene fecha de término en " +
+                                     FmtFechaTexto(liq.FTermino, 0) +
+                                     ". Será considerado como Reliquidación, Premio o Bono posterior al finiquito."
+                                     "\r\n¿ Desea continuar ?",
+                                 vbExclamation | vbYesNo | vbDefaultButton2);
+        if (r != vbYes) return false;
+    } else {
+        liq.Vigente = true;
+    }
+    if (AnoMesDe(liq.FIngreso) > liq.AnoMes) {
+        MsgLog("La fecha de ingreso de '" + liq.Nombre + "' es posterior al mes a calcular.", vbExclamation);
+        return false;
+    }
+    if (liq.AnoMes < ctx.empresa.anoMesTrabajo) LeeEmplHist(ctx, liq);
+
+    // The month's negative-balance bonus is made again, if still wanted, at
+    // the end of the calculation.
+    DeleteJoin(DbSession.Db, "Bonos",
+               FiltroMes(ctx, liq) + " And Imponible=2 And Cuota IS NULL And TipoValor=2 And "
+                                     "Descrip='(Bono por saldo negativo.)'",
+               false);
+
+    {
+        Consulta q("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
+                   Txt(liq.AnoMes) + " And idEmpresa=" + emp);
+        if (!q.Eof()) liq.idIsapre = q.Lng("idIsapre");
+    }
+    if (liq.TipoPlazo == 1) {
+        Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
+                   Txt(liq.AnoMes) + " And idEmpresa=" + emp + " And TipoMov=" + Txt(kMovPasoIndefinido));
+        if (!q.Eof()) liq.DiasAntesIndef = std::min(DayVb(q.Lng("Desde")) - 1, 30);
+    }
+    if (liq.idAFP > 0) {
+        Consulta q("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS, ComisAFP.ComPens"
+                   " FROM AFP INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE AFP.idAFP=" +
+                   Txt(liq.idAFP) + " And ComisAFP.AnoMes = " + Txt(liq.AnoMes));
+        if (!q.Eof()) {
+            liq.AFPNombre = q.Txt("AFP");
+            liq.ComisAFP = Redondea(q.Dbl("Comision"), 6);
+            liq.ComSIS = TasaSIS(liq, q.Dbl("ComSIS"));
+            c.comPens = Redondea(q.Dbl("ComPens"), 6);
+        }
+    }
+    SetTasasSegCes(liq);
+    if (liq.IdExCajaReg == -2) {
+        liq.ExCajaReg = "S.S.S.";
+    } else if (liq.IdExCajaReg > 0) {
+        Consulta q("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=" + Txt(liq.IdExCajaReg));
+        if (!q.Eof()) liq.ExCajaReg = q.Txt("ExCajaReg");
+    }
+    if (!LeeValMes(ctx, liq)) return false;
+
+    // Caps in pesos.  The pension cap of an old-regime fund goes by the
+    // previous month's UF; the unemployment cap always by the month's.
+    liq.TopeImpPs = PesosLng(liq.TopeAFPUF * (liq.Regimen == 0 ? liq.ValorUF : liq.ValorUFAnt), "tope imponible");
+    liq.TopeAFPPs = PesosLng(liq.TopeAFPUF * liq.ValorUFAnt, "tope imponible AFP");
+    liq.TopeAFCPs = PesosLng(liq.TopeAFCUF * liq.ValorUF, "tope imponible seguro de cesantía");
+    // The legal gratification is at most 4.75 minimum incomes a year.
+    liq.TopeGratif = liq.IMMGeneral * 4.75 / 12;
+
+    if (liq.idIsapre > 1) {
+        Consulta q("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes));
+        if (q.Eof()) {
+            MsgLog("¡ADVERTENCIA!\r\nFalta el valor del plan de salud para " + liq.Nombre + "\r\nen el período " +
+                       FmtAnoMes(liq.AnoMes, 0),
+                   vbExclamation);
+            c.resultado = false;
+        }
+    }
+
+    if (c.Ordinario() && !c.bSoloLegal) {
+        std::string texto;
+        if (liq.OptSegCes == kOptMas11Anos && liq.AnosServ <= 11)
+            texto = " no tiene más de 11 años cotizando, por lo tanto no correspondería la opción '... más de 11 años' "
+                    "para el Seguro de Cesantía.";
+        else if (liq.AnosServ > 11 && liq.OptSegCes == 1)
+            texto = " tiene más de 11 años cotizando, por lo tanto le correspondería la opción '... más de 11 años' "
+                    "para el Seguro de Cesantía.";
+        if (!texto.empty()) MsgLog(ProperCase(liq.Nombre) + texto, vbExclamation);
+    }
+    if (liq.OptSegCes == kOptMas11Anos) AddNota(liq, "Tiene más de 11 años cotizando.");
+    if (liq.TieneSIS && !c.bSoloLegal) AvisoTasaSIS(ctx, liq.AnoMes, liq.ComSIS);
+
+    if (!LoadMovLey21227(ctx, liq)) return false;
+    liq.Titulo = "Liquidación de Sueldo del mes de " + FmtAnoMes(liq.AnoMes, 1);
+    return true;
+}
+
+}  // namespace qsr::calc

@@ -1,0 +1,409 @@
+// Second stage of the payslip calculation: the month's salary row (with the
+// month's health plan and the cost centre), the checks of the pension and
+// health data, the base salary in pesos, the family allowance, the day
+// factors and the value of the days not worked, the bonuses and the
+// weekly-rest pay, and overtime and lateness valued by the hourly value.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/Fechas.h"
+#include "common/Numbers.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "payroll/CalcComun.h"
+#include "payroll/CalcEtapas.h"
+#include "payroll/CalcSemanaCorrida.h"
+#include "payroll/CargaAhorros.h"
+#include "payroll/CargaBonos.h"
+#include "payroll/CargaMes.h"
+#include "payroll/DiasTrab.h"
+#include "payroll/Empleado.h"
+#include "payroll/ReglasLiq.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TablasLegales.h"
+
+namespace qsr::calc {
+namespace {
+
+// A monthly base salary below this is typed in UF; a daily wage below 100.
+constexpr double kLimiteUFMensual = 3000;
+constexpr double kLimiteUFDiario = 100;
+// Health values typed in UF.
+constexpr int32_t kValorUF = 3;
+// Law 20.281 (2008): the minimum of the base salary of a 45-hour week.
+constexpr double kMinimoLey20281 = 159000;
+// Fewer days than this (leave, days paid and Law 21.227 days) prorate the
+// family allowance.
+constexpr double kDiasAsigFamCompleta = 25;
+
+struct FilaSueldo {
+    double sueldoBase = 0;
+    int32_t impSegCes = 0;
+    int32_t impSIS = 0;
+    int32_t gratific = 0;
+    int32_t colac = 0;
+    int32_t moviliz = 0;
+    double sComision = 0;
+    double isapreUf = 0;
+    double valGes = 0;
+    int32_t tValGes = 0;
+    bool sinIsapre = true;       // no IsapreEmp row of the month
+    std::string isapre;
+    int32_t bono = 0;
+    double horasExt = 0;
+    double horasExt100 = 0;
+    int32_t mayorRet = 0;
+    double otrasHrsExt = 0;
+    double nOtrasHrsExt = 0;
+    int32_t minAtrasos = 0;
+    int32_t idCCosto = 0;
+    std::string cCosto;
+    std::string descrip;
+    double asigFamiliar = 0;
+    int32_t nCargasFam = 0;
+    int32_t nCargasMat = 0;
+    int32_t nCargasInv = 0;
+    int32_t tramoAsigFam = 0;
+    int32_t idZona = 0;
+    int32_t tSueldo = 0;
+    double ptPesado = 0;
+    int32_t rebBImptoEx = 0;
+    bool adicAfp = false;
+    int32_t segCovid = 0;
+    bool afpFcs = false;
+    double adicSalud = 0;
+    int32_t monAdicSalud = 0;
+    bool retenc3P = false;
+};
+
+bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSueldo& f) {
+    Consulta q("SELECT s.SueldoBase, s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, s.Comision as SComision"
+               ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, "
+               "IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab"
+               ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet"
+               ",s.OtrasHrsExt, s.idCCosto, CCostos.CCosto, CCostos.Descrip"
+               ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.idZona, s.TSueldo, "
+               "s.PTPesado,s.RebBImptoEx, s.AdicAfp, s.SegCovid, s.AFP_FCS"
+               ",IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud"
+               ",s.nOtrasHrsExt"
+               ",s.Retenc3P"
+               " FROM ((Sueldos s"
+               " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl "
+               "= IsapreEmp.idEmpl)"
+               " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
+               " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
+               " WHERE s.idEmpl=" +
+               Txt(liq.idEmpl) + " AND s.AnoMes=" + Txt(liq.AnoMes) + " AND s.idEmpresa=" +
+               Txt(ctx.empresa.idEmpresa));
+    if (q.Eof()) return false;
+    f.sueldoBase = q.Dbl("SueldoBase");
+    f.impSegCes = q.Lng("ImpSegCes");
+    f.impSIS = q.Lng("ImpSIS");
+    f.gratific = q.Lng("Gratific");
+    f.colac = q.Lng("Colac");
+    f.moviliz = q.Lng("Moviliz");
+    f.sComision = q.Dbl("SComision");
+    f.isapreUf = q.Dbl("IsapreUf");
+    f.valGes = q.Dbl("ValGes");
+    f.tValGes = q.Lng("TValGes");
+    f.sinIsapre = q.IsNull("idIsapre");
+    f.isapre = q.Txt("Isapre");
+    f.bono = q.Lng("Bono");
+    f.horasExt = q.Dbl("HorasExt");
+    f.horasExt100 = q.Dbl("HorasExt100");
+    f.mayorRet = q.Lng("MayorRet");
+    f.otrasHrsExt = q.Dbl("OtrasHrsExt");
+    f.nOtrasHrsExt = q.Dbl("nOtrasHrsExt");
+    f.minAtrasos = q.Lng("MinAtrasos");
+    f.idCCosto = q.Lng("idCCosto");
+    f.cCosto = q.Txt("CCosto");
+    f.descrip = q.Txt("Descrip");
+    f.asigFamiliar = q.Dbl("AsigFamiliar");
+    f.nCargasFam = q.Lng("NCargasFam");
+    f.nCargasMat = q.Lng("NCargasMat");
+    f.nCargasInv = q.Lng("NCargasInv");
+    f.tramoAsigFam = q.Lng("TramoAsigFam");
+    f.idZona = q.Lng("idZona");
+    f.tSueldo = q.Lng("TSueldo");
+    f.ptPesado = q.Dbl("PTPesado");
+    f.rebBImptoEx = q.Lng("RebBImptoEx");
+    f.adicAfp = q.Flag("AdicAfp");
+    f.segCovid = q.Lng("SegCovid");
+    f.afpFcs = q.Flag("AFP_FCS");
+    f.adicSalud = q.Dbl("AdicSalud");
+    f.monAdicSalud = q.Lng("monAdicSalud");
+    f.retenc3P = q.Flag("Retenc3P");
+    return true;
+}
+
+// The warning on a base entered in the salary row of a month without leave.
+void AvisoImponibleIngresado(const Calculo& c, const std::string& concepto) {
+    c.Aviso("Se encontró un '" + concepto + "' para el período " + FmtAnoMes(c.liq.AnoMes, 0) + " de '" +
+            c.liq.Nombre +
+            "', y este empleado no tiene días de licencia.\r\nVerifique que corresponda o déjelo en blanco para que el "
+            "sistema lo calcule.");
+}
+
+// Whole part rounded down, as the minimum-income checks compare.
+double Ent(double v) {
+    return std::floor(v);
+}
+
+}  // namespace
+
+bool EtapaSueldo(Calculo& c) {
+    PayrollContext& ctx = c.ctx;
+    RegLiquidacion& liq = c.liq;
+    const OpcionesLiq& op = ctx.opciones;
+    const std::string mes = FmtAnoMes(liq.AnoMes, 0);
+
+    FilaSueldo f;
+    if (!LeeFilaSueldo(ctx, liq, f)) {
+        c.Aviso("¡ADVERTENCIA!\r\nNo se puede calcular liquidación de " + mes + " para " + liq.Nombre +
+                "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes);
+        return false;
+    }
+
+    if (liq.Regimen == 0) {
+        if (liq.Pensionado && liq.idAFP == -2) {
+            liq.ComisAFP = c.comPens;
+        } else if (liq.TieneSIS && liq.ComSIS == 0 && liq.idAFP == -2) {
+            // Without an AFP the SIS goes by the highest rate of the month.
+            liq.ComSIS =
+                TasaSIS(liq, LeeNumero("SELECT Max(ComSis) as CSisM FROM ComisAFP WHERE AnoMes=" + Txt(liq.AnoMes),
+                                       "CSisM"));
+        }
+        liq.AFP_FCS = f.afpFcs;
+        if (liq.AFP_FCS && liq.TipoMov21227 != 13 && liq.TipoMov21227 != 14) {
+            MsgLog("No puede rebajar el 10% de AFP si no está con Suspensión.", vbExclamation);
+            liq.AFP_FCS = false;
+            return false;
+        }
+    }
+    if (f.segCovid > 0) {
+        if (ctx.gMesEmpr.idCiaCovid == 0) {
+            MsgLog("No se ha seleccionado la compañia para el Seguro Covid-19.", vbExclamation);
+            return false;
+        }
+        liq.SegCovid = true;
+    }
+    liq.bRetenc3P = !c.bSoloLegal && (liq.bRetenc3P || (f.retenc3P && liq.AnoMes > 202108));
+    if (f.sinIsapre && liq.Nacional < 2) {
+        c.Aviso("¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para '" + liq.Nombre +
+                "' en el período " + mes + "\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.");
+        c.resultado = false;
+    }
+    if (liq.ComSIS <= 0 && liq.TieneSIS && liq.idAFP > 0) {
+        c.Aviso("¡ADVERTENCIA!\r\nFalta ingresar la comisión SIS para el período " + mes);
+        return false;
+    }
+    liq.TSueldo = f.tSueldo == 0 ? 1 : f.tSueldo;
+
+    if (!CalcDiasTrab(ctx, liq, true)) return false;
+
+    if (liq.Regimen == 0 && liq.idAFP >= 1 && liq.DiasLicTotal == 0) liq.AdicAFP = f.adicAfp;
+    liq.idCCosto = f.idCCosto;
+    liq.CCosto = f.cCosto;
+    liq.Descrip = f.descrip;
+    liq.IsapreNombre = f.isapre;
+
+    if (liq.Vigente) {
+        liq.SueldoBase = f.sueldoBase;
+        const double v = f.sueldoBase;
+        if (liq.TSueldo == 1) {
+            const double cod = Redondea(v, 0);
+            if (cod == -1) {
+                liq.SueldoBase = liq.IMM;
+            } else if (cod == -2) {
+                liq.SueldoBase = Redondea(TopeImpAFP(liq.AnoMes, 0) * liq.ValorUF, 0);
+            } else if (v < kLimiteUFMensual) {
+                liq.SueldoBase = Redondea(liq.ValorUF * v, 0);
+            }
+        } else if (liq.TSueldo == 2 && v < kLimiteUFDiario) {
+            liq.SueldoBase = Redondea(liq.ValorUF * v, 0);
+        }
+    }
+
+    liq.Bono = f.bono;
+    if (c.Ordinario() && liq.Bono > 0 && op.PrtLiq != 0)
+        MsgLog("El bono que aparece, sólo se puede modificar o eliminar usando el formato reducido.", vbInformation);
+
+    if (liq.bSegCes) {
+        liq.ImpSegCesSueldo = f.impSegCes;
+        liq.ImpSegCesRef = liq.ImpSegCesSueldo;
+        liq.bImpSegCes = liq.ImpSegCesRef > 0;
+        if (liq.DiasLic == 0 && liq.ImpSegCesRef > 0) AvisoImponibleIngresado(c, "Imponible Seg. Cesan.");
+    }
+    if (liq.TieneSIS) {
+        liq.ImpSISSueldo = f.impSIS;
+        liq.ImponSIS = liq.ImpSISSueldo;
+        liq.bImpSIS = liq.ImponSIS > 0;
+        if (liq.DiasLic == 0 && liq.ImponSIS > 0 && !c.bSoloLegal) AvisoImponibleIngresado(c, "Imponible SIS");
+    }
+    liq.ImponSanna = std::min(f.impSIS, liq.TopeImpPs);
+
+    if (liq.TSueldo == 2) {
+        liq.SueldoDiario = PesosLng(liq.SueldoBase, "sueldo diario");
+        if (!LeeAsistDiaria(ctx, liq)) c.resultado = false;
+        liq.SueldoBase = static_cast<double>(liq.DiasPago) * liq.SueldoDiario;
+        liq.DiasTrabReal = liq.DiasTrab;
+    }
+
+    liq.Comision = PesosLng(f.sComision, "comisión");
+    liq.MayorRet = f.mayorRet;
+    liq.Gratif = f.gratific;
+    liq.idZona = f.idZona;
+    if (ExtNoCotiza(liq.Nacional)) liq.RebBImptoEx = std::min(f.rebBImptoEx, liq.TopeImpPs);
+
+    if (liq.TSueldo == 1 && liq.Patronal && liq.AnoMes < 202002) {
+        const double tope = TopeImpAFP(liq.AnoMes, liq.Regimen);
+        if (liq.SueldoBase > Redondea(tope * liq.ValorUF, 0) + 1)
+            c.Aviso("El sueldo patronal de " + ProperCase(liq.Nombre) + " supera el tope imponible de " +
+                    Format(tope, "#,##0.00") + " UF.");
+    }
+
+    // -1 asks for the legal gratification: always on an indefinite contract,
+    // on a fixed-term one of 30 days or more, or when the company says so.
+    if (liq.Gratif < 0) {
+        liq.GratifLegal = (liq.Gratif == -1 && (liq.TipoPlazo != 0 || op.SiempreGratif ||
+                                                 liq.FTermino <= liq.FIngreso ||
+                                                 static_cast<int64_t>(liq.FTermino) - liq.FIngreso + 1 >= 30))
+                              ? 1
+                              : 0;
+        liq.Gratif = 0;
+    }
+
+    if (liq.Vigente) {
+        liq.Colac = f.colac;
+        liq.Moviliz = f.moviliz;
+    }
+    liq.nHorasExt = static_cast<float>(f.horasExt);
+    liq.nHorasExt100 = static_cast<float>(f.horasExt100);
+    liq.nOtrasHrsExt = static_cast<float>(f.nOtrasHrsExt);
+    liq.OtrasHrsExt = PesosLng(f.otrasHrsExt, "otras horas extra");
+    liq.MinAtrasos = f.minAtrasos;
+
+    if (liq.TSueldo != 2 && liq.Vigente && liq.SueldoBase < liq.IMM) {
+        if (liq.HorasSem > 30) {
+            if (Ent(liq.IMM / 30 * (7.0 / 45)) + 100 >
+                Ent(7 / static_cast<double>(liq.HorasSem) * liq.SueldoBase / liq.DiasPactados))
+                c.Aviso("El sueldo base de " + liq.Nombre + " en " + mes +
+                        " es menor que el IMM, verifique que esté correcto.");
+        } else if (Ent(liq.IMM / 45 * liq.HorasSem) > Ent(liq.SueldoBase)) {
+            c.Aviso("El sueldo base de " + liq.Nombre + " es menor que el IMM (Jornada Parcial), verifique que esté "
+                    "correcto.");
+        }
+    }
+
+    liq.IsapreUF = static_cast<float>(Redondea(f.isapreUf, 6));
+    liq.TValGes = f.tValGes;
+    liq.ValGes = static_cast<float>(f.valGes);
+    // A plan value beyond what can be paid is refused with its message; the
+    // calculation goes on without it.
+    if (liq.TValGes == kValorUF)
+        MontoPorFactor("GES", liq.ValGes, liq.ValorUFAnt, liq.ValGesPs, liq.Nombre);
+    else
+        liq.ValGesPs = PesosLng(liq.ValGes, "GES");
+    liq.AdicSalud = static_cast<float>(f.adicSalud);
+    liq.monAdicSalud = f.monAdicSalud;
+    if (liq.monAdicSalud == kValorUF)
+        MontoPorFactor("Adicional Salud", liq.AdicSalud, liq.ValorUFAnt, liq.AdicSaludPs, liq.Nombre);
+    else
+        liq.AdicSaludPs = PesosLng(liq.AdicSalud, "Adicional Salud");
+
+    if (liq.Regimen != 0) liq.AFPNombre.clear();
+
+    if (liq.Vigente) {
+        if (ctx.gMesEmpr.AsigFamPorTramo) {
+            liq.NCargasFam = f.nCargasFam;
+            liq.NCargasMat = f.nCargasMat;
+            liq.NCargasInv = f.nCargasInv;
+            liq.TramoAsigFam = (f.tramoAsigFam >= 0 && f.tramoAsigFam <= 4) ? f.tramoAsigFam : 0;
+            // A disabled dependant counts twice.
+            const double cargas = static_cast<double>(liq.NCargasFam) + liq.NCargasMat + 2.0 * liq.NCargasInv;
+            liq.AsigFamiliar = RedondeaLng(
+                cargas * ctx.gMesEmpr.MontoTramo[static_cast<size_t>(liq.TramoAsigFam)], "asignación familiar");
+            const double dias = static_cast<double>(liq.DiasLic) + liq.DiasPago + liq.Dias21227;
+            if (dias < kDiasAsigFamCompleta) {
+                if (liq.TSueldo == 1)
+                    liq.AsigFamiliar = RedondeaLng(dias * liq.AsigFamiliar / 30, "asignación familiar");
+                else if (liq.TSueldo == 2)
+                    liq.AsigFamiliar =
+                        RedondeaLng((static_cast<double>(liq.DiasTrab) + liq.DiasLic + liq.Dias21227) *
+                                        liq.AsigFamiliar / 30,
+                                    "asignación familiar");
+                AddNota(liq, "Se proporciona la Asignación Familiar porque trabajó menos de 25 días.");
+            }
+            if ((liq.TipoMov21227 == 13 || liq.TipoMov21227 == 14) && c.Ordinario() && !c.bSoloLegal &&
+                liq.AsigFamiliar > 0)
+                MsgLog("Segun el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspension por la "
+                       "Ley 21227 el pago de la Asignación Familiar lo hace directamente el IPS o la CCAF, según "
+                       "corresponda. Verifique qué ocurre en el caso de una Suspensión Parcial.",
+                       vbExclamation);
+        } else {
+            liq.AsigFamiliar = RedondeaLng(f.asigFamiliar, "asignación familiar");
+        }
+    }
+    liq.idCajaLiq = liq.Patronal ? 0 : ctx.gMesEmpr.idCCAF;
+    liq.PTPesado = static_cast<float>(f.ptPesado);
+
+    // Law 20.281: salaries of contracts from before 21 July 2008 are lifted
+    // to the minimum of their weekly hours; the top-up is offset against
+    // the taxable bonuses.
+    if (op.Ley20281 != 0 && liq.TSueldo == 1 && liq.Vigente && liq.FIngreso < DateSerialVb(2008, 7, 21)) {
+        const double minimo = Redondea(liq.HorasSem * kMinimoLey20281 / 45, 0);
+        if (liq.SueldoBase < minimo) {
+            liq.AjusteLey20281 = PesosLng(minimo - liq.SueldoBase, "ajuste Ley 20.281");
+            liq.SueldoBase = minimo;
+        } else if (liq.SueldoBase < liq.IMM) {
+            c.Aviso("Atención\r\n\r\nEl sueldo base de " + liq.Nombre +
+                    " es menor el que el Ingreso Mínimo Mensual.");
+        }
+    }
+
+    if (liq.Vigente) {
+        {
+            Consulta q("SELECT Monto FROM CargasRetroactivas  WHERE AnoMes=" + Txt(liq.AnoMes) +
+                       " And idEmpl = " + Txt(liq.idEmpl));
+            if (!q.Eof()) liq.CargasRetro = PesosLng(q.Dbl("Monto"), "cargas retroactivas");
+        }
+        if (!LoadAfilVol(ctx, liq, true)) return false;
+        if (!c.bSoloLegal && !LoadCredCaja(ctx, liq, true)) return false;
+    }
+
+    CalcFactorDias(ctx, liq);
+    liq.FactorDiasPago = static_cast<double>(liq.DiasPago) / liq.DiasPactados;
+    double diasColMov = liq.DiasPago;
+    if (op.DescVacMovCol != 0) diasColMov -= liq.DiasVacac;
+    if (liq.TipoMov21227 == 15) diasColMov += liq.Dias21227;
+    liq.FactorColMov = std::clamp(diasColMov / liq.DiasPactados, 0.0, 1.0);
+    if (liq.TSueldo == 1)
+        liq.ValNoTrab = RedondeaLng((1 - liq.FactorDiasPago) * liq.SueldoBase, "días no trabajados");
+    else
+        liq.ValNoTrab = RedondeaLng(static_cast<double>(liq.DiasNoTrab) * liq.SueldoDiario, "días no trabajados");
+
+    if (!c.bNoBonos) {
+        if (!LeeBonosLiq(ctx, liq, true, c.bSoloLegal)) return false;
+        CalcSemanaCorrida(ctx, liq, !c.Ordinario());
+    }
+
+    c.valorHora = 0;
+    if (liq.TSueldo == 2 && liq.DiasTrab > 0 && liq.HorasSem > 0 && liq.DiasPago > 0) {
+        c.valorHora = Redondea((liq.BonosHExtra / static_cast<double>(liq.DiasPago) + liq.SueldoDiario +
+                                liq.ValSemCorr / static_cast<double>(liq.DiasPago)) *
+                                   liq.DiasSemana / liq.HorasSem,
+                               2);
+    } else if (liq.TSueldo != 2 && liq.HorasSem > 0 && liq.DiasPactados > 0) {
+        c.valorHora = Redondea((liq.BonosHExtra + liq.SueldoBase) / 30 * (7 / static_cast<double>(liq.HorasSem)), 2);
+    }
+    LeeHorasDomingo(ctx, liq, c.valorHora);
+
+    liq.HorasExt = RedondeaLng(liq.nHorasExt * c.valorHora * 1.5, "horas extra");
+    liq.HorasExt100 = RedondeaLng(liq.nHorasExt100 * c.valorHora * 2, "horas extra al 100%");
+    liq.DescAtraso = RedondeaLng(c.valorHora / 60 * liq.MinAtrasos, "atrasos");
+    Suma(liq.ValNoTrab, Redondea(liq.HorasNoTrab * c.valorHora, 0), "horas no trabajadas");
+    return true;
+}
+
+}  // namespace qsr::calc
