@@ -1,0 +1,38 @@
+// The print preview window: shows the pages a report printed on a preview
+// target, lets the user page and zoom through them, and prints the very
+// same pages on the chosen printer.
+#pragma once
+
+#include <QPrintPreviewDialog>
+#include <memory>
+
+#include "ui/core/PageSurfaceRecord.h"
+
+class QPrintPreviewWidget;
+
+namespace qsr {
+
+class PrtPreviewDoc;
+
+class FrmPreview : public QPrintPreviewDialog {
+    Q_OBJECT
+
+public:
+    // printer: where the preview's print button prints (the program's
+    // printer when null).
+    FrmPreview(std::shared_ptr<const PageRecording> pages, QPrinter* printer = nullptr, QWidget* parent = nullptr);
+
+    // Shows the pages of a preview target modally.
+    static int FView(const PrtPreviewDoc& doc, QWidget* parent = nullptr);
+
+    // Pages the preview shows.
+    int PageCount() const;
+    QPrintPreviewWidget* PreviewWidget() const;
+
+private:
+    void PaintPages(QPrinter* printer);
+
+    std::shared_ptr<const PageRecording> pages_;
+};
+
+}  // namespace qsr

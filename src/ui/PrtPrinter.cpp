@@ -1,0 +1,113 @@
+// The program's printer, the printer dialog and the page set-up dialog.
+#include "ui/PrtPrinter.h"
+
+#include <QAbstractPrintDialog>
+#include <QDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QWidget>
+#include <exception>
+
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "ui/PrtQtDevice.h"
+#include "ui/core/PrtGridLook.h"
+#include "ui/core/PrtText.h"
+#include "ui/core/PdfSurface.h"
+
+namespace qsr {
+
+namespace {
+
+std::function<int(QPrinter&, bool)>& DialogHook() {
+    static std::function<int(QPrinter&, bool)> hook;
+    return hook;
+}
+
+std::unique_ptr<QPrinter> NewPrinter() {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setFullPage(false);
+    // The same band around the page as the PDF output, or the printer's
+    // own minimum when it needs more.
+    const double m = kPdfHardMargin / 20.0;
+    p->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Point);
+    return p;
+}
+
+PrtGridLook LookOfView(const GridModel& grid) {
+    PrtGridLook look;
+    if (const auto* w = dynamic_cast<const QWidget*>(&grid)) {
+        const QFont f = w->font();
+        look.fontName = f.family().toStdString();
+        look.fontSize = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
+    }
+    return look;
+}
+
+}  // namespace
+
+QtPrinterSurface::QtPrinterSurface() : QtPrinterSurface(NewPrinter()) {}
+
+QtPrinterSurface::QtPrinterSurface(std::unique_ptr<QPrinter> printer)
+    : PageSurface(std::make_unique<QtPageDevice>(printer.get())), printer_(std::move(printer)) {}
+
+QtPrinterSurface& Printer() {
+    static QtPrinterSurface* printer = [] {
+        auto* p = new QtPrinterSurface();
+        SetCurrentPrinter(p);
+        SetPrtGridLookHook(LookOfView);
+        return p;
+    }();
+    return *printer;
+}
+
+void InitPrinting() { Printer(); }
+
+void SetPrintDialogHook(std::function<int(QPrinter&, bool setup)> hook) { DialogHook() = std::move(hook); }
+
+int32_t SelPrinter(bool bMsgErr, bool /*bDevModeCopies*/) {
+    QtPrinterSurface& prt = Printer();
+    int32_t result = 0;
+    try {
+        prt.EndDoc();
+        int answer = QDialog::Rejected;
+        if (DialogHook()) {
+            answer = DialogHook()(prt.QtPrinter(), false);
+        } else {
+            QPrintDialog dlg(&prt.QtPrinter());
+            // No printing of a selection, no page range, no print to file.
+            dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+            answer = dlg.exec();
+        }
+        if (answer != QDialog::Accepted) result = kPrtDlgCancel;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        result = Err().Number != 0 ? Err().Number : kErrInternal;
+        if (bMsgErr) MsgErr("", vbExclamation);
+    }
+    DoEvents();
+    return result;
+}
+
+bool DlgPrintSetup(QWidget* parent) {
+    QtPrinterSurface& prt = Printer();
+    int answer = QDialog::Rejected;
+    try {
+        if (DialogHook()) {
+            answer = DialogHook()(prt.QtPrinter(), true);
+        } else {
+            QPageSetupDialog dlg(&prt.QtPrinter(), parent);
+            answer = dlg.exec();
+        }
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgLog("Error " + std::to_string(Err().Number) + ", " + e.what(), vbExclamation);
+        return false;
+    }
+    if (answer != QDialog::Accepted) return false;
+    prt.EndDoc();
+    DoEvents();
+    return true;
+}
+
+}  // namespace qsr
