@@ -497,3 +497,46 @@ TEST_F(PrtFlxGridTest, EmptyGridIsNotPrinted) {
     EXPECT_EQ(Sink().shown[0].text, "Listado vacío.");
     EXPECT_EQ(Sink().shown[0].style, vbExclamation);
 }
+
+TEST_F(PrtFlxGridTest, ShortAndCustomHeaders) {
+    GridModel g;
+    Listing(g, 2);
+    ClsPrtFlxGrid p;
+    p.Grid = &g;
+    p.SetNombres({"Empresa", "RUT:\t1-9"});
+    p.SetTitulos({"Título uno", "Título dos"});
+    p.SetEncabezados({"Encabezado"});
+    p.BuffEnc = "Párrafo";
+    p.PrintHeader = false;
+    PrtPreviewDoc shortDoc;
+    p.PrtFlexGrid(shortDoc);
+    std::string shown;
+    for (const auto& op : shortDoc.Pages().pages[0].ops)
+        if (op.kind == PageOp::Text) shown += op.text + "|";
+    EXPECT_NE(shown.find("Título uno"), std::string::npos);
+    for (const char* s : {"Título dos", "Empresa", "Encabezado", "Párrafo", "Pág."})
+        EXPECT_EQ(shown.find(s), std::string::npos) << s;
+
+    p.PrintHeader = true;
+    p.UseCustomHeader = true;
+    int calls = 0;
+    p.EvPrtHeader = [&](PageSurface& page, double& leftX, double rightX, int32_t pag) {
+        ++calls;
+        EXPECT_EQ(rightX, page.Width() - 2000);
+        EXPECT_EQ(pag, 1);
+        page.SetCurrentY(1000);
+        page.Print("Cabecera propia");
+        leftX += 500;
+    };
+    PrtPreviewDoc custom;
+    p.PrtFlexGrid(custom);
+    EXPECT_EQ(calls, 1);
+    const double centred = (custom.Width() - 400 - 7000) / 2;
+    EXPECT_NEAR(p.GrLeft, centred + 500, 1e-9);
+    EXPECT_NEAR(p.GrRight, centred + 500 + 7000 + 30, 1e-9);
+    shown.clear();
+    for (const auto& op : custom.Pages().pages[0].ops)
+        if (op.kind == PageOp::Text) shown += op.text + "|";
+    EXPECT_EQ(shown.rfind("Cabecera propia|", 0), 0u);
+    EXPECT_EQ(shown.find("Título uno"), std::string::npos);
+}

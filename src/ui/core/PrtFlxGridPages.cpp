@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "common/Msg.h"
-#include "common/Numbers.h"
 #include "common/Texto.h"
 #include "platform/Cp1252.h"
 #include "ui/core/PrtGridLook.h"
@@ -213,7 +212,11 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
     while (cur < rows || (NTotLines > 1 && cur == rows)) {
         // Top of the page.
         if (!EsContinuacion) {
+            // A custom header may move the grid; its rules move with it.
+            const double before = leftX;
             PrtHeader(*page, leftX, tabCol, rightX, pag, !PrintHeader);
+            GrRight += leftX - before;
+            gridRight += leftX - before;
             GrLeft = leftX;
         } else if (!encabezadosCont_.empty() && !encabezadosCont_[0].empty()) {
             if (page->CurrentY() >= page->Height() - PG_FOOTERSIZE) {
@@ -297,7 +300,8 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                 const double w = StripWidth(c);
                 if (w == 0) continue;
                 x += w;
-                const double top = fixedRows == 0 ? bodyTop : headTop + (marks_[static_cast<std::size_t>(c)] ? 1.25 * ch : 0);
+                const bool mark = marks_[static_cast<std::size_t>(c)];
+                const double top = fixedRows == 0 ? bodyTop : headTop + (mark ? 1.25 * ch : 0);
                 Rule(*page, x + 30, top, x + 30, y);
                 gridRight = x + 30;
             }
