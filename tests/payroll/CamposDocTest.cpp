@@ -1,0 +1,318 @@
+// The merge-field table (its 81 start-up rows and the accessors by tag) and
+// the values of one employee: company, personal, contract, bank,
+// termination and salary-month fields, and that nothing of an earlier
+// employee or month survives.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "BaseDatosLiq.h"
+#include "app/AppState.h"
+#include "common/QsrError.h"
+#include "payroll/CamposDoc.h"
+#include "payroll/CamposDocEmpl.h"
+
+using namespace qsr;
+using qsr::test::BaseDatosLiq;
+
+namespace {
+
+std::string Marca(const std::string& tag) {
+    return "<<" + tag + " SIN DATO>>";
+}
+
+}  // namespace
+
+TEST(CamposDocTabla, StartUpRowsAndCount) {
+    TablaCamposDoc t;
+    t.Filas[3].Valor = "se queda";
+    InitCamposDoc(t);
+    EXPECT_EQ(t.nCamposDoc, 81);
+    EXPECT_EQ(t.Filas[0].Tag, "<diahoy>");
+    EXPECT_EQ(t.Filas[0].Descrip, "Día de hoy");
+    EXPECT_EQ(t.Filas[10].Descrip, "Representate Legal");
+    EXPECT_EQ(t.Filas[3].Valor, "se queda");  // values are not touched
+    EXPECT_EQ(t.Filas[80].Tag, "<txtotfiniquito>");
+    EXPECT_EQ(t.Filas[80].Descrip, "Total del Finiquito en palabras");
+    // The five section headings.
+    const std::map<int, std::string> secciones = {{12, "Datos del trabajador(a)"},
+                                                  {38, "Datos Mensuales"},
+                                                  {50, "Certificado Vacaciones"},
+                                                  {60, "Anticipos y Préstamos"},
+                                                  {68, "Finiquito"}};
+    int tags = 0;
+    for (int i = 0; i < 81; ++i) {
+        const CampoDoc& c = t.Filas[static_cast<size_t>(i)];
+        if (secciones.count(i)) {
+            EXPECT_EQ(c.Tag, "#") << i;
+            EXPECT_EQ(c.Descrip, secciones.at(i));
+        } else {
+            EXPECT_EQ(c.Tag.front(), '<') << i;
+            EXPECT_EQ(c.Tag.back(), '>') << i;
+            EXPECT_FALSE(c.Descrip.empty()) << i;
+            ++tags;
+        }
+    }
+    EXPECT_EQ(tags, 76);
+    for (int i = 81; i < kMaxCamposDoc; ++i) EXPECT_TRUE(t.Filas[static_cast<size_t>(i)].Tag.empty()) << i;
+}
+
+TEST(CamposDocTabla, SetClearAndAddByTag) {
+    TablaCamposDoc t;
+    InitCamposDoc(t);
+    EXPECT_EQ(SetDocField("<DIAHOY>", "7", t), 0);  // any case
+    EXPECT_EQ(t.Filas[0].Valor, "7");
+    EXPECT_EQ(SetDocField("<fingreso>", "", t), 28);
+    EXPECT_EQ(t.Filas[28].Valor, "<<<fingreso> SIN DATO>>");
+    EXPECT_EQ(SetDocField("<noexiste>", "x", t), -1);
+    ClearDocFields(t);
+    EXPECT_EQ(t.Filas[0].Valor, "");
+    EXPECT_EQ(t.Filas[28].Valor, "");
+
+    // The e-mail placeholders go into a table of their own.
+    TablaCamposDoc correo;
+    int32_t fila = 0;
+    AddDocField(fila, "<Nombre>", "", "Juan", correo);
+    AddDocField(fila, "<Rut>", "", "1-9", correo);
+    EXPECT_EQ(fila, 2);
+    EXPECT_EQ(correo.Filas[1].Tag, "<Rut>");
+    EXPECT_EQ(correo.Filas[1].Valor, "1-9");
+    EXPECT_EQ(t.Filas[0].Tag, "<diahoy>");
+    fila = kMaxCamposDoc;
+    EXPECT_THROW(AddDocField(fila, "<x>", "", "", correo), QsrError);
+    EXPECT_EQ(fila, kMaxCamposDoc);
+}
+
+namespace {
+
+class CamposDocEmplTest : public BaseDatosLiq {
+protected:
+    void SetUp() override {
+        BaseDatosLiq::SetUp();
+        SetClockForTests(Dia(2024, 5, 7));
+        InitCamposDoc(t);
+
+        EmpresaActual = EmpresaActualRecord{};
+        EmpresaActual.idEmpresa = 1;
+        EmpresaActual.RazonSoc = "Comercial Los Andes Ltda.";
+        EmpresaActual.Rut = 76123456;
+        EmpresaActual.Direccion = "Av. Pajaritos 123";
+        EmpresaActual.Comuna = "Maipú";
+        EmpresaActual.Ciudad = "Santiago";
+        EmpresaActual.Email = "rrhh@andes.cl";
+        EmpresaActual.Web = "www.andes.cl";
+        EmpresaActual.NomRep = "Pedro Pérez";
+        EmpresaActual.RutRep = 12345678;
+
+        Exec("INSERT INTO AFP (AFP, CodPrevired) VALUES ('AFP Actual', '97')");
+        Exec("INSERT INTO AFP (AFP, CodPrevired) VALUES ('AFP Histórica', '96')");
+        Exec("INSERT INTO Isapres (Isapre, CodPrevired) VALUES ('Salud Prueba', '97')");
+        Exec("INSERT INTO Bancos (CodSBIF, Banco) VALUES (999, 'Banco Prueba')");
+        Exec("INSERT INTO Paises (Pais, CodPais, Nacionalidad) VALUES ('Narnia', 'NRX', 'Narniana')");
+        Exec("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip) VALUES (900, 250, 'Art. 161', "
+             "'Necesidades de la empresa')");
+        Exec("INSERT INTO CCostos (CCosto, idEmpresa, Descrip) VALUES ('ADM', 1, 'Administración')");
+        afpActual = Id("SELECT idAFP as N FROM AFP WHERE CodPrevired='97'");
+        afpHist = Id("SELECT idAFP as N FROM AFP WHERE CodPrevired='96'");
+        isapre = Id("SELECT idIsapre as N FROM Isapres WHERE CodPrevired='97'");
+        const int32_t banco = Id("SELECT idBanco as N FROM Bancos WHERE CodSBIF=999");
+        const int32_t pais = Id("SELECT idPais as N FROM Paises WHERE CodPais='NRX'");
+        cc = Id("SELECT idCCosto as N FROM CCostos WHERE CCosto='ADM'");
+
+        Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombres, ApPaterno, ApMaterno, FIngreso, FTermino, "
+             "Indefinido, Cargo, EstCivil, FRecVacac, Direc, DirecNro, DirecDpto, Comuna, CodComuna, Ciudad, CodCiudad, "
+             "Tel, Cel, idAFP, idIsapre, Nacional, idPais, FNacim, Obs, email, TipoCta, NroCta, idBanco) VALUES "
+             "(1, 1, '15000000', 'Sr.', 'Juan Carlos', 'Pérez', 'Soto', " +
+             D(2020, 3, 2) + ", 0, 1, 'Bodeguero', 2, 0, 'Los Olmos', '45', NULL, 'Puente Alto', 0, 'otra', 132, "
+                             "'221234567', '987654321', " +
+             N(afpActual) + ", " + N(isapre) + ", 1, " + N(pais) + ", " + D(1990, 8, 15) +
+             ", 'Sin observaciones', 'juan@mail.cl', 1, '000123', " + N(banco) + ")");
+
+        // A termination in April 2024.
+        Exec("INSERT INTO MovPersonal (IdMovPersonal, IdEmpl, AnoMes, TipoMov, Desde, Hasta, IdEmpresa) VALUES "
+             "(50, 1, 202404, 2, " +
+             D(2024, 4, 30) + ", " + D(2024, 4, 30) + ", 1)");
+        Exec("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, FAvisoEscr, CodArtic, AnoMes, UAnoMes, AFC, "
+             "RetAlimentos, IndAviso, IndAnos, IndFeriado, Finiquito) VALUES (1, 1, 50, " +
+             D(2024, 3, 29) + ", 250, 202404, 202403, -35000, NULL, 800000, 2400000, 150000, 3315000)");
+
+        // Salary months: March, April (the one asked for) and May.
+        Mes(1, 202403, 600000, 1, "NULL");
+        Mes(1, 202404, 650000, 1, N(cc));
+        Mes(1, 202405, 700000, 1, "NULL");
+    }
+    void TearDown() override {
+        SetClockForTests(std::nullopt);
+        EmpresaActual = EmpresaActualRecord{};
+        BaseDatosLiq::TearDown();
+    }
+    static std::string N(int32_t n) { return std::to_string(n); }
+    static std::string D(int y, int m, int d) { return std::to_string(Dia(y, m, d)); }
+    int32_t Id(const std::string& sql) { return static_cast<int32_t>(Num(sql)); }
+    // A salary row with its health plan and history snapshot.
+    void Mes(int empl, int mes, double sueldo, int tSueldo, const std::string& idCC) {
+        Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, idCCosto, Moviliz, Colac, "
+             "DiasMensuales, HorasSem, DiasSemana) VALUES (1, " +
+             N(mes) + ", " + N(empl) + ", " + std::to_string(sueldo) + ", " + N(tSueldo) + ", " + idCC +
+             ", 30000, 45000, 30, 44, 5)");
+        Exec("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre) VALUES (1, " + N(mes) + ", " + N(empl) +
+             ", " + N(isapre) + ")");
+        Exec("INSERT INTO EmplHist (idEmpresa, AnoMes, idEmpl, idAFP) VALUES (1, " + N(mes) + ", " + N(empl) + ", " +
+             N(afpHist) + ")");
+    }
+    std::string V(const std::string& tag) {
+        for (const CampoDoc& c : t.Filas)
+            if (c.Tag == tag) return c.Valor;
+        ADD_FAILURE() << "no row " << tag;
+        return "";
+    }
+
+    TablaCamposDoc t;
+    int32_t afpActual = 0, afpHist = 0, isapre = 0, cc = 0;
+};
+
+}  // namespace
+
+TEST_F(CamposDocEmplTest, EveryFieldOfAnEmployeeWithTerminationAndSalaryMonth) {
+    // The vacation window stores its fields before the employee's are set.
+    SetDocField("<ndiasvacaciones>", "15", t);
+
+    SetCamposDoc(ctx, 1, 202404, 2, t);
+
+    const std::map<std::string, std::string> esperado = {
+        {"<diahoy>", "7"},
+        {"<meshoy>", "Mayo"},
+        {"<anohoy>", "2024"},
+        {"<razonsoc>", "Comercial Los Andes Ltda."},
+        {"<rutempr>", "76.123.456-0"},
+        {"<direccion>", "Av. Pajaritos 123"},
+        {"<comuna>", "Maipú"},
+        {"<ciudad>", "Santiago"},
+        {"<emailempr>", "rrhh@andes.cl"},
+        {"<webempr>", "www.andes.cl"},
+        {"<replegal>", "Pedro Pérez"},
+        {"<rutreplegal>", "12.345.678-5"},
+        {"<rut>", "15.000.000-9"},
+        {"<sr>", "Sr."},
+        {"<nombrecompleto>", "Juan Carlos Pérez Soto"},
+        {"<direccionempl>", "Los Olmos 45"},
+        {"<comunaempl>", "Puente Alto"},     // no commune code: the typed text
+        {"<ciudadempl>", "Cordillera"},      // province 132
+        {"<nacionalidad>", "Narniana"},
+        {"<pais>", "Narnia"},
+        {"<fechanacim>", "15 Agosto 1990"},
+        {"<estcivil>", "Casado"},
+        {"<afpempl>", "AFP Histórica"},      // the April snapshot's fund
+        {"<saludempl>", "Isapre Salud Prueba"},
+        {"<telempl>", "221234567"},
+        {"<celempl>", "987654321"},
+        {"<emailempl>", "juan@mail.cl"},
+        {"<fingreso>", "2 Marzo 2020"},
+        {"<frecvacac>", "2 Marzo 2020"},    // no recognition date: the hire date
+        {"<plazo>", "Indefinido"},
+        {"<plazo2>", "de Duración Indefinida"},
+        {"<ftermino>", Marca("<ftermino>")},
+        {"<cargo>", "Bodeguero"},
+        {"<observaciones>", "Sin observaciones"},
+        {"<banco>", "Banco Prueba"},
+        {"<tipocta>", "Cta. Corriente"},
+        {"<nrocta>", "000123"},
+        {"<ccosto>", "ADM"},
+        {"<dccosto>", "Administración"},
+        {"<tiposueldo>", "Mensuales"},
+        {"<sueldobase>", "650.000"},
+        {"<txsueldobase>", "seiscientos cincuenta mil"},
+        {"<monedasueldo>", "Pesos"},
+        {"<movilizacion>", "30.000"},
+        {"<colacion>", "45.000"},
+        {"<diasmes>", "30"},
+        {"<horassem>", "44"},
+        {"<diassem>", "5"},
+        {"<ffiniquito>", "30 de Abril de 2024"},
+        {"<favisoescr>", "29 de Marzo de 2024"},
+        {"<articfin>", "Art. 161"},
+        {"<causalfin>", "Necesidades de la empresa"},
+        {"<mesfiniq>", "Marzo de 2024"},
+        {"<aporteafc>", "35.000"},
+        {"<retalim>", Marca("<retalim>")},
+        {"<indaviso>", "800.000"},
+        {"<indanos>", "2.400.000"},
+        {"<indferiado>", "150.000"},
+        {"<totfiniquito>", "3.315.000"},
+        {"<txtotfiniquito>", "tres millones trescientos quince mil"},
+    };
+    EXPECT_EQ(esperado.size(), 60u);
+    for (const auto& [tag, valor] : esperado) EXPECT_EQ(V(tag), valor) << tag;
+    // The rows of the requesting windows and the headings are left alone.
+    int otros = 0;
+    for (int i = 0; i < 81; ++i) {
+        const CampoDoc& c = t.Filas[static_cast<size_t>(i)];
+        if (esperado.count(c.Tag)) continue;
+        ++otros;
+        EXPECT_EQ(c.Valor, c.Tag == "<ndiasvacaciones>" ? "15" : "") << c.Tag;
+    }
+    EXPECT_EQ(otros, 21);
+}
+
+TEST_F(CamposDocEmplTest, NothingOfThePreviousEmployeeOrMonthCarriesOver) {
+    SetCamposDoc(ctx, 1, 202404, 1, t);
+    ASSERT_EQ(V("<razonsoc>"), "Comercial Los Andes Ltda.");
+
+    // An unknown employee: every field of the routine shows the marker.
+    SetCamposDoc(ctx, 99, 202404, 1, t);
+    for (const char* tag : {"<diahoy>", "<razonsoc>", "<rut>", "<nombrecompleto>", "<sueldobase>", "<ffiniquito>",
+                            "<txtotfiniquito>", "<afpempl>"})
+        EXPECT_EQ(V(tag), Marca(tag)) << tag;
+
+    // A foreign employee without a nationality text, no termination and no
+    // salary month of his own.
+    Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Nombres, ApPaterno, FIngreso, FTermino, Indefinido, "
+         "Nacional, TipoCta, EstCivil) VALUES (2, 1, '9000000', 'Ana', 'Rojas', " +
+         D(2023, 1, 10) + ", " + D(2024, 12, 31) + ", 0, 1, 7, 9)");
+    SetCamposDoc(ctx, 2, 202404, 0, t);
+    EXPECT_EQ(V("<nombrecompleto>"), "Ana Rojas");
+    EXPECT_EQ(V("<nacionalidad>"), "Extranjera");
+    EXPECT_EQ(V("<plazo>"), "Fijo");
+    EXPECT_EQ(V("<plazo2>"), "a Plazo Fijo");
+    EXPECT_EQ(V("<ftermino>"), "31 Dic 2024");
+    EXPECT_EQ(V("<fingreso>"), "10 Ene 2023");
+    // Codes outside the lists have no text.
+    EXPECT_EQ(V("<tipocta>"), Marca("<tipocta>"));
+    EXPECT_EQ(V("<estcivil>"), Marca("<estcivil>"));
+    for (const char* tag : {"<ffiniquito>", "<favisoescr>", "<articfin>", "<causalfin>", "<mesfiniq>", "<aporteafc>",
+                            "<retalim>", "<indaviso>", "<indanos>", "<indferiado>", "<totfiniquito>",
+                            "<txtotfiniquito>", "<ccosto>", "<sueldobase>", "<movilizacion>", "<diassem>",
+                            "<afpempl>", "<saludempl>", "<banco>", "<pais>"})
+        EXPECT_EQ(V(tag), Marca(tag)) << tag;
+
+    // Chilean code 16 is not foreign.
+    Exec("UPDATE Empleados SET Nacional=16 WHERE idEmpl=2");
+    SetCamposDoc(ctx, 2, 202404, 0, t);
+    EXPECT_EQ(V("<nacionalidad>"), "Chilena");
+}
+
+TEST_F(CamposDocEmplTest, NoMonthLeavesTheSalaryAndTerminationFieldsEmpty) {
+    SetCamposDoc(ctx, 1, 202404, 1, t);
+    ASSERT_EQ(V("<sueldobase>"), "650.000");
+    SetCamposDoc(ctx, 1, 0, 1, t);
+    EXPECT_EQ(V("<nombrecompleto>"), "Juan Carlos Pérez Soto");
+    EXPECT_EQ(V("<sueldobase>"), Marca("<sueldobase>"));
+    EXPECT_EQ(V("<ffiniquito>"), Marca("<ffiniquito>"));
+    EXPECT_EQ(V("<afpempl>"), "AFP Actual");  // the employee's current fund
+    EXPECT_EQ(V("<saludempl>"), "Salud Prueba");
+}
+
+TEST_F(CamposDocEmplTest, ASalaryInUFAndTheLatestMonthUpToTheOneAskedFor) {
+    Exec("UPDATE Sueldos SET SueldoBase=55.5 WHERE AnoMes=202403");
+    // March: the termination (April) is not yet recorded.
+    SetCamposDoc(ctx, 1, 202403, 1, t);
+    EXPECT_EQ(V("<sueldobase>"), "55,50");
+    EXPECT_EQ(V("<monedasueldo>"), "UF");
+    EXPECT_EQ(V("<ccosto>"), Marca("<ccosto>"));
+    EXPECT_EQ(V("<ffiniquito>"), Marca("<ffiniquito>"));
+    // A month after the last salary row takes that row (May).
+    SetCamposDoc(ctx, 1, 202412, 1, t);
+    EXPECT_EQ(V("<sueldobase>"), "700.000");
+    EXPECT_EQ(V("<ffiniquito>"), "30 de Abril de 2024");
+}
