@@ -349,7 +349,9 @@ TEST_F(PrtFmtTest, DashedRuleUnderlineThatStaysAndCellFormats) {
     EXPECT_TRUE(Name(11).face->bold);
     EXPECT_EQ(Name(11).color, 0x0000FFu);
     for (const PageOp* t : texts)
-        if (t->text.find("10000011") != std::string::npos) EXPECT_FALSE(t->face->bold);
+        if (t->text.find("10000011") != std::string::npos) {
+            EXPECT_FALSE(t->face->bold);
+        }
 }
 
 TEST_F(PrtFlxGridTest, DefaultsAfterAPrintLeaveNothingOfItForTheNextWindow) {

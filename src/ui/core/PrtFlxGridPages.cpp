@@ -20,16 +20,6 @@ namespace {
 
 const char* const kContinua = "Continua >>>";
 
-// A rule that leaves the print position where it was: the engine places
-// its texts by explicit positions, and a rule drawn between two rows must
-// not shift the rows after it.
-void Rule(PageSurface& page, double x1, double y1, double x2, double y2) {
-    const double x = page.CurrentX();
-    const double y = page.CurrentY();
-    page.Line(x1, y1, x2, y2, 0);
-    page.SetCurrentX(x);
-    page.SetCurrentY(y);
-}
 
 uint32_t CellColor(uint32_t color) { return IsSystemColor(color) ? 0 : color; }
 
@@ -247,7 +237,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         const double headTop = page->CurrentY();
         if (fixedRows > 0) {
             page->Print();
-            Rule(*page, leftX, headTop, GrRight - 6, headTop);
+            PrtRule(*page, leftX, headTop, GrRight - 6, headTop);
         }
         if (!EsContinuacion) page->SetCurrentY(headTop + ch * 0.5);
 
@@ -275,7 +265,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         page->SetFontBold(false);
 
         const double bodyTop = page->CurrentY() + 30;
-        if (gridLines) Rule(*page, leftX, bodyTop, GrRight, bodyTop);
+        if (gridLines) PrtRule(*page, leftX, bodyTop, GrRight, bodyTop);
         if (NTotLines > 1 && cur == rows) ++cur;
 
         // Data rows.
@@ -295,17 +285,17 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
             const double y = page->CurrentY() + ch * 0.5;
             page->SetCurrentY(y);
             double x = leftX;
-            Rule(*page, x, fixedRows > 0 ? headTop : bodyTop, x, y + 30);
+            PrtRule(*page, x, fixedRows > 0 ? headTop : bodyTop, x, y + 30);
             for (int32_t c : strip_) {
                 const double w = StripWidth(c);
                 if (w == 0) continue;
                 x += w;
                 const bool mark = marks_[static_cast<std::size_t>(c)];
                 const double top = fixedRows == 0 ? bodyTop : headTop + (mark ? 1.25 * ch : 0);
-                Rule(*page, x + 30, top, x + 30, y);
+                PrtRule(*page, x + 30, top, x + 30, y);
                 gridRight = x + 30;
             }
-            Rule(*page, leftX, y, GrRight, y);
+            PrtRule(*page, leftX, y, GrRight, y);
         }
 
         // Next page, while printable rows remain.
@@ -334,9 +324,9 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         }
         page->SetFontBold(false);
         const double y = page->CurrentY();
-        Rule(*page, leftX, totTop, leftX, y);
-        Rule(*page, gridRight, totTop, gridRight, y);
-        Rule(*page, leftX, y, gridRight, y);
+        PrtRule(*page, leftX, totTop, leftX, y);
+        PrtRule(*page, gridRight, totTop, gridRight, y);
+        PrtRule(*page, leftX, y, gridRight, y);
     }
 
     // Observation text, once per print.
@@ -432,7 +422,7 @@ void ClsPrtFlxGrid::FmtRule(PageSurface& page, double y, bool range, int32_t fir
     }
     const int16_t style = page.DrawStyle();
     if (dashed) page.SetDrawStyle(1);
-    Rule(page, x1, y, x2, y);
+    PrtRule(page, x1, y, x2, y);
     page.SetDrawStyle(style);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Cp1252.h"
 #include "ui/core/PrtGridLook.h"
 #include "ui/core/PrtRowFmt.h"
+#include "ui/core/PrtText.h"
 
 namespace qsr {
 
@@ -18,13 +19,6 @@ namespace {
 
 const char* const kContinua = "Continua >>>";
 
-void Rule(PageSurface& prt, double x1, double y1, double x2, double y2) {
-    const double x = prt.CurrentX();
-    const double y = prt.CurrentY();
-    prt.Line(x1, y1, x2, y2, 0);
-    prt.SetCurrentX(x);
-    prt.SetCurrentY(y);
-}
 
 int16_t AlignOf(int16_t colAlignment) {
     return colAlignment == kAlignCenterCenter ? 2 : colAlignment == kAlignRightCenter ? 1 : 0;
@@ -46,14 +40,95 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 
 }  // namespace
 
-double PrtTableFit(const PageSurface& prt, double tableWidth) {
+void PrtListTable::Headings() {
+    pageTop = std::nearbyint(prt.CurrentY());
+    PrtRule(prt, left, pageTop, left + width + 30, pageTop);
+    prt.SetCurrentX(left);
+    prt.SetCurrentY(pageTop + cellH * 0.5);
+    const int32_t cols = grid.Cols();
+    for (int32_t h = 0; h < grid.FixedRows(); ++h) {
+        double x = left;
+        for (int32_t c = 0; c < cols; ++c) {
+            if (h > 0) {
+                PrtCellText(prt, TrimBlanks(grid.TextMatrix(h, c)), x, ColW(c), 2);
+            } else {
+                const int16_t a = grid.FixedAlignment(c);
+                if (a == kAlignRightCenter) marks[static_cast<std::size_t>(c)] = true;
+                PrtCellText(prt, grid.TextMatrix(0, c), x, ColW(c),
+                            a == kAlignRightCenter ? 1 : a == kAlignLeftCenter ? 0 : 2);
+            }
+            x += ColW(c);
+        }
+        prt.SetCurrentY(prt.CurrentY() + cellH);
+    }
+    if (grid.FixedRows() > 0) PrtRule(prt, left, prt.CurrentY() + 30, left + width + 30, prt.CurrentY() + 30);
+}
+
+void PrtListTable::Row(int32_t row, int32_t fmtCol, PrtFmtDialect dialect, double bodySize, double bigSize) {
+    bool colored = false;
+    if (fmtCol >= 0) {
+        const PrtRowFmt f = ParsePrtRowFmt(grid.TextMatrix(row, fmtCol), dialect);
+        for (const PrtFmtRule& r : f.above) {
+            const int16_t style = prt.DrawStyle();
+            if (r.dashed) prt.SetDrawStyle(1);
+            PrtRule(prt, left, prt.CurrentY() + 90, left + width + 30, prt.CurrentY() + 90);
+            prt.SetDrawStyle(style);
+        }
+        if (f.bold) prt.SetFontBold(true);
+        if (f.big) prt.SetFontSize(bigSize);
+        if (f.underline) prt.SetFontUnderline(true);
+        if (f.color) {
+            prt.SetForeColor(f.colorValue);
+            colored = true;
+        }
+    }
+    prt.SetCurrentY(prt.CurrentY() + cellH * 0.5);
+    prt.SetCurrentX(left);
+    double x = left;
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        if (ColW(c) == 0) continue;
+        const int16_t a = AlignOf(grid.ColAlignment(c));
+        const std::string& text = grid.TextMatrix(row, c);
+        PrtCellText(prt, a == 0 ? "  " + text : text, x, ColW(c), a);
+        x += ColW(c);
+    }
+    prt.SetCurrentY(prt.CurrentY() + cellH * 0.5);
+    prt.SetFontBold(false);
+    if (bodySize > 0) prt.SetFontSize(bodySize);
+    if (colored) prt.SetForeColor(0);
+}
+
+void PrtListTable::Frame() {
+    prt.SetCurrentY(prt.CurrentY() + cellH * 0.5);
+    const double y = prt.CurrentY();
+    PrtRule(prt, left, pageTop, left, y + 30);
+    double x = left;
+    for (int32_t c = 0; c < grid.Cols(); ++c) {
+        if (ColW(c) == 0) continue;
+        x += ColW(c);
+        const bool mark = marks[static_cast<std::size_t>(c)];
+        PrtRule(prt, x + 30, pageTop + (mark ? 2.5 * cellH * 0.5 : 0), x + 30, y);
+    }
+    PrtRule(prt, left, y, left + width + 30, y);
+}
+
+double PrtFitTable(const PageSurface& prt, std::vector<int32_t>& ColW, int32_t cols, double& tableWidth) {
+    tableWidth = 0;
+    for (int32_t c = 0; c < cols; ++c) tableWidth += ColW[static_cast<std::size_t>(c)];
     // Centred as (Width - 300 - table) / 2, the table must start at or right
     // of the printable area's left edge and end, with its right rule,
     // within the printable width.
     const double w = prt.Width();
     const double maxWidth = std::min(w - 300, 2 * prt.ScaleWidth() - w + 240);
-    if (tableWidth <= maxWidth || tableWidth <= 0 || maxWidth <= 0) return 1.0;
-    return maxWidth / tableWidth;
+    if (tableWidth <= maxWidth || maxWidth <= 0) return 1.0;
+    const double fit = maxWidth / tableWidth;
+    tableWidth = 0;
+    for (int32_t c = 0; c < cols; ++c) {
+        auto& cw = ColW[static_cast<std::size_t>(c)];
+        cw = static_cast<int32_t>(std::floor(cw * fit));
+        tableWidth += cw;
+    }
+    return fit;
 }
 
 void PrtCellText(PageSurface& prt, const std::string& Texto, double PosX, double Ancho, int16_t Alinea) {
@@ -137,17 +212,7 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     if (bCourier)
         for (auto& w : ColW) w = static_cast<int32_t>(std::nearbyint(w * 1.3));
     double tw = 0;
-    for (int32_t c = 0; c < cols; ++c) tw += ColW[static_cast<std::size_t>(c)];
-    const double fit = PrtTableFit(prt, tw);
-    if (fit < 1.0) {
-        tw = 0;
-        for (int32_t c = 0; c < cols; ++c) {
-            auto& w = ColW[static_cast<std::size_t>(c)];
-            w = static_cast<int32_t>(std::floor(w * fit));
-            tw += w;
-        }
-    }
-    auto width = [&](int32_t c) { return static_cast<double>(ColW[static_cast<std::size_t>(c)]); };
+    const double fit = PrtFitTable(prt, ColW, cols, tw);
 
     const double W = prt.Width();
     const double H = prt.Height();
@@ -169,7 +234,9 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     double ch = g.RowHeight(0);
     if (ch <= 0) ch = 225;
     const PrtGridLook look = PrtGridLookOf(g);
-    std::vector<bool> marks(static_cast<std::size_t>(cols), false);
+    PrtListTable table{prt, g, ColW};
+    table.width = tw;
+    table.cellH = ch;
 
     auto printable = [&](int32_t r) {
         return ColClave >= 0 && ColClave < cols && !g.TextMatrix(r, ColClave).empty() && g.RowHeight(r) != 0;
@@ -253,78 +320,18 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
             prt.SetFontSize(10 * fit);
         }
 
-        const double pageTop = std::nearbyint(prt.CurrentY());
-        Rule(prt, left, pageTop, left + tw + 30, pageTop);
-        prt.SetCurrentX(left);
-        prt.SetCurrentY(pageTop + ch * 0.5);
-
-        // Heading rows.
-        for (int32_t h = 0; h < g.FixedRows(); ++h) {
-            double x = left;
-            for (int32_t c = 0; c < cols; ++c) {
-                if (h > 0) {
-                    PrtCellText(prt, TrimBlanks(g.TextMatrix(h, c)), x, width(c), 2);
-                } else {
-                    const int16_t a = g.FixedAlignment(c);
-                    if (a == kAlignRightCenter) marks[static_cast<std::size_t>(c)] = true;
-                    PrtCellText(prt, g.TextMatrix(0, c), x, width(c),
-                                a == kAlignRightCenter ? 1 : a == kAlignLeftCenter ? 0 : 2);
-                }
-                x += width(c);
-            }
-            prt.SetCurrentY(prt.CurrentY() + ch);
-        }
-        if (g.FixedRows() > 0) Rule(prt, left, prt.CurrentY() + 30, left + tw + 30, prt.CurrentY() + 30);
-
-        // Data rows.
+        table.left = left;
+        table.Headings();
         while (cur < rows) {
             if (!printable(cur)) {
                 ++cur;
                 continue;
             }
-            bool colored = false;
-            if (fmtCol >= 0) {
-                const PrtRowFmt f = ParsePrtRowFmt(g.TextMatrix(cur, fmtCol), PrtFmtDialect::List);
-                for (const PrtFmtRule& r : f.above) {
-                    const int16_t style = prt.DrawStyle();
-                    if (r.dashed) prt.SetDrawStyle(1);
-                    Rule(prt, left, prt.CurrentY() + 90, left + tw + 30, prt.CurrentY() + 90);
-                    prt.SetDrawStyle(style);
-                }
-                if (f.bold) prt.SetFontBold(true);
-                if (f.underline) prt.SetFontUnderline(true);
-                if (f.color) {
-                    prt.SetForeColor(f.colorValue);
-                    colored = true;
-                }
-            }
-            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-            prt.SetCurrentX(left);
-            double x = left;
-            for (int32_t c = 0; c < cols; ++c) {
-                if (width(c) == 0) continue;
-                const int16_t a = AlignOf(g.ColAlignment(c));
-                PrtCellText(prt, a == 0 ? "  " + g.TextMatrix(cur, c) : g.TextMatrix(cur, c), x, width(c), a);
-                x += width(c);
-            }
+            table.Row(cur, fmtCol, PrtFmtDialect::List, 0, 0);
             ++cur;
-            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-            prt.SetFontBold(false);
-            if (colored) prt.SetForeColor(0);
             if (prt.CurrentY() >= H - 2000) break;
         }
-
-        // Page end: the table's frame and column rules.
-        prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-        const double y = prt.CurrentY();
-        Rule(prt, left, pageTop, left, y + 30);
-        double x = left;
-        for (int32_t c = 0; c < cols; ++c) {
-            if (width(c) == 0) continue;
-            x += width(c);
-            Rule(prt, x + 30, pageTop + (marks[static_cast<std::size_t>(c)] ? 2.5 * ch * 0.5 : 0), x + 30, y);
-        }
-        Rule(prt, left, y, left + tw + 30, y);
+        table.Frame();
 
         if (cur < rows && printableAhead(cur)) {
             PrtFootLine(prt, kContinua, footX);
@@ -351,9 +358,9 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
             prt.SetCurrentY(prt.CurrentY() + ch);
         }
         const double y = prt.CurrentY();
-        Rule(prt, left, totTop, left, y);
-        Rule(prt, left + tw + 30, totTop, left + tw + 30, y);
-        Rule(prt, left, y, left + tw + 30, y);
+        PrtRule(prt, left, totTop, left, y);
+        PrtRule(prt, left + tw + 30, totTop, left + tw + 30, y);
+        PrtRule(prt, left, y, left + tw + 30, y);
     }
 
     // Closing text, in lines no wider than the table.

@@ -11,6 +11,7 @@
 
 #include "ui/core/GridModel.h"
 #include "ui/core/PageSurface.h"
+#include "ui/core/PrtRowFmt.h"
 
 namespace qsr {
 
@@ -46,8 +47,32 @@ void PrtGridTotal(PageSurface& prt, double PosX, const std::vector<std::string>&
 // is put back.
 void PrtFootLine(PageSurface& prt, const std::string& Texto, double PosX);
 
-// The factor (at most 1) by which a centred table of the given width must
-// be narrowed to lie within the printable width of the page.
-double PrtTableFit(const PageSurface& prt, double tableWidth);
+// The ruled table of the two listing printers on one page: its top rule,
+// the heading rows, the data rows with their row formats and the frame.
+struct PrtListTable {
+    PageSurface& prt;
+    const GridModel& grid;
+    const std::vector<int32_t>& colW;
+    double left = 0;    // x of the left rule
+    double width = 0;   // sum of the column widths
+    double cellH = 0;   // row pitch
+    std::vector<bool> marks = std::vector<bool>(static_cast<std::size_t>(grid.Cols()), false);
+    double pageTop = 0;
+
+    double ColW(int32_t c) const { return colW[static_cast<std::size_t>(c)]; }
+    // Top rule at the print position, then the heading rows and the rule under them.
+    void Headings();
+    // One data row with its format codes (fmtCol -1: none); bodySize is
+    // the size a row returns to (0: keep it), bigSize that of the code "S".
+    void Row(int32_t row, int32_t fmtCol, PrtFmtDialect dialect, double bodySize, double bigSize);
+    // The left, column and bottom rules, half a row below the last row.
+    void Frame();
+};
+
+// Narrows the widths of columns 0 to cols - 1 when the centred table would
+// not lie within the printable width of the page; gives the table's width
+// and returns the factor applied (1 when it fits), by which the body font
+// shrinks too.
+double PrtFitTable(const PageSurface& prt, std::vector<int32_t>& ColW, int32_t cols, double& tableWidth);
 
 }  // namespace qsr

@@ -21,13 +21,6 @@ namespace {
 
 const char* const kContinua = "Continua >>>";
 
-void Rule(PageSurface& prt, double x1, double y1, double x2, double y2) {
-    const double x = prt.CurrentX();
-    const double y = prt.CurrentY();
-    prt.Line(x1, y1, x2, y2, 0);
-    prt.SetCurrentX(x);
-    prt.SetCurrentY(y);
-}
 
 }  // namespace
 
@@ -66,23 +59,13 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
 
     const double scale = PrtFactX();
     if (ColW.size() < static_cast<std::size_t>(cols)) ColW.resize(static_cast<std::size_t>(cols), 0);
-    double tw = 0;
     for (int32_t c = 0; c < cols; ++c) {
         double w = std::nearbyint(g.ColWidth(c) * scale);
         if (bCourier) w = std::nearbyint(w * 1.3);
         ColW[static_cast<std::size_t>(c)] = static_cast<int32_t>(w);
-        tw += w;
     }
-    const double fit = PrtTableFit(prt, tw);
-    if (fit < 1.0) {
-        tw = 0;
-        for (int32_t c = 0; c < cols; ++c) {
-            auto& w = ColW[static_cast<std::size_t>(c)];
-            w = static_cast<int32_t>(std::floor(w * fit));
-            tw += w;
-        }
-    }
-    auto width = [&](int32_t c) { return static_cast<double>(ColW[static_cast<std::size_t>(c)]); };
+    double tw = 0;
+    const double fit = PrtFitTable(prt, ColW, cols, tw);
 
     const double W = prt.Width();
     const double H = prt.Height();
@@ -111,7 +94,10 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
     if (ch <= 0)
         for (int32_t r = 0; r < rows && ch <= 0; ++r) ch = g.RowHeight(r);
     if (ch <= 0) ch = 225;
-    std::vector<bool> marks(static_cast<std::size_t>(cols), false);
+    PrtListTable table{prt, g, ColW};
+    table.left = left;
+    table.width = tw;
+    table.cellH = ch;
     double anchorX = 0;
     double anchorY = 0;
 
@@ -141,78 +127,18 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
             }
         }
 
-        const double pageTop = std::nearbyint(prt.CurrentY());
-        Rule(prt, left, pageTop, left + tw + 30, pageTop);
-        prt.SetCurrentX(left);
-        prt.SetCurrentY(pageTop + ch * 0.5);
-
-        for (int32_t h = 0; h < g.FixedRows(); ++h) {
-            double x = left;
-            for (int32_t c = 0; c < cols; ++c) {
-                if (h > 0) {
-                    PrtCellText(prt, TrimBlanks(g.TextMatrix(h, c)), x, width(c), 2);
-                } else {
-                    const int16_t a = g.FixedAlignment(c);
-                    if (a == kAlignRightCenter) marks[static_cast<std::size_t>(c)] = true;
-                    PrtCellText(prt, g.TextMatrix(0, c), x, width(c),
-                                a == kAlignRightCenter ? 1 : a == kAlignLeftCenter ? 0 : 2);
-                }
-                x += width(c);
-            }
-            prt.SetCurrentY(prt.CurrentY() + ch);
-        }
-        if (g.FixedRows() > 0) Rule(prt, left, prt.CurrentY() + 30, left + tw + 30, prt.CurrentY() + 30);
-
+        table.Headings();
         while (cur < rows) {
             if (!printable(cur)) {
                 ++cur;
                 continue;
             }
-            bool colored = false;
-            if (fmtCol >= 0) {
-                const PrtRowFmt f = ParsePrtRowFmt(g.TextMatrix(cur, fmtCol), PrtFmtDialect::Scaled);
-                for (const PrtFmtRule& r : f.above) {
-                    const int16_t style = prt.DrawStyle();
-                    if (r.dashed) prt.SetDrawStyle(1);
-                    Rule(prt, left, prt.CurrentY() + 90, left + tw + 30, prt.CurrentY() + 90);
-                    prt.SetDrawStyle(style);
-                }
-                if (f.bold) prt.SetFontBold(true);
-                if (f.big) prt.SetFontSize(10 * fit);
-                if (f.underline) prt.SetFontUnderline(true);
-                if (f.color) {
-                    prt.SetForeColor(f.colorValue);
-                    colored = true;
-                }
-            }
-            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-            prt.SetCurrentX(left);
-            double x = left;
-            for (int32_t c = 0; c < cols; ++c) {
-                if (width(c) == 0) continue;
-                const int16_t ca = g.ColAlignment(c);
-                const int16_t a = ca == kAlignCenterCenter ? 2 : ca == kAlignRightCenter ? 1 : 0;
-                PrtCellText(prt, a == 0 ? "  " + g.TextMatrix(cur, c) : g.TextMatrix(cur, c), x, width(c), a);
-                x += width(c);
-            }
+            // Rows go back to 8 points: with a title the whole table prints in 8.
+            table.Row(cur, fmtCol, PrtFmtDialect::Scaled, 8 * fit, 10 * fit);
             ++cur;
-            prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-            prt.SetFontBold(false);
-            prt.SetFontSize(8 * fit);
-            if (colored) prt.SetForeColor(0);
             if (prt.CurrentY() >= H - 2000) break;
         }
-
-        prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
-        const double y = prt.CurrentY();
-        Rule(prt, left, pageTop, left, y + 30);
-        double x = left;
-        for (int32_t c = 0; c < cols; ++c) {
-            if (width(c) == 0) continue;
-            x += width(c);
-            Rule(prt, x + 30, pageTop + (marks[static_cast<std::size_t>(c)] ? 2.5 * ch * 0.5 : 0), x + 30, y);
-        }
-        Rule(prt, left, y, left + tw + 30, y);
+        table.Frame();
 
         if (cur < rows && printableAhead(cur)) {
             PrtFootText(prt, kContinua, footX);

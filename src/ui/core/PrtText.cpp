@@ -133,6 +133,14 @@ int32_t PrtTextWrap(int16_t align, double x1, double x2, std::string_view text, 
     return lines;
 }
 
+void PrtRule(PageSurface& page, double x1, double y1, double x2, double y2) {
+    const double x = page.CurrentX();
+    const double y = page.CurrentY();
+    page.Line(x1, y1, x2, y2, 0);
+    page.SetCurrentX(x);
+    page.SetCurrentY(y);
+}
+
 int16_t PrtPortrait() { return SetOrientation(kPortrait); }
 
 int16_t PrtLandscape() { return SetOrientation(kLandscape); }

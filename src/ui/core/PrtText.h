@@ -46,6 +46,11 @@ int32_t PrtTextLine(int16_t align, double x1, double x2, std::string_view text, 
 int32_t PrtTextWrap(int16_t align, double x1, double x2, std::string_view text, PageSurface& target,
                     double maxY);
 
+// A rule that leaves the print position where it was: the listing
+// printers place their texts by explicit positions, and a rule drawn
+// between two rows must not shift the rows after it.
+void PrtRule(PageSurface& page, double x1, double y1, double x2, double y2);
+
 // Turn the current printer to portrait or landscape; return the orientation
 // it had (1 portrait, 2 landscape; 0 without printer).
 int16_t PrtPortrait();
