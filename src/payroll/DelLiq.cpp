@@ -9,7 +9,11 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/CalcLiquidacion.h"
+#include "payroll/CalcMes.h"
+#include "payroll/LeeLiquidacion.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
@@ -73,6 +77,22 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
     } else {
         MsgLog(aviso, vbExclamation | vbOKOnly);
     }
+}
+
+bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen, bool& desdeResumen) {
+    desdeResumen = false;
+    if (liq.AnoMes < ctx.empresa.anoMesTrabajo) {
+        {
+            Consulta q("SELECT Anomes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?",
+                       {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
+            desdeResumen = !q.Eof();
+        }
+        if (!desdeResumen)
+            DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, false, true, false);
+    }
+    if (desdeResumen) return LeeLiquidacion(ctx, liq, true);
+    ConectaMotor(ctx);
+    return CalcLiquidacion(ctx, liq);
 }
 
 }  // namespace qsr

@@ -31,4 +31,12 @@ struct RegLiquidacion;
 void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes,
                 const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep);
 
+// Fills the record (its idEmpl and AnoMes set by the caller) for a payslip
+// window: a month before the working month that has a stored result is
+// reloaded (desdeResumen true); any other month is computed, a past month
+// without a result being invalidated first (silently, origen naming the
+// window in the log).  True when the record was filled.  Nothing is stored:
+// the caller stores a computed payslip when it means to.
+bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen, bool& desdeResumen);
+
 }  // namespace qsr

@@ -49,7 +49,8 @@ const std::vector<Columna>& ColumnasResumen() {
         {"Colac", [](const L& l) { return DbValue(l.Colac); }},
         {"TotNoTribut", [](const L& l) { return DbValue(l.TotNoTribut); }},
         {"ImponPrev", [](const L& l) { return DbValue(l.ImponPrev); }},
-        {"ImponSegCes", [](const L& l) { return DbValue(l.ImponSegCes); }},
+        // The unemployment base the calculation settled for the month result.
+        {"ImponSegCes", [](const L& l) { return DbValue(l.ImponSegCesGrabar); }},
         {"AFP", [](const L& l) { return DbValue(l.AFP); }},
         {"CotAdicAfp", [](const L& l) { return DbValue(l.CotAdicAfp); }},
         {"Isapre", [](const L& l) { return DbValue(l.Isapre); }},

@@ -35,6 +35,8 @@ protected:
         liq.Fecha = 45380;
         liq.TotTribut = 812500;
         liq.ImponPrev = 812500;
+        liq.ImponSegCes = 1;
+        liq.ImponSegCesGrabar = 812500;
         liq.BonoNoImp = 15000;
         liq.TotalHaberes = 890000;
         liq.Liquido = 640000;
@@ -89,6 +91,7 @@ TEST_F(StoreResumenTest, ValuesTakeTheirStoredForm) {
     EXPECT_EQ(Col("Resumen", "SueldoBase"), 650000);
     EXPECT_EQ(Col("Resumen", "Fecha"), 45380);
     EXPECT_EQ(Col("Resumen", "BononoImp"), 15000);
+    EXPECT_EQ(Col("Resumen", "ImponSegCes"), 812500);
     EXPECT_EQ(Col("Resumen", "ContrIndef"), 2);
     EXPECT_EQ(Col("Resumen", "Pensionado"), 1);
     EXPECT_EQ(Col("Resumen", "RebZona"), 1234.5);

@@ -1,0 +1,89 @@
+// The month's calculation with storage, one employee-month per transaction.
+#include "payroll/CalcMes.h"
+
+#include <string>
+
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "db/DbSession.h"
+#include "payroll/CalcLiquidacion.h"
+#include "payroll/DelLiq.h"
+#include "payroll/GrabaResumen.h"
+#include "payroll/LiquidoNegativo.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "payroll/Reliquidacion.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+// The employee's name as the notices show it ("Sr" and the name).
+std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
+    Consulta q("SELECT Sr, Nombre FROM Empleados WHERE idEmpl=? And idEmpresa=?",
+               {DbValue(idEmpl), DbValue(ctx.empresa.idEmpresa)});
+    return q.Eof() ? std::string() : q.Txt("Sr") + " " + q.Txt("Nombre");
+}
+
+}  // namespace
+
+void ConectaMotor(PayrollContext& ctx) {
+    if (!ctx.calcReliquidacion)
+        ctx.calcReliquidacion = [](PayrollContext& c, int32_t idReliq, int32_t idEmpl) {
+            return CalcReliquidacion(c, idReliq, idEmpl, false, "");
+        };
+    if (!ctx.traspasaSaldoNeg)
+        ctx.traspasaSaldoNeg = [](PayrollContext& c, RegLiquidacion& liq, bool bTraspasa) {
+            TraspasaSaldoNeg(c, liq, bTraspasa);
+        };
+}
+
+bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen) {
+    ConectaMotor(ctx);
+    const bool pasado = liq.AnoMes < ctx.empresa.anoMesTrabajo;
+    if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
+
+    // The earlier result goes only when the new one takes its place.
+    DbTransaction trans(DbSession.Db);
+    DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, pasado, false, true);
+    liq.bGrabar = true;
+    if (!CalcLiquidacion(ctx, liq)) return false;
+    if (!GrabaResumen(ctx, liq)) return false;
+    trans.Commit();
+    return true;
+}
+
+ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
+                            const std::string& origen, const std::function<void(size_t, size_t)>& avance) {
+    ResultadoCalcMes r;
+    // One file write for the whole run; each employee is a savepoint of it.
+    DbTransaction trans(DbSession.Db);
+    for (size_t i = 0; i < idEmpls.size(); ++i) {
+        RegLiquidacion& liq = ctx.gLiq;
+        liq.idEmpl = idEmpls[i];
+        liq.AnoMes = anoMes;
+        liq.Nombre.clear();
+        liq.Grabada = false;
+        bool ok = false;
+        try {
+            ok = CalcYGrabaLiq(ctx, liq, origen);
+        } catch (const QsrError& e) {
+            // One employee that cannot be read or stored does not stop the
+            // month: it is told and left without a new payslip.
+            SetErr(e);
+            WriteLog("CalcMesLiq: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
+                     std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
+            MsgErr("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
+        }
+        if (ok)
+            ++r.grabadas;
+        else
+            r.sinGrabar.push_back(liq.idEmpl);
+        if (avance) avance(i + 1, idEmpls.size());
+    }
+    trans.Commit();
+    return r;
+}
+
+}  // namespace qsr

@@ -1,0 +1,48 @@
+// The month's calculation with storage: one employee-month invalidated,
+// computed and stored as one unit, and the run over the employees of the
+// month.  A calculation that fails or cannot be stored leaves the month's
+// stored result, snapshot and inputs exactly as they were.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qsr {
+
+struct PayrollContext;
+struct RegLiquidacion;
+
+// Plugs the re-liquidation calculation and the negative-net carry-over into
+// the entries of the context that the calculation calls back, when they are
+// not plugged yet.  The entry points below do it themselves; code that calls
+// CalcLiquidacion directly on its own context calls it first.
+void ConectaMotor(PayrollContext& ctx);
+
+// One employee-month of the issue run, for the record's idEmpl and AnoMes
+// (Nombre names the employee in the notices; read when empty): the stored
+// result is invalidated (for a month before the working month the user is
+// told and asked whether to keep the settings it was computed with), the
+// payslip computed and stored.  All of it is one transaction: true when the
+// payslip was stored; false when the calculation or the storing failed, and
+// then nothing of it stays (the earlier result, snapshot, carry-over and
+// re-liquidations are as they were).  origen names the window in the log.
+bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen);
+
+// Outcome of a run over employees.
+struct ResultadoCalcMes {
+    int32_t grabadas = 0;             // payslips stored
+    std::vector<int32_t> sinGrabar;   // employees whose payslip was not stored
+};
+
+// The month's calculation run: CalcYGrabaLiq for each employee in turn, in
+// the shared record ctx.gLiq, within one transaction for the whole run.  An
+// employee whose payslip fails is reported (its message shown) and the run
+// goes on with the next.  avance, when given, is told after each employee
+// how many of how many are done.
+ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
+                            const std::string& origen,
+                            const std::function<void(size_t hechos, size_t total)>& avance = {});
+
+}  // namespace qsr

@@ -1,0 +1,416 @@
+// The stored-payslip loader.
+#include "payroll/LeeLiquidacion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "payroll/Antiguedad.h"
+#include "payroll/CalcSemanaCorrida.h"
+#include "payroll/CargaAhorros.h"
+#include "payroll/CargaBonos.h"
+#include "payroll/CargaMes.h"
+#include "payroll/DiasTrab.h"
+#include "payroll/Empleado.h"
+#include "payroll/Ley21227.h"
+#include "payroll/MesEmpr.h"
+#include "payroll/Montos.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "payroll/ReglasLiq.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TablasLegales.h"
+
+namespace qsr {
+namespace {
+
+// Personnel movement of a fixed-term contract that became indefinite.
+constexpr int32_t kMovPasoIndefinido = 8;
+// Health values typed in UF.
+constexpr int32_t kValorUF = 3;
+// Law 20.281 (2008): the minimum base salary of a 45-hour week.
+constexpr double kMinimoLey20281 = 159000;
+// Month results stored before this build date counted the family allowance
+// in the non-taxable total and in the total earnings.
+constexpr int32_t kVersionSinAsigFam = 44119;
+
+std::string Txt(int32_t n) { return std::to_string(n); }
+
+// The month's salary row with the rates of the month's AFP (the snapshot's,
+// when there is one), the health plan, the cost centre and the names.
+bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
+    const std::string emp = Txt(ctx.empresa.idEmpresa);
+    const std::string clave = " WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" + Txt(liq.AnoMes);
+    {
+        Consulta q("SELECT idIsapre FROM IsapreEmp" + clave);
+        if (!q.Eof()) liq.idIsapre = q.Lng("idIsapre");
+    }
+    if (liq.TipoPlazo == 1) {
+        Consulta q("SELECT Desde FROM MovPersonal" + clave + " And idEmpresa=" + emp +
+                   " And TipoMov=" + Txt(kMovPasoIndefinido));
+        if (!q.Eof()) liq.DiasAntesIndef = std::min(DayVb(q.Lng("Desde")), 30);
+    }
+    if (liq.IdExCajaReg == -2) {
+        liq.ExCajaReg = "S.S.S.";
+    } else if (liq.IdExCajaReg > 0) {
+        Consulta q("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=" + Txt(liq.IdExCajaReg));
+        if (!q.Eof()) liq.ExCajaReg = q.Txt("ExCajaReg");
+    }
+
+    std::string sql =
+        "SELECT s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, ComisAFP.Comision as ComisAFP, "
+        "ComisAFP.ComPens, ComisAFP.ComSIS, s.Comision as SComision"
+        ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, AFP.AFP, "
+        "IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab"
+        ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet, s.SueldoBase"
+        ",s.OtrasHrsExt, s.idCCosto, s.DiasMensuales, s.HorasSem, s.DiasSemana, CCostos.CCosto, CCostos.Descrip"
+        ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.MinAtrasos, s.idZona, "
+        "s.TSueldo, s.PTPesado, s.AdicAFP, s.SegCovid, s.AFP_FCS"
+        ",IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud"
+        ",s.nOtrasHrsExt"
+        ", Retenc3P";
+    if (liq.TieneEmplHist)
+        sql += ", h.idAFP FROM (((( (Sueldos s INNER JOIN EmplHist h ON s.idEmpresa=h.idEmpresa And "
+               "s.idEmpl=h.idEmpl And s.AnoMes=h.AnoMes)"
+               " LEFT JOIN ComisAFP ON h.AnoMes = ComisAFP.AnoMes AND h.idAFP = ComisAFP.idAFP)"
+               " LEFT JOIN AFP ON h.idAFP = AFP.idAFP)";
+    else
+        sql += ", s.idAFP FROM (((( Sueldos s"
+               " LEFT JOIN ComisAFP ON s.AnoMes = ComisAFP.AnoMes AND s.idAFP = ComisAFP.idAFP)"
+               " LEFT JOIN AFP ON s.idAFP = AFP.idAFP)";
+    sql += " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl = "
+           "IsapreEmp.idEmpl)"
+           " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
+           " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
+           " WHERE s.idEmpl=" +
+           Txt(liq.idEmpl) + " AND s.AnoMes=" + Txt(liq.AnoMes) + " AND s.idEmpresa=" + emp;
+    Consulta q(sql);
+    const std::string mes = FmtAnoMes(liq.AnoMes, 0);
+    if (q.Eof()) {
+        MsgLog("¡ADVERTENCIA!\r\nNo se puede cargar liquidación de " + mes + " para " + liq.Nombre +
+                   "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes,
+               vbExclamation);
+        return false;
+    }
+    liq.idCCosto = q.Lng("idCCosto");
+    liq.CCosto = q.Txt("CCosto");
+    liq.Descrip = q.Txt("Descrip");
+    liq.IsapreNombre = q.Txt("Isapre");
+    liq.IsapreUF = static_cast<float>(q.Dbl("IsapreUf"));
+    liq.AdicSalud = static_cast<float>(q.Dbl("AdicSalud"));
+    liq.monAdicSalud = q.Lng("monAdicSalud");
+    liq.ValGes = static_cast<float>(q.Dbl("ValGes"));
+    liq.TValGes = q.Lng("TValGes");
+    if (TieneSegCes(liq.OptSegCes)) liq.ImpSegCes = q.Lng("ImpSegCes");
+    liq.NCargasFam = q.Lng("NCargasFam");
+    liq.NCargasMat = q.Lng("NCargasMat");
+    liq.NCargasInv = q.Lng("NCargasInv");
+    liq.TramoAsigFam = q.Lng("TramoAsigFam");
+    liq.MayorRet = q.Lng("MayorRet");
+    liq.DiasMensuales = static_cast<float>(q.Dbl("DiasMensuales"));
+    liq.HorasSem = static_cast<float>(q.Dbl("HorasSem"));
+    liq.MinAtrasos = q.Lng("MinAtrasos");
+    const int32_t tSueldo = q.Lng("TSueldo");
+    liq.TSueldo = tSueldo == 0 ? 1 : tSueldo;
+    if (liq.TSueldo == 2)
+        liq.SueldoDiario = PesosLng(q.Dbl("SueldoBase"), "sueldo diario");
+    else
+        liq.SueldoBase = q.Dbl("SueldoBase");
+    liq.Bono = q.Lng("Bono");
+    liq.Comision = PesosLng(q.Dbl("SComision"), "comisión");
+    liq.DiasSemana = static_cast<float>(q.Dbl("DiasSemana"));
+    liq.PTPesado = static_cast<float>(q.Dbl("PTPesado"));
+    liq.nHorasExt = static_cast<float>(q.Dbl("HorasExt"));
+    liq.nHorasExt100 = static_cast<float>(q.Dbl("HorasExt100"));
+    liq.OtrasHrsExt = PesosLng(q.Dbl("OtrasHrsExt"), "otras horas extra");
+    liq.nOtrasHrsExt = static_cast<float>(q.Dbl("nOtrasHrsExt"));
+    liq.AdicAFP = q.Flag("AdicAFP");
+    liq.SegCovid = q.Flag("SegCovid");
+    liq.AFP_FCS = q.Flag("AFP_FCS");
+    liq.bRetenc3P = q.Flag("Retenc3P");
+
+    // The pension rates of the month; a missing rate only warns.
+    if (liq.Regimen == 0) {
+        const bool conAFP = q.Lng("idAFP") != -2;
+        if (liq.Pensionado) {
+            if (q.IsNull("ComPens") && conAFP)
+                MsgLog("¡ADVERTENCIA! falta comisión AFP para Pensionados en el período " + mes, vbExclamation);
+            liq.ComisAFP = Redondea(q.Dbl("ComPens"), 6);
+        } else {
+            if (q.IsNull("ComisAFP") && conAFP)
+                MsgLog("¡ADVERTENCIA! falta comisión AFP " + q.Txt("AFP") + " en el período " + mes, vbExclamation);
+            liq.ComisAFP = Redondea(q.Dbl("ComisAFP"), 6);
+            liq.AFPNombre = q.Txt("AFP");
+            liq.ComSIS = TasaSIS(liq, q.Dbl("ComSIS"));
+        }
+    }
+    return true;
+}
+
+// The stored amounts of the month result; false without a row.
+bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
+    Consulta q(
+        "SELECT Fecha, FVersion, SueldoBase, Gratif, Bono, TotTribut, TotNoTribut, ImponPrev, AFP, Isapre, AdicIsapre, "
+        "BImponImpUnic, Impto, Liquido"
+        ", DiasTrab, AsigFamiliar, HorasExt, Anticipo, APV, SegCes, SegCesEmpl, SegAcc, Comision, HorasExt100, "
+        "Prestamo, DiasNoTrab, DiasLic"
+        ", OtrasHrsExt, OtrosDesc, BonoNoImp, ValNoTrab, DescAtraso, idCCosto, RebZona, ImponSegCes, CotSisEmpl, "
+        "CotSisEmpr, CargasRetro, APVCEmpr"
+        ", APVCEmpl, CredCCAFValor, AFPCuenta2, AfVolCodAFP, AfVolCap, AfVolAhorro, AfVolUltCoti, Moviliz, Colac, "
+        "CCAF, idAFP, Regimen"
+        ", ContrIndef, PorcRegAnt, OptSegCes, Pensionado, RelAfp, RelSalud, RelImpto, TotalHaberes, TotDescuentos, "
+        "DiasTrabReal, ValSemCorr, ImponSegCesEmpl"
+        ", CotTPesado, DiasTrabLib, SegAccEmpl, BonoDomingo, BonoDomingoEx, DiasTrabLiq, SubLiquido"
+        ", ImponPactado21227, ImponAfp21227, ImponSC21227, CotAfp21227, CotSis21227, CotSalud21227, CotAcc21227, "
+        "CotSCesTrab21227, CotSCesEmpr21227, CotCCAF21227"
+        ", IndemTE, ImponSIS, CotAdicAfp, MontoCovid"
+        ", Retenc3P FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?",
+        {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
+    if (q.Eof()) return false;
+
+    const auto dias = [&](const char* c) { return static_cast<float>(q.Dbl(c)); };
+    liq.Fecha = q.Lng("Fecha");
+    liq.FVersion = q.Lng("FVersion");
+    liq.SueldoBase = q.Dbl("SueldoBase");
+    liq.Gratif = q.Lng("Gratif");
+    liq.TotTribut = q.Lng("TotTribut");
+    liq.TotNoTribut = q.Lng("TotNoTribut");
+    liq.ImponPrev = q.Lng("ImponPrev");
+    liq.AFP = q.Lng("AFP");
+    liq.CotAdicAfp = q.Lng("CotAdicAfp");
+    liq.Isapre = q.Lng("Isapre");
+    liq.AdicIsapre = q.Lng("AdicIsapre");
+    liq.BImponImpUnic = q.Lng("BImponImpUnic");
+    liq.Impto = q.Lng("Impto");
+    liq.Liquido = q.Lng("Liquido");
+    liq.TotalHaberes = q.Lng("TotalHaberes");
+    liq.TotDescuentos = q.Lng("TotDescuentos");
+    liq.DiasTrab = dias("DiasTrab");
+    liq.SubLiquido = q.Lng("SubLiquido");
+    if (q.Dbl("DiasTrabLiq") > 0) liq.DiasTrabLiq = dias("DiasTrabLiq");
+    liq.AsigFamiliar = q.Lng("AsigFamiliar");
+    liq.CargasRetro = q.Lng("CargasRetro");
+    liq.LiqAntigua = liq.FVersion < kVersionSinAsigFam;
+    if (liq.LiqAntigua) {
+        const double asig = static_cast<double>(liq.AsigFamiliar) + liq.CargasRetro;
+        liq.TotNoTribut = PesosLng(liq.TotNoTribut - asig, "total no tributable");
+        liq.TotalHaberes = PesosLng(liq.TotalHaberes - asig, "total haberes");
+    }
+    liq.HorasExt = q.Lng("HorasExt");
+    liq.Anticipo = q.Lng("Anticipo");
+    liq.APV = q.Lng("APV");
+    liq.SegCes = q.Lng("SegCes");
+    liq.SegCesEmpl = q.Lng("SegCesEmpl");
+    liq.SegAcc = q.Lng("SegAcc");
+    liq.SegAccEmpl = q.Lng("SegAccEmpl");
+    liq.SegAccPat = liq.SegAccEmpl != 0;
+    liq.Comision = q.Lng("Comision");
+    liq.HorasExt100 = q.Lng("HorasExt100");
+    liq.Prestamo = q.Lng("Prestamo");
+    liq.DiasNoTrab = dias("DiasNoTrab");
+    liq.DiasLic = dias("DiasLic");
+    liq.OtrasHrsExt = q.Lng("OtrasHrsExt");
+    liq.OtrosDesc = q.Lng("OtrosDesc");
+    liq.BonoNoImp = q.Lng("BonoNoImp");
+    liq.ValNoTrab = q.Lng("ValNoTrab");
+    liq.DescAtraso = q.Lng("DescAtraso");
+    liq.idCCosto = q.Lng("idCCosto");
+    liq.RebZona = q.Dbl("RebZona");
+    liq.ImponSegCes = q.Lng("ImponSegCes");
+    liq.ImponSegCesGrabar = liq.ImponSegCes;
+    liq.CotSISEmpl = q.Lng("CotSisEmpl");
+    liq.CotSISEmpr = q.Lng("CotSisEmpr");
+    liq.APVCEmpr = static_cast<float>(q.Dbl("APVCEmpr"));
+    liq.AFPCuenta2 = q.Lng("AFPCuenta2");
+    liq.AfVolCodAFP = q.Txt("AfVolCodAFP");
+    liq.AfVolCap = q.Lng("AfVolCap");
+    liq.AfVolAhorro = q.Lng("AfVolAhorro");
+    liq.AfVolUltCoti = q.Lng("AfVolUltCoti");
+    liq.Moviliz = q.Lng("Moviliz");
+    liq.Colac = q.Lng("Colac");
+    liq.CCAF = q.Lng("CCAF");
+    liq.DiasTrabReal = dias("DiasTrabReal");
+    liq.ValSemCorr = q.Lng("ValSemCorr");
+    liq.ImponSegCesEmpl = q.Lng("ImponSegCesEmpl");
+    liq.CotTPesado = q.Lng("CotTPesado");
+    liq.ImponSIS = q.Lng("ImponSIS");
+    // Results stored before the SIS base was kept: the unemployment base
+    // within the pension cap.
+    if (liq.TieneSIS && liq.ImponSIS == 0) liq.ImponSIS = std::min(liq.ImponSegCes, liq.TopeImpPs);
+    liq.BonoDomingo = q.Lng("BonoDomingo");
+    liq.BonoDomingoEx = q.Lng("BonoDomingoEx");
+    liq.DiasTrabLib = dias("DiasTrabLib");
+
+    // Short months: leave and days not worked that fill the month leave no
+    // day worked, and the month is completed to 30.
+    const int32_t diasMes = ctx.gMesEmpr.NDiasMes;
+    const double sinTrabajo = static_cast<double>(liq.DiasLic) + liq.DiasNoTrab;
+    if (diasMes < 30) {
+        if (sinTrabajo >= diasMes) {
+            liq.DiasTrab = 0;
+            liq.DiasAjusteFeb = 30 - diasMes;
+        } else if (sinTrabajo > 0 && ctx.opciones.DiasMesFeb) {
+            liq.DiasAjusteFeb = 30 - diasMes;
+        }
+    }
+    CalcFactorDias(ctx, liq);
+
+    // Health plan amounts in pesos, prorated by the days without leave.  A
+    // refused product leaves 0 and the load goes on.
+    if (liq.TValGes == kValorUF)
+        MontoPorFactor("GES", liq.ValGes, liq.ValorUFAnt, liq.ValGesPs, liq.Nombre);
+    else
+        liq.ValGesPs = PesosLng(liq.ValGes, "GES");
+    liq.ValGesPs = PesosLng(liq.ValGesPs * liq.FactorSinLic, "GES");
+    if (liq.IsapreUF == 0) {
+        if (liq.monAdicSalud == kValorUF)
+            MontoPorFactor("Adicional Salud", liq.AdicSalud, liq.ValorUFAnt, liq.AdicSaludPs, liq.Nombre);
+        else
+            liq.AdicSaludPs = PesosLng(liq.AdicSalud, "Adicional Salud");
+        liq.AdicSaludPs = PesosLng(liq.AdicSaludPs * liq.FactorSinLic, "Adicional Salud");
+    }
+
+    liq.MontoCovid = q.Lng("MontoCovid");
+    liq.IndemTE = q.Lng("IndemTE");
+    liq.Retenc3P = q.Lng("Retenc3P");
+
+    if (liq.DiaDesde21227 > 0) {
+        liq.ImponAfp21227 = q.Lng("ImponAfp21227");
+        liq.ImponSC21227 = q.Lng("ImponSC21227");
+        liq.CotAfp21227 = q.Lng("CotAfp21227");
+        liq.CotSis21227 = q.Lng("CotSis21227");
+        liq.CotSalud21227 = q.Lng("CotSalud21227");
+        liq.CotAcc21227 = q.Lng("CotAcc21227");
+        liq.CotSCesTrab21227 = q.Lng("CotSCesTrab21227");
+        liq.CotSCesEmpr21227 = q.Lng("CotSCesEmpr21227");
+        liq.CotCCAF21227 = q.Lng("CotCCAF21227");
+        if (!liq.TienePactado21227)
+            liq.ImponPactado21227 = std::max(q.Lng("ImponPactado21227"), liq.ImponSC21227);
+        liq.PlanPs21227 = PesosLng(static_cast<double>(liq.PlanUF21227) * liq.ValorUF, "plan de salud");
+        if (liq.TipoMov21227 == 15) liq.Salud7Red21227 = PesosLng(liq.ImponAfp21227 * 0.07, "salud 7%");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LeeLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, bool bCompleto) {
+    // 1. Reset and the month's dates.
+    InitLiq(liq, 0);
+    const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
+    liq.Fecha = static_cast<int32_t>(std::floor(Today()));
+    liq.AnoMesAnt = AnoMesAdd(liq.AnoMes, -1);
+    liq.DiasCalMes = DiasDelMes(liq.AnoMes);
+    liq.FechaRef = static_cast<int32_t>(DateSerialVb(ano, mes, 1));
+    liq.Titulo = "Liquidación de Sueldo del mes de " + FmtAnoMes(liq.AnoMes, 1);
+    liq.DiasPactados = 30;
+
+    // 2. The employee.
+    if (!LeeEmpleado(ctx, liq)) return false;
+    liq.LiqLeida = true;
+    liq.Edad = CalcAnos(static_cast<int32_t>(liq.FNacim), static_cast<double>(DateSerialVb(ano, mes + 1, 0)));
+
+    // 3. The month's movement, snapshot and flags.
+    LoadMovLey21227(ctx, liq);
+    LeeEmplHist(ctx, liq);
+    SetTieneSIS(liq);
+
+    // The short-month rule and the SIS setting go by the payslip's own month.
+    if (!LoadMesEmpr(ctx, liq.AnoMes, ctx.gMesEmpr)) return false;
+
+    // 4. Month values; 5. caps.
+    if (!LeeValMes(ctx, liq)) return false;
+    liq.TopeAFPUF = TopeImpAFP(liq.AnoMes, liq.Regimen);
+    liq.TopeAFCUF = TopeImpAFC(liq.AnoMes);
+    liq.TopeImpPs = PesosLng(liq.TopeAFPUF * (liq.Regimen == 0 ? liq.ValorUF : liq.ValorUFAnt), "tope imponible");
+    liq.TopeAFPPs = PesosLng(liq.TopeAFPUF * liq.ValorUFAnt, "tope imponible AFP");
+    liq.TopeAFCPs = PesosLng(liq.TopeAFCUF * liq.ValorUF, "tope imponible seguro de cesantía");
+    liq.TopeGratif = liq.IMMGeneral * 4.75 / 12;
+
+    // 6. The salary row.
+    if (bCompleto && !LeeSueldo(ctx, liq)) return false;
+
+    // 7. Law 20.281 floor of the base salary.
+    if (liq.TSueldo == 1 && ctx.opciones.Ley20281 != 0) {
+        const int32_t minimo = PesosLng(Redondea(liq.HorasSem * kMinimoLey20281 / 45, 0), "ajuste Ley 20.281");
+        if (liq.FIngreso <= DateSerialVb(2008, 7, 21) && liq.SueldoBase < minimo) {
+            liq.AjusteLey20281 = PesosLng(minimo - liq.SueldoBase, "ajuste Ley 20.281");
+            liq.SueldoBase = minimo;
+        }
+    }
+
+    // 8. Days.
+    const std::string clave = " WHERE idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes);
+    liq.DiasLic = static_cast<float>(Redondea(LeeNumero("SELECT Sum(nDias) as N FROM Licencias" + clave, "N"), 1));
+    for (Consulta q("SELECT Tipo, Sum(nDias) as N FROM DiasLibres" + clave + " GROUP BY Tipo"); !q.Eof();
+         q.MoveNext()) {
+        const int32_t tipo = q.Lng("Tipo");
+        const double n = Redondea(q.Dbl("N"), 1);
+        if (tipo == 1)
+            liq.DiasVacac = static_cast<float>(n);
+        else if (tipo == 4 || tipo == 6)
+            liq.DiasNoTrab = static_cast<float>(liq.DiasNoTrab + n);
+    }
+    LeeHorasDomingo(ctx, liq, 1.0);
+    CalcDiasTrab(ctx, liq, true);
+
+    // 9, 10. The stored amounts.
+    if (!LeeResumen(ctx, liq)) return false;
+
+    // 11. The split of the pension contribution from the stored base.
+    if (!ChkMas100Trab(ctx, liq)) return false;
+
+    // 12. Bonus lines, the adjustment bonus included; nothing written.
+    LeeBonosLiq(ctx, liq, false, false);
+
+    // 13, 14. What results stored by earlier versions lack is worked out for
+    // the record only: reloading never changes a stored payslip.
+    if (liq.BonosSemCorr > 0 && liq.ValSemCorr == 0) CalcSemanaCorrida(ctx, liq, true);
+    if (liq.ImponSegCesEmpl == 0) {
+        liq.ImponSegCesEmpl = PesosLng(static_cast<double>(liq.TotTribut) - liq.BonoTribNoImp, "imponible cesantía");
+        const double tope = TopeImpAFC(liq.AnoMes) * liq.ValorUFAnt;
+        if (liq.ImponSegCesEmpl > tope) liq.ImponSegCesEmpl = RedondeaLng(tope, "imponible cesantía");
+    }
+
+    // 15. Savings and credits as the calculation stored them in pesos; the
+    // voluntary affiliate's amounts are worked out from their kind.
+    if (liq.Vigente) {
+        LoadAPV(ctx, liq, false);
+        LoadCta2(ctx, liq, false);
+        LoadCredCaja(ctx, liq, false);
+        LoadAfilVol(ctx, liq, true);
+    }
+
+    // 16, 17.
+    SumDifReliq(ctx, liq);
+    SetTasasSegCes(liq);
+
+    // 18. Health and deduction subtotals.
+    liq.Salud7 = PesosLng(static_cast<double>(liq.Isapre) - liq.AdicIsapre, "salud");
+    liq.DifTope7 = PesosLng(Redondea(TopeImpAFP(liq.AnoMes, liq.Regimen) * liq.ValorUF * 0.07, 0) - liq.Salud7,
+                            "tope salud");
+    liq.TotOtrosDesc = PesosLng(static_cast<double>(liq.Prestamo) + liq.Anticipo + liq.OtrosDesc + liq.AFPCuenta2 +
+                                    liq.AfVolAhorro + liq.AfVolCap + liq.CredCCAFValor,
+                                "otros descuentos");
+    double legales = static_cast<double>(liq.APVCEmpl) + liq.AFP + liq.Isapre + liq.SegCes + liq.APV + liq.CotTPesado;
+    if (liq.TipoMov21227 == 15)
+        legales += static_cast<double>(liq.CotAfp21227) + liq.CotSalud21227 + liq.CotSCesTrab21227;
+    liq.TotPrevision = PesosLng(legales, "total previsión");
+
+    // 19. Totals of older results.
+    if (liq.TotalHaberes == 0)
+        liq.TotalHaberes = PesosLng(static_cast<double>(liq.TotNoTribut) + liq.TotTribut + liq.BonoImpNoTrib,
+                                    "total haberes");
+    if (liq.TotDescuentos != 0) return true;
+    liq.TotDescuentos =
+        PesosLng(static_cast<double>(liq.Impto) + liq.RelImpto + liq.TotPrevision + liq.TotOtrosDesc + liq.MayorRet +
+                     liq.RelSalud + liq.RelAfp + liq.RelSegCesEmpl + liq.SegAccEmpl,
+                 "total descuentos");
+    return true;
+}
+
+}  // namespace qsr

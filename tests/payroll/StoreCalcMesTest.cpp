@@ -1,0 +1,165 @@
+// The month's calculation with storage: figures of a plain month worked by
+// hand, the same month stored twice, a failed calculation or store that
+// leaves the earlier result, and the negative net carried over once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "StoreEmpresaPrueba.h"
+#include "common/Env.h"
+#include "payroll/CalcMes.h"
+#include "payroll/RegLiquidacion.h"
+
+using namespace qsr;
+using qsr::test::EmpresaPrueba;
+using qsr::test::Sink;
+
+namespace {
+
+class CalcMesTest : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        EmpresaPrueba::SetUp();
+        ctx.empresa.anoMesTrabajo = 202404;
+        Mes(202404);
+        Mes(202405);
+        Empleado(1);
+        Sueldo(1, 202404);
+    }
+    // Every column of the stored rows of the employee-month, in order.
+    std::vector<DbValue> Filas(int32_t idEmpl, int32_t anoMes) {
+        std::vector<DbValue> v;
+        for (const char* tabla : {"Resumen", "EmplHist"}) {
+            RecordsetPtr rs = OpenRs(DbSession.Db, std::string("SELECT * FROM ") + tabla +
+                                                       " WHERE idEmpresa=1 And idEmpl=" + std::to_string(idEmpl) +
+                                                       " And AnoMes=" + std::to_string(anoMes));
+            EXPECT_TRUE(rs && !rs->Eof());
+            if (!rs || rs->Eof()) continue;
+            for (int i = 0; i < rs->FieldCount(); ++i) v.push_back(rs->Fields(i).Value());
+            CloseRs(rs);
+        }
+        return v;
+    }
+    double R(const std::string& col, int32_t anoMes = 202404, int32_t idEmpl = 1) {
+        return Col("Resumen", col, "idEmpl=" + std::to_string(idEmpl) + " And AnoMes=" + std::to_string(anoMes));
+    }
+    RegLiquidacion Liq(int32_t idEmpl, int32_t anoMes) {
+        RegLiquidacion liq;
+        liq.idEmpl = idEmpl;
+        liq.AnoMes = anoMes;
+        return liq;
+    }
+};
+
+}  // namespace
+
+TEST_F(CalcMesTest, PlainMonthWorkedByHand) {
+    RegLiquidacion liq = Liq(1, 202404);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    EXPECT_TRUE(liq.Grabada);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+
+    struct Caso {
+        const char* col;
+        double valor;
+    } casos[] = {
+        {"SueldoBase", 1000000}, {"TotTribut", 1000000},  {"ImponPrev", 1000000},   {"AFP", 105800},
+        {"Isapre", 70000},       {"SegCes", 6000},        {"SegCesEmpl", 24000},    {"CotSisEmpr", 14900},
+        {"CotSisEmpl", 0},       {"SegAcc", 9300},        {"BImponImpUnic", 818200}, {"Impto", 0},
+        {"TotalHaberes", 1000000}, {"TotDescuentos", 181800}, {"SubLiquido", 818200}, {"Liquido", 818200},
+        {"ImponSegCes", 1000000}, {"ImponSIS", 1000000},   {"DiasTrab", 30},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(R(c.col), c.valor) << c.col;
+    EXPECT_EQ(Col("EmplHist", "idAFP", "idEmpl=1 And AnoMes=202404"), idAFP);
+    EXPECT_EQ(Col("EmplHist", "Finiquit", "idEmpl=1 And AnoMes=202404"), 0);
+}
+
+TEST_F(CalcMesTest, SameMonthTwiceGivesIdenticalRows) {
+    RegLiquidacion liq = Liq(1, 202404);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    const std::vector<DbValue> primera = Filas(1, 202404);
+    liq = Liq(1, 202404);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    EXPECT_EQ(Filas(1, 202404), primera);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 1);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 1);
+
+    // The run over employees stores the same rows.
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1}, "Emitir");
+    EXPECT_EQ(r.grabadas, 1);
+    EXPECT_TRUE(r.sinGrabar.empty());
+    EXPECT_EQ(Filas(1, 202404), primera);
+}
+
+TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
+    RegLiquidacion liq = Liq(1, 202404);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    const std::vector<DbValue> antes = Filas(1, 202404);
+
+    // The salary rises, but the month cannot be computed: its health row is
+    // missing.
+    Exec("UPDATE Sueldos SET SueldoBase=1200000");
+    Exec("DELETE FROM IsapreEmp");
+    Sink().Clear();
+    liq = Liq(1, 202404);
+    EXPECT_FALSE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    EXPECT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Filas(1, 202404), antes);
+
+    // Computed, but the store fails.
+    Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES "
+         "(202404, 1, 1, 1, 0, 0, 2)");
+    Exec("CREATE TRIGGER NoHist BEFORE UPDATE ON EmplHist BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    liq = Liq(1, 202404);
+    EXPECT_FALSE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    EXPECT_EQ(Filas(1, 202404), antes);
+
+    // The run reports the employee and goes on.
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2}, "Emitir");
+    EXPECT_EQ(r.grabadas, 1);
+    EXPECT_EQ(r.sinGrabar, std::vector<int32_t>{1});
+    EXPECT_EQ(Filas(1, 202404), antes);
+    EXPECT_EQ(R("Liquido", 202404, 2), 818200);
+}
+
+TEST_F(CalcMesTest, NegativeNetIsCarriedOverOnce) {
+    // An advance of 900.000 on a net of 818.200 leaves 81.800 to carry.
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");
+    for (int i = 0; i < 3; ++i) {
+        Sink().Clear();
+        Sink().answers.push_back(vbYes);
+        RegLiquidacion liq = Liq(1, 202404);
+        ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+        ASSERT_GE(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().shown[0].text,
+                  "El Sub Total Líquido de esta remuneración es negativo ( -81.800 ).\r\n¿ Desea dejar esta liquidación "
+                  "en cero, agregando la diferencia como un bono no imponible en este mes y un prestamo a pagar en el "
+                  "mes siguiente?");
+        EXPECT_EQ(liq.SubLiquido, 0);
+        EXPECT_EQ(liq.Liquido, 0);
+    }
+    EXPECT_EQ(R("TotalHaberes"), 1081800);
+    EXPECT_EQ(R("TotNoTribut"), 81800);
+    EXPECT_EQ(R("Liquido"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos WHERE AnoMes=202404"), 1);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 1);
+    EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos WHERE AnoMes=202405 And NCuotas=1 And CuotaActual=1"), 81800);
+
+    // Next month deducts the loan like any other.
+    Sueldo(1, 202405);
+    Sink().Clear();
+    RegLiquidacion mayo = Liq(1, 202405);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, mayo, "Emitir"));
+    EXPECT_EQ(mayo.Prestamo, 81800);
+    EXPECT_EQ(mayo.Liquido, 818200 - 81800);
+
+    // Refusing the carry-over removes the pair.
+    Sink().answers.push_back(vbNo);
+    RegLiquidacion liq = Liq(1, 202404);
+    EXPECT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    EXPECT_EQ(liq.SubLiquido, -81800);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);
+}
