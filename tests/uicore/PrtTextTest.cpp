@@ -165,6 +165,16 @@ TEST_F(PrtTextTest, CompanyHeaderBlock) {
     EXPECT_NEAR(t[0].first, 6 * doc.Pages().pages[0].ops[0].face->avgCharWidth * 180 / 2048.0, 1e-6);
     EXPECT_TRUE(doc.Pages().pages[0].ops[0].face->bold);
 
+    // A printer that cannot print the font: one message, nothing raised.
+    const std::string folder = PageFontFolder();
+    SetPageFontFolder("/nonexistent-fonts");
+    PrtPreviewDoc broken;
+    EXPECT_NO_THROW(PrtEmpHeader(broken, emp));
+    SetPageFontFolder(folder);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text.rfind("Error 53, ", 0), 0u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().shown[0].style, vbExclamation);
+
     PrtPreviewDoc none;
     PrtBlankLines(none, 0);
     EXPECT_EQ(none.CurrentY(), 0);

@@ -33,6 +33,7 @@ void PrtEmpHeader(PageSurface& prt, const PrtEmpresa& emp) {
         prt.SetFontName("Arial");
         prt.SetFontSize(10);
         prt.SetFontBold(false);
+        prt.TextHeight();  // a font the printer cannot use fails here, not halfway through the block
     } catch (const std::exception& e) {
         const int32_t n = dynamic_cast<const QsrError*>(&e) ? static_cast<const QsrError&>(e).Number() : kErrInternal;
         MsgLog("Error " + std::to_string(n) + ", " + e.what(), vbExclamation);
