@@ -52,6 +52,8 @@ struct ApvEntry {
     int32_t TipoDepConv = 0;     // unit of ValorDepConv
     float ValorDepConv = 0;
     int32_t ValorDepConvPs = 0;  // pesos
+
+    bool operator==(const ApvEntry&) const = default;
 };
 
 // One collective voluntary-savings line.
@@ -64,6 +66,8 @@ struct ApvcEntry {
     int32_t ValorPsEmpleado = 0;
     float ValorEmpresa = 0;
     int32_t ValorPsEmpresa = 0;
+
+    bool operator==(const ApvcEntry&) const = default;
 };
 
 // One AFP account-2 savings line.
@@ -72,6 +76,8 @@ struct Cuenta2Entry {
     int32_t TipoCuenta2 = 0;     // unit of ValorCuenta2
     float ValorCuenta2 = 0;
     int32_t ValorCuenta2Ps = 0;
+
+    bool operator==(const Cuenta2Entry&) const = default;
 };
 
 // One Caja credit instalment.
@@ -84,6 +90,8 @@ struct CredCajaEntry {
     int32_t ValorCuotaPS = 0;
     int32_t CuotaActual = 0;
     int32_t NCuotas = 0;
+
+    bool operator==(const CredCajaEntry&) const = default;
 };
 
 // Entries of the savings and account-2 lists after a reset; a month with
@@ -405,6 +413,9 @@ struct RegLiquidacion {
     // Notes of the payslip: one line per note, each ending in CR LF, in the
     // order the operations ran.
     std::string Notas;
+
+    // Field by field, the lists included (also their unused entries).
+    bool operator==(const RegLiquidacion&) const = default;
 };
 
 // Resets the record before a calculation or a reload.  Everything becomes 0,

@@ -408,4 +408,75 @@ TEST_F(GoldenLiq, NegativeNetPaysTheFamilyAllowance) {
 }
 
 
+// A minimum-wage salary with a commission of 200.000 that counts for the
+// weekly-rest pay and the gratification.  March 2024 has 21 weekdays, less
+// Good Friday (29th) = 20 working days, and 5 Sundays plus Good Friday = 6
+// Sundays and holidays (Holy Saturday falls on a Saturday of a five-day
+// week).  Weekly-rest pay (Labour Code art. 45): 200.000 / 20 = 10.000 a
+// day x 6 = 60.000.
+//
+//   gratification base 460.000 + 200.000 + 60.000 = 720.000; 25 % = 180.000
+//     (below the cap 182.083)
+//   taxable total 460.000 + 200.000 + 60.000 + 180.000 = 900.000
+//   AFP 10,58 % = 95.220; Fonasa 7 % = 63.000; unemployment 0,6 % = 5.400
+//   income-tax base 900.000 - 95.220 - 5.400 - 63.000 = 736.380, exempt
+//   net pay 900.000 - 163.620 =                                736.380
+TEST_F(GoldenLiq, CommissionWithWeeklyRestPay) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 460000, -1);
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, Imponible, TipoValor, SemCorrida, Gratif, "
+         "HExtra, Proporc, CodLRE) VALUES (1, 202403, " + std::to_string(id) +
+         ", 'Comisión', 200000, 1, 2, -1, -1, 0, 0, 0)");
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.Bono, 200000);
+    EXPECT_EQ(l.BonosSemCorr, 200000);
+    EXPECT_EQ(l.ValSemCorr, 60000);
+    EXPECT_EQ(l.BaseGratif, 720000);
+    EXPECT_EQ(l.Gratif, 180000);
+    EXPECT_EQ(l.TotTribut, 900000);
+    EXPECT_EQ(l.AFP, 95220);
+    EXPECT_EQ(l.Isapre, 63000);
+    EXPECT_EQ(l.SegCes, 5400);
+    EXPECT_EQ(l.Impto, 0);
+    EXPECT_EQ(l.Liquido, 736380);
+    EXPECT_EQ(Num("SELECT Valor as N FROM Bonos"), 200000);
+}
+
+// Voluntary savings (APV) of 2 UF under regime B lower the income-tax base
+// (Income Tax Law art. 42 bis, at most 50 UF a month).  The same month
+// computed twice gives the same record.
+//
+//   base 2.000.000, no gratification; AFP 10,58 % = 211.600;
+//   Fonasa 7 % = 140.000; unemployment 0,6 % = 12.000
+//   APV 2 x 37.093,52 = 74.187,04 -> 74.187 (below 50 UF = 1.854.676)
+//   income-tax base 2.000.000 - 211.600 - 12.000 - 140.000 - 74.187 = 1.562.213
+//     4 % = 62.488,52 - 34.988,22 = 27.500,30 ->                   27.500
+//   deductions 211.600 + 140.000 + 12.000 + 74.187 + 27.500 = 465.287
+//   net pay 2.000.000 - 465.287 =                              1.534.713
+TEST_F(GoldenLiq, VoluntarySavingsRegimeBAndRecomputedIdentically) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 2000000, 0);
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV, idRegimen) VALUES (1, 202403, " +
+         std::to_string(id) + ", 1, 3, 2, 2)");
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.APV, 74187);
+    EXPECT_EQ(l.APVRegB, 74187);
+    EXPECT_EQ(l.BImponImpUnic, 1562213);
+    EXPECT_EQ(l.Impto, 27500);
+    EXPECT_EQ(l.TotPrevision, 437787);
+    EXPECT_EQ(l.TotDescuentos, 465287);
+    EXPECT_EQ(l.Liquido, 1534713);
+    EXPECT_EQ(Num("SELECT ValorAPVPs as N FROM APVEmp"), 74187);
+
+    const RegLiquidacion otra = Calcula(id, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(otra == l);
+}
+
 }  // namespace
