@@ -1,0 +1,217 @@
+// The calculation's modes, its stops and marks, the questions it asks and the
+// re-liquidations it runs; on the March 2024 fixture.
+#include <gtest/gtest.h>
+
+#include "CalcFixture.h"
+
+using namespace qsr;
+using namespace qsr::test;
+
+namespace {
+
+class CalcLiq : public MesMarzo2024 {
+protected:
+    // An employee of 700.000 with an Isapre plan of 4,5 UF, an advance, a
+    // loan instalment and a bonus line of 100.000.
+    int32_t EmpleadoConDescuentos() {
+        Empleado e;
+        e.idIsapre = kBanmedica;
+        const int32_t id = NuevoEmpleado(e);
+        const std::string s = std::to_string(id);
+        Sueldo(id, 700000, 0);
+        Salud(id, kBanmedica, 4.5);
+        Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + s + ", 50000)");
+        Exec("INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Monto, TipoValor, NCuotas, CuotaActual, Valor) VALUES "
+             "(1, 202403, " + s + ", 30000, 2, 5, 1, 0)");
+        Exec("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, Imponible, TipoValor, SemCorrida, Gratif, "
+             "HExtra, Proporc) VALUES (1, 202403, " + s + ", 'Bono', 100000, 1, 2, 0, 0, 0, 0)");
+        return id;
+    }
+};
+
+// Legal amounts only: 700.000 + bonus 100.000 = 800.000; health at the
+// legal 7 % = 56.000 (the plan of 166.921 is not charged); no advance, no
+// loan, and the loan row is not written.
+TEST_F(CalcLiq, LegalOnlyLeavesOutDeductionsAndAdditionalHealth) {
+    const int32_t id = EmpleadoConDescuentos();
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok, 0, true);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.TotTribut, 800000);
+    EXPECT_EQ(l.Isapre, 56000);
+    EXPECT_EQ(l.AdicIsapre, 0);
+    EXPECT_EQ(l.Anticipo, 0);
+    EXPECT_EQ(l.Prestamo, 0);
+    EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos"), 0);
+    // The ordinary calculation charges them all.
+    const RegLiquidacion n = Calcula(id, &ok);
+    EXPECT_EQ(n.Isapre, 166921);
+    EXPECT_EQ(n.Anticipo, 50000);
+    EXPECT_EQ(n.Prestamo, 30000);
+    EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos"), 30000);
+}
+
+TEST_F(CalcLiq, WithoutBonusesOnlyTheSalaryRowBonusCounts) {
+    const int32_t id = EmpleadoConDescuentos();
+    Exec("UPDATE Sueldos SET Bono=15000");
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok, 0, false, false, true);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.Bono, 15000);
+    EXPECT_EQ(l.ValSemCorr, 0);
+    EXPECT_EQ(l.TotTribut, 715000);
+}
+
+TEST_F(CalcLiq, NoWorkerUnemploymentInsuranceWhenAsked) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 1000000, 0);
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok, 0, false, true);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(l.SegCes, 0);
+    EXPECT_EQ(l.SegCesEmpl, 24000);  // the employer's 2,4 % as usual
+}
+
+TEST_F(CalcLiq, NoSalaryRowStopsWithItsMessage) {
+    const int32_t id = NuevoEmpleado({});
+    Salud(id, kFonasa, 0);
+    bool ok = true;
+    const RegLiquidacion l = Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Mostrado("No se puede calcular liquidación de Mar 2024 para Sr. Perez Soto Juan"));
+    EXPECT_EQ(l.Liquido, 0);
+    EXPECT_EQ(l.TopeImpPs, 3126984);  // the set-up values stay
+}
+
+// A month without the health contribution row still gives a whole payslip,
+// marked as not to be stored.
+TEST_F(CalcLiq, MissingHealthRowMarksTheRunAndCompletesThePayslip) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 1000000, 0);
+    bool ok = true;
+    const RegLiquidacion l = Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Mostrado("Falta ingresar la cotización de la ISAPRE/Fonasa"));
+    EXPECT_EQ(l.Isapre, 70000);
+    EXPECT_GT(l.Liquido, 0);
+}
+
+// A re-liquidation month: the marked warnings end with "(reliquidación)",
+// and a negative sub-total is neither asked about nor carried over.
+TEST_F(CalcLiq, ReliquidationMonthMarksWarningsAndNeverCarriesOver) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 300000, 0);
+    Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + std::to_string(id) +
+         ", 900000)");
+    int llamadas = 0;
+    ctx.traspasaSaldoNeg = [&](PayrollContext&, RegLiquidacion&, bool) { ++llamadas; };
+    bool ok = true;
+    const RegLiquidacion l = Calcula(id, &ok, 7);
+    EXPECT_FALSE(ok);  // the health row is missing
+    EXPECT_LT(l.SubLiquido, 0);
+    EXPECT_TRUE(Mostrado("Debe hacerlo en Empleados >> Imposiciones de Salud.\r\n(reliquidación)"));
+    EXPECT_FALSE(Mostrado("Sub Total Líquido"));
+    EXPECT_EQ(llamadas, 0);
+}
+
+TEST_F(CalcLiq, NegativeNetAcceptedIsCarriedOver) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 500000, 0);
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + std::to_string(id) +
+         ", 900000)");
+    bool traspaso = false;
+    ctx.traspasaSaldoNeg = [&](PayrollContext&, RegLiquidacion&, bool b) { traspaso = b; };
+    Sink().answers.push_back(vbYes);
+    bool ok = false;
+    Calcula(id, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(traspaso);
+    EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+}
+
+// Payment after the contract's end is asked; No stops, Yes computes a month
+// outside the contract (no salary, allowances or family allowance).
+TEST_F(CalcLiq, PaymentAfterTheContractEndIsAsked) {
+    Empleado e;
+    e.fTermino = Dia(2024, 2, 29);
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 800000, 0, ", Colac", ", 20000");
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, Imponible, TipoValor, SemCorrida, Gratif, "
+         "HExtra, Proporc) VALUES (1, 202403, " + std::to_string(id) + ", 'Bono término', 100000, 1, 2, 0, 0, 0, 0)");
+    bool ok = true;
+    Calcula(id, &ok);  // the default answer is No
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Mostrado("tiene fecha de término en 29 Feb 2024"));
+
+    Sink().Clear();
+    Sink().answers.push_back(vbYes);
+    const RegLiquidacion l = Calcula(id, &ok);
+    EXPECT_FALSE(l.Vigente);
+    EXPECT_EQ(l.SueldoBase, 0);
+    EXPECT_EQ(l.Colac, 0);
+    EXPECT_EQ(l.Bono, 100000);
+    EXPECT_EQ(l.TotTribut, 100000);
+}
+
+TEST_F(CalcLiq, HireDateAfterTheMonthStops) {
+    Empleado e;
+    e.fIngreso = Dia(2024, 4, 1);
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 800000, 0);
+    Salud(id, kFonasa, 0);
+    bool ok = true;
+    Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Mostrado("es posterior al mes a calcular."));
+}
+
+// An amount beyond the 32-bit range stops the calculation with one error box.
+TEST_F(CalcLiq, OverflowIsShownOnceAndStops) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 3000000000.0, 0);
+    Salud(id, kFonasa, 0);
+    bool ok = true;
+    Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+    int errores = 0;
+    for (const auto& s : Sink().shown)
+        if (s.text.rfind("Error 6", 0) == 0) ++errores;
+    EXPECT_EQ(errores, 1) << Sink().Last();
+}
+
+// Re-liquidations paid in the month are recomputed through the
+// re-liquidation module, and their amounts and differences enter the month.
+TEST_F(CalcLiq, ReliquidationsPaidInTheMonthAreRunAndAdded) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 1000000, 0);
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO Reliquidacion (IdEmpresa, IdEmpl, AnoMes, AnoMesInicio, AnoMesTermino, Monto, DifImpuesto, "
+         "DifAFP, DifIsapre) VALUES (1, " + std::to_string(id) + ", 202403, 202401, 202402, 30000, 1000, 2000, 700)");
+    std::vector<int32_t> corridas;
+    ctx.calcReliquidacion = [&](PayrollContext&, int32_t idReliq, int32_t idEmpl) {
+        corridas.push_back(idReliq);
+        EXPECT_EQ(idEmpl, id);
+        return true;
+    };
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    ASSERT_EQ(corridas.size(), 1u);
+    EXPECT_EQ(l.nReliq, 1);
+    EXPECT_EQ(l.RelMonto, 30000);
+    EXPECT_EQ(l.TotNoTribut, 30000);
+    // 1.000.000: AFP 105.800, Fonasa 70.000, AFC 6.000; tax base 818.200 is
+    // exempt; plus the differences 1.000 + 2.000 + 700.
+    EXPECT_EQ(l.TotDescuentos, 105800 + 70000 + 6000 + 3700);
+    EXPECT_NE(l.Notas.find("Hay 1 reliquidaciones que afectan este cálculo."), std::string::npos);
+
+    // A re-liquidation that cannot be computed stops the month.
+    ctx.calcReliquidacion = [](PayrollContext&, int32_t, int32_t) { return false; };
+    Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace
