@@ -9,12 +9,7 @@ RecordDevice::RecordDevice() : rec_(std::make_shared<PageRecording>()) {}
 
 PageGeometry RecordDevice::Geometry() const {
     if (open_ && !rec_->pages.empty()) return rec_->pages.back().geometry;
-    PageGeometry g;
-    PaperTwips(paper_, orientation_, g.width, g.height);
-    g.offsetX = g.offsetY = kPdfHardMargin;
-    g.printWidth = g.width - 2 * kPdfHardMargin;
-    g.printHeight = g.height - 2 * kPdfHardMargin;
-    return g;
+    return PdfGeometry(paper_, orientation_);
 }
 
 void RecordDevice::BeginPage() {

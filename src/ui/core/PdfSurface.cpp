@@ -38,13 +38,7 @@ public:
     std::string DeviceName() const override { return "PDF"; }
 
     PageGeometry Geometry() const override {
-        if (page_) return current_;
-        PageGeometry g;
-        PaperTwips(paper_, orientation_, g.width, g.height);
-        g.offsetX = g.offsetY = kPdfHardMargin;
-        g.printWidth = g.width - 2 * kPdfHardMargin;
-        g.printHeight = g.height - 2 * kPdfHardMargin;
-        return g;
+        return page_ ? current_ : PdfGeometry(paper_, orientation_);
     }
     int16_t Orientation() const override { return orientation_; }
     int16_t PaperSize() const override { return paper_; }
@@ -187,6 +181,15 @@ private:
 };
 
 }  // namespace
+
+PageGeometry PdfGeometry(int16_t paper, int16_t orientation) {
+    PageGeometry g;
+    PaperTwips(paper, orientation, g.width, g.height);
+    g.offsetX = g.offsetY = kPdfHardMargin;
+    g.printWidth = g.width - 2 * kPdfHardMargin;
+    g.printHeight = g.height - 2 * kPdfHardMargin;
+    return g;
+}
 
 std::unique_ptr<PageDevice> MakePdfDevice(const std::string& path, int16_t paper, int16_t orientation) {
     return std::make_unique<PdfDevice>(path, paper, orientation);

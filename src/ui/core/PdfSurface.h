@@ -19,6 +19,9 @@ struct PageRecording;
 // band a printer cannot print on, so that a PDF and a printed page match.
 inline constexpr double kPdfHardMargin = 240;
 
+// The paper and printable area of a PDF page.
+PageGeometry PdfGeometry(int16_t paper, int16_t orientation);
+
 // A PDF device writing each document to a file: the first to path, later
 // ones to path with "-2", "-3", ... before its extension.
 std::unique_ptr<PageDevice> MakePdfDevice(const std::string& path, int16_t paper = kPaperLetter,

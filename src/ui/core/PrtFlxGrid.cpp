@@ -235,18 +235,7 @@ void ClsPrtFlxGrid::PrtTxtTabs(PageSurface& page, const std::string& txt, bool s
 }
 
 void ClsPrtFlxGrid::PrtFooter(PageSurface& page, const std::string& text, double rightX) {
-    page.SetCurrentY(page.Height() - footerOfs_);
-    const std::string name = page.FontName();
-    const bool bold = page.FontBold();
-    const double size = page.FontSize();
-    page.SetFontName("Arial");
-    page.SetFontBold(false);
-    page.SetFontSize(8);
-    page.SetCurrentX(rightX);
-    page.Print(text);
-    page.SetFontName(name);
-    page.SetFontBold(bold);
-    page.SetFontSize(size);
+    PrtFootAt(page, text, rightX, page.Height() - footerOfs_, "Arial");
 }
 
 }  // namespace qsr

@@ -126,6 +126,9 @@ private:
     double StripWidth(int32_t col) const;
     bool PrintableRowAhead(int32_t fromRow) const;
     void PrintRow(PageSurface& page, int32_t row, double leftX);
+    // "Continua >>>" on this page and the target's next page; nullptr (and
+    // the print stopped) when the target gives none.
+    PageSurface* ContinuePage(PrintTarget& target, PageSurface& page, double rightX);
     void FmtRule(PageSurface& page, double y, bool range, int32_t first, int32_t last, bool dashed);
 
     std::vector<std::string> nombres_{""};

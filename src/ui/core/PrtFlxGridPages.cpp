@@ -31,6 +31,13 @@ std::size_t FirstCharLen(const std::string& s) {
 
 }  // namespace
 
+PageSurface* ClsPrtFlxGrid::ContinuePage(PrintTarget& target, PageSurface& page, double rightX) {
+    PrtFooter(page, kContinua, rightX);
+    PageSurface* next = PrtNewPage(target);
+    if (!next) stopped_ = true;
+    return next;
+}
+
 double ClsPrtFlxGrid::StripWidth(int32_t col) const {
     return col >= 0 && static_cast<std::size_t>(col) < widths_.size() ? widths_[static_cast<std::size_t>(col)] : 0;
 }
@@ -210,12 +217,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
             GrLeft = leftX;
         } else if (!encabezadosCont_.empty() && !encabezadosCont_[0].empty()) {
             if (page->CurrentY() >= page->Height() - PG_FOOTERSIZE) {
-                PrtFooter(*page, kContinua, rightX);
-                page = PrtNewPage(target);
-                if (!page) {
-                    stopped_ = true;
-                    break;
-                }
+                if (!(page = ContinuePage(target, *page, rightX))) break;
                 ++pag;
             }
             for (std::size_t i = 0; i < encabezadosCont_.size(); ++i) {
@@ -300,12 +302,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
 
         // Next page, while printable rows remain.
         if (cur < rows && PrintableRowAhead(cur)) {
-            PrtFooter(*page, kContinua, rightX);
-            page = PrtNewPage(target);
-            if (!page) {
-                stopped_ = true;
-                break;
-            }
+            if (!(page = ContinuePage(target, *page, rightX))) break;
             ++pag;
             continue;
         }
@@ -332,12 +329,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
     // Observation text, once per print.
     if (!Obs.empty() && numFranja_ <= 1) {
         if (page->CurrentY() >= page->Height() - PG_FOOTERSIZE - 945) {
-            PrtFooter(*page, kContinua, rightX);
-            page = PrtNewPage(target);
-            if (!page) {
-                stopped_ = true;
-                return pag;
-            }
+            if (!(page = ContinuePage(target, *page, rightX))) return pag;
             ++pag;
             PrtHeader(*page, leftX, tabCol, rightX, pag, !PrintHeader);
         }
@@ -382,24 +374,14 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         if (franjaFin_ >= cols - 1) {
             PrtFooter(*page, "Total Págs. " + std::to_string(pag), rightX);
             page->EndDoc();
-        } else {
-            PrtFooter(*page, kContinua, rightX);
-            page = PrtNewPage(target);
-            if (!page) {
-                stopped_ = true;
-                return pag;
-            }
+        } else if (!(page = ContinuePage(target, *page, rightX))) {
+            return pag;
         }
     } else if (CallEndDoc == -2) {
         PrtFooter(*page, kContinua, rightX);
         page->EndDoc();
     } else if (CallEndDoc == 0 && TieneMasDe1Franja && franjaFin_ < cols - 1) {
-        PrtFooter(*page, kContinua, rightX);
-        page = PrtNewPage(target);
-        if (!page) {
-            stopped_ = true;
-            return pag;
-        }
+        if (!(page = ContinuePage(target, *page, rightX))) return pag;
     }
 
     page->SetFontName(keepName);

@@ -33,6 +33,21 @@ bool ContainerOffsets(const PrtFormDesc& form, const PrtFormCtl& ctl, bool honou
     return true;
 }
 
+// A frame's outline with its top edge open behind the caption; the print
+// position ends at the bottom of the right edge.
+void FrameOutline(PageSurface& t, double L, double T, double W, double H, const std::string& caption) {
+    if (!caption.empty()) {
+        const double gap = t.TextWidth(caption) + 180;
+        t.Line(L, T, L + 60, T);
+        t.Line(L + gap, T, L + W, T);
+    } else {
+        t.Line(L, T, L + W, T);
+    }
+    t.Line(L, T + H, L + W, T + H);
+    t.Line(L, T, L, T + H);
+    t.Line(L + W, T, L + W, T + H);
+}
+
 void SetCtlFont(PageSurface& t, const PrtFormCtl& ctl) {
     t.SetFontName(ctl.fontName);
     t.SetFontSize(ctl.fontSize);
@@ -128,19 +143,7 @@ void PrtFormCtls(const PrtFormDesc& form, PageSurface& target, bool endDoc, int3
                     target.Print(mark);
                 } else if (k == "frame") {
                     target.SetDrawWidth(2);
-                    const double t2 = T + 60;
-                    if (border) {
-                        if (!ctl.text.empty()) {
-                            const double gap = target.TextWidth(ctl.text) + 180;
-                            target.Line(L, t2, L + 60, t2);
-                            target.Line(L + gap, t2, L + W, t2);
-                        } else {
-                            target.Line(L, t2, L + W, t2);
-                        }
-                        target.Line(L, t2 + H, L + W, t2 + H);
-                        target.Line(L, t2, L, t2 + H);
-                        target.Line(L + W, t2, L + W, t2 + H);
-                    }
+                    if (border) FrameOutline(target, L, T + 60, W, H, ctl.text);
                 } else if (k == "picturebox" || k == "graph") {
                     target.SetCurrentX(L);
                     target.SetCurrentY(T);
@@ -322,19 +325,7 @@ int32_t PrtForm(const PrtFormDesc& form, PageSurface& prt, int32_t& outX, bool b
             } else if (k == "frame") {
                 prt.SetDrawWidth(2);
                 dy += 60;
-                const double T0 = ctl.top + dy + yOff;
-                const double W = ctl.width;
-                const double H = ctl.height;
-                if (!ctl.text.empty()) {
-                    const double w = prt.TextWidth(ctl.text) + 180;
-                    prt.Line(L0, T0, L0 + 60, T0);
-                    prt.Line(L0 + w, T0, L0 + W, T0);
-                } else {
-                    prt.Line(L0, T0, L0 + W, T0);
-                }
-                prt.Line(L0, T0 + H, L0 + W, T0 + H);
-                prt.Line(L0, T0, L0, T0 + H);
-                prt.Line(L0 + W, T0, L0 + W, T0 + H);
+                FrameOutline(prt, L0, ctl.top + dy + yOff, ctl.width, ctl.height, ctl.text);
             } else if (k == "checkbox" || k == "optionbutton") {
                 const std::string mark = ctl.value != 0 ? "[x]" : "[  ]";
                 prt.SetFontItalic(false);

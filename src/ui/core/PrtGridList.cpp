@@ -40,6 +40,16 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 
 }  // namespace
 
+bool PrtListTable::Printable(int32_t row, int32_t keyCol) const {
+    return keyCol >= 0 && keyCol < grid.Cols() && !grid.TextMatrix(row, keyCol).empty() && grid.RowHeight(row) != 0;
+}
+
+bool PrtListTable::PrintableAhead(int32_t fromRow, int32_t keyCol) const {
+    for (int32_t r = fromRow; r < grid.Rows(); ++r)
+        if (Printable(r, keyCol)) return true;
+    return false;
+}
+
 void PrtListTable::Headings() {
     pageTop = std::nearbyint(prt.CurrentY());
     PrtRule(prt, left, pageTop, left + width + 30, pageTop);
@@ -112,6 +122,23 @@ void PrtListTable::Frame() {
     PrtRule(prt, left, y, left + width + 30, y);
 }
 
+bool PrtListTable::PrintPage(int32_t& row, int32_t keyCol, int32_t fmtCol, PrtFmtDialect dialect,
+                             double bodySize, double bigSize) {
+    Headings();
+    const int32_t rows = grid.Rows();
+    while (row < rows) {
+        if (!Printable(row, keyCol)) {
+            ++row;
+            continue;
+        }
+        Row(row, fmtCol, dialect, bodySize, bigSize);
+        ++row;
+        if (prt.CurrentY() >= prt.Height() - 2000) break;
+    }
+    Frame();
+    return row < rows && PrintableAhead(row, keyCol);
+}
+
 double PrtFitTable(const PageSurface& prt, std::vector<int32_t>& ColW, int32_t cols, double& tableWidth) {
     tableWidth = 0;
     for (int32_t c = 0; c < cols; ++c) tableWidth += ColW[static_cast<std::size_t>(c)];
@@ -175,18 +202,7 @@ void PrtGridTotal(PageSurface& prt, double PosX, const std::vector<std::string>&
 }
 
 void PrtFootLine(PageSurface& prt, const std::string& Texto, double PosX) {
-    const std::string name = prt.FontName();
-    const bool bold = prt.FontBold();
-    const double size = prt.FontSize();
-    prt.SetCurrentY(prt.Height() - 1500);
-    prt.SetFontName("Arial");
-    prt.SetFontBold(false);
-    prt.SetFontSize(8);
-    prt.SetCurrentX(PosX);
-    prt.Print(Texto);
-    prt.SetFontName(name);
-    prt.SetFontBold(bold);
-    prt.SetFontSize(size);
+    PrtFootAt(prt, Texto, PosX, prt.Height() - 1500, "Arial");
 }
 
 int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& Titulo1,
@@ -238,14 +254,6 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     table.width = tw;
     table.cellH = ch;
 
-    auto printable = [&](int32_t r) {
-        return ColClave >= 0 && ColClave < cols && !g.TextMatrix(r, ColClave).empty() && g.RowHeight(r) != 0;
-    };
-    auto printableAhead = [&](int32_t from) {
-        for (int32_t r = from; r < rows; ++r)
-            if (printable(r)) return true;
-        return false;
-    };
 
     while (cur < rows) {
         // Page header.
@@ -321,19 +329,7 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
         }
 
         table.left = left;
-        table.Headings();
-        while (cur < rows) {
-            if (!printable(cur)) {
-                ++cur;
-                continue;
-            }
-            table.Row(cur, fmtCol, PrtFmtDialect::List, 0, 0);
-            ++cur;
-            if (prt.CurrentY() >= H - 2000) break;
-        }
-        table.Frame();
-
-        if (cur < rows && printableAhead(cur)) {
+        if (table.PrintPage(cur, ColClave, fmtCol, PrtFmtDialect::List, 0, 0)) {
             PrtFootLine(prt, kContinua, footX);
             prt.NewPage();
             ++page;

@@ -60,6 +60,9 @@ struct PrtListTable {
     double pageTop = 0;
 
     double ColW(int32_t c) const { return colW[static_cast<std::size_t>(c)]; }
+    // A data row prints when its key column holds text and it is not hidden.
+    bool Printable(int32_t row, int32_t keyCol) const;
+    bool PrintableAhead(int32_t fromRow, int32_t keyCol) const;
     // Top rule at the print position, then the heading rows and the rule under them.
     void Headings();
     // One data row with its format codes (fmtCol -1: none); bodySize is
@@ -67,6 +70,11 @@ struct PrtListTable {
     void Row(int32_t row, int32_t fmtCol, PrtFmtDialect dialect, double bodySize, double bigSize);
     // The left, column and bottom rules, half a row below the last row.
     void Frame();
+    // One page of the table: headings, the printable rows from row on
+    // until the page is full (Height - 2000), the frame.  Moves row past
+    // the rows printed; true when printable rows remain.
+    bool PrintPage(int32_t& row, int32_t keyCol, int32_t fmtCol, PrtFmtDialect dialect, double bodySize,
+                   double bigSize);
 };
 
 // Narrows the widths of columns 0 to cols - 1 when the centred table would

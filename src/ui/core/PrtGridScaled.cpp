@@ -30,18 +30,7 @@ double PrtFactX() {
 }
 
 void PrtFootText(PageSurface& prt, const std::string& Texto, double PosX) {
-    const std::string name = prt.FontName();
-    const bool bold = prt.FontBold();
-    const double size = prt.FontSize();
-    prt.SetCurrentY(prt.Height() - 1500);
-    prt.SetFontName("Times New Roman");
-    prt.SetFontBold(false);
-    prt.SetFontSize(8);
-    prt.SetCurrentX(PosX);
-    prt.Print(Texto);
-    prt.SetFontName(name);
-    prt.SetFontBold(bold);
-    prt.SetFontSize(size);
+    PrtFootAt(prt, Texto, PosX, prt.Height() - 1500, "Times New Roman");
 }
 
 int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string& TituloPag, int32_t& YPos,
@@ -101,14 +90,6 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
     double anchorX = 0;
     double anchorY = 0;
 
-    auto printable = [&](int32_t r) {
-        return ColClave >= 0 && ColClave < cols && !g.TextMatrix(r, ColClave).empty() && g.RowHeight(r) != 0;
-    };
-    auto printableAhead = [&](int32_t from) {
-        for (int32_t r = from; r < rows; ++r)
-            if (printable(r)) return true;
-        return false;
-    };
 
     while (cur < rows) {
         if (bTitulo) {
@@ -127,20 +108,8 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
             }
         }
 
-        table.Headings();
-        while (cur < rows) {
-            if (!printable(cur)) {
-                ++cur;
-                continue;
-            }
-            // Rows go back to 8 points: with a title the whole table prints in 8.
-            table.Row(cur, fmtCol, PrtFmtDialect::Scaled, 8 * fit, 10 * fit);
-            ++cur;
-            if (prt.CurrentY() >= H - 2000) break;
-        }
-        table.Frame();
-
-        if (cur < rows && printableAhead(cur)) {
+        // Rows go back to 8 points: with a title the whole table prints in 8.
+        if (table.PrintPage(cur, ColClave, fmtCol, PrtFmtDialect::Scaled, 8 * fit, 10 * fit)) {
             PrtFootText(prt, kContinua, footX);
             prt.NewPage();
         } else {

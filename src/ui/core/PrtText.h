@@ -51,6 +51,10 @@ int32_t PrtTextWrap(int16_t align, double x1, double x2, std::string_view text, 
 // between two rows must not shift the rows after it.
 void PrtRule(PageSurface& page, double x1, double y1, double x2, double y2);
 
+// One text at (x, y) in an 8-point plain font, the line ended; the font
+// name, bold and size are put back (the footer lines of the listings).
+void PrtFootAt(PageSurface& page, const std::string& text, double x, double y, const std::string& fontName);
+
 // Turn the current printer to portrait or landscape; return the orientation
 // it had (1 portrait, 2 landscape; 0 without printer).
 int16_t PrtPortrait();
