@@ -9,6 +9,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/Texto.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/CalcSemanaCorrida.h"
 #include "payroll/CargaAhorros.h"
@@ -226,7 +227,8 @@ bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.CotSISEmpr = q.Lng("CotSisEmpr");
     liq.APVCEmpr = static_cast<float>(q.Dbl("APVCEmpr"));
     liq.AFPCuenta2 = q.Lng("AFPCuenta2");
-    liq.AfVolCodAFP = q.Txt("AfVolCodAFP");
+    // An empty code is stored as one blank.
+    liq.AfVolCodAFP = TrimBlanks(q.Txt("AfVolCodAFP"));
     liq.AfVolCap = q.Lng("AfVolCap");
     liq.AfVolAhorro = q.Lng("AfVolAhorro");
     liq.AfVolUltCoti = q.Lng("AfVolUltCoti");
@@ -364,8 +366,12 @@ bool LeeLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, bool bCompleto) {
     // 11. The split of the pension contribution from the stored base.
     if (!ChkMas100Trab(ctx, liq)) return false;
 
-    // 12. Bonus lines, the adjustment bonus included; nothing written.
+    // 12. Bonus lines, the adjustment bonus included; nothing written.  The
+    // loader adds the non-taxable lines to what the record holds, which is
+    // already their stored total: the payslip shows the stored one, once.
+    const int32_t bonoNoImp = liq.BonoNoImp;
     LeeBonosLiq(ctx, liq, false, false);
+    liq.BonoNoImp = bonoNoImp;
 
     // 13, 14. What results stored by earlier versions lack is worked out for
     // the record only: reloading never changes a stored payslip.
