@@ -17,17 +17,20 @@
 #include <QWidget>
 #include <cmath>
 
+#include "app/AppState.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "support/TestSupport.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/FrmPreview.h"
+#include "ui/PrtEmpresa.h"
 #include "ui/PrtFormQt.h"
 #include "ui/PrtPrinter.h"
 #include "ui/PrtQtDevice.h"
 #include "ui/core/PdfSurface.h"
 #include "ui/core/PrtFlxGrid.h"
+#include "ui/core/PrtGridSetup.h"
 #include "ui/core/PrtPreview.h"
 #include "uicore/PdfText.h"
 
@@ -239,4 +242,32 @@ TEST(PrtQt, PrinterChoiceCancelledOrAccepted) {
     EXPECT_TRUE(DlgPrintSetup());
     SetPrintDialogHook(nullptr);
     Printer().SetOrientation(kPortrait);
+}
+
+TEST(PrtQt, CompanyHeaderLinesComeFromTheOpenCompany) {
+    const EmpresaActualRecord keep = EmpresaActual;
+    EmpresaActual.RazonSoc = "Constructora Los Álamos";
+    EmpresaActual.Rut = 76543210;
+    EmpresaActual.Direccion = "Los Carrera 300";
+    EmpresaActual.Comuna = "Concepción";
+    EmpresaActual.Telefono = "41 222 3333";
+    PrtEncabEmpresa();
+    EmpresaActual = keep;
+    EXPECT_GT(gPrtFlxGrid().TabNombres, 0);
+    TempDir dir;
+    GridModel g;
+    Listing(g);
+    ClsPrtFlxGrid& p = gPrtFlxGrid();
+    p.Grid = &g;
+    const auto path = dir / "empresa.pdf";
+    {
+        PdfSurface pdf(path.string());
+        p.PrtFlexGrid(pdf);
+    }
+    SetPrtGridDefaults(p);
+    PrtEncabEmpresa();
+    const std::string t = test::PdfText(path);
+    for (const char* s : {"Constructora Los Álamos", "RUT:", "Dirección:", "Los Carrera 300, Concepción", "Teléfono:",
+                          "41 222 3333"})
+        EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
 }

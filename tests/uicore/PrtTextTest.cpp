@@ -141,13 +141,8 @@ TEST_F(PrtTextTest, WidthOnTheCurrentPrinterAndOrientation) {
 }
 
 TEST_F(PrtTextTest, CompanyHeaderBlock) {
-    PrtEmpresa emp;
-    emp.RazonSoc = "Ferretería El Perno";
-    emp.Rut = 12345678;
-    emp.Direccion = "Calle Uno 12";
-    emp.Comuna = "Ñuñoa";
-    emp.Ciudad = "Santiago";
-    emp.Giro = "Ferretería";
+    const std::vector<std::string> emp{"Ferretería El Perno", "RUT: 12.345.678-5", "Calle Uno 12", "Ñuñoa, Santiago",
+                                       "Giro: Ferretería"};
     doc.SetFontName("Times New Roman");
     doc.SetFontSize(12);
     PrtEmpHeader(doc, emp);

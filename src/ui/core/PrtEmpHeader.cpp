@@ -7,7 +7,6 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "common/Rut.h"
 
 namespace qsr {
 
@@ -28,7 +27,7 @@ void PrtBlankLines(PageSurface& prt, int32_t n) {
     for (int32_t i = 0; i < n; ++i) prt.Print();
 }
 
-void PrtEmpHeader(PageSurface& prt, const PrtEmpresa& emp) {
+void PrtEmpHeader(PageSurface& prt, const std::vector<std::string>& lines) {
     try {
         prt.SetFontName("Arial");
         prt.SetFontSize(10);
@@ -47,8 +46,6 @@ void PrtEmpHeader(PageSurface& prt, const PrtEmpresa& emp) {
         prt.SetFontSize(9);
         prt.SetFontBold(true);
     });
-    const std::string lines[5] = {emp.RazonSoc, "RUT: " + FmtRut(emp.Rut), emp.Direccion,
-                                  emp.Comuna + ", " + emp.Ciudad, "Giro: " + emp.Giro};
     for (const std::string& line : lines)
         Try([&] {
             prt.PrintTab(7);

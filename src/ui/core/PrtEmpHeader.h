@@ -5,28 +5,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/core/PageSurface.h"
 
 namespace qsr {
 
-// The company values that printed headers show (from the open company).
-struct PrtEmpresa {
-    std::string RazonSoc;   // company name
-    int32_t Rut = 0;        // RUT number without check digit
-    std::string Direccion;  // street, number and office
-    std::string Comuna;     // commune name
-    std::string Ciudad;     // city name
-    std::string Giro;       // line of business
-    std::string Telefono;
-};
 
 // Prints the company block at the surface's print position: three empty
-// lines in Arial 10, then name, "RUT: ", address, commune and city, and
-// "Giro: " in Arial 9 bold at text column 7, then ten empty lines; the font
-// is put back afterwards.  Printer failures are not passed on: a failure to
-// set the font is shown ("Error n, text"), later ones are skipped.
-void PrtEmpHeader(PageSurface& prt, const PrtEmpresa& emp);
+// lines in Arial 10, then the company's lines (name, "RUT: ", address,
+// commune and city, "Giro: ") in Arial 9 bold at text column 7, then ten
+// empty lines; the font is put back afterwards.  Printer failures are not
+// passed on: a failure to set the font is shown ("Error n, text"), later
+// ones are skipped.
+void PrtEmpHeader(PageSurface& prt, const std::vector<std::string>& lines);
 
 // Prints n empty lines (nothing for n <= 0).
 void PrtBlankLines(PageSurface& prt, int32_t n);

@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "ui/core/GridModel.h"
-#include "ui/core/PrtEmpHeader.h"
 #include "ui/core/PrtFlxGrid.h"
 
 namespace qsr {
+
+// The company values of the header lines (from the open company).
+struct PrtEmpresa {
+    std::string RazonSoc;   // company name
+    int32_t Rut = 0;        // RUT number without check digit
+    std::string Direccion;  // street, number and office
+    std::string Comuna;     // commune name
+    std::string Telefono;
+};
 
 // The process-wide grid printer, created on first use with its start-up
 // fonts: Arial 9 name lines, Arial 14 titles, Arial 10 headings, cells in
