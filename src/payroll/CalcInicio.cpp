@@ -20,6 +20,7 @@
 #include "payroll/CargaMes.h"
 #include "payroll/Empleado.h"
 #include "payroll/Ley21227.h"
+#include "payroll/LiquidoNegativo.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
@@ -97,11 +98,13 @@ bool EtapaInicio(Calculo& c) {
     if (liq.AnoMes < ctx.empresa.anoMesTrabajo) LeeEmplHist(ctx, liq);
 
     // The month's negative-balance bonus is made again, if still wanted, at
-    // the end of the calculation.
-    DeleteJoin(DbSession.Db, "Bonos",
-               FiltroMes(ctx, liq) + " And Imponible=2 And Cuota IS NULL And TipoValor=2 And "
-                                     "Descrip='(Bono por saldo negativo.)'",
-               false);
+    // the end of the calculation; a calculation of the legal figures alone
+    // asks nothing and so keeps the one the user accepted.
+    if (!c.bSoloLegal)
+        DeleteJoin(DbSession.Db, "Bonos",
+                   FiltroMes(ctx, liq) + " And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip='" +
+                       kDescBonoSaldoNeg + "'",
+                   false);
 
     {
         Consulta q("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +

@@ -8,10 +8,10 @@
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/VbFormat.h"
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
+#include "payroll/LiquidoNegativo.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/TablasLegales.h"
 
@@ -98,7 +98,9 @@ bool EtapaLiquido(Calculo& c) {
         }
     }
 
-    if (c.Ordinario()) {
+    // A calculation of the legal figures alone leaves an accepted carry-over
+    // of the month as it is.
+    if (c.Ordinario() && !c.bSoloLegal) {
         bool traspasa = false;
         if (liq.SubLiquido < 0) {
             const int16_t r = MsgLog("El Sub Total Líquido de esta remuneración es negativo ( " +
@@ -110,10 +112,7 @@ bool EtapaLiquido(Calculo& c) {
         }
         // Called for every ordinary month, so that a carry-over made earlier
         // is undone when it is no longer wanted.
-        if (ctx.traspasaSaldoNeg)
-            ctx.traspasaSaldoNeg(ctx, liq, traspasa);
-        else if (traspasa)
-            throw QsrError(kErrInternal, "El traspaso del saldo negativo no está disponible.");
+        TraspasaSaldoNeg(ctx, liq, traspasa);
     }
 
     // The family allowances are paid in full even when the rest is negative.

@@ -10,12 +10,12 @@
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/MesEmpr.h"
+#include "payroll/Reliquidacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr::calc {
@@ -66,9 +66,7 @@ bool ReliquidacionesPagadas(Calculo& c) {
         hasta = std::max(hasta, f.termino);
         // Each re-liquidation recomputes the months it covers with records
         // of its own and stores their differences.
-        if (!c.ctx.calcReliquidacion)
-            throw QsrError(kErrInternal, "El cálculo de reliquidaciones no está disponible.");
-        if (!c.ctx.calcReliquidacion(c.ctx, ultimo, liq.idEmpl)) return false;
+        if (!CalcReliquidacion(c.ctx, ultimo, liq.idEmpl, false, "")) return false;
     }
     if (ultimo > 0) {
         const int32_t n = PesosLng(

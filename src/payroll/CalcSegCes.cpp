@@ -13,6 +13,7 @@
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
 #include "payroll/CargaAhorros.h"
+#include "payroll/Ley21227Calc.h"
 
 namespace qsr::calc {
 namespace {
@@ -25,13 +26,6 @@ constexpr int32_t kDesdeSoloEmpleador = 201310;
 constexpr double kTopeIndemUF = 90;
 // Yearly limit of agreed deposits that do not count as income, in UF.
 constexpr double kTopeDepConvUF = 900;
-
-// The Law 21.227 amounts of a month with a suspension or a reduction of
-// working time.  Until they are built a month with a movement is computed
-// like one without it.
-bool MontosLey21227(Calculo&, bool /*bMsg*/) {
-    return true;
-}
 
 }  // namespace
 
@@ -96,7 +90,9 @@ bool EtapaSegCes(Calculo& c) {
                                     liq.APV,
                                 "total previsión");
 
-    return MontosLey21227(c, c.Ordinario() && !c.bSoloLegal);
+    // The Law 21.227 bases and contributions of a month with a suspension or
+    // a reduction of working time.
+    return CalcLey21227(c.ctx, liq, c.ctx.gMesEmpr, c.Ordinario() && !c.bSoloLegal);
 }
 
 }  // namespace qsr::calc

@@ -13,7 +13,9 @@
 //   gMesEmpr   the company-month parameters last loaded (a cache keyed by
 //              company and month).
 //   folios     the open company's folio counters.
-//   the small memories of the legal tables (last health cap, SIS notices).
+//   the small memories of the legal tables (last health cap, SIS notices)
+//              and of the calculation's warnings shown once or a few
+//              times per program run.
 //
 // The program keeps one process-wide context (Payroll()) that its windows
 // share; tests and batch runs build their own.  Nothing is locked: one
@@ -21,7 +23,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "payroll/MesEmpr.h"
@@ -101,17 +102,6 @@ struct PayrollContext {
     // The warning of a Caja rate other than the month's expected one was
     // shown (once per program run).
     bool avisoPorcCCAF = false;
-
-    // Entries of the re-liquidation module that the calculation calls back:
-    // that module calls the calculation for every month it recomputes, so it
-    // plugs these in rather than the calculation depending on it.
-    //   calcReliquidacion  recomputes and stores one re-liquidation of the
-    //                      employee; false stops the month's calculation.
-    //   traspasaSaldoNeg   with true carries a negative sub-total of the
-    //                      record's month over to the next month; with false
-    //                      undoes an earlier carry-over of the month.
-    std::function<bool(PayrollContext&, int32_t idReliq, int32_t idEmpl)> calcReliquidacion;
-    std::function<void(PayrollContext&, RegLiquidacion&, bool bTraspasa)> traspasaSaldoNeg;
 
     // Where the family-allowance brackets are read from the web; none set
     // means the web sources are not available.

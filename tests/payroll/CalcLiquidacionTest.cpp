@@ -104,31 +104,43 @@ TEST_F(CalcLiq, ReliquidationMonthMarksWarningsAndNeverCarriesOver) {
     Sueldo(id, 300000, 0);
     Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + std::to_string(id) +
          ", 900000)");
-    int llamadas = 0;
-    ctx.traspasaSaldoNeg = [&](PayrollContext&, RegLiquidacion&, bool) { ++llamadas; };
     bool ok = true;
     const RegLiquidacion l = Calcula(id, &ok, 7);
     EXPECT_FALSE(ok);  // the health row is missing
     EXPECT_LT(l.SubLiquido, 0);
     EXPECT_TRUE(Mostrado("Debe hacerlo en Empleados >> Imposiciones de Salud.\r\n(reliquidación)"));
     EXPECT_FALSE(Mostrado("Sub Total Líquido"));
-    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
 }
 
+// Accepted, the shortfall of 400.000 less contributions becomes a non-taxable
+// bonus of the month and a loan of the next; the month's net pay is 0.  A
+// legal-only calculation afterwards keeps the carry-over.
+//   500.000: AFP 10,58 % 52.900, Fonasa 35.000, AFC 0,6 % 3.000, advance
+//   900.000: sub-total 500.000 - 990.900 = -490.900
 TEST_F(CalcLiq, NegativeNetAcceptedIsCarriedOver) {
     const int32_t id = NuevoEmpleado({});
     Sueldo(id, 500000, 0);
     Salud(id, kFonasa, 0);
     Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + std::to_string(id) +
          ", 900000)");
-    bool traspaso = false;
-    ctx.traspasaSaldoNeg = [&](PayrollContext&, RegLiquidacion&, bool b) { traspaso = b; };
     Sink().answers.push_back(vbYes);
     bool ok = false;
-    Calcula(id, &ok);
+    const RegLiquidacion l = Calcula(id, &ok);
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(traspaso);
     EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(l.SubLiquido, 0);
+    EXPECT_EQ(l.Liquido, 0);
+    EXPECT_EQ(l.TotalHaberes, 500000 + 490900);
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE Descrip='(Bono por saldo negativo.)' And AnoMes=202403"),
+              490900);
+    EXPECT_EQ(Num("SELECT Monto as N FROM Prestamos WHERE AnoMes=202404"), 490900);
+
+    Sink().Clear();
+    Calcula(id, &ok, 0, true);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos WHERE Descrip='(Bono por saldo negativo.)'"), 1);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos WHERE AnoMes=202404"), 1);
+    EXPECT_FALSE(Mostrado("Sub Total Líquido"));
 }
 
 // Payment after the contract's end is asked; No stops, Yes computes a month
@@ -188,18 +200,14 @@ TEST_F(CalcLiq, ReliquidationsPaidInTheMonthAreRunAndAdded) {
     const int32_t id = NuevoEmpleado({});
     Sueldo(id, 1000000, 0);
     Salud(id, kFonasa, 0);
+    // Already calculated (its fixed amount and Caja difference are stored),
+    // so the re-liquidation module keeps its figures.
     Exec("INSERT INTO Reliquidacion (IdEmpresa, IdEmpl, AnoMes, AnoMesInicio, AnoMesTermino, Monto, DifImpuesto, "
-         "DifAFP, DifIsapre) VALUES (1, " + std::to_string(id) + ", 202403, 202401, 202402, 30000, 1000, 2000, 700)");
-    std::vector<int32_t> corridas;
-    ctx.calcReliquidacion = [&](PayrollContext&, int32_t idReliq, int32_t idEmpl) {
-        corridas.push_back(idReliq);
-        EXPECT_EQ(idEmpl, id);
-        return true;
-    };
+         "DifAFP, DifIsapre, FijoMes, DifCCAF) VALUES (1, " + std::to_string(id) +
+         ", 202403, 202401, 202402, 30000, 1000, 2000, 700, 15000, 0)");
     bool ok = false;
     const RegLiquidacion l = Calcula(id, &ok);
     ASSERT_TRUE(ok) << Sink().Last();
-    ASSERT_EQ(corridas.size(), 1u);
     EXPECT_EQ(l.nReliq, 1);
     EXPECT_EQ(l.RelMonto, 30000);
     EXPECT_EQ(l.TotNoTribut, 30000);
@@ -209,9 +217,11 @@ TEST_F(CalcLiq, ReliquidationsPaidInTheMonthAreRunAndAdded) {
     EXPECT_NE(l.Notas.find("Hay 1 reliquidaciones que afectan este cálculo."), std::string::npos);
 
     // A re-liquidation that cannot be computed stops the month.
-    ctx.calcReliquidacion = [](PayrollContext&, int32_t, int32_t) { return false; };
+    Exec("UPDATE Reliquidacion SET Monto=0, FijoMes=0, DifCCAF=NULL");
+    Sink().Clear();
     Calcula(id, &ok);
     EXPECT_FALSE(ok);
+    EXPECT_FALSE(Sink().shown.empty());
 }
 
 }  // namespace

@@ -387,12 +387,6 @@ TEST_F(GoldenLiq, NegativeNetPaysTheFamilyAllowance) {
     Salud(id, kFonasa, 0);
     Exec("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Monto) VALUES (1, 202403, " + std::to_string(id) +
          ", 600000)");
-    int llamadas = 0;
-    bool traspaso = true;
-    ctx.traspasaSaldoNeg = [&](PayrollContext&, RegLiquidacion&, bool b) {
-        ++llamadas;
-        traspaso = b;
-    };
     Sink().answers.push_back(vbNo);
     bool ok = false;
     const RegLiquidacion l = Calcula(id, &ok);
@@ -402,9 +396,9 @@ TEST_F(GoldenLiq, NegativeNetPaysTheFamilyAllowance) {
     EXPECT_EQ(l.AsigFamiliar, 20328);
     EXPECT_EQ(l.Liquido, 20328);
     ASSERT_TRUE(Mostrado("El Sub Total Líquido de esta remuneración es negativo ( -190.900 )."));
-    // Declined: the carry-over is asked to undo any earlier one.
-    EXPECT_EQ(llamadas, 1);
-    EXPECT_FALSE(traspaso);
+    // Declined: nothing is carried over.
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);
 }
 
 
