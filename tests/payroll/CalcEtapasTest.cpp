@@ -1,0 +1,97 @@
+// Single rules of the calculation's stages, each on a whole payslip of March
+// 2024 with figures worked by hand: an entered gratification in a month of
+// hire, a contract that became indefinite during the month, the company's
+// extreme-zone rebate and the family allowance of fewer than 25 days.
+#include <gtest/gtest.h>
+
+#include "CalcFixture.h"
+
+using namespace qsr;
+using namespace qsr::test;
+
+namespace {
+
+class CalcEtapas : public MesMarzo2024 {};
+
+// Hired on 11 March: 10 days outside the contract.  An entered
+// gratification of 50.000 follows the days: (1 - 10/30) x 50.000 =
+// 33.333,33 -> 33.333; with the company option of fixed gratifications it
+// stays 50.000.
+TEST_F(CalcEtapas, EnteredGratificationFollowsTheContractDays) {
+    Empleado e;
+    e.fIngreso = Dia(2024, 3, 11);
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 800000, 50000);
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    EXPECT_EQ(Calcula(id, &ok).Gratif, 33333);
+    EXPECT_TRUE(ok);
+    ctx.opciones.GratFija = 1;
+    EXPECT_EQ(Calcula(id, &ok).Gratif, 50000);
+}
+
+// A fixed-term contract became indefinite on 11 March (Law 19.728): for
+// the 10 fixed-term days the employer pays the whole 3 %, for the rest
+// 2,4 % and the worker 0,6 %.
+//   employer 2,4 % x 900.000 = 21.600 + 900.000 / 30 x 10 x 0,6 % = 1.800
+//     = 23.400
+//   worker 0,6 % x 900.000 x 20/30 = 0,6 % x 600.000 = 3.600
+TEST_F(CalcEtapas, ContractBecameIndefiniteDuringTheMonth) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 900000, 0);
+    Salud(id, kFonasa, 0);
+    Exec("INSERT INTO MovPersonal (IdEmpresa, IdEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES (1, " +
+         std::to_string(id) + ", 202403, 8, " + std::to_string(Dia(2024, 3, 11)) + ", 0)");
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.DiasAntesIndef, 10);
+    EXPECT_EQ(l.SegCesEmpl, 23400);
+    EXPECT_EQ(l.ImponSegCesEmpl, 600000);
+    EXPECT_EQ(l.SegCes, 3600);
+    EXPECT_NE(l.Notas.find("Hubo cambio de contrato de Fijo a Indefinido desde el día 11."), std::string::npos);
+}
+
+// The company is in an extreme zone with a 40 % zone allowance (DL 889):
+// the rebate is the allowance contained in the tax base.
+//   1.600.000: AFP 10,58 % 169.280, Fonasa 112.000, AFC 0,6 % 9.600
+//   base 1.600.000 - 169.280 - 9.600 - 112.000 = 1.309.120
+//   rebate 0,4 x 1.309.120 / 1,4 = 374.034,29 -> 374.034; base 935.086
+//   tax 4 % = 37.403,44 - 34.988,22 = 2.415,22 -> 2.415
+//   net pay 1.600.000 - 290.880 - 2.415 = 1.306.705
+TEST_F(CalcEtapas, CompanyZoneRebateLowersTheTaxBase) {
+    Exec("INSERT INTO ParamZonas (IdZona, Porc, Tope, AnoMes) VALUES (1, 0.4, 2000000, 202403)");
+    Exec("UPDATE AnoMesEmpr SET idZona=1");
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 1600000, 0);
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.idZona, 1);
+    EXPECT_EQ(l.RebZona, 374034);
+    EXPECT_EQ(l.BImponImpUnic, 935086);
+    EXPECT_EQ(l.Impto, 2415);
+    EXPECT_EQ(l.Liquido, 1306705);
+}
+
+// Hired on 22 March: 21 days outside the contract, of which the company
+// pays the days worked of a 31-day month, 10 days paid.  With fewer than 25
+// days the family allowance is prorated: 2 dependants x 20.328 = 40.656
+// x 10/30 = 13.552.
+TEST_F(CalcEtapas, FamilyAllowanceOfFewerThanTwentyFiveDays) {
+    Empleado e;
+    e.fIngreso = Dia(2024, 3, 22);
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 460000, 0, ", NCargasFam, TramoAsigFam", ", 2, 1");
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.DiasPago, 10);
+    EXPECT_EQ(l.AsigFamiliar, 13552);
+    EXPECT_NE(l.Notas.find("Se proporciona la Asignación Familiar porque trabajó menos de 25 días."),
+              std::string::npos);
+}
+
+}  // namespace
