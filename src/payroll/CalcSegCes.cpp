@@ -13,6 +13,7 @@
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
 #include "payroll/CargaAhorros.h"
+#include "payroll/Ley21227Calc.h"
 
 namespace qsr::calc {
 namespace {
@@ -27,11 +28,9 @@ constexpr double kTopeIndemUF = 90;
 constexpr double kTopeDepConvUF = 900;
 
 // The Law 21.227 bases and contributions of a month with a suspension or a
-// reduction of working time (CalcLey21227 with the company-month and bMsg).
-// Until they are wired in here a month with a movement computes as one
-// without it.
-bool MontosLey21227(Calculo&, bool /*bMsg*/) {
-    return true;
+// reduction of working time.
+bool MontosLey21227(Calculo& c, bool bMsg) {
+    return CalcLey21227(c.ctx, c.liq, c.ctx.gMesEmpr, bMsg);
 }
 
 }  // namespace
