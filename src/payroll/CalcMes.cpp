@@ -10,10 +10,8 @@
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
-#include "payroll/LiquidoNegativo.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
-#include "payroll/Reliquidacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
@@ -28,19 +26,7 @@ std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
 
 }  // namespace
 
-void ConectaMotor(PayrollContext& ctx) {
-    if (!ctx.calcReliquidacion)
-        ctx.calcReliquidacion = [](PayrollContext& c, int32_t idReliq, int32_t idEmpl) {
-            return CalcReliquidacion(c, idReliq, idEmpl, false, "");
-        };
-    if (!ctx.traspasaSaldoNeg)
-        ctx.traspasaSaldoNeg = [](PayrollContext& c, RegLiquidacion& liq, bool bTraspasa) {
-            TraspasaSaldoNeg(c, liq, bTraspasa);
-        };
-}
-
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen) {
-    ConectaMotor(ctx);
     const bool pasado = liq.AnoMes < ctx.empresa.anoMesTrabajo;
     if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
 

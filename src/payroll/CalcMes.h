@@ -14,12 +14,6 @@ namespace qsr {
 struct PayrollContext;
 struct RegLiquidacion;
 
-// Plugs the re-liquidation calculation and the negative-net carry-over into
-// the entries of the context that the calculation calls back, when they are
-// not plugged yet.  The entry points below do it themselves; code that calls
-// CalcLiquidacion directly on its own context calls it first.
-void ConectaMotor(PayrollContext& ctx);
-
 // One employee-month of the issue run, for the record's idEmpl and AnoMes
 // (Nombre names the employee in the notices; read when empty): the stored
 // result is invalidated (for a month before the working month the user is

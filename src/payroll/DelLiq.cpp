@@ -10,7 +10,6 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
-#include "payroll/CalcMes.h"
 #include "payroll/LeeLiquidacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -91,7 +90,6 @@ bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string&
             DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, false, true, false);
     }
     if (desdeResumen) return LeeLiquidacion(ctx, liq, true);
-    ConectaMotor(ctx);
     return CalcLiquidacion(ctx, liq);
 }
 

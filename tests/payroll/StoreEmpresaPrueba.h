@@ -12,7 +12,6 @@
 #include <string>
 
 #include "BaseDatosLiq.h"
-#include "payroll/CalcMes.h"
 #include "payroll/TramosImpuesto.h"
 
 namespace qsr::test {
@@ -24,7 +23,6 @@ protected:
         idAFP = static_cast<int32_t>(Num("SELECT idAFP as N FROM AFP WHERE AFP='Modelo'"));
         idMutual = static_cast<int32_t>(Num("SELECT idMutual as N FROM Mutual WHERE CodPrevired='01'"));
         ctx.empresa.fechaBD = Dia(2024, 5, 2);
-        ConectaMotor(ctx);
     }
 
     // The month's legal values, company-month parameters, AFP rates and tax
