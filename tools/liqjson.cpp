@@ -6,9 +6,9 @@
 //
 //   liqjson <data folder> <company id> <employee id> <yyyymm> [--leer] [--mes-trabajo yyyymm]
 //
-// --leer reloads the stored payslip instead of computing it.  A computation
-// runs in a transaction that is rolled back: the data folder is left as it
-// was.  --mes-trabajo takes another working month than the company's.
+// --leer reloads the stored payslip instead of computing it.  Everything runs
+// in a transaction that is rolled back: the data folder is left as it was.
+// --mes-trabajo takes another working month than the company's.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -197,8 +197,9 @@ int Uso() {
     return 2;
 }
 
-// The open company as the engine needs it, with its options.
-void AbreEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
+// Opens the company's data: its row of the common database and, when
+// companies live in files of their own, its file.
+void AbreEmpresa(int32_t idEmpresa) {
     {
         Consulta q("SELECT IdEmpresa, RazonSoc, AnoMes FROM Empresas WHERE IdEmpresa=?", {DbValue(idEmpresa)});
         if (q.Eof()) throw QsrError(kErrInternal, "No existe la empresa " + std::to_string(idEmpresa) + ".");
@@ -209,8 +210,11 @@ void AbreEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
     LoadEmpSep();
     if (EmprSeparadas && !OpenEmpDb(idEmpresa))
         throw QsrError(kErrInternal, "No se pudo abrir la base de datos de la empresa.");
-    if (!LoadEmpConfig()) throw QsrError(kErrInternal, "No se pudieron leer las opciones de la empresa.");
+}
 
+// The open company as the engine needs it, with its options.
+void CargaEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
+    if (!LoadEmpConfig()) throw QsrError(kErrInternal, "No se pudieron leer las opciones de la empresa.");
     ctx.empresa.idEmpresa = idEmpresa;
     ctx.empresa.razonSocial = EmpresaActual.RazonSoc;
     ctx.empresa.anoMesTrabajo = EmpresaActual.AnoMes;
@@ -267,11 +271,27 @@ int main(int argc, char** argv) {
             throw QsrError(kErrFileNotFound, "No existe " + (carpeta / kComDbName).string() + ".");
 
         InitQel();
-        SetCmdLine({"liqjson", "/Dir", carpeta.string() + "/"});
+        SetCmdLine({"/Dir=" + carpeta.string() + "/"});
+        // Only the named folder: never a database created elsewhere.
+        if (fs::path(DataFolder()) / kComDbName != carpeta / kComDbName)
+            throw QsrError(kErrInternal, "La carpeta de datos no se pudo fijar: " + DataFolder());
         if (!OpenComDb()) throw QsrError(kErrInternal, "No se pudo abrir la base de datos común.");
+        // Whatever the opening or the calculation writes (missing option
+        // rows, peso values of the month's lines, the carry-over) is taken
+        // back at the end: the data folder is left as it was.
+        AbreEmpresa(idEmpresa);
+        DbTransaction trans(DbSession.Db);
         PayrollContext& ctx = Payroll();
-        AbreEmpresa(ctx, idEmpresa);
+        CargaEmpresa(ctx, idEmpresa);
         if (mesTrabajo > 0) ctx.empresa.anoMesTrabajo = mesTrabajo;
+        {
+            Consulta q("SELECT idEmpl FROM Empleados WHERE idEmpl=? And idEmpresa=?",
+                       {DbValue(idEmpl), DbValue(idEmpresa)});
+            if (q.Eof())
+                throw QsrError(kErrInternal, "No existe el empleado " + std::to_string(idEmpl) + " en la empresa " +
+                                                 std::to_string(idEmpresa) + ".");
+        }
+        sink.ultimo.clear();
 
         RegLiquidacion liq;
         liq.idEmpl = idEmpl;
@@ -281,11 +301,9 @@ int main(int argc, char** argv) {
             ok = LeeLiquidacion(ctx, liq, true);
             if (!ok && sink.ultimo.empty()) sink.ultimo = "No hay liquidación grabada para ese mes.";
         } else {
-            // What the calculation writes while it runs is taken back.
-            DbTransaction trans(DbSession.Db);
             ok = CalcLiquidacion(ctx, liq);
-            trans.RollbackNow();
         }
+        trans.RollbackNow();
         if (!ok) {
             std::cerr << "liqjson: " << (sink.ultimo.empty() ? "no se pudo obtener la liquidación." : sink.ultimo)
                       << "\n";
