@@ -1,21 +1,77 @@
 // Query reading of the payroll engine.
 #include "payroll/SqlLiq.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "common/Log.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 
 namespace qsr {
 
+std::string ParametrizaSql(const std::string& sql, DbParams& params) {
+    std::string out;
+    out.reserve(sql.size());
+    const size_t n = sql.size();
+    char prev = 0;  // the last character copied that is not a blank
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '[') {
+            // A quoted text or name is copied as it is ('' inside a text).
+            const char cierre = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] == cierre) {
+                    if (c == '\'' && j + 1 < n && sql[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            const size_t fin = std::min(j + 1, n);
+            out.append(sql, i, fin - i);
+            prev = cierre;
+            i = fin;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) && (prev == '=' || prev == '<' || prev == '>')) {
+            size_t j = i;
+            while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
+            const bool entero = j == n || !(std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' ||
+                                             sql[j] == '.' || sql[j] == '$');
+            if (entero && j - i <= 15) {
+                params.emplace_back(std::stoll(sql.substr(i, j - i)));
+                out += '?';
+                prev = '?';
+                i = j;
+                continue;
+            }
+        }
+        out += c;
+        if (!std::isspace(static_cast<unsigned char>(c))) prev = c;
+        ++i;
+    }
+    return out;
+}
+
 void Consulta::Abre(const std::string& sql) {
-    Cierra();
-    // The failure is logged by OpenRs and raised to the caller, which shows
-    // it once in its own message.
-    rs_ = OpenRs(DbSession.Db, sql, false);
-    if (!rs_) {
-        const int32_t numero = DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal;
-        throw QsrError(numero, DbSession.LastErrText.empty() ? "No se pudo leer la base de datos." : DbSession.LastErrText);
+    // The engine's queries differ from one employee and month to the next
+    // only in the whole numbers they compare with: as bound values the
+    // statement text repeats, and the database reuses its prepared form.
+    DbParams params;
+    const std::string texto = ParametrizaSql(sql, params);
+    try {
+        Abre(texto, params);
+    } catch (const QsrError&) {
+        // The database layer logged the statement with its marks; the log
+        // keeps the values too.
+        WriteLog("Consulta: " + sql);
+        throw;
     }
 }
 

@@ -44,6 +44,13 @@ private:
     RecordsetPtr rs_;
 };
 
+// The statement with each whole-number literal that is compared with
+// something ("idEmpl=12", "AnoMes >= 202401", "<>0") replaced by a bound
+// value, appended to params; texts, quoted names, negative and decimal
+// numbers and numbers elsewhere are left as written.  Queries opened without
+// values of their own go through it.
+std::string ParametrizaSql(const std::string& sql, DbParams& params);
+
 // The first row's column as a number; 0 without a row or for NULL.
 double LeeNumero(const std::string& sql, const std::string& campo);
 

@@ -1,0 +1,65 @@
+// The engine's queries with their compared whole numbers as bound values:
+// what is replaced, what is left as written, and the same rows either way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BaseDatosLiq.h"
+#include "payroll/SqlLiq.h"
+
+using namespace qsr;
+using qsr::test::BaseDatosLiq;
+
+TEST(ParametrizaSql, ReplacesOnlyComparedWholeNumbers) {
+    struct Caso {
+        const char* sql;
+        const char* esperado;
+        std::vector<long long> valores;
+    } casos[] = {
+        {"SELECT a FROM t WHERE idEmpl=12 And AnoMes=202404", "SELECT a FROM t WHERE idEmpl=? And AnoMes=?",
+         {12, 202404}},
+        {"x >= 202401 AND y<>0 AND z<5 AND w = 7", "x >= ? AND y<>? AND z<? AND w = ?", {202401, 0, 5, 7}},
+        {"ImponAfp21227=5 And TipoMov=13", "ImponAfp21227=? And TipoMov=?", {5, 13}},
+        // Left as written: texts, quoted names, negative and decimal numbers,
+        // numbers that are not compared, digits that run into a name.
+        {"Descrip='a=5' And n=3", "Descrip='a=5' And n=?", {3}},
+        {"Descrip='it''s=1' And [c=2]=4", "Descrip='it''s=1' And [c=2]=?", {4}},
+        {"idAFP=-2 And x=1.5 And y=1e3 And z=7a", "idAFP=-2 And x=1.5 And y=1e3 And z=7a", {}},
+        {"SELECT Sum(UTMsMes*65000+0.5), 1 as N FROM t GROUP BY 1 ORDER BY 2",
+         "SELECT Sum(UTMsMes*65000+0.5), 1 as N FROM t GROUP BY 1 ORDER BY 2", {}},
+        {"WHERE 202404 BETWEEN AnoMesInicio And AnoMesTermino", "WHERE 202404 BETWEEN AnoMesInicio And AnoMesTermino",
+         {}},
+    };
+    for (const Caso& c : casos) {
+        DbParams p;
+        EXPECT_EQ(ParametrizaSql(c.sql, p), c.esperado) << c.sql;
+        ASSERT_EQ(p.size(), c.valores.size()) << c.sql;
+        for (size_t i = 0; i < p.size(); ++i) EXPECT_EQ(p[i].I64(), c.valores[i]) << c.sql;
+    }
+}
+
+namespace {
+class ConsultaParamTest : public BaseDatosLiq {};
+}  // namespace
+
+TEST_F(ConsultaParamTest, SameRowsAsTheWrittenStatement) {
+    Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
+         "(1, 5, 202404, 'A', 1000, 1, 2)");
+    Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
+         "(1, 5, 202405, 'B', 2000.5, 2, 2)");
+    for (const char* sql : {
+             "SELECT Count(*) as N FROM Bonos WHERE idEmpl=5 And AnoMes>=202404 And Imponible<>2",
+             "SELECT Sum(Monto) as N FROM Bonos WHERE idEmpl=5 And AnoMes<=202405",
+             // A text column compared with a number behaves the same bound.
+             "SELECT Count(*) as N FROM Mutual WHERE CodPrevired=1",
+             "SELECT Count(*) as N FROM Mutual WHERE CodPrevired='01'",
+         }) {
+        RecordsetPtr rs = OpenRs(DbSession.Db, sql, false);
+        ASSERT_TRUE(rs) << sql;
+        const double escrito = rs->Value("N").Dbl();
+        CloseRs(rs);
+        EXPECT_EQ(LeeNumero(sql, "N"), escrito) << sql;
+    }
+    EXPECT_EQ(LeeNumero("SELECT Count(*) as N FROM Mutual WHERE CodPrevired='01'", "N"), 1);
+}
