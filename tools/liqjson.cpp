@@ -270,8 +270,11 @@ int main(int argc, char** argv) {
         if (!fs::exists(carpeta / kComDbName))
             throw QsrError(kErrFileNotFound, "No existe " + (carpeta / kComDbName).string() + ".");
 
-        InitQel();
+        // As with the program's option Dir: the data folder's parent is the
+        // work folder, where the log goes.
         SetCmdLine({"/Dir=" + carpeta.string() + "/"});
+        SetWorkDir(carpeta.parent_path().string());
+        InitQel();
         // Only the named folder: never a database created elsewhere.
         if (fs::path(DataFolder()) / kComDbName != carpeta / kComDbName)
             throw QsrError(kErrInternal, "La carpeta de datos no se pudo fijar: " + DataFolder());

@@ -16,10 +16,6 @@ namespace {
 
 class EstadoLiqTest : public BaseDatosLiq {
 protected:
-    void SetUp() override {
-        BaseDatosLiq::SetUp();
-        InitQel();
-    }
     void Empleado(int32_t id, int noLibro = 0, int rolPrivado = 0) {
         Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Nombre, NoLibroRemu, RolPrivado, Activo) VALUES (" +
              std::to_string(id) + ",1,'E" + std::to_string(id) + "'," + std::to_string(noLibro) + "," +
