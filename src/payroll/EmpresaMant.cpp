@@ -1,0 +1,464 @@
+// Company data maintenance and the month close's preparation (see EmpresaMant.h).
+#include "payroll/EmpresaMant.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/ComDb.h"
+#include "app/EmpDb.h"
+#include "app/EmpresaServicios.h"
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/SqlBuilders.h"
+#include "db/schema/Catalogue.h"
+#include "payroll/EmpresaMantTablas.h"
+#include "payroll/Indicadores.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TramosImpuesto.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Txt(int64_t n) { return std::to_string(n); }
+
+// A value written into the UF row: its number when it counts as obtained,
+// else NULL.
+std::string ValorUFSql(double v, bool entero) {
+    if (v <= 100) return "NULL";
+    return entero ? Txt(static_cast<int64_t>(std::nearbyint(v))) : StrDbl(v);
+}
+
+}  // namespace
+
+bool ValorUFValido(double uf) { return uf >= kMinValorUF && uf <= kMaxValorUF; }
+bool ValorUTMValido(double utm) { return utm >= kMinValorUTM && utm <= kMaxValorUTM; }
+bool RentasMinValidas(double imm, double imm18) {
+    return imm >= kMinIMM && imm <= kMaxIMM && imm18 >= kMinIMM && imm18 <= imm;
+}
+bool TasaAFPValida(double tasa, double tasaSIS) {
+    return tasa >= kMinTasaAFP && tasa <= kMaxTasaAFP && tasaSIS >= 0 && tasaSIS <= kMaxTasaSIS;
+}
+
+// ---------------------------------------------------------------------------
+// PrepMesSiguiente
+// ---------------------------------------------------------------------------
+
+void PrepMesSiguiente(PayrollContext& ctx, int32_t m) {
+    const ServiciosEmpresaRecord& svc = ServiciosEmpresa();
+    const int32_t y = m / 100;
+    const int32_t mm = m % 100;
+    const int32_t dia1 = static_cast<int32_t>(DateSerialVb(y, mm, 1));
+
+    double uf = GetValorUF(m, 0);
+    const bool sinFila = uf == -1;
+    double utm = GetValorUTM(m, 0);
+    double imm = GetIMM(m, 0);
+    double imm18 = GetIMM(m, 0, true);
+    bool escribir = false;
+    bool utmNueva = false;
+
+    // Everything from outside is fetched before anything is written, so no
+    // transaction waits on a web service.
+    if (uf <= 100) {
+        uf = svc.GetWsParam ? svc.GetWsParam("UF", y, mm) : -7777;
+        if (uf > 100 && !ValorUFValido(uf)) {
+            WriteLog("PrepMesSiguiente: UF fuera de rango descartada " + StrDbl(uf) + ", " + Txt(m));
+            uf = -7777;
+        }
+        if (uf > 100) escribir = true;
+    }
+    if (utm <= 100) {
+        utm = svc.GetWsParam ? std::nearbyint(svc.GetWsParam("UTM", y, mm)) : -7777;
+        if (utm > 100 && !ValorUTMValido(utm)) {
+            WriteLog("PrepMesSiguiente: UTM fuera de rango descartada " + StrDbl(utm) + ", " + Txt(m));
+            utm = -7777;
+        }
+        if (utm > 100) {
+            escribir = true;
+            utmNueva = true;
+        }
+    }
+    if (imm <= 100) {
+        double nuevo = -1;
+        double nuevo18 = -1;
+        if (svc.Previred_RentasMin && svc.Previred_RentasMin(dia1, nuevo, nuevo18)) {
+            nuevo = std::nearbyint(nuevo);
+            nuevo18 = std::nearbyint(nuevo18);
+            if (!RentasMinValidas(nuevo, nuevo18)) {
+                WriteLog("PrepMesSiguiente: rentas mínimas fuera de rango descartadas " + StrDbl(nuevo) + ", " +
+                         StrDbl(nuevo18) + ", " + Txt(m));
+                nuevo = nuevo18 = -1;
+            }
+        } else {
+            nuevo = nuevo18 = -1;
+        }
+        imm = nuevo;
+        imm18 = nuevo18;
+        if (imm > 100) escribir = true;
+    }
+
+    std::vector<TasaAFPPrevired> tasas;
+    const bool hayTasas = svc.Previred_TasasAFP && svc.Previred_TasasAFP(dia1, tasas);
+
+    DbTransaction t(DbSession.Db);
+    const std::string vals = "," + ValorUFSql(uf, false) + "," + ValorUFSql(utm, true) + "," +
+                             ValorUFSql(imm, true) + "," + ValorUFSql(imm18, true);
+    if (sinFila && (uf > 100 || utm > 100 || imm > 0)) {
+        int32_t primero = 0;
+        int32_t ultimo = 0;
+        RangoMes(dia1, primero, ultimo);
+        ExecSql(DbSession.Db,
+                "INSERT INTO UF ( AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18 ) VALUES (" + Txt(m) + "," +
+                    Txt(ultimo) + vals + " )",
+                true);
+    } else if (!sinFila && escribir) {
+        ExecSql(DbSession.Db,
+                "UPDATE UF SET ValorUF=" + ValorUFSql(uf, false) + ",ValorUTM=" + ValorUFSql(utm, true) +
+                    ",IMM=" + ValorUFSql(imm, true) + ",IMM18=" + ValorUFSql(imm18, true) + " WHERE AnoMes=" + Txt(m),
+                true);
+    }
+    if (utmNueva) UpdImpuestos(m, -2);
+
+    // The month before's rates for the funds the month still lacks.
+    const int32_t anterior = AnoMesAdd(m, -1);
+    ExecSql(DbSession.Db,
+            "INSERT INTO ComisAFP ( idAFP, AnoMes, Comision, ComPens, ComSIS ) SELECT c.idAFP, " + Txt(m) +
+                " as AnoMes, c.Comision, c.ComPens, c.ComSIS FROM ComisAFP as c WHERE c.AnoMes=" + Txt(anterior) +
+                " AND NOT EXISTS (SELECT 1 FROM ComisAFP as n WHERE n.AnoMes=" + Txt(m) + " AND n.idAFP=c.idAFP)",
+            false);
+
+    if (hayTasas) {
+        int n = 0;
+        for (const TasaAFPPrevired& f : tasas) {
+            if (n++ >= kMaxAFPPrevired || TrimBlanks(f.afp).empty()) break;
+            if (!TasaAFPValida(f.tasa, f.tasaSIS)) {
+                WriteLog("PrepMesSiguiente: tasa AFP fuera de rango descartada " + f.afp + " " + StrDbl(f.tasa) +
+                         " " + StrDbl(f.tasaSIS));
+                continue;
+            }
+            UpdateJoin(DbSession.Db, "c",
+                       "c.Comision=" + StrDbl(Redondea(f.tasa - 0.1, 4)) + ",c.ComSIS=" + StrDbl(Redondea(f.tasaSIS, 4)),
+                       "ComisAFP as c INNER JOIN AFP as a ON c.idAFP=a.idAFP",
+                       " WHERE c.AnoMes=" + Txt(m) + " And a.AFP='" + SqlText(f.afp) + "'", true);
+        }
+    }
+    t.Commit();
+
+    UpdTramosAsigFam(ctx, m, false);
+}
+
+// ---------------------------------------------------------------------------
+// CambiaIdEmpresa
+// ---------------------------------------------------------------------------
+
+bool CambiaIdEmpresa(int32_t idViejo, int32_t idNuevo) {
+    const DbRef& db = DbSession.Db;
+    int32_t n = 0;
+    try {
+        DbTransaction t(db);
+        for (const TablaEmpresa& tabla : TablasEmpresa(db)) {
+            if (CompareNoCase(tabla.nombre, "ParamEmp")) continue;
+            ++n;
+            if (ExecSql(db, "UPDATE " + tabla.nombre + " SET " + tabla.columna + "=" + Txt(idNuevo) + " WHERE " +
+                                tabla.columna + "=" + Txt(idViejo),
+                        true) < 0)
+                throw QsrError(kErrInternal, tabla.nombre);
+        }
+        if (ExecSql(db,
+                    "UPDATE ParamEmp SET Codigo=" + Txt(idNuevo) + " WHERE Tipo='RUTEMP' And Codigo=" + Txt(idViejo),
+                    true) < 0)
+            throw QsrError(kErrInternal, "ParamEmp");
+        t.Commit();
+    } catch (const QsrError& e) {
+        WriteLog("CambiaIdEmpresa: Error " + std::to_string(e.Number()) + ", " + e.what());
+        MsgLog("No se pudo cambiar la empresa de los datos; no se modificó ninguna tabla.", vbExclamation);
+        return false;
+    }
+    MsgLog("Se actualizaron " + Txt(n) + " tablas.", vbInformation);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// RepairSueldosPK
+// ---------------------------------------------------------------------------
+
+int32_t RepairSueldosPK(const PayrollContext& ctx) {
+    const std::string emp = Txt(ctx.empresa.idEmpresa);
+    int32_t n = 0;
+    {
+        Consulta q("SELECT AnoMes, idEmpl, Count(*) as N FROM Sueldos WHERE idEmpresa=" + emp +
+                   " GROUP BY AnoMes, idEmpl HAVING Count(*) > 1 ORDER BY AnoMes, idEmpl");
+        for (; !q.Eof(); q.MoveNext()) n += q.Lng("N");
+    }
+    if (n > 0) {
+        WriteLog("Error: La Primary Key de la tabla Sueldos está dañada. " + emp + "-" + Txt(n));
+        return n;
+    }
+    const DbRef& db = DbSession.Db;
+    if (DbDialect(db) != kDialectSqlite) return 0;
+    TableDef def;
+    if (!ReadTableDef(db, "Sueldos", def)) return 0;
+    const bool tienePk = std::any_of(def.indexes.begin(), def.indexes.end(), [](const IndexDef& i) { return i.primary; });
+    if (!tienePk) {
+        try {
+            CreateIndex(db, "Sueldos", IndexDef{"idx_Empl", {"idEmpresa", "AnoMes", "idEmpl"}, true, true});
+        } catch (const QsrError& e) {
+            WriteLog("RepairSueldosPK: Error " + std::to_string(e.Number()) + ", " + e.what());
+        }
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// GenZip
+// ---------------------------------------------------------------------------
+
+std::string NombreZipExport(const std::string& archivo, double fecha) {
+    return fs::path(archivo).stem().string() + "_" + FormatDate(fecha, "yymmdd") + ".zip";
+}
+
+namespace {
+
+// A private folder for the copies, removed with everything in it.
+class CarpetaTemporal {
+public:
+    CarpetaTemporal() {
+        std::string plantilla = (fs::path(QelEnv.TempDir.empty() ? fs::temp_directory_path().string() : QelEnv.TempDir) /
+                                 "qsremu-export-XXXXXX")
+                                    .string();
+        std::vector<char> buf(plantilla.begin(), plantilla.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) path_ = buf.data();
+    }
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Leaves in a copy only what the export may carry: the company's rows and
+// the general ones (company id 0 or below), no stored passwords, no mail
+// accounts.  The copy is then compacted so that no deleted row stays
+// readable in its free pages.
+void LimpiaCopia(const std::string& path, int32_t idEmpresa) {
+    DbRef db = OpenDatabase(path);
+    {
+        DbTransaction t(db);
+        for (const TablaEmpresa& tabla : TablasEmpresa(db))
+            db->Execute("DELETE FROM " + tabla.nombre + " WHERE " + tabla.columna + " > 0 AND " + tabla.columna +
+                        " <> ?",
+                        {DbValue(idEmpresa)});
+        if (db->FindObject("Usuarios").type == "table") db->Execute("UPDATE Usuarios SET Clave=NULL");
+        if (db->FindObject("Email").type == "table") db->Execute("DELETE FROM Email");
+        t.Commit();
+    }
+    db->Execute("VACUUM");
+    db->Close();
+}
+
+}  // namespace
+
+std::string GenZip(const std::string& archivo, const std::string& zip, int32_t idEmpresa) {
+    const std::string datos = DbSession.DataDir;
+    struct Entrada {
+        std::string origen;
+        std::string nombre;  // inside the archive, from the data folder
+    };
+    std::vector<Entrada> entradas{{datos + kComDbName, kComDbName}};
+    if (EmprSeparadas) entradas.push_back({datos + kEmpresasFolder + archivo, std::string(kEmpresasFolder) + archivo});
+
+    std::string destino = zip;
+    if (destino.empty()) {
+        std::string tmp = QelEnv.TempDir.empty() ? fs::temp_directory_path().string() : QelEnv.TempDir;
+        destino = (fs::path(tmp) / NombreZipExport(archivo, Today())).string();
+    }
+
+    CarpetaTemporal carpeta;
+    std::vector<std::string> copias;
+    try {
+        if (carpeta.Path().empty()) throw QsrError(kErrPathAccess, "no se pudo crear la carpeta temporal");
+        for (size_t i = 0; i < entradas.size(); ++i) {
+            const std::string copia = carpeta.Path() + "/" + std::to_string(i) + ".db";
+            CompactDatabase(entradas[i].origen, copia);
+            LimpiaCopia(copia, idEmpresa);
+            copias.push_back(copia);
+        }
+    } catch (const std::exception& e) {
+        SetErr(e);
+        WriteLog("GenZip: Error " + std::to_string(Err().Number) + ", " + e.what());
+        MsgErr("No se puede generar el archivo " + destino, vbExclamation);
+        return "";
+    }
+
+    int code = 0;
+    auto falla = [&](int zipCode, int sysCode) {
+        WriteLog("GenZip: Error " + std::to_string(zipCode) + " al generar el archivo " + destino +
+                 ", DLL_Err=" + std::to_string(sysCode));
+        MsgLog("Error " + std::to_string(zipCode) + " al generar el archivo " + destino, vbCritical);
+        return std::string();
+    };
+    zip_t* za = zip_open(destino.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) return falla(code, errno);
+    for (size_t i = 0; i < entradas.size(); ++i) {
+        zip_source_t* src = zip_source_file(za, copias[i].c_str(), 0, -1);
+        zip_int64_t idx = src ? zip_file_add(za, entradas[i].nombre.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (idx < 0) {
+            if (src) zip_source_free(src);
+            zip_error_t* err = zip_get_error(za);
+            const int zc = zip_error_code_zip(err);
+            const int sc = zip_error_code_system(err);
+            zip_discard(za);
+            return falla(zc, sc);
+        }
+        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
+    }
+    if (zip_close(za) != 0) {
+        zip_error_t* err = zip_get_error(za);
+        const int zc = zip_error_code_zip(err);
+        const int sc = zip_error_code_system(err);
+        zip_discard(za);
+        return falla(zc, sc);
+    }
+    // The archive holds personal data: readable by its owner only.
+    ::chmod(destino.c_str(), 0600);
+    return destino;
+}
+
+// ---------------------------------------------------------------------------
+// UpdFestivos
+// ---------------------------------------------------------------------------
+
+namespace {
+int32_t festivosCargados = 0;
+}
+
+void ResetFestivosCargados() { festivosCargados = 0; }
+
+int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar) {
+    if (ano == festivosCargados && !forzar) return 0;
+    const ServiciosEmpresaRecord& svc = ServiciosEmpresa();
+    if (!svc.GetFeriados) return 0;
+    std::vector<int32_t> fechas;
+    const int32_t n = svc.GetFeriados(fechas, ano, 0, forzar);
+    const int32_t desde = static_cast<int32_t>(DateSerialVb(ano, 1, 1));
+    const int32_t hasta = static_cast<int32_t>(DateSerialVb(ano, 12, 31));
+    std::vector<int32_t> validas;
+    for (size_t i = 0; i < fechas.size() && static_cast<int32_t>(i) < n && i < 101; ++i) {
+        const int32_t f = fechas[i];
+        if (f > 1000 && f >= desde && f <= hasta) {
+            validas.push_back(f);
+        } else if (f > 1000) {
+            WriteLog("UpdFestivos: fecha fuera del año descartada " + Txt(f) + ", " + Txt(ano));
+        }
+    }
+    if (validas.empty()) return n;
+
+    DbTransaction t(DbSession.Db);
+    if (DeleteJoin(DbSession.Db, "Festivos", " WHERE Fecha BETWEEN " + Txt(desde) + " And " + Txt(hasta), true) < 0)
+        return n;
+    fechaMax = -111;
+    std::set<int32_t> vistas;
+    for (int32_t f : validas) {
+        if (!vistas.insert(f).second) continue;
+        ExecSql(DbSession.Db, "INSERT INTO Festivos (Fecha) VALUES (" + Txt(f) + ")", false);
+        fechaMax = std::max(fechaMax, f);
+    }
+    t.Commit();
+    festivosCargados = ano;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// GenNumCert
+// ---------------------------------------------------------------------------
+
+int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear) {
+    if (idEmpl < 1 || ano < 1001) return -1;
+    const std::string emp = Txt(ctx.empresa.idEmpresa);
+    const std::string empl = Txt(idEmpl);
+    const std::string an = Txt(ano);
+    bool hayFila = false;
+    int32_t actual = 0;
+    {
+        Consulta q("SELECT NumCertif FROM CertifEmpl WHERE idEmpresa = " + emp + " AND IdEmpl = " + empl +
+                   " AND Ano=" + an);
+        if (!q.Eof()) {
+            hayFila = true;
+            actual = q.Lng("NumCertif");
+        }
+    }
+    if (actual >= 1) return actual;
+    if (!crear) return -1;
+
+    bool hayContador = false;
+    int32_t contador = 0;
+    {
+        Consulta q("SELECT NumCertif FROM EmpresaAno WHERE IdEmpresa = " + emp + " AND Ano=" + an);
+        if (!q.Eof()) {
+            hayContador = true;
+            contador = q.Lng("NumCertif");
+        }
+    }
+
+    DbTransaction t(DbSession.Db);
+    for (int32_t n = contador + 1; n <= contador + 10; ++n) {
+        // A number already given to another employee is passed over.
+        if (LeeNumero("SELECT Count(*) as N FROM CertifEmpl WHERE IdEmpresa=" + emp + " AND Ano=" + an +
+                          " AND NumCertif=" + Txt(n),
+                      "N") > 0)
+            continue;
+        const int32_t filas =
+            hayFila ? ExecSql(DbSession.Db,
+                              "UPDATE CertifEmpl SET NumCertif =" + Txt(n) + " WHERE IdEmpresa=" + emp +
+                                  " And IdEmpl=" + empl + " AND Ano=" + an,
+                              true)
+                    : ExecSql(DbSession.Db,
+                              "INSERT INTO CertifEmpl ( IdEmpresa, IdEmpl, Ano, NumCertif ) VALUES ( " + emp + ", " +
+                                  empl + ", " + an + ", " + Txt(n) + " )",
+                              true);
+        if (filas <= 0) continue;
+        WriteLog("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + empl + " AND Ano=" + an + ", NuevoCert=" + Txt(n) +
+                 ", OldCert=" + Txt(-actual));
+        const int32_t mov =
+            hayContador ? ExecSql(DbSession.Db,
+                                  "UPDATE EmpresaAno SET NumCertif =" + Txt(n) + " WHERE IdEmpresa = " + emp +
+                                      " AND Ano=" + an,
+                                  true)
+                        : ExecSql(DbSession.Db,
+                                  "INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES(" + emp + ", " + an +
+                                      ", " + Txt(n) + ")",
+                                  true);
+        if (mov <= 0) return -1;  // the transaction is undone: no number without its counter
+        t.Commit();
+        return n;
+    }
+    return -1;
+}
+
+}  // namespace qsr

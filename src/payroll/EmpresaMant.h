@@ -1,0 +1,88 @@
+// Keeping a company's data consistent around the main window's company and
+// month operations: the legal values of the month a month close opens, the
+// re-keying of a company file taken over for another company id, the check
+// of the salary table's key at each opening, the zip of a company export,
+// the year's public holidays and the yearly certificate numbers.
+//
+// Values from outside services (UF, UTM, minimum incomes, AFP rates,
+// holidays) are checked against plausible ranges before anything is stored;
+// a value outside them counts as not obtained.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+struct PayrollContext;
+
+// Plausible ranges of the month's values fetched from outside.
+inline constexpr double kMinValorUF = 1000;
+inline constexpr double kMaxValorUF = 1000000;
+inline constexpr double kMinValorUTM = 1000;
+inline constexpr double kMaxValorUTM = 1000000;
+inline constexpr double kMinIMM = 10000;
+inline constexpr double kMaxIMM = 10000000;
+// AFP contribution rate (10 % plus the commission) and SIS rate, fractions.
+inline constexpr double kMinTasaAFP = 0.10;
+inline constexpr double kMaxTasaAFP = 0.15;
+inline constexpr double kMaxTasaSIS = 0.05;
+// Funds read from Previred's rates page at most.
+inline constexpr int kMaxAFPPrevired = 21;
+
+// Whether a fetched value lies in its plausible range.
+bool ValorUFValido(double uf);
+bool ValorUTMValido(double utm);
+bool RentasMinValidas(double imm, double imm18);
+bool TasaAFPValida(double tasa, double tasaSIS);
+
+// Prepares the month a month close opens: its UF row (UF and UTM from the
+// parameter web service, minimum incomes from Previred, only what is
+// missing), its income-tax brackets when the UTM is new, the AFP rates
+// copied from the month before (funds already present are kept) and
+// refreshed from Previred, and its family-allowance brackets.  Everything
+// is fetched first; the month's rows are then written in one transaction.
+void PrepMesSiguiente(PayrollContext& ctx, int32_t anoMes);
+
+// Moves every row of the open company file that carries company idViejo
+// to idNuevo (local tables with a company column; ParamEmp only in its
+// 'RUTEMP' row), all in one transaction, and reports how many tables were
+// updated.  False, with nothing changed and a message, when a statement
+// fails.
+bool CambiaIdEmpresa(int32_t idViejo, int32_t idNuevo);
+
+// Duplicate employee-months of the open company's Sueldos are written to
+// the log (nothing is changed); without duplicates, a Sueldos table that
+// has lost its primary key gets it back.  Returns the rows that share an
+// employee-month (0 when none).
+int32_t RepairSueldosPK(const PayrollContext& ctx);
+
+// Name of the export archive of a database file: its name without the
+// extension, "_", the day as yymmdd and ".zip".
+std::string NombreZipExport(const std::string& archivo, double fecha);
+
+// Zips a consistent copy of the common database and, with separate company
+// files, of the company file named archivo (folder Empresas of the data
+// folder) into zip; an empty zip means the temporary folder and
+// NombreZipExport.  The copies are taken through the database engine (never
+// the live files) and keep only the rows of company idEmpresa and the
+// general rows: other companies' rows, the users' stored passwords and the
+// mail accounts are left out.  Returns the zip's path, or "" after the
+// message when it failed.
+std::string GenZip(const std::string& archivo, const std::string& zip, int32_t idEmpresa);
+
+// Replaces the year's public holidays with those of the holiday service,
+// once per run and year unless forced.  fechaMax gets the last date stored
+// (-111 when none).  Returns the number the service gave (0 when not asked,
+// negative on a service error); dates outside the year are left out.
+int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar);
+// Forgets the year already loaded (tests).
+void ResetFestivosCargados();
+
+// The employee's salary-certificate number of the year: the stored one, or
+// with crear the next free number of the company-year (the counter moved
+// with it, in one transaction).  -1 when there is none and none could be
+// given.
+int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear);
+
+}  // namespace qsr

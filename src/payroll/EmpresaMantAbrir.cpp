@@ -1,0 +1,187 @@
+// Opening a company: its data and working month (see EmpresaMantAbrir.h).
+#include "payroll/EmpresaMantAbrir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/AppState.h"
+#include "app/EmpConfig.h"
+#include "common/Env.h"
+#include "common/Fechas.h"
+#include "common/Ini.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "payroll/Comunas.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TramosImpuesto.h"
+
+namespace qsr {
+
+namespace {
+std::string Txt(int64_t n) { return std::to_string(n); }
+}  // namespace
+
+int32_t MesAbiertoEmpresa(int32_t idEmpresa) {
+    const std::string id = Txt(idEmpresa);
+    const int32_t ultimo = static_cast<int32_t>(
+        LeeNumero("SELECT Max(AnoMes) as Mes, Count(*) as nMes FROM AnoMesEmpr WHERE idEmpresa=" + id, "Mes"));
+    if (ultimo <= 0) return 0;
+    // The latest twelve months end with the latest one.
+    const int32_t desde = AnoMesAdd(ultimo, -11);
+    return static_cast<int32_t>(LeeNumero("SELECT Min(AnoMes) as Mes FROM AnoMesEmpr WHERE idEmpresa=" + id +
+                                              " And (Cierre Is NULL OR Cierre=0) And AnoMes >=" + Txt(desde),
+                                          "Mes"));
+}
+
+bool CierraMesesAnteriores(int32_t idEmpresa, int32_t mes) {
+    if (mes <= 0) return true;
+    return ExecSql(DbSession.Db,
+                   "UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=" + Txt(idEmpresa) + " And AnoMes <" + Txt(mes) +
+                       " And (Cierre Is NULL OR Cierre=0)",
+                   true) >= 0;
+}
+
+bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
+    EmpresaActual.idEmpresa = 0;
+    EmpresaActual.AnoMes = 0;
+    ctx.empresa = EmpresaLiq{};
+    const std::string id = Txt(idEmpresa);
+    try {
+        int32_t mes = MesAbiertoEmpresa(idEmpresa);
+        CierraMesesAnteriores(idEmpresa, mes);
+
+        Consulta q("SELECT RazonSoc, e.idEmpresa, e.Direccion,Rut,MaxAnoMes,MinAnoMes,CodComuna,CodCiudad,CodRegion"
+                   ",NomRep,RutRep, Giro, Telefono, idBanco, CtaBanco, e.AnoMes, xdtConvenio , e.DirecNro, e.DirecOfi"
+                   " FROM Empresas as e LEFT JOIN QryMaxAnoMes ON e.idEmpresa=QryMaxAnoMes.idEmpresa"
+                   " WHERE e.idEmpresa=" +
+                   id);
+        if (q.Eof()) {
+            MsgLog("No se encontró información para la empresa seleccionada.", vbExclamation);
+            return false;
+        }
+        EmpresaActualRecord e = EmpresaActual;
+        e.idEmpresa = idEmpresa;
+        e.Rut = CLngVb(Val(q.Txt("Rut")));
+        e.RazonSoc = q.Txt("RazonSoc");
+        e.Giro = q.Txt("Giro");
+        e.Direccion = TrimBlanks(q.Txt("Direccion") + " " + q.Txt("DirecNro") + " " + q.Txt("DirecOfi"));
+        e.CodComuna = q.Lng("CodComuna");
+        e.Comuna = GetNomComuna(e.CodComuna);
+        e.Ciudad = GetNomCiudad(q.Lng("CodCiudad"));
+        e.CodRegion = static_cast<uint8_t>(q.Lng("CodRegion"));
+        e.Region = GetNomRegion(e.CodRegion);
+        e.Telefono = q.Txt("Telefono");
+        e.RutRep = CLngVb(Val(q.Txt("RutRep")));
+        e.NomRep = q.Txt("NomRep");
+        e.xdtConvenio = q.Txt("xdtConvenio");
+        e.CtaBanco = q.Txt("CtaBanco");
+        e.MinAnoMes = q.Lng("MinAnoMes");
+        e.MaxAnoMes = q.Lng("MaxAnoMes");
+        if (mes <= 0) mes = std::max(q.Lng("AnoMes"), e.MaxAnoMes);
+        e.AnoMes = mes;
+        // The mail and web addresses are those of this company, not of the
+        // company whose window saved last.
+        {
+            Consulta c("SELECT Fax, email, Web FROM Empresas WHERE idEmpresa=" + id);
+            if (!c.Eof()) {
+                e.Fax = c.Txt("Fax");
+                e.Email = c.Txt("email");
+                e.Web = c.Txt("Web");
+            }
+        }
+        if (e.MinAnoMes > 0 && e.MaxAnoMes > 0) {
+            // Stored payslips outside the month rows widen the company's range.
+            Consulta r("SELECT Min(AnoMes) as Mn, Max(AnoMes) as Mx FROM Resumen WHERE idEmpresa=" + id +
+                       " And ( AnoMes <" + Txt(e.MinAnoMes) + " OR AnoMes >" + Txt(e.MaxAnoMes) + " )");
+            if (!r.Eof()) {
+                const int32_t mn = r.Lng("Mn");
+                const int32_t mx = r.Lng("Mx");
+                if (mn > 0 && mn < e.MinAnoMes) e.MinAnoMes = mn;
+                if (mx > 0 && mx > e.MaxAnoMes) e.MaxAnoMes = mx;
+            }
+        }
+        const std::string liq = QelEnv.WorkDir + "/Liquidaciones";
+        std::error_code ec;
+        std::filesystem::create_directories(liq, ec);  // a folder that cannot be made never stops an opening
+        e.DirLiquidaciones = liq + "/" + Txt(e.Rut);
+        EmpresaActual = e;
+    } catch (const QsrError&) {
+        // The database layer has reported the failed query.
+        EmpresaActual.idEmpresa = 0;
+        return false;
+    }
+    ctx.empresa.idEmpresa = EmpresaActual.idEmpresa;
+    ctx.empresa.rutEmpresa = EmpresaActual.Rut;
+    ctx.empresa.razonSocial = EmpresaActual.RazonSoc;
+    ctx.empresa.anoMesTrabajo = EmpresaActual.AnoMes;
+    ctx.empresa.fechaBD = FechaDb;
+    return true;
+}
+
+void OpcionesLiqDe(const EmpConfigRecord& c, OpcionesLiq& op) {
+    op.PrtLiq = c.PrtLiq;
+    op.DiasTrabS = c.DiasTrabS;
+    op.DiasTrabLibro = c.DiasTrabLibro;
+    op.DNoTrbGrt = c.DNoTrbGrt;
+    op.GratFija = c.GratFija;
+    op.GratFijaLic = c.GratFijaLic;
+    op.DiasMesFin = c.DiasMesFin;
+    op.DiasMes31 = c.DiasMes31;
+    op.DiasMes31Lic = c.DiasMes31Lic;
+    op.DiasMesFeb = c.DiasMesFeb;
+    op.DiasMesFeb2 = c.DiasMesFeb2;
+    op.Ley20281 = c.Ley20281;
+    op.SiempreGratif = c.SiempreGratif;
+    op.NoDescSisPat = c.NoDescSisPat;
+    op.DescVacMovCol = c.DescVacMovCol;
+    op.GratNoJornParc = c.GratNoJornParc;
+    op.HhMm = c.HhMm;
+    op.MsgAsigFam = c.MsgAsigFam;
+}
+
+std::string AvisoMesTrabajo(int32_t anoMes, double hoy) {
+    if (anoMes <= 0) return "";
+    const int y = anoMes / 100;
+    const int m = anoMes % 100;
+    const double d = DateSerialVb(y, m, 1);
+    const std::string texto = FmtMesAno(d, 0);
+    const int hy = YearVb(hoy);
+    const int hm = MonthVb(hoy);
+    if (anoMes > hy * 100 + hm)
+        return "El año-mes de esta empresa, " + texto + ", es posterior al mes actual.";
+    if (y * 12 + m < hy * 12 + hm - 1)
+        return "ATENCIÓN\r\n\r\nEl año-mes de esta empresa, " + texto +
+               ", es muy antiguo,\r\nrecuerde realizar el proceso 'Cierre de Mes' al finalizar cada mes.";
+    return "";
+}
+
+bool UpdImpuestos2013(int32_t anoMes) {
+    if (anoMes != kMesImpto2013) return false;
+    const std::string clave = Txt(kMesImpto2013) + "Upd";
+    if (Val(ReadIni(CfgFile, "Impto", clave, "0")) != 0) return false;
+    UpdImpuestos(anoMes, -1);
+    WriteIni(CfgFile, "Impto", clave, std::string("1"));
+    return true;
+}
+
+int32_t EmpresaUnica() {
+    // Ids are above 0, so a second row always ends the reading.
+    Consulta q("SELECT idEmpresa FROM Empresas ");
+    int32_t res = -1;
+    for (; !q.Eof(); q.MoveNext()) {
+        if (res > 0) return 0;
+        res = q.Lng("idEmpresa");
+    }
+    return res > 0 ? res : 0;
+}
+
+bool SueldosDeOtraEmpresa(int32_t idEmpresa) {
+    return LeeNumero("SELECT Count(*) as N FROM Sueldos WHERE idEmpresa <> " + Txt(idEmpresa), "N") > 0;
+}
+
+}  // namespace qsr

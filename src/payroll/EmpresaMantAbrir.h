@@ -1,0 +1,55 @@
+// The data side of opening a company: its working month (older open months
+// are closed on the way), its record in EmpresaActual and in the payroll
+// context, its options for the engine, the warnings about a working month
+// far from today, and the one company a database may hold.  The main
+// window's opening calls these and shows the company.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+struct PayrollContext;
+struct EmpConfigRecord;
+struct OpcionesLiq;
+
+// The earliest open month among the company's latest twelve (0 when none
+// is open or the company has no month rows).
+int32_t MesAbiertoEmpresa(int32_t idEmpresa);
+
+// Marks closed every open month of the company before mes, in one
+// statement; nothing for mes 0.  False after the database layer's message.
+bool CierraMesesAnteriores(int32_t idEmpresa, int32_t mes);
+
+// Loads the company into EmpresaActual and the payroll context: the working
+// month (older open months closed), its row of Empresas with its first and
+// last month (widened by the months of stored payslips), the payslip
+// folder (made under the work folder's Liquidaciones).  False, with
+// EmpresaActual.idEmpresa 0, when the company has no row ("No se encontró
+// información para la empresa seleccionada.") or a query failed.
+bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa);
+
+// The company options the engine reads, from the loaded options.
+void OpcionesLiqDe(const EmpConfigRecord& cfg, OpcionesLiq& op);
+
+// The warning about a working month after the current month or two or more
+// months back ("" when none); hoy is today's day number.
+std::string AvisoMesTrabajo(int32_t anoMes, double hoy);
+
+// The month whose income-tax brackets are rebuilt once per installation,
+// and the settings key (section "Impto") that remembers it.
+inline constexpr int32_t kMesImpto2013 = 201301;
+// When the working month is that month and the brackets were not rebuilt
+// yet, rebuilds them from the month's UTM and records it.  True when done.
+bool UpdImpuestos2013(int32_t anoMes);
+
+// The id of the database's only company, or 0 when it holds none or more
+// than one.
+int32_t EmpresaUnica();
+
+// Whether the salary rows of the open company file belong to another
+// company (a file taken over from another company id).
+bool SueldosDeOtraEmpresa(int32_t idEmpresa);
+
+}  // namespace qsr

@@ -1,0 +1,144 @@
+// Deleting a company (see EmpresaMantBorrar.h).
+#include "payroll/EmpresaMantBorrar.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/EmpDb.h"
+#include "common/Log.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/EmpresaMantTablas.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The engine's companion files of a database file.
+const char* const kCompanions[] = {"-journal", "-wal", "-shm"};
+
+bool Existe(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+}  // namespace
+
+bool LeeEmpresaBorrar(int32_t idEmpresa, EmpresaBorrar& e) {
+    Consulta q("SELECT Rut, RazonSoc FROM Empresas WHERE idEmpresa=" + std::to_string(idEmpresa));
+    if (q.Eof()) return false;
+    e.idEmpresa = idEmpresa;
+    const std::string rut = TrimBlanks(q.Txt("Rut"));
+    e.rut = CLngVb(Val(StrReplace(rut, ".", "", vbBinaryCompare)));
+    e.nombre = ProperCase(q.Txt("RazonSoc"));
+    e.archivo.clear();
+    if (EmprSeparadas) {
+        // The file carries the RUT as the row holds it (the company opening
+        // normalises an old dotted one to its number, renaming the file).
+        const std::string porFila = DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
+        const std::string porNumero = DbSession.DataDir + kEmpresasFolder + EmpFileName(std::to_string(e.rut), idEmpresa);
+        e.archivo = Existe(porFila) || !Existe(porNumero) ? porFila : porNumero;
+    }
+    return true;
+}
+
+int32_t CuentaEmpleadosEmpresa(const EmpresaBorrar& e) {
+    const std::string sql = "SELECT Count(*) as n FROM Empleados WHERE idEmpresa=" + std::to_string(e.idEmpresa);
+    if (!EmprSeparadas) {
+        try {
+            return static_cast<int32_t>(LeeNumero(sql, "n"));
+        } catch (const QsrError&) {
+            return 0;
+        }
+    }
+    if (!Existe(e.archivo)) return 0;
+    try {
+        DbOpenOptions opt;
+        opt.readOnly = true;
+        DbRef db = OpenDatabase(e.archivo, opt);
+        const DbResult r = db->Query(sql);
+        db->Close();
+        return r.rows ? r.values.at(0).Lng() : 0;
+    } catch (const QsrError& err) {
+        WriteLog("CuentaEmpleadosEmpresa: Error " + std::to_string(err.Number()) + ", " + err.what() + ", " + e.archivo);
+        return 0;
+    }
+}
+
+ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
+    error.clear();
+    if (e.idEmpresa <= 0) {
+        error = "no hay empresa seleccionada";
+        return ResultadoBorrar::Fallo;
+    }
+    const std::string id = std::to_string(e.idEmpresa);
+
+    // The company's file is set aside first, so that it is either restored
+    // (the rows stay) or removed (the rows are gone): never one without the other.
+    std::vector<std::pair<std::string, std::string>> apartados;
+    auto restaura = [&]() {
+        for (const auto& [original, apartado] : apartados) {
+            std::error_code ec;
+            fs::rename(apartado, original, ec);
+        }
+    };
+    if (EmprSeparadas && !e.archivo.empty()) {
+        std::vector<std::string> archivos{e.archivo};
+        for (const char* c : kCompanions) archivos.push_back(e.archivo + c);
+        for (const std::string& a : archivos) {
+            if (!Existe(a)) continue;
+            const std::string apartado = a + ".eliminada";
+            std::error_code ec;
+            fs::rename(a, apartado, ec);
+            if (ec) {
+                restaura();
+                error = "no se pudo eliminar el archivo " + a + " (" + ec.message() + ")";
+                WriteLog("EliminaEmpresa: " + error);
+                return ResultadoBorrar::Fallo;
+            }
+            apartados.emplace_back(a, apartado);
+        }
+    }
+
+    try {
+        DbTransaction t(DbSession.Db);
+        std::vector<TablaEmpresa> tablas = TablasEmpresa(DbSession.Db);
+        // The company's own row goes last, after every row that refers to it.
+        for (int pasada = 0; pasada < 2; ++pasada) {
+            for (const TablaEmpresa& tabla : tablas) {
+                if (CompareNoCase(tabla.nombre, "Empresas") != (pasada == 1)) continue;
+                if (DeleteJoin(DbSession.Db, tabla.nombre, " WHERE " + tabla.columna + "=" + id, true) < 0)
+                    throw QsrError(kErrInternal, "no se pudieron eliminar los datos de la tabla " + tabla.nombre);
+            }
+        }
+        t.Commit();
+    } catch (const QsrError& err) {
+        restaura();
+        error = err.what();
+        WriteLog("EliminaEmpresa: " + error + ", empresa " + id);
+        return ResultadoBorrar::Fallo;
+    }
+    WriteLog("EliminaEmpresa: empresa " + id + " " + FmtRut(e.rut) + " eliminada");
+
+    ResultadoBorrar r = ResultadoBorrar::Ok;
+    for (const auto& [original, apartado] : apartados) {
+        std::error_code ec;
+        fs::remove(apartado, ec);
+        if (ec) {
+            error = "no se pudo borrar el archivo " + apartado + " (" + ec.message() + ")";
+            WriteLog("EliminaEmpresa: " + error);
+            r = ResultadoBorrar::OkArchivoQueda;
+        }
+    }
+    return r;
+}
+
+}  // namespace qsr

@@ -1,0 +1,132 @@
+// Month close and re-opening (see EmpresaMantCierre.h).
+#include "payroll/EmpresaMantCierre.h"
+
+#include "app/AppState.h"
+#include "app/EmpConfig.h"
+#include "common/Env.h"
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/EmpresaMant.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TablasLegales.h"
+
+namespace qsr {
+
+namespace {
+
+std::string Txt(int64_t n) { return std::to_string(n); }
+
+// A statement of the close that must succeed; its failure undoes the close.
+int32_t Paso(const std::string& sql, const std::string& que) {
+    const int32_t n = ExecSql(DbSession.Db, sql, true);
+    if (n < 0) throw QsrError(kErrInternal, que);
+    return n;
+}
+
+}  // namespace
+
+ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto) {
+    ResultadoCierreMes r;
+    r.mesCerrado = mes;
+    r.mesNuevo = AnoMesAdd(mes, 1);
+    const std::string emp = Txt(idEmpresa);
+    const std::string m = Txt(mes);
+    const std::string n = Txt(r.mesNuevo);
+    try {
+        DbTransaction t(DbSession.Db);
+        if (Paso("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=" + emp + " And AnoMes=" + m,
+                 "marcar el mes como cerrado") == 0)
+            throw QsrError(kErrInternal, "no existen los parámetros de la empresa para el mes " + FmtAnoMes(mes, 0));
+        // A month that was re-opened and is closed again keeps the next
+        // month's row it already has.
+        r.filaNuevaExistia = LeeNumero("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + emp +
+                                           " And AnoMes=" + n,
+                                       "N") > 0;
+        if (!r.filaNuevaExistia) {
+            const std::string rango = r.mesNuevo >= kMesRangoSIS2 ? "2" : "RangoSIS";
+            Paso("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, Mutual, "
+                 "TxBono, DescZona, FactorZona, TopeZona, AsigFamPorTramo, RangoSIS, idZona, idCiaCovid, PrimaCovid) "
+                 "SELECT idEmpresa, " +
+                     n + ", 0, Seguro, PorcSeguro, idCaja, " + StrDbl(PorcCCAF(r.mesNuevo)) +
+                     ", Mutual, TxBono, DescZona, FactorZona, TopeZona, AsigFamPorTramo, " + rango +
+                     ", idZona, idCiaCovid, PrimaCovid FROM AnoMesEmpr WHERE idEmpresa=" + emp + " And AnoMes=" + m,
+                 "crear el mes siguiente");
+        }
+        if (noVigAuto) {
+            r.inactivados = UpdateJoin(DbSession.Db, "e", "e.Activo=0",
+                                       "Empleados as e INNER JOIN MovPersonal as s ON e.idEmpresa = s.idEmpresa AND "
+                                       "e.idEmpl = s.idEmpl",
+                                       " WHERE e.idEmpresa=" + emp + " And s.AnoMes=" + m +
+                                           " And e.Activo=1 And s.TipoMov=2",
+                                       true);
+            if (r.inactivados < 0) throw QsrError(kErrInternal, "dejar como no vigentes a los trabajadores retirados");
+        }
+        t.Commit();
+        r.ok = true;
+    } catch (const QsrError& e) {
+        r.ok = false;
+        r.inactivados = 0;
+        r.error = e.what();
+        WriteLog("CierreMes: " + r.error + ", empresa " + emp + ", mes " + m);
+    }
+    return r;
+}
+
+bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa) {
+    if (!TienePriv(ctx, PrivCierreMes)) return false;
+    const int32_t mes = EmpresaActual.AnoMes;
+    const int32_t m = mes % 100;
+    const int32_t y = mes / 100;
+    const std::string nombreMes = m >= 1 && m <= 12 ? QelEnv.MesNombre[static_cast<size_t>(m)] : "???";
+    if (MsgLog("¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período " + nombreMes + " " + Txt(y) +
+                   " para generar el siguiente período.\r\n\r\nYa no debería modificar valores del meses cerrados."
+                   "\r\n\r\n¿ Desea continuar ?",
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    DoEvents();
+
+    const ResultadoCierreMes r = CierraMesFilas(EmpresaActual.idEmpresa, mes, EmpConfig.NoVigAuto);
+    if (!r.ok) {
+        MsgLog("No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error +
+                   ".\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " + FmtAnoMes(mes, 0) + ".",
+               vbExclamation);
+        return false;
+    }
+    EmpresaActual.AnoMes = r.mesNuevo;
+    ctx.empresa.anoMesTrabajo = r.mesNuevo;
+    if (r.mesNuevo == kMesRangoSIS2)
+        MsgLog("Atención\r\n\r\nA contar de " + FmtAnoMes(kMesRangoSIS2, 0) +
+                   " todo el costo del SIS pasa a ser de cargo del Empleador.",
+               vbInformation);
+    DoEvents();
+    PrepMesSiguiente(ctx, r.mesNuevo);
+    DoEvents();
+    if (muestraEmpresa) muestraEmpresa();
+    DoEvents();
+    MsgLog("El cierre de mes ya fue realizado.\r\n\r\nRecuerde que para los sueldos, salud, préstamos y otros, puede "
+           "usar el botón Copiar Mes Anterior.\r\n\r\nTambién puede actualizar los datos de mantención y parámetros "
+           "de la empresa.",
+           vbInformation);
+    return true;
+}
+
+int32_t UltimoMesCerrado(int32_t idEmpresa) {
+    Consulta q("SELECT AnoMes FROM AnoMesEmpr WHERE idEmpresa=" + Txt(idEmpresa) + " And Cierre=1 ORDER BY AnoMes DESC");
+    return q.Eof() ? 0 : q.Lng("AnoMes");
+}
+
+bool ReabreMes(int32_t idEmpresa, int32_t mes) {
+    return ExecSql(DbSession.Db,
+                   "UPDATE AnoMesEmpr SET Cierre=0 WHERE idEmpresa=" + Txt(idEmpresa) + " And AnoMes=" + Txt(mes) +
+                       " And Cierre=1",
+                   true) >= 0;
+}
+
+}  // namespace qsr

@@ -1,0 +1,51 @@
+// Closing the open company's working month and re-opening the latest
+// closed one.  The close marks the month closed, creates the next month's
+// company row from it (legal Caja rate of the new month, SIS range 2 from
+// July 2011) and, with the company option NOVIGAUTO, makes inactive the
+// employees who left during the month: all in one transaction, so a
+// failure leaves every row and the working month as they were.  Only then
+// does the working month move on and the next month's legal values get
+// prepared.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qsr {
+
+struct PayrollContext;
+
+// The month from which every new month row gets SIS range 2.
+inline constexpr int32_t kMesRangoSIS2 = 201107;
+
+// What the close did to the rows (the transaction part).
+struct ResultadoCierreMes {
+    bool ok = false;
+    int32_t mesCerrado = 0;
+    int32_t mesNuevo = 0;
+    bool filaNuevaExistia = false;  // the next month's row was kept as it was
+    int32_t inactivados = 0;        // employees made inactive
+    std::string error;              // why nothing was changed
+};
+
+// The rows of the close of month mes of the company, in one transaction:
+// Cierre set, the next month's row created when missing, and with noVigAuto
+// the employees with a "Retiro" movement in mes made inactive.  Changes
+// nothing in memory.
+ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto);
+
+// The whole month-close command on the open company: privilege (silently
+// nothing without it), the question, the rows, the working month moved in
+// EmpresaActual and the payroll context, the SIS notice, the next month's
+// legal values, muestraEmpresa (the main window's refresh) and the final
+// message.  True when the month was closed.
+bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa);
+
+// The latest closed month of the company, 0 when none.
+int32_t UltimoMesCerrado(int32_t idEmpresa);
+// Opens the month again when it is closed; false after the database
+// layer's message.
+bool ReabreMes(int32_t idEmpresa, int32_t mes);
+
+}  // namespace qsr

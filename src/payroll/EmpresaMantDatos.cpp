@@ -1,0 +1,250 @@
+// The company's master row and the chooser's list (see EmpresaMantDatos.h).
+#include "payroll/EmpresaMantDatos.h"
+
+#include <filesystem>
+
+#include "app/AppState.h"
+#include "app/ComDb.h"
+#include "app/EmpDb.h"
+#include "common/Log.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "db/DbLinks.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Txt(int64_t n) { return std::to_string(n); }
+
+// A text as the company row keeps it: trimmed, an empty one as one blank.
+DbValue Texto(const std::string& s) {
+    const std::string t = TrimBlanks(s);
+    return DbValue(t.empty() ? std::string(" ") : t);
+}
+// An optional text: NULL when empty.
+DbValue TextoNulo(const std::string& s) {
+    const std::string t = TrimBlanks(s);
+    return t.empty() ? DbValue::Null() : DbValue(t);
+}
+
+// The statement and values that write every edited column of the row.
+void EscribeEmpresa(int32_t idEmpresa, const DatosEmpresa& d) {
+    const DbParams p{Txt(d.Rut),         Texto(d.RazonSoc),  Texto(d.Giro),     Texto(d.Direccion),
+                     TextoNulo(d.DirecNro), TextoNulo(d.DirecOfi), Texto(d.Telefono), Texto(d.Fax),
+                     Texto(d.Email),     Texto(d.Web),       Txt(d.RutRep > 0 ? d.RutRep : 0),
+                     Texto(d.NomRep),    Texto(d.Region),    DbValue(d.CodRegion), DbValue(d.CodCiudad),
+                     DbValue(d.CodComuna), Texto(d.xdtConvenio), Texto(d.CtaBanco), DbValue(d.Vigente ? 0 : 1),
+                     DbValue(idEmpresa)};
+    if (ExecSql(DbSession.Db,
+                "UPDATE Empresas SET Rut=?, RazonSoc=?, Giro=?, Direccion=?, DirecNro=?, DirecOfi=?, Telefono=?, "
+                "Fax=?, email=?, Web=?, RutRep=?, NomRep=?, Region=?, CodRegion=?, CodCiudad=?, CodComuna=?, "
+                "xdtConvenio=?, CtaBanco=?, Estado=? WHERE idEmpresa=?",
+                p, true) < 1)
+        throw QsrError(kErrInternal, "no se pudieron grabar los datos de la empresa");
+}
+
+// The first month row and the cost centres, on the session's database.
+void EscribeMesYCCostos(int32_t id, const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos) {
+    if (ExecSql(DbSession.Db,
+                "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES(" + Txt(id) + "," +
+                    Txt(d.AnoMes) + ", 0, 1)",
+                true) < 1)
+        throw QsrError(kErrInternal, "no se pudo crear el primer mes de la empresa");
+    for (const CCostoExt& c : ccostos) {
+        if (c.codigo.empty()) break;
+        if (ExecSql(DbSession.Db, "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente ) VALUES ( ?, ?, ?, ? )",
+                    DbParams{DbValue(id), Texto(c.codigo), Texto(c.descripcion), DbValue(c.vigente < 0 ? -c.vigente : c.vigente)},
+                    true) < 1)
+            throw QsrError(kErrInternal, "no se pudieron crear los centros de costo");
+    }
+}
+
+void Fallo(const std::string& log, const std::string& msg) {
+    WriteLog("FrmEmpresa: " + log);
+    MsgLog(msg, vbExclamation);
+}
+
+}  // namespace
+
+bool LeeDatosEmpresa(int32_t idEmpresa, DatosEmpresa& d) {
+    Consulta q("SELECT Rut, RazonSoc, Direccion, Web, Email, Telefono, Fax, AnoMes, RutRep, NomRep, Giro, Region, "
+               "Ciudad, Comuna, CodComuna, CodCiudad, CodRegion, xdtConvenio, CtaBanco, Estado, DirecNro, DirecOfi "
+               "FROM Empresas WHERE idEmpresa=" +
+               Txt(idEmpresa));
+    if (q.Eof()) return false;
+    d.Rut = CLngVb(Val(q.Txt("Rut")));
+    d.RazonSoc = q.Txt("RazonSoc");
+    d.Giro = q.Txt("Giro");
+    d.Direccion = q.Txt("Direccion");
+    d.DirecNro = q.Txt("DirecNro");
+    d.DirecOfi = q.Txt("DirecOfi");
+    d.Telefono = q.Txt("Telefono");
+    d.Fax = q.Txt("Fax");
+    d.Email = q.Txt("Email");
+    d.Web = q.Txt("Web");
+    d.RutRep = CLngVb(Val(q.Txt("RutRep")));
+    d.NomRep = q.Txt("NomRep");
+    d.Region = q.Txt("Region");
+    d.Ciudad = q.Txt("Ciudad");
+    d.Comuna = q.Txt("Comuna");
+    d.CodRegion = q.Lng("CodRegion");
+    d.CodCiudad = q.Lng("CodCiudad");
+    d.CodComuna = q.Lng("CodComuna");
+    d.xdtConvenio = q.Txt("xdtConvenio");
+    d.CtaBanco = q.Txt("CtaBanco");
+    d.Vigente = q.Lng("Estado") == 0;
+    d.AnoMes = q.Lng("AnoMes");
+    return true;
+}
+
+RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc) {
+    const std::string r = Txt(rut);
+    if (LeeNumero("SELECT Count(*) as N FROM Empresas WHERE Rut='" + r + "' And RazonSoc='" + SqlText(razonSoc) + "'",
+                  "N") > 0)
+        return RutEmpresa::MismoNombre;
+    if (LeeNumero("SELECT Count(*) as N FROM Empresas WHERE Rut='" + r + "'", "N") > 0) return RutEmpresa::OtroNombre;
+    return RutEmpresa::Libre;
+}
+
+int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos) {
+    // With separate files the new row goes to the common database; the
+    // company open until now is opened again when the creation fails.
+    const int32_t anterior = EmprSeparadas ? EmpresaActual.idEmpresa : 0;
+    if (EmprSeparadas) {
+        CloseObj(DbSession.Db);
+        if (!OpenComDb()) return 0;
+    }
+    auto vuelve = [&]() {
+        if (anterior > 0) OpenEmpDb(anterior, false);
+    };
+
+    int32_t id = 0;
+    try {
+        DbTransaction t(DbSession.Db);
+        TableRecordsetPtr rs = OpenLinkDb(DbSession.Db, "Empresas");
+        if (!rs) throw QsrError(kErrInternal, "no se pudo abrir la tabla Empresas");
+        rs->AddNew();
+        id = rs->Fields("idEmpresa").Value().Lng();
+        rs->SetValue("AnoMes", DbValue(d.AnoMes));
+        rs->SetValue("Rut", DbValue(Txt(d.Rut)));
+        try {
+            rs->Update();
+        } catch (const QsrError& e) {
+            rs->CancelUpdate();
+            rs->Close();
+            SetErr(e);
+            MsgErr(FmtRut(d.Rut));
+            WriteLog("FrmEmpresa: Error al registrar la empresa " + FmtRut(d.Rut) + ": " + e.what());
+            vuelve();
+            return 0;
+        }
+        rs->Close();
+        WriteLog("Importa empresa " + FmtRut(d.Rut) + " desde contabilidad.");
+        if (id < 1) {
+            Fallo("Error al registrar la empresa.", "Error al registrar la empresa.");
+            vuelve();
+            return 0;
+        }
+        EscribeEmpresa(id, d);
+        if (!EmprSeparadas) EscribeMesYCCostos(id, d, ccostos);
+        t.Commit();
+    } catch (const QsrError& e) {
+        Fallo("Error al registrar la empresa " + FmtRut(d.Rut) + ": " + e.what(),
+              "Error al registrar la empresa.\r\n" + std::string(e.what()) + ".");
+        vuelve();
+        return 0;
+    }
+    if (!EmprSeparadas) return id;
+
+    // The company's own file, made at the current structure, with its first
+    // month.  Should any of it fail, the row and the file go again.
+    auto deshace = [&](const std::string& log) {
+        Fallo(log, "Error al abrir la empresa.");
+        std::string archivo;
+        if (DbSession.Db && DbSession.Db->Name().find(std::string(kEmpresasFolder)) != std::string::npos)
+            archivo = DbSession.Db->Name();
+        CloseObj(DbSession.Db);
+        if (OpenComDb()) ExecSql(DbSession.Db, "DELETE FROM Empresas WHERE idEmpresa=" + Txt(id), true);
+        if (archivo.empty()) archivo = DbSession.DataDir + kEmpresasFolder + EmpFileName(Txt(d.Rut), id);
+        std::error_code ec;
+        fs::remove(archivo, ec);
+        vuelve();
+        return 0;
+    };
+    if (!OpenEmpDb(id, true)) return deshace("Error al abrir la empresa " + Txt(id));
+    try {
+        DbTransaction t(DbSession.Db);
+        EscribeMesYCCostos(id, d, ccostos);
+        t.Commit();
+    } catch (const QsrError& e) {
+        return deshace("Error al abrir la empresa " + Txt(id) + ": " + e.what());
+    }
+    return id;
+}
+
+bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d) {
+    try {
+        DbTransaction t(DbSession.Db);
+        EscribeEmpresa(idEmpresa, d);
+        t.Commit();
+        return true;
+    } catch (const QsrError& e) {
+        WriteLog("FrmEmpresa: " + std::string(e.what()) + ", empresa " + Txt(idEmpresa));
+        return false;
+    }
+}
+
+int32_t NormalizaRutEmpresas() {
+    int32_t n = 0;
+    struct Fila {
+        int32_t id;
+        std::string rut;
+        std::string rutRep;
+    };
+    std::vector<Fila> filas;
+    {
+        Consulta q("SELECT idEmpresa, RUT, RutRep FROM Empresas WHERE " + SqlLike(DbSession.Db, "-", "Rut", 3) +
+                   " or " + SqlLike(DbSession.Db, "-", "RutRep", 3));
+        for (; !q.Eof(); q.MoveNext()) filas.push_back({q.Lng("idEmpresa"), q.Txt("RUT"), q.Txt("RutRep")});
+    }
+    for (const Fila& f : filas) {
+        // The number ends where the dash and check digit begin.
+        const std::string rut = Txt(static_cast<int64_t>(Val(StrReplace(f.rut, ".", "", vbBinaryCompare))));
+        const int64_t rep = static_cast<int64_t>(Val(StrReplace(f.rutRep, ".", "", vbBinaryCompare)));
+        const DbValue repVal = rep == 0 ? DbValue::Null() : DbValue(Txt(rep));
+        if (ExecSql(DbSession.Db, "UPDATE Empresas SET Rut=?, RutRep=? WHERE idEmpresa=?",
+                    DbParams{DbValue(rut), repVal, DbValue(f.id)}, true) > 0)
+            ++n;
+    }
+    return n;
+}
+
+std::string SqlListaEmpresas(const SesionUsuarioRecord& usuario, int32_t rutBuscado, const std::string& nombreBuscado,
+                             bool noVigentes, bool ordenRut) {
+    std::string sql = "SELECT e.Rut, e.RazonSoc, e.idEmpresa FROM Empresas as e";
+    if (usuario.FiltroEmpresa)
+        sql += " INNER JOIN PrivEmpresa p ON e.idEmpresa = p.idEmpresa WHERE p.idUsuario=" + Txt(usuario.idUsuario);
+    else
+        sql += " WHERE 1=1";
+    std::string cond;
+    if (rutBuscado >= 0) cond += " Or e.Rut='" + Txt(rutBuscado) + "'";
+    if (!TrimBlanks(nombreBuscado).empty()) cond += " or " + SqlLike(DbSession.Db, nombreBuscado, "e.RazonSoc", 3);
+    if (!cond.empty()) sql += " And (1=0" + cond + " )";
+    sql += noVigentes ? " And Estado<>0" : " And Estado=0";
+    if (ordenRut)
+        sql += " ORDER BY Right(" + SqlConcat(0, "'0000000000000000'", "e.Rut") + ", 13), e.idEmpresa";
+    else
+        sql += " ORDER BY e.RazonSoc, e.idEmpresa";
+    return sql;
+}
+
+}  // namespace qsr

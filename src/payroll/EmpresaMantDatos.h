@@ -1,0 +1,82 @@
+// The company's master row: reading it for the company window, the checks
+// on a new company's RUT, the creation of a company (its row, its first
+// month row, its own file with separate company files, the cost centres
+// brought from the accounting program) and the saving of an edited one;
+// and the company chooser's list with the normalisation of RUTs stored in
+// their old dotted form.
+//
+// A creation is all or nothing: when any part fails, what was already
+// written is removed again and the user is told, so no company is left
+// without its month row or its file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/EmpresaExt.h"
+
+namespace qsr {
+
+struct SesionUsuarioRecord;
+
+// The company row as the company window edits it.  Texts are stored
+// trimmed, an empty one as a single blank; DirecNro and DirecOfi as NULL
+// when empty.
+struct DatosEmpresa {
+    int32_t Rut = 0;            // RUT number
+    std::string RazonSoc;
+    std::string Giro;
+    std::string Direccion;
+    std::string DirecNro;
+    std::string DirecOfi;
+    std::string Telefono;
+    std::string Fax;
+    std::string Email;
+    std::string Web;
+    int32_t RutRep = 0;         // 0: none (stored "0")
+    std::string NomRep;
+    std::string Region;         // the chosen region's text
+    std::string Ciudad;         // stored names (read only, for the warning)
+    std::string Comuna;
+    int32_t CodRegion = -1;     // -1 nothing chosen, 0 the blank entry
+    int32_t CodCiudad = -1;
+    int32_t CodComuna = -1;
+    std::string xdtConvenio;
+    std::string CtaBanco;
+    bool Vigente = true;        // Estado 0
+    int32_t AnoMes = 0;         // first month
+};
+
+// Reads the company row; false when there is none.
+bool LeeDatosEmpresa(int32_t idEmpresa, DatosEmpresa& d);
+
+enum class RutEmpresa : uint8_t {
+    Libre,
+    MismoNombre,  // a company with this RUT and this name exists
+    OtroNombre,   // a company with this RUT and another name exists
+};
+RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc);
+
+// Creates the company: its row, its first month (open, family allowance by
+// bracket), its own file with separate company files (which then is the
+// session's database, as the opening expects) and the cost centres up to
+// the first empty code.  Returns the new id, or 0 after the message when
+// anything failed, with nothing left behind and the session's database as
+// it was.
+int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos);
+
+// Saves the edited company row; false after the database layer's message.
+bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d);
+
+// Rewrites RUTs stored with a dash (old files) as their numbers; an empty
+// or zero representative's RUT becomes NULL.  Returns the rows rewritten.
+int32_t NormalizaRutEmpresas();
+
+// The chooser's statement: the user's companies (all without the company
+// filter), those matching the RUT (rutBuscado -1: none typed) or the words
+// of the name when either is given, active or not, ordered by RUT or name.
+std::string SqlListaEmpresas(const SesionUsuarioRecord& usuario, int32_t rutBuscado, const std::string& nombreBuscado,
+                             bool noVigentes, bool ordenRut);
+
+}  // namespace qsr

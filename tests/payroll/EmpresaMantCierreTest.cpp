@@ -1,0 +1,169 @@
+// Closing and re-opening a month, in both layouts.
+#include "EmpresaFixture.h"
+#include "payroll/EmpresaMantAbrir.h"
+#include "payroll/EmpresaMantCierre.h"
+
+namespace qsr::test {
+namespace {
+
+class CierreTest : public EmpresaLayoutTest {
+protected:
+    // A company whose working month is anoMes, opened.
+    void Empresa(int32_t anoMes) {
+        Abre(GetParam());
+        id = Nueva(76123456, "Comercial Andes", anoMes);
+        Exec("UPDATE AnoMesEmpr SET Seguro=3, PorcSeguro=0.0093, idCaja=2, PorcCaja=0.5, RangoSIS=1, TxBono='Bono X'");
+        ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+        ASSERT_EQ(EmpresaActual.AnoMes, anoMes);
+    }
+    double Campo(const std::string& col, int32_t anoMes) {
+        return Num("SELECT " + col + " as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(id) +
+                   " AND AnoMes=" + std::to_string(anoMes));
+    }
+    void Empleado(int32_t idEmpl, int32_t idEmpresa, int32_t tipoMov, int32_t anoMes) {
+        Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Activo) VALUES (" + std::to_string(idEmpl) + ", " +
+             std::to_string(idEmpresa) + ", '" + std::to_string(1000 + idEmpl) + "', ' ', 1)");
+        Exec("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov) VALUES (" + std::to_string(idEmpresa) + ", " +
+             std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", " + std::to_string(tipoMov) + ")");
+    }
+    double Activo(int32_t idEmpl) { return Num("SELECT Activo as N FROM Empleados WHERE idEmpl=" + std::to_string(idEmpl)); }
+
+    int32_t id = 0;
+};
+
+TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
+    Empresa(201912);
+    Sink().answers = {vbYes};
+    int refrescos = 0;
+    ASSERT_TRUE(CierreMes(Payroll(), [&] { ++refrescos; }));
+    EXPECT_EQ(refrescos, 1);
+    EXPECT_EQ(EmpresaActual.AnoMes, 202001);
+    EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 202001);
+    EXPECT_EQ(Campo("Cierre", 201912), 1);
+    EXPECT_EQ(Campo("Cierre", 202001), 0);
+    EXPECT_EQ(Campo("Seguro", 202001), 3);
+    EXPECT_NEAR(Campo("PorcSeguro", 202001), 0.0093, 1e-6);
+    EXPECT_EQ(Campo("idCaja", 202001), 2);
+    EXPECT_NEAR(Campo("PorcCaja", 202001), 0.006, 1e-6);  // the legal rate, not the copied one
+    EXPECT_EQ(Campo("RangoSIS", 202001), 2);
+    EXPECT_EQ(Txt("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=202001"), "Bono X");
+    ASSERT_GE(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().shown.front().text,
+              "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período Diciembre 2019 para generar el siguiente "
+              "período.\r\n\r\nYa no debería modificar valores del meses cerrados.\r\n\r\n¿ Desea continuar ?");
+    EXPECT_EQ(Sink().Last().rfind("El cierre de mes ya fue realizado.", 0), 0u);
+
+    // Opening again works on the new month.
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202001);
+}
+
+TEST_P(CierreTest, RespuestaNoNoCambiaNada) {
+    Empresa(202403);
+    Sink().answers = {vbNo};
+    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+    EXPECT_EQ(Campo("Cierre", 202403), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr"), 1);
+    // Without the privilege nothing is asked at all.
+    Sink().Clear();
+    Payroll().usuario.privilegios = PrivEmpresas;
+    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
+TEST_P(CierreTest, RangoSISYTasaDeCajaDelMesNuevo) {
+    struct Caso {
+        int32_t cerrado;
+        double rangoEsperado;  // the copied 1, or 2
+        double porcCaja;
+    };
+    const Caso casos[] = {
+        {201105, 1, 0.006}, {201106, 2, 0.006}, {202011, 2, 0.031}, {202201, 2, 0.0645}, {202010, 2, 0.006}};
+    Abre(GetParam());
+    id = Nueva(76123456, "Comercial Andes", 201101);
+    for (const Caso& c : casos) {
+        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS, PorcCaja) VALUES (" + std::to_string(id) +
+             ", " + std::to_string(c.cerrado) + ", 0, 1, 0.9)");
+        const ResultadoCierreMes r = CierraMesFilas(id, c.cerrado, false);
+        ASSERT_TRUE(r.ok) << c.cerrado << " " << r.error;
+        EXPECT_EQ(Campo("RangoSIS", r.mesNuevo), c.rangoEsperado) << c.cerrado;
+        EXPECT_NEAR(Campo("PorcCaja", r.mesNuevo), c.porcCaja, 1e-6) << c.cerrado;
+        Exec("DELETE FROM AnoMesEmpr WHERE AnoMes IN (" + std::to_string(c.cerrado) + ", " +
+             std::to_string(r.mesNuevo) + ")");
+    }
+}
+
+TEST_P(CierreTest, AvisoDelSISAlAbrirJulio2011) {
+    Empresa(201106);
+    Sink().answers = {vbYes};
+    ASSERT_TRUE(CierreMes(Payroll(), {}));
+    bool aviso = false;
+    for (const auto& s : Sink().shown)
+        aviso |= s.text == "Atención\r\n\r\nA contar de Jul 2011 todo el costo del SIS pasa a ser de cargo del Empleador.";
+    EXPECT_TRUE(aviso);
+}
+
+TEST_P(CierreTest, RetiradosQuedanNoVigentesSoloConLaOpcion) {
+    Empresa(202403);
+    Empleado(1, id, 2, 202403);      // withdrawal in the month
+    Empleado(2, id, 2, 202402);      // withdrawal in another month
+    Empleado(3, id, 3, 202403);      // another movement
+    Empleado(4, id + 50, 2, 202403); // another company
+    ResultadoCierreMes r = CierraMesFilas(id, 202403, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Activo(1), 1);
+
+    Exec("UPDATE AnoMesEmpr SET Cierre=0 WHERE AnoMes=202403");
+    r = CierraMesFilas(id, 202403, true);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.filaNuevaExistia);
+    EXPECT_EQ(r.inactivados, 1);
+    EXPECT_EQ(Activo(1), 0);
+    EXPECT_EQ(Activo(2), 1);
+    EXPECT_EQ(Activo(3), 1);
+    EXPECT_EQ(Activo(4), 1);
+}
+
+TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
+    Empresa(202403);
+    Empleado(1, id, 2, 202403);
+    // The next month's row cannot be written.
+    Exec("CREATE TRIGGER NoMasMeses BEFORE INSERT ON AnoMesEmpr BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    EmpConfig.NoVigAuto = true;
+    Sink().answers = {vbYes};
+    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+    EXPECT_EQ(Campo("Cierre", 202403), 0);
+    EXPECT_EQ(Activo(1), 1);
+    EXPECT_EQ(Sink().Last().rfind("No se pudo cerrar el mes Mar 2024", 0), 0u) << Sink().Last();
+}
+
+TEST_P(CierreTest, ReabrirElUltimoCerradoYCerrarloOtraVez) {
+    Empresa(202402);
+    EXPECT_EQ(UltimoMesCerrado(id), 0);
+    ASSERT_TRUE(CierraMesFilas(id, 202402, false).ok);
+    ASSERT_TRUE(CierraMesFilas(id, 202403, false).ok);
+    Exec("UPDATE AnoMesEmpr SET PorcSeguro=0.02 WHERE AnoMes=202404");
+    EXPECT_EQ(UltimoMesCerrado(id), 202403);
+
+    ASSERT_TRUE(ReabreMes(id, 202403));
+    EXPECT_EQ(Campo("Cierre", 202403), 0);
+    EXPECT_EQ(UltimoMesCerrado(id), 202402);
+    // The opening then works on the re-opened month.
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+
+    // Closing it again keeps the next month's row as it was.
+    const ResultadoCierreMes r = CierraMesFilas(id, 202403, false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.filaNuevaExistia);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202404"), 1);
+    EXPECT_NEAR(Campo("PorcSeguro", 202404), 0.02, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CierreTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
+                         NombreLayout);
+
+}  // namespace
+}  // namespace qsr::test
