@@ -278,8 +278,8 @@ bool EtapaSueldo(Calculo& c) {
         liq.Colac = f.colac;
         liq.Moviliz = f.moviliz;
     }
-    liq.nHorasExt = static_cast<float>(f.horasExt);
-    liq.nHorasExt100 = static_cast<float>(f.horasExt100);
+    liq.nHorasExt = f.horasExt;
+    liq.nHorasExt100 = f.horasExt100;
     liq.nOtrasHrsExt = static_cast<float>(f.nOtrasHrsExt);
     liq.OtrasHrsExt = PesosLng(f.otrasHrsExt, "otras horas extra");
     liq.MinAtrasos = f.minAtrasos;
@@ -296,16 +296,16 @@ bool EtapaSueldo(Calculo& c) {
         }
     }
 
-    liq.IsapreUF = static_cast<float>(Redondea(f.isapreUf, 6));
+    liq.IsapreUF = Redondea(f.isapreUf, 6);
     liq.TValGes = f.tValGes;
-    liq.ValGes = static_cast<float>(f.valGes);
+    liq.ValGes = f.valGes;
     // A plan value beyond what can be paid is refused with its message; the
     // calculation goes on without it.
     if (liq.TValGes == kValorUF)
         MontoPorFactor("GES", liq.ValGes, liq.ValorUFAnt, liq.ValGesPs, liq.Nombre);
     else
         liq.ValGesPs = PesosLng(liq.ValGes, "GES");
-    liq.AdicSalud = static_cast<float>(f.adicSalud);
+    liq.AdicSalud = f.adicSalud;
     liq.monAdicSalud = f.monAdicSalud;
     if (liq.monAdicSalud == kValorUF)
         MontoPorFactor("Adicional Salud", liq.AdicSalud, liq.ValorUFAnt, liq.AdicSaludPs, liq.Nombre);
@@ -346,7 +346,7 @@ bool EtapaSueldo(Calculo& c) {
         }
     }
     liq.idCajaLiq = liq.Patronal ? 0 : ctx.gMesEmpr.idCCAF;
-    liq.PTPesado = static_cast<float>(f.ptPesado);
+    liq.PTPesado = f.ptPesado;
 
     // Law 20.281: salaries of contracts from before 21 July 2008 are lifted
     // to the minimum of their weekly hours; the top-up is offset against

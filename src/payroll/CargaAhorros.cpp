@@ -68,11 +68,11 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         e.idAPVEmp = q.Lng("idAPVEmp");
         e.APV = q.Txt("APV");
         e.TipoAPV = q.Lng("TipoAPV");
-        e.ValorAPV = static_cast<float>(q.Dbl("ValorAPV"));
+        e.ValorAPV = q.Dbl("ValorAPV");
         e.idRegimen = q.Lng("idRegimen");
         e.CodPrevired = q.Txt("CodPrevired");
         e.TipoDepConv = q.Lng("TipoDepConv");
-        e.ValorDepConv = static_cast<float>(q.Dbl("ValorDepConv"));
+        e.ValorDepConv = q.Dbl("ValorDepConv");
         if (!bCalc) {
             e.ValorAPVPs = q.Lng("ValorAPVPs");
             e.ValorDepConvPs = q.Lng("ValorDepConvPs");
@@ -96,8 +96,8 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         e.IdAPVCEmp = q.Lng("IdAPVCEmp");
         e.APV = "APVC " + q.Txt("APV");
         e.TipoAPV = q.Lng("TipoAPV");
-        e.ValorEmpleado = static_cast<float>(q.Dbl("ValorEmpleado"));
-        e.ValorEmpresa = static_cast<float>(q.Dbl("ValorEmpresa"));
+        e.ValorEmpleado = q.Dbl("ValorEmpleado");
+        e.ValorEmpresa = q.Dbl("ValorEmpresa");
         e.idRegimen = q.Lng("idRegimen");
         if (!bCalc) {
             e.ValorPsEmpleado = q.Lng("ValorPsEmpleado");
@@ -136,9 +136,9 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                                       " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
             if (!conocido) continue;
         }
-        liq.APVCEmpl += static_cast<float>(e.ValorPsEmpleado);
-        if (e.idRegimen != 1) liq.APVCRegB += static_cast<float>(e.ValorPsEmpleado);
-        liq.APVCEmpr += static_cast<float>(e.ValorPsEmpresa);
+        liq.APVCEmpl += e.ValorPsEmpleado;
+        if (e.idRegimen != 1) liq.APVCRegB += e.ValorPsEmpleado;
+        liq.APVCEmpr += e.ValorPsEmpresa;
     }
 
     liq.BaseAPV = static_cast<double>(liq.TotTribut) + liq.BonoImpNoTrib - liq.BonoTribNoImp + liq.ReliqFijo;
@@ -191,7 +191,7 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         Cuenta2Entry& e = NuevaEntrada(liq.ListaCuenta2, liq.nCuenta2);
         e.idCuenta2Emp = q.Lng("idCuenta2Emp");
         e.TipoCuenta2 = q.Lng("TipoCuenta2");
-        e.ValorCuenta2 = static_cast<float>(q.Dbl("ValorCuenta2"));
+        e.ValorCuenta2 = q.Dbl("ValorCuenta2");
         if (!bCalc) e.ValorCuenta2Ps = q.Lng("ValorCuenta2Ps");
     }
 
@@ -231,8 +231,8 @@ bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     liq.AfVolAFP = q.Txt("AFP");
     liq.AfVolCodAFP = q.Txt("CodPrevired");
     liq.TipoAfVol = q.Lng("TipoAfVol");
-    liq.ValorCapVol = static_cast<float>(q.Dbl("ValorCapVol"));
-    liq.ValorAhorroVol = static_cast<float>(q.Dbl("ValorAhorroVol"));
+    liq.ValorCapVol = q.Dbl("ValorCapVol");
+    liq.ValorAhorroVol = q.Dbl("ValorAhorroVol");
     liq.AfVolUltCoti = q.Lng("UltimaCotizacion");
     q.Cierra();
     if (!bCalc) return true;
@@ -269,7 +269,7 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         e.Caja = "CredCaja " + q.Txt("Caja");
         e.TipoDesc = q.Lng("TipoDesc");
         e.TipoValor = q.Lng("TipoValor");
-        e.ValorCuota = static_cast<float>(q.Dbl("ValorCuota"));
+        e.ValorCuota = q.Dbl("ValorCuota");
         e.NCuotas = q.Lng("NCuotas");
         e.CuotaActual = q.Lng("CuotaActual");
         if (!bCalc) e.ValorCuotaPS = q.Lng("ValorCuotaPS");

@@ -87,7 +87,7 @@ bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.idAFP = q.Lng("idAFP");
     liq.Regimen = q.Lng("Regimen");
     liq.TipoPlazo = q.Lng("TipoPlazo");
-    liq.PorcRegAnt = static_cast<float>(q.Dbl("PorcRegAnt"));
+    liq.PorcRegAnt = q.Dbl("PorcRegAnt");
     liq.OptSegCes = q.Lng("OptSegCes");
     liq.Pensionado = q.Flag("Pensionado");
     liq.Patronal = q.Flag("Patronal");

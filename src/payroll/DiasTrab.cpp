@@ -81,7 +81,7 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
             liq.DiasVacacHab = R(l.habiles, 4);
         } else if (l.tipo == 4 || l.tipo == 6) {
             liq.DiasNoTrab += R(l.dias, 2);
-            liq.HorasNoTrab += R(l.horas, 2);
+            liq.HorasNoTrab += Redondea(l.horas, 2);
         }
     }
 

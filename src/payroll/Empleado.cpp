@@ -57,7 +57,7 @@ bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.idIsapre = q.Lng("idIsapre");
     liq.idAFP = q.Lng("idAFP");
     liq.Regimen = q.Lng("Regimen");
-    liq.PorcRegAnt = static_cast<float>(q.Dbl("PorcRegAnt"));
+    liq.PorcRegAnt = q.Dbl("PorcRegAnt");
     liq.OptSegCes = q.Lng("ConSegCes");
     liq.Pensionado = q.Flag("Pensionado");
     liq.FNacim = q.Dbl("FNacim");

@@ -11,6 +11,7 @@
 
 #include "common/Env.h"
 #include "common/Msg.h"
+#include "common/Numbers.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
@@ -33,6 +34,14 @@ DbValue Sgl(float v) {
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0;
     std::from_chars(buf, r.ptr, d);
+    return DbValue(d);
+}
+// A rate or amount held as double, for a single-precision column: its
+// 15-digit decimal, so a computed 0.30000000000000004 is stored as 0.3.
+DbValue Sgl(double v) {
+    const std::string t = StrDbl(v);
+    double d = 0;
+    std::from_chars(t.data(), t.data() + t.size(), d);
     return DbValue(d);
 }
 DbValue Flag(bool b) { return DbValue(b ? 1 : 0); }

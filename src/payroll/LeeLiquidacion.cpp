@@ -101,10 +101,10 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.CCosto = q.Txt("CCosto");
     liq.Descrip = q.Txt("Descrip");
     liq.IsapreNombre = q.Txt("Isapre");
-    liq.IsapreUF = static_cast<float>(q.Dbl("IsapreUf"));
-    liq.AdicSalud = static_cast<float>(q.Dbl("AdicSalud"));
+    liq.IsapreUF = q.Dbl("IsapreUf");
+    liq.AdicSalud = q.Dbl("AdicSalud");
     liq.monAdicSalud = q.Lng("monAdicSalud");
-    liq.ValGes = static_cast<float>(q.Dbl("ValGes"));
+    liq.ValGes = q.Dbl("ValGes");
     liq.TValGes = q.Lng("TValGes");
     if (TieneSegCes(liq.OptSegCes)) liq.ImpSegCes = q.Lng("ImpSegCes");
     liq.NCargasFam = q.Lng("NCargasFam");
@@ -124,9 +124,9 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.Bono = q.Lng("Bono");
     liq.Comision = PesosLng(q.Dbl("SComision"), "comisión");
     liq.DiasSemana = static_cast<float>(q.Dbl("DiasSemana"));
-    liq.PTPesado = static_cast<float>(q.Dbl("PTPesado"));
-    liq.nHorasExt = static_cast<float>(q.Dbl("HorasExt"));
-    liq.nHorasExt100 = static_cast<float>(q.Dbl("HorasExt100"));
+    liq.PTPesado = q.Dbl("PTPesado");
+    liq.nHorasExt = q.Dbl("HorasExt");
+    liq.nHorasExt100 = q.Dbl("HorasExt100");
     liq.OtrasHrsExt = PesosLng(q.Dbl("OtrasHrsExt"), "otras horas extra");
     liq.nOtrasHrsExt = static_cast<float>(q.Dbl("nOtrasHrsExt"));
     liq.AdicAFP = q.Flag("AdicAFP");
@@ -225,7 +225,7 @@ bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.ImponSegCesGrabar = liq.ImponSegCes;
     liq.CotSISEmpl = q.Lng("CotSisEmpl");
     liq.CotSISEmpr = q.Lng("CotSisEmpr");
-    liq.APVCEmpr = static_cast<float>(q.Dbl("APVCEmpr"));
+    liq.APVCEmpr = q.Dbl("APVCEmpr");
     liq.AFPCuenta2 = q.Lng("AFPCuenta2");
     // An empty code is stored as one blank.
     liq.AfVolCodAFP = TrimBlanks(q.Txt("AfVolCodAFP"));

@@ -60,12 +60,12 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.DiaDesde21227 = DayVb(d1);
     liq.Hasta21227 = DayVb(d2);
     liq.Dias21227 = liq.Hasta21227 - liq.DiaDesde21227 + 1;
-    liq.Reduc21227 = static_cast<float>(q.Dbl("Reduc21227"));
+    liq.Reduc21227 = q.Dbl("Reduc21227");
     const double pactado = q.Dbl("ImponPactado");
     liq.ImponPactado21227 = PesosLng(pactado, "imponible pactado Ley 21.227");
     liq.TienePactado21227 = pactado > 10;
-    liq.PRenta21227 = static_cast<float>(q.Dbl("PRenta21227"));
-    liq.PlanUF21227 = static_cast<float>(q.Dbl("PlanUF21227"));
+    liq.PRenta21227 = q.Dbl("PRenta21227");
+    liq.PlanUF21227 = q.Dbl("PlanUF21227");
     liq.PagoAFC21227 = PesosLng(q.Dbl("PagoAFC21227"), "pago AFC Ley 21.227");
     q.Cierra();
 

@@ -192,7 +192,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
     Referencias r = ReferenciasSuspension(ctx, liq, propio, bMsg);
 
     if (liq.PRenta21227 > 1) liq.PRenta21227 = 1;
-    if (liq.PRenta21227 < 0.5f) liq.PRenta21227 = liq.AnoMes <= kPrimerMesLey ? 0.5f : 1.0f;
+    if (liq.PRenta21227 < 0.5) liq.PRenta21227 = liq.AnoMes <= kPrimerMesLey ? 0.5 : 1.0;
     const double pRenta = liq.PRenta21227;
 
     if (liq.TSueldo == 2 && liq.ImponPactado21227 > 0) {

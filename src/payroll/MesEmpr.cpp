@@ -45,14 +45,14 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
     rec.idMutual = q.Lng("idMutual");
     rec.Mutual = q.Txt("Mutual");
     rec.CodMutual = rec.idMutual != 0 ? q.Txt("CodMutual") : std::string("00");
-    rec.PorcSeguro = static_cast<float>(q.Dbl("PorcSeguro"));
+    rec.PorcSeguro = q.Dbl("PorcSeguro");
     rec.idCCAF = q.Lng("idCCAF");
     rec.CCAF = q.Txt("CCAF");
     rec.CodCCAF = q.Txt("CodCCAF");
-    rec.PorcCaja = static_cast<float>(q.Dbl("PorcCaja"));
+    rec.PorcCaja = q.Dbl("PorcCaja");
     rec.RangoSIS = q.Lng("RangoSIS");
     rec.idZona = q.Lng("idZona");
-    rec.FactorZona = static_cast<float>(q.Dbl("FactorZona"));
+    rec.FactorZona = q.Dbl("FactorZona");
     rec.TopeZona = q.Dbl("TopeZona");
     if (rec.FactorZona != 0 && rec.idZona < 0) {
         MsgLog("Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\n"
@@ -66,7 +66,7 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
     rec.idCiaCovid = q.Lng("idCiaCovid");
     rec.CodCiaCovid = q.Lng("CodCiaCovid");
     rec.CiaCovid = q.Txt("CiaCovid");
-    rec.PrimaCovid = static_cast<float>(q.Dbl("PrimaCovid"));
+    rec.PrimaCovid = q.Dbl("PrimaCovid");
     q.Cierra();
 
     if (rec.idZona < 1) {
@@ -76,7 +76,7 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
         Consulta z("SELECT Porc, Tope FROM ParamZonas WHERE idZona=" + std::to_string(rec.idZona) +
                    " And AnoMes=" + std::to_string(anoMes));
         if (!z.Eof()) {
-            rec.FactorZona = static_cast<float>(z.Dbl("Porc"));
+            rec.FactorZona = z.Dbl("Porc");
             rec.TopeZona = z.Dbl("Tope");
         } else {
             MsgLog("Faltan los valores de Zona Extrema para " + FmtAnoMes(anoMes, 2), vbExclamation);

@@ -19,14 +19,14 @@ struct MesEmpr {
     int32_t idMutual = 0;        // 0 = none
     std::string Mutual;
     std::string CodMutual;       // Previred code; "00" without a mutual
-    float PorcSeguro = 0;        // accident-insurance rate
+    double PorcSeguro = 0;        // accident-insurance rate
     int32_t idCCAF = 0;          // 0 = none
     std::string CCAF;
     std::string CodCCAF;
-    float PorcCaja = 0;
+    double PorcCaja = 0;
     std::string TxBono;          // caption of the month's extra bonus column
     int32_t idZona = 0;          // below 1 = no extreme zone
-    float FactorZona = 0;
+    double FactorZona = 0;
     double TopeZona = 0;
     bool AsigFamPorTramo = false;
     // Family-allowance brackets; the index is the bracket number (1 to 4).
@@ -38,7 +38,7 @@ struct MesEmpr {
     int32_t idCiaCovid = 0;
     int32_t CodCiaCovid = 0;
     std::string CiaCovid;
-    float PrimaCovid = 0;
+    double PrimaCovid = 0;
 };
 
 // Makes the record hold the open company's parameters of the month.  True

@@ -25,9 +25,12 @@
 // (0.006 is 0.6 %); dates are whole day numbers (1899-12-30 is 0); months are
 // yyyymm.  Codes and counts that the stored data keeps in bytes or 16-bit
 // integers are held here in 32-bit integers so that an out-of-range value
-// can never wrap silently; fields that are single precision in the stored
-// data stay float, because day sums are compared after rounding to single
-// precision.
+// can never wrap silently.  Day counts that are single precision in the
+// stored data stay float, because day sums are compared after rounding to
+// single precision.  Rates, UF and peso values and the hours that are priced
+// (overtime, hours not worked) are double even where the stored column is
+// single: 0.03f is 0.0299999993, so a rate held as float turns the exact half
+// of 3 % x 650.050 = 19.501,5 into 19.501 instead of 19.502.
 //
 // The record is a plain value: copying it (a window taking its own copy of
 // the shared record) copies the lists and texts too, and computing into the
@@ -46,11 +49,11 @@ struct ApvEntry {
     std::string APV;             // institution name
     int32_t idRegimen = 0;       // tax regime (1 = A, "no rebaja")
     int32_t TipoAPV = 0;         // unit of ValorAPV
-    float ValorAPV = 0;
+    double ValorAPV = 0;
     int32_t ValorAPVPs = 0;      // pesos
     std::string CodPrevired;     // institution code for Previred
     int32_t TipoDepConv = 0;     // unit of ValorDepConv
-    float ValorDepConv = 0;
+    double ValorDepConv = 0;
     int32_t ValorDepConvPs = 0;  // pesos
 
     bool operator==(const ApvEntry&) const = default;
@@ -62,9 +65,9 @@ struct ApvcEntry {
     std::string APV;
     int32_t idRegimen = 0;
     int32_t TipoAPV = 0;         // unit of both values
-    float ValorEmpleado = 0;
+    double ValorEmpleado = 0;
     int32_t ValorPsEmpleado = 0;
-    float ValorEmpresa = 0;
+    double ValorEmpresa = 0;
     int32_t ValorPsEmpresa = 0;
 
     bool operator==(const ApvcEntry&) const = default;
@@ -74,7 +77,7 @@ struct ApvcEntry {
 struct Cuenta2Entry {
     int32_t idCuenta2Emp = 0;
     int32_t TipoCuenta2 = 0;     // unit of ValorCuenta2
-    float ValorCuenta2 = 0;
+    double ValorCuenta2 = 0;
     int32_t ValorCuenta2Ps = 0;
 
     bool operator==(const Cuenta2Entry&) const = default;
@@ -86,7 +89,7 @@ struct CredCajaEntry {
     std::string Caja;
     int32_t TipoDesc = 0;
     int32_t TipoValor = 0;       // unit of ValorCuota
-    float ValorCuota = 0;
+    double ValorCuota = 0;
     int32_t ValorCuotaPS = 0;
     int32_t CuotaActual = 0;
     int32_t NCuotas = 0;
@@ -185,7 +188,7 @@ struct RegLiquidacion {
     int32_t DiasPactados = 0;    // agreed days per month
     int32_t DiasCalMes = 0;      // calendar days of the month
     float DiasNoTrab = 0;
-    float HorasNoTrab = 0;
+    double HorasNoTrab = 0;
     int32_t DiasAjusteFeb = 0;
     float DiasTrab = 0;
     float DiasTrabReal = 0;
@@ -207,7 +210,7 @@ struct RegLiquidacion {
     double FactorSinLic = 0;
 
     // ---- bases and contributions ----
-    float PTPesado = 0;
+    double PTPesado = 0;
     int32_t CotTPesado = 0;
     int32_t TotNoTribut = 0;
     int32_t TotTribut = 0;
@@ -222,8 +225,8 @@ struct RegLiquidacion {
     int32_t ImponSegCesEmpl = 0;
     int32_t ImponSegCes = 0;
     int32_t ImponSegCesGrabar = 0;  // the unemployment base the month result stores
-    float TasaSegCesTrab = 0;
-    float TasaSegCesEmpr = 0;
+    double TasaSegCesTrab = 0;
+    double TasaSegCesEmpr = 0;
     int32_t SegCes = 0;
     int32_t SegCesEmpl = 0;
     int32_t idAFPSegCes = 0;
@@ -232,12 +235,12 @@ struct RegLiquidacion {
     int32_t Impto = 0;
     int32_t MayorRet = 0;
     std::string IsapreNombre;
-    float IsapreUF = 0;
+    double IsapreUF = 0;
     int32_t ValGesPs = 0;
-    float ValGes = 0;
+    double ValGes = 0;
     int32_t TValGes = 0;
     int32_t AdicSaludPs = 0;
-    float AdicSalud = 0;
+    double AdicSalud = 0;
     int32_t monAdicSalud = 0;
     int32_t Salud7 = 0;
     int32_t AdicIsapre = 0;
@@ -264,7 +267,7 @@ struct RegLiquidacion {
     int32_t CotSISEmpr = 0;
     int32_t IdExCajaReg = 0;     // -2 = the public service ("S.S.S.")
     std::string ExCajaReg;
-    float PorcRegAnt = 0;
+    double PorcRegAnt = 0;
     int32_t DiasAntesIndef = 0;
 
     // ---- savings, affiliate, Caja credits ----
@@ -276,9 +279,9 @@ struct RegLiquidacion {
     double DConv = 0;
     std::vector<ApvcEntry> ListaAPVC = std::vector<ApvcEntry>(kDetalleLiqInicial);
     int32_t nAPVC = 0;
-    float APVCEmpl = 0;
-    float APVCRegB = 0;
-    float APVCEmpr = 0;
+    double APVCEmpl = 0;
+    double APVCRegB = 0;
+    double APVCEmpr = 0;
     double BaseAPV = 0;
     std::vector<Cuenta2Entry> ListaCuenta2 = std::vector<Cuenta2Entry>(kDetalleLiqInicial);
     int32_t nCuenta2 = 0;
@@ -286,8 +289,8 @@ struct RegLiquidacion {
     std::string AfVolAFP;
     std::string AfVolCodAFP;
     int32_t TipoAfVol = 0;
-    float ValorCapVol = 0;
-    float ValorAhorroVol = 0;
+    double ValorCapVol = 0;
+    double ValorAhorroVol = 0;
     int32_t AfVolCap = 0;
     int32_t AfVolAhorro = 0;
     int32_t AfVolUltCoti = 0;
@@ -319,8 +322,8 @@ struct RegLiquidacion {
     float DiasMensuales = 0;
     float DiasSemana = 0;
     float HorasSem = 0;
-    float nHorasExt = 0;
-    float nHorasExt100 = 0;
+    double nHorasExt = 0;
+    double nHorasExt100 = 0;
     int32_t HorasExt = 0;
     int32_t HorasExt100 = 0;
     int32_t OtrasHrsExt = 0;
@@ -379,13 +382,13 @@ struct RegLiquidacion {
     int32_t DiaDesde21227 = 0;   // 0 = no movement
     int32_t Hasta21227 = 0;
     int32_t Dias21227 = 0;
-    float Reduc21227 = 0;
+    double Reduc21227 = 0;
     int32_t DiasVacac21227 = 0;
     int32_t DiasVacacHab21227 = 0;
     int32_t ImponPactado21227 = 0;
     bool TienePactado21227 = false;
-    float PRenta21227 = 0;
-    float PlanUF21227 = 0;
+    double PRenta21227 = 0;
+    double PlanUF21227 = 0;
     int32_t PlanPs21227 = 0;
     int32_t ImponAfp21227 = 0;
     int32_t ImponSCTrab21227 = 0;

@@ -126,16 +126,16 @@ void SetTasasSegCes(RegLiquidacion& liq) {
     if (!liq.bSegCes) return;
     if (liq.OptSegCes == 7 && liq.AnoMes >= 201310) {
         // Over 11 years contributing: only the employer's share, reduced.
-        liq.TasaSegCesEmpr = 0.008f;
+        liq.TasaSegCesEmpr = 0.008;
     } else if (liq.TipoPlazo == 1) {
         if (liq.TasaIndemTE <= 0) {
-            liq.TasaSegCesEmpr = 0.024f;
-            liq.TasaSegCesTrab = 0.006f;
+            liq.TasaSegCesEmpr = 0.024;
+            liq.TasaSegCesTrab = 0.006;
         } else {
-            liq.TasaSegCesEmpr = 0.03f;
+            liq.TasaSegCesEmpr = 0.03;
         }
     } else {
-        liq.TasaSegCesEmpr = liq.OptSegCes == 7 ? 0.024f : 0.03f;
+        liq.TasaSegCesEmpr = liq.OptSegCes == 7 ? 0.024 : 0.03;
     }
 }
 

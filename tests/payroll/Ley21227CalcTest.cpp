@@ -21,8 +21,8 @@ protected:
     void SetUp() override {
         BaseDatosLiq::SetUp();
         AvisosLey21227() = AvisosDS2097{};
-        me.PorcSeguro = 0.0093f;
-        me.PorcCaja = 0.006f;
+        me.PorcSeguro = 0.0093;
+        me.PorcCaja = 0.006;
         me.NDiasMes = 31;
     }
     void Resumen(int mes, int prev, int segCes, int afp21227, int diasLic = 0) {
@@ -76,7 +76,7 @@ protected:
         l.DiaDesde21227 = 1;
         l.Hasta21227 = 31;
         l.Dias21227 = 31;
-        l.PRenta21227 = 0.5f;
+        l.PRenta21227 = 0.5;
         l.PagoAFC21227 = 70;
         return l;
     }
@@ -227,7 +227,7 @@ TEST_F(Ley21227CalcTest, PartialSuspensionOfAnOldRegimeEmployee) {
     l.ImponSegCes = 300000;
     l.ImponSegCesEmpl = 300000;
     l.Regimen = 1;
-    l.PorcRegAnt = 0.1884f;
+    l.PorcRegAnt = 0.1884;
     l.idAFP = -2;  // no AFP
     l.TieneSIS = false;
     l.idCajaLiq = 0;
@@ -320,11 +320,11 @@ TEST_F(Ley21227CalcTest, ReferenceIncomeAndShareRules) {
     l.FIngreso = Dia(2020, 2, 3);  // January is before the hire month
     l.Gratif = 50000;
     l.PagoAFC21227 = 300000;
-    l.PRenta21227 = 0.3f;           // below 0.5 from May 2020: 1
+    l.PRenta21227 = 0.3;           // below 0.5 from May 2020: 1
     ASSERT_TRUE(CalcLey21227(ctx, l, me, true));
     EXPECT_EQ(Sink().Last(), "Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación.");
     EXPECT_EQ(l.ImponPactado21227, 850000);  // 800,000 + 50,000
-    EXPECT_FLOAT_EQ(l.PRenta21227, 1.0f);
+    EXPECT_EQ(l.PRenta21227, 1.0);
     EXPECT_EQ(l.ImponAfp21227, 850000);
 
     // In April 2020 a share below 0.5 counts as 0.5, and above 1 as 1; the
@@ -332,17 +332,17 @@ TEST_F(Ley21227CalcTest, ReferenceIncomeAndShareRules) {
     l = Suspension();
     l.AnoMes = 202004;
     l.ImponPactado21227 = 600000;
-    l.PRenta21227 = 0.3f;
+    l.PRenta21227 = 0.3;
     ASSERT_TRUE(CalcLey21227(ctx, l, me, false));
-    EXPECT_FLOAT_EQ(l.PRenta21227, 0.5f);
+    EXPECT_EQ(l.PRenta21227, 0.5);
     EXPECT_EQ(l.ImponAfp21227, 300000);
     EXPECT_EQ(l.PagoAFC21227, 300000);
     l = Suspension();
     l.ImponPactado21227 = 600000;
-    l.PRenta21227 = 1.2f;
+    l.PRenta21227 = 1.2;
     l.PagoAFC21227 = 200000;
     ASSERT_TRUE(CalcLey21227(ctx, l, me, false));
-    EXPECT_FLOAT_EQ(l.PRenta21227, 1.0f);
+    EXPECT_EQ(l.PRenta21227, 1.0);
     EXPECT_EQ(l.ImponAfp21227, 600000);
 
     // A daily-paid employee with an agreed income of 1: reference 1, factor 1.

@@ -60,10 +60,11 @@ TEST_F(Ley21227Test, MovementOfTheMonth) {
     EXPECT_EQ(r.DiaDesde21227, 1);
     EXPECT_EQ(r.Hasta21227, 30);
     EXPECT_EQ(r.Dias21227, 30);
-    EXPECT_FLOAT_EQ(r.Reduc21227, 0.5);
+    EXPECT_EQ(r.Reduc21227, 0.5);
     EXPECT_EQ(r.ImponPactado21227, 10);
     EXPECT_FALSE(r.TienePactado21227);  // 10 is not an agreed income
-    EXPECT_FLOAT_EQ(r.PlanUF21227, 2.5);
+    EXPECT_EQ(r.PlanUF21227, 2.5);
+    EXPECT_EQ(r.PRenta21227, 0.7);  // as stored, not 0.7f
     EXPECT_EQ(r.PagoAFC21227, 30);
 
     Exec("UPDATE MovPersonal SET ImponPactado=11");

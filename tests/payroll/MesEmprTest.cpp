@@ -46,14 +46,15 @@ TEST_F(MesEmprTest, LoadsTheRowAndItsInstitutionsOnce) {
     EXPECT_EQ(m.idMutual, idMutual);
     EXPECT_EQ(m.Mutual, "Mutual de Seguridad");
     EXPECT_EQ(m.CodMutual, "02");
-    EXPECT_FLOAT_EQ(m.PorcSeguro, 0.0093f);
+    // Rates come as the stored decimal, with no trip through single precision.
+    EXPECT_EQ(m.PorcSeguro, 0.0093);
     EXPECT_EQ(m.CCAF, "Los Andes");
     EXPECT_EQ(m.CodCCAF, "01");
     EXPECT_EQ(m.TxBono, "Producción");
     EXPECT_EQ(m.RangoSIS, 2);
     EXPECT_EQ(m.CiaCovid, "Consorcio Seguros");
     EXPECT_EQ(m.CodCiaCovid, 111);
-    EXPECT_FLOAT_EQ(m.PrimaCovid, 4300);
+    EXPECT_EQ(m.PrimaCovid, 4300);
     EXPECT_TRUE(Sink().shown.empty());
 
     // The same company-month again costs nothing, even with the row gone.
@@ -97,13 +98,13 @@ TEST_F(MesEmprTest, ExtremeZone) {
     Exec("INSERT INTO ParamZonas (IdZona, Porc, Tope, AnoMes) VALUES (3, 0.4, 250000, 202404)");
     struct Caso {
         int32_t zona, mes;
-        float factor;
+        double factor;
         double tope;
         const char* mensaje;
     } casos[] = {
         {0, 202403, 0, 0, ""},
-        {3, 202404, 0.4f, 250000, ""},
-        {3, 202405, 0.3f, 100000, "Faltan los valores de Zona Extrema para Mayo 2024"},
+        {3, 202404, 0.4, 250000, ""},
+        {3, 202405, 0.3, 100000, "Faltan los valores de Zona Extrema para Mayo 2024"},
         {-1, 202406, 0, 0,
          "Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\nEsto se hace en el menu Empresa >> "
          "Parámetros mensuales"},
@@ -116,7 +117,7 @@ TEST_F(MesEmprTest, ExtremeZone) {
         MesEmpr m;
         Sink().Clear();
         ASSERT_TRUE(LoadMesEmpr(ctx, c.mes, m)) << c.zona;
-        EXPECT_FLOAT_EQ(m.FactorZona, c.factor) << c.zona;
+        EXPECT_EQ(m.FactorZona, c.factor) << c.zona;
         EXPECT_DOUBLE_EQ(m.TopeZona, c.tope) << c.zona;
         EXPECT_EQ(Sink().Last(), c.mensaje) << c.zona;
     }

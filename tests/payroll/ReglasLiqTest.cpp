@@ -92,21 +92,22 @@ TEST(Sis, WhoHasTheDisabilityInsurance) {
 TEST(SeguroCesantia, RatesByOptionContractAndSeniority) {
     // Law 19.728: indefinite contract 0.6 % worker + 2.4 % employer; fixed
     // term 3 % employer; over 11 years (from October 2013) 0.8 % employer.
+    // Each rate is exactly its decimal (0.03, not 0.03f = 0.0299999993).
     struct Case {
         int32_t opt, mes, plazo;
         double indemTE;
         bool cubre;
-        float empr, trab;
+        double empr, trab;
     } cases[] = {
         {3, 202405, 1, 0, false, 0, 0},
         {6, 202405, 1, 0, false, 0, 0},
-        {7, 201310, 1, 0, true, 0.008f, 0},
-        {7, 202405, 2, 0, true, 0.008f, 0},
-        {7, 201309, 1, 0, true, 0.024f, 0.006f},
-        {7, 201309, 2, 0, true, 0.024f, 0},
-        {1, 202405, 1, 0, true, 0.024f, 0.006f},
-        {1, 202405, 1, 0.0111, true, 0.03f, 0},
-        {1, 202405, 2, 0, true, 0.03f, 0},
+        {7, 201310, 1, 0, true, 0.008, 0},
+        {7, 202405, 2, 0, true, 0.008, 0},
+        {7, 201309, 1, 0, true, 0.024, 0.006},
+        {7, 201309, 2, 0, true, 0.024, 0},
+        {1, 202405, 1, 0, true, 0.024, 0.006},
+        {1, 202405, 1, 0.0111, true, 0.03, 0},
+        {1, 202405, 2, 0, true, 0.03, 0},
     };
     for (const auto& c : cases) {
         RegLiquidacion r;
@@ -116,8 +117,8 @@ TEST(SeguroCesantia, RatesByOptionContractAndSeniority) {
         r.TasaIndemTE = c.indemTE;
         SetTasasSegCes(r);
         EXPECT_EQ(r.bSegCes, c.cubre) << c.opt << " " << c.mes;
-        EXPECT_FLOAT_EQ(r.TasaSegCesEmpr, c.empr) << c.opt << " " << c.mes << " " << c.plazo;
-        EXPECT_FLOAT_EQ(r.TasaSegCesTrab, c.trab) << c.opt << " " << c.mes << " " << c.plazo;
+        EXPECT_EQ(r.TasaSegCesEmpr, c.empr) << c.opt << " " << c.mes << " " << c.plazo;
+        EXPECT_EQ(r.TasaSegCesTrab, c.trab) << c.opt << " " << c.mes << " " << c.plazo;
     }
 }
 
@@ -180,7 +181,7 @@ TEST(Pension, AdditionalContributionOldRegimeAndUndefinedSisPayer) {
 
     RegLiquidacion viejo = Cotizante(202405);
     viejo.Regimen = 3;
-    viejo.PorcRegAnt = 0.1884f;
+    viejo.PorcRegAnt = 0.1884;
     viejo.ImponPrev = 500000;
     ASSERT_TRUE(ChkMas100Trab(ctx, viejo));
     EXPECT_EQ(viejo.AFP, 94200);

@@ -95,13 +95,13 @@ TEST_F(LeeLiquidacionTest, ReloadGivesTheComputedRecordAndWritesNothing) {
     for (const auto& [nombre, campo] : enteros) EXPECT_EQ(leido.*campo, calc.*campo) << nombre;
 
     const std::pair<const char*, float RegLiquidacion::*> dias[] = {
-        CAMPO(DiasTrab), CAMPO(DiasNoTrab), CAMPO(DiasLic), CAMPO(DiasTrabReal), CAMPO(DiasTrabLib),
-        CAMPO(nHorasExt), CAMPO(IsapreUF), CAMPO(TasaSegCesTrab), CAMPO(TasaSegCesEmpr)};
+        CAMPO(DiasTrab), CAMPO(DiasNoTrab), CAMPO(DiasLic), CAMPO(DiasTrabReal), CAMPO(DiasTrabLib)};
     for (const auto& [nombre, campo] : dias) EXPECT_EQ(leido.*campo, calc.*campo) << nombre;
 
     const std::pair<const char*, double RegLiquidacion::*> reales[] = {
         CAMPO(SueldoBase), CAMPO(RebZona),        CAMPO(ComisAFP),     CAMPO(ComSIS),  CAMPO(ValorUF),
-        CAMPO(ValorUTM),   CAMPO(FactorDiasTrab), CAMPO(FactorSinLic), CAMPO(TopeAFPUF)};
+        CAMPO(ValorUTM),   CAMPO(FactorDiasTrab), CAMPO(FactorSinLic), CAMPO(TopeAFPUF),
+        CAMPO(nHorasExt),  CAMPO(IsapreUF),       CAMPO(TasaSegCesTrab), CAMPO(TasaSegCesEmpr)};
     for (const auto& [nombre, campo] : reales) EXPECT_EQ(leido.*campo, calc.*campo) << nombre;
 
     const std::pair<const char*, std::string RegLiquidacion::*> textos[] = {

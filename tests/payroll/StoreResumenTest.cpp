@@ -3,6 +3,8 @@
 // leaves the stored result and its snapshot as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BaseDatosLiq.h"
 #include "common/Env.h"
 #include "payroll/GrabaResumen.h"
@@ -47,7 +49,8 @@ protected:
         liq.Pensionado = true;
         liq.Vigente = true;
         liq.idAFP = 5;
-        liq.PorcRegAnt = 0.1855f;
+        // A rate one binary step off its decimal, as a computed one may be.
+        liq.PorcRegAnt = std::nextafter(0.1855, 1.0);
         liq.RebZona = 1234.5;
         liq.ImponAcc21227 = 321;
         liq.RelRetenc3P = 77;
@@ -97,7 +100,8 @@ TEST_F(StoreResumenTest, ValuesTakeTheirStoredForm) {
     EXPECT_EQ(Col("Resumen", "RebZona"), 1234.5);
     EXPECT_EQ(Col("Resumen", "ImponAcc21227"), 321);
     EXPECT_EQ(Col("Resumen", "RelRetenc3P"), 77);
-    // Day counts are stored as typed, not as their binary float.
+    // Day counts are stored as typed, not as their binary float; rates as
+    // their decimal.
     EXPECT_EQ(Col("Resumen", "DiasTrab"), 2.3);
     EXPECT_EQ(Col("Resumen", "PorcRegAnt"), 0.1855);
     // The payroll book counts at most 30 days.
