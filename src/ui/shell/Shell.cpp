@@ -1,0 +1,85 @@
+// The program's shell put together (see Shell.h).
+#include "ui/shell/Shell.h"
+
+#include <QPointer>
+
+#include "app/AppState.h"
+#include "common/Ini.h"
+#include "common/Msg.h"
+#include "ui/WinHelpers.h"
+#include "ui/shell/FrmAbout.h"
+#include "ui/shell/FrmBackup.h"
+#include "ui/shell/FrmLogin.h"
+#include "ui/shell/FrmMain.h"
+#include "ui/shell/FrmRepError.h"
+#include "ui/shell/FrmStart.h"
+#include "ui/shell/FrmUsuarios.h"
+#include "ui/shell/MenuComandos.h"
+
+namespace qsr {
+
+namespace {
+
+QPointer<FrmStart>& Inicio() {
+    static QPointer<FrmStart> w;
+    return w;
+}
+
+QPointer<FrmMain>& Principal() {
+    static QPointer<FrmMain> w;
+    return w;
+}
+
+template <class Ventana>
+AbreVentanaFn Modal() {
+    return [](QWidget* parent) -> int32_t {
+        Ventana f(parent);
+        f.exec();
+        return 1;
+    };
+}
+
+}  // namespace
+
+void RegistraVentanasShell() {
+    SetAbreVentana("FrmUsuarios", Modal<FrmUsuarios>());
+    SetAbreVentana("FrmAbout", Modal<FrmAbout>());
+    SetAbreVentana("FrmRepError", Modal<FrmRepError>());
+    SetAbreVentana("FrmBackup", Modal<FrmBackup>());
+}
+
+StartupHooks ShellStartupHooks(StartupHooks base) {
+    StartupHooks h = std::move(base);
+    h.ShowSplash = [] {
+        Inicio() = new FrmStart;
+        Inicio()->setAttribute(Qt::WA_DeleteOnClose);
+        CenterForm(Inicio(), 2);
+        Inicio()->show();
+        DoEvents();
+    };
+    h.RunLogin = [] {
+        FrmLogin login(Inicio());
+        login.exec();
+    };
+    h.LoadMainWindow = [] {
+        Principal() = new FrmMain;
+        Principal()->setAttribute(Qt::WA_DeleteOnClose);
+        Principal()->Load();
+    };
+    h.ShowMainWindow = [] {
+        if (Principal()) Principal()->show();
+    };
+    h.CloseSplash = [] {
+        if (Inicio()) Inicio()->close();
+    };
+    return h;
+}
+
+FrmMain* MainWindow() { return Principal(); }
+
+std::string MailSoporte() { return ReadIni(CfgFile, "Config", "EmailSoporte", "soporte@velmorin.cl"); }
+std::string WebEditor() { return ReadIni(CfgFile, "Config", "WebSoporte", "https://www.velmorin.cl"); }
+std::string NombreEditor() { return "Velmorin"; }
+std::string NombreAutor() { return "Velmorin"; }
+
+}  // namespace qsr

@@ -1,0 +1,76 @@
+// The backup reminder: when the advice is due, and that it is decided once
+// per run, not in the first minute, with the day recorded.
+#include <gtest/gtest.h>
+
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Ini.h"
+#include "support/TestSupport.h"
+#include "ui/shell/Respaldo.h"
+
+namespace qsr::test {
+namespace {
+
+TEST(RespaldoTest, DueAfterTwoWeeksOrOnAFridayAfterFiveDays) {
+    const int32_t lunes = DaysFromCivil(2024, 3, 4);  // a Monday
+    const int32_t viernes = lunes + 4;
+    struct Caso {
+        int32_t ultimo;
+        int32_t hoy;
+        bool due;
+    };
+    const Caso casos[] = {
+        {0, lunes, true},              // never shown
+        {lunes, lunes + 4, false},     // the same week's Friday
+        {lunes, lunes + 7, false},     // next Monday
+        {lunes, lunes + 11, true},     // the Friday eleven days later
+        {lunes, lunes + 14, false},
+        {lunes, lunes + 15, true},     // more than 14 days, any weekday
+        {viernes, viernes + 7, true},  // one Friday to the next
+        {viernes, viernes + 6, false},
+        {lunes + 15, lunes, true},     // a day more than 14 days ahead
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(RespaldoPendiente(c.ultimo, c.hoy), c.due) << c.ultimo << " -> " << c.hoy;
+    }
+}
+
+TEST(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
+    TempDir dir;
+    const std::string savedIni = IniFile;
+    const double savedStart = QelEnv.StartTime;
+    IniFile = (dir / "QsRemu.ini").string();
+    BackupChecked = false;
+    const double inicio = DaysFromCivil(2024, 3, 8) + 0.4;
+    QelEnv.StartTime = inicio;
+    int mostrado = 0;
+    auto muestra = [&mostrado] { ++mostrado; };
+
+    SetClockForTests(inicio + 30.0 / 86400);
+    EXPECT_FALSE(CheckBackupReminder(muestra));
+    EXPECT_FALSE(BackupChecked);
+
+    SetClockForTests(inicio + 2.0 / 1440);
+    EXPECT_TRUE(CheckBackupReminder(muestra));
+    EXPECT_EQ(mostrado, 1);
+    EXPECT_TRUE(BackupChecked);
+    EXPECT_EQ(ReadIni(IniFile, "Config", "MsgBackup", ""), std::to_string(DaysFromCivil(2024, 3, 8)));
+    EXPECT_FALSE(CheckBackupReminder(muestra));
+    EXPECT_EQ(mostrado, 1);
+
+    // Next run, six days later (a Thursday): not due; nothing shown, decided.
+    BackupChecked = false;
+    SetClockForTests(inicio + 6 + 2.0 / 1440);
+    QelEnv.StartTime = inicio + 6;
+    EXPECT_FALSE(CheckBackupReminder(muestra));
+    EXPECT_TRUE(BackupChecked);
+    EXPECT_EQ(mostrado, 1);
+
+    SetClockForTests(std::nullopt);
+    BackupChecked = false;
+    QelEnv.StartTime = savedStart;
+    IniFile = savedIni;
+}
+
+}  // namespace
+}  // namespace qsr::test
