@@ -402,24 +402,24 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         if (nombre == "MH_Help") return ShowHelp();
 
         std::string destino = d.destino;
-        if (!HayVentana(destino)) return MsgNoDisponible(d.caption);
-
         MesEmpr& mesEmpr = Payroll().gMesEmpr;
         if (nombre == "ME_Del" && EmpresaActual.idEmpresa != 0) {
             MsgLog("Para usar la opción eliminar no deben haber empresas abiertas.", vbExclamation);
             return;
         }
+        if (nombre == "MR_AnexoMutual" && mesEmpr.idMutual == 0) {
+            MsgLog("La empresa " + EmpresaActual.RazonSoc + " no tiene Mutual, a continuación verá el Anexo INP.",
+                   vbExclamation);
+            destino = "FrmAnexoINP";
+        }
+        if (!HayVentana(destino)) return MsgNoDisponible(d.caption);
+
         if (nombre == "MR_AnexoCaja" && mesEmpr.idCCAF == 0) {
             const int16_t r = MsgLog("La empresa " + EmpresaActual.RazonSoc +
                                          " no tiene Caja de Compensación para imprimir este listado.\r\n"
                                          "¿ Desea continuar ?",
                                      vbYesNo + vbQuestion + vbDefaultButton2);
             if (r != vbYes) return;
-        }
-        if (nombre == "MR_AnexoMutual" && mesEmpr.idMutual == 0) {
-            MsgLog("La empresa " + EmpresaActual.RazonSoc + " no tiene Mutual, a continuación verá el Anexo INP.",
-                   vbExclamation);
-            destino = "FrmAnexoINP";
         }
         if ((d.flags & kRecordatorio) != 0 && EmpConfig.PrtLiq != 1) {
             MsgLog("Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo "

@@ -181,7 +181,7 @@ FrmMantUsuario::FrmMantUsuario(QWidget* parent, int16_t modo, int32_t idUsuario)
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba);
     todo->addWidget(Fr_Privilegios, 1);
-    resize(680, 600);
+    resize(800, 600);
 
     connect(Ls_PrivGen, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) { Ls_PrivGen_ItemCheck(it); });
     connect(Ls_Priv, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) { Ls_Priv_ItemCheck(it); });
