@@ -176,7 +176,7 @@ bool FrmLogin::ValidaUsuario() {
 void FrmLogin::bt_OK_Click() {
     if (!ValidaUsuario()) return;
     DbgLog("Paso ValidaUsuario");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     DoEvents();
     std::string seccion;
     SetLastUser(IniFile, SesionUsuario.Nombre, seccion);
@@ -190,7 +190,7 @@ void FrmLogin::bt_OK_Click() {
         }
     }
     WriteIni(IniFile, "Config", "ChkVer1", Ck_Version->isChecked() ? "1" : "0");
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     accept();
 }
 

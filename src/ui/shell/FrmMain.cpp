@@ -48,6 +48,22 @@ namespace {
 
 const char* const kTitulo = "QsRemu";
 
+// The hourglass on a window for as long as a command runs.
+class Reloj {
+public:
+    Reloj(QWidget* w, bool on) : w_(on ? w : nullptr) {
+        if (w_) w_->setCursor(Qt::WaitCursor);
+    }
+    ~Reloj() {
+        if (w_) w_->unsetCursor();
+    }
+    Reloj(const Reloj&) = delete;
+    Reloj& operator=(const Reloj&) = delete;
+
+private:
+    QWidget* w_;
+};
+
 // The picture under the status area, drawn once.
 QPixmap ImagenPrincipal() {
     QPixmap pm(900, 220);
@@ -277,11 +293,11 @@ void FrmMain::AbreEmpresaUnica() {
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     DoEvents();
     AbrirEmpresa(id);
     GrabaLastOpen(2);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
 }
 
 void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
@@ -434,19 +450,10 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
             if (r != vbYes) return;
         }
 
-        const bool reloj = (d.flags & (kReloj | kRelojSinEventos)) != 0;
-        if (reloj) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            if ((d.flags & kRelojSinEventos) == 0) DoEvents();
-        }
+        const Reloj reloj(this, (d.flags & (kReloj | kRelojSinEventos)) != 0);
+        if ((d.flags & kReloj) != 0) DoEvents();
         ResultadoVentana = 0;
-        int32_t r = 0;
-        try {
-            r = AbreVentana(destino, this, d.caption);
-        } catch (...) {
-            if (reloj) QApplication::restoreOverrideCursor();
-            throw;
-        }
+        const int32_t r = AbreVentana(destino, this, d.caption);
 
         PayrollContext& ctx = Payroll();
         if (nombre == "MD_FichaMensual" && r == 1) {
@@ -468,7 +475,6 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         } else if (nombre == "MC_CompactDb" && !DbSession.Db) {
             CierraEmpresa();
         }
-        if (reloj) QApplication::restoreOverrideCursor();
     } catch (const std::exception& e) {
         MsgErr(e.what());
     }

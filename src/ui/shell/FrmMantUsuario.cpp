@@ -598,9 +598,9 @@ bool FrmMantUsuario::GrabaUsuario() {
 
 void FrmMantUsuario::bt_OK_Click() {
     if (!ValidaDatos()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     const bool ok = GrabaUsuario();
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (!ok) return;  // reported; the window stays open with what was typed
     resultado_ = 1;
     nombreDevuelto_ = Utf8(Tx_Usuario->text());

@@ -114,9 +114,9 @@ void FrmRepError::Bt_Send_Click() {
 }
 
 void FrmRepError::Bt_Copy_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     const int32_t err = ClipCopy(ReportText());
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (err == 0) {
         MsgLog("Los datos ya fueron copiados, ahora debe pegarlos en un mail dirigido a " + MailSoporte() + ".",
                vbInformation);

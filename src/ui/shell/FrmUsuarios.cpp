@@ -72,21 +72,21 @@ void FrmUsuarios::Load() {
 }
 
 void FrmUsuarios::Bt_New_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     std::string nombre;
     int32_t id = -1;
     const int16_t r = FrmMantUsuario::NewUser(this, nombre, id);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (r == 1) CbAddItem(Ls_Usuario, NombreNormal(nombre), id, false);
 }
 
 void FrmUsuarios::Bt_Mod_Click() {
     const int32_t i = Ls_Usuario->currentRow();
     if (i < 0 || !Ls_Usuario->item(i)->isSelected()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     std::string nombre;
     const int16_t r = FrmMantUsuario::EditUser(this, nombre, ListCtl(Ls_Usuario).ItemData(i));
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (r == 1) Ls_Usuario->item(i)->setText(QStr(NombreNormal(nombre)));
 }
 
@@ -102,9 +102,9 @@ void FrmUsuarios::bt_Del_Click() {
                vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setCursor(Qt::WaitCursor);
     const bool ok = EliminaUsuario(ListCtl(Ls_Usuario).ItemData(i), nombre);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     if (!ok) return;
     delete Ls_Usuario->takeItem(i);
     if (Ls_Usuario->count() > 0) {
