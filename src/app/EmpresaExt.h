@@ -33,6 +33,10 @@ struct EmpresaExtRecord {
     std::vector<CCostoExt> CCostos;
 };
 
+// The record the readers fill and the company window reads (the main
+// window clears it before each reader's call).
+EmpresaExtRecord& EmpresaExt();
+
 // The cost centres up to the first empty code.
 inline size_t NumCCostosExt(const EmpresaExtRecord& e) {
     size_t n = 0;

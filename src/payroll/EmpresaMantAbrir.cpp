@@ -15,7 +15,13 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "app/EmpresaServicios.h"
+#include "common/Clock.h"
+#include "common/Log.h"
 #include "payroll/Comunas.h"
+#include "payroll/ConfigLoaders.h"
+#include "payroll/EmpresaMant.h"
+#include "payroll/MesEmpr.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TramosImpuesto.h"
@@ -167,6 +173,49 @@ bool UpdImpuestos2013(int32_t anoMes) {
     UpdImpuestos(anoMes, -1);
     WriteIni(CfgFile, "Impto", clave, std::string("1"));
     return true;
+}
+
+bool AbreEmpresaDatos(PayrollContext& ctx, int32_t idEmpresa) {
+    if (!CargaDatosEmpresa(ctx, idEmpresa)) return false;
+    ctx.CambioEmpresa();
+    LoadMesEmpr(ctx, EmpresaActual.AnoMes, ctx.gMesEmpr);
+    return true;
+}
+
+namespace {
+// The last day on which the Law 21.227 notice is shown at an opening.
+constexpr int kFinAvisoLey21227[3] = {2020, 5, 12};
+}  // namespace
+
+void AbreEmpresaFin(PayrollContext& ctx) {
+    const ServiciosEmpresaRecord& svc = ServiciosEmpresa();
+    LoadEmpConfig();
+    OpcionesLiqDe(EmpConfig, ctx.opciones);
+    ChkConvBco(ctx);
+    LoadOpcVer(ctx);
+    if (svc.LoadCfgCCostosAdv) svc.LoadCfgCCostosAdv();
+
+    const std::string aviso = AvisoMesTrabajo(EmpresaActual.AnoMes, Today());
+    if (!aviso.empty()) MsgLog(aviso, vbExclamation);
+    UpdImpuestos2013(EmpresaActual.AnoMes);
+
+    // From here nothing stops the opening.
+    try {
+        if (TrimBlanks(EmpresaActual.xdtConvenio).empty() && svc.xdtGetConv) {
+            std::string convenio;
+            if (svc.xdtGetConv(convenio, false) == 0 && !convenio.empty() && svc.AvisoXData)
+                svc.AvisoXData("Open", convenio);
+        }
+        RepairSueldosPK(ctx);
+        if (svc.xdtCheck) svc.xdtCheck(EmpresaActual.AnoMes);
+        if (Today() <= DateSerialVb(kFinAvisoLey21227[0], kFinAvisoLey21227[1], kFinAvisoLey21227[2]))
+            MsgLog("ATENCIÓN\r\nPara aplicar la nueva Ley 21.227, Protección al Empleo, debe usar el menú Empleados >> "
+                   "Movimientos de Personal.\r\nAhí debe seleccionar el Tipo de Movimiento que corresponda. "
+                   "Verifique que el trabajador cumpla con los requisitos antes de incluirlo.",
+                   vbInformation);
+    } catch (const std::exception& e) {
+        WriteLog("AbrirEmpresa: " + std::string(e.what()));
+    }
 }
 
 int32_t EmpresaUnica() {

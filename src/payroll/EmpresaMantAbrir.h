@@ -44,6 +44,18 @@ inline constexpr int32_t kMesImpto2013 = 201301;
 // yet, rebuilds them from the month's UTM and records it.  True when done.
 bool UpdImpuestos2013(int32_t anoMes);
 
+// The opening's data steps: the company loaded (CargaDatosEmpresa) and its
+// month parameters read afresh.  False when the company could not be
+// loaded (EmpresaActual.idEmpresa is then 0).
+bool AbreEmpresaDatos(PayrollContext& ctx, int32_t idEmpresa);
+// The opening's closing steps, once the main window shows the company: the
+// company's options, the bank agreement, display options and advanced
+// cost-centre layout, the working-month warning, the one-time tax brackets
+// of January 2013, the X-Data agreement and notices, the salary key check
+// and the Law 21.227 notice of its season.  Failures here never stop an
+// opening.
+void AbreEmpresaFin(PayrollContext& ctx);
+
 // The id of the database's only company, or 0 when it holds none or more
 // than one.
 int32_t EmpresaUnica();

@@ -79,7 +79,8 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
     return r;
 }
 
-bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa) {
+bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa,
+               const std::function<void(bool)>& espera) {
     if (!TienePriv(ctx, PrivCierreMes)) return false;
     const int32_t mes = EmpresaActual.AnoMes;
     const int32_t m = mes % 100;
@@ -90,6 +91,15 @@ bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa)
                    "\r\n\r\n¿ Desea continuar ?",
                vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
+    struct Espera {
+        const std::function<void(bool)>& f;
+        explicit Espera(const std::function<void(bool)>& fn) : f(fn) {
+            if (f) f(true);
+        }
+        ~Espera() {
+            if (f) f(false);
+        }
+    } reloj(espera);
     DoEvents();
 
     const ResultadoCierreMes r = CierraMesFilas(EmpresaActual.idEmpresa, mes, EmpConfig.NoVigAuto);

@@ -39,8 +39,11 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
 // nothing without it), the question, the rows, the working month moved in
 // EmpresaActual and the payroll context, the SIS notice, the next month's
 // legal values, muestraEmpresa (the main window's refresh) and the final
-// message.  True when the month was closed.
-bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa);
+// message.  espera(true) is called once the clerk has confirmed and
+// espera(false) when the work is done (the window's wait pointer).  True
+// when the month was closed.
+bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa,
+               const std::function<void(bool)>& espera = {});
 
 // The latest closed month of the company, 0 when none.
 int32_t UltimoMesCerrado(int32_t idEmpresa);

@@ -1,0 +1,105 @@
+// The company window "Datos Empresa": creates a company (empty, or
+// prefilled from the accounting program or the sister product) and edits
+// the open one.  It writes the company row; a new company also gets its
+// first month and, with separate company files, its own file.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/EmpresaExt.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qsr {
+
+struct DatosEmpresa;
+
+class FrmEmpresa : public QDialog {
+    Q_OBJECT
+
+public:
+    enum : int16_t { kNueva = 1, kEditar = 2 };
+    enum class Origen : uint8_t { Ninguno, Contabilidad, ProductoNR };
+
+    // The window loaded in its mode (and prefilled from the record), not shown.
+    FrmEmpresa(QWidget* parent, int16_t modo, Origen origen = Origen::Ninguno, const EmpresaExtRecord& ext = {});
+
+    // Show the window modally: 1 when it closed after a save through
+    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.
+    static int16_t FNew(QWidget* parent);
+    static int16_t FEdit(QWidget* parent);
+    static int16_t FNewContab(QWidget* parent, const EmpresaExtRecord& ext);
+    static int16_t FNewNR(QWidget* parent, const EmpresaExtRecord& ext);
+
+    int16_t Resultado() const { return resultado_; }
+
+    // The checks before saving; true when the data may be saved.
+    bool ValidaEmpresa();
+    // Saves (creating the company in new mode); false when nothing could be saved.
+    bool GrabaEmpresa();
+    // The RUT boxes' check when left: true when the box may be left.
+    bool ChkRutBox(QLineEdit* box, bool numeroPositivo);
+
+    QLineEdit* tx_Rut;
+    QLineEdit* Tx_Razon;
+    QLineEdit* Tx_Giro;
+    QLineEdit* Tx_Dir;
+    QLineEdit* tx_DirNro;
+    QLineEdit* Tx_DirOfi;
+    QComboBox* cb_Region;
+    QComboBox* cb_Provinc;
+    QComboBox* Cb_Comuna;
+    QLineEdit* tx_Telefono;
+    QLineEdit* tx_Fax;
+    QLineEdit* Tx_email;
+    QLineEdit* tx_Web;
+    std::array<QPushButton*, 2> bt_Webemail;
+    QComboBox* cb_Mes;
+    QComboBox* cb_Ano;
+    QCheckBox* ck_Vigente;
+    QLabel* la_CCostos;
+    QPushButton* bt_Regiones;
+    QPushButton* bt_Inst;
+    QLineEdit* tx_CtaBanco;
+    QLineEdit* tx_ConvenioXD;
+    QPushButton* bt_GetConvenio;
+    QLineEdit* Tx_RutRep;
+    QLineEdit* Tx_NomRep;
+    QPushButton* bt_Aceptar;
+    QPushButton* Bt_Cancelar;
+
+    void bt_Aceptar_Click();
+    void bt_Inst_Click();
+    void bt_GetConvenio_Click();
+    void bt_Webemail_Click(int index);
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private:
+    void Construye();
+    void Form_Load();
+    void CargaEmpresa();
+    void Prefill();
+    void LlenaCiudades();
+    void LlenaComunas();
+    void Privilegio();
+    int32_t PrimerMes() const;
+    DatosEmpresa Datos() const;
+    void ActualizaEmpresaActual(const DatosEmpresa& d);
+
+    int16_t modo_;
+    Origen origen_;
+    EmpresaExtRecord ext_;
+    int16_t resultado_ = 2;
+    bool chequeandoRut_ = false;
+};
+
+}  // namespace qsr

@@ -1,0 +1,55 @@
+// "Información de Folios": edits the open company's three folio counters
+// (last printed, last stamped, last used) and their dates.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+
+namespace qsr {
+
+class FrmFoliacion : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loaded (boxes filled from the company's counters), not shown.
+    explicit FrmFoliacion(QWidget* parent = nullptr);
+
+    // Shows it modally: 1 when the counters were saved, 2 after "Cancelar",
+    // 0 when closed any other way.
+    static int32_t FEdit(QWidget* parent);
+
+    int32_t Resultado() const { return resultado_; }
+    // The counters' checks (none after "Limpiar datos"); shows the first
+    // failure.
+    bool ValidaFolios();
+    void Bt_Ok_Click();
+    void Bt_Clear_Click();
+
+    QLineEdit* Tx_UltImpreso;
+    QLineEdit* Tx_FUltImpreso;
+    QLineEdit* Tx_UltTimbrado;
+    QLineEdit* Tx_FUltTimbrado;
+    QLineEdit* Tx_UltUsado;
+    QLineEdit* Tx_FUltUsado;
+    std::array<QPushButton*, 3> Bt_SelFecha;
+    QPushButton* Bt_Clear;
+    QPushButton* Bt_Ok;
+    QPushButton* Bt_Cancel;
+
+private:
+    int32_t resultado_ = 0;
+    bool limpiado_ = false;
+};
+
+// The display rules of both folio windows: a counter of 0 shows empty, a
+// date of 0 shows empty, any other as "dd mmm yyyy".
+void MuestraFolio(QLineEdit* box, int32_t numero);
+void MuestraFechaFolio(QLineEdit* box, int32_t fecha);
+// A counter box's number (empty: 0).
+int32_t NumeroFolio(const QLineEdit* box);
+
+}  // namespace qsr

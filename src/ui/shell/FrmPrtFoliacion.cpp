@@ -1,0 +1,260 @@
+// Folio-sheet printing (see FrmPrtFoliacion.h).
+#include "ui/shell/FrmPrtFoliacion.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "common/Clock.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "payroll/ParamEmpresa.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/CtlProps.h"
+#include "ui/KeyFilterHook.h"
+#include "ui/PrtPrinter.h"
+#include "ui/TextBoxes.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/core/PageSurface.h"
+#include "ui/shell/FrmFoliacion.h"
+
+namespace qsr {
+
+namespace {
+
+constexpr int32_t kColEtiqueta = 10;
+constexpr int32_t kColValor = 28;
+// The folio number ends this far from the page's right edge.
+constexpr double kMargenFolio = 1000;
+
+void Linea(PageSurface& prt, const std::string& etiqueta, const std::string& valor) {
+    prt.PrintTab(kColEtiqueta);
+    prt.Print(etiqueta, false);
+    prt.PrintTab(kColValor);
+    prt.Print(valor);
+}
+
+}  // namespace
+
+void ImprimeFolios(PageSurface& prt, const EmpresaActualRecord& e, int32_t desde, int32_t hasta,
+                   int16_t orientacion) {
+    prt.SetFontName("Arial");
+    prt.SetFontSize(9);
+    prt.SetFontBold(false);
+    const int16_t antes = prt.Orientation();
+    prt.SetOrientation(orientacion);
+    for (int32_t n = desde; n <= hasta; ++n) {
+        prt.Print();
+        prt.PrintTab(kColEtiqueta);
+        prt.Print("Razón Social: ", false);
+        prt.PrintTab(kColValor);
+        prt.Print(e.RazonSoc, false);
+        prt.SetFontSize(11);
+        const std::string folio = "Folio: " + Format(n, "00000000");
+        prt.SetCurrentX(prt.Width() - kMargenFolio - prt.TextWidth(folio));
+        prt.Print(folio);
+        prt.SetFontSize(9);
+        Linea(prt, "RUT:", FmtRut(e.Rut));
+        Linea(prt, "Dirección:", ProperCase(e.Direccion + ", " + e.Comuna));
+        Linea(prt, "Giro:", e.Giro);
+        if (!TrimBlanks(e.NomRep).empty()) {
+            Linea(prt, "Rep. Legal:", e.NomRep);
+            Linea(prt, "RUT Rep. Legal:", FmtRut(e.RutRep));
+        }
+        if (n < hasta) prt.NewPage();
+    }
+    prt.EndDoc();
+    prt.SetOrientation(antes);
+}
+
+FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmPrtFoliacion"));
+    setWindowTitle(QStringLiteral("Foliar Hojas para Timbraje"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* g = new QGridLayout();
+    raiz->addLayout(g);
+    auto caja = [this](const char* nombre) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setMaximumWidth(120);
+        return e;
+    };
+    Tx_UltImpreso = caja("Tx_UltImpreso");
+    Tx_UltTimbrado = caja("Tx_UltTimbrado");
+    Tx_UltUsado = caja("Tx_UltUsado");
+    Tx_FUltImpreso = caja("Tx_FUltImpreso");
+    Tx_FUltTimbrado = caja("Tx_FUltTimbrado");
+    Tx_FUltUsado = caja("Tx_FUltUsado");
+    const char* etiquetas[3][2] = {{"Último impreso:", "Fecha último impreso:"},
+                                   {"Último timbrado:", "Fecha último timbrado:"},
+                                   {"Último usado:", "Fecha último usado:"}};
+    QLineEdit* numeros[3] = {Tx_UltImpreso, Tx_UltTimbrado, Tx_UltUsado};
+    QLineEdit* fechas[3] = {Tx_FUltImpreso, Tx_FUltTimbrado, Tx_FUltUsado};
+    for (int i = 0; i < 3; ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][0]), this), i, 0);
+        g->addWidget(numeros[i], i, 1);
+        g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][1]), this), i, 2);
+        g->addWidget(fechas[i], i, 3);
+        TxtLock(numeros[i], true);
+        TxtLock(fechas[i], true);
+    }
+
+    auto* medio = new QHBoxLayout();
+    auto* rango = new QGroupBox(QStringLiteral("Rango de Folios"), this);
+    auto* gr = new QGridLayout(rango);
+    Tx_Desde = new QLineEdit(rango);
+    Tx_Desde->setObjectName(QStringLiteral("Tx_Desde"));
+    Tx_Hasta = new QLineEdit(rango);
+    Tx_Hasta->setObjectName(QStringLiteral("Tx_Hasta"));
+    gr->addWidget(new QLabel(QStringLiteral("Folio desde:"), rango), 0, 0);
+    gr->addWidget(Tx_Desde, 0, 1);
+    gr->addWidget(new QLabel(QStringLiteral("Folio hasta:"), rango), 1, 0);
+    gr->addWidget(Tx_Hasta, 1, 1);
+    medio->addWidget(rango);
+    auto* ori = new QGroupBox(QStringLiteral("Orientación Papel"), this);
+    auto* go = new QVBoxLayout(ori);
+    Op_Orientacion[0] = new QRadioButton(QStringLiteral("Vertical"), ori);
+    Op_Orientacion[0]->setObjectName(QStringLiteral("Op_Orientacion_1"));
+    Op_Orientacion[1] = new QRadioButton(QStringLiteral("Horizontal"), ori);
+    Op_Orientacion[1]->setObjectName(QStringLiteral("Op_Orientacion_2"));
+    go->addWidget(Op_Orientacion[0]);
+    go->addWidget(Op_Orientacion[1]);
+    medio->addWidget(ori);
+    raiz->addLayout(medio);
+    Ch_Prt = new QCheckBox(QStringLiteral("Actualizar último impreso"), this);
+    Ch_Prt->setObjectName(QStringLiteral("Ch_Prt"));
+    Ch_Prt->setChecked(true);
+    raiz->addWidget(Ch_Prt);
+    auto* botones = new QHBoxLayout();
+    Bt_Mod = new QPushButton(QStringLiteral("Modificar..."), this);
+    Bt_Mod->setObjectName(QStringLiteral("Bt_Mod"));
+    Bt_Print = new QPushButton(QStringLiteral("&Imprimir"), this);
+    Bt_Print->setObjectName(QStringLiteral("Bt_Print"));
+    Bt_Cancel = new QPushButton(QStringLiteral("Cerrar"), this);
+    Bt_Cancel->setObjectName(QStringLiteral("Bt_Cancel"));
+    for (QPushButton* b : {Bt_Mod, Bt_Print, Bt_Cancel}) b->setAutoDefault(false);
+    botones->addWidget(Bt_Mod);
+    botones->addStretch();
+    botones->addWidget(Bt_Print);
+    botones->addWidget(Bt_Cancel);
+    raiz->addLayout(botones);
+
+    SetKeyFilter(Tx_Desde, KeyEntero);
+    SetKeyFilter(Tx_Hasta, KeyEntero);
+    connect(Bt_Print, &QPushButton::clicked, this, [this] { Bt_Print_Click(); });
+    connect(Bt_Mod, &QPushButton::clicked, this, [this] { Bt_Mod_Click(); });
+    connect(Bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    Op_Orientacion[0]->setChecked(true);
+    try {
+        LoadFolios();
+        if (!TienePriv(Payroll(), PrivIngRemu)) SetFormEdit(this, false);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+}
+
+void FrmPrtFoliacion::LoadFolios() {
+    PayrollContext& ctx = Payroll();
+    LoadTimbraje(ctx);
+    const FoliosEmpresa& f = ctx.folios;
+    if (f.Estado == 1) {
+        MuestraFolio(Tx_UltImpreso, f.UltImpreso);
+        MuestraFechaFolio(Tx_FUltImpreso, f.FUltImpreso);
+        MuestraFolio(Tx_UltTimbrado, f.UltTimbrado);
+        MuestraFechaFolio(Tx_FUltTimbrado, f.FUltTimbrado);
+        MuestraFolio(Tx_UltUsado, f.UltUsado);
+        MuestraFechaFolio(Tx_FUltUsado, f.FUltUsado);
+    }
+    const int32_t desde = NumeroFolio(Tx_UltImpreso) + 1;
+    Tx_Desde->setText(QString::number(desde));
+    Tx_Hasta->setText(QString::number(desde));
+}
+
+int16_t FrmPrtFoliacion::Orientacion() const { return Op_Orientacion[1]->isChecked() ? kLandscape : kPortrait; }
+
+bool FrmPrtFoliacion::ValidaRango() {
+    const int32_t desde = NumeroFolio(Tx_Desde);
+    const int32_t hasta = NumeroFolio(Tx_Hasta);
+    const int32_t timbrado = NumeroFolio(Tx_UltTimbrado);
+    const int32_t usado = NumeroFolio(Tx_UltUsado);
+    if ((timbrado >= desde || timbrado >= hasta) &&
+        MsgLog("¡ATENCION! Usted está indicando un número de folio menor o igual a un folio ya timbrado. ¿Está seguro "
+               "de continuar?",
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        return false;
+    if (usado >= desde || usado >= hasta) {
+        MsgLog("No puede volver a imprimir folio ya usados.", vbExclamation);
+        return false;
+    }
+    if (hasta == 0) {
+        MsgLog("Debe ingresar el folio hasta el cual desea imprimir.", vbExclamation);
+        Tx_Hasta->setFocus();
+        return false;
+    }
+    if (hasta < desde) {
+        MsgLog("Folio inicio no puede ser mayor al folio de término.", vbExclamation);
+        Tx_Hasta->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool FrmPrtFoliacion::PrtFolios() {
+    if (SelPrinter(false, false) != 0) return false;
+    ImprimeFolios(Printer(), EmpresaActual, NumeroFolio(Tx_Desde), NumeroFolio(Tx_Hasta), Orientacion());
+    return true;
+}
+
+void FrmPrtFoliacion::Bt_Print_Click() {
+    try {
+        if (!ValidaRango()) return;
+        // Nothing printed, nothing counted: the clerk may choose again.
+        if (!PrtFolios()) return;
+        if (Ch_Prt->isChecked()) {
+            PayrollContext& ctx = Payroll();
+            const int32_t hasta = NumeroFolio(Tx_Hasta);
+            const int32_t hoy = static_cast<int32_t>(Today());
+            const DbValue empresa(EmpresaActual.idEmpresa);
+            DbTransaction t(DbSession.Db);
+            if (ctx.folios.Estado == 2 &&
+                ExecSql(DbSession.Db, "INSERT INTO Timbraje (idEmpresa) VALUES (?)", DbParams{empresa}, true) < 0)
+                return;
+            if (ExecSql(DbSession.Db, "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=? WHERE idEmpresa=?",
+                        DbParams{hasta, hoy, empresa}, true) < 0)
+                return;
+            t.Commit();
+            ctx.folios.UltImpreso = hasta;
+            ctx.folios.FUltImpreso = hoy;
+            ctx.folios.Estado = 1;
+        }
+        accept();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+}
+
+void FrmPrtFoliacion::Bt_Mod_Click() {
+    if (FrmFoliacion::FEdit(this) == 1) LoadFolios();
+}
+
+void FrmPrtFoliacion::Muestra(QWidget* parent) {
+    FrmPrtFoliacion f(parent);
+    f.exec();
+}
+
+}  // namespace qsr

@@ -1,0 +1,68 @@
+// "Sucursales": the open company's head office and branches in one editable
+// grid (commune, name, kind, in force, property-tax roll, business-permit
+// roll).  Rows are added, changed and marked for deletion in the grid;
+// "Aceptar" checks the whole grid (exactly one head office, names not
+// repeated, rolls in their forms) and writes every change in one pass.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QPushButton;
+
+namespace qsr {
+
+class FEd3Grid;
+
+class FrmSucursales : public QDialog {
+    Q_OBJECT
+
+public:
+    // Grid columns; 6 to 9 are hidden.
+    enum : int32_t {
+        kColComuna = 0,
+        kColNombre = 1,
+        kColTipo = 2,
+        kColVigente = 3,
+        kColRolAvaluo = 4,
+        kColRolPatente = 5,
+        kColCodComuna = 6,
+        kColCodTipo = 7,
+        kColId = 8,
+        kColEstado = 9,
+        kCols = 10,
+    };
+
+    // Loaded (grid filled), not shown.
+    explicit FrmSucursales(QWidget* parent = nullptr);
+    static void Muestra(QWidget* parent);
+
+    // A property-tax roll "NNNNN-NNN": true when valid (empty is valid);
+    // rewritten in its normal form (123-4 gives 00123-004).  Shows why not.
+    static bool ValidaRolAvaluo(std::string& texto);
+    // A business-permit roll of letters, digits and dashes, not starting or
+    // ending with a dash; turned to upper case.  Shows why not.
+    static bool ValidaRolPatente(std::string& texto);
+
+    void LoadSucursales();
+    // Checks the grid and writes it in one transaction; true when written.
+    bool SaveSucursales();
+    void bt_Del_Click();
+    void bt_Ok_Click();
+    void Bt_CopyExcel_Click();
+
+    // The grid's events, also for tests that edit as the user would.
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto);
+
+    FEd3Grid* Grid;
+    QPushButton* Bt_CopyExcel;
+    QPushButton* bt_Del;
+    QPushButton* bt_Cancel;
+    QPushButton* bt_Ok;
+
+private:
+    void InitGrid();
+};
+
+}  // namespace qsr

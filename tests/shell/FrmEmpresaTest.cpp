@@ -1,0 +1,216 @@
+// The company window: a new company through the window in both layouts,
+// the checks before saving, edit mode, the prefill from other programs and
+// the read-only form.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "payroll/EmpresaFixture.h"
+#include "ui/CtlProps.h"
+#include "ui/ListHelpers.h"
+#include "ui/shell/FrmEmpresa.h"
+
+namespace qsr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Escribe(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
+
+class FrmEmpresaTest : public EmpresaLayoutTest {
+protected:
+    void SetUp() override {
+        EmpresaLayoutTest::SetUp();
+        SetClockForTests(DaysFromCivil(2024, 3, 15) + 0.4);
+    }
+    // The window filled as a clerk fills it for a new company of this month.
+    void Llena(FrmEmpresa& f, const std::string& rut, const std::string& nombre) {
+        Escribe(f.tx_Rut, rut);
+        Escribe(f.Tx_Razon, nombre);
+        Escribe(f.Tx_Giro, "Venta de repuestos");
+        Escribe(f.Tx_Dir, "Av. Providencia");
+        Escribe(f.tx_DirNro, "1234");
+        CbSelData(f.cb_Region, 13);
+        CbSelData(f.cb_Provinc, 131);
+        CbSelData(f.Cb_Comuna, 13123);
+        CbSelData(f.cb_Ano, 2024);
+        CbSelData(f.cb_Mes, 3);
+    }
+};
+
+TEST_P(FrmEmpresaTest, NuevaEmpresaDesdeLaVentana) {
+    Abre(GetParam());
+    FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+    EXPECT_EQ(f.Resultado(), 2);
+    EXPECT_TRUE(f.ck_Vigente->isChecked());
+    EXPECT_EQ(f.cb_Ano->currentText(), "2024");
+    EXPECT_EQ(f.cb_Ano->itemText(0), "2025");
+    EXPECT_EQ(f.cb_Ano->itemText(f.cb_Ano->count() - 1), "2015");
+    EXPECT_EQ(f.cb_Region->currentIndex(), -1);
+    Llena(f, "76123456-0", "Repuestos del Sur Ltda.");
+    EXPECT_EQ(f.Cb_Comuna->currentText(), "Providencia");
+    f.bt_Aceptar_Click();
+    ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+
+    const int32_t id = EmpresaActual.idEmpresa;
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+    EXPECT_EQ(EmpresaActual.Rut, 76123456);
+    EXPECT_EQ(EmpresaActual.Comuna, "Providencia");
+    EXPECT_EQ(Num("SELECT CodComuna as N FROM Empresas WHERE idEmpresa=" + std::to_string(id)), 13123);
+    EXPECT_EQ(Txt("SELECT DirecNro FROM Empresas WHERE idEmpresa=" + std::to_string(id)), "1234");
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202403 AND idEmpresa=" + std::to_string(id)), 1);
+    if (GetParam() == DbLayout::Separate) EXPECT_TRUE(fs::exists(EmpPath(76123456, id)));
+}
+
+TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
+    Abre(GetParam());
+    {
+        // A first month already past asks; No writes nothing.
+        FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+        Llena(f, "76123456-0", "Pasada");
+        CbSelData(f.cb_Mes, 1);
+        Sink().answers = {vbNo};
+        f.bt_Aceptar_Click();
+        EXPECT_EQ(f.Resultado(), 2);
+        EXPECT_EQ(Sink().Last(),
+                  "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.");
+        EXPECT_TRUE(Sink().beeps.empty());
+    }
+    {
+        // No RUT: asked, and even on Yes refused.
+        Sink().Clear();
+        FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+        Llena(f, "", "Sin Rut");
+        Sink().answers = {vbYes};
+        f.bt_Aceptar_Click();
+        ASSERT_EQ(Sink().shown.size(), 2u);
+        EXPECT_EQ(Sink().shown[1].text, "RUT inválido.");
+        // "1-9" passes the length question.
+        Sink().Clear();
+        Escribe(f.tx_Rut, "1-9");
+        Escribe(f.Tx_Razon, "");
+        f.bt_Aceptar_Click();
+        EXPECT_EQ(Sink().Last(), "Debe ingresar el nombre de la empresa.");
+    }
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 0);
+
+    Nueva(76123456, "Existente", 202403);
+    VuelveComun();
+    {
+        Sink().Clear();
+        FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+        Llena(f, "76123456-0", "Existente");
+        f.bt_Aceptar_Click();
+        EXPECT_EQ(Sink().Last().rfind("Este RUT y Razón Social, ya existe", 0), 0u);
+        // Same RUT, another name: two questions; No to the second refuses.
+        Sink().Clear();
+        Escribe(f.Tx_Razon, "Otra Razón");
+        Sink().answers = {vbYes, vbNo};
+        f.bt_Aceptar_Click();
+        ASSERT_EQ(Sink().shown.size(), 2u);
+        EXPECT_EQ(Sink().shown[0].text.rfind("¡ATENCION!\r\nYa existe otra empresa con este RUT 76123456-0", 0), 0u);
+        EXPECT_EQ(f.Resultado(), 2);
+        // Yes to both: the unique RUT refuses the row, the save stops with the RUT shown.
+        Sink().Clear();
+        Sink().answers = {vbYes, vbYes};
+        f.bt_Aceptar_Click();
+        EXPECT_EQ(f.Resultado(), 2);
+        EXPECT_NE(Sink().Last().find("76.123.456-0"), std::string::npos) << Sink().Last();
+    }
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
+}
+
+TEST_P(FrmEmpresaTest, EdicionDeLaEmpresaAbierta) {
+    Abre(GetParam());
+    const int32_t id = Nueva(76123456, "Abierta", 202402);
+    Exec("UPDATE Empresas SET Estado=1, CodComuna=0, Comuna='Ñuñoa', RutRep='0' WHERE idEmpresa=" + std::to_string(id));
+    EmpresaActual.idEmpresa = id;
+    Sink().Clear();
+    FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+    EXPECT_EQ(Sink().Last().rfind("Por favor, debe volver a seleccionar:", 0), 0u);
+    EXPECT_EQ(f.tx_Rut->text(), "76.123.456-0");
+    EXPECT_TRUE(IsLocked(f.tx_Rut));
+    EXPECT_EQ(f.cb_Ano->count(), 1);
+    EXPECT_EQ(f.cb_Mes->count(), 1);
+    EXPECT_EQ(f.cb_Mes->currentText(), "Febrero");
+    EXPECT_TRUE(IsLocked(f.cb_Ano));
+    EXPECT_FALSE(f.ck_Vigente->isChecked());
+    EXPECT_TRUE(f.Tx_RutRep->text().isEmpty());
+
+    // No question about the past month in edit mode.
+    Sink().Clear();
+    Escribe(f.Tx_Razon, "Abierta Cambiada");
+    f.ck_Vigente->setChecked(true);
+    f.bt_Aceptar_Click();
+    EXPECT_EQ(f.Resultado(), 1);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(Txt("SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + std::to_string(id)), "Abierta Cambiada");
+    EXPECT_EQ(Num("SELECT Estado as N FROM Empresas WHERE idEmpresa=" + std::to_string(id)), 0);
+    EXPECT_EQ(EmpresaActual.RazonSoc, "Abierta Cambiada");
+}
+
+TEST_P(FrmEmpresaTest, PrefillDeOtrosProgramas) {
+    Abre(GetParam());
+    EmpresaExtRecord ext;
+    ext.Rut = 76123456;
+    ext.RazonSoc = "Importada SpA";
+    ext.Ciudad = "Santiago";
+    ext.Comuna = "Providencia";
+    ext.RutRep = 12345678;
+    ext.CCostos = {{"A", "Uno", -1}, {"B", "Dos", 1}, {"C", "Tres", 0}, {"", "", 1}, {"D", "Fuera", 1}};
+    {
+        FrmEmpresa f(nullptr, FrmEmpresa::kNueva, FrmEmpresa::Origen::Contabilidad, ext);
+        EXPECT_EQ(f.la_CCostos->text(), "Incluye 3 C. Costos");
+        EXPECT_EQ(f.tx_Rut->text(), "76.123.456-0");
+        EXPECT_EQ(f.Tx_RutRep->text(), "12.345.678-5");
+        EXPECT_EQ(CbGetData(f.cb_Region, -1), 13);
+        EXPECT_EQ(CbGetData(f.Cb_Comuna, -1), 13123);
+        CbSelData(f.cb_Mes, 3);
+        CbSelData(f.cb_Ano, 2024);
+        f.bt_Aceptar_Click();
+        ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM CCostos"), 3);
+    }
+    VuelveComun();
+    ext.Rut = 5126663;
+    ext.Comuna = "Comuna Inventada";
+    Sink().Clear();
+    FrmEmpresa f(nullptr, FrmEmpresa::kNueva, FrmEmpresa::Origen::ProductoNR, ext);
+    EXPECT_EQ(f.la_CCostos->text(), "Incluye 3 C. Costos");
+    EXPECT_EQ(Sink().Last(), "Por favor, vuelva a seleccionar\r\nla provincia 'Santiago'\r\ny/o la comuna 'Comuna Inventada'.");
+    EXPECT_EQ(f.Cb_Comuna->currentIndex(), -1);
+    CbSelData(f.cb_Mes, 3);
+    CbSelData(f.cb_Ano, 2024);
+    f.bt_Aceptar_Click();
+    ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    // Only the accounting program's cost centres are created.
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM CCostos"), GetParam() == DbLayout::Separate ? 0 : 3);
+}
+
+TEST_P(FrmEmpresaTest, SinPrivilegioSoloLectura) {
+    Abre(GetParam());
+    EmpresaActual.idEmpresa = Nueva(76123456, "Ajena", 202403);
+    Payroll().usuario.privilegios = PrivVerRemu;
+    FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+    EXPECT_FALSE(f.bt_Aceptar->isEnabled());
+    EXPECT_TRUE(f.Bt_Cancelar->isEnabled());
+    EXPECT_TRUE(f.bt_Inst->isEnabled());
+    EXPECT_TRUE(f.bt_Webemail[0]->isEnabled());
+    EXPECT_TRUE(f.bt_Webemail[1]->isEnabled());
+    EXPECT_TRUE(IsLocked(f.Tx_Razon));
+    f.bt_Aceptar_Click();
+    EXPECT_EQ(f.Resultado(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FrmEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
+                         NombreLayout);
+
+}  // namespace
+}  // namespace qsr::test
