@@ -216,12 +216,12 @@ bool EtapaSueldo(Calculo& c) {
             if (cod == -1) {
                 liq.SueldoBase = liq.IMM;
             } else if (cod == -2) {
-                liq.SueldoBase = Redondea(TopeImpAFP(liq.AnoMes, 0) * liq.ValorUF, 0);
+                liq.SueldoBase = RedondeaPesos(TopeImpAFP(liq.AnoMes, 0) * liq.ValorUF);
             } else if (v < kLimiteUFMensual) {
-                liq.SueldoBase = Redondea(liq.ValorUF * v, 0);
+                liq.SueldoBase = RedondeaPesos(liq.ValorUF * v);
             }
         } else if (liq.TSueldo == 2 && v < kLimiteUFDiario) {
-            liq.SueldoBase = Redondea(liq.ValorUF * v, 0);
+            liq.SueldoBase = RedondeaPesos(liq.ValorUF * v);
         }
     }
 

@@ -23,7 +23,13 @@ int32_t PesosLng(double monto, const std::string& concepto) {
 
 int32_t RedondeaLng(double monto, const std::string& concepto) {
     if (!std::isfinite(monto)) return PesosLng(monto, concepto);
-    return PesosLng(Redondea(monto, 0), concepto);
+    return PesosLng(RedondeaPesos(monto), concepto);
+}
+
+double RedondeaPesos(double monto) {
+    // Past 2^31 pesos the amount cannot be held anyway; the callers report it.
+    if (!std::isfinite(monto) || std::fabs(monto) >= 2147483648.0) return Redondea(monto, 0);
+    return Redondea(Redondea(monto, 6), 0);
 }
 
 std::string TxtSingle(float valor) {

@@ -1,6 +1,6 @@
 // Checked conversions of the engine's amounts and day counts to the whole
-// numbers the payslip record holds, and the text form of single-precision
-// day counts in messages.
+// numbers the payslip record holds, the rounding of rate and UF products to
+// whole pesos, and the text form of single-precision day counts in messages.
 //
 // Amounts are held in 32-bit integers; an amount outside that range is an
 // overflow that stops the calculation (QsrError 6) with a message naming the
@@ -15,8 +15,17 @@ namespace qsr {
 // Whole pesos of an amount, halves to even (the plain conversion of the
 // original); QsrError 6 naming the concept when outside the 32-bit range.
 int32_t PesosLng(double monto, const std::string& concepto);
-// Whole pesos rounded half away from zero (Redondea), checked the same way.
+// Whole pesos rounded half away from zero (RedondeaPesos), checked the same
+// way.
 int32_t RedondeaLng(double monto, const std::string& concepto);
+
+// Whole pesos of a product of decimal values (a rate or a UF value times
+// pesos), half away from zero, the sixth decimal settled first.  Such a
+// product has at most six decimals, but its double can come out a few units
+// of the last bit below an exact half (0,93 % x 655.000 = 6.091,5 gives
+// 6.091,4999999999991), too far below for Redondea's bias once the amount
+// runs into thousands: settling the sixth decimal gives the half back.
+double RedondeaPesos(double monto);
 
 // A single-precision value as the general number text of a message (the
 // shortest decimals that give the float back, decimal comma): 2.3f is

@@ -64,7 +64,7 @@ int32_t ProporcDias(const RegLiquidacion& liq, double monto, int32_t& dias, int3
 
 bool MontoPorFactor(const std::string& concepto, double valor, double factor, int32_t& monto,
                     const std::string& detalle) {
-    const double m = Redondea(valor * factor, 0);
+    const double m = RedondeaPesos(valor * factor);
     if (std::isfinite(m) && m <= kMaxMontoPorFactor && m >= -kMaxMontoPorFactor) {
         monto = static_cast<int32_t>(m);
         return true;
