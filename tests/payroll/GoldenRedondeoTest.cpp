@@ -119,4 +119,19 @@ TEST_F(GoldenRedondeo, RatesAndUfValuesTimesPesosRoundExactHalvesUp) {
     }
 }
 
+// Overtime typed with a decimal that binary cannot hold: 2,3 hours at 50 % on
+// a salary of 900.643 for 45 hours a week.
+//   hourly value 900.643 / 30 x 7 / 45 = 4.670,0015 -> 4.670,00
+//   overtime 2,3 x 4.670 x 1,5 = 16.111,5, a half ->           16.112
+TEST_F(GoldenRedondeo, OvertimeHoursWithADecimalOnAnExactHalf) {
+    const int32_t id = NuevoEmpleado({});
+    Sueldo(id, 900643, 0, ", HorasExt", ", 2.3");
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.nHorasExt, 2.3);
+    EXPECT_EQ(l.HorasExt, 16112);
+}
+
 }  // namespace
