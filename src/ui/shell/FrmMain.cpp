@@ -27,12 +27,14 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "payroll/EmpresaMantAbrir.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
 #include "ui/Help.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/WinHelpers.h"
+#include "ui/shell/AbrirEmpresa.h"
 #include "ui/shell/CargaEmpresa.h"
 #include "ui/shell/FrmBackup.h"
 #include "ui/shell/FrmStart.h"
@@ -102,6 +104,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QString::fromLatin1(kTitulo));
     setWindowIcon(FrmStart::Icono());
     RegistraVentanasShell();
+    RegistraVentanasEmpresa();
     ConstruyeMenus();
     ConstruyeBarra();
     ConstruyeEstado();
@@ -302,7 +305,7 @@ void FrmMain::AbreEmpresaUnica() {
 
 void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
     const bool mostraba = Lb_Empresa->isVisible() || !Lb_Empresa->text().isEmpty();
-    if (!CargaEmpresa(idEmpresa)) {
+    if (!AbreEmpresaDatos(Payroll(), idEmpresa)) {
         // No company is open now: the window must not go on showing one.
         if (mostraba) LimpiaVistaEmpresa();
         return;
@@ -311,6 +314,7 @@ void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
     TituloMain();
     MuestraEmpresa();
     if (QToolButton* b = Boton("bt_Empresa")) b->setFocus();
+    AbreEmpresaFin(Payroll());
 }
 
 void FrmMain::MuestraEmpresa() {

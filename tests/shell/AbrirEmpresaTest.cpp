@@ -1,0 +1,139 @@
+// The company commands of the main window: opening a company with its
+// recent list, the month close from the menu and the export, in both
+// layouts.
+#include <QAction>
+#include <QLabel>
+#include <filesystem>
+
+#include "app/EmpresaRecientes.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Ini.h"
+#include "payroll/EmpresaFixture.h"
+#include "ui/CtlProps.h"
+#include "ui/shell/AbrirEmpresa.h"
+#include "ui/shell/FrmExport.h"
+#include "ui/shell/FrmMain.h"
+#include "ui/shell/Usuarios.h"
+
+namespace qsr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainEmpresaTest : public EmpresaLayoutTest {
+protected:
+    void SetUp() override {
+        EmpresaLayoutTest::SetUp();
+        SetClockForTests(DaysFromCivil(2024, 3, 15) + 0.4);
+        SesionUsuarioRecord s;
+        s.idUsuario = 1;
+        s.Nombre = "gerentex";
+        s.Privilegios = kPrivSuperusuario;
+        SetSesionUsuario(s);
+        LastOpenList().Limpia();
+    }
+    void TearDown() override {
+        SetExportSaveHook(nullptr);
+        EmpresaLayoutTest::TearDown();
+    }
+    // Opens the company as "Abrir..." does once it is chosen.
+    void AbreDesdeMenu(FrmMain& main, int32_t id) {
+        if (EmprSeparadas) {
+            main.CierraEmpresa();
+            ASSERT_TRUE(OpenEmpDb(id, false));
+        }
+        main.AbrirEmpresa(id);
+        main.GrabaLastOpen(2);
+    }
+};
+
+TEST_P(MainEmpresaTest, AbrirCerrarMesYListaReciente) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Comercial Andes", 202403);
+    VuelveComun();
+    const int32_t b = Nueva(5126663, "Servicios Beta", 202401);
+    // An old open month of b, closed when it is opened.
+    Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (" + std::to_string(b) + ", 202212, 0)");
+    VuelveComun();
+
+    FrmMain main;
+    main.Load();
+    EXPECT_EQ(EmpresaActual.idEmpresa, 0);  // two companies: none opened at start
+    Sink().Clear();
+    AbreDesdeMenu(main, b);
+    ASSERT_EQ(EmpresaActual.idEmpresa, b);
+    EXPECT_EQ(EmpresaActual.AnoMes, 202401);
+    EXPECT_EQ(main.lb_AnoMes->text(), "Enero 2024");
+    EXPECT_EQ(Num("SELECT Cierre as N FROM AnoMesEmpr WHERE AnoMes=202212"), 1);
+    // Two months back: the reminder to close the month.
+    EXPECT_NE(Sink().Last().find("es muy antiguo"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(Payroll().empresa.idEmpresa, b);
+    EXPECT_EQ(Payroll().gMesEmpr.AnoMes, 202401);
+
+    AbreDesdeMenu(main, a);
+    EXPECT_EQ(main.Accion("ME_LastOpen", 0)->text(), "&1  Comercial Andes");
+    EXPECT_EQ(ReadIni(IniFile, "LastOpen", "1", ""), std::to_string(b) + "|Servicios Beta");
+
+    // Month close from the menu.
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    main.Comando("MP_CierreMes");
+    EXPECT_EQ(EmpresaActual.AnoMes, 202404);
+    EXPECT_EQ(main.lb_AnoMes->text(), "Abril 2024");
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202404 AND idEmpresa=" + std::to_string(a)), 1);
+
+    // The export of the open company to the file chosen.
+    const std::string zip = (dir_ / "export.zip").string();
+    std::string propuesta;
+    SetExportSaveHook([&](const std::string& p) {
+        propuesta = p;
+        return zip;
+    });
+    Sink().answers = {vbNo};
+    main.Comando("MH_Export");
+    EXPECT_TRUE(fs::exists(zip));
+    const std::string esperado =
+        GetParam() == DbLayout::Separate ? "76123456_" + std::to_string(a) + "_240315.zip" : "QsRemu_240315.zip";
+    EXPECT_EQ(fs::path(propuesta).filename().string(), esperado);
+    // A cancelled Save box writes nothing and says nothing.
+    fs::remove(zip);
+    SetExportSaveHook([](const std::string&) { return std::string(); });
+    Sink().Clear();
+    main.Comando("MH_Export");
+    EXPECT_FALSE(fs::exists(zip));
+    EXPECT_TRUE(Sink().shown.empty());
+
+    // A recent item of a company deleted meanwhile.
+    main.CierraEmpresa();
+    Exec("DELETE FROM Empresas WHERE idEmpresa=" + std::to_string(b));
+    Sink().Clear();
+    ME_LastOpen_Click(main, 1);
+    EXPECT_EQ(Sink().Last(), GetParam() == DbLayout::Separate
+                                 ? "No se encontró la empresa 'Servicios Beta', pudo haber sido eliminada"
+                                 : "No se encontró información para la empresa seleccionada.");
+    EXPECT_EQ(EmpresaActual.idEmpresa, 0);
+    EXPECT_FALSE(LastOpenList().Llena(1));
+    EXPECT_EQ(ReadIni(IniFile, "LastOpen", "1", "?"), "");
+}
+
+TEST_P(MainEmpresaTest, LaUnicaEmpresaSeAbreAlInicio) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Unica", 202403);
+    VuelveComun();
+    WriteIni(IniFile, "LastOpen", "0", std::to_string(a) + "|Nombre Viejo");
+    WriteIni(IniFile, "LastOpen", "1", std::string("999|Borrada"));
+    FrmMain main;
+    main.Load();
+    EXPECT_EQ(EmpresaActual.idEmpresa, a);
+    EXPECT_EQ(main.Accion("ME_LastOpen", 0)->text(), "&1  Unica");
+    EXPECT_EQ(ReadIni(IniFile, "LastOpen", "1", "?"), "");
+    if (GetParam() == DbLayout::Separate)
+        EXPECT_NE(DbSession.Db->Name().find("76123456_" + std::to_string(a)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
+                         NombreLayout);
+
+}  // namespace
+}  // namespace qsr::test
