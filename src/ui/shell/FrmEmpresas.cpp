@@ -143,14 +143,16 @@ void FrmEmpresas::FormatGrid() {
         int32_t ancho;  // -1: the common width
         int16_t alineacion;
     };
+    // The RUT and telephone columns are a little wider than the classic
+    // listing's, so that a whole RUT fits in the screen font.
     const Columna columnas[kCols] = {
-        {"RUT", 1100, kAlignRightCenter},    {"Razón Social", 2500, kAlignLeftCenter},
+        {"RUT", 1300, kAlignRightCenter},    {"Razón Social", 2500, kAlignLeftCenter},
         {"Inicio", 900, kAlignRightCenter},  {"Giro", 1700, kAlignLeftCenter},
         {"Dirección", 2000, kAlignLeftCenter}, {"Comuna", 1200, kAlignGeneral},
         {"Provincia", 1200, kAlignGeneral},  {"Región", 1200, kAlignGeneral},
-        {"Teléfono", 1200, kAlignGeneral},   {"Fax", 1200, kAlignGeneral},
+        {"Teléfono", 1500, kAlignGeneral},   {"Fax", 1200, kAlignGeneral},
         {"Mail", 1500, kAlignGeneral},       {"Web", 1500, kAlignGeneral},
-        {"Rut Rep.", 1100, kAlignRightCenter}, {"Nombre Representante", 2000, kAlignGeneral},
+        {"Rut Rep.", 1300, kAlignRightCenter}, {"Nombre Representante", 2000, kAlignGeneral},
         {"Seg. Acc.", -1, kAlignGeneral},    {"% Seg.", -1, kAlignRightCenter},
         {"CCAF", -1, kAlignGeneral},         {"% CCAF", -1, kAlignRightCenter},
         {"", 0, kAlignGeneral},
@@ -201,6 +203,10 @@ void FrmEmpresas::LoadEmpresas() {
     tx_nEmpr->setText(QString::number(n));
     GridAddRow(*Grid, 1);
     Grid->SetTopRow(Grid->FixedRows());
+    if (Grid->Rows() > Grid->FixedRows()) {
+        Grid->SetRow(Grid->FixedRows());
+        Grid->SetCol(1);
+    }
     Grid->SetRedraw(true);
 }
 

@@ -29,7 +29,8 @@ FrmReOpen::FrmReOpen(QWidget* parent) : QDialog(parent) {
     Text1->setReadOnly(true);
     Text1->setPlainText(QStringLiteral("Al re abrir el mes, para modificar sus datos, ya no se necesitará el priviergio "
                                        "especial para modificar los datos de meses cerrados.\n"));
-    Text1->setMaximumHeight(70);
+    Text1->setMinimumSize(340, 80);
+    Text1->setMaximumHeight(90);
     raiz->addWidget(Text1);
     Label1 = new QLabel(QStringLiteral("Último mes cerrado"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,0 +1,153 @@
+// A clerk's first steps through the windows: a new company from the menu,
+// the company opened on its first month, the month closed; then each
+// company window shown once.  With QSR_EMPRESA_SHOTS naming a folder, every
+// window is saved there as a picture (and, on a real display, the screen).
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+
+#include "app/EmpresaRecientes.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "payroll/EmpresaFixture.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListHelpers.h"
+#include "ui/shell/FrmEmpresa.h"
+#include "ui/shell/FrmEmpresas.h"
+#include "ui/shell/FrmListaEmpr.h"
+#include "ui/shell/FrmMain.h"
+#include "ui/shell/FrmPrtFoliacion.h"
+#include "ui/shell/FrmReOpen.h"
+#include "ui/shell/FrmSucursales.h"
+#include "ui/shell/Usuarios.h"
+
+namespace qsr::test {
+namespace {
+
+// Saves a window's picture when pictures are asked for; checks it is drawn.
+void Foto(QWidget* w, const std::string& nombre) {
+    QApplication::processEvents();
+    const QPixmap p = w->grab();
+    ASSERT_FALSE(p.isNull()) << nombre;
+    const char* dir = std::getenv("QSR_EMPRESA_SHOTS");
+    if (!dir) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    EXPECT_TRUE(p.save(QString::fromLocal8Bit(dir) + "/" + QStr(nombre) + ".png"));
+    if (std::getenv("DISPLAY") && QGuiApplication::platformName() == "xcb")
+        std::system(("import -window root '" + std::string(dir) + "/" + nombre + "-pantalla.png'").c_str());
+}
+
+// Runs f on the modal window once it is up (the command waits inside exec).
+void AlAparecer(const std::function<void(QWidget*)>& f) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+        }
+    });
+    timer->start();
+}
+
+class RecorridoTest : public EmpresaTest {};
+
+TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
+    SetClockForTests(DaysFromCivil(2024, 3, 15) + 0.4);
+    Abre(DbLayout::Separate);
+    SesionUsuarioRecord s;
+    s.idUsuario = 1;
+    s.Nombre = "gerentex";
+    s.Privilegios = kPrivSuperusuario;
+    SetSesionUsuario(s);
+    LastOpenList().Limpia();
+
+    FrmMain main;
+    main.Load();
+    main.show();
+    QTest::qWait(50);
+    Foto(&main, "0-principal-sin-empresa");
+
+    bool vista = false;
+    AlAparecer([&](QWidget* w) {
+        auto* f = qobject_cast<FrmEmpresa*>(w);
+        ASSERT_NE(f, nullptr);
+        f->tx_Rut->setText(QStringLiteral("76.123.456-0"));
+        f->Tx_Razon->setText(QStringLiteral("Repuestos del Sur Ltda."));
+        f->Tx_Giro->setText(QStringLiteral("Venta de repuestos automotrices"));
+        f->Tx_Dir->setText(QStringLiteral("Av. Providencia"));
+        f->tx_DirNro->setText(QStringLiteral("1234"));
+        f->Tx_DirOfi->setText(QStringLiteral("501"));
+        CbSelData(f->cb_Region, 13);
+        CbSelData(f->cb_Provinc, 131);
+        CbSelData(f->Cb_Comuna, 13123);
+        f->tx_Telefono->setText(QStringLiteral("+56 2 2345 6789"));
+        f->Tx_email->setText(QStringLiteral("contacto@repuestosdelsur.cl"));
+        f->Tx_RutRep->setText(QStringLiteral("12.345.678-5"));
+        f->Tx_NomRep->setText(QStringLiteral("María José Pérez"));
+        f->tx_CtaBanco->setText(QStringLiteral("12345678"));
+        Foto(f, "1-datos-empresa");
+        vista = true;
+        f->bt_Aceptar->click();
+    });
+    main.Comando("ME_New");
+    ASSERT_TRUE(vista);
+    ASSERT_GT(EmpresaActual.idEmpresa, 0) << Sink().Last();
+    EXPECT_EQ(main.lb_AnoMes->text(), "Marzo 2024");
+    EXPECT_EQ(main.Lb_Empresa->text(), "Repuestos del Sur Ltda.");
+    Foto(&main, "2-principal-empresa-abierta");
+
+    Sink().answers = {vbYes};
+    main.Comando("MP_CierreMes");
+    EXPECT_EQ(main.lb_AnoMes->text(), "Abril 2024");
+    EXPECT_EQ(Sink().Last().rfind("El cierre de mes ya fue realizado.", 0), 0u) << Sink().Last();
+    Foto(&main, "3-principal-mes-cerrado");
+
+    // Each window of the company menus, once.
+    {
+        FrmListaEmpr w(&main, FrmListaEmpr::kElegir);
+        w.show();
+        Foto(&w, "4-lista-empr");
+    }
+    {
+        FrmSucursales w(&main);
+        w.Grid->SetTextMatrix(1, 0, "Providencia");
+        w.Grid->SetTextMatrix(1, 1, "Casa Matriz");
+        w.Grid->SetTextMatrix(1, 2, "Mat");
+        w.Grid->SetTextMatrix(1, 3, "Si");
+        w.Grid->SetTextMatrix(1, 4, "00123-004");
+        w.Grid->SetTextMatrix(1, 5, "AB-12");
+        w.show();
+        Foto(&w, "5-sucursales");
+    }
+    {
+        FrmPrtFoliacion w(&main);
+        w.show();
+        Foto(&w, "6-folios");
+    }
+    {
+        FrmEmpresas w(&main);
+        w.LoadCajaMutual();
+        w.show();
+        Foto(&w, "7-lista-empresas");
+    }
+    {
+        FrmReOpen w(&main);
+        w.show();
+        Foto(&w, "8-reabrir-mes");
+    }
+    main.close();
+}
+
+}  // namespace
+}  // namespace qsr::test
