@@ -33,6 +33,10 @@ protected:
 
 TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
     Empresa(201912);
+    // The next month's legal values come from the services.
+    ServiciosEmpresa().GetWsParam = [](const std::string& tipo, int32_t, int32_t) {
+        return tipo == "UF" ? 28309.94 : 49723.0;
+    };
     Sink().answers = {vbYes};
     int refrescos = 0;
     ASSERT_TRUE(CierreMes(Payroll(), [&] { ++refrescos; }));
@@ -47,6 +51,9 @@ TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
     EXPECT_NEAR(Campo("PorcCaja", 202001), 0.006, 1e-6);  // the legal rate, not the copied one
     EXPECT_EQ(Campo("RangoSIS", 202001), 2);
     EXPECT_EQ(Txt("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=202001"), "Bono X");
+    EXPECT_NEAR(Num("SELECT ValorUF as N FROM UF WHERE AnoMes=202001"), 28309.94, 1e-6);
+    EXPECT_EQ(Num("SELECT ValorUTM as N FROM UF WHERE AnoMes=202001"), 49723);
+    EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=202001"), 0);
     ASSERT_GE(Sink().shown.size(), 2u);
     EXPECT_EQ(Sink().shown.front().text,
               "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período Diciembre 2019 para generar el siguiente "

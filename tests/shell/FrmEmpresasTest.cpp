@@ -122,3 +122,29 @@ TEST_F(EmpresaTest, ReabrirMesDesdeLaVentana) {
 
 }  // namespace
 }  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+TEST_F(EmpresaTest, OtrosDatosConUnaEmpresaAbierta) {
+    Abre(DbLayout::Separate);
+    const int32_t a = Nueva(76123456, "Abierta", 202401);
+    VuelveComun();
+    const int32_t b = Nueva(5126663, "Otra", 202401);
+    Exec("UPDATE AnoMesEmpr SET PorcSeguro=0.0093");
+    VuelveComun();
+    ASSERT_TRUE(OpenEmpDb(a, false));
+    EmpresaActual.idEmpresa = a;
+    FrmEmpresas f;
+    ASSERT_EQ(f.tx_nEmpr->text(), "2");
+    f.LoadCajaMutual();
+    // Row 1 is "Abierta" (its own, open file), row 2 "Otra".
+    EXPECT_EQ(f.Grid->TextMatrix(1, FrmEmpresas::kColPorcSeguro), "0,000%");
+    EXPECT_EQ(f.Grid->TextMatrix(2, FrmEmpresas::kColPorcSeguro), "0,930%");
+    EXPECT_EQ(f.Grid->TextMatrix(2, FrmEmpresas::kColId), std::to_string(b));
+    // The link is gone afterwards and the company's own month rows answer.
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr"), 1);
+}
+
+}  // namespace
+}  // namespace qsr::test
