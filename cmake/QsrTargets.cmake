@@ -3,7 +3,9 @@
 
 # GCC 12 reports -Wrestrict falsely inside libstdc++'s string concatenation
 # when optimising (GCC bug 105329); the warning says nothing about our code.
-set(QSR_WARNINGS -Wall -Wextra)
+# Data tables (schema catalogue, field layouts) list only the leading members
+# of their records and rely on the rest taking their defaults.
+set(QSR_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND QSR_WARNINGS -Wno-restrict)
 endif()
