@@ -2,15 +2,19 @@
 // recent list, the month close from the menu and the export, in both
 // layouts.
 #include <QAction>
+#include <QDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <filesystem>
 
 #include "app/EmpresaRecientes.h"
 #include "common/Clock.h"
+#include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Ini.h"
 #include "payroll/EmpresaFixture.h"
 #include "ui/CtlProps.h"
+#include "ui/PrtPrinter.h"
 #include "ui/shell/AbrirEmpresa.h"
 #include "ui/shell/FrmExport.h"
 #include "ui/shell/FrmMain.h"
@@ -134,6 +138,32 @@ TEST_P(MainEmpresaTest, LaUnicaEmpresaSeAbreAlInicio) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
                          NombreLayout);
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+TEST_F(EmpresaTest, ImpresoraYDocumentosDeAyuda) {
+    Abre(DbLayout::Combined);
+    // A cancelled printer choice leaves the setting as it was.
+    SetPrintDialogHook([](QPrinter&, bool) { return int(QDialog::Rejected); });
+    MC_PrepPrt_Click(nullptr);
+    EXPECT_EQ(ReadIni(IniFile, "Config", "Printer", "<sin>"), "<sin>");
+    SetPrintDialogHook([](QPrinter& p, bool) {
+        p.setPrinterName(QStringLiteral("Oficina"));
+        return int(QDialog::Accepted);
+    });
+    MC_PrepPrt_Click(nullptr);
+    EXPECT_EQ(ReadIni(IniFile, "Config", "Printer", "<sin>"), Utf8(Printer().QtPrinter().printerName()));
+    SetPrintDialogHook(nullptr);
+
+    Sink().Clear();
+    MH_DOC_Click(nullptr, 3);
+    EXPECT_EQ(Sink().Last(), "No existe el archivo\r\n" + QelEnv.AppDir + "/Ru Razevivevirazu_2017 Fraccion_de_mes.pdf");
+    EXPECT_STREQ(DocumentoAyuda(5).caption, "Ley 21227");
+}
 
 }  // namespace
 }  // namespace qsr::test
