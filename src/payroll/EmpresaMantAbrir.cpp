@@ -218,17 +218,6 @@ void AbreEmpresaFin(PayrollContext& ctx) {
     }
 }
 
-int32_t EmpresaUnica() {
-    // Ids are above 0, so a second row always ends the reading.
-    Consulta q("SELECT idEmpresa FROM Empresas ");
-    int32_t res = -1;
-    for (; !q.Eof(); q.MoveNext()) {
-        if (res > 0) return 0;
-        res = q.Lng("idEmpresa");
-    }
-    return res > 0 ? res : 0;
-}
-
 bool SueldosDeOtraEmpresa(int32_t idEmpresa) {
     return LeeNumero("SELECT Count(*) as N FROM Sueldos WHERE idEmpresa <> " + Txt(idEmpresa), "N") > 0;
 }

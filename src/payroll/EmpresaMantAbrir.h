@@ -1,8 +1,8 @@
 // The data side of opening a company: its working month (older open months
 // are closed on the way), its record in EmpresaActual and in the payroll
-// context, its options for the engine, the warnings about a working month
-// far from today, and the one company a database may hold.  The main
-// window's opening calls these and shows the company.
+// context, its options for the engine, and the warnings about a working
+// month far from today.  The main window's opening calls these and shows
+// the company.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +55,6 @@ bool AbreEmpresaDatos(PayrollContext& ctx, int32_t idEmpresa);
 // and the Law 21.227 notice of its season.  Failures here never stop an
 // opening.
 void AbreEmpresaFin(PayrollContext& ctx);
-
-// The id of the database's only company, or 0 when it holds none or more
-// than one.
-int32_t EmpresaUnica();
 
 // Whether the salary rows of the open company file belong to another
 // company (a file taken over from another company id).

@@ -91,11 +91,9 @@ TEST(AvisoMesTrabajoTest, SegunLaDistanciaAlMesActual) {
     EXPECT_EQ(AvisoMesTrabajo(202312, DaysFromCivil(2024, 1, 31)), "");
 }
 
-TEST_F(AbrirTest, EmpresaUnicaYListaReciente) {
-    EXPECT_EQ(EmpresaUnica(), id);
+TEST_F(AbrirTest, ListaReciente) {
     std::vector<int32_t> ids{id};
     for (int i = 1; i <= 5; ++i) ids.push_back(Nueva(1000000 + i, "Empresa " + std::to_string(i), 202401));
-    EXPECT_EQ(EmpresaUnica(), 0);
 
     ListaRecientes& l = LastOpenList();
     l.Limpia();
