@@ -65,7 +65,9 @@ TEST(HelpLocal, UsesASizeableLocalCopyAndRefreshesItWhenOlder) {
         HelpFile = program;
         CopyHelpLocal("QsRemu.chm");
         EXPECT_EQ(HelpFile, c.used);
-        if (c.localSize) EXPECT_EQ(ReadFileBytes(local)[0], c.refreshed ? 'n' : 'l');
+        if (c.localSize) {
+            EXPECT_EQ(ReadFileBytes(local)[0], c.refreshed ? 'n' : 'l');
+        }
     }
     QelEnv.WinDir = savedWinDir;
     HelpFile.clear();

@@ -35,7 +35,9 @@ TEST_F(EmpIdentityTest, MonthParametersGuard) {
         Sink().Clear();
         EXPECT_EQ(GetIdAnoMesEmp(c.anoMes), c.found) << c.anoMes;
         EXPECT_EQ(Sink().Last(), c.message) << c.anoMes;
-        if (!c.message.empty()) EXPECT_EQ(Sink().shown[0].style, 48);
+        if (!c.message.empty()) {
+            EXPECT_EQ(Sink().shown[0].style, 48);
+        }
     }
     // The month the parameters are loaded for needs no row.
     Sink().Clear();

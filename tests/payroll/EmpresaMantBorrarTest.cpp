@@ -88,7 +88,9 @@ TEST_P(BorrarTest, UnaFallaDejaLaEmpresaEntera) {
     EXPECT_EQ(EliminaEmpresa(e, error), ResultadoBorrar::Fallo);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Filas(a), antes);
-    if (GetParam() == DbLayout::Separate) EXPECT_TRUE(fs::exists(EmpPath(76123456, a)));
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_TRUE(fs::exists(EmpPath(76123456, a)));
+    }
 }
 
 TEST_P(BorrarTest, SinEmpresaElegidaNoHaceNada) {

@@ -66,7 +66,9 @@ TEST_P(FrmEmpresaTest, NuevaEmpresaDesdeLaVentana) {
     EXPECT_EQ(Num("SELECT CodComuna as N FROM Empresas WHERE idEmpresa=" + std::to_string(id)), 13123);
     EXPECT_EQ(Txt("SELECT DirecNro FROM Empresas WHERE idEmpresa=" + std::to_string(id)), "1234");
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202403 AND idEmpresa=" + std::to_string(id)), 1);
-    if (GetParam() == DbLayout::Separate) EXPECT_TRUE(fs::exists(EmpPath(76123456, id)));
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_TRUE(fs::exists(EmpPath(76123456, id)));
+    }
 }
 
 TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {

@@ -174,7 +174,9 @@ TEST_F(FoliosTest, VentanaDeContadores) {
         TxSetDate(f.Tx_FUltUsado, c.fUsado);
         Sink().Clear();
         EXPECT_EQ(f.ValidaFolios(), std::string(c.mensaje).empty()) << c.mensaje;
-        if (*c.mensaje) EXPECT_EQ(Sink().Last().rfind(c.mensaje, 0), 0u) << Sink().Last();
+        if (*c.mensaje) {
+            EXPECT_EQ(Sink().Last().rfind(c.mensaje, 0), 0u) << Sink().Last();
+        }
     }
     f.Bt_Ok_Click();
     EXPECT_EQ(f.Resultado(), 1);

@@ -128,7 +128,9 @@ TEST_P(ListaEmprTest, EliminarConSusPreguntas) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas WHERE idEmpresa=" + std::to_string(b)), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(a)), 0);
-    if (GetParam() == DbLayout::Separate) EXPECT_FALSE(fs::exists(EmpPath(76123456, a)));
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_FALSE(fs::exists(EmpPath(76123456, a)));
+    }
 
     // Without the privilege the button does nothing.
     Payroll().usuario.privilegios = PrivVerRemu;

@@ -80,7 +80,9 @@ TEST(DateBox, TypedDatesAreShownAndHeldAsDayNumbers) {
     for (const auto& c : cases) {
         f.Type(c.typed);
         EXPECT_EQ(f.date->text().toStdString(), c.shown) << c.typed;
-        if (!*c.shown) EXPECT_EQ(DataField(f.date), "") << c.typed;
+        if (!*c.shown) {
+            EXPECT_EQ(DataField(f.date), "") << c.typed;
+        }
     }
     SetClockForTests(std::nullopt);
 }

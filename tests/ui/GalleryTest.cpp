@@ -34,5 +34,7 @@ TEST(Gallery, Renders) {
     for (int y = 0; y < img.height(); y += 4)
         for (int x = 0; x < img.width(); x += 4) colours.insert(img.pixel(x, y));
     EXPECT_GT(colours.size(), 20);
-    if (const char* path = std::getenv("QSR_GALLERY_SHOT")) EXPECT_TRUE(shot.save(QString::fromLocal8Bit(path)));
+    if (const char* path = std::getenv("QSR_GALLERY_SHOT")) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(path)));
+    }
 }
