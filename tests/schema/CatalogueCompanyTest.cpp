@@ -87,10 +87,11 @@ TEST(CatalogueCompany, EveryTableIsWellFormed) {
                 EXPECT_EQ(f.type, JetType::Long) << f.name;
                 EXPECT_TRUE(f.defaultValue.empty()) << f.name;
             }
-            if (f.type == JetType::Text)
+            if (f.type == JetType::Text) {
                 EXPECT_TRUE(f.size > 0 && f.size <= 255) << f.name << " size " << f.size;
-            else
+            } else {
                 EXPECT_EQ(f.size, 0) << f.name;
+            }
             if (!f.defaultValue.empty()) {
                 // Company defaults are plain numbers; a typo would fail here
                 // rather than in the CREATE TABLE of a new file.

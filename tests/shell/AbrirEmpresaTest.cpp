@@ -132,8 +132,9 @@ TEST_P(MainEmpresaTest, LaUnicaEmpresaSeAbreAlInicio) {
     EXPECT_EQ(EmpresaActual.idEmpresa, a);
     EXPECT_EQ(main.Accion("ME_LastOpen", 0)->text(), "&1  Unica");
     EXPECT_EQ(ReadIni(IniFile, "LastOpen", "1", "?"), "");
-    if (GetParam() == DbLayout::Separate)
+    if (GetParam() == DbLayout::Separate) {
         EXPECT_NE(DbSession.Db->Name().find("76123456_" + std::to_string(a)), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+
+#include "common/Archivos.h"
 #include <functional>
 
 #include "app/EmpresaRecientes.h"
@@ -42,8 +44,9 @@ void Foto(QWidget* w, const std::string& nombre) {
     if (!dir) return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     EXPECT_TRUE(p.save(QString::fromLocal8Bit(dir) + "/" + QStr(nombre) + ".png"));
-    if (std::getenv("DISPLAY") && QGuiApplication::platformName() == "xcb")
-        std::system(("import -window root '" + std::string(dir) + "/" + nombre + "-pantalla.png'").c_str());
+    if (std::getenv("DISPLAY") && QGuiApplication::platformName() == "xcb") {
+        ExecCmd({"import", "-window", "root", std::string(dir) + "/" + nombre + "-pantalla.png"}, 0, 20000, 0);
+    }
 }
 
 // Runs f on the modal window once it is up (the command waits inside exec).
