@@ -6,6 +6,9 @@
 #include "app/AppState.h"
 #include "common/Ini.h"
 #include "common/Msg.h"
+#include "payroll/CamposDoc.h"
+#include "ui/PrtEmpresa.h"
+#include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
 #include "ui/shell/FrmAbout.h"
 #include "ui/shell/FrmBackup.h"
@@ -50,6 +53,11 @@ void RegistraVentanasShell() {
 
 StartupHooks ShellStartupHooks(StartupHooks base) {
     StartupHooks h = std::move(base);
+    // The initialisers of this program's lower layers; the ones of subsystems
+    // not in the program yet stay unset and are skipped.
+    if (!h.sistema.InitCamposDoc) h.sistema.InitCamposDoc = [] { InitCamposDoc(); };
+    if (!h.sistema.LoadCfgCheque) h.sistema.LoadCfgCheque = [] { InitPrinting(); };
+    if (!h.sistema.PrtEncabEmpresa) h.sistema.PrtEncabEmpresa = [] { PrtEncabEmpresa(); };
     h.ShowSplash = [] {
         Inicio() = new FrmStart;
         Inicio()->setAttribute(Qt::WA_DeleteOnClose);
