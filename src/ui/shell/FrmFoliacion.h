@@ -6,10 +6,26 @@
 #include <array>
 #include <cstdint>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
 namespace qsr {
+
+struct FoliosEmpresa;
+
+// The six counter boxes both folio windows show, each trio in the order
+// printed, stamped, used.
+struct CajasFolios {
+    std::array<QLineEdit*, 3> numeros{};
+    std::array<QLineEdit*, 3> fechas{};
+};
+
+// Makes the counter boxes on the window and lays them out with their
+// captions on rows 0-2, columns 0-3 of the grid.
+CajasFolios ArmaCajasFolios(QWidget* owner, QGridLayout* g);
+// Shows the counters and their dates in the boxes.
+void MuestraFolios(const CajasFolios& cajas, const FoliosEmpresa& f);
 
 class FrmFoliacion : public QDialog {
     Q_OBJECT
@@ -41,6 +57,7 @@ public:
     QPushButton* Bt_Cancel;
 
 private:
+    CajasFolios cajas_;
     int32_t resultado_ = 0;
     bool limpiado_ = false;
 };

@@ -85,30 +85,16 @@ FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
     auto* raiz = new QVBoxLayout(this);
     auto* g = new QGridLayout();
     raiz->addLayout(g);
-    auto caja = [this](const char* nombre) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nombre));
-        e->setMaximumWidth(120);
-        return e;
-    };
-    Tx_UltImpreso = caja("Tx_UltImpreso");
-    Tx_UltTimbrado = caja("Tx_UltTimbrado");
-    Tx_UltUsado = caja("Tx_UltUsado");
-    Tx_FUltImpreso = caja("Tx_FUltImpreso");
-    Tx_FUltTimbrado = caja("Tx_FUltTimbrado");
-    Tx_FUltUsado = caja("Tx_FUltUsado");
-    const char* etiquetas[3][2] = {{"Último impreso:", "Fecha último impreso:"},
-                                   {"Último timbrado:", "Fecha último timbrado:"},
-                                   {"Último usado:", "Fecha último usado:"}};
-    QLineEdit* numeros[3] = {Tx_UltImpreso, Tx_UltTimbrado, Tx_UltUsado};
-    QLineEdit* fechas[3] = {Tx_FUltImpreso, Tx_FUltTimbrado, Tx_FUltUsado};
-    for (int i = 0; i < 3; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][0]), this), i, 0);
-        g->addWidget(numeros[i], i, 1);
-        g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][1]), this), i, 2);
-        g->addWidget(fechas[i], i, 3);
-        TxtLock(numeros[i], true);
-        TxtLock(fechas[i], true);
+    cajas_ = ArmaCajasFolios(this, g);
+    Tx_UltImpreso = cajas_.numeros[0];
+    Tx_UltTimbrado = cajas_.numeros[1];
+    Tx_UltUsado = cajas_.numeros[2];
+    Tx_FUltImpreso = cajas_.fechas[0];
+    Tx_FUltTimbrado = cajas_.fechas[1];
+    Tx_FUltUsado = cajas_.fechas[2];
+    for (size_t i = 0; i < 3; ++i) {
+        TxtLock(cajas_.numeros[i], true);
+        TxtLock(cajas_.fechas[i], true);
     }
 
     auto* medio = new QHBoxLayout();
@@ -170,15 +156,7 @@ FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
 void FrmPrtFoliacion::LoadFolios() {
     PayrollContext& ctx = Payroll();
     LoadTimbraje(ctx);
-    const FoliosEmpresa& f = ctx.folios;
-    if (f.Estado == 1) {
-        MuestraFolio(Tx_UltImpreso, f.UltImpreso);
-        MuestraFechaFolio(Tx_FUltImpreso, f.FUltImpreso);
-        MuestraFolio(Tx_UltTimbrado, f.UltTimbrado);
-        MuestraFechaFolio(Tx_FUltTimbrado, f.FUltTimbrado);
-        MuestraFolio(Tx_UltUsado, f.UltUsado);
-        MuestraFechaFolio(Tx_FUltUsado, f.FUltUsado);
-    }
+    if (ctx.folios.Estado == 1) MuestraFolios(cajas_, ctx.folios);
     const int32_t desde = NumeroFolio(Tx_UltImpreso) + 1;
     Tx_Desde->setText(QString::number(desde));
     Tx_Hasta->setText(QString::number(desde));

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/shell/FrmFoliacion.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +59,7 @@ public:
 
 private:
     int16_t Orientacion() const;
+    CajasFolios cajas_;
 };
 
 }  // namespace qsr
