@@ -129,6 +129,18 @@ bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
     return true;
 }
 
+void LimpiaEmpresa() {
+    EmpresaActual.Rut = 0;
+    EmpresaActual.RazonSoc.clear();
+    EmpresaActual.Direccion.clear();
+    EmpresaActual.Comuna.clear();
+    EmpresaActual.Ciudad.clear();
+    EmpresaActual.AnoMes = 0;
+    EmpresaActual.idEmpresa = 0;
+    EmpConfig.ValidaRut = 1;
+    Payroll().empresa = EmpresaLiq{};
+}
+
 void OpcionesLiqDe(const EmpConfigRecord& c, OpcionesLiq& op) {
     op.PrtLiq = c.PrtLiq;
     op.DiasTrabS = c.DiasTrabS;

@@ -30,6 +30,10 @@ bool CierraMesesAnteriores(int32_t idEmpresa, int32_t mes);
 // información para la empresa seleccionada.") or a query failed.
 bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa);
 
+// Forgets the open company: EmpresaActual emptied as a closed company
+// leaves it, the payroll context with it, RUT validation back on.
+void LimpiaEmpresa();
+
 // The company options the engine reads, from the loaded options.
 void OpcionesLiqDe(const EmpConfigRecord& cfg, OpcionesLiq& op);
 

@@ -80,6 +80,20 @@ TEST_F(AbrirTest, EmpresaInexistente) {
     EXPECT_EQ(Sink().Last(), "No se encontró información para la empresa seleccionada.");
 }
 
+TEST_F(AbrirTest, LimpiaEmpresaOlvidaLaEmpresaAbierta) {
+    Mes(202303, false);
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    EmpConfig.ValidaRut = 0;
+    LimpiaEmpresa();
+    EXPECT_EQ(EmpresaActual.idEmpresa, 0);
+    EXPECT_EQ(EmpresaActual.Rut, 0);
+    EXPECT_EQ(EmpresaActual.AnoMes, 0);
+    EXPECT_EQ(EmpresaActual.RazonSoc, "");
+    EXPECT_EQ(EmpConfig.ValidaRut, 1);
+    EXPECT_EQ(Payroll().empresa.idEmpresa, 0);
+    EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 0);
+}
+
 TEST(AvisoMesTrabajoTest, SegunLaDistanciaAlMesActual) {
     const double hoy = DaysFromCivil(2024, 3, 15);
     EXPECT_EQ(AvisoMesTrabajo(202402, hoy), "");

@@ -35,7 +35,6 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/WinHelpers.h"
 #include "ui/shell/AbrirEmpresa.h"
-#include "ui/shell/CargaEmpresa.h"
 #include "ui/shell/FrmBackup.h"
 #include "ui/shell/FrmStart.h"
 #include "ui/shell/MenuComandos.h"

@@ -46,7 +46,7 @@ public:
     // database's only company opened at once.
     void Load();
 
-    // Opens the company: its data loaded (CargaEmpresa), the caption and the
+    // Opens the company: its data loaded (AbreEmpresaDatos), the caption and the
     // status area set, the commands enabled for it.  The caller has checked
     // the user's access and opened the company's file.  The opening
     // succeeded when EmpresaActual.idEmpresa is not 0 afterwards.
