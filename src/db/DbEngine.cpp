@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "db/DbText.h"
 #include "db/SqliteDatabase.h"
 
 namespace qsr {
@@ -106,8 +107,7 @@ void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size) {
 }
 
 int16_t DialectOfConnect(const std::string& connect) {
-    std::string upper = connect;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = UpperAscii(connect);
     static const char* const kServer[] = {"PROVIDER=MSDASQL", "SQL SERVER", "PROVIDER=SQLNCLI", "PROVIDER=SQLOLEDB",
                                           "POSTGRESQL://",    "POSTGRES://", "DBNAME=",          "HOST="};
     for (const char* k : kServer)

@@ -13,28 +13,13 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 
 namespace qsr {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
-std::string Quote(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
 
 std::vector<DbLink>::iterator FindLink(Database& db, const std::string& name) {
     auto& links = db.Links();
@@ -63,7 +48,7 @@ void RemoveLink(Database& db, std::vector<DbLink>::iterator it) {
     const DbLink link = *it;
     db.Links().erase(it);
     // A temporary view stands in for links under another name (or shadowed).
-    db.Execute("DROP VIEW IF EXISTS temp." + Quote(link.localName), {});
+    db.Execute("DROP VIEW IF EXISTS temp." + QuoteIdent(link.localName), {});
     for (const DbLink& l : db.Links())
         if (l.alias == link.alias) return;
     db.Detach(link.alias);
@@ -130,7 +115,7 @@ bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& src
                 return false;
             }
         } else if (replaceLocal) {
-            ExecSql(db, "DROP TABLE " + Quote(local), false, 0);
+            ExecSql(db, "DROP TABLE " + QuoteIdent(local), false, 0);
         }
         std::error_code ec;
         if (!fs::exists(resolved, ec))
@@ -138,7 +123,7 @@ bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& src
         const std::string alias = AttachFile(conn, resolved);
         DbLink link{local, resolved, srcTable, alias, ""};
         const std::string pwdKey = "PWD=";
-        if (Upper(pwdConnect).rfind(pwdKey, 0) == 0) {
+        if (UpperAscii(pwdConnect).rfind(pwdKey, 0) == 0) {
             link.password = pwdConnect.substr(pwdKey.size());
             if (!link.password.empty() && link.password.back() == ';') link.password.pop_back();
         }
@@ -152,8 +137,8 @@ bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& src
             // a temporary view stands in for it.
             const Database::ObjectInfo reached = conn.FindObject(local);
             if (!EqualNoCase(local, srcTable) || reached.schema != alias)
-                conn.Execute("CREATE TEMP VIEW " + Quote(local) + " AS SELECT * FROM " + Quote(alias) + "." +
-                                 Quote(src.name),
+                conn.Execute("CREATE TEMP VIEW " + QuoteIdent(local) + " AS SELECT * FROM " + QuoteIdent(alias) + "." +
+                                 QuoteIdent(src.name),
                              {});
         } catch (...) {
             RemoveLink(conn, FindLink(conn, local));
@@ -218,8 +203,8 @@ TableRecordsetPtr OpenLinkDb(const DbRef& db, const std::string& table) {
 }
 
 std::string ConnValue(const std::string& connect, const std::string& key) {
-    const std::string find = Upper(";" + key + "=");
-    const size_t at = Upper(connect).find(find);
+    const std::string find = UpperAscii(";" + key + "=");
+    const size_t at = UpperAscii(connect).find(find);
     if (at == std::string::npos) return std::string();
     const size_t start = at + find.size();
     const size_t end = connect.find(';', start);

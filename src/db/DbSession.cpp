@@ -16,6 +16,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/DbText.h"
 
 namespace qsr {
 
@@ -27,13 +28,8 @@ namespace {
 
 const char kCrLf[] = "\r\n";
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool ContainsNoCase(const std::string& text, const std::string& find) {
-    return Upper(text).find(Upper(find)) != std::string::npos;
+    return UpperAscii(text).find(UpperAscii(find)) != std::string::npos;
 }
 
 // The tail every failure line of the log carries: how this computer writes
@@ -142,7 +138,7 @@ int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* par
         return ret;
     }
     // Dropping what is not there is how callers make sure it is gone.
-    if (stmt.size() >= 5 && Upper(stmt.substr(0, 5)) == "DROP ") return ret;
+    if (stmt.size() >= 5 && UpperAscii(stmt.substr(0, 5)) == "DROP ") return ret;
 
     int32_t firstErr = 0;
     DbSession.LastErrText += DaoErrText(db, firstErr);

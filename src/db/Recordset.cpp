@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include "db/DbText.h"
+
 namespace qsr {
 
 namespace {
@@ -87,22 +89,9 @@ void Recordset::Close() {
 
 // ---- TableRecordset --------------------------------------------------------
 
-namespace {
-
-std::string Quote(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
-
-}  // namespace
-
 TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
     : db_(std::move(db)), table_(std::move(table)), schema_(std::move(schema)) {
-    DbResult r = db_->Query("SELECT * FROM " + Quote(schema_) + "." + Quote(table_) + " WHERE 0", {});
+    DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 0", {});
     columns_ = r.columns;
     index_.Build(*columns_);
     // The identity is the table's own integer key (a key of one column).
@@ -154,11 +143,11 @@ void TableRecordset::Update() {
             cols += ", ";
             marks += ", ";
         }
-        cols += Quote((*columns_)[i].name);
+        cols += QuoteIdent((*columns_)[i].name);
         marks += "?";
         params.push_back(values_[i]);
     }
-    const std::string target = Quote(schema_) + "." + Quote(table_);
+    const std::string target = QuoteIdent(schema_) + "." + QuoteIdent(table_);
     if (cols.empty())
         db_->Execute("INSERT INTO " + target + " DEFAULT VALUES", {});
     else

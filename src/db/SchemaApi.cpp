@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "db/DbSession.h"
+#include "db/DbText.h"
 
 namespace qsr {
 
@@ -14,24 +15,8 @@ namespace {
 
 const char kSource[] = "QsRemu";
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
-std::string Quote(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
-
 std::string Qualified(const std::string& schema, const std::string& name) {
-    return Quote(schema.empty() ? "main" : schema) + "." + Quote(name);
+    return QuoteIdent(schema.empty() ? "main" : schema) + "." + QuoteIdent(name);
 }
 
 [[noreturn]] void NotFound(const std::string& what) {
@@ -150,7 +135,7 @@ std::string DefaultClause(const std::string& value) {
 
 // The declaration of a column as the engine holds it.
 std::string DeclarationOf(const Database::ColumnInfo& c, bool singleIntegerKey) {
-    std::string d = Quote(c.name);
+    std::string d = QuoteIdent(c.name);
     if (!c.decl.empty()) d += " " + c.decl;
     if (singleIntegerKey && c.pk == 1) d += c.autoIncrement ? " PRIMARY KEY AUTOINCREMENT" : " PRIMARY KEY";
     if (!c.collation.empty()) d += " COLLATE " + c.collation;
@@ -164,9 +149,9 @@ std::string ColumnsList(const std::vector<std::string>& fields) {
     for (const std::string& f : fields) {
         if (!s.empty()) s += ", ";
         if (!f.empty() && f[0] == '-')
-            s += Quote(f.substr(1)) + " DESC";
+            s += QuoteIdent(f.substr(1)) + " DESC";
         else
-            s += Quote(f);
+            s += QuoteIdent(f);
     }
     return s;
 }
@@ -186,7 +171,8 @@ void CreateIndexIn(Database& db, const std::string& schema, const std::string& t
         // would repeat it.
         engineName = EngineIndexName(table, idx.name);
         db.Execute(std::string("CREATE ") + (idx.unique || idx.primary ? "UNIQUE " : "") + "INDEX " +
-                       Qualified(schema, engineName) + " ON " + Quote(table) + " (" + ColumnsList(idx.fields) + ")",
+                       Qualified(schema, engineName) + " ON " + QuoteIdent(table) + " (" +
+                       ColumnsList(idx.fields) + ")",
                    {});
     }
     RecordIndex(db, schema, table, idx, engineName);
@@ -197,7 +183,7 @@ void CreateIndexIn(Database& db, const std::string& schema, const std::string& t
 std::string EngineIndexName(const std::string& table, const std::string& index) { return table + "__" + index; }
 
 std::string ColumnDeclaration(const FieldDef& f) {
-    if (f.autoIncrement) return Quote(f.name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    if (f.autoIncrement) return QuoteIdent(f.name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
     std::string type;
     switch (f.type) {
         case JetType::Boolean: type = "BIT"; break;
@@ -215,7 +201,7 @@ std::string ColumnDeclaration(const FieldDef& f) {
         case JetType::Memo: type = "LONGTEXT COLLATE ES"; break;
         case JetType::Guid: type = "GUID"; break;
     }
-    std::string d = Quote(f.name) + " " + type;
+    std::string d = QuoteIdent(f.name) + " " + type;
     if (f.notNull) d += " NOT NULL";
     d += DefaultClause(f.defaultValue);
     return d;
@@ -232,8 +218,8 @@ bool CurrentColumns(const DbRef& db, const std::string& table, std::vector<Rebui
     for (size_t i = 0; i < cols.size() && i < current.fields.size(); ++i) {
         RebuildColumn rc;
         rc.field = current.fields[i];
-        rc.declaration = DeclarationOf(cols[i], keys == 1 && Upper(cols[i].decl) == "INTEGER");
-        rc.source = Quote(cols[i].name);
+        rc.declaration = DeclarationOf(cols[i], keys == 1 && UpperAscii(cols[i].decl) == "INTEGER");
+        rc.source = QuoteIdent(cols[i].name);
         columns.push_back(rc);
     }
     return true;
@@ -264,7 +250,7 @@ void CreateTable(const DbRef& db, const TableDef& def) {
     if (!db->FindObject(def.name, "main").schema.empty())
         ThrowDbError(kDaoTableExists, "La tabla '" + def.name + "' ya existe.", kSource);
     DbTransaction tx(db);
-    std::string sql = "CREATE TABLE " + Quote(def.name) + " (";
+    std::string sql = "CREATE TABLE " + QuoteIdent(def.name) + " (";
     for (size_t i = 0; i < def.fields.size(); ++i) sql += (i ? ", " : "") + ColumnDeclaration(def.fields[i]);
     sql += ")";
     db->Execute(sql, {});
@@ -395,7 +381,7 @@ void RenameTable(const DbRef& db, const std::string& table, const std::string& n
     const std::string schema = db->FindObject(table, "main").type == "table" ? "main" : std::string();
     if (schema.empty()) NotFound(table);
     DbTransaction tx(db);
-    db->Execute("ALTER TABLE " + Qualified(schema, table) + " RENAME TO " + Quote(newName), {});
+    db->Execute("ALTER TABLE " + Qualified(schema, table) + " RENAME TO " + QuoteIdent(newName), {});
     if (HasCatalog(*db, schema)) {
         db->Execute("UPDATE " + Qualified(schema, kCatalogFields) + " SET Tabla = ? WHERE Tabla = ?",
                     {DbValue(newName), DbValue(table)});
@@ -495,7 +481,7 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
         if (c.pk > 0) pk.push_back({c.pk, c.name});
     std::sort(pk.begin(), pk.end());
     const bool singleIntegerKey = pk.size() == 1 && std::any_of(oldCols.begin(), oldCols.end(), [&](const auto& c) {
-                                      return c.pk == 1 && Upper(c.decl) == "INTEGER";
+                                      return c.pk == 1 && UpperAscii(c.decl) == "INTEGER";
                                   });
 
     DbTransaction tx(db);
@@ -506,7 +492,7 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
         const RebuildColumn& rc = columns[i];
         create += (i ? ", " : "") + (rc.declaration.empty() ? ColumnDeclaration(rc.field) : rc.declaration);
         if (!rc.source.empty()) {
-            names += (names.empty() ? "" : ", ") + Quote(rc.field.name);
+            names += (names.empty() ? "" : ", ") + QuoteIdent(rc.field.name);
             sources += (sources.empty() ? "" : ", ") + rc.source;
         }
     }
@@ -537,7 +523,7 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
     // old name without the engine rewriting (or checking) them.
     db->Execute("PRAGMA legacy_alter_table = ON", {});
     try {
-        db->Execute("ALTER TABLE " + Qualified(schema, temp) + " RENAME TO " + Quote(table), {});
+        db->Execute("ALTER TABLE " + Qualified(schema, temp) + " RENAME TO " + QuoteIdent(table), {});
     } catch (...) {
         db->Execute("PRAGMA legacy_alter_table = OFF", {});
         throw;
@@ -558,13 +544,13 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
             std::string sql = idx.sql;
             if (schema != "main") {
                 // "CREATE INDEX name ON ..." made in an attached file.
-                const size_t at = Upper(sql).find("INDEX ");
-                if (at != std::string::npos) sql.insert(at + 6, Quote(schema) + ".");
+                const size_t at = UpperAscii(sql).find("INDEX ");
+                if (at != std::string::npos) sql.insert(at + 6, QuoteIdent(schema) + ".");
             }
             db->Execute(sql, {});
         } else {
             db->Execute("CREATE UNIQUE INDEX " + Qualified(schema, EngineIndexName(table, "u" + std::to_string(++unnamed))) +
-                            " ON " + Quote(table) + " (" + ColumnsList(idx.fields) + ")",
+                            " ON " + QuoteIdent(table) + " (" + ColumnsList(idx.fields) + ")",
                         {});
         }
     }

@@ -16,27 +16,12 @@
 #include "common/VbFormat.h"
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 #include "db/SchemaApi.h"
 
 namespace qsr {
 
 namespace {
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
-
-std::string Quote(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    return q + "\"";
-}
 
 bool IsTextType(int16_t t) {
     return t == static_cast<int16_t>(JetType::Text) || t == static_cast<int16_t>(JetType::FixedText) ||
@@ -89,7 +74,7 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
     if (options & 2) f.notNull = required;
     // Allow-zero-length has no counterpart: an empty text is always allowed.
     columns[at].declaration = ColumnDeclaration(f);
-    columns[at].source = sourceExpr.empty() ? Quote(column) : sourceExpr;
+    columns[at].source = sourceExpr.empty() ? QuoteIdent(column) : sourceExpr;
 
     RebuildStage stage = RebuildStage::None;
     try {
@@ -207,7 +192,7 @@ bool CreateQry(const DbRef& db, const std::string& name, const std::string& sql)
             const Database::ObjectInfo o = db->FindObject(name, schema);
             if (o.schema.empty()) continue;
             if (o.type != "view") return false;  // a table of that name is no query
-            db->Execute("DROP VIEW " + Quote(o.schema) + "." + Quote(o.name), {});
+            db->Execute("DROP VIEW " + QuoteIdent(o.schema) + "." + QuoteIdent(o.name), {});
         }
     } catch (const std::exception& e) {
         SetErr(e);
@@ -215,7 +200,7 @@ bool CreateQry(const DbRef& db, const std::string& name, const std::string& sql)
     }
     auto works = [&] {
         try {
-            db->Query("SELECT * FROM " + Quote(name) + " WHERE 0", {});
+            db->Query("SELECT * FROM " + QuoteIdent(name) + " WHERE 0", {});
             return true;
         } catch (const std::exception&) {
             DbErrorsRefresh();
@@ -223,16 +208,16 @@ bool CreateQry(const DbRef& db, const std::string& name, const std::string& sql)
         }
     };
     try {
-        db->Execute("CREATE VIEW main." + Quote(name) + " AS " + sql, {});
+        db->Execute("CREATE VIEW main." + QuoteIdent(name) + " AS " + sql, {});
         if (works()) return true;
         // A stored view reads only its own file: a query over a table of an
         // attached file lives as a temporary view of this connection.
-        db->Execute("DROP VIEW main." + Quote(name), {});
-        db->Execute("CREATE TEMP VIEW " + Quote(name) + " AS " + sql, {});
+        db->Execute("DROP VIEW main." + QuoteIdent(name), {});
+        db->Execute("CREATE TEMP VIEW " + QuoteIdent(name) + " AS " + sql, {});
         if (works()) return true;
         // Its tables are missing altogether: kept in the file, as it was asked.
-        db->Execute("DROP VIEW temp." + Quote(name), {});
-        db->Execute("CREATE VIEW main." + Quote(name) + " AS " + sql, {});
+        db->Execute("DROP VIEW temp." + QuoteIdent(name), {});
+        db->Execute("CREATE VIEW main." + QuoteIdent(name) + " AS " + sql, {});
     } catch (const std::exception& e) {
         SetErr(e);
         DbErrorsRefresh();

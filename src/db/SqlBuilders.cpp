@@ -12,17 +12,13 @@
 #include "common/Texto.h"
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 
 namespace qsr {
 
 namespace {
 
 const char kNullLiteral[] = " NULL ";
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
@@ -59,12 +55,12 @@ std::string Unquote(const std::string& name) {
     return name;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return Upper(Unquote(a)) == Upper(Unquote(b)); }
+bool SameName(const std::string& a, const std::string& b) { return UpperAscii(Unquote(a)) == UpperAscii(Unquote(b)); }
 
 bool IsJoinKeyword(const std::string& t) {
     static const char* const kWords[] = {"JOIN", "ON", "AND", "OR", "INNER", "LEFT", "RIGHT", "OUTER",
                                          "CROSS", "FULL", "NOT", "AS"};
-    const std::string u = Upper(t);
+    const std::string u = UpperAscii(t);
     for (const char* w : kWords)
         if (u == w) return true;
     return false;
@@ -77,7 +73,7 @@ std::string TargetTable(const std::string& joinClause, const std::string& target
         if (!SameName(tok[i], target)) continue;
         if (i + 1 < tok.size() && tok[i + 1] == ".") continue;  // a column reference
         if (i > 0 && tok[i - 1] == ".") continue;
-        if (i >= 2 && Upper(tok[i - 1]) == "AS") return tok[i - 2];
+        if (i >= 2 && UpperAscii(tok[i - 1]) == "AS") return tok[i - 2];
         if (i >= 1 && !IsJoinKeyword(tok[i - 1]) && (IsWordChar(tok[i - 1][0]) || tok[i - 1][0] == '"' ||
                                                      tok[i - 1][0] == '['))
             return tok[i - 1];
@@ -193,7 +189,7 @@ std::string UpdateJoinSql(int16_t dialect, const std::string& target, const std:
     const std::string table = TargetTable(joinClause, target);
     const std::string key = RowKey(dialect);
     std::string where = TrimBlanks(whereClause);
-    if (Upper(where.substr(0, 6)) == "WHERE " || Upper(where) == "WHERE") where = TrimBlanks(where.substr(5));
+    if (UpperAscii(where.substr(0, 6)) == "WHERE " || UpperAscii(where) == "WHERE") where = TrimBlanks(where.substr(5));
     std::string set, values;
     int n = 0;
     for (const auto& [name, value] : Assignments(setList)) {
@@ -210,7 +206,7 @@ std::string UpdateJoinSql(int16_t dialect, const std::string& target, const std:
 
 std::string DeleteJoinSql(int16_t dialect, const std::string& table, const std::string& rest) {
     CheckDialect(dialect);
-    const bool join = Upper(rest.substr(0, 13)).find(" JOIN ") != std::string::npos;
+    const bool join = UpperAscii(rest.substr(0, 13)).find(" JOIN ") != std::string::npos;
     if (!join) return "DELETE FROM " + table + " " + rest;
     // The rows of the table that the join selects.
     const std::vector<std::string> tok = Tokens(table);

@@ -17,6 +17,8 @@
 #include <list>
 #include <unordered_map>
 
+#include "db/DbText.h"
+
 namespace qsr {
 
 namespace {
@@ -126,16 +128,6 @@ std::string FileUri(const std::string& path, const char* mode) {
     return uri;
 }
 
-std::string QuoteIdent(const std::string& name) {
-    std::string q = "\"";
-    for (char c : name) {
-        if (c == '"') q += '"';
-        q += c;
-    }
-    q += '"';
-    return q;
-}
-
 // First keyword of a statement, upper case.
 std::string FirstWord(const std::string& sql) {
     size_t i = 0;
@@ -188,11 +180,7 @@ std::string QuoteKeywordFunctions(const std::string& sql) {
             const std::string w = sql.substr(i, j - i);
             size_t k = j;
             while (k < n && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
-            const std::string u = [&] {
-                std::string s = w;
-                for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                return s;
-            }();
+            const std::string u = UpperAscii(w);
             const bool before = i > 0 && (sql[i - 1] == '.');
             if (!before && k < n && sql[k] == '(' && (u == "LEFT" || u == "RIGHT"))
                 out += "\"" + w + "\"";
@@ -242,8 +230,7 @@ std::string MakeTableQuery(const std::string& sql) {
         } else if (depth == 0 && word(c) && (k == 0 || !word(sql[k - 1]))) {
             size_t e = k;
             while (e < n && word(sql[e])) ++e;
-            std::string w = sql.substr(k, e - k);
-            for (char& ch : w) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            const std::string w = UpperAscii(sql.substr(k, e - k));
             if (w == "FROM") return sql;
             if (w == "INTO") {
                 // The table name: the next word (or quoted name).
