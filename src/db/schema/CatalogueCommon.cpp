@@ -7,43 +7,14 @@
 // the ones the upgrade steps create, since later steps and checks find them by
 // name; widths the steps never fixed are chosen to hold what the program
 // writes (noted where they are).
-#include <algorithm>
-#include <cctype>
-
+#include "db/DbText.h"
 #include "db/schema/Catalogue.h"
+#include "db/schema/CatalogueBuild.h"
 
 namespace qsr {
 namespace {
 
-constexpr JetType kByte = JetType::Byte;
-constexpr JetType kInt = JetType::Integer;
-constexpr JetType kLong = JetType::Long;
-constexpr JetType kSingle = JetType::Single;
-constexpr JetType kDouble = JetType::Double;
-
-FieldDef Auto(const char* name) {
-    return FieldDef{name, kLong, 0, true, false, ""};
-}
-FieldDef Col(const char* name, JetType type, const char* defaultValue = "") {
-    return FieldDef{name, type, 0, false, false, defaultValue};
-}
-FieldDef Txt(const char* name, int32_t size, const char* defaultValue = "") {
-    return FieldDef{name, JetType::Text, size, false, false, defaultValue};
-}
-FieldDef Req(FieldDef field) {
-    field.notNull = true;
-    return field;
-}
-
-IndexDef Pk(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), true, true};
-}
-IndexDef Unique(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), false, true};
-}
-IndexDef Plain(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), false, false};
-}
+using namespace catalogue;
 
 constexpr DbFileKind kCommon = DbFileKind::Common;
 
@@ -302,13 +273,6 @@ std::vector<TableDef> BuildCommonTables() {
     return t;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
 }  // namespace
 
 const std::vector<TableDef>& CommonTables() {
@@ -319,7 +283,7 @@ const std::vector<TableDef>& CommonTables() {
 const TableDef* FindTableDef(const std::string& name) {
     for (const auto* list : {&CommonTables(), &CompanyTables()}) {
         for (const TableDef& t : *list) {
-            if (SameName(t.name, name)) return &t;
+            if (EqualNoCase(t.name, name)) return &t;
         }
     }
     return nullptr;

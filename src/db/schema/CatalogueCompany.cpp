@@ -5,46 +5,12 @@
 // sister column of another table may be wider or narrower on purpose; index
 // names are the ones the upgrade steps create, since steps drop them by name.
 #include "db/schema/Catalogue.h"
+#include "db/schema/CatalogueBuild.h"
 
 namespace qsr {
 namespace {
 
-constexpr JetType kBool = JetType::Boolean;
-constexpr JetType kByte = JetType::Byte;
-constexpr JetType kInt = JetType::Integer;
-constexpr JetType kLong = JetType::Long;
-constexpr JetType kSingle = JetType::Single;
-constexpr JetType kDouble = JetType::Double;
-constexpr JetType kMemo = JetType::Memo;
-
-// An auto-increment Long row id.
-FieldDef Auto(const char* name) {
-    return FieldDef{name, kLong, 0, true, false, ""};
-}
-// A column of a non-text type, with the default the step set (if any).
-FieldDef Col(const char* name, JetType type, const char* defaultValue = "") {
-    return FieldDef{name, type, 0, false, false, defaultValue};
-}
-// A Text(size) column.
-FieldDef Txt(const char* name, int32_t size) {
-    return FieldDef{name, JetType::Text, size, false, false, ""};
-}
-// The same column, NOT NULL.
-FieldDef Req(FieldDef field) {
-    field.notNull = true;
-    return field;
-}
-
-// A primary index (Jet makes every primary index unique as well).
-IndexDef Pk(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), true, true};
-}
-IndexDef Unique(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), false, true};
-}
-IndexDef Plain(const char* name, std::vector<std::string> fields) {
-    return IndexDef{name, std::move(fields), false, false};
-}
+using namespace catalogue;
 
 constexpr DbFileKind kCompany = DbFileKind::Company;
 
