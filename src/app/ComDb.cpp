@@ -43,25 +43,35 @@ std::string DataFolder() {
     return dir;
 }
 
-namespace {
-
-// A new common database at the current structure, in place of the copy of
-// the empty template.  False after the log line and the message.
-bool CreateComDb(const std::string& path) {
+bool CreaArchivoSiFalta(const std::string& rutina, const std::string& path,
+                        const std::function<void(const std::string&)>& crea) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return true;
     try {
-        NewCommonDatabase(path, DbLayout::Separate, HashPassword(SuperUserInitialPassword()));
+        crea(path);
         return true;
     } catch (const QsrError& e) {
-        WriteLog("OpenComDb: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
+        WriteLog(rutina + ": Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
         MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
     } catch (const std::exception& e) {
-        WriteLog("OpenComDb: Error " + std::to_string(kErrInternal) + ", " + e.what() + ", " + path);
+        WriteLog(rutina + ": Error " + std::to_string(kErrInternal) + ", " + e.what() + ", " + path);
         MsgLog("Error " + std::to_string(kErrInternal) + ", " + e.what() + "\n" + path, vbExclamation);
     }
     return false;
 }
 
-}  // namespace
+DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
+    connect.clear();
+    SetDbSecurity(path, DbPassword(), CfgFile, kProtectCode, connect);
+    try {
+        DbOpenOptions options;
+        options.connect = connect;
+        return OpenDatabase(path, options);
+    } catch (const QsrError& e) {
+        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
+        return nullptr;
+    }
+}
 
 bool OpenComDb() {
     const std::string dir = DataFolder();
@@ -70,22 +80,18 @@ bool OpenComDb() {
 
     std::error_code ec;
     fs::create_directories(dir, ec);  // a failure shows in the write test below
-    if (!fs::exists(path, ec) && !CreateComDb(path)) return false;
+    // A new common database is made at the current structure, not copied
+    // from an empty template.
+    if (!CreaArchivoSiFalta("OpenComDb", path, [](const std::string& p) {
+            NewCommonDatabase(p, DbLayout::Separate, HashPassword(SuperUserInitialPassword()));
+        }))
+        return false;
     if (!TestWriteDir(path + "_txt", true)) return false;
 
     std::string connect;
-    SetDbSecurity(path, DbPassword(), CfgFile, kProtectCode, connect);
+    const DbRef db = AbreArchivoDatos(path, connect);
     DbSession.ConnectStr = connect;
-
-    DbRef db;
-    try {
-        DbOpenOptions options;
-        options.connect = connect;
-        db = OpenDatabase(path, options);
-    } catch (const QsrError& e) {
-        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
-        return false;
-    }
+    if (!db) return false;
     DbSession.Db = db;
     WriteLog("DB Version: " + DbVersion(db));
     FechaDb = static_cast<int32_t>(std::floor(DbNow(db)));

@@ -5,7 +5,10 @@
 // data live in files of their own.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "db/DbEngine.h"
 
 namespace qsr {
 
@@ -30,6 +33,16 @@ std::string DataFolder();
 
 // File names inside the data folder.
 inline constexpr const char* kComDbName = "QsRemu.db";
+
+// The steps every data file goes through, common or company.
+// Makes the file with crea(path) when it is missing; false after the log
+// line "<rutina>: Error ..." and the message when making it failed.
+bool CreaArchivoSiFalta(const std::string& rutina, const std::string& path,
+                        const std::function<void(const std::string&)>& crea);
+// Opens the file with the database password's security; connect gets the
+// connection's connect text.  Null after the message when it cannot be
+// opened.
+DbRef AbreArchivoDatos(const std::string& path, std::string& connect);
 
 // Opens the common database as DbSession.Db, creating the data folder and
 // the database (at the current structure, separate-companies layout) when

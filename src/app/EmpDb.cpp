@@ -81,20 +81,6 @@ std::string FileRut(const std::string& rut, int32_t idEmpresa) {
     return numText;
 }
 
-bool CreateEmpDb(const std::string& path) {
-    try {
-        NewCompanyDatabase(path);
-        return true;
-    } catch (const QsrError& e) {
-        WriteLog("OpenEmpDb: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
-        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
-    } catch (const std::exception& e) {
-        WriteLog("OpenEmpDb: Error " + std::to_string(kErrInternal) + ", " + e.what() + ", " + path);
-        MsgLog("Error " + std::to_string(kErrInternal) + ", " + e.what() + "\n" + path, vbExclamation);
-    }
-    return false;
-}
-
 }  // namespace
 
 bool LinkComTables(std::string pwdConnect) {
@@ -125,20 +111,12 @@ bool OpenEmpDb(int32_t idEmpresa, bool /*nueva*/) {
     const int32_t previousFecha = FechaDb;
 
     const std::string path = DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
-    if (!Exists(path) && !CreateEmpDb(path)) return false;
+    if (!CreaArchivoSiFalta("OpenEmpDb", path, [](const std::string& p) { NewCompanyDatabase(p); })) return false;
     if (!TestWriteDir(path + "_txt", true)) return false;
 
     std::string connect;
-    SetDbSecurity(path, DbPassword(), CfgFile, kProtectCode, connect);
-    DbRef db;
-    try {
-        DbOpenOptions options;
-        options.connect = connect;
-        db = OpenDatabase(path, options);
-    } catch (const QsrError& e) {
-        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
-        return false;
-    }
+    DbRef db = AbreArchivoDatos(path, connect);
+    if (!db) return false;
     DbSession.Db = db;
     DbSession.ConnectStr = connect;
     FechaDb = static_cast<int32_t>(std::floor(DbNow(db)));
