@@ -18,9 +18,6 @@ namespace qsr {
 
 namespace {
 
-const char* const kContinua = "Continua >>>";
-
-
 uint32_t CellColor(uint32_t color) { return IsSystemColor(color) ? 0 : color; }
 
 std::size_t FirstCharLen(const std::string& s) {
@@ -32,7 +29,7 @@ std::size_t FirstCharLen(const std::string& s) {
 }  // namespace
 
 PageSurface* ClsPrtFlxGrid::ContinuePage(PrintTarget& target, PageSurface& page, double rightX) {
-    PrtFooter(page, kContinua, rightX);
+    PrtFooter(page, kPrtContinua, rightX);
     PageSurface* next = PrtNewPage(target);
     if (!next) stopped_ = true;
     return next;
@@ -378,7 +375,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
             return pag;
         }
     } else if (CallEndDoc == -2) {
-        PrtFooter(*page, kContinua, rightX);
+        PrtFooter(*page, kPrtContinua, rightX);
         page->EndDoc();
     } else if (CallEndDoc == 0 && TieneMasDe1Franja && franjaFin_ < cols - 1) {
         if (!(page = ContinuePage(target, *page, rightX))) return pag;

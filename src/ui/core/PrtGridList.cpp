@@ -17,9 +17,6 @@ namespace qsr {
 
 namespace {
 
-const char* const kContinua = "Continua >>>";
-
-
 int16_t AlignOf(int16_t colAlignment) {
     return colAlignment == kAlignCenterCenter ? 2 : colAlignment == kAlignRightCenter ? 1 : 0;
 }
@@ -201,6 +198,19 @@ void PrtGridTotal(PageSurface& prt, double PosX, const std::vector<std::string>&
     }
 }
 
+void PrtListBodyFont(PageSurface& prt, bool bCourier, const std::string& NomFont, double TamFont,
+                     const PrtGridLook& look, double fit) {
+    if (!bCourier) {
+        prt.SetFontName(NomFont.empty() ? look.fontName : NomFont);
+        prt.SetFontBold(false);
+        prt.SetFontSize((TamFont == -1 ? look.fontSize : TamFont) * fit);
+    } else {
+        prt.SetFontName("Courier");
+        prt.SetFontBold(false);
+        prt.SetFontSize(10 * fit);
+    }
+}
+
 void PrtFootLine(PageSurface& prt, const std::string& Texto, double PosX) {
     PrtFootAt(prt, Texto, PosX, prt.Height() - 1500, "Arial");
 }
@@ -234,9 +244,7 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     const double H = prt.Height();
     double left = std::nearbyint((W - 300 - tw) / 2);
     const double footX = W - 2000;
-    const std::string keepName = prt.FontName();
-    const bool keepBold = prt.FontBold();
-    const double keepSize = prt.FontSize();
+    const PrtFontKeep keep(prt);
     if (!bCourier) {
         prt.SetFontName("Arial");
         prt.SetFontSize(10);
@@ -318,19 +326,11 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
         }
 
         // Body font, narrowed with the table when it had to be.
-        if (!bCourier) {
-            prt.SetFontName(NomFont.empty() ? look.fontName : NomFont);
-            prt.SetFontBold(false);
-            prt.SetFontSize((TamFont == -1 ? look.fontSize : TamFont) * fit);
-        } else {
-            prt.SetFontName("Courier");
-            prt.SetFontBold(false);
-            prt.SetFontSize(10 * fit);
-        }
+        PrtListBodyFont(prt, bCourier, NomFont, TamFont, look, fit);
 
         table.left = left;
         if (table.PrintPage(cur, ColClave, fmtCol, PrtFmtDialect::List, 0, 0)) {
-            PrtFootLine(prt, kContinua, footX);
+            PrtFootLine(prt, kPrtContinua, footX);
             prt.NewPage();
             ++page;
         } else {
@@ -343,7 +343,7 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
     if (!Totales.empty() && !Totales[0].empty()) {
         if (prt.CurrentY() >= H - 2000 - 315.0 * NTotales) {
-            PrtFootLine(prt, kContinua, footX);
+            PrtFootLine(prt, kPrtContinua, footX);
             prt.NewPage();
             ++page;
             totTop = std::nearbyint(prt.CurrentY());
@@ -362,7 +362,7 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
     // Closing text, in lines no wider than the table.
     if (!TextoFinal.empty()) {
         if (prt.CurrentY() >= H - 2000 - 630) {
-            PrtFootLine(prt, kContinua, footX);
+            PrtFootLine(prt, kPrtContinua, footX);
             prt.NewPage();
             ++page;
             for (int i = 0; i < 4; ++i) prt.Print();
@@ -393,12 +393,10 @@ int32_t PrtGridList(PageSurface& prt, const GridModel& Grid, const std::string& 
         PrtFootLine(prt, "Total Págs. " + std::to_string(page), footX);
         prt.EndDoc();
     } else if (FinDoc == -2) {
-        PrtFootLine(prt, kContinua, footX);
+        PrtFootLine(prt, kPrtContinua, footX);
         prt.EndDoc();
     }
-    prt.SetFontName(keepName);
-    prt.SetFontBold(keepBold);
-    prt.SetFontSize(keepSize);
+    keep.Restore(prt);
     return page;
 }
 

@@ -11,6 +11,7 @@
 
 #include "ui/core/GridModel.h"
 #include "ui/core/PageSurface.h"
+#include "ui/core/PrtGridLook.h"
 #include "ui/core/PrtRowFmt.h"
 
 namespace qsr {
@@ -76,6 +77,26 @@ struct PrtListTable {
     bool PrintPage(int32_t& row, int32_t keyCol, int32_t fmtCol, PrtFmtDialect dialect, double bodySize,
                    double bigSize);
 };
+
+// The font a listing printer found on the surface, put back when it ends.
+struct PrtFontKeep {
+    std::string name;
+    bool bold = false;
+    double size = 0;
+
+    explicit PrtFontKeep(const PageSurface& prt) : name(prt.FontName()), bold(prt.FontBold()), size(prt.FontSize()) {}
+    void Restore(PageSurface& prt) const {
+        prt.SetFontName(name);
+        prt.SetFontBold(bold);
+        prt.SetFontSize(size);
+    }
+};
+
+// The body font of the two listing printers, not bold: Courier 10 with
+// bCourier, else NomFont at TamFont (the grid's own font for "" and -1);
+// its size shrunk by fit.
+void PrtListBodyFont(PageSurface& prt, bool bCourier, const std::string& NomFont, double TamFont,
+                     const PrtGridLook& look, double fit);
 
 // Narrows the widths of columns 0 to cols - 1 when the centred table would
 // not lie within the printable width of the page; gives the table's width

@@ -17,13 +17,6 @@
 
 namespace qsr {
 
-namespace {
-
-const char* const kContinua = "Continua >>>";
-
-
-}  // namespace
-
 double PrtFactX() {
     const double v = ValDbl(ReadIni(IniFile, "Opciones", "PrtFactX", "1"));
     return v > 0 && v < 2 ? v : 1.0;
@@ -60,22 +53,14 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
     const double H = prt.Height();
     const double left = std::nearbyint((W - 300 - tw) / 2);
     const double footX = W - 2000;
-    const std::string keepName = prt.FontName();
-    const bool keepBold = prt.FontBold();
-    const double keepSize = prt.FontSize();
+    const PrtFontKeep keep(prt);
     const PrtGridLook look = PrtGridLookOf(g);
     if (!bCourier) {
         prt.SetFontName("Times New Roman");
         prt.SetFontSize(10);
         prt.SetFontBold(false);
-        prt.SetFontName(NomFont.empty() ? look.fontName : NomFont);
-        prt.SetFontBold(false);
-        prt.SetFontSize((TamFont == -1 ? look.fontSize : TamFont) * fit);
-    } else {
-        prt.SetFontName("Courier");
-        prt.SetFontBold(false);
-        prt.SetFontSize(10 * fit);
     }
+    PrtListBodyFont(prt, bCourier, NomFont, TamFont, look, fit);
 
     const int32_t fmtCol = FindFmtCol(g, false);
     int32_t cur = g.FixedRows();
@@ -110,7 +95,7 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
 
         // Rows go back to 8 points: with a title the whole table prints in 8.
         if (table.PrintPage(cur, ColClave, fmtCol, PrtFmtDialect::Scaled, 8 * fit, 10 * fit)) {
-            PrtFootText(prt, kContinua, footX);
+            PrtFootText(prt, kPrtContinua, footX);
             prt.NewPage();
         } else {
             anchorX = left;
@@ -122,7 +107,7 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
     prt.SetCurrentY(prt.CurrentY() + ch * 0.5);
     if (!NombreFirma.empty()) {
         if (prt.CurrentY() >= H - 2000 - NLineasPie * 315.0) {
-            PrtFootText(prt, kContinua, footX);
+            PrtFootText(prt, kPrtContinua, footX);
             prt.NewPage();
             for (int i = 0; i < 4; ++i) prt.Print();
         }
@@ -147,12 +132,10 @@ int32_t PrtGridScaled(PageSurface& prt, const GridModel& Grid, const std::string
     if (FinDoc == -1) {
         prt.EndDoc();
     } else if (FinDoc == -2) {
-        PrtFootText(prt, kContinua, footX);
+        PrtFootText(prt, kPrtContinua, footX);
         prt.EndDoc();
     }
-    prt.SetFontName(keepName);
-    prt.SetFontBold(keepBold);
-    prt.SetFontSize(keepSize);
+    keep.Restore(prt);
     YPos = static_cast<int32_t>(std::nearbyint(prt.CurrentY()));
     XPos = static_cast<int32_t>(std::nearbyint(prt.CurrentX()));
     return static_cast<int32_t>(tw);

@@ -18,6 +18,9 @@ namespace qsr {
 void SetCurrentPrinter(PageSurface* printer);
 PageSurface* CurrentPrinter();
 
+// The footer of a page a listing goes on from.
+inline constexpr const char* kPrtContinua = "Continua >>>";
+
 // Alignments of the band helpers.
 enum : int16_t { kPrtLeft = 0, kPrtRight = 1, kPrtCenter = 2 };
 
