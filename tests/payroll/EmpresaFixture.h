@@ -1,14 +1,12 @@
-// Fixture of the company operations: a data folder of its own with the
-// common database in the chosen layout (combined file, or one file per
-// company), the settings files beside it, a logged-in superuser in the
+// Fixture of the company operations: a data folder of its own (see
+// DataFolderFixture.h) with the common database in the chosen layout
+// (combined file, or one file per company), a logged-in superuser in the
 // payroll context, and the process-wide state put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
@@ -24,39 +22,26 @@
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
 #include "support/TestSupport.h"
+#include "support/db/DataFolderFixture.h"
 
 namespace qsr::test {
 
-class EmpresaTest : public ::testing::Test {
+class EmpresaTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        savedCfg_ = CfgFile;
-        savedIni_ = IniFile;
-        CfgFile = (dir_ / "QsRemu.cfg").string();
-        IniFile = (dir_ / "QsRemu.ini").string();
-        SetCmdLine(std::vector<std::string>{"--dir=" + DataDir()});
+        DataFolderTest::SetUp();
         Reset();
         Sink().Clear();
     }
 
     void TearDown() override {
-        CloseObj(DbSession.Db);
         Reset();
-        SetCmdLine(std::vector<std::string>{});
-        CfgFile = savedCfg_;
-        IniFile = savedIni_;
+        DataFolderTest::TearDown();
         SetClockForTests(std::nullopt);
     }
 
+    // The company services and a superuser in the payroll context.
     static void Reset() {
-        DbSession.Db.reset();
-        DbSession.ConnectStr.clear();
-        DbSession.DataDir.clear();
-        EmpresaActual = EmpresaActualRecord{};
-        SesionUsuario = SesionUsuarioRecord{};
-        EmpConfig = EmpConfigRecord{};
-        EmprSeparadas = false;
-        FechaDb = 0;
         ServiciosEmpresa() = ServiciosEmpresaRecord{};
         PayrollContext& ctx = Payroll();
         ctx.empresa = EmpresaLiq{};
@@ -66,18 +51,13 @@ protected:
         ctx.gMesEmpr = MesEmpr{};
     }
 
-    std::string DataDir() const { return (dir_ / "Datos").string() + "/"; }
-    std::string ComPath() const { return DataDir() + kComDbName; }
     std::string EmpPath(int32_t rut, int32_t id) const {
         return DataDir() + kEmpresasFolder + EmpFileName(std::to_string(rut), id);
     }
 
     // The common database of the layout, opened as the session's database.
     void Abre(DbLayout layout) {
-        std::filesystem::create_directories(DataDir() + "Empresas");
-        NewCommonDatabase(ComPath(), layout, "x");
-        ASSERT_TRUE(OpenComDb());
-        LoadEmpSep();
+        OpenNewCommon(layout, "x");
         ASSERT_EQ(EmprSeparadas, layout == DbLayout::Separate);
     }
 
@@ -103,16 +83,9 @@ protected:
         ASSERT_GE(ExecSql(DbSession.Db, sql, false), 0) << sql << "\n" << DbSession.LastErrText;
     }
     double Num(const std::string& sql) { return LeeNumero(sql, "N"); }
-    std::string Txt(const std::string& sql) {
-        const DbResult r = DbSession.Db->Query(sql);
-        return r.rows ? r.values.at(0).Str() : std::string("<none>");
-    }
+    std::string Txt(const std::string& sql) { return Text(sql); }
 
     static int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
-
-    TempDir dir_;
-    std::string savedCfg_;
-    std::string savedIni_;
 };
 
 // Both layouts for the tests that must hold in each.

@@ -1,13 +1,12 @@
-// A data folder and a common database (company data in the same file) for
-// each test, the built-in superuser with a known password, helpers that add
-// users and companies, and the process-wide state put back afterwards.
+// A data folder (see DataFolderFixture.h) and a common database (company
+// data in the same file) for each test, the built-in superuser with a known
+// password, helpers that add users and companies, and the login's state put
+// back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
@@ -19,6 +18,7 @@
 #include "db/schema/SeedData.h"
 #include "payroll/PayrollContext.h"
 #include "support/TestSupport.h"
+#include "support/db/DataFolderFixture.h"
 #include "ui/shell/Usuarios.h"
 
 namespace qsr::test {
@@ -28,44 +28,26 @@ inline std::string Hash(const std::string& clave) { return HashPassword(clave, 1
 
 inline constexpr const char* kClaveSuper = "Clave1";
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        savedCfg_ = CfgFile;
-        savedIni_ = IniFile;
-        CfgFile = (dir_ / "QsRemu.cfg").string();
-        IniFile = (dir_ / "QsRemu.ini").string();
-        SetCmdLine(std::vector<std::string>{"--dir=" + DataDir()});
-        ResetState();
+        DataFolderTest::SetUp();
+        ResetShell();
         NombreSuperusuario = kSuperUserName;
-        std::filesystem::create_directories(DataDir() + "Empresas");
-        NewCommonDatabase(DataDir() + kComDbName, DbLayout::Combined, Hash(kClaveSuper));
-        ASSERT_TRUE(OpenComDb());
-        LoadEmpSep();
+        OpenNewCommon(DbLayout::Combined, Hash(kClaveSuper));
     }
 
     void TearDown() override {
-        CloseObj(DbSession.Db);
-        ResetState();
-        SetCmdLine(std::vector<std::string>{});
-        CfgFile = savedCfg_;
-        IniFile = savedIni_;
+        ResetShell();
+        DataFolderTest::TearDown();
     }
 
-    static void ResetState() {
-        DbSession.Db.reset();
-        DbSession.ConnectStr.clear();
-        DbSession.DataDir.clear();
-        EmpresaActual = EmpresaActualRecord{};
-        SesionUsuario = SesionUsuarioRecord{};
-        EmpConfig = EmpConfigRecord{};
+    // What the login leaves beyond the session.
+    static void ResetShell() {
         Payroll().usuario = UsuarioLiq{};
         Payroll().empresa = EmpresaLiq{};
-        EmprSeparadas = false;
         LoginResult = kLoginNone;
     }
-
-    std::string DataDir() const { return (dir_ / "Datos").string() + "/"; }
 
     int32_t AddUser(const std::string& nombre, const std::string& clave, int32_t priv, int filtro = 0) {
         DbSession.Db->Execute(
@@ -93,18 +75,6 @@ protected:
         SetSesionUsuario(s);
     }
 
-    int32_t Int(const std::string& sql) {
-        const DbResult r = DbSession.Db->Query(sql);
-        return r.rows ? r.values.at(0).Lng() : -999;
-    }
-    std::string Text(const std::string& sql) {
-        const DbResult r = DbSession.Db->Query(sql);
-        return r.rows ? r.values.at(0).Str() : std::string("<none>");
-    }
-
-    TempDir dir_;
-    std::string savedCfg_;
-    std::string savedIni_;
 };
 
 }  // namespace qsr::test
