@@ -2,7 +2,6 @@
 // numbers ("Main: 63" ...) so that a trace can be read against older ones.
 #include "app/Startup.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/AppState.h"
@@ -29,16 +28,7 @@ void Run(const std::function<void()>& hook) {
 
 // The folder of the running program file, known before the library's
 // environment is read (the data folder option may name it as "%App%").
-std::string ProgramFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-std::string EnvVar(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
+std::string ProgramFolder() { return ExecutableFile().parent_path().string(); }
 
 // Product code: it goes into the owner password of payslip PDFs; a setting,
 // with the program's own code when it is not set.
@@ -53,9 +43,7 @@ std::string StartupWorkFolder(const std::string& programDir) {
         return fs::path(data).parent_path().string();
     }
     if (!QelEnv.WorkDir.empty()) return QelEnv.WorkDir;
-    std::string base = EnvVar("XDG_DATA_HOME");
-    if (base.empty()) base = EnvVar("HOME") + "/.local/share";
-    return base + "/QsRemu";
+    return DefaultWorkDir();
 }
 
 StartupResult Main(const std::vector<std::string>& args, const StartupHooks& hooks) {

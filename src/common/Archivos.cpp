@@ -627,22 +627,10 @@ std::string PathToUnc(const std::string& path, const std::vector<std::string>& d
 std::string DesktopDir() {
     const char* env = std::getenv("XDG_DESKTOP_DIR");
     if (env && *env) return env;
+    const std::string v = XdgUserDirSetting("XDG_DESKTOP_DIR");
+    if (!v.empty()) return v;
     const char* homeEnv = std::getenv("HOME");
     const std::string home = homeEnv ? homeEnv : "";
-    const char* cfg = std::getenv("XDG_CONFIG_HOME");
-    const std::string dirsFile = (cfg && *cfg ? std::string(cfg) : home + "/.config") + "/user-dirs.dirs";
-    std::string text;
-    if (ReadTextFileUtf8(dirsFile, text) == 0) {
-        for (std::string line : SplitLines(text)) {
-            line = TrimBlanks(line);
-            const std::string key = "XDG_DESKTOP_DIR=";
-            if (line.rfind(key, 0) != 0) continue;
-            std::string v = line.substr(key.size());
-            if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-            if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
-            if (!v.empty()) return v;
-        }
-    }
     return home + "/Desktop";
 }
 

@@ -23,6 +23,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "platform/Cp1252.h"
 
 #ifndef QSR_VERSION_MAJOR
 #define QSR_VERSION_MAJOR 1
@@ -79,52 +80,15 @@ bool AllDigits(const std::string& s) {
     return true;
 }
 
-fs::path ExecutableFile() {
-    std::error_code ec;
-    auto p = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return p;
-}
-
-std::string HomeDir() {
-    std::string home = EnvVar("HOME");
-    if (home.empty()) {
-        if (const passwd* pw = getpwuid(geteuid())) home = pw->pw_dir;
-    }
-    return home.empty() ? std::string("/tmp") : StripTrailingSeparator(home);
-}
-
-std::string DefaultWorkDir() {
-    std::string base = EnvVar("XDG_DATA_HOME");
-    if (base.empty()) base = HomeDir() + "/.local/share";
-    return StripTrailingSeparator(base) + "/QsRemu";
-}
-
-std::string DefaultConfigDir() {
-    std::string base = EnvVar("XDG_CONFIG_HOME");
-    if (base.empty()) base = HomeDir() + "/.config";
-    return StripTrailingSeparator(base);
-}
-
-// The user's download folder of the XDG user folders (user-dirs.dirs),
-// empty when it is not set there.
+// The user's download folder: the environment's XDG_DOWNLOAD_DIR, else the
+// XDG user folders' setting; empty when neither sets it.
 std::string XdgDownloadDir() {
     std::string dir = EnvVar("XDG_DOWNLOAD_DIR");
     if (!dir.empty()) return StripTrailingSeparator(dir);
-    std::ifstream in(DefaultConfigDir() + "/user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_DOWNLOAD_DIR=";
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) != 0) continue;
-        std::string v = line.substr(key.size());
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-        if (v.rfind("$HOME", 0) == 0) v = HomeDir() + v.substr(5);
-        v = StripTrailingSeparator(v);
-        // A download folder equal to the home folder means "not set".
-        if (v.empty() || v == HomeDir()) return std::string();
-        return v;
-    }
-    return std::string();
+    const std::string v = StripTrailingSeparator(XdgUserDirSetting("XDG_DOWNLOAD_DIR"));
+    // A download folder equal to the home folder means "not set".
+    if (v.empty() || v == HomeDir()) return std::string();
+    return v;
 }
 
 // Day number of a date the way the date construction of the Windows program
@@ -234,6 +198,48 @@ std::string MacText(const std::vector<unsigned char>& addr) {
 bool HasSixByteAddress(const NetAdapter& a) { return a.addrLen == 6 && a.addr.size() == 6; }
 
 }  // namespace
+
+fs::path ExecutableFile() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return p;
+}
+
+std::string HomeDir() {
+    std::string home = EnvVar("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(geteuid())) home = pw->pw_dir;
+    }
+    return home.empty() ? std::string("/tmp") : StripTrailingSeparator(home);
+}
+
+std::string DefaultWorkDir() {
+    std::string base = EnvVar("XDG_DATA_HOME");
+    if (base.empty()) base = HomeDir() + "/.local/share";
+    return StripTrailingSeparator(base) + "/QsRemu";
+}
+
+std::string DefaultConfigDir() {
+    std::string base = EnvVar("XDG_CONFIG_HOME");
+    if (base.empty()) base = HomeDir() + "/.config";
+    return StripTrailingSeparator(base);
+}
+
+std::string XdgUserDirSetting(const std::string& key) {
+    std::string text;
+    if (ReadTextFileUtf8(DefaultConfigDir() + "/user-dirs.dirs", text) != 0) return std::string();
+    const std::string prefix = key + "=";
+    for (const std::string& raw : SplitLines(text)) {
+        const std::string line = TrimBlanks(raw);
+        if (line.rfind(prefix, 0) != 0) continue;
+        std::string v = line.substr(prefix.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0) v = HomeDir() + v.substr(5);
+        return v;
+    }
+    return std::string();
+}
 
 std::string ProductName() {
     const std::string date = QSR_BUILD_DATE;

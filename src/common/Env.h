@@ -56,6 +56,20 @@ struct SqlCharPair {
 };
 extern const std::array<SqlCharPair, 6> SqlCharSubst;
 
+// The user's folders as this platform sets them.  Home: $HOME, else the
+// account's home, else /tmp.  Configuration: $XDG_CONFIG_HOME, else
+// ~/.config.  The default work folder: $XDG_DATA_HOME/QsRemu, else
+// ~/.local/share/QsRemu.  None ends in a separator.
+std::string HomeDir();
+std::string DefaultConfigDir();
+std::string DefaultWorkDir();
+// The folder one of the XDG user-folder keys ("XDG_DESKTOP_DIR", ...) names
+// in user-dirs.dirs of the configuration folder, unquoted and with a
+// leading $HOME expanded; "" when the file does not set it.
+std::string XdgUserDirSetting(const std::string& key);
+// The running program file (empty when the system does not tell).
+std::filesystem::path ExecutableFile();
+
 // Fills QelEnv and writes the start line to the log.  Safe to call again
 // (tests); the work folder may be changed afterwards with SetWorkDir.
 void InitQel();

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -231,11 +230,7 @@ bool WriteIni(const std::string& file, const std::string& section,
 
 std::string GetIniPath(const std::string& name) {
     std::string base = QelEnv.WinDir;
-    if (base.empty()) {
-        const char* cfg = std::getenv("XDG_CONFIG_HOME");
-        const char* home = std::getenv("HOME");
-        base = (cfg && *cfg) ? cfg : std::string(home ? home : "/tmp") + "/.config";
-    }
+    if (base.empty()) base = DefaultConfigDir();
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const std::string folder = base + "/Velmorin";
     std::error_code ec;

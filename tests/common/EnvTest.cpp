@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +173,50 @@ TEST(Env, RegistryStandIns) {
     std::string unc = "stale";
     EXPECT_NE(UncPath("/srv/qsremu", unc), 0);
     EXPECT_EQ(unc, "");
+}
+
+// Sets an environment variable for the scope and puts the old value back.
+class EnvScope {
+public:
+    EnvScope(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvScope() {
+        if (had_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST(Env, UserFoldersFromTheXdgSettings) {
+    qsr::test::TempDir dir;
+    EnvScope cfg("XDG_CONFIG_HOME", dir.Path().string());
+    EnvScope dl("XDG_DOWNLOAD_DIR", "");
+    const std::string downloads =
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
+        "Folders\\{374DE290-123F-4565-9164-39C4925E467B}";
+    EXPECT_EQ(XdgUserDirSetting("XDG_DESKTOP_DIR"), "");  // no file
+    EXPECT_EQ(ShellRegRead(downloads), "");
+
+    qsr::test::WriteFileBytes(dir / "user-dirs.dirs", "# x\r\n  XDG_DOWNLOAD_DIR=\"$HOME/Descargas/\"\r\n"
+                                                      "XDG_DESKTOP_DIR=\"/srv/escritorio\"\r\n");
+    EXPECT_EQ(XdgUserDirSetting("XDG_DESKTOP_DIR"), "/srv/escritorio");
+    EXPECT_EQ(XdgUserDirSetting("XDG_DOWNLOAD_DIR"), HomeDir() + "/Descargas/");
+    EXPECT_EQ(XdgUserDirSetting("XDG_MUSIC_DIR"), "");
+    EXPECT_EQ(ShellRegRead(downloads), HomeDir() + "/Descargas");
+
+    // A download folder that is the home folder is no download folder.
+    qsr::test::WriteFileBytes(dir / "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+    EXPECT_EQ(ShellRegRead(downloads), "");
+    ::setenv("XDG_DOWNLOAD_DIR", "/datos/bajadas/", 1);
+    EXPECT_EQ(ShellRegRead(downloads), "/datos/bajadas");
 }
 
 TEST(Env, RandomSeededOncePerRun) {
