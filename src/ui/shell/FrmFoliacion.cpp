@@ -33,41 +33,41 @@ void MuestraFechaFolio(QLineEdit* box, int32_t fecha) { TxSetDate(box, fecha > 0
 
 int32_t NumeroFolio(const QLineEdit* box) { return CLngVb(Val(TrimBlanks(Utf8(box->text())))); }
 
-CajasFolios ArmaCajasFolios(QWidget* owner, QGridLayout* g) {
+void CajasFolios::ArmaCajasFolios(QWidget* owner, QGridLayout* g) {
     auto caja = [owner](const char* nombre) {
         auto* e = new QLineEdit(owner);
         e->setObjectName(QString::fromLatin1(nombre));
         e->setMaximumWidth(120);
         return e;
     };
-    CajasFolios c;
-    // Created in this order so that the focus runs down the numbers first.
-    c.numeros[0] = caja("Tx_UltImpreso");
-    c.numeros[1] = caja("Tx_UltTimbrado");
-    c.numeros[2] = caja("Tx_UltUsado");
-    c.fechas[0] = caja("Tx_FUltImpreso");
-    c.fechas[1] = caja("Tx_FUltTimbrado");
-    c.fechas[2] = caja("Tx_FUltUsado");
+    // Made in this order so that the focus runs down the counters first.
+    Tx_UltImpreso = caja("Tx_UltImpreso");
+    Tx_UltTimbrado = caja("Tx_UltTimbrado");
+    Tx_UltUsado = caja("Tx_UltUsado");
+    Tx_FUltImpreso = caja("Tx_FUltImpreso");
+    Tx_FUltTimbrado = caja("Tx_FUltTimbrado");
+    Tx_FUltUsado = caja("Tx_FUltUsado");
     const char* etiquetas[3][2] = {{"Último impreso:", "Fecha último impreso:"},
                                    {"Último timbrado:", "Fecha último timbrado:"},
                                    {"Último usado:", "Fecha último usado:"}};
+    const auto numeros = Numeros();
+    const auto fechas = Fechas();
     for (int i = 0; i < 3; ++i) {
         const auto k = static_cast<size_t>(i);
         g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][0]), owner), i, 0);
-        g->addWidget(c.numeros[k], i, 1);
+        g->addWidget(numeros[k], i, 1);
         g->addWidget(new QLabel(QString::fromUtf8(etiquetas[i][1]), owner), i, 2);
-        g->addWidget(c.fechas[k], i, 3);
+        g->addWidget(fechas[k], i, 3);
     }
-    return c;
 }
 
-void MuestraFolios(const CajasFolios& c, const FoliosEmpresa& f) {
-    MuestraFolio(c.numeros[0], f.UltImpreso);
-    MuestraFechaFolio(c.fechas[0], f.FUltImpreso);
-    MuestraFolio(c.numeros[1], f.UltTimbrado);
-    MuestraFechaFolio(c.fechas[1], f.FUltTimbrado);
-    MuestraFolio(c.numeros[2], f.UltUsado);
-    MuestraFechaFolio(c.fechas[2], f.FUltUsado);
+void CajasFolios::MuestraFolios(const FoliosEmpresa& f) {
+    MuestraFolio(Tx_UltImpreso, f.UltImpreso);
+    MuestraFechaFolio(Tx_FUltImpreso, f.FUltImpreso);
+    MuestraFolio(Tx_UltTimbrado, f.UltTimbrado);
+    MuestraFechaFolio(Tx_FUltTimbrado, f.FUltTimbrado);
+    MuestraFolio(Tx_UltUsado, f.UltUsado);
+    MuestraFechaFolio(Tx_FUltUsado, f.FUltUsado);
 }
 
 FrmFoliacion::FrmFoliacion(QWidget* parent) : QDialog(parent) {
@@ -76,21 +76,17 @@ FrmFoliacion::FrmFoliacion(QWidget* parent) : QDialog(parent) {
     auto* raiz = new QVBoxLayout(this);
     auto* g = new QGridLayout();
     raiz->addLayout(g);
-    cajas_ = ArmaCajasFolios(this, g);
-    Tx_UltImpreso = cajas_.numeros[0];
-    Tx_UltTimbrado = cajas_.numeros[1];
-    Tx_UltUsado = cajas_.numeros[2];
-    Tx_FUltImpreso = cajas_.fechas[0];
-    Tx_FUltTimbrado = cajas_.fechas[1];
-    Tx_FUltUsado = cajas_.fechas[2];
+    ArmaCajasFolios(this, g);
+    const auto numeros = Numeros();
+    const auto fechas = Fechas();
     for (int i = 0; i < 3; ++i) {
         Bt_SelFecha[static_cast<size_t>(i)] = new QPushButton(QStringLiteral("?"), this);
         Bt_SelFecha[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Bt_SelFecha_%1").arg(i));
         Bt_SelFecha[static_cast<size_t>(i)]->setMaximumWidth(28);
         Bt_SelFecha[static_cast<size_t>(i)]->setAutoDefault(false);
         g->addWidget(Bt_SelFecha[static_cast<size_t>(i)], i, 4);
-        SetKeyFilter(cajas_.numeros[static_cast<size_t>(i)], KeyEntero);
-        QLineEdit* fecha = cajas_.fechas[static_cast<size_t>(i)];
+        SetKeyFilter(numeros[static_cast<size_t>(i)], KeyEntero);
+        QLineEdit* fecha = fechas[static_cast<size_t>(i)];
         SetupDateBox(fecha);
         connect(Bt_SelFecha[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, fecha] {
             if (IsLocked(fecha)) return;
@@ -121,7 +117,7 @@ FrmFoliacion::FrmFoliacion(QWidget* parent) : QDialog(parent) {
     try {
         PayrollContext& ctx = Payroll();
         LoadTimbraje(ctx);
-        MuestraFolios(cajas_, ctx.folios);
+        MuestraFolios(ctx.folios);
         if (!TienePriv(ctx, PrivIngRemu)) SetFormEdit(this, false);
     } catch (const std::exception& e) {
         SetErr(e);

@@ -14,20 +14,27 @@ namespace qsr {
 
 struct FoliosEmpresa;
 
-// The six counter boxes both folio windows show, each trio in the order
-// printed, stamped, used.
+// The six counter boxes both folio windows show.
 struct CajasFolios {
-    std::array<QLineEdit*, 3> numeros{};
-    std::array<QLineEdit*, 3> fechas{};
+    QLineEdit* Tx_UltImpreso = nullptr;
+    QLineEdit* Tx_FUltImpreso = nullptr;
+    QLineEdit* Tx_UltTimbrado = nullptr;
+    QLineEdit* Tx_FUltTimbrado = nullptr;
+    QLineEdit* Tx_UltUsado = nullptr;
+    QLineEdit* Tx_FUltUsado = nullptr;
+
+    // The counters and their dates, each in the order printed, stamped, used.
+    std::array<QLineEdit*, 3> Numeros() const { return {Tx_UltImpreso, Tx_UltTimbrado, Tx_UltUsado}; }
+    std::array<QLineEdit*, 3> Fechas() const { return {Tx_FUltImpreso, Tx_FUltTimbrado, Tx_FUltUsado}; }
+
+    // Makes the boxes on the window and lays them out with their captions
+    // on rows 0-2, columns 0-3 of the grid.
+    void ArmaCajasFolios(QWidget* owner, QGridLayout* g);
+    // Shows the counters and their dates in the boxes.
+    void MuestraFolios(const FoliosEmpresa& f);
 };
 
-// Makes the counter boxes on the window and lays them out with their
-// captions on rows 0-2, columns 0-3 of the grid.
-CajasFolios ArmaCajasFolios(QWidget* owner, QGridLayout* g);
-// Shows the counters and their dates in the boxes.
-void MuestraFolios(const CajasFolios& cajas, const FoliosEmpresa& f);
-
-class FrmFoliacion : public QDialog {
+class FrmFoliacion : public QDialog, public CajasFolios {
     Q_OBJECT
 
 public:
@@ -45,19 +52,12 @@ public:
     void Bt_Ok_Click();
     void Bt_Clear_Click();
 
-    QLineEdit* Tx_UltImpreso;
-    QLineEdit* Tx_FUltImpreso;
-    QLineEdit* Tx_UltTimbrado;
-    QLineEdit* Tx_FUltTimbrado;
-    QLineEdit* Tx_UltUsado;
-    QLineEdit* Tx_FUltUsado;
     std::array<QPushButton*, 3> Bt_SelFecha;
     QPushButton* Bt_Clear;
     QPushButton* Bt_Ok;
     QPushButton* Bt_Cancel;
 
 private:
-    CajasFolios cajas_;
     int32_t resultado_ = 0;
     bool limpiado_ = false;
 };

@@ -85,17 +85,9 @@ FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
     auto* raiz = new QVBoxLayout(this);
     auto* g = new QGridLayout();
     raiz->addLayout(g);
-    cajas_ = ArmaCajasFolios(this, g);
-    Tx_UltImpreso = cajas_.numeros[0];
-    Tx_UltTimbrado = cajas_.numeros[1];
-    Tx_UltUsado = cajas_.numeros[2];
-    Tx_FUltImpreso = cajas_.fechas[0];
-    Tx_FUltTimbrado = cajas_.fechas[1];
-    Tx_FUltUsado = cajas_.fechas[2];
-    for (size_t i = 0; i < 3; ++i) {
-        TxtLock(cajas_.numeros[i], true);
-        TxtLock(cajas_.fechas[i], true);
-    }
+    ArmaCajasFolios(this, g);
+    for (QLineEdit* e : Numeros()) TxtLock(e, true);
+    for (QLineEdit* e : Fechas()) TxtLock(e, true);
 
     auto* medio = new QHBoxLayout();
     auto* rango = new QGroupBox(QStringLiteral("Rango de Folios"), this);
@@ -156,7 +148,7 @@ FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
 void FrmPrtFoliacion::LoadFolios() {
     PayrollContext& ctx = Payroll();
     LoadTimbraje(ctx);
-    if (ctx.folios.Estado == 1) MuestraFolios(cajas_, ctx.folios);
+    if (ctx.folios.Estado == 1) MuestraFolios(ctx.folios);
     const int32_t desde = NumeroFolio(Tx_UltImpreso) + 1;
     Tx_Desde->setText(QString::number(desde));
     Tx_Hasta->setText(QString::number(desde));

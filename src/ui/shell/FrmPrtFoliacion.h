@@ -26,7 +26,7 @@ struct EmpresaActualRecord;
 void ImprimeFolios(PageSurface& prt, const EmpresaActualRecord& empresa, int32_t desde, int32_t hasta,
                    int16_t orientacion);
 
-class FrmPrtFoliacion : public QDialog {
+class FrmPrtFoliacion : public QDialog, public CajasFolios {
     Q_OBJECT
 
 public:
@@ -43,12 +43,6 @@ public:
     void Bt_Print_Click();
     void Bt_Mod_Click();
 
-    QLineEdit* Tx_UltImpreso;
-    QLineEdit* Tx_FUltImpreso;
-    QLineEdit* Tx_UltTimbrado;
-    QLineEdit* Tx_FUltTimbrado;
-    QLineEdit* Tx_UltUsado;
-    QLineEdit* Tx_FUltUsado;
     QLineEdit* Tx_Desde;
     QLineEdit* Tx_Hasta;
     std::array<QRadioButton*, 2> Op_Orientacion;  // 0 "Vertical", 1 "Horizontal"
@@ -59,7 +53,6 @@ public:
 
 private:
     int16_t Orientacion() const;
-    CajasFolios cajas_;
 };
 
 }  // namespace qsr
