@@ -1,13 +1,13 @@
 // Date text boxes.
 #include "ui/DateBox.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <cmath>
 
 #include "common/Fechas.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/TextBoxes.h"
@@ -23,35 +23,20 @@ int32_t DataFieldDay(const QLineEdit* box) {
     return static_cast<int32_t>(std::nearbyint(Val(DataField(box))));
 }
 
-class DateBoxHook : public QObject {
+class DateBoxHook : public BoxEntryHook {
 public:
     DateBoxHook(QLineEdit* box, bool month, std::function<void(int32_t)> onRead)
-        : QObject(box), box_(box), month_(month), onRead_(std::move(onRead)) {
-        box->installEventFilter(this);
-    }
-    // Entering and leaving follow the focus between the controls of the
-    // program: a box that has the focus when its window is switched away
-    // from and back is neither left nor entered again.
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (obj == box_ && (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut)) {
-            const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-            if (ev->type() == QEvent::FocusIn && !entered_ && reason != Qt::PopupFocusReason) {
-                entered_ = true;
-                TxGetDate(box_);
-            } else if (ev->type() == QEvent::FocusOut && entered_ && reason != Qt::PopupFocusReason &&
-                       reason != Qt::ActiveWindowFocusReason) {
-                entered_ = false;
-                const int32_t d = TxReadDate(box_, true, month_);
-                if (onRead_) onRead_(d);
-            }
-        }
-        return QObject::eventFilter(obj, ev);
+        : BoxEntryHook(box), month_(month), onRead_(std::move(onRead)) {}
+
+protected:
+    void Entra() override { TxGetDate(box_); }
+    void Sale() override {
+        const int32_t d = TxReadDate(box_, true, month_);
+        if (onRead_) onRead_(d);
     }
 
 private:
-    QLineEdit* box_;
     bool month_;
-    bool entered_ = false;
     std::function<void(int32_t)> onRead_;
 };
 

@@ -1,12 +1,12 @@
 // RUT text boxes.
 #include "ui/RutBox.h"
 
-#include <QFocusEvent>
 #include <QLineEdit>
 
 #include "common/Msg.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 
@@ -14,34 +14,23 @@ namespace qsr {
 
 namespace {
 
-class RutBoxHook : public QObject {
+class RutBoxHook : public BoxEntryHook {
 public:
-    RutBoxHook(QLineEdit* box, bool keepFocus) : QObject(box), box_(box), keepFocus_(keepFocus) {
-        box->installEventFilter(this);
+    RutBoxHook(QLineEdit* box, bool keepFocus) : BoxEntryHook(box), keepFocus_(keepFocus) {}
+
+protected:
+    void Entra() override { TxtRutFmt(box_); }
+    // The check's message takes the focus away and may give it back: the
+    // check does not start again meanwhile.
+    void Sale() override {
+        checking_ = true;
+        TxtRutChk(box_, keepFocus_);
+        checking_ = false;
     }
-    // Entering and leaving follow the focus between the program's controls
-    // (switching windows away and back neither leaves nor enters the box).
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (obj == box_ && (ev->type() == QEvent::FocusIn || ev->type() == QEvent::FocusOut)) {
-            const auto reason = static_cast<QFocusEvent*>(ev)->reason();
-            if (ev->type() == QEvent::FocusIn && !entered_ && reason != Qt::PopupFocusReason) {
-                entered_ = true;
-                TxtRutFmt(box_);
-            } else if (ev->type() == QEvent::FocusOut && entered_ && !checking_ &&
-                       reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-                entered_ = false;
-                checking_ = true;
-                TxtRutChk(box_, keepFocus_);
-                checking_ = false;
-            }
-        }
-        return QObject::eventFilter(obj, ev);
-    }
+    bool Ocupado() const override { return checking_; }
 
 private:
-    QLineEdit* box_;
     bool keepFocus_;
-    bool entered_ = false;
     bool checking_ = false;
 };
 
