@@ -117,30 +117,27 @@ char32_t LowerChar(char32_t c) {
 
 bool IsCasedLetter(char32_t c) { return UpperChar(c) != LowerChar(c); }
 
-std::string UCase(std::string_view text) {
+namespace {
+
+// The text with every character mapped; bytes that are not UTF-8 pass
+// through untouched.
+std::string MapChars(std::string_view text, char32_t (*map)(char32_t)) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t at = pos;
         const char32_t c = NextUtf8(text, pos);
-        // Bytes that are not UTF-8 pass through untouched.
         if (c == kBadChar && pos - at == 1) out += text[at];
-        else AppendUtf8(out, UpperChar(c));
+        else AppendUtf8(out, map(c));
     }
     return out;
 }
 
-std::string LCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t at = pos;
-        const char32_t c = NextUtf8(text, pos);
-        if (c == kBadChar && pos - at == 1) out += text[at];
-        else AppendUtf8(out, LowerChar(c));
-    }
-    return out;
-}
+}  // namespace
+
+std::string UCase(std::string_view text) { return MapChars(text, UpperChar); }
+
+std::string LCase(std::string_view text) { return MapChars(text, LowerChar); }
 
 std::string FoldEs(std::string_view text) {
     std::string out;
