@@ -331,6 +331,8 @@ std::string FmtMesAno(double date, uint8_t style) {
     return FmtAnoMes(y * 100 + m, style);
 }
 
+int32_t AnoMesDe(double fecha) { return YearVb(fecha) * 100 + MonthVb(fecha); }
+
 int32_t AnoMesAdd(int32_t anoMes, int32_t months) {
     const long serial = DateSerialVb(anoMes / 100, anoMes % 100 + months, 1);
     int y, m, d;

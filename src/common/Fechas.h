@@ -63,6 +63,8 @@ std::string FmtAnoMes(int32_t anoMes, uint8_t style);
 std::string FmtMesAno(double date, uint8_t style);
 
 // ---- Month keys ----
+// The key of a date's month (15 Mar 2024 gives 202403).
+int32_t AnoMesDe(double fecha);
 // The key that many months later (earlier when negative): 202411 + 3 = 202502.
 int32_t AnoMesAdd(int32_t anoMes, int32_t months);
 // Months from b to a, both counted: (202403, 202401) = 3; same month = 1.

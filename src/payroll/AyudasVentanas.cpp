@@ -51,7 +51,7 @@ void AvisoSoloExport(bool bSinCcaf) {
 
 bool FechaAntesDeMes(int32_t fecha, int32_t anoMes) {
     if (fecha == 0) return false;
-    return YearVb(fecha) * 100 + MonthVb(fecha) < anoMes;
+    return AnoMesDe(fecha) < anoMes;
 }
 
 }  // namespace qsr

@@ -22,10 +22,6 @@ namespace {
 // salary.
 constexpr int32_t kDesdeGratifEnBase = 201812;
 
-int32_t AnoMesDe(int32_t fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 }  // namespace
 
 void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, int32_t& diasRef, bool bMsg) {

@@ -37,10 +37,6 @@ constexpr int32_t kOptMas11Anos = 7;
 constexpr int32_t kEdadPensionHombre = 65;
 constexpr int32_t kEdadPensionMujer = 60;
 
-int32_t AnoMesDe(double fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 }  // namespace
 
 bool EtapaInicio(Calculo& c) {

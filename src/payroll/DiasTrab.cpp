@@ -17,10 +17,6 @@
 namespace qsr {
 namespace {
 
-int32_t AnoMesDe(int32_t fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 float R(double v, uint8_t decimales) {
     return static_cast<float>(Redondea(v, decimales));
 }

@@ -22,10 +22,6 @@ constexpr int32_t kMovReduccion = 15;
 // The law took effect in April 2020.
 constexpr int32_t kUltimoMesSinLey = 202003;
 
-int32_t AnoMesDe(int32_t fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 }  // namespace
 
 bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {

@@ -43,10 +43,6 @@ int32_t Entero(double x, const char* concepto) {
     return PesosLng(x, concepto);
 }
 
-int32_t AnoMesDe(int32_t fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 // Agreed days per month; a record without them counts the usual 30, so that
 // no proportion divides by zero.
 int32_t DiasPactados(const RegLiquidacion& liq) {

@@ -23,10 +23,6 @@ constexpr int32_t kMaxMesesPrevios = 120;
 constexpr int kTopeAno = 1981, kTopeMes = 8, kTopeDia = 14;
 constexpr int32_t kTopeSaldo = 330;
 
-int32_t AnoMesDe(int32_t fecha) {
-    return YearVb(fecha) * 100 + MonthVb(fecha);
-}
-
 }  // namespace
 
 double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrevios, int32_t fHasta,

@@ -191,6 +191,9 @@ TEST_F(Fechas, MonthKeys) {
                             {202401, -13, 202212}};
     for (const AddCase& c : adds) EXPECT_EQ(AnoMesAdd(c.key, c.months), c.expected) << c.key << " " << c.months;
 
+    EXPECT_EQ(AnoMesDe(D(2024, 3, 15)), 202403);
+    EXPECT_EQ(AnoMesDe(D(2019, 12, 31) + 0.75), 201912);
+
     EXPECT_EQ(NumMeses(202403, 202401), 3);
     EXPECT_EQ(NumMeses(202401, 202401), 1);
     EXPECT_EQ(NumMeses(202501, 202412), 2);
