@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
+#include "payroll/Ley21227.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
 #include "payroll/TramosImpuesto.h"
@@ -24,8 +25,6 @@ namespace {
 // paid 3.5 % of what exceeds 10 UTM until then.
 constexpr int32_t kTrabAgricola = 1;
 constexpr int32_t kDesdeImptoAgricola = 201801;
-// Reduction of working time under Law 21.227.
-constexpr int32_t kMovReduccion = 15;
 // Regime-B savings deducted from the base: at most 50 UF a month.
 constexpr double kTopeAPVUF = 50;
 
@@ -41,7 +40,7 @@ bool EtapaImpuesto(Calculo& c) {
         liq.BImponImpUnic = RedondeaLng(static_cast<double>(liq.TotTribut) - liq.AFP - liq.SegCes + liq.ReliqUTM -
                                             liq.CotTPesado - liq.RebBImptoEx,
                                         "base del impuesto");
-        if (liq.TipoMov21227 == kMovReduccion) {
+        if (liq.TipoMov21227 == kMovReduccion21227) {
             const int32_t tope7 = PesosLng(liq.TopeImpPs * liq.FactorDias * 0.07, "salud deducible");
             Suma(liq.BImponImpUnic, -static_cast<double>(liq.CotAfp21227) - liq.CotSCesTrab21227, "base del impuesto");
             Suma(liq.BImponImpUnic,

@@ -16,16 +16,9 @@
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
-namespace {
-
-constexpr int32_t kMovReduccion = 15;
-// The law took effect in April 2020.
-constexpr int32_t kUltimoMesSinLey = 202003;
-
-}  // namespace
 
 bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
-    if (liq.AnoMes <= kUltimoMesSinLey) return true;
+    if (liq.AnoMes <= kUltimoMesSinLey21227) return true;
     const std::string emp = std::to_string(ctx.empresa.idEmpresa);
     const std::string empl = std::to_string(liq.idEmpl);
     const std::string mes = std::to_string(liq.AnoMes);
@@ -65,7 +58,7 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.PagoAFC21227 = PesosLng(q.Dbl("PagoAFC21227"), "pago AFC Ley 21.227");
     q.Cierra();
 
-    if (liq.TipoMov21227 != kMovReduccion) return true;
+    if (liq.TipoMov21227 != kMovReduccion21227) return true;
 
     const std::string dentro = " And (DiaInicio BETWEEN " + std::to_string(liq.DiaDesde21227) + " And " +
                                std::to_string(liq.Hasta21227) + ")";

@@ -6,7 +6,15 @@
 // by the calculation from these fields.
 #pragma once
 
+#include <cstdint>
+
 namespace qsr {
+
+// The movement type of a reduction of working time (13 and 14 are
+// suspensions).
+inline constexpr int32_t kMovReduccion21227 = 15;
+// The law took effect in April 2020.
+inline constexpr int32_t kUltimoMesSinLey21227 = 202003;
 
 struct PayrollContext;
 struct RegLiquidacion;

@@ -21,9 +21,7 @@
 namespace qsr {
 namespace {
 
-constexpr int32_t kMovReduccion = 15;
-// The law took effect in April 2020; its first month estimates nothing.
-constexpr int32_t kUltimoMesSinLey = 202003;
+// The law's first month estimates nothing.
 constexpr int32_t kPrimerMesLey = 202004;
 // DS 2097: suspensions until 6 June 2021, reductions until December 2021.
 constexpr int32_t kFinSuspension = 202106;
@@ -275,7 +273,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
 
 // ---- contributions on the bases ----
 void Cotizaciones(RegLiquidacion& liq, const MesEmpr& me, int32_t baseAfpReg) {
-    const bool reduccion = liq.TipoMov21227 == kMovReduccion;
+    const bool reduccion = liq.TipoMov21227 == kMovReduccion21227;
     const double pago = std::min(liq.PagoAFC21227, liq.TopeImpPs);
 
     if (liq.Regimen != 0) {
@@ -348,7 +346,7 @@ AvisosDS2097& AvisosLey21227() {
 }
 
 bool CalcLey21227(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& mesEmpr, bool bMsg) {
-    if (liq.DiaDesde21227 == 0 || liq.AnoMes <= kUltimoMesSinLey) return true;
+    if (liq.DiaDesde21227 == 0 || liq.AnoMes <= kUltimoMesSinLey21227) return true;
     const int32_t diasMov = liq.Hasta21227 - liq.DiaDesde21227 + 1;
     if (diasMov < 1) throw QsrError(kErrOverflow, "Desbordamiento: el movimiento de la Ley 21.227 termina antes de empezar.");
     const int32_t pactados = DiasPactados(liq);
@@ -356,7 +354,7 @@ bool CalcLey21227(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& mesEm
     const double factor = cubiertos >= liq.DiasCalMes ? 1.0 : static_cast<double>(cubiertos) / pactados;
 
     int32_t baseAfpReg = 0;
-    if (liq.TipoMov21227 == kMovReduccion) {
+    if (liq.TipoMov21227 == kMovReduccion21227) {
         BasesReduccion(ctx, liq, mesEmpr, bMsg, baseAfpReg);
     } else if (liq.TipoMov21227 == 13 || liq.TipoMov21227 == 14) {
         if (!BasesSuspension(ctx, liq, mesEmpr, bMsg, factor, baseAfpReg)) return false;
@@ -368,7 +366,7 @@ bool CalcLey21227(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& mesEm
 }
 
 int32_t GetValLey21227(const RegLiquidacion& liq, const std::string& clave) {
-    if (liq.TipoMov21227 != kMovReduccion) return 0;
+    if (liq.TipoMov21227 != kMovReduccion21227) return 0;
     const std::string c = UCase(clave);
     if (c == "IMPON") return liq.ImponPactado21227;
     if (c == "AFP") return liq.CotAfp21227;
