@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/Clock.h"
+#include "common/Env.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
@@ -119,6 +120,25 @@ void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last) {
                std::to_string(version) + " a la " + std::to_string(last) + ":\r\n" + (db ? db->Name() : "") +
                "\r\n\r\nLa base de datos no se utilizará para no dañar la información.",
            vbExclamation);
+}
+
+void WriteProgramVersion(const DbRef& db, const std::string& table, const std::string& found) {
+    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM " + table + " WHERE " + found, true);
+    const bool exists = rs && !rs->Eof();
+    CloseRs(rs);
+    const std::string build = std::to_string(QelEnv.AppExeDate);
+    if (!exists) {
+        AlterField(db, table, "Codigo", static_cast<int16_t>(JetType::Long), 0);
+        ExecSql(db,
+                "INSERT INTO " + table + " (idEmpresa, Tipo, Codigo, Valor ) VALUES (-1, 'VERSION', " + build + ", '" +
+                    SqlText(QelEnv.AppVersion) + "' )",
+                true);
+    } else {
+        ExecSql(db,
+                "UPDATE " + table + " SET Codigo=" + build + ", Valor='" + SqlText(QelEnv.AppVersion) +
+                    "' WHERE idEmpresa=-1 AND Tipo='VERSION'",
+                true);
+    }
 }
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }

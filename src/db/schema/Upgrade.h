@@ -107,6 +107,11 @@ void ReportNewerFile(const std::string& text);
 // Shown for a file that no step of this program brings to the current structure.
 void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last);
 
+// The program-version row of a settings table (idEmpresa -1, Tipo
+// 'VERSION'): the build date as a day number and the version text, added
+// when the condition found finds no row, else updated.
+void WriteProgramVersion(const DbRef& db, const std::string& table, const std::string& found);
+
 // "True"/"False", as the trace lines write a switch.
 const char* BoolText(bool value);
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "common/Env.h"
 #include "common/Log.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
@@ -28,26 +27,6 @@ void Step0(UpgradeRun& run) {
     valor.name = "Valor";
     valor.type = JetType::Long;
     run.AddColumn("IsapreEmp", valor);
-}
-
-// The program-version row of a company file: build date and version text.
-void WriteProgramVersion(const DbRef& db) {
-    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERSION'", true);
-    const bool exists = rs && !rs->Eof();
-    CloseRs(rs);
-    const std::string build = std::to_string(QelEnv.AppExeDate);
-    if (!exists) {
-        AlterField(db, "ParamEmp", "Codigo", static_cast<int16_t>(JetType::Long), 0);
-        ExecSql(db,
-                "INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo, Valor ) VALUES (-1,'VERSION', " + build + ", '" +
-                    SqlText(QelEnv.AppVersion) + "' )",
-                true);
-    } else {
-        ExecSql(db,
-                "UPDATE ParamEmp SET Codigo=" + build + ", Valor='" + SqlText(QelEnv.AppVersion) +
-                    "' WHERE idEmpresa=-1 AND Tipo='VERSION'",
-                true);
-    }
 }
 
 std::string EndLine(int16_t oldVersion, int16_t version) {
@@ -91,7 +70,7 @@ UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas
         return result;
     }
 
-    if (separadas) WriteProgramVersion(db);
+    if (separadas) WriteProgramVersion(db, "ParamEmp", "Tipo='VERSION'");
 
     DbgLog("3590: CorrigeBaseEmpr: VersionBDEmp=" + std::to_string(run.version) + ", Separadas=" +
            BoolText(separadas));

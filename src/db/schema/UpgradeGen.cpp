@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "common/Env.h"
 #include "common/Log.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
@@ -24,26 +23,6 @@ const char kNewerText[] =
 std::string EndLine(int16_t oldVersion, int16_t version) {
     return "CorrigeBaseGen: oVersion=" + std::to_string(oldVersion) + ", Version=" + std::to_string(version) +
            ", Last=" + std::to_string(kLastVersionBd);
-}
-
-// The program-version row: build date as a day number and version text.
-void WriteProgramVersion(const DbRef& db) {
-    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM Param WHERE idEmpresa=-1 AND Tipo='VERSION'", true);
-    const bool exists = rs && !rs->Eof();
-    CloseRs(rs);
-    const std::string build = std::to_string(QelEnv.AppExeDate);
-    if (!exists) {
-        AlterField(db, "Param", "Codigo", static_cast<int16_t>(JetType::Long), 0);
-        ExecSql(db,
-                "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor ) VALUES (-1, 'VERSION', " + build + ", '" +
-                    SqlText(QelEnv.AppVersion) + "' )",
-                true);
-    } else {
-        ExecSql(db,
-                "UPDATE Param SET Codigo=" + build + ", Valor='" + SqlText(QelEnv.AppVersion) +
-                    "' WHERE idEmpresa=-1 AND Tipo='VERSION'",
-                true);
-    }
 }
 
 }  // namespace
@@ -82,7 +61,7 @@ UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
     RunUpgradeSteps(run, steps);
     UpdCodigosDT(db);
     WriteLog(EndLine(run.oldVersion, run.version));
-    WriteProgramVersion(db);
+    WriteProgramVersion(db, "Param", "idEmpresa=-1 AND Tipo='VERSION'");
 
     result.version = run.version;
     if (!run.ok) {
