@@ -72,14 +72,6 @@ std::string StripTrailingSeparator(std::string p) {
     return p;
 }
 
-
-bool AllDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // The user's download folder: the environment's XDG_DOWNLOAD_DIR, else the
 // XDG user folders' setting; empty when neither sets it.
 std::string XdgDownloadDir() {

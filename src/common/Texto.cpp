@@ -48,6 +48,13 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(b, e - b + 1));
 }
 
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string StrReplace(std::string_view text, std::string_view find, std::string_view replacement,
                        int32_t compare) {
     if (find.empty()) return std::string(text);

@@ -31,6 +31,9 @@ extern std::string ProperKeep;
 // The text without blanks (spaces) at either end.
 std::string TrimBlanks(std::string_view text);
 
+// True for a non-empty text of the digits 0-9 only.
+bool AllDigits(std::string_view text);
+
 // Every occurrence of find replaced; the inserted text is never searched
 // again, so a replacement holding find does not loop.  An empty find gives
 // the text unchanged.

@@ -142,4 +142,8 @@ TEST(Texto, MechanicalRoutines) {
     EXPECT_EQ(LeftLen("ñandú", 99), "ñandú");
     EXPECT_EQ(LeftLen("ñandú", -1), "");
     EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_TRUE(AllDigits("0123456789"));
+    EXPECT_FALSE(AllDigits(""));
+    EXPECT_FALSE(AllDigits("12a"));
+    EXPECT_FALSE(AllDigits(" 12"));
 }

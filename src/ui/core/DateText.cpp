@@ -25,13 +25,6 @@ int MonthOfWord(const std::string& word) {
     return 0;
 }
 
-bool AllDigits(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 int32_t ValFecha(const std::string& text) {
