@@ -13,6 +13,11 @@ inline std::string UpperAscii(std::string s) {
     return s;
 }
 
+inline std::string LowerAscii(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
 inline bool EqualNoCase(const std::string& a, const std::string& b) { return UpperAscii(a) == UpperAscii(b); }
 
 // "name" with its inner quotes doubled.

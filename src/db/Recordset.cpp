@@ -11,11 +11,6 @@ namespace qsr {
 
 namespace {
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 [[noreturn]] void ItemNotFound(const std::string& name) {
     throw QsrError(kDaoItemNotFound, "Elemento no encontrado en esta colección (" + name + ").");
 }

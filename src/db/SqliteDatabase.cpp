@@ -69,15 +69,10 @@ const ErrorRule kErrorRules[] = {
     {-1, nullptr, kDaoReserved, "Error del motor de base de datos."},
 };
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 }  // namespace
 
 DbError SqliteError(int extendedCode, const std::string& message) {
-    const std::string msg = Lower(message);
+    const std::string msg = LowerAscii(message);
     const int primary = extendedCode & 0xFF;
     for (const ErrorRule& r : kErrorRules) {
         if (r.code != -1 && r.code != extendedCode && r.code != primary) continue;
