@@ -1,33 +1,17 @@
 // The employee loader, nationality predicates and the SIS rules.
 #include "payroll/Empleado.h"
 
-#include <cctype>
 #include <string>
 
 #include "common/MailLink.h"
 #include "common/Numbers.h"
 #include "payroll/Antiguedad.h"
+#include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
-namespace {
-
-// The RUT number of a stored RUT text: its digits before the check digit
-// ("12345678-9" gives 12345678; thousands dots are skipped).
-int32_t NumeroRut(const std::string& rut) {
-    int64_t n = 0;
-    for (char c : rut) {
-        if (c == '.') continue;
-        if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        n = n * 10 + (c - '0');
-        if (n > 2147483647) return 0;
-    }
-    return static_cast<int32_t>(n);
-}
-
-}  // namespace
 
 bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.Nombre.clear();
@@ -45,7 +29,7 @@ bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
                std::to_string(liq.idEmpl) + " And idEmpresa=" + std::to_string(ctx.empresa.idEmpresa));
     if (q.Eof()) return false;
 
-    liq.RUT = NumeroRut(q.Txt("RUT"));
+    liq.RUT = NumeroRutTexto(q.Txt("RUT"));
     liq.Nombre = q.Txt("Sr") + " " + q.Txt("Nombre");
     liq.Nombres = q.Txt("Nombres");
     liq.ApPaterno = q.Txt("ApPaterno");
