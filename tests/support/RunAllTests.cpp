@@ -22,6 +22,9 @@ int RunAllTests(int& argc, char** argv) {
     const auto work = std::filesystem::temp_directory_path() /
                       ("qsr-test-work-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);
+    // Settings files and default folders of the user are never touched.
+    setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
     qsr::SetWorkDir(work.string());
     qsr::InitQel();
     qsr::SetWorkDir(work.string());
