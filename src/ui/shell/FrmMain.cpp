@@ -492,8 +492,8 @@ void FrmMain::changeEvent(QEvent* event) {
 }
 
 void FrmMain::Form_Activate() {
-    LayoutImagen();
-    la_Version->setText(QStr("Versión " + QelEnv.AppVersion));
+    // The picture follows the frame's resizes and the version label is set
+    // once when built: an activation only asks about the backup.
     if (revisandoRespaldo_ || descargado_) return;
     revisandoRespaldo_ = true;
     CheckBackupReminder([this] {
