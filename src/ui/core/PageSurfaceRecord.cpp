@@ -28,49 +28,26 @@ RecordedPage& RecordDevice::Current() {
 
 void RecordDevice::DrawText(double x, double baseline, const std::string& text, const PageFontFace& face,
                             double points, uint32_t color) {
-    PageOp op;
-    op.kind = PageOp::Text;
-    op.x1 = x;
-    op.y1 = baseline;
-    op.width = points;
-    op.color = color;
-    op.text = text;
-    op.face = &face;
-    Current().ops.push_back(std::move(op));
+    Current().ops.push_back(
+        {.kind = PageOp::Text, .x1 = x, .y1 = baseline, .width = points, .color = color, .text = text, .face = &face});
 }
 
 void RecordDevice::DrawLine(double x1, double y1, double x2, double y2, double width, uint32_t color) {
-    PageOp op;
-    op.kind = PageOp::Line;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    op.width = width;
-    op.color = color;
-    Current().ops.push_back(std::move(op));
+    Current().ops.push_back(
+        {.kind = PageOp::Line, .x1 = x1, .y1 = y1, .x2 = x2, .y2 = y2, .width = width, .color = color});
 }
 
 void RecordDevice::FillRect(double x, double y, double w, double h, uint32_t color) {
-    PageOp op;
-    op.kind = PageOp::Rect;
-    op.x1 = x;
-    op.y1 = y;
-    op.x2 = w;
-    op.y2 = h;
-    op.color = color;
-    Current().ops.push_back(std::move(op));
+    Current().ops.push_back({.kind = PageOp::Rect, .x1 = x, .y1 = y, .x2 = w, .y2 = h, .color = color});
 }
 
 void RecordDevice::DrawPicture(const PagePicture& picture, double x, double y, double w, double h) {
-    PageOp op;
-    op.kind = PageOp::Picture;
-    op.x1 = x;
-    op.y1 = y;
-    op.x2 = w;
-    op.y2 = h;
-    op.picture = std::make_shared<const PagePicture>(picture);
-    Current().ops.push_back(std::move(op));
+    Current().ops.push_back({.kind = PageOp::Picture,
+                             .x1 = x,
+                             .y1 = y,
+                             .x2 = w,
+                             .y2 = h,
+                             .picture = std::make_shared<const PagePicture>(picture)});
 }
 
 void ReplayPages(const PageRecording& pages, PageDevice& out) {
