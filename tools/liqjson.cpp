@@ -27,6 +27,7 @@
 #include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "payroll/CalcLiquidacion.h"
+#include "payroll/EmpresaMantAbrir.h"
 #include "payroll/LeeLiquidacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -219,26 +220,7 @@ void CargaEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
     ctx.empresa.razonSocial = EmpresaActual.RazonSoc;
     ctx.empresa.anoMesTrabajo = EmpresaActual.AnoMes;
     ctx.empresa.fechaBD = FechaDb;
-    OpcionesLiq& o = ctx.opciones;
-    const EmpConfigRecord& e = EmpConfig;
-    o.PrtLiq = e.PrtLiq;
-    o.DiasTrabS = e.DiasTrabS;
-    o.DiasTrabLibro = e.DiasTrabLibro;
-    o.DNoTrbGrt = e.DNoTrbGrt;
-    o.GratFija = e.GratFija;
-    o.GratFijaLic = e.GratFijaLic;
-    o.DiasMesFin = e.DiasMesFin;
-    o.DiasMes31 = e.DiasMes31;
-    o.DiasMes31Lic = e.DiasMes31Lic;
-    o.DiasMesFeb = e.DiasMesFeb;
-    o.DiasMesFeb2 = e.DiasMesFeb2;
-    o.Ley20281 = e.Ley20281;
-    o.SiempreGratif = e.SiempreGratif;
-    o.NoDescSisPat = e.NoDescSisPat;
-    o.DescVacMovCol = e.DescVacMovCol;
-    o.GratNoJornParc = e.GratNoJornParc;
-    o.HhMm = e.HhMm;
-    o.MsgAsigFam = e.MsgAsigFam;
+    OpcionesLiqDe(EmpConfig, ctx.opciones);
     ctx.CambioEmpresa();
 }
 
