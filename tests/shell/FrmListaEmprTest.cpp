@@ -82,6 +82,19 @@ TEST_P(ListaEmprTest, ListaBuscaYOrdena) {
     EXPECT_EQ(g.Elegida(), -1);
 }
 
+TEST_P(ListaEmprTest, OrdenGuardadoSeAplicaSinReescribirlo) {
+    Abre(GetParam());
+    Nueva(12345678, "Alfa", 202401);
+    VuelveComun();
+    Nueva(9876543, "Zeta", 202401);
+    VuelveComun();
+    SelEmprPorRut = 1;
+    FrmListaEmpr f(nullptr, FrmListaEmpr::kElegir);
+    EXPECT_TRUE(f.ck_OrdRut->isChecked());
+    EXPECT_EQ(Items(f), (std::vector<std::string>{"  9.876.543-3\tZeta", "12.345.678-5\tAlfa"}));
+    EXPECT_EQ(ReadIni(IniFile, "Config", "SelEmprPorRut", "nada"), "nada");
+}
+
 TEST_P(ListaEmprTest, SinEmpresasAvisaTresVeces) {
     Abre(GetParam());
     FrmListaEmpr f(nullptr, FrmListaEmpr::kElegir);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
@@ -119,11 +120,12 @@ FrmListaEmpr::FrmListaEmpr(QWidget* parent, int16_t modo) : QDialog(parent), mod
     resultado_ = 2;
     bt_Ok->setText(modo_ == kBorrar ? QStringLiteral("Eliminar") : QStringLiteral("Abrir"));
     try {
-        if (SelEmprPorRut != 0 && !ck_OrdRut->isChecked()) {
-            ck_OrdRut->setChecked(true);  // fills the list through its handler
-        } else {
-            LlenaLista();
+        if (SelEmprPorRut != 0) {
+            // The saved choice shown as it is: nothing to write back.
+            const QSignalBlocker b(ck_OrdRut);
+            ck_OrdRut->setChecked(true);
         }
+        LlenaLista();
         if (modo_ == kBorrar) {
             SetFormEdit(this, TienePriv(Payroll(), PrivEmpresas));
             ls_Empresas->setEnabled(true);
