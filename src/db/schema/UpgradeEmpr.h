@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "db/DbEngine.h"
+#include "db/schema/Catalogue.h"
 #include "db/schema/Upgrade.h"
 
 namespace qsr {
 
-// Last structure version of the company data.
-inline constexpr int16_t kLastVerBdEmp = 120;
+// Last structure version of the company data: the one new files are made at.
+inline constexpr int16_t kLastVerBdEmp = kVersionBdCompany;
 
 // The numbered steps of the company ladder after step 0, in order.
 const UpgradeSteps& CompanyUpgradeSteps();

@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "db/DbEngine.h"
+#include "db/schema/Catalogue.h"
 #include "db/schema/Upgrade.h"
 
 namespace qsr {
 
-// Last structure version of the common database.
-inline constexpr int16_t kLastVersionBd = 146;
+// Last structure version of the common database: the one new files are made at.
+inline constexpr int16_t kLastVersionBd = kVersionBdCommon;
 
 // The numbered steps of the common ladder, in order.
 const UpgradeSteps& CommonUpgradeSteps();
