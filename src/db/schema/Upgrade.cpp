@@ -94,6 +94,37 @@ void UpgradeRun::SetVersion(int16_t v) {
     ExecSql(db, sql, true);
 }
 
+bool UpgradeRun::ReadVersion(const std::string& label) {
+    const int16_t stored = ReadStructureVersion(db, versionTable, versionKey);
+    if (stored == -2) return false;
+    if (stored == -1) {
+        ExecSql(db,
+                "INSERT INTO " + versionTable + " (idEmpresa, Tipo, Codigo, Valor) VALUES (-1,'" + versionKey +
+                    "', 0 ,'" + label + "')",
+                true);
+    }
+    version = oldVersion = stored < 0 ? 0 : stored;
+    return true;
+}
+
+UpgradeResult UpgradeRun::Result(UpgradeStatus status) const {
+    UpgradeResult r;
+    r.status = status;
+    r.oldVersion = oldVersion;
+    r.version = version;
+    return r;
+}
+
+UpgradeResult UpgradeRun::Finished(int16_t last) const {
+    if (!ok) return Result(UpgradeStatus::StepFailed);
+    if (version >= last) return Result();
+    MsgLog("Esta versión del programa no puede actualizar la estructura de la base de datos desde la versión " +
+               std::to_string(version) + " a la " + std::to_string(last) + ":\r\n" + (db ? db->Name() : "") +
+               "\r\n\r\nLa base de datos no se utilizará para no dañar la información.",
+           vbExclamation);
+    return Result(UpgradeStatus::Incomplete);
+}
+
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     for (const UpgradeStep& step : steps) {
         if (!run.ok || run.version < step.first || run.version > step.last) continue;
@@ -114,13 +145,6 @@ int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const st
 }
 
 void ReportNewerFile(const std::string& text) { MsgLog(text, vbCritical); }
-
-void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last) {
-    MsgLog("Esta versión del programa no puede actualizar la estructura de la base de datos desde la versión " +
-               std::to_string(version) + " a la " + std::to_string(last) + ":\r\n" + (db ? db->Name() : "") +
-               "\r\n\r\nLa base de datos no se utilizará para no dañar la información.",
-           vbExclamation);
-}
 
 void WriteProgramVersion(const DbRef& db, const std::string& table, const std::string& found) {
     RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM " + table + " WHERE " + found, true);

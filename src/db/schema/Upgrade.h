@@ -77,6 +77,17 @@ public:
     // updFrom on the row's Valor carries "Upd: " and the time.
     void SetVersion(int16_t v);
 
+    // Reads the version row into version and oldVersion; a missing row is
+    // added at version 0 with label as its Valor.  False when the settings
+    // table cannot be read.
+    bool ReadVersion(const std::string& label);
+    // The run so far as a result with the given status.
+    UpgradeResult Result(UpgradeStatus status = UpgradeStatus::Ok) const;
+    // The result once the steps have run: StepFailed after a counted
+    // failure; Incomplete, after its message, for a file left below last;
+    // else Ok.
+    UpgradeResult Finished(int16_t last) const;
+
 private:
     void Failed(int32_t number, const std::string& text, const std::string& label);
     const int16_t updFrom_;
@@ -104,8 +115,6 @@ int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const st
 // Shown, with the critical icon, for a file refused because a newer program
 // wrote it.
 void ReportNewerFile(const std::string& text);
-// Shown for a file that no step of this program brings to the current structure.
-void ReportIncompleteUpgrade(const DbRef& db, int16_t version, int16_t last);
 
 // The program-version row of a settings table (idEmpresa -1, Tipo
 // 'VERSION'): the build date as a day number and the version text, added

@@ -41,33 +41,16 @@ UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas
 }
 
 UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas, const UpgradeSteps& steps) {
-    UpgradeResult result;
     const std::string table = separadas ? "ParamEmp" : "Param";
     UpgradeRun run(db, table, kVerKey, idEmpresa, kUpdFrom);
-
-    const int16_t stored = ReadStructureVersion(db, table, kVerKey);
-    if (stored == -2) {
-        result.status = UpgradeStatus::Error;
-        return result;
-    }
-    if (stored == -1) {
-        ExecSql(db,
-                "INSERT INTO " + table + " (idEmpresa, Tipo, Codigo, Valor) VALUES (-1,'VERBDEMP', 0 ,'Versión B.D. Empr')",
-                true);
-        run.version = 0;
-    } else {
-        run.version = stored;
-    }
-    run.oldVersion = run.version;
-    result.oldVersion = result.version = run.version;
+    if (!run.ReadVersion("Versión B.D. Empr")) return run.Result(UpgradeStatus::Error);
 
     // A file written by a newer program is refused before anything in it
     // changes, the program-version row included.
     if (run.version > kLastVerBdEmp) {
         WriteLog(EndLine(run.version, run.version));
         ReportNewerFile(kNewerText);
-        result.status = UpgradeStatus::Newer;
-        return result;
+        return run.Result(UpgradeStatus::Newer);
     }
 
     if (separadas) WriteProgramVersion(db, "ParamEmp", "Tipo='VERSION'");
@@ -86,15 +69,7 @@ UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas
                std::to_string(run.version) + ", Separadas=" + BoolText(separadas));
     }
     WriteLog(EndLine(run.oldVersion, run.version));
-
-    result.version = run.version;
-    if (!run.ok) {
-        result.status = UpgradeStatus::StepFailed;
-    } else if (run.version < kLastVerBdEmp) {
-        ReportIncompleteUpgrade(db, run.version, kLastVerBdEmp);
-        result.status = UpgradeStatus::Incomplete;
-    }
-    return result;
+    return run.Finished(kLastVerBdEmp);
 }
 
 }  // namespace qsr

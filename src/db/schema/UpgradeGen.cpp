@@ -30,47 +30,23 @@ std::string EndLine(int16_t oldVersion, int16_t version) {
 UpgradeResult CorrigeBaseGen(const DbRef& db) { return CorrigeBaseGen(db, CommonUpgradeSteps()); }
 
 UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
-    UpgradeResult result;
     UpgradeRun run(db, "Param", kVerKey, 0, kUpdFrom);
-
-    const int16_t stored = ReadStructureVersion(db, "Param", kVerKey);
-    if (stored == -2) {
-        result.status = UpgradeStatus::Error;
-        return result;
-    }
-    if (stored == -1) {
-        ExecSql(db, "INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1,'VERSIONBD', 0 ,'Versión B.D.')",
-                true);
-        run.version = 0;
-    } else {
-        run.version = stored;
-    }
+    if (!run.ReadVersion("Versión B.D.")) return run.Result(UpgradeStatus::Error);
     DbgLog("5844: CorrigeBaseGen: VersionBD=" + std::to_string(run.version));
-    run.oldVersion = run.version;
-    result.oldVersion = result.version = run.version;
 
     // A file written by a newer program is refused before anything in it
     // changes: no step, no code refresh, no program-version row.
     if (run.version > kLastVersionBd) {
         WriteLog(EndLine(run.version, run.version));
         ReportNewerFile(kNewerText);
-        result.status = UpgradeStatus::Newer;
-        return result;
+        return run.Result(UpgradeStatus::Newer);
     }
 
     RunUpgradeSteps(run, steps);
     UpdCodigosDT(db);
     WriteLog(EndLine(run.oldVersion, run.version));
     WriteProgramVersion(db, "Param", "idEmpresa=-1 AND Tipo='VERSION'");
-
-    result.version = run.version;
-    if (!run.ok) {
-        result.status = UpgradeStatus::StepFailed;
-    } else if (run.version < kLastVersionBd) {
-        ReportIncompleteUpgrade(db, run.version, kLastVersionBd);
-        result.status = UpgradeStatus::Incomplete;
-    }
-    return result;
+    return run.Finished(kLastVersionBd);
 }
 
 }  // namespace qsr
