@@ -2,6 +2,7 @@
 // out in twips and handed to the page device.
 #include "ui/core/PageSurface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -101,12 +102,22 @@ const PageFontFace& PageSurface::Face() const {
 }
 
 double PageSurface::TextWidth(std::string_view text) const {
-    double widest = 0;
-    for (std::string_view part : SplitBreaks(text)) {
-        const double w = Face().Width(Utf8ToCp1252(PageText(part)), fontSize_);
-        if (w > widest) widest = w;
+    // The widest line, each character measured as it prints; the printers
+    // measure every cell, so nothing is copied on the way.
+    const PageFontFace& face = Face();
+    int64_t widest = 0;
+    int64_t units = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t c = NextUtf8(text, pos);
+        if (c == U'\r' || c == U'\n') {
+            widest = std::max(widest, units);
+            units = 0;
+        } else {
+            units += face.advance[PageByte(c)];
+        }
     }
-    return widest;
+    return static_cast<double>(std::max(widest, units)) * face.Scale(fontSize_);
 }
 
 double PageSurface::TextHeight(std::string_view text) const {
@@ -121,11 +132,7 @@ std::size_t PageSurface::FitText(std::string_view text, double width) const {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t next = pos;
-        const char32_t c = NextUtf8(text, next);
-        int byte = Cp1252Byte(c);
-        if (c < 32 || c == 127) byte = ' ';
-        else if (byte < 0 || (c >= 0x80 && c < 0xA0)) byte = '?';
-        w += face.advance[static_cast<unsigned char>(byte)] * face.Scale(fontSize_);
+        w += face.advance[PageByte(NextUtf8(text, next))] * face.Scale(fontSize_);
         if (w > width) break;
         pos = next;
     }

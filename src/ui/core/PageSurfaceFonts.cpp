@@ -201,16 +201,18 @@ const PageFontFace& PageFontFor(std::string_view fontName, bool bold, bool itali
     return *it->second;
 }
 
+unsigned char PageByte(char32_t c) {
+    if (c < 32 || c == 127) return ' ';
+    const int byte = Cp1252Byte(c);
+    if (byte < 0 || (c >= 0x80 && c < 0xA0)) return '?';
+    return static_cast<unsigned char>(byte);
+}
+
 std::string PageText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        char32_t c = NextUtf8(utf8, pos);
-        if (c < 32 || c == 127) c = U' ';
-        else if (Cp1252Byte(c) < 0 || (c >= 0x80 && c < 0xA0)) c = U'?';
-        AppendUtf8(out, c);
-    }
+    while (pos < utf8.size()) AppendUtf8(out, Cp1252Char(PageByte(NextUtf8(utf8, pos))));
     return out;
 }
 

@@ -56,5 +56,7 @@ const PageFontFace& PageFontFor(std::string_view fontName, bool bold, bool itali
 // The text as it will be printed: UTF-8 holding only Windows-1252
 // characters; other characters become "?" and control characters a blank.
 std::string PageText(std::string_view utf8);
+// The Windows-1252 byte that one character prints as, by the same rule.
+unsigned char PageByte(char32_t c);
 
 }  // namespace qsr
