@@ -7,7 +7,6 @@
 
 #include "common/Clock.h"
 #include "common/QsrError.h"
-#include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "ui/core/PrtText.h"
 
@@ -201,11 +200,18 @@ void ClsPrtFlxGrid::PrtHeader(PageSurface& page, double& leftX, int32_t tabCol, 
 }
 
 void ClsPrtFlxGrid::PrtAlign_(PageSurface& page, const std::string& txt, double x, double w, int16_t align) {
-    std::string s = StrReplace(txt, "\r\n", " ", vbBinaryCompare);
-    s = StrReplace(s, "\n", " ", vbBinaryCompare);
-    s = StrReplace(s, "\r", " ", vbBinaryCompare);
-    if (page.TextWidth(s) > w) s.resize(page.FitText(s, w < 0 ? 0 : w));
-    const double width = page.TextWidth(s);
+    // Every line break (CR LF, LF or CR) becomes one blank.
+    std::string s;
+    s.reserve(txt.size());
+    for (std::size_t i = 0; i < txt.size(); ++i) {
+        if (txt[i] == '\r' && i + 1 < txt.size() && txt[i + 1] == '\n') ++i;
+        s += txt[i] == '\r' || txt[i] == '\n' ? ' ' : txt[i];
+    }
+    double width = page.TextWidth(s);
+    if (width > w) {
+        s.resize(page.FitText(s, w < 0 ? 0 : w));
+        width = page.TextWidth(s);
+    }
     switch (align) {
         case 0: page.SetCurrentX(x); break;
         case 1: page.SetCurrentX(x + w - width); break;

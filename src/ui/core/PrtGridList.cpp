@@ -157,8 +157,11 @@ double PrtFitTable(const PageSurface& prt, std::vector<int32_t>& ColW, int32_t c
 
 void PrtCellText(PageSurface& prt, const std::string& Texto, double PosX, double Ancho, int16_t Alinea) {
     std::string s = Texto;
-    if (std::nearbyint(prt.TextWidth(s)) > Ancho) s.resize(prt.FitText(s, Ancho + 0.5));
-    const double w = prt.TextWidth(s);
+    double w = prt.TextWidth(s);
+    if (std::nearbyint(w) > Ancho) {
+        s.resize(prt.FitText(s, Ancho + 0.5));
+        w = prt.TextWidth(s);
+    }
     if (Alinea == 0) prt.SetCurrentX(PosX);
     else if (Alinea == 1) prt.SetCurrentX(PosX + Ancho - w);
     else if (Alinea == 2) prt.SetCurrentX(PosX + (Ancho - w) / 2);

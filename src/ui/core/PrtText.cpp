@@ -92,7 +92,8 @@ int32_t PrtTextLine(int16_t align, double x1, double x2, std::string_view text, 
     const double band = x2 - x1;
     std::string_view shown = line;
     int32_t used = CharCount(line) + breakLen;
-    if (target.TextWidth(line) > band) {
+    double width = target.TextWidth(line);
+    if (width > band) {
         // fits: the characters before the first one that runs past the band.
         int32_t fits = CharCount(line.substr(0, target.FitText(line, band)));
         // A band narrower than one character would print nothing for ever.
@@ -109,8 +110,8 @@ int32_t PrtTextLine(int16_t align, double x1, double x2, std::string_view text, 
         }
         shown = line.substr(0, ByteOfChar(line, keep));
         used = keep;
+        width = target.TextWidth(shown);
     }
-    const double width = target.TextWidth(shown);
     if (align == kPrtRight) target.SetCurrentX(x2 - width);
     else if (align == kPrtCenter) target.SetCurrentX(x1 + (band - width) / 2);
     else target.SetCurrentX(x1);
