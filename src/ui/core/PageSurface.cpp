@@ -9,6 +9,7 @@
 
 #include "common/Log.h"
 #include "platform/Cp1252.h"
+#include "ui/core/UiColors.h"
 
 namespace qsr {
 
@@ -30,7 +31,8 @@ const std::vector<double>& DashPattern(int16_t style) {
     }
 }
 
-uint32_t PrintColor(uint32_t color) { return (color & 0x80000000u) ? 0 : (color & 0xFFFFFFu); }
+// System colours (the grid's and window's own text colours) print black.
+uint32_t PrintColor(uint32_t color) { return IsSystemColor(color) ? 0 : (color & 0xFFFFFFu); }
 
 // Splits at CR LF, LF or a lone CR.
 std::vector<std::string_view> SplitBreaks(std::string_view text) {

@@ -18,8 +18,6 @@ namespace qsr {
 
 namespace {
 
-uint32_t CellColor(uint32_t color) { return IsSystemColor(color) ? 0 : color; }
-
 std::size_t FirstCharLen(const std::string& s) {
     std::size_t pos = 0;
     NextUtf8(s, pos);
@@ -427,7 +425,7 @@ void ClsPrtFlxGrid::PrintRow(PageSurface& page, int32_t row, double leftX) {
         const GridCellFormat& cf = g.CellFormat(row, c);
         if (fmt.cellFmt) {
             page.SetFontBold(cf.bold);
-            page.SetForeColor(CellColor(cf.foreColor));
+            page.SetForeColor(cf.foreColor);
         }
         const std::string& text = g.TextMatrix(row, c);
         if (SplitCol > 0 && c == SplitCol) {

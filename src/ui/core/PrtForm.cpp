@@ -53,7 +53,6 @@ void SetCtlFont(PageSurface& t, const PrtFormCtl& ctl) {
     t.SetFontSize(ctl.fontSize);
     t.SetFontBold(ctl.fontBold);
     t.SetFontItalic(ctl.fontItalic);
-    t.SetForeColor(0);
     t.SetForeColor(ctl.foreColor);
 }
 
@@ -253,8 +252,7 @@ void PrtFormGrid(const PrtFormDesc& form, std::size_t control, PageSurface& targ
             target.SetFontSize(ctl.gridLook.fontSize);
             target.SetFontBold(cf.bold);
             target.SetFontItalic(cf.italic);
-            target.SetForeColor(0);
-            target.SetForeColor(IsSystemColor(cf.foreColor) ? 0 : cf.foreColor);
+            target.SetForeColor(cf.foreColor);
             const int16_t a = r < fixedRows ? g.FixedAlignment(c) : g.ColAlignment(c);
             const double room = g.ColWidth(c) - 10;
             const double tw = target.TextWidth(text);
