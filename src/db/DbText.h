@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace qsr {
 
@@ -18,7 +19,14 @@ inline std::string LowerAscii(std::string s) {
     return s;
 }
 
-inline bool EqualNoCase(const std::string& a, const std::string& b) { return UpperAscii(a) == UpperAscii(b); }
+// Compared in place: it runs in loops over columns and schema rows.
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 // "name" with its inner quotes doubled.
 inline std::string QuoteIdent(const std::string& name) {

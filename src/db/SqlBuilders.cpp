@@ -55,14 +55,13 @@ std::string Unquote(const std::string& name) {
     return name;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return UpperAscii(Unquote(a)) == UpperAscii(Unquote(b)); }
+bool SameName(const std::string& a, const std::string& b) { return EqualNoCase(Unquote(a), Unquote(b)); }
 
 bool IsJoinKeyword(const std::string& t) {
     static const char* const kWords[] = {"JOIN", "ON", "AND", "OR", "INNER", "LEFT", "RIGHT", "OUTER",
                                          "CROSS", "FULL", "NOT", "AS"};
-    const std::string u = UpperAscii(t);
     for (const char* w : kWords)
-        if (u == w) return true;
+        if (EqualNoCase(t, w)) return true;
     return false;
 }
 

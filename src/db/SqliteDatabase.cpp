@@ -172,15 +172,14 @@ std::string QuoteKeywordFunctions(const std::string& sql) {
         } else if (word(c)) {
             size_t j = i;
             while (j < n && word(sql[j])) ++j;
-            const std::string w = sql.substr(i, j - i);
+            const std::string_view w(sql.data() + i, j - i);
             size_t k = j;
             while (k < n && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
-            const std::string u = UpperAscii(w);
             const bool before = i > 0 && (sql[i - 1] == '.');
-            if (!before && k < n && sql[k] == '(' && (u == "LEFT" || u == "RIGHT"))
-                out += "\"" + w + "\"";
-            else
-                out += w;
+            const bool quote = !before && k < n && sql[k] == '(' && (EqualNoCase(w, "LEFT") || EqualNoCase(w, "RIGHT"));
+            if (quote) out += '"';
+            out += w;
+            if (quote) out += '"';
             i = j;
         } else {
             out += c;
@@ -225,9 +224,9 @@ std::string MakeTableQuery(const std::string& sql) {
         } else if (depth == 0 && word(c) && (k == 0 || !word(sql[k - 1]))) {
             size_t e = k;
             while (e < n && word(sql[e])) ++e;
-            const std::string w = UpperAscii(sql.substr(k, e - k));
-            if (w == "FROM") return sql;
-            if (w == "INTO") {
+            const std::string_view w(sql.data() + k, e - k);
+            if (EqualNoCase(w, "FROM")) return sql;
+            if (EqualNoCase(w, "INTO")) {
                 // The table name: the next word (or quoted name).
                 size_t s = e;
                 while (s < n && std::isspace(static_cast<unsigned char>(sql[s]))) ++s;
