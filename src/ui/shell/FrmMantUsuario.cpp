@@ -19,7 +19,6 @@
 #include "app/AppState.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
@@ -214,8 +213,6 @@ int16_t FrmMantUsuario::EditUser(QWidget* parent, std::string& usuario, int32_t 
     return f.resultado_;
 }
 
-bool FrmMantUsuario::TienePrivilegio(int32_t priv, int32_t privSet) { return qsr::TienePrivilegio(priv, privSet); }
-
 void FrmMantUsuario::Load() {
     cargando_ = true;
     resultado_ = 2;
@@ -350,9 +347,7 @@ std::string FrmMantUsuario::CCostosMarcados() {
     return texto.empty() ? texto : texto.substr(1);
 }
 
-bool FrmMantUsuario::EsSuper() const {
-    return !NombreSuperusuario.empty() && Utf8(Tx_Usuario->text()) == LCase(NombreSuperusuario);
-}
+bool FrmMantUsuario::EsSuper() const { return EsSuperusuario(Utf8(Tx_Usuario->text())); }
 
 void FrmMantUsuario::SetCheck(QListWidget* list, int32_t bit, bool on) {
     const int32_t i = CbFindData(list, bit);

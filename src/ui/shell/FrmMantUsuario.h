@@ -38,9 +38,6 @@ public:
     // The same for an existing user.
     static int16_t EditUser(QWidget* parent, std::string& usuario, int32_t idUsuario);
 
-    // True when the two masks share a bit.
-    static bool TienePrivilegio(int32_t priv, int32_t privSet);
-
     int16_t Resultado() const { return resultado_; }
     const std::string& NombreDevuelto() const { return nombreDevuelto_; }
     int32_t IdUsuario() const { return idUsuario_; }
@@ -48,7 +45,6 @@ public:
     int32_t PrivMarcados() const;
     // The ticked cost centres as "12,15,31"; a single blank when none are listed.
     std::string CCostosMarcados();
-    bool Pendiente() const { return pendiente_; }
 
     QLineEdit* Tx_Usuario;
     QCheckBox* Ck_Clave;

@@ -65,7 +65,7 @@ ResultadoClave ValidaLogin(const std::string& nombreTecleado, const std::string&
     SesionUsuarioRecord s = sesion;
     s.Nombre = nombre;
     s.idUsuario = rs->Value("IdUsuario").Int();
-    if (nombre != LCase(NombreSuperusuario)) {
+    if (!EsSuperusuario(nombre)) {
         s.Privilegios = rs->Value("Privilegios").Lng();
         s.RolPrivado = (s.Privilegios & PrivRolPrivado) == PrivRolPrivado;
         s.FiltroEmpresa = rs->Value("FiltroEmpresa").Int();
