@@ -7,6 +7,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "ui/core/PrtText.h"
 
 namespace qsr {
 
@@ -37,9 +38,7 @@ void PrtEmpHeader(PageSurface& prt, const std::vector<std::string>& lines) {
         const int32_t n = dynamic_cast<const QsrError*>(&e) ? static_cast<const QsrError&>(e).Number() : kErrInternal;
         MsgLog("Error " + std::to_string(n) + ", " + e.what(), vbExclamation);
     }
-    const std::string name = prt.FontName();
-    const bool bold = prt.FontBold();
-    const double size = prt.FontSize();
+    const PrtFontKeep keep(prt);
 
     Try([&] { PrtBlankLines(prt, 3); });
     Try([&] {
@@ -55,11 +54,7 @@ void PrtEmpHeader(PageSurface& prt, const std::vector<std::string>& lines) {
         prt.SetFontBold(false);
         PrtBlankLines(prt, 10);
     });
-    Try([&] {
-        prt.SetFontName(name);
-        prt.SetFontBold(bold);
-        prt.SetFontSize(size);
-    });
+    Try([&] { keep.Restore(prt); });
 }
 
 }  // namespace qsr

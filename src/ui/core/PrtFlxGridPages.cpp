@@ -168,9 +168,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
     const double rightX = pageW - 2000;
     const int32_t tabCol = 12;
 
-    const std::string keepName = page->FontName();
-    const bool keepBold = page->FontBold();
-    const double keepSize = page->FontSize();
+    const PrtFontKeep keep(*page);
     const bool keepUnderline = page->FontUnderline();
     if (UseCourier == 0) {
         page->SetFontName("Arial");
@@ -379,9 +377,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         if (!(page = ContinuePage(target, *page, rightX))) return pag;
     }
 
-    page->SetFontName(keepName);
-    page->SetFontBold(keepBold);
-    page->SetFontSize(keepSize);
+    keep.Restore(*page);
     page->SetFontUnderline(keepUnderline);
     return pag;
 }

@@ -78,20 +78,6 @@ struct PrtListTable {
                    double bigSize);
 };
 
-// The font a listing printer found on the surface, put back when it ends.
-struct PrtFontKeep {
-    std::string name;
-    bool bold = false;
-    double size = 0;
-
-    explicit PrtFontKeep(const PageSurface& prt) : name(prt.FontName()), bold(prt.FontBold()), size(prt.FontSize()) {}
-    void Restore(PageSurface& prt) const {
-        prt.SetFontName(name);
-        prt.SetFontBold(bold);
-        prt.SetFontSize(size);
-    }
-};
-
 // The body font of the two listing printers, not bold: Courier 10 with
 // bCourier, else NomFont at TamFont (the grid's own font for "" and -1);
 // its size shrunk by fit.

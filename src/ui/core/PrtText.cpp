@@ -143,18 +143,14 @@ void PrtRule(PageSurface& page, double x1, double y1, double x2, double y2) {
 }
 
 void PrtFootAt(PageSurface& page, const std::string& text, double x, double y, const std::string& fontName) {
-    const std::string name = page.FontName();
-    const bool bold = page.FontBold();
-    const double size = page.FontSize();
+    const PrtFontKeep keep(page);
     page.SetCurrentY(y);
     page.SetFontName(fontName);
     page.SetFontBold(false);
     page.SetFontSize(8);
     page.SetCurrentX(x);
     page.Print(text);
-    page.SetFontName(name);
-    page.SetFontBold(bold);
-    page.SetFontSize(size);
+    keep.Restore(page);
 }
 
 int16_t PrtPortrait() { return SetOrientation(kPortrait); }

@@ -54,6 +54,21 @@ int32_t PrtTextWrap(int16_t align, double x1, double x2, std::string_view text, 
 // between two rows must not shift the rows after it.
 void PrtRule(PageSurface& page, double x1, double y1, double x2, double y2);
 
+// The font a printer routine found on the surface (name, bold, size), put
+// back when it ends.
+struct PrtFontKeep {
+    std::string name;
+    bool bold = false;
+    double size = 0;
+
+    explicit PrtFontKeep(const PageSurface& prt) : name(prt.FontName()), bold(prt.FontBold()), size(prt.FontSize()) {}
+    void Restore(PageSurface& prt) const {
+        prt.SetFontName(name);
+        prt.SetFontBold(bold);
+        prt.SetFontSize(size);
+    }
+};
+
 // One text at (x, y) in an 8-point plain font, the line ended; the font
 // name, bold and size are put back (the footer lines of the listings).
 void PrtFootAt(PageSurface& page, const std::string& text, double x, double y, const std::string& fontName);
