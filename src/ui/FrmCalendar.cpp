@@ -15,7 +15,6 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
-#include "common/Numbers.h"
 #include "common/Texto.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -337,11 +336,7 @@ void FrmCalendar::showEvent(QShowEvent* event) {
 int16_t FrmCalendar::TxSelDate(QLineEdit* tx, bool bLocate, bool bLockMonth) {
     const bool changed = DataChanged(tx);
     bLockMonth_ = bLockMonth;
-    TxDateVal(tx, false);
-    int32_t old = 0;
-    if (!TrimBlanks(Utf8(tx->text())).empty())
-        old = DataField(tx).empty() ? ValFecha(Utf8(tx->text()))
-                                    : static_cast<int32_t>(std::nearbyint(Val(DataField(tx))));
+    const int32_t old = TxDateVal(tx, false);
     Load();
     if (bLocate) LocateCtl(tx);
     int32_t picked = old;
