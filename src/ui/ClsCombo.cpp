@@ -258,10 +258,8 @@ int32_t ClsCombo::FindItem(const std::string& text, int32_t col) const {
 }
 
 int32_t ClsCombo::FindText(const std::string& text) const {
-    const std::string wanted = UCase(text);
-    for (int32_t i = 0; i < ListCount(); ++i)
-        if (UCase(List(i)) == wanted) return i;
-    return -1;
+    RequireControl();
+    return CbFindText(control_, text);
 }
 
 void ClsCombo::SetNumList(int32_t columns) {
