@@ -34,6 +34,9 @@ bool RunHandler(F&& f) {
 }  // namespace
 
 FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
+    editFilter_ = [this](int16_t& key) {
+        if (OnEditKeyPress) OnEditKeyPress(key);
+    };
     textEditor_ = new QLineEdit(viewport());
     textEditor_->setObjectName(QStringLiteral("CellEditor"));
     textEditor_->setFrame(false);
@@ -41,9 +44,7 @@ FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
     textEditor_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(highlight); padding: 0 1px; }"));
     textEditor_->hide();
     textEditor_->installEventFilter(this);
-    SetKeyFilter(textEditor_, [this](int16_t& key) {
-        if (OnEditKeyPress) OnEditKeyPress(key);
-    });
+    SetKeyFilter(textEditor_, editFilter_);
 }
 
 FEd3Grid::~FEd3Grid() = default;
@@ -56,9 +57,7 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
     combo->installEventFilter(this);
     if (editable) {
         combo->lineEdit()->installEventFilter(this);
-        SetKeyFilter(combo, [this](int16_t& key) {
-            if (OnEditKeyPress) OnEditKeyPress(key);
-        });
+        SetKeyFilter(combo, editFilter_);
     }
     connect(combo, &QComboBox::activated, this, [this, combo] {
         if (Editor() != combo) return;
@@ -121,9 +120,6 @@ bool FEd3Grid::StartEdit(const QString& typed) {
     editCol_ = col;
     picked_ = false;
     const QString text = QStr(TextMatrix(row, col));
-    const KeyFilterFn filter = [this](int16_t& key) {
-        if (OnEditKeyPress) OnEditKeyPress(key);
-    };
     if (kind == kEditText) {
         textEditor_->setText(text);
         PlaceEditor(textEditor_);
@@ -132,7 +128,7 @@ bool FEd3Grid::StartEdit(const QString& typed) {
             textEditor_->selectAll();
         } else {
             textEditor_->clear();
-            InsertFiltered(textEditor_, typed, filter);
+            InsertFiltered(textEditor_, typed, editFilter_);
         }
     } else if (kind == kEditList) {
         QComboBox* list = ColList(col);
@@ -150,7 +146,7 @@ bool FEd3Grid::StartEdit(const QString& typed) {
             combo->lineEdit()->selectAll();
         } else {
             combo->lineEdit()->clear();
-            InsertFiltered(combo->lineEdit(), typed, filter);
+            InsertFiltered(combo->lineEdit(), typed, editFilter_);
         }
     }
     return true;

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "ui/FlexGrid.h"
+#include "ui/core/KeyFilter.h"
 
 class QComboBox;
 class QLineEdit;
@@ -71,6 +72,8 @@ private:
     void PlaceEditor(QWidget* editor);
     void CloseEditor();
 
+    // What the editors' typed and pasted characters pass: the editor key-press handler.
+    KeyFilterFn editFilter_;
     QLineEdit* textEditor_ = nullptr;
     std::map<int32_t, QComboBox*> lists_;
     std::map<int32_t, QComboBox*> combos_;
