@@ -398,11 +398,13 @@ void GridModel::SetCellBackColor(uint32_t color) {
     ForTargetCells([&](int32_t r, int32_t c) { FormatAt(r, c).backColor = color; });
 }
 
-int16_t GridModel::CellAlignment() const {
-    const int16_t a = CurrentFormat().alignment;
+int16_t GridModel::CellOrColAlignment(int32_t row, int32_t col) const {
+    const int16_t a = CellFormat(row, col).alignment;
     if (a >= 0) return a;
-    return row_ < fixedRows_ || col_ < fixedCols_ ? FixedAlignment(col_) : ColAlignment(col_);
+    return row < fixedRows_ || col < fixedCols_ ? FixedAlignment(col) : ColAlignment(col);
 }
+
+int16_t GridModel::CellAlignment() const { return CellOrColAlignment(row_, col_); }
 
 void GridModel::SetCellAlignment(int16_t alignment) {
     ForTargetCells([&](int32_t r, int32_t c) { FormatAt(r, c).alignment = alignment; });
@@ -421,8 +423,7 @@ void GridModel::SetCellPictureAlignment(int16_t alignment) {
 }
 
 int16_t GridModel::EffectiveAlignment(int32_t row, int32_t col) const {
-    int16_t a = CellFormat(row, col).alignment;
-    if (a < 0) a = row < fixedRows_ || col < fixedCols_ ? FixedAlignment(col) : ColAlignment(col);
+    int16_t a = CellOrColAlignment(row, col);
     if (a == kAlignGeneral)
         a = LooksNumeric(TextMatrix(row, col)) ? kAlignRightCenter : kAlignLeftCenter;
     return a;

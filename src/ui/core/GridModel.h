@@ -271,6 +271,8 @@ private:
     void CheckRow(int32_t row) const;
     void CheckCol(int32_t col) const;
     const GridCellFormat& CurrentFormat() const { return CellFormat(row_, col_); }
+    // A cell's own alignment, else its column's (fixed cells the fixed one).
+    int16_t CellOrColAlignment(int32_t row, int32_t col) const;
     GridCellFormat& FormatAt(int32_t row, int32_t col);
     template <typename F>
     void ForTargetCells(F&& f);
