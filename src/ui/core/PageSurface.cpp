@@ -79,7 +79,10 @@ void PageSurface::SetOrientation(int16_t orientation) {
 
 void PageSurface::SetPaperSize(int16_t paper) { device_->SetPaperSize(paper); }
 
+// The face is looked up again only when the font really changes: the
+// printers set the font of every cell and row.
 void PageSurface::SetFontName(const std::string& name) {
+    if (name == fontName_) return;
     fontName_ = name;
     face_ = nullptr;
 }
@@ -89,11 +92,13 @@ void PageSurface::SetFontSize(double points) {
 }
 
 void PageSurface::SetFontBold(bool on) {
+    if (on == bold_) return;
     bold_ = on;
     face_ = nullptr;
 }
 
 void PageSurface::SetFontItalic(bool on) {
+    if (on == italic_) return;
     italic_ = on;
     face_ = nullptr;
 }
