@@ -83,8 +83,6 @@ StartupHooks ShellStartupHooks(StartupHooks base) {
     return h;
 }
 
-FrmMain* MainWindow() { return Principal(); }
-
 std::string MailSoporte() { return ReadIni(CfgFile, "Config", "EmailSoporte", "soporte@velmorin.cl"); }
 std::string WebEditor() { return ReadIni(CfgFile, "Config", "WebSoporte", "https://www.velmorin.cl"); }
 std::string NombreEditor() { return "Velmorin"; }

@@ -10,8 +10,6 @@
 
 namespace qsr {
 
-class FrmMain;
-
 // Registers the users window, the about box, the problem report and the
 // backup advice under their command destinations (idempotent).
 void RegistraVentanasShell();
@@ -19,9 +17,6 @@ void RegistraVentanasShell();
 // The start-up hooks with this folder's windows; hooks already set in
 // base (the other subsystems' initialisers) are kept.
 StartupHooks ShellStartupHooks(StartupHooks base = {});
-
-// The main window once the start-up has loaded it, else nullptr.
-FrmMain* MainWindow();
 
 // The support mail address and the publisher's web page (outside
 // addresses, so settings of the configuration file's section Config), and
