@@ -3,19 +3,23 @@
 // an identifier quoted for SQL.
 #pragma once
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace qsr {
 
+// ASCII letters only: the bytes of other UTF-8 characters stay as they are,
+// whatever the process locale.
+inline char UpperAsciiChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 inline std::string UpperAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s) c = UpperAsciiChar(c);
     return s;
 }
 
 inline std::string LowerAscii(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s) c = LowerAsciiChar(c);
     return s;
 }
 
@@ -23,8 +27,7 @@ inline std::string LowerAscii(std::string s) {
 inline bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (UpperAsciiChar(a[i]) != UpperAsciiChar(b[i])) return false;
     return true;
 }
 
