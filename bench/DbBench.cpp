@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
@@ -117,6 +118,37 @@ void BM_ExecSqlUpdateInTransaction(benchmark::State& state) {
     tx.Commit();
 }
 BENCHMARK(BM_ExecSqlUpdateInTransaction)->Unit(benchmark::kMicrosecond);
+
+// The employee loader's shape: one row of forty columns read by name, the
+// same text each time (values bound), inside the calculation's transaction.
+void BM_OpenRsWideRowByName(benchmark::State& state) {
+    static const bool made = [] {
+        DbRef db = Shared().db;
+        TableDef t;
+        t.name = "Ancha";
+        t.fields = {{"idFila", JetType::Long, 0, true}};
+        for (int c = 1; c < 40; ++c) t.fields.push_back({"Columna" + std::to_string(c), JetType::Text, 30});
+        CreateTable(db, t);
+        DbTransaction tx(db);
+        for (int i = 1; i <= 100; ++i) db->Execute("INSERT INTO Ancha (Columna1) VALUES (?)", {DbValue(std::to_string(i))});
+        tx.Commit();
+        return true;
+    }();
+    (void)made;
+    DbRef db = Shared().db;
+    std::vector<std::string> names;
+    for (int c = 1; c < 40; ++c) names.push_back("Columna" + std::to_string(c));
+    DbTransaction tx(db);
+    int id = 0;
+    for (auto _ : state) {
+        id = id % 100 + 1;
+        RecordsetPtr rs = OpenRs(db, "SELECT * FROM Ancha WHERE idFila = ?", {DbValue(id)});
+        for (const std::string& n : names) benchmark::DoNotOptimize(rs->Value(n).Str());
+        CloseRs(rs);
+    }
+    tx.Commit();
+}
+BENCHMARK(BM_OpenRsWideRowByName)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -24,6 +24,34 @@ void ThrowDbError(int32_t number, const std::string& description, const std::str
     throw DbException(e);
 }
 
+size_t DbColumns::NoCaseHash::operator()(std::string_view s) const {
+    size_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(UpperAsciiChar(c))) * 1099511628211ull;
+    return h;
+}
+
+bool DbColumns::NoCaseEqual::operator()(std::string_view a, std::string_view b) const { return EqualNoCase(a, b); }
+
+int DbColumns::Find(std::string_view name) const {
+    if (!indexed_) {
+        for (size_t i = 0; i < list_.size(); ++i) {
+            const DbColumn& c = list_[i];
+            byName_.emplace(c.name, static_cast<int>(i));  // first of equal names wins
+            if (!c.table.empty() && !c.origin.empty()) byName_.emplace(c.table + "." + c.origin, static_cast<int>(i));
+        }
+        indexed_ = true;
+    }
+    auto it = byName_.find(name);
+    if (it != byName_.end()) return it->second;
+    // "e.Rut" when the query named the column Rut.
+    const size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) {
+        it = byName_.find(name.substr(dot + 1));
+        if (it != byName_.end()) return it->second;
+    }
+    return -1;
+}
+
 namespace {
 
 struct DeclType {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/QsrError.h"
@@ -82,9 +84,44 @@ struct DbColumn {
     int32_t size = 0;       // defined size (characters for text)
 };
 
+// The columns of a result, shared by every result of one prepared
+// statement, and the lookup of a column by name: without regard to ASCII
+// case, "Table.column" by the table it is read from, "alias.column" by the
+// bare name.  The lookup is made on the first search and kept with the
+// statement, so that a query run once per employee does not index its
+// columns again each time.  Like the connection that gives them, the
+// columns belong to one thread.
+class DbColumns {
+public:
+    DbColumns() = default;
+    explicit DbColumns(std::vector<DbColumn> list) : list_(std::move(list)) {}
+
+    const std::vector<DbColumn>& List() const { return list_; }
+    size_t size() const { return list_.size(); }
+    const DbColumn& operator[](size_t i) const { return list_[i]; }
+    std::vector<DbColumn>::const_iterator begin() const { return list_.begin(); }
+    std::vector<DbColumn>::const_iterator end() const { return list_.end(); }
+
+    // Position of the named column (the first of equal names); -1 when absent.
+    int Find(std::string_view name) const;
+
+private:
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::vector<DbColumn> list_;
+    mutable bool indexed_ = false;
+    mutable std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName_;
+};
+
 // A result read whole (the recordsets are snapshots): row-major values.
 struct DbResult {
-    std::shared_ptr<const std::vector<DbColumn>> columns;
+    std::shared_ptr<const DbColumns> columns;
     std::vector<DbValue> values;
     size_t rows = 0;
 };

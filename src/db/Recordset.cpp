@@ -22,31 +22,8 @@ const DbValue& Field::Value() const {
     return *value_;
 }
 
-void FieldIndex::Build(const std::vector<DbColumn>& columns) {
-    byName_.clear();
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const DbColumn& c = columns[i];
-        byName_.emplace(LowerAscii(c.name), static_cast<int>(i));  // first of equal names wins
-        if (!c.table.empty() && !c.origin.empty())
-            byName_.emplace(LowerAscii(c.table + "." + c.origin), static_cast<int>(i));
-    }
-    built_ = true;
-}
-
-int FieldIndex::Find(const std::string& name) const {
-    auto it = byName_.find(LowerAscii(name));
-    if (it != byName_.end()) return it->second;
-    // "e.Rut" when the query named the column Rut.
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        it = byName_.find(LowerAscii(name.substr(dot + 1)));
-        if (it != byName_.end()) return it->second;
-    }
-    return -1;
-}
-
 Recordset::Recordset(DbResult result, std::string sql) : result_(std::move(result)), sql_(std::move(sql)) {
-    if (!result_.columns) result_.columns = std::make_shared<std::vector<DbColumn>>();
+    if (!result_.columns) result_.columns = std::make_shared<DbColumns>();
 }
 
 void Recordset::CheckOpen() const {
@@ -69,8 +46,7 @@ Field Recordset::Fields(int index) const {
 
 Field Recordset::Fields(const std::string& name) const {
     CheckOpen();
-    if (!index_.Built()) index_.Build(*result_.columns);
-    const int i = index_.Find(name);
+    const int i = result_.columns->Find(name);
     if (i < 0) ItemNotFound(name);
     return Fields(i);
 }
@@ -88,14 +64,13 @@ TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
     : db_(std::move(db)), table_(std::move(table)), schema_(std::move(schema)) {
     DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 0", {});
     columns_ = r.columns;
-    index_.Build(*columns_);
     // The identity is the table's own integer key (a key of one column).
     const auto cols = db_->TableColumns(table_, schema_);
     int keys = 0;
     for (const auto& c : cols) keys += c.pk > 0 ? 1 : 0;
     for (const auto& c : cols) {
         if (c.autoIncrement || (keys == 1 && c.pk == 1 && strcasecmp(c.decl.c_str(), "INTEGER") == 0)) {
-            identity_ = index_.Find(c.name);
+            identity_ = columns_->Find(c.name);
             break;
         }
     }
@@ -116,14 +91,14 @@ void TableRecordset::AddNew() {
 
 void TableRecordset::SetValue(const std::string& name, const DbValue& value) {
     if (!editing_) throw QsrError(3020, "Update o CancelUpdate sin AddNew.");
-    const int i = index_.Find(name);
+    const int i = columns_->Find(name);
     if (i < 0) ItemNotFound(name);
     values_[i] = value;
     set_[i] = true;
 }
 
 Field TableRecordset::Fields(const std::string& name) const {
-    const int i = index_.Find(name);
+    const int i = columns_->Find(name);
     if (i < 0) ItemNotFound(name);
     return Field(&(*columns_)[i], editing_ ? &values_[i] : nullptr);
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "db/DbEngine.h"
@@ -43,19 +42,6 @@ enum : int32_t {
     kDaoRecordsetClosed = 3420,
 };
 
-// Finds a column by name without regard to case; -1 when absent.  Names
-// qualified by their table ("Empleados.Rut") are found too.
-class FieldIndex {
-public:
-    void Build(const std::vector<DbColumn>& columns);
-    int Find(const std::string& name) const;
-    bool Built() const { return built_; }
-
-private:
-    std::unordered_map<std::string, int> byName_;
-    bool built_ = false;
-};
-
 class Recordset {
 public:
     Recordset(DbResult result, std::string sql);
@@ -83,7 +69,6 @@ private:
     size_t row_ = 0;
     bool open_ = true;
     std::string sql_;
-    mutable FieldIndex index_;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -115,13 +100,12 @@ private:
     DbRef db_;
     std::string table_;
     std::string schema_;
-    std::shared_ptr<const std::vector<DbColumn>> columns_;
+    std::shared_ptr<const DbColumns> columns_;
     std::vector<DbValue> values_;
     std::vector<bool> set_;
     int identity_ = -1;  // position of the identity column, -1 when none
     bool editing_ = false;
     bool open_ = true;
-    FieldIndex index_;
 };
 
 using TableRecordsetPtr = std::shared_ptr<TableRecordset>;

@@ -317,9 +317,9 @@ public:
         bool untyped = false;
         for (const DbColumn& c : cols) untyped = untyped || c.typeCode == 0;
         if (untyped && result.rows > 0) {
-            auto typed = std::make_shared<std::vector<DbColumn>>(cols);
+            std::vector<DbColumn> typed = cols.List();
             for (int c = 0; c < ncol; ++c) {
-                DbColumn& col = (*typed)[c];
+                DbColumn& col = typed[c];
                 if (col.typeCode != 0) continue;
                 for (size_t r = 0; r < result.rows; ++r) {
                     const DbValue& v = result.values[r * ncol + c];
@@ -334,7 +334,7 @@ public:
                     break;
                 }
             }
-            result.columns = typed;
+            result.columns = std::make_shared<DbColumns>(std::move(typed));
         }
         return result;
     }
@@ -489,7 +489,7 @@ public:
 private:
     struct CacheEntry {
         sqlite3_stmt* stmt = nullptr;
-        std::shared_ptr<const std::vector<DbColumn>> columns;
+        std::shared_ptr<const DbColumns> columns;
         uint64_t stamp = 0;
         int reprepared = 0;
         bool busy = false;
@@ -511,10 +511,10 @@ private:
         if (!db_) ThrowDbError(3420, "El objeto de base de datos ya no es válido (la base de datos está cerrada).", kSource);
     }
 
-    static std::shared_ptr<const std::vector<DbColumn>> Columns(sqlite3_stmt* stmt) {
-        auto cols = std::make_shared<std::vector<DbColumn>>();
+    static std::shared_ptr<const DbColumns> Columns(sqlite3_stmt* stmt) {
+        std::vector<DbColumn> cols;
         const int n = sqlite3_column_count(stmt);
-        cols->reserve(n);
+        cols.reserve(n);
         for (int c = 0; c < n; ++c) {
             DbColumn col;
             const char* name = sqlite3_column_name(stmt, c);
@@ -525,9 +525,9 @@ private:
             col.table = table ? table : "";
             col.origin = origin ? origin : "";
             if (decl) JetTypeOfDecl(decl, col.typeCode, col.size);
-            cols->push_back(std::move(col));
+            cols.push_back(std::move(col));
         }
-        return cols;
+        return std::make_shared<DbColumns>(std::move(cols));
     }
 
     sqlite3_stmt* Prepare(const std::string& original) {

@@ -150,6 +150,39 @@ TEST_F(Session, GetFieldNullAndBooleanRules) {
     CloseRs(rs);
 }
 
+// The lookup of a statement's columns is kept with the prepared statement:
+// every run of the same text, and a run after the table changed, must find
+// the same names.
+TEST_F(Session, FieldsByNameAnyCaseOrQualified) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Ana', 5)"), 1);
+    const std::string sql = "SELECT p.Nombre, p.Monto, q.Monto FROM Personas p, Personas q WHERE p.id = ?";
+    for (int run = 0; run < 2; ++run) {
+        RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(1)});
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->Value("NOMBRE").Str(), "Ana");
+        EXPECT_EQ(rs->Value("personas.nombre").Str(), "Ana");  // by the table read
+        EXPECT_EQ(rs->Value("x.Nombre").Str(), "Ana");         // any qualifier: the bare name
+        EXPECT_EQ(rs->Fields("Monto").Column().origin, "Monto");
+        EXPECT_EQ(&rs->Fields("monto").Column(), &rs->Fields(1).Column());  // the first of equal names
+        EXPECT_THROW(rs->Fields("Nombre.x"), QsrError);
+        CloseRs(rs);
+    }
+    const std::string all = "SELECT * FROM Personas WHERE id = ?";
+    RecordsetPtr rs = OpenRs(db, all, DbParams{DbValue(1)});
+    ASSERT_TRUE(rs);
+    EXPECT_THROW(rs->Fields("Extra"), QsrError);
+    CloseRs(rs);
+    AddField(db, "Personas", FieldDef{"Extra", JetType::Long});
+    ASSERT_EQ(ExecSql(db, "UPDATE Personas SET Extra = 9"), 1);
+    for (int run = 0; run < 2; ++run) {
+        rs = OpenRs(db, all, DbParams{DbValue(1)});
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->Value("EXTRA").Lng(), 9);
+        EXPECT_EQ(rs->Value("Nombre").Str(), "Ana");
+        CloseRs(rs);
+    }
+}
+
 TEST_F(Session, TextsRoundTripByteExact) {
     const std::string texts[] = {
         "O'Higgins",         "a''b",           "l\xC3\xADnea 1\r\nl\xC3\xADnea 2", "tab\there",
