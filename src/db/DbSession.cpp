@@ -28,6 +28,9 @@ namespace {
 
 const char kCrLf[] = "\r\n";
 
+// Only blanks (or nothing): tested without copying the statement.
+bool Blank(const std::string& sql) { return sql.find_first_not_of(' ') == std::string::npos; }
+
 bool ContainsNoCase(const std::string& text, const std::string& find) {
     return UpperAscii(text).find(UpperAscii(find)) != std::string::npos;
 }
@@ -108,7 +111,7 @@ int16_t SessionDialect(const DbRef& db) {
 }
 
 int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg, uint8_t nTry) {
-    if (!db || TrimBlanks(sql).empty()) return -1;
+    if (!db || Blank(sql)) return -1;
     const int16_t dialect = SessionDialect(db);
     const Scan scan = ScanSql(sql, true);
     const std::string& stmt = scan.sql;
@@ -134,7 +137,8 @@ int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* par
     DbSession.LastErr = failed ? Err().Number : 0;
     DbSession.LastErrText = failed ? Err().Description : std::string();
     if (DbSession.LastErr == 0) {
-        DbgLog("ExecSql: OK [" + stmt + "]");
+        // The line is only put together when tracing: this is every statement's path.
+        if (NivelDebug != 0) DbgLog("ExecSql: OK [" + stmt + "]");
         return ret;
     }
     // Dropping what is not there is how callers make sure it is gone.
@@ -164,7 +168,7 @@ int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* par
 
 RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg,
                         const std::string& tag, bool bNullEmpty) {
-    if (TrimBlanks(sql).empty()) return nullptr;
+    if (Blank(sql)) return nullptr;
     const Scan scan = ScanSql(sql, bNullEmpty);
     const std::string& query = scan.sql;
     Err().Clear();
