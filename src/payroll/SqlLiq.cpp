@@ -2,7 +2,7 @@
 #include "payroll/SqlLiq.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "common/Log.h"
@@ -11,16 +11,33 @@
 
 namespace qsr {
 
+namespace {
+
+// The statement's characters are classified as ASCII, whatever the locale:
+// the rewrite runs for every query of the engine.
+bool Digito(char c) {
+    return c >= '0' && c <= '9';
+}
+bool Blanco(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+// A character that continues a number into a name or a decimal.
+bool SigueNumero(char c) {
+    return Digito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$';
+}
+
+}  // namespace
+
 std::string ParametrizaSql(const std::string& sql, DbParams& params) {
     std::string out;
     out.reserve(sql.size());
     const size_t n = sql.size();
-    char prev = 0;  // the last character copied that is not a blank
+    size_t copiado = 0;  // sql before this position is already in out
     size_t i = 0;
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"' || c == '[') {
-            // A quoted text or name is copied as it is ('' inside a text).
+            // A quoted text or name stays as it is ('' inside a text).
             const char cierre = c == '[' ? ']' : c;
             size_t j = i + 1;
             while (j < n) {
@@ -33,29 +50,31 @@ std::string ParametrizaSql(const std::string& sql, DbParams& params) {
                 }
                 ++j;
             }
-            const size_t fin = std::min(j + 1, n);
-            out.append(sql, i, fin - i);
-            prev = cierre;
-            i = fin;
+            i = std::min(j + 1, n);
             continue;
         }
-        if (std::isdigit(static_cast<unsigned char>(c)) && (prev == '=' || prev == '<' || prev == '>')) {
-            size_t j = i;
-            while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
-            const bool entero = j == n || !(std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_' ||
-                                             sql[j] == '.' || sql[j] == '$');
-            if (entero && j - i <= 15) {
-                params.emplace_back(std::stoll(sql.substr(i, j - i)));
-                out += '?';
-                prev = '?';
-                i = j;
-                continue;
-            }
+        if (!Digito(c)) {
+            ++i;
+            continue;
         }
-        out += c;
-        if (!std::isspace(static_cast<unsigned char>(c))) prev = c;
-        ++i;
+        // A run of digits is bound when it is compared (the character before
+        // it, blanks aside, is =, < or >) and is a whole number on its own.
+        size_t j = i;
+        while (j < n && Digito(sql[j])) ++j;
+        size_t k = i;
+        while (k > 0 && Blanco(sql[k - 1])) --k;
+        const char antes = k > 0 ? sql[k - 1] : 0;
+        if ((antes == '=' || antes == '<' || antes == '>') && (j == n || !SigueNumero(sql[j])) && j - i <= 15) {
+            long long v = 0;
+            std::from_chars(sql.data() + i, sql.data() + j, v);
+            params.emplace_back(v);
+            out.append(sql, copiado, i - copiado);
+            out += '?';
+            copiado = j;
+        }
+        i = j;
     }
+    out.append(sql, copiado, n - copiado);
     return out;
 }
 

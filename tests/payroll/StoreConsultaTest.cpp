@@ -21,6 +21,7 @@ TEST(ParametrizaSql, ReplacesOnlyComparedWholeNumbers) {
          {12, 202404}},
         {"x >= 202401 AND y<>0 AND z<5 AND w = 7", "x >= ? AND y<>? AND z<? AND w = ?", {202401, 0, 5, 7}},
         {"ImponAfp21227=5 And TipoMov=13", "ImponAfp21227=? And TipoMov=?", {5, 13}},
+        {"WHERE idEmpl =\r\n\t42 And 7<x", "WHERE idEmpl =\r\n\t? And 7<x", {42}},
         // Left as written: texts, quoted names, negative and decimal numbers,
         // numbers that are not compared, digits that run into a name.
         {"Descrip='a=5' And n=3", "Descrip='a=5' And n=?", {3}},
