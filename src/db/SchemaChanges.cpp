@@ -208,11 +208,18 @@ bool CreateQry(const DbRef& db, const std::string& name, const std::string& sql)
         }
     };
     try {
-        db->Execute("CREATE VIEW main." + QuoteIdent(name) + " AS " + sql, {});
-        if (works()) return true;
-        // A stored view reads only its own file: a query over a table of an
-        // attached file lives as a temporary view of this connection.
-        db->Execute("DROP VIEW main." + QuoteIdent(name), {});
+        {
+            // A stored view reads only its own file: one over a table of an
+            // attached file is tried inside a transaction that is rolled
+            // back, so the file is not written for a view that cannot stay.
+            DbTransaction trial(db);
+            db->Execute("CREATE VIEW main." + QuoteIdent(name) + " AS " + sql, {});
+            if (works()) {
+                trial.Commit();
+                return true;
+            }
+        }
+        // Such a query lives as a temporary view of this connection.
         db->Execute("CREATE TEMP VIEW " + QuoteIdent(name) + " AS " + sql, {});
         if (works()) return true;
         // Its tables are missing altogether: kept in the file, as it was asked.

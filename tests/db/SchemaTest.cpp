@@ -298,10 +298,13 @@ TEST_F(Links, QueryOverAttachedFileIsATemporaryView) {
     bool relink = false;
     std::string pwd;
     ASSERT_TRUE(LinkMdb(db, commonPath, "Param", "", relink, true, pwd));
+    const int64_t schemaVersion = db->Query("PRAGMA main.schema_version").values.at(0).I64();
     ASSERT_TRUE(CreateQry(db, "QArticFin",
                           "SELECT Codigo, left(Valor, InStr(Param.Valor,'##')-1) as Artic, Mid(Valor, "
                           "InStr(Valor,'##')+2) as Causa FROM Param WHERE idEmpresa=-1 And Tipo='ARTICFIN'"));
     EXPECT_EQ(db->FindObject("QArticFin").schema, "temp");
+    // Made at every company opening: the company file itself is not written.
+    EXPECT_EQ(db->Query("PRAGMA main.schema_version").values.at(0).I64(), schemaVersion);
     RecordsetPtr rs = OpenRs(db, "SELECT * FROM QArticFin");
     ASSERT_TRUE(rs);
     ASSERT_FALSE(rs->Eof());
