@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/TextFold.h"
@@ -81,16 +82,6 @@ std::string XdgDownloadDir() {
     // A download folder equal to the home folder means "not set".
     if (v.empty() || v == HomeDir()) return std::string();
     return v;
-}
-
-// Day number of a date the way the date construction of the Windows program
-// makes it: a month or day out of range carries into the next month or year.
-int32_t DateSerialCarry(int year, int month, int day) {
-    const int m0 = month - 1;
-    const int yearCarry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
-    year += yearCarry;
-    month = m0 - yearCarry * 12 + 1;
-    return static_cast<int32_t>(DaysFromCivil(year, month, 1) + (day - 1));
 }
 
 // --- network adapters -----------------------------------------------------
@@ -263,14 +254,14 @@ void SplitProductName(const std::string& product, int32_t& exeDate, std::string&
     text = product;
     if (p.size() >= 8 && AllDigits(p.substr(p.size() - 8))) {
         const std::string t = p.substr(p.size() - 8);
-        exeDate = DateSerialCarry(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)),
-                                  std::stoi(t.substr(6, 2)));
+        exeDate = static_cast<int32_t>(
+            DateSerialVb(std::stoi(t.substr(0, 4)), std::stoi(t.substr(4, 2)), std::stoi(t.substr(6, 2))));
         text = TrimBlanks(p.substr(0, p.size() - 8));
     } else if (p.size() >= 6 && AllDigits(p.substr(p.size() - 6))) {
         const std::string t = p.substr(p.size() - 6);
         const int yy = std::stoi(t.substr(0, 2));
-        exeDate = DateSerialCarry(yy >= 90 ? 1900 + yy : 2000 + yy, std::stoi(t.substr(2, 2)),
-                                  std::stoi(t.substr(4, 2)));
+        exeDate = static_cast<int32_t>(DateSerialVb(yy >= 90 ? 1900 + yy : 2000 + yy, std::stoi(t.substr(2, 2)),
+                                                    std::stoi(t.substr(4, 2))));
         text = TrimBlanks(p.substr(0, p.size() - 6));
     }
 }
