@@ -9,17 +9,12 @@
 #include "common/Env.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
+#include "common/TextFold.h"
 #include "common/Texto.h"
 
 namespace qsr {
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // Splits a day number into its whole day and the second of that day, the
 // time rounded to the nearest second (a time that rounds to midnight moves to
@@ -140,7 +135,7 @@ double ParseFecha(const std::string& text, const std::string& order, bool withTi
         timePart = TrimBlanks(t.substr(blank + 1));
     }
 
-    const std::string ord = Lower(order);
+    const std::string ord = LCase(order);
     char sep = '\0';
     if (datePart.find('/') != std::string::npos) {
         sep = '/';
