@@ -51,7 +51,10 @@ std::string DigitoRut(double number) {
     return std::string(1, static_cast<char>('0' + 11 - r));
 }
 
-bool RutValido(const std::string& text) {
+namespace {
+
+// The number of a RUT text whose check digit is right, or -1.
+double CheckedRutNumber(const std::string& text) {
     std::string t = WithoutDots(TrimBlanks(text));
     for (char& c : t)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -62,22 +65,23 @@ bool RutValido(const std::string& text) {
         numberPart = t.substr(0, dash);
         check = t.substr(dash + 1);
     } else {
-        if (t.empty()) return false;
+        if (t.empty()) return -1;
         numberPart = t.substr(0, t.size() - 1);
         check = t.substr(t.size() - 1);
     }
     const double n = PieceNumber(numberPart);
-    if (!(n >= 0 && n < kRutLimit)) return false;
-    if (n == 0 && (dash == std::string::npos || TrimBlanks(numberPart) != "0")) return false;
-    return check == DigitoRut(n);
+    if (!(n >= 0 && n < kRutLimit)) return -1;
+    if (n == 0 && (dash == std::string::npos || TrimBlanks(numberPart) != "0")) return -1;
+    return check == DigitoRut(n) ? n : -1;
 }
 
+}  // namespace
+
+bool RutValido(const std::string& text) { return CheckedRutNumber(text) >= 0; }
+
 int32_t RutNum(const std::string& text) {
-    if (!RutValido(text)) return 0;
-    const std::string t = WithoutDots(TrimBlanks(text));
-    const auto dash = t.find('-');
-    const std::string numberPart = dash != std::string::npos ? t.substr(0, dash) : t.substr(0, t.size() - 1);
-    return CLngVb(PieceNumber(numberPart));
+    const double n = CheckedRutNumber(text);
+    return n < 0 ? 0 : CLngVb(n);
 }
 
 std::string FmtRut(double number) {
