@@ -12,8 +12,6 @@
 #include "common/Log.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
-#include "db/DbSession.h"
-#include "db/SqlBuilders.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
@@ -96,11 +94,7 @@ bool EtapaInicio(Calculo& c) {
     // The month's negative-balance bonus is made again, if still wanted, at
     // the end of the calculation; a calculation of the legal figures alone
     // asks nothing and so keeps the one the user accepted.
-    if (!c.bSoloLegal)
-        DeleteJoin(DbSession.Db, "Bonos",
-                   FiltroMes(ctx, liq) + " And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip='" +
-                       kDescBonoSaldoNeg + "'",
-                   false);
+    if (!c.bSoloLegal) BorraBonoSaldoNeg(ctx, liq, false);
 
     {
         Consulta q("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +

@@ -41,6 +41,11 @@ int32_t Borra(const std::string& tabla, const std::string& filtro, const DbParam
 
 }  // namespace
 
+int32_t BorraBonoSaldoNeg(const PayrollContext& ctx, const RegLiquidacion& liq, bool bMsg) {
+    return Borra("Bonos", kFiltroBono, ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg),
+                 bMsg);
+}
+
 void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
     const int32_t empresa = ctx.empresa.idEmpresa;
     const int32_t mesSig = AnoMesAdd(liq.AnoMes, 1);
@@ -49,7 +54,7 @@ void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
 
     if (!bCarry) {
         Borra("Prestamos", kFiltroPrest, filtroPrest, true);
-        Borra("Bonos", kFiltroBono, filtroBono, true);
+        BorraBonoSaldoNeg(ctx, liq, true);
         return;
     }
 

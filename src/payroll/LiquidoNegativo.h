@@ -29,4 +29,9 @@ inline constexpr const char* kDescPrestSaldoNeg = "(Descuento por saldo negativo
 // call it, since it would remove a carry-over the user accepted.
 void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry);
 
+// Removes the carry-over bonus of the record's month (the calculation removes
+// it when it starts and books it again at the end when still wanted).  The
+// rows removed, -1 on failure (shown with bMsg).
+int32_t BorraBonoSaldoNeg(const PayrollContext& ctx, const RegLiquidacion& liq, bool bMsg);
+
 }  // namespace qsr
