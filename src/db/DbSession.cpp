@@ -179,7 +179,7 @@ RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams*
     try {
         if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
         if (scan.ampersand) RefuseAmpersand();
-        rs = std::make_shared<Recordset>(db->Query(query, params ? *params : DbParams{}), query);
+        rs = std::make_shared<Recordset>(db->Query(query, params ? *params : DbParams{}));
     } catch (const std::exception& e) {
         SetErr(e);
     }

@@ -22,7 +22,7 @@ const DbValue& Field::Value() const {
     return *value_;
 }
 
-Recordset::Recordset(DbResult result, std::string sql) : result_(std::move(result)), sql_(std::move(sql)) {
+Recordset::Recordset(DbResult result) : result_(std::move(result)) {
     if (!result_.columns) result_.columns = std::make_shared<DbColumns>();
 }
 

@@ -44,7 +44,7 @@ enum : int32_t {
 
 class Recordset {
 public:
-    Recordset(DbResult result, std::string sql);
+    explicit Recordset(DbResult result);
 
     bool Eof() const { return !open_ || row_ >= result_.rows; }
     // Moves to the next row; QsrError 3021 when already past the last.
@@ -60,7 +60,6 @@ public:
 
     void Close();
     bool IsOpen() const { return open_; }
-    const std::string& Sql() const { return sql_; }
 
 private:
     void CheckOpen() const;
@@ -68,7 +67,6 @@ private:
     DbResult result_;
     size_t row_ = 0;
     bool open_ = true;
-    std::string sql_;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
