@@ -12,7 +12,6 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "db/DbSession.h"
 #include "payroll/CalcComun.h"
 #include "payroll/CalcEtapas.h"
 #include "payroll/ReglasLiq.h"
@@ -72,8 +71,8 @@ bool EtapaDescuentos(Calculo& c) {
             int32_t valor = 0;
             if (!ValorLinea(liq, l, "Prestamos", valor)) return false;
             Suma(liq.Prestamo, valor, "préstamos");
-            ExecSql(DbSession.Db, "UPDATE Prestamos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp +
-                                      " And idPrestamo=" + Txt(l.id) + clave);
+            EjecutaSql("UPDATE Prestamos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp + " And idPrestamo=" +
+                       Txt(l.id) + clave);
         }
 
         lineas.clear();
@@ -86,8 +85,8 @@ bool EtapaDescuentos(Calculo& c) {
             int32_t dias = 0;
             valor = ProporcDias(liq, valor, dias, l.proporc);
             Suma(liq.OtrosDesc, valor, "otros descuentos");
-            ExecSql(DbSession.Db, "UPDATE Descuentos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp +
-                                      " And idDescuento=" + Txt(l.id) + clave);
+            EjecutaSql("UPDATE Descuentos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp + " And idDescuento=" +
+                       Txt(l.id) + clave);
         }
 
         if (c.Ordinario() &&

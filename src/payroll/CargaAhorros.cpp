@@ -6,7 +6,6 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "db/DbSession.h"
 #include "payroll/CalcComun.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
@@ -131,9 +130,8 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorPsEmpresa = 0;
                 conocido = false;
             }
-            ExecSql(DbSession.Db, "UPDATE APVCEmp SET ValorPsEmpleado=" + Txt(e.ValorPsEmpleado) +
-                                      ", ValorPsEmpresa=" + Txt(e.ValorPsEmpresa) + ClaveMes(ctx, liq) +
-                                      " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
+            EjecutaSql("UPDATE APVCEmp SET ValorPsEmpleado=" + Txt(e.ValorPsEmpleado) + ", ValorPsEmpresa=" +
+                       Txt(e.ValorPsEmpresa) + ClaveMes(ctx, liq) + " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
             if (!conocido) continue;
         }
         liq.APVCEmpl += e.ValorPsEmpleado;
@@ -155,9 +153,8 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
             if (!ValorAhorro("Dep. Conv.", e.TipoDepConv, e.ValorDepConv, liq.BaseAPV, liq.ValorUF, liq.Nombre,
                              e.ValorDepConvPs))
                 return false;
-            ExecSql(DbSession.Db, "UPDATE APVEmp SET ValorAPVPs=" + Txt(e.ValorAPVPs) +
-                                      ", ValorDepConvPs=" + Txt(e.ValorDepConvPs) + ClaveMes(ctx, liq) +
-                                      " AND idAPVEmp=" + Txt(e.idAPVEmp));
+            EjecutaSql("UPDATE APVEmp SET ValorAPVPs=" + Txt(e.ValorAPVPs) + ", ValorDepConvPs=" +
+                       Txt(e.ValorDepConvPs) + ClaveMes(ctx, liq) + " AND idAPVEmp=" + Txt(e.idAPVEmp));
         }
         Suma(liq.APV, e.ValorAPVPs, "APV");
         if (e.idRegimen != 1) Suma(liq.APVRegB, e.ValorAPVPs, "APV");
@@ -211,8 +208,8 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuenta2Ps = 0;
                 conocido = false;
             }
-            ExecSql(DbSession.Db, "UPDATE Cuenta2Emp SET ValorCuenta2Ps=" + Txt(e.ValorCuenta2Ps) +
-                                      ClaveMes(ctx, liq) + " AND idCuenta2Emp=" + Txt(e.idCuenta2Emp));
+            EjecutaSql("UPDATE Cuenta2Emp SET ValorCuenta2Ps=" + Txt(e.ValorCuenta2Ps) + ClaveMes(ctx, liq) +
+                       " AND idCuenta2Emp=" + Txt(e.idCuenta2Emp));
             if (!conocido) continue;
         }
         Suma(liq.AFPCuenta2, e.ValorCuenta2Ps, "cuenta 2");
@@ -289,8 +286,8 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuotaPS = 0;
                 conocido = false;
             }
-            ExecSql(DbSession.Db, "UPDATE CredCaja SET ValorCuotaPS=" + Txt(e.ValorCuotaPS) + ClaveMes(ctx, liq) +
-                                      " AND idCredCaja=" + Txt(e.IdCredCaja));
+            EjecutaSql("UPDATE CredCaja SET ValorCuotaPS=" + Txt(e.ValorCuotaPS) + ClaveMes(ctx, liq) +
+                       " AND idCredCaja=" + Txt(e.IdCredCaja));
             if (!conocido) continue;
         }
         Suma(liq.CredCCAFValor, e.ValorCuotaPS, "créditos CCAF");

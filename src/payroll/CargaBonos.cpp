@@ -7,7 +7,6 @@
 
 #include "common/Msg.h"
 #include "common/VbFormat.h"
-#include "db/DbSession.h"
 #include "payroll/CalcComun.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
@@ -104,8 +103,8 @@ bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bo
     if (l.hExtra && l.codLRE != kLreSobresueldo) Suma(liq.BonosHExtra, v, "bonos de horas extra");
 
     if (bGrabar)
-        ExecSql(DbSession.Db, "UPDATE " + tabla + " SET Valor=" + Txt(v) + " WHERE idEmpresa=" +
-                                  Txt(ctx.empresa.idEmpresa) + " And " + campoId + "=" + Txt(l.id));
+        EjecutaSql("UPDATE " + tabla + " SET Valor=" + Txt(v) + " WHERE idEmpresa=" + Txt(ctx.empresa.idEmpresa) +
+                   " And " + campoId + "=" + Txt(l.id));
     return true;
 }
 

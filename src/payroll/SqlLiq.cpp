@@ -127,6 +127,14 @@ std::string Consulta::Txt(const std::string& campo) const {
     return rs_->Value(campo).Str();
 }
 
+int32_t EjecutaSql(const std::string& sql) {
+    DbParams params;
+    const std::string texto = ParametrizaSql(sql, params);
+    const int32_t n = ExecSql(DbSession.Db, texto, params);
+    if (n < 0) WriteLog("EjecutaSql: " + sql);
+    return n;
+}
+
 double LeeNumero(const std::string& sql, const std::string& campo) {
     Consulta q(sql);
     return q.Eof() ? 0 : q.Dbl(campo);

@@ -51,6 +51,13 @@ private:
 // values of their own go through it.
 std::string ParametrizaSql(const std::string& sql, DbParams& params);
 
+// Runs one of the engine's statements that write (the peso values written
+// back to the month's rows) through ExecSql with the same rewrite: the
+// compared whole numbers bound, so the statement text repeats from one row
+// and employee to the next.  The rows affected, or -1 after ExecSql's
+// message, with the statement as written in the log.
+int32_t EjecutaSql(const std::string& sql);
+
 // The first row's column as a number; 0 without a row or for NULL.
 double LeeNumero(const std::string& sql, const std::string& campo);
 

@@ -65,8 +65,8 @@ void UpdImpuestos(int32_t anoMes, double utm) {
 }
 
 int32_t BuscaTramoImpto(double base, int32_t anoMes) {
-    Consulta q("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = " + std::to_string(anoMes) + " AND (" +
-               StrDbl(Redondea(base, 0)) + " BETWEEN Desde AND Hasta)");
+    Consulta q("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)",
+               {DbValue(anoMes), DbValue(Redondea(base, 0))});
     if (q.Eof()) {
         MsgLog("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
                    Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0),
