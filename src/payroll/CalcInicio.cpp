@@ -96,10 +96,13 @@ bool EtapaInicio(Calculo& c) {
     // asks nothing and so keeps the one the user accepted.
     if (!c.bSoloLegal) BorraBonoSaldoNeg(ctx, liq, false);
 
+    // The month's health row, when there is one, names the insurer.
+    bool hayPlanMes = false;
     {
         Consulta q("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
                    Txt(liq.AnoMes) + " And idEmpresa=" + emp);
-        if (!q.Eof()) liq.idIsapre = q.Lng("idIsapre");
+        hayPlanMes = !q.Eof();
+        if (hayPlanMes) liq.idIsapre = q.Lng("idIsapre");
     }
     if (liq.TipoPlazo == 1) {
         Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
@@ -134,14 +137,12 @@ bool EtapaInicio(Calculo& c) {
     // The legal gratification is at most 4.75 minimum incomes a year.
     liq.TopeGratif = liq.IMMGeneral * 4.75 / 12;
 
-    if (liq.idIsapre > 1) {
-        Consulta q("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes));
-        if (q.Eof()) {
-            MsgLog("¡ADVERTENCIA!\r\nFalta el valor del plan de salud para " + liq.Nombre + "\r\nen el período " +
-                       FmtAnoMes(liq.AnoMes, 0),
-                   vbExclamation);
-            c.resultado = false;
-        }
+    // An Isapre member needs the month's health row for the plan's value.
+    if (liq.idIsapre > 1 && !hayPlanMes) {
+        MsgLog("¡ADVERTENCIA!\r\nFalta el valor del plan de salud para " + liq.Nombre + "\r\nen el período " +
+                   FmtAnoMes(liq.AnoMes, 0),
+               vbExclamation);
+        c.resultado = false;
     }
 
     if (c.Ordinario() && !c.bSoloLegal) {

@@ -97,6 +97,30 @@ TEST_F(CalcLiq, MissingHealthRowMarksTheRunAndCompletesThePayslip) {
     EXPECT_GT(l.Liquido, 0);
 }
 
+// An Isapre member needs the month's health row for the value of his plan;
+// a member of the public fund is only told of the missing contribution row.
+TEST_F(CalcLiq, IsapreMemberWithoutTheMonthsHealthRowIsToldThePlanIsMissing) {
+    const struct {
+        int32_t idIsapre;
+        bool filaSalud;
+        bool aviso;
+    } casos[] = {{kBanmedica, false, true}, {kBanmedica, true, false}, {kFonasa, false, false}};
+    for (const auto& c : casos) {
+        Sink().Clear();
+        Empleado e;
+        e.idIsapre = c.idIsapre;
+        const int32_t id = NuevoEmpleado(e);
+        Sueldo(id, 1000000, 0);
+        if (c.filaSalud) Salud(id, c.idIsapre, 4.5);
+        bool ok = true;
+        Calcula(id, &ok);
+        EXPECT_EQ(Mostrado("Falta el valor del plan de salud para Sr. Perez Soto Juan\r\nen el período Mar 2024"),
+                  c.aviso)
+            << c.idIsapre << " " << c.filaSalud;
+        EXPECT_EQ(ok, c.filaSalud) << c.idIsapre << " " << c.filaSalud;
+    }
+}
+
 // A re-liquidation month: the marked warnings end with "(reliquidación)",
 // and a negative sub-total is neither asked about nor carried over.
 TEST_F(CalcLiq, ReliquidationMonthMarksWarningsAndNeverCarriesOver) {
