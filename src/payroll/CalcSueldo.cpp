@@ -75,6 +75,8 @@ struct FilaSueldo {
     double adicSalud = 0;
     int32_t monAdicSalud = 0;
     bool retenc3P = false;
+    // The row's day entries, for the day count.
+    DatosDiasMes dias;
 };
 
 bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSueldo& f) {
@@ -82,7 +84,7 @@ bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSue
                ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, "
                "IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab"
                ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet"
-               ",s.OtrasHrsExt, s.idCCosto, CCostos.CCosto, CCostos.Descrip"
+               ",s.OtrasHrsExt, s.idCCosto, CCostos.CCosto, CCostos.Descrip, s.DiasMensuales, s.DiasSemana, s.HorasSem"
                ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.idZona, s.TSueldo, "
                "s.PTPesado,s.RebBImptoEx, s.AdicAfp, s.SegCovid, s.AFP_FCS"
                ",IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud"
@@ -134,6 +136,13 @@ bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSue
     f.adicSalud = q.Dbl("AdicSalud");
     f.monAdicSalud = q.Lng("monAdicSalud");
     f.retenc3P = q.Flag("Retenc3P");
+    f.dias.haySueldo = true;
+    f.dias.sueldoDiasNoTrab = q.Dbl("DiasNoTrab");
+    f.dias.minAtrasos = f.minAtrasos;
+    f.dias.diasLicenc = q.Lng("DiasLicenc");
+    f.dias.diasMensuales = q.Dbl("DiasMensuales");
+    f.dias.diasSemana = q.Dbl("DiasSemana");
+    f.dias.horasSem = q.Dbl("HorasSem");
     return true;
 }
 
@@ -200,7 +209,7 @@ bool EtapaSueldo(Calculo& c) {
     }
     liq.TSueldo = f.tSueldo == 0 ? 1 : f.tSueldo;
 
-    if (!CalcDiasTrab(ctx, liq, true)) return false;
+    if (!CalcDiasTrab(ctx, liq, true, f.dias)) return false;
 
     if (liq.Regimen == 0 && liq.idAFP >= 1 && liq.DiasLicTotal == 0) liq.AdicAFP = f.adicAfp;
     liq.idCCosto = f.idCCosto;
@@ -245,7 +254,10 @@ bool EtapaSueldo(Calculo& c) {
 
     if (liq.TSueldo == 2) {
         liq.SueldoDiario = PesosLng(liq.SueldoBase, "sueldo diario");
-        if (!LeeAsistDiaria(ctx, liq)) c.resultado = false;
+        // The attendance as the day count read it (a day count without it
+        // has stopped the stage already).
+        liq.DiasTrab = static_cast<float>(f.dias.asistDiasTrab);
+        liq.DiasFest = f.dias.asistDiasFest;
         liq.SueldoBase = static_cast<double>(liq.DiasPago) * liq.SueldoDiario;
         liq.DiasTrabReal = liq.DiasTrab;
     }

@@ -228,8 +228,11 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
     return resultado;
 }
 
-bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
-    DatosDiasMes d;
+namespace {
+
+// Reads the month's rows of the day count into d; the salary row only when
+// leeSueldo.
+void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, DatosDiasMes& d, bool leeSueldo) {
     const std::string filtro = " WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
                                " And idEmpl=" + std::to_string(liq.idEmpl) + " AND AnoMes=" + std::to_string(liq.AnoMes);
     const bool hayMov = liq.DiaDesde21227 > 0 && liq.Hasta21227 >= liq.DiaDesde21227;
@@ -255,7 +258,7 @@ bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
         for (; !q.Eof(); q.MoveNext())
             d.libres.push_back({q.Lng("Tipo"), q.Dbl("N"), q.Dbl("nHab"), q.Dbl("nHora")});
     }
-    {
+    if (leeSueldo) {
         Consulta q("SELECT DiasNoTrab, MinAtrasos, DiasLicenc, DiasMensuales, DiasSemana, HorasSem FROM Sueldos" + filtro);
         if (!q.Eof()) {
             d.haySueldo = true;
@@ -268,7 +271,19 @@ bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
         }
     }
     if (liq.TSueldo == 2) d.hayAsistencia = LeeAsistDiariaDatos(liq.idEmpl, liq.AnoMes, d.asistDiasTrab, d.asistDiasFest);
+}
+
+}  // namespace
+
+bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
+    DatosDiasMes d;
+    LeeDatosDiasMes(ctx, liq, d, true);
     return CalcDiasTrabDatos(ctx.opciones, liq, d, bMsg);
+}
+
+bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg, DatosDiasMes& datos) {
+    LeeDatosDiasMes(ctx, liq, datos, false);
+    return CalcDiasTrabDatos(ctx.opciones, liq, datos, bMsg);
 }
 
 int32_t GetDiasTrab(PayrollContext& ctx, int32_t anoMes, int32_t idEmpl) {

@@ -55,6 +55,10 @@ struct DatosDiasMes {
 // employee has no attendance row (counting completes).  bMsg shows the
 // warnings of the count and caps the leave at the agreed days.
 bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg);
+// The same for a caller that has read the month's salary row already: datos
+// comes with haySueldo and the salary row's fields set; the other rows are
+// read into it.
+bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg, DatosDiasMes& datos);
 
 // The counting itself on rows already read.
 bool CalcDiasTrabDatos(const OpcionesLiq& opciones, RegLiquidacion& liq, const DatosDiasMes& datos,

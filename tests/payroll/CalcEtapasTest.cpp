@@ -1,7 +1,8 @@
 // Single rules of the calculation's stages, each on a whole payslip of March
 // 2024 with figures worked by hand: an entered gratification in a month of
 // hire, a contract that became indefinite during the month, the company's
-// extreme-zone rebate and the family allowance of fewer than 25 days.
+// extreme-zone rebate, the family allowance of fewer than 25 days and the
+// days of a daily wage.
 #include <gtest/gtest.h>
 
 #include "CalcFixture.h"
@@ -95,3 +96,32 @@ TEST_F(CalcEtapas, FamilyAllowanceOfFewerThanTwentyFiveDays) {
 }
 
 }  // namespace
+
+// A daily wage of 30.000 with 20 days and 5 Sundays and holidays in the
+// month's attendance: the days come from the attendance and the base salary
+// is 20 x 30.000 = 600.000.  Without an attendance row the calculation stops
+// with its message, shown once.
+TEST_F(CalcEtapas, DailyWageTakesTheDaysFromTheAttendance) {
+    const int32_t id = NuevoEmpleado({});
+    const std::string s = std::to_string(id);
+    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, DiasMensuales, "
+         "DiasSemana) VALUES (1, 202403, " + s + ", 30000, 0, 2, 45, 30, 5)");
+    Salud(id, kFonasa, 0);
+
+    bool ok = true;
+    Calcula(id, &ok);
+    EXPECT_FALSE(ok);
+    int mensajes = 0;
+    for (const auto& m : Sink().shown)
+        if (m.text.find("No se ha ingresado la asistencia diaria de Sr. Perez Soto Juan") != std::string::npos)
+            ++mensajes;
+    EXPECT_EQ(mensajes, 1);
+
+    Exec("INSERT INTO AsistDiario (idEmpl, AnoMes, idEmpresa, DiasTrab, DiasFest) VALUES (" + s + ", 202403, 1, 20, 5)");
+    const RegLiquidacion l = Calcula(id, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_FLOAT_EQ(l.DiasTrab, 20);
+    EXPECT_EQ(l.DiasFest, 5);
+    EXPECT_EQ(l.SueldoDiario, 30000);
+    EXPECT_DOUBLE_EQ(l.SueldoBase, 600000);
+}
