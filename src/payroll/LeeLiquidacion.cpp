@@ -45,14 +45,9 @@ std::string Txt(int32_t n) { return std::to_string(n); }
 // when there is one), the health plan, the cost centre and the names.
 bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
     const std::string emp = Txt(ctx.empresa.idEmpresa);
-    const std::string clave = " WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" + Txt(liq.AnoMes);
-    {
-        Consulta q("SELECT idIsapre FROM IsapreEmp" + clave);
-        if (!q.Eof()) liq.idIsapre = q.Lng("idIsapre");
-    }
     if (liq.TipoPlazo == 1) {
-        Consulta q("SELECT Desde FROM MovPersonal" + clave + " And idEmpresa=" + emp +
-                   " And TipoMov=" + Txt(kMovPasoIndefinido));
+        Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" + Txt(liq.AnoMes) +
+                   " And idEmpresa=" + emp + " And TipoMov=" + Txt(kMovPasoIndefinido));
         if (!q.Eof()) liq.DiasAntesIndef = std::min(DayVb(q.Lng("Desde")), 30);
     }
     if (liq.IdExCajaReg == -2) {
@@ -66,7 +61,7 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
         "SELECT s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, ComisAFP.Comision as ComisAFP, "
         "ComisAFP.ComPens, ComisAFP.ComSIS, s.Comision as SComision"
         ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, AFP.AFP, "
-        "IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab"
+        "IsapreEmp.idIsapre, IsapreEmp.idIsapreEmp, Isapres.Isapre, s.DiasNoTrab"
         ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet, s.SueldoBase"
         ",s.OtrasHrsExt, s.idCCosto, s.DiasMensuales, s.HorasSem, s.DiasSemana, CCostos.CCosto, CCostos.Descrip"
         ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.MinAtrasos, s.idZona, "
@@ -97,6 +92,8 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
                vbExclamation);
         return false;
     }
+    // The month's health row, when there is one, names the insurer.
+    if (!q.IsNull("idIsapreEmp")) liq.idIsapre = q.Lng("idIsapre");
     liq.idCCosto = q.Lng("idCCosto");
     liq.CCosto = q.Txt("CCosto");
     liq.Descrip = q.Txt("Descrip");
@@ -345,18 +342,7 @@ bool LeeLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, bool bCompleto) {
         }
     }
 
-    // 8. Days.
-    const std::string clave = " WHERE idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes);
-    liq.DiasLic = static_cast<float>(Redondea(LeeNumero("SELECT Sum(nDias) as N FROM Licencias" + clave, "N"), 1));
-    for (Consulta q("SELECT Tipo, Sum(nDias) as N FROM DiasLibres" + clave + " GROUP BY Tipo"); !q.Eof();
-         q.MoveNext()) {
-        const int32_t tipo = q.Lng("Tipo");
-        const double n = Redondea(q.Dbl("N"), 1);
-        if (tipo == 1)
-            liq.DiasVacac = static_cast<float>(n);
-        else if (tipo == 4 || tipo == 6)
-            liq.DiasNoTrab = static_cast<float>(liq.DiasNoTrab + n);
-    }
+    // 8. Days: the day count reads the month's leave and days off itself.
     LeeHorasDomingo(ctx, liq, 1.0);
     CalcDiasTrab(ctx, liq, true);
 

@@ -182,3 +182,20 @@ TEST_F(LeeLiquidacionTest, OlderResultsAreCompletedForTheRecordOnly) {
     EXPECT_FALSE(LeeLiquidacion(ctx, liq, true));
     EXPECT_TRUE(Sink().shown.empty());
 }
+
+// The month result does not keep the vacation days: the reload takes them
+// from the month's days off, as the calculation did (5 days, 3 of them
+// working days).
+TEST_F(LeeLiquidacionTest, ReloadCountsTheMonthsVacationDays) {
+    Exec("INSERT INTO DiasLibres (idEmpl, AnoMes, DiaInicio, nDias, idEmpresa, Tipo, nHabiles) VALUES "
+         "(1, 202404, 10, 5, 1, 1, 3)");
+    RegLiquidacion calc = Liq();
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, calc, "Emitir"));
+    ctx.empresa.anoMesTrabajo = 202405;
+    RegLiquidacion leido = Liq();
+    ASSERT_TRUE(LeeLiquidacion(ctx, leido, true));
+    EXPECT_EQ(leido.DiasVacac, 5.0f);
+    EXPECT_EQ(leido.DiasVacacHab, 3.0f);
+    EXPECT_EQ(leido.DiasVacac, calc.DiasVacac);
+    EXPECT_EQ(leido.DiasTrabReal, calc.DiasTrabReal);
+}
