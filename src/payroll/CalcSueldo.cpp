@@ -19,6 +19,7 @@
 #include "payroll/CargaMes.h"
 #include "payroll/DiasTrab.h"
 #include "payroll/Empleado.h"
+#include "payroll/Ley21227.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
@@ -184,7 +185,7 @@ bool EtapaSueldo(Calculo& c) {
                                        "CSisM"));
         }
         liq.AFP_FCS = f.afpFcs;
-        if (liq.AFP_FCS && liq.TipoMov21227 != 13 && liq.TipoMov21227 != 14) {
+        if (liq.AFP_FCS && !EsSuspension21227(liq.TipoMov21227)) {
             MsgLog("No puede rebajar el 10% de AFP si no está con Suspensión.", vbExclamation);
             liq.AFP_FCS = false;
             return false;
@@ -347,7 +348,7 @@ bool EtapaSueldo(Calculo& c) {
                                     "asignación familiar");
                 AddNota(liq, "Se proporciona la Asignación Familiar porque trabajó menos de 25 días.");
             }
-            if ((liq.TipoMov21227 == 13 || liq.TipoMov21227 == 14) && c.Ordinario() && !c.bSoloLegal &&
+            if (EsSuspension21227(liq.TipoMov21227) && c.Ordinario() && !c.bSoloLegal &&
                 liq.AsigFamiliar > 0)
                 MsgLog("Segun el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspension por la "
                        "Ley 21227 el pago de la Asignación Familiar lo hace directamente el IPS o la CCAF, según "
@@ -388,7 +389,7 @@ bool EtapaSueldo(Calculo& c) {
     liq.FactorDiasPago = static_cast<double>(liq.DiasPago) / liq.DiasPactados;
     double diasColMov = liq.DiasPago;
     if (op.DescVacMovCol != 0) diasColMov -= liq.DiasVacac;
-    if (liq.TipoMov21227 == 15) diasColMov += liq.Dias21227;
+    if (liq.TipoMov21227 == kMovReduccion21227) diasColMov += liq.Dias21227;
     liq.FactorColMov = std::clamp(diasColMov / liq.DiasPactados, 0.0, 1.0);
     if (liq.TSueldo == 1)
         liq.ValNoTrab = RedondeaLng((1 - liq.FactorDiasPago) * liq.SueldoBase, "días no trabajados");

@@ -9,6 +9,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "payroll/CargaMes.h"
+#include "payroll/Ley21227.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -63,7 +64,7 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
     const int32_t nLic = d.nLic;
 
     // 4. Leave inside a suspension.
-    if (liq.DiaDesde21227 > 0 && liq.TipoMov21227 != 15 && d.diasLicEnSuspension > 0) {
+    if (liq.DiaDesde21227 > 0 && liq.TipoMov21227 != kMovReduccion21227 && d.diasLicEnSuspension > 0) {
         MsgLog("No se puede poner licencias dentro de una Suspensión.\r\n"
                "Ponga las licencias a principio de la Suspensión y ponga la Suspensión a continuación",
                vbExclamation);
@@ -241,7 +242,7 @@ void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, Datos
     // Leave and days off that start inside a reduction of working time are
     // handled by the Law 21.227 amounts, not here.
     const std::string fueraReduccion =
-        (hayMov && liq.TipoMov21227 == 15) ? " And (NOT (" + periodo + "))" : std::string();
+        (hayMov && liq.TipoMov21227 == kMovReduccion21227) ? " And (NOT (" + periodo + "))" : std::string();
     const std::string sqlLic =
         "SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N FROM Licencias" + filtro;
     {
@@ -251,7 +252,8 @@ void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, Datos
             d.diasLic = q.Dbl("N");
         }
     }
-    if (hayMov && liq.TipoMov21227 != 15) d.diasLicEnSuspension = LeeNumero(sqlLic + " And (" + periodo + ")", "N");
+    if (hayMov && liq.TipoMov21227 != kMovReduccion21227)
+        d.diasLicEnSuspension = LeeNumero(sqlLic + " And (" + periodo + ")", "N");
     {
         Consulta q("SELECT Tipo, Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres" + filtro +
                    fueraReduccion + " GROUP BY Tipo");

@@ -290,7 +290,7 @@ bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
         if (!liq.TienePactado21227)
             liq.ImponPactado21227 = std::max(q.Lng("ImponPactado21227"), liq.ImponSC21227);
         liq.PlanPs21227 = PesosLng(static_cast<double>(liq.PlanUF21227) * liq.ValorUF, "plan de salud");
-        if (liq.TipoMov21227 == 15) liq.Salud7Red21227 = PesosLng(liq.ImponAfp21227 * 0.07, "salud 7%");
+        if (liq.TipoMov21227 == kMovReduccion21227) liq.Salud7Red21227 = PesosLng(liq.ImponAfp21227 * 0.07, "salud 7%");
     }
     return true;
 }
@@ -389,7 +389,7 @@ bool LeeLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, bool bCompleto) {
                                     liq.AfVolAhorro + liq.AfVolCap + liq.CredCCAFValor,
                                 "otros descuentos");
     double legales = static_cast<double>(liq.APVCEmpl) + liq.AFP + liq.Isapre + liq.SegCes + liq.APV + liq.CotTPesado;
-    if (liq.TipoMov21227 == 15)
+    if (liq.TipoMov21227 == kMovReduccion21227)
         legales += static_cast<double>(liq.CotAfp21227) + liq.CotSalud21227 + liq.CotSCesTrab21227;
     liq.TotPrevision = PesosLng(legales, "total previsión");
 

@@ -25,7 +25,8 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
 
     Consulta q("SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227"
                " FROM MovPersonal WHERE idEmpresa=" +
-               emp + " And AnoMes=" + mes + " And idEmpl=" + empl + " And TipoMov >= 13 And TipoMov <= 15");
+               emp + " And AnoMes=" + mes + " And idEmpl=" + empl + " And TipoMov >= " +
+               std::to_string(kMovSuspAutoridad21227) + " And TipoMov <= " + std::to_string(kMovReduccion21227));
     if (q.Eof()) return true;
 
     // The movement's days inside the month.

@@ -10,9 +10,16 @@
 
 namespace qsr {
 
-// The movement type of a reduction of working time (13 and 14 are
-// suspensions).
+// The movement types: suspension by an act of authority, suspension by
+// agreement and reduction of working time.
+inline constexpr int32_t kMovSuspAutoridad21227 = 13;
+inline constexpr int32_t kMovSuspPacto21227 = 14;
 inline constexpr int32_t kMovReduccion21227 = 15;
+
+// Either kind of suspension.
+inline constexpr bool EsSuspension21227(int32_t tipoMov) {
+    return tipoMov == kMovSuspAutoridad21227 || tipoMov == kMovSuspPacto21227;
+}
 // The law took effect in April 2020.
 inline constexpr int32_t kUltimoMesSinLey21227 = 202003;
 

@@ -356,7 +356,7 @@ bool CalcLey21227(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& mesEm
     int32_t baseAfpReg = 0;
     if (liq.TipoMov21227 == kMovReduccion21227) {
         BasesReduccion(ctx, liq, mesEmpr, bMsg, baseAfpReg);
-    } else if (liq.TipoMov21227 == 13 || liq.TipoMov21227 == 14) {
+    } else if (EsSuspension21227(liq.TipoMov21227)) {
         if (!BasesSuspension(ctx, liq, mesEmpr, bMsg, factor, baseAfpReg)) return false;
     } else {
         return true;
