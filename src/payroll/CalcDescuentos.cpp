@@ -20,7 +20,6 @@
 namespace qsr::calc {
 namespace {
 
-constexpr int32_t kValorUF = 3;
 // Article 58: deductions and loans at most 15 % of the total earnings; Caja
 // credits at most 30 % of the taxable earnings.
 constexpr double kTopeArt58 = 0.15;

@@ -29,8 +29,6 @@ namespace {
 
 // Personnel movement of a fixed-term contract that became indefinite.
 constexpr int32_t kMovPasoIndefinido = 8;
-// Unemployment-insurance option "more than eleven years contributing".
-constexpr int32_t kOptMas11Anos = 7;
 // Pension ages: men and women.
 constexpr int32_t kEdadPensionHombre = 65;
 constexpr int32_t kEdadPensionMujer = 60;
@@ -147,7 +145,7 @@ bool EtapaInicio(Calculo& c) {
 
     if (c.Ordinario() && !c.bSoloLegal) {
         std::string texto;
-        if (liq.OptSegCes == kOptMas11Anos && liq.AnosServ <= 11)
+        if (liq.OptSegCes == kOptSegCesMas11Anos && liq.AnosServ <= 11)
             texto = " no tiene más de 11 años cotizando, por lo tanto no correspondería la opción '... más de 11 años' "
                     "para el Seguro de Cesantía.";
         else if (liq.AnosServ > 11 && liq.OptSegCes == 1)
@@ -155,7 +153,7 @@ bool EtapaInicio(Calculo& c) {
                     "para el Seguro de Cesantía.";
         if (!texto.empty()) MsgLog(ProperCase(liq.Nombre) + texto, vbExclamation);
     }
-    if (liq.OptSegCes == kOptMas11Anos) AddNota(liq, "Tiene más de 11 años cotizando.");
+    if (liq.OptSegCes == kOptSegCesMas11Anos) AddNota(liq, "Tiene más de 11 años cotizando.");
     if (liq.TieneSIS && !c.bSoloLegal) AvisoTasaSIS(ctx, liq.AnoMes, liq.ComSIS);
 
     if (!LoadMovLey21227(ctx, liq)) return false;

@@ -14,13 +14,13 @@
 #include "payroll/CalcEtapas.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/Ley21227Calc.h"
+#include "payroll/ReglasLiq.h"
 
 namespace qsr::calc {
 namespace {
 
-// Unemployment-insurance option "more than eleven years": from October 2013
-// only the employer pays, at a reduced rate.
-constexpr int32_t kOptMas11Anos = 7;
+// With more than eleven years contributing, from October 2013 only the
+// employer pays, at a reduced rate.
 constexpr int32_t kDesdeSoloEmpleador = 201310;
 // Household workers' indemnity: at most on 90 UF.
 constexpr double kTopeIndemUF = 90;
@@ -44,7 +44,7 @@ bool EtapaSegCes(Calculo& c) {
         const double tasaTrab = liq.TasaSegCesTrab;
         const double tasaEmpr = liq.TasaSegCesEmpr;
         if (liq.TipoPlazo == 1) {
-            if (liq.OptSegCes == kOptMas11Anos && liq.AnoMes >= kDesdeSoloEmpleador) {
+            if (liq.OptSegCes == kOptSegCesMas11Anos && liq.AnoMes >= kDesdeSoloEmpleador) {
                 liq.SegCesEmpl = RedondeaLng(tasaEmpr * liq.ImpSegCes, "seguro de cesantía");
                 liq.TasaSegCesTrab = 0;
                 liq.SegCes = 0;

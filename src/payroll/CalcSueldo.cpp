@@ -27,13 +27,6 @@
 namespace qsr::calc {
 namespace {
 
-// A monthly base salary below this is typed in UF; a daily wage below 100.
-constexpr double kLimiteUFMensual = 3000;
-constexpr double kLimiteUFDiario = 100;
-// Health values typed in UF.
-constexpr int32_t kValorUF = 3;
-// Law 20.281 (2008): the minimum of the base salary of a 45-hour week.
-constexpr double kMinimoLey20281 = 159000;
 // Fewer days than this (leave, days paid and Law 21.227 days) prorate the
 // family allowance.
 constexpr double kDiasAsigFamCompleta = 25;
@@ -227,10 +220,10 @@ bool EtapaSueldo(Calculo& c) {
                 liq.SueldoBase = liq.IMM;
             } else if (cod == -2) {
                 liq.SueldoBase = RedondeaPesos(TopeImpAFP(liq.AnoMes, 0) * liq.ValorUF);
-            } else if (v < kLimiteUFMensual) {
+            } else if (SueldoEnUF(liq.TSueldo, v)) {
                 liq.SueldoBase = RedondeaPesos(liq.ValorUF * v);
             }
-        } else if (liq.TSueldo == 2 && v < kLimiteUFDiario) {
+        } else if (liq.TSueldo == 2 && SueldoEnUF(liq.TSueldo, v)) {
             liq.SueldoBase = RedondeaPesos(liq.ValorUF * v);
         }
     }

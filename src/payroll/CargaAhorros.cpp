@@ -16,9 +16,6 @@ namespace {
 using calc::Suma;
 using calc::Txt;
 
-// Kinds of a monthly amount.
-enum : int32_t { kFraccion = 1, kPesos = 2, kUF = 3 };
-
 // Keys of a row's write-back: company, employee and month.
 std::string ClaveMes(const PayrollContext& ctx, const RegLiquidacion& liq) {
     return " WHERE idEmpresa=" + Txt(ctx.empresa.idEmpresa) + " AND idEmpl=" + Txt(liq.idEmpl) +
@@ -38,9 +35,9 @@ void LogTipoDesconocido(const std::string& rutina, const RegLiquidacion& liq, in
 bool ValorAhorro(const std::string& concepto, int32_t tipo, double valor, double base, double uf,
                  const std::string& nombre, int32_t& pesos) {
     switch (tipo) {
-        case kFraccion: return MontoPorFactor(concepto, valor, base, pesos, nombre);
-        case kPesos: pesos = PesosLng(valor, concepto); return true;
-        case kUF: return MontoPorFactor(concepto, valor, uf, pesos, nombre);
+        case kValorFraccion: return MontoPorFactor(concepto, valor, base, pesos, nombre);
+        case kValorPesos: pesos = PesosLng(valor, concepto); return true;
+        case kValorUF: return MontoPorFactor(concepto, valor, uf, pesos, nombre);
         default: return true;
     }
 }
@@ -116,10 +113,10 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         ApvcEntry& e = liq.ListaAPVC[static_cast<size_t>(i)];
         if (bCalc) {
             bool conocido = true;
-            if (e.TipoAPV == kPesos) {
+            if (e.TipoAPV == kValorPesos) {
                 e.ValorPsEmpleado = RedondeaLng(e.ValorEmpleado, "APVC empleado");
                 e.ValorPsEmpresa = RedondeaLng(e.ValorEmpresa, "APVC empresa");
-            } else if (e.TipoAPV == kUF) {
+            } else if (e.TipoAPV == kValorUF) {
                 if (!MontoPorFactor("APVC empleado", e.ValorEmpleado, liq.ValorUF, e.ValorPsEmpleado, liq.Nombre))
                     return false;
                 if (!MontoPorFactor("APVC empresa", e.ValorEmpresa, liq.ValorUF, e.ValorPsEmpresa, liq.Nombre))
@@ -147,7 +144,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     for (int32_t i = 0; i < liq.nAPV; ++i) {
         ApvEntry& e = liq.ListaAPV[static_cast<size_t>(i)];
         if (bCalc) {
-            if (!ValorAhorro(e.TipoAPV == kUF ? "APVI" : "APV", e.TipoAPV, e.ValorAPV,
+            if (!ValorAhorro(e.TipoAPV == kValorUF ? "APVI" : "APV", e.TipoAPV, e.ValorAPV,
                              liq.BaseAPV, liq.ValorUF, liq.Nombre, e.ValorAPVPs))
                 return false;
             if (!ValorAhorro("Dep. Conv.", e.TipoDepConv, e.ValorDepConv, liq.BaseAPV, liq.ValorUF, liq.Nombre,
@@ -197,9 +194,9 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         Cuenta2Entry& e = liq.ListaCuenta2[static_cast<size_t>(i)];
         if (bCalc) {
             bool conocido = true;
-            if (e.TipoCuenta2 == kFraccion && liq.BaseAPV <= 0)
+            if (e.TipoCuenta2 == kValorFraccion && liq.BaseAPV <= 0)
                 WriteLog("LoadCta2: Valor inválido BaseAPV=" + StrDbl(liq.BaseAPV));
-            if (e.TipoCuenta2 >= kFraccion && e.TipoCuenta2 <= kUF) {
+            if (e.TipoCuenta2 >= kValorFraccion && e.TipoCuenta2 <= kValorUF) {
                 if (!ValorAhorro("Cuenta 2", e.TipoCuenta2, e.ValorCuenta2, liq.BaseAPV, liq.ValorUF, liq.Nombre,
                                  e.ValorCuenta2Ps))
                     return false;
@@ -235,16 +232,16 @@ bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     if (!bCalc) return true;
 
     switch (liq.TipoAfVol) {
-        case kFraccion:
+        case kValorFraccion:
             return MontoPorFactor("capitalización afiliado voluntario", liq.ValorCapVol, liq.SueldoBase, liq.AfVolCap,
                                   liq.Nombre) &&
                    MontoPorFactor("ahorro afiliado voluntario", liq.ValorAhorroVol, liq.SueldoBase, liq.AfVolAhorro,
                                   liq.Nombre);
-        case kPesos:
+        case kValorPesos:
             liq.AfVolCap = PesosLng(liq.ValorCapVol, "capitalización afiliado voluntario");
             liq.AfVolAhorro = PesosLng(liq.ValorAhorroVol, "ahorro afiliado voluntario");
             return true;
-        case kUF:
+        case kValorUF:
             return MontoPorFactor("Capitalización Afiliado Voluntario", liq.ValorCapVol, liq.ValorUF, liq.AfVolCap,
                                   liq.Nombre) &&
                    MontoPorFactor("ahorro afiliado voluntario", liq.ValorAhorroVol, liq.ValorUF, liq.AfVolAhorro,
@@ -276,9 +273,9 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         CredCajaEntry& e = liq.ListaCredCaja[static_cast<size_t>(i)];
         if (bCalc) {
             bool conocido = true;
-            if (e.TipoValor == kPesos) {
+            if (e.TipoValor == kValorPesos) {
                 e.ValorCuotaPS = RedondeaLng(e.ValorCuota, "crédito CCAF");
-            } else if (e.TipoValor == kUF) {
+            } else if (e.TipoValor == kValorUF) {
                 if (!MontoPorFactor("crédito CCAF", e.ValorCuota, liq.ValorUF, e.ValorCuotaPS, liq.Nombre))
                     return false;
             } else {

@@ -17,9 +17,6 @@ namespace {
 using calc::Suma;
 using calc::Txt;
 
-// Kinds of a bonus amount.
-enum : int32_t { kValorUF = 3, kValorPorcSueldo = 4 };
-
 // Book items whose lines never enter the base of the same concept: the
 // weekly-rest pay itself, zone gratifications and the fixed overtime
 // surcharge.

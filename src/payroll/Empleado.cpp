@@ -12,6 +12,13 @@
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
+namespace {
+
+// Limits below which a typed base salary is taken as UF.
+constexpr double kLimiteUFMensual = 3000;
+constexpr double kLimiteUFDiario = 100;  // 3000 / 30
+
+}  // namespace
 
 bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.Nombre.clear();
@@ -92,6 +99,10 @@ bool NacSinSIS(int32_t codigo, int32_t idAFP) {
 bool EsSueldoCod(double valor) {
     const double r = Redondea(valor, 0);
     return r == -1 || r == -2;
+}
+
+bool SueldoEnUF(int32_t tSueldo, double valor) {
+    return (tSueldo == 1 && valor < kLimiteUFMensual) || (tSueldo == 2 && valor < kLimiteUFDiario);
 }
 
 void SetTieneSIS(RegLiquidacion& liq) {

@@ -34,6 +34,9 @@ bool ExtNoCotiza(int32_t codigo);
 bool NacSinSIS(int32_t codigo, int32_t idAFP);
 // The value rounded half away from zero is -1 or -2.
 bool EsSueldoCod(double valor);
+// A base salary below 3000 (monthly pay, tSueldo 1) or below 100 (daily pay,
+// 2) is typed in UF; the salary codes are below both.
+bool SueldoEnUF(int32_t tSueldo, double valor);
 
 // Settles TieneSIS: not when the nationality has no SIS without an AFP,
 // before 200907, in the old regime, from age 65, for pensioners and for the

@@ -31,10 +31,6 @@ namespace {
 
 // Personnel movement of a fixed-term contract that became indefinite.
 constexpr int32_t kMovPasoIndefinido = 8;
-// Health values typed in UF.
-constexpr int32_t kValorUF = 3;
-// Law 20.281 (2008): the minimum base salary of a 45-hour week.
-constexpr double kMinimoLey20281 = 159000;
 // Month results stored before this build date counted the family allowance
 // in the non-taxable total and in the total earnings.
 constexpr int32_t kVersionSinAsigFam = 44119;

@@ -15,6 +15,7 @@
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
+#include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
 
@@ -35,7 +36,6 @@ constexpr double kTasaSalud = 0.07;
 constexpr double kTasaAfp = 0.1;
 constexpr int32_t kSinAfp = -2;
 constexpr int32_t kFonasa = 1;
-constexpr int32_t kOptMas11Anos = 7;
 
 int32_t Entero(double x, const char* concepto) {
     return PesosLng(x, concepto);
@@ -322,11 +322,11 @@ void Cotizaciones(RegLiquidacion& liq, const MesEmpr& me, int32_t baseAfpReg) {
     if (reduccion)
         liq.TotPrevision = Entero(static_cast<double>(liq.TotPrevision) + liq.CotSalud21227, "total previsión");
 
-    if (liq.OptSegCes == 1 || liq.OptSegCes == kOptMas11Anos) {
-        const double tasa = liq.OptSegCes == kOptMas11Anos ? 0.008 : 0.024;
+    if (liq.OptSegCes == 1 || liq.OptSegCes == kOptSegCesMas11Anos) {
+        const double tasa = liq.OptSegCes == kOptSegCesMas11Anos ? 0.008 : 0.024;
         if (liq.TipoPlazo == 1) {
             liq.CotSCesTrab21227 =
-                liq.OptSegCes == kOptMas11Anos ? 0 : Entero(liq.ImponSCTrab21227 * 0.006, "seguro de cesantía");
+                liq.OptSegCes == kOptSegCesMas11Anos ? 0 : Entero(liq.ImponSCTrab21227 * 0.006, "seguro de cesantía");
             liq.CotSCesEmpr21227 = Entero(liq.ImponSC21227 * tasa, "seguro de cesantía");
         } else {
             liq.CotSCesTrab21227 = 0;

@@ -12,6 +12,11 @@
 
 namespace qsr {
 
+// Kinds of a typed amount (TipoValor and the like columns of the month's
+// rows): a fraction of a base (1 is 100 %), pesos, UF, and a fraction of the
+// base salary (bonus lines).
+enum : int32_t { kValorFraccion = 1, kValorPesos = 2, kValorUF = 3, kValorPorcSueldo = 4 };
+
 // Whole pesos of an amount, halves to even (the plain conversion of the
 // original); QsrError 6 naming the concept when outside the 32-bit range.
 int32_t PesosLng(double monto, const std::string& concepto);

@@ -11,18 +11,15 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/SqlBuilders.h"
+#include "payroll/Empleado.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
 namespace {
 
-// Privilege bit that lets a user see the private roll.
-constexpr int32_t kPrivRolPrivado = 0x1000;
-// Limits below which a typed base salary is taken as UF.
-constexpr double kLimiteUFMensual = 3000;
-constexpr double kLimiteUFDiario = 100;  // 3000 / 30
 
 // A settings type as the callers pass it, quoted or bare, as a literal.
 std::string LiteralTipo(const std::string& tipo) {
@@ -167,7 +164,7 @@ bool LoadPrivEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
     if (q.Eof()) return false;
     // The two lowest bits are the user's own, whatever the company grants.
     u.privilegios = (q.Lng("Privilegios") & 0xFFFFC) | (u.privilegios & 3);
-    u.rolPrivado = (u.privilegios & kPrivRolPrivado) == kPrivRolPrivado;
+    u.rolPrivado = (u.privilegios & PrivRolPrivado) == PrivRolPrivado;
     u.ccostos = ListaCCostosUsuario(q.Txt("CCostos"));
     return true;
 }
@@ -209,15 +206,14 @@ int32_t GetLiquidoResumen(PayrollContext& ctx, const RegLiquidacion& liq) {
 }
 
 std::string MonedaSueldo(int32_t tSueldo, double valor) {
-    if ((tSueldo == 1 && valor < kLimiteUFMensual) || (tSueldo == 2 && valor < kLimiteUFDiario)) return "UF";
-    return "Pesos";
+    return SueldoEnUF(tSueldo, valor) ? "UF" : "Pesos";
 }
 
 std::string FmtValorMoneda(int32_t tSueldo, double valor, bool bAviso) {
     if (tSueldo == 0) tSueldo = 1;
     if (MonedaSueldo(tSueldo, valor) == "Pesos") return Format(valor, "#,##0");
     if (bAviso) {
-        if (tSueldo == 1 && !(Redondea(valor, 0) == -1 || Redondea(valor, 0) == -2)) {
+        if (tSueldo == 1 && !EsSueldoCod(valor)) {
             MsgLog("El valor es menor que 3000, se asume que el sueldo es en UF.", vbInformation);
         } else if (tSueldo == 2) {
             MsgLog("El valor es menor que 100, se asume que el sueldo es en UF.", vbInformation);

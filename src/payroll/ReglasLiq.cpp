@@ -116,7 +116,7 @@ bool ChkMas100Trab(PayrollContext& ctx, RegLiquidacion& liq) {
 }
 
 bool TieneSegCes(int32_t optSegCes) {
-    return optSegCes == 1 || optSegCes == 7;
+    return optSegCes == 1 || optSegCes == kOptSegCesMas11Anos;
 }
 
 void SetTasasSegCes(RegLiquidacion& liq) {
@@ -124,7 +124,7 @@ void SetTasasSegCes(RegLiquidacion& liq) {
     liq.TasaSegCesTrab = 0;
     liq.TasaSegCesEmpr = 0;
     if (!liq.bSegCes) return;
-    if (liq.OptSegCes == 7 && liq.AnoMes >= 201310) {
+    if (liq.OptSegCes == kOptSegCesMas11Anos && liq.AnoMes >= 201310) {
         // Over 11 years contributing: only the employer's share, reduced.
         liq.TasaSegCesEmpr = 0.008;
     } else if (liq.TipoPlazo == 1) {
@@ -135,7 +135,7 @@ void SetTasasSegCes(RegLiquidacion& liq) {
             liq.TasaSegCesEmpr = 0.03;
         }
     } else {
-        liq.TasaSegCesEmpr = liq.OptSegCes == 7 ? 0.024 : 0.03;
+        liq.TasaSegCesEmpr = liq.OptSegCes == kOptSegCesMas11Anos ? 0.024 : 0.03;
     }
 }
 

@@ -43,6 +43,10 @@ bool MontoPorFactor(const std::string& concepto, double valor, double factor, in
 // set to 2 and stays so for the following employees.
 bool ChkMas100Trab(PayrollContext& ctx, RegLiquidacion& liq);
 
+// Unemployment-insurance option (OptSegCes) of a worker with more than eleven
+// years contributing.
+inline constexpr int32_t kOptSegCesMas11Anos = 7;
+
 // Unemployment insurance applies: options 1 and 7.
 bool TieneSegCes(int32_t optSegCes);
 // Sets bSegCes and the worker's and employer's unemployment-insurance rates

@@ -27,6 +27,10 @@ struct TramoImpto {
 // last bracket; entry 0 is not used.
 using TablaTramosImpto = std::array<TramoImpto, 11>;
 
+// Law 20.281 (2008): the minimum base salary of a 45-hour week, for the
+// contracts signed before it took effect (21 July 2008).
+inline constexpr double kMinimoLey20281 = 159000;
+
 // Pension taxable cap in UF of a month.  Regime 1 (the old fund with its own
 // fixed cap) is 60 UF in every month.  A month before the table (below
 // 190001) has no cap: 0, after a log line.
