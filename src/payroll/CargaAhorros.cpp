@@ -13,14 +13,9 @@
 namespace qsr {
 namespace {
 
+using calc::FiltroMes;
 using calc::Suma;
 using calc::Txt;
-
-// Keys of a row's write-back: company, employee and month.
-std::string ClaveMes(const PayrollContext& ctx, const RegLiquidacion& liq) {
-    return " WHERE idEmpresa=" + Txt(ctx.empresa.idEmpresa) + " AND idEmpl=" + Txt(liq.idEmpl) +
-           " AND AnoMes=" + Txt(liq.AnoMes);
-}
 
 // A row whose kind the month's rules do not know: it is left out rather
 // than taken as pesos of an unknown meaning, and the rows after it still
@@ -128,7 +123,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 conocido = false;
             }
             EjecutaSql("UPDATE APVCEmp SET ValorPsEmpleado=" + Txt(e.ValorPsEmpleado) + ", ValorPsEmpresa=" +
-                       Txt(e.ValorPsEmpresa) + ClaveMes(ctx, liq) + " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
+                       Txt(e.ValorPsEmpresa) + FiltroMes(ctx, liq) + " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
             if (!conocido) continue;
         }
         liq.APVCEmpl += e.ValorPsEmpleado;
@@ -151,7 +146,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                              e.ValorDepConvPs))
                 return false;
             EjecutaSql("UPDATE APVEmp SET ValorAPVPs=" + Txt(e.ValorAPVPs) + ", ValorDepConvPs=" +
-                       Txt(e.ValorDepConvPs) + ClaveMes(ctx, liq) + " AND idAPVEmp=" + Txt(e.idAPVEmp));
+                       Txt(e.ValorDepConvPs) + FiltroMes(ctx, liq) + " AND idAPVEmp=" + Txt(e.idAPVEmp));
         }
         Suma(liq.APV, e.ValorAPVPs, "APV");
         if (e.idRegimen != 1) Suma(liq.APVRegB, e.ValorAPVPs, "APV");
@@ -205,7 +200,7 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuenta2Ps = 0;
                 conocido = false;
             }
-            EjecutaSql("UPDATE Cuenta2Emp SET ValorCuenta2Ps=" + Txt(e.ValorCuenta2Ps) + ClaveMes(ctx, liq) +
+            EjecutaSql("UPDATE Cuenta2Emp SET ValorCuenta2Ps=" + Txt(e.ValorCuenta2Ps) + FiltroMes(ctx, liq) +
                        " AND idCuenta2Emp=" + Txt(e.idCuenta2Emp));
             if (!conocido) continue;
         }
@@ -283,7 +278,7 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuotaPS = 0;
                 conocido = false;
             }
-            EjecutaSql("UPDATE CredCaja SET ValorCuotaPS=" + Txt(e.ValorCuotaPS) + ClaveMes(ctx, liq) +
+            EjecutaSql("UPDATE CredCaja SET ValorCuotaPS=" + Txt(e.ValorCuotaPS) + FiltroMes(ctx, liq) +
                        " AND idCredCaja=" + Txt(e.IdCredCaja));
             if (!conocido) continue;
         }

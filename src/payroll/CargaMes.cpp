@@ -7,6 +7,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "payroll/CalcComun.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -22,11 +23,6 @@ void AvisoFaltaUF(int32_t anoMes) {
     MsgLog("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último día del mes de " +
                FmtAnoMes(anoMes, 0),
            vbExclamation);
-}
-
-std::string Filtro(const PayrollContext& ctx, const RegLiquidacion& liq) {
-    return " WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) + " And idEmpl=" + std::to_string(liq.idEmpl) +
-           " And AnoMes=" + std::to_string(liq.AnoMes);
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
 bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq) {
     Consulta q("SELECT idAFP, Regimen, TipoPlazo, PorcRegAnt, OptSegCes, Pensionado, Patronal, SegAccPat, IdExCajaReg, "
                "idAFPSegCes, ColMovFija, Finiquit, SubTrabJoven, SinImpto, TasaIndemTE, CodSind FROM EmplHist" +
-               Filtro(ctx, liq));
+               calc::FiltroMes(ctx, liq));
     if (q.Eof()) {
         liq.TieneEmplHist = false;
         return false;
@@ -134,7 +130,7 @@ bool LeeAsistDiaria(PayrollContext&, RegLiquidacion& liq) {
 
 void LeeHorasDomingo(PayrollContext& ctx, RegLiquidacion& liq, double valorHora) {
     Consulta q("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as HrsExtra FROM HorasDomingo as d" +
-               Filtro(ctx, liq) + " GROUP BY PorcAdic, PorcExtra");
+               calc::FiltroMes(ctx, liq) + " GROUP BY PorcAdic, PorcExtra");
     int32_t recargo = 0, extra = 0;
     float horas = 0, horasExtra = 0;
     for (; !q.Eof(); q.MoveNext()) {

@@ -8,6 +8,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "payroll/CalcComun.h"
 #include "payroll/CargaMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/Montos.h"
@@ -234,8 +235,7 @@ namespace {
 // Reads the month's rows of the day count into d; the salary row only when
 // leeSueldo.
 void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, DatosDiasMes& d, bool leeSueldo) {
-    const std::string filtro = " WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
-                               " And idEmpl=" + std::to_string(liq.idEmpl) + " AND AnoMes=" + std::to_string(liq.AnoMes);
+    const std::string filtro = calc::FiltroMes(ctx, liq);
     const bool hayMov = liq.DiaDesde21227 > 0 && liq.Hasta21227 >= liq.DiaDesde21227;
     const std::string periodo =
         "DiaInicio BETWEEN " + std::to_string(liq.DiaDesde21227) + " And " + std::to_string(liq.Hasta21227);
