@@ -27,8 +27,6 @@
 namespace qsr::calc {
 namespace {
 
-// Personnel movement of a fixed-term contract that became indefinite.
-constexpr int32_t kMovPasoIndefinido = 8;
 // Pension ages: men and women.
 constexpr int32_t kEdadPensionHombre = 65;
 constexpr int32_t kEdadPensionMujer = 60;
@@ -102,11 +100,9 @@ bool EtapaInicio(Calculo& c) {
         hayPlanMes = !q.Eof();
         if (hayPlanMes) liq.idIsapre = q.Lng("idIsapre");
     }
-    if (liq.TipoPlazo == 1) {
-        Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
-                   Txt(liq.AnoMes) + " And idEmpresa=" + emp + " And TipoMov=" + Txt(kMovPasoIndefinido));
-        if (!q.Eof()) liq.DiasAntesIndef = std::min(DayVb(q.Lng("Desde")) - 1, 30);
-    }
+    int32_t diaIndefinido = 0;
+    if (liq.TipoPlazo == 1 && LeeDiaPasoIndefinido(ctx, liq, diaIndefinido))
+        liq.DiasAntesIndef = std::min(diaIndefinido - 1, 30);
     if (liq.idAFP > 0) {
         Consulta q("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS, ComisAFP.ComPens"
                    " FROM AFP INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE AFP.idAFP=" +
@@ -119,12 +115,7 @@ bool EtapaInicio(Calculo& c) {
         }
     }
     SetTasasSegCes(liq);
-    if (liq.IdExCajaReg == -2) {
-        liq.ExCajaReg = "S.S.S.";
-    } else if (liq.IdExCajaReg > 0) {
-        Consulta q("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=" + Txt(liq.IdExCajaReg));
-        if (!q.Eof()) liq.ExCajaReg = q.Txt("ExCajaReg");
-    }
+    LeeExCajaReg(liq);
     if (!LeeValMes(ctx, liq)) return false;
 
     // Caps in pesos.  The pension cap of an old-regime fund goes by the

@@ -307,16 +307,10 @@ bool EtapaSueldo(Calculo& c) {
     liq.ValGes = f.valGes;
     // A plan value beyond what can be paid is refused with its message; the
     // calculation goes on without it.
-    if (liq.TValGes == kValorUF)
-        MontoPorFactor("GES", liq.ValGes, liq.ValorUFAnt, liq.ValGesPs, liq.Nombre);
-    else
-        liq.ValGesPs = PesosLng(liq.ValGes, "GES");
+    liq.ValGesPs = PesosPlanSalud(liq, "GES", liq.ValGes, liq.TValGes);
     liq.AdicSalud = f.adicSalud;
     liq.monAdicSalud = f.monAdicSalud;
-    if (liq.monAdicSalud == kValorUF)
-        MontoPorFactor("Adicional Salud", liq.AdicSalud, liq.ValorUFAnt, liq.AdicSaludPs, liq.Nombre);
-    else
-        liq.AdicSaludPs = PesosLng(liq.AdicSalud, "Adicional Salud");
+    liq.AdicSaludPs = PesosPlanSalud(liq, "Adicional Salud", liq.AdicSalud, liq.monAdicSalud);
 
     if (liq.Regimen != 0) liq.AFPNombre.clear();
 

@@ -18,6 +18,8 @@ namespace {
 
 // A month value of 100 or less is a value never entered.
 constexpr double kMinValorMes = 100;
+// Personnel movement of a fixed-term contract that became indefinite.
+constexpr int32_t kMovPasoIndefinido = 8;
 
 void AvisoFaltaUF(int32_t anoMes) {
     MsgLog("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último día del mes de " +
@@ -97,6 +99,15 @@ bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.SinImpto = q.Flag("SinImpto");
     liq.TasaIndemTE = q.Dbl("TasaIndemTE");
     liq.CodSind = q.Lng("CodSind");
+    return true;
+}
+
+bool LeeDiaPasoIndefinido(const PayrollContext& ctx, const RegLiquidacion& liq, int32_t& dia) {
+    Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + std::to_string(liq.idEmpl) +
+               " And AnoMes=" + std::to_string(liq.AnoMes) + " And idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
+               " And TipoMov=" + std::to_string(kMovPasoIndefinido));
+    if (q.Eof()) return false;
+    dia = DayVb(q.Lng("Desde"));
     return true;
 }
 

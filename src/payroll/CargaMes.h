@@ -25,6 +25,10 @@ bool LeeValMes(PayrollContext& ctx, RegLiquidacion& liq);
 // row.  Sets TieneEmplHist; false (nothing else changed) without a row.
 bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq);
 
+// The month's movement that made a fixed-term contract indefinite (type 8):
+// the day of the month it took effect from, in dia.  False without one.
+bool LeeDiaPasoIndefinido(const PayrollContext& ctx, const RegLiquidacion& liq, int32_t& dia);
+
 // DiasTrab and DiasFest of a daily-paid employee from the month's attendance
 // row; false, after a message, without one.
 bool LeeAsistDiaria(PayrollContext& ctx, RegLiquidacion& liq);

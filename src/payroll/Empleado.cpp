@@ -80,6 +80,15 @@ bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     return true;
 }
 
+void LeeExCajaReg(RegLiquidacion& liq) {
+    if (liq.IdExCajaReg == -2) {
+        liq.ExCajaReg = "S.S.S.";
+    } else if (liq.IdExCajaReg > 0) {
+        Consulta q("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=" + std::to_string(liq.IdExCajaReg));
+        if (!q.Eof()) liq.ExCajaReg = q.Txt("ExCajaReg");
+    }
+}
+
 bool NacNoCotiza(int32_t codigo) {
     return codigo == 2 || codigo == 3 || codigo == 16;
 }

@@ -38,6 +38,11 @@ bool EsSueldoCod(double valor);
 // 2) is typed in UF; the salary codes are below both.
 bool SueldoEnUF(int32_t tSueldo, double valor);
 
+// ExCajaReg, the name of the employee's old-regime fund: "S.S.S." for
+// IdExCajaReg -2 (the public service), the fund's row for a positive one;
+// otherwise left as it is.
+void LeeExCajaReg(RegLiquidacion& liq);
+
 // Settles TieneSIS: not when the nationality has no SIS without an AFP,
 // before 200907, in the old regime, from age 65, for pensioners and for the
 // young-worker subsidy (which also leaves a note).  Needs Edad and the month

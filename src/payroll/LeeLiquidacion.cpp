@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "payroll/Antiguedad.h"
+#include "payroll/CalcComun.h"
 #include "payroll/CalcSemanaCorrida.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/CargaBonos.h"
@@ -29,29 +30,20 @@
 namespace qsr {
 namespace {
 
-// Personnel movement of a fixed-term contract that became indefinite.
-constexpr int32_t kMovPasoIndefinido = 8;
 // Month results stored before this build date counted the family allowance
 // in the non-taxable total and in the total earnings.
 constexpr int32_t kVersionSinAsigFam = 44119;
 
-std::string Txt(int32_t n) { return std::to_string(n); }
+using calc::Txt;
 
 // The month's salary row with the rates of the month's AFP (the snapshot's,
 // when there is one), the health plan, the cost centre and the names.
 bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
     const std::string emp = Txt(ctx.empresa.idEmpresa);
-    if (liq.TipoPlazo == 1) {
-        Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" + Txt(liq.AnoMes) +
-                   " And idEmpresa=" + emp + " And TipoMov=" + Txt(kMovPasoIndefinido));
-        if (!q.Eof()) liq.DiasAntesIndef = std::min(DayVb(q.Lng("Desde")), 30);
-    }
-    if (liq.IdExCajaReg == -2) {
-        liq.ExCajaReg = "S.S.S.";
-    } else if (liq.IdExCajaReg > 0) {
-        Consulta q("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=" + Txt(liq.IdExCajaReg));
-        if (!q.Eof()) liq.ExCajaReg = q.Txt("ExCajaReg");
-    }
+    int32_t diaIndefinido = 0;
+    if (liq.TipoPlazo == 1 && LeeDiaPasoIndefinido(ctx, liq, diaIndefinido))
+        liq.DiasAntesIndef = std::min(diaIndefinido, 30);
+    LeeExCajaReg(liq);
 
     std::string sql =
         "SELECT s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, ComisAFP.Comision as ComisAFP, "
@@ -256,16 +248,10 @@ bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
 
     // Health plan amounts in pesos, prorated by the days without leave.  A
     // refused product leaves 0 and the load goes on.
-    if (liq.TValGes == kValorUF)
-        MontoPorFactor("GES", liq.ValGes, liq.ValorUFAnt, liq.ValGesPs, liq.Nombre);
-    else
-        liq.ValGesPs = PesosLng(liq.ValGes, "GES");
+    liq.ValGesPs = PesosPlanSalud(liq, "GES", liq.ValGes, liq.TValGes);
     liq.ValGesPs = PesosLng(liq.ValGesPs * liq.FactorSinLic, "GES");
     if (liq.IsapreUF == 0) {
-        if (liq.monAdicSalud == kValorUF)
-            MontoPorFactor("Adicional Salud", liq.AdicSalud, liq.ValorUFAnt, liq.AdicSaludPs, liq.Nombre);
-        else
-            liq.AdicSaludPs = PesosLng(liq.AdicSalud, "Adicional Salud");
+        liq.AdicSaludPs = PesosPlanSalud(liq, "Adicional Salud", liq.AdicSalud, liq.monAdicSalud);
         liq.AdicSaludPs = PesosLng(liq.AdicSaludPs * liq.FactorSinLic, "Adicional Salud");
     }
 

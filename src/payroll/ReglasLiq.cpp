@@ -78,6 +78,13 @@ bool MontoPorFactor(const std::string& concepto, double valor, double factor, in
     return false;
 }
 
+int32_t PesosPlanSalud(const RegLiquidacion& liq, const std::string& concepto, double valor, int32_t tipo) {
+    if (tipo != kValorUF) return PesosLng(valor, concepto);
+    int32_t pesos = 0;
+    MontoPorFactor(concepto, valor, liq.ValorUFAnt, pesos, liq.Nombre);
+    return pesos;
+}
+
 bool ChkMas100Trab(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.AFP = 0;
     if (liq.Regimen != 0) {

@@ -36,6 +36,11 @@ int32_t ProporcDias(const RegLiquidacion& liq, double monto, int32_t& dias, int3
 bool MontoPorFactor(const std::string& concepto, double valor, double factor, int32_t& monto,
                     const std::string& detalle);
 
+// The pesos of a health-plan amount (GES, additional health): typed in UF
+// (kValorUF) at the cap's UF, ValorUFAnt; otherwise pesos.  A UF product
+// that MontoPorFactor refuses gives 0 after its message.
+int32_t PesosPlanSalud(const RegLiquidacion& liq, const std::string& concepto, double valor, int32_t tipo);
+
 // The pension contribution: AFP with its 10 %, commission, additional 1 % and
 // the SIS part the worker pays; or the employer's SIS.  False only when the
 // company-month does not say who pays the SIS (after a message).  From

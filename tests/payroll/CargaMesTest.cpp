@@ -1,5 +1,6 @@
 // The employee loader and the month context loaders: month values, month
-// snapshot, daily attendance and Sunday hours.
+// snapshot, daily attendance, Sunday hours, the old-regime fund and the day a
+// contract became indefinite.
 #include <gtest/gtest.h>
 
 #include "BaseDatosLiq.h"
@@ -178,4 +179,36 @@ TEST_F(CargaMesTest, EmployeeRow) {
     EXPECT_TRUE(sin.Nombre.empty());
     EXPECT_EQ(sin.RUT, 0);
     EXPECT_EQ(sin.ApPaterno, "y");
+}
+
+// The old-regime fund's name: the public service for -2, the fund's row for
+// a positive code, and nothing looked up for 0 or a code without a row.
+TEST_F(CargaMesTest, OldRegimeFundName) {
+    Exec("INSERT INTO ExCajasReg (ExCajaReg, CodPrevired) VALUES ('Caja de Prueba', '999')");
+    const int32_t id = static_cast<int32_t>(Num("SELECT IdExCajaReg as N FROM ExCajasReg WHERE CodPrevired='999'"));
+    const struct {
+        int32_t idExCaja;
+        const char* nombre;
+    } casos[] = {{-2, "S.S.S."}, {id, "Caja de Prueba"}, {0, "antes"}, {id + 1000, "antes"}};
+    for (const auto& c : casos) {
+        RegLiquidacion r = Liq(202404);
+        r.IdExCajaReg = c.idExCaja;
+        r.ExCajaReg = "antes";
+        LeeExCajaReg(r);
+        EXPECT_EQ(r.ExCajaReg, c.nombre) << c.idExCaja;
+    }
+}
+
+// The day from which a fixed-term contract became indefinite, from the
+// month's movement of type 8 of the company's employee.
+TEST_F(CargaMesTest, DayTheContractBecameIndefinite) {
+    RegLiquidacion r = Liq(202404);
+    int32_t dia = 0;
+    EXPECT_FALSE(LeeDiaPasoIndefinido(ctx, r, dia));
+    Exec("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES (1, 5, 202404, 8, " +
+         std::to_string(Dia(2024, 4, 11)) + ", 0)");
+    ASSERT_TRUE(LeeDiaPasoIndefinido(ctx, r, dia));
+    EXPECT_EQ(dia, 11);
+    ctx.empresa.idEmpresa = 2;
+    EXPECT_FALSE(LeeDiaPasoIndefinido(ctx, r, dia));
 }

@@ -7,7 +7,9 @@
 #include "common/QsrError.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/Empleado.h"
+#include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
 #include "payroll/ReglasLiq.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +45,17 @@ TEST(Nacionalidad, CodesAndTheirRules) {
 TEST(Nacionalidad, SalaryCodes) {
     for (double v : {-1.0, -2.0, -0.6, -1.5}) EXPECT_TRUE(EsSueldoCod(v)) << v;
     for (double v : {-2.5, -0.4, 0.0, 1.0}) EXPECT_FALSE(EsSueldoCod(v)) << v;
+}
+
+// A base salary below 3000 (monthly) or 100 (daily) is typed in UF.
+TEST(Nacionalidad, SalaryTypedInUf) {
+    const struct {
+        int32_t tSueldo;
+        double valor;
+        bool uf;
+    } casos[] = {{1, 2999.99, true}, {1, 3000, false}, {1, -1, true}, {2, 99.99, true},
+                 {2, 100, false},    {3, 5, false},    {0, 5, false}};
+    for (const auto& c : casos) EXPECT_EQ(SueldoEnUF(c.tSueldo, c.valor), c.uf) << c.tSueldo << " " << c.valor;
 }
 
 TEST(Sis, WhoHasTheDisabilityInsurance) {
@@ -211,6 +224,21 @@ TEST(MontoPorFactor, RefusesProductsBeyondTwoToTheThirty) {
     EXPECT_EQ(m, 0);
     EXPECT_EQ(Sink().Last().rfind("Juan Perez: Valor muy grande en GES\r\n(", 0), 0u) << Sink().Last();
     EXPECT_FALSE(MontoPorFactor("APV", -2e9, 1, m, ""));
+}
+
+// Health-plan amounts: UF at the cap's UF (0,5 x 37.093,52 = 18.546,76),
+// pesos rounded half to even, and a UF product beyond the limit refused.
+TEST(MontoPorFactor, HealthPlanAmountsInUfOrPesos) {
+    RegLiquidacion liq;
+    liq.ValorUF = 1;
+    liq.ValorUFAnt = 37093.52;
+    liq.Nombre = "Juan Perez";
+    EXPECT_EQ(PesosPlanSalud(liq, "GES", 0.5, kValorUF), 18547);
+    EXPECT_EQ(PesosPlanSalud(liq, "GES", 12345.5, kValorPesos), 12346);
+    EXPECT_EQ(PesosPlanSalud(liq, "GES", 12344.5, kValorPesos), 12344);
+    Sink().Clear();
+    EXPECT_EQ(PesosPlanSalud(liq, "Adicional Salud", 1e9, kValorUF), 0);
+    EXPECT_EQ(Sink().Last().rfind("Juan Perez: Valor muy grande en Adicional Salud\r\n(", 0), 0u) << Sink().Last();
 }
 
 TEST(ProporcDias, ByDaysToPayAndLessVacation) {
