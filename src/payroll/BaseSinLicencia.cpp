@@ -24,21 +24,25 @@ constexpr int32_t kDesdeGratifEnBase = 201812;
 
 }  // namespace
 
+std::string SqlMesesReferencia(const PayrollContext& ctx, const RegLiquidacion& liq, bool sinDiasNoTrab) {
+    return "SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev, s.DiasMensuales"
+           " FROM (Resumen r INNER JOIN Sueldos s ON r.idEmpl = s.idEmpl And r.AnoMes = s.AnoMes And "
+           "r.idEmpresa = s.idEmpresa)"
+           " LEFT JOIN QMov21227 q ON r.idEmpl = q.idEmpl And r.AnoMes = q.AnoMes And r.idEmpresa = q.idEmpresa"
+           " WHERE r.idEmpresa=" +
+           std::to_string(ctx.empresa.idEmpresa) + " AND r.idEmpl=" + std::to_string(liq.idEmpl) +
+           " And r.AnoMes<" + std::to_string(liq.AnoMes) + " AND r.DiasLic=0" +
+           (sinDiasNoTrab ? " And r.DiasNoTrab=0" : "") + " And r.AnoMes >= " + std::to_string(AnoMesDe(liq.FIngreso)) +
+           " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC";
+}
+
 void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, int32_t& diasRef, bool bMsg) {
     diasRef = 0;
     double gratif = 0;
     int32_t mesRef = 0;
     const std::string nombre = ProperCase(liq.Nombre);
 
-    Consulta q("SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev, s.DiasMensuales"
-               " FROM (Resumen r INNER JOIN Sueldos s ON r.idEmpl = s.idEmpl And r.AnoMes = s.AnoMes And "
-               "r.idEmpresa = s.idEmpresa)"
-               " LEFT JOIN QMov21227 q ON r.idEmpl = q.idEmpl And r.AnoMes = q.AnoMes And r.idEmpresa = q.idEmpresa"
-               " WHERE r.idEmpresa=" +
-               std::to_string(ctx.empresa.idEmpresa) + " AND r.idEmpl=" + std::to_string(liq.idEmpl) +
-               " And r.AnoMes<" + std::to_string(liq.AnoMes) + " AND r.DiasLic=0 And r.DiasNoTrab=0" +
-               " And r.AnoMes >= " + std::to_string(AnoMesDe(liq.FIngreso)) +
-               " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC");
+    Consulta q(SqlMesesReferencia(ctx, liq, true));
     if (!q.Eof()) {
         mesRef = q.Lng("AnoMes");
         const int32_t base = PesosLng(std::max(q.Dbl("ImponSegCesEmpl"), q.Dbl("ImponPrev")), "imponible de referencia");

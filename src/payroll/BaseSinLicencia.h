@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qsr {
 
@@ -19,5 +20,12 @@ struct RegLiquidacion;
 // worked, a salary row and no Law 21.227 movement.  For an ordinary month
 // (idReliq 0) a note names the month used; bMsg shows the explanation.
 void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, int32_t& diasRef, bool bMsg);
+
+// The query of the candidate reference months, newest first: the months
+// before AnoMes, not before the hire month, with a stored payslip without
+// leave (and, with sinDiasNoTrab, without days not worked), a salary row and
+// no Law 21.227 movement.  Columns AnoMes, ImponSegCesEmpl, ImponPrev and
+// the salary row's DiasMensuales.
+std::string SqlMesesReferencia(const PayrollContext& ctx, const RegLiquidacion& liq, bool sinDiasNoTrab);
 
 }  // namespace qsr

@@ -10,6 +10,7 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "payroll/BaseSinLicencia.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -89,14 +90,8 @@ void GetImponRef21227(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
     liq.ImponRefSC21227 = 0;
     liq.ImponRefPrev21227 = 0;
 
-    Consulta q("SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev, s.DiasMensuales"
-               " FROM (Resumen r INNER JOIN Sueldos s ON r.idEmpl = s.idEmpl And r.AnoMes = s.AnoMes And "
-               "r.idEmpresa = s.idEmpresa)"
-               " LEFT JOIN QMov21227 q ON r.idEmpl = q.idEmpl And r.AnoMes = q.AnoMes And r.idEmpresa = q.idEmpresa"
-               " WHERE r.idEmpresa=" +
-               std::to_string(ctx.empresa.idEmpresa) + " AND r.idEmpl=" + std::to_string(liq.idEmpl) +
-               " And r.AnoMes<" + std::to_string(liq.AnoMes) + " AND r.DiasLic=0" + " And r.AnoMes >= " +
-               std::to_string(AnoMesDe(liq.FIngreso)) + " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC");
+    // Only leave keeps a month from being the reference here.
+    Consulta q(SqlMesesReferencia(ctx, liq, false));
     const bool hayRef = !q.Eof();
     int32_t mesRef = 0;
     int32_t imponPrevRef = 0;

@@ -161,6 +161,24 @@ TEST_F(Ley21227Test, ReferenceMonthWithoutMonthlyDaysCountsThirty) {
                              "debe usar en la ficha de sueldos.");
 }
 
+// Days not worked keep a month from being the reference of the leave
+// bases, not of the leave inside a reduction: June (600.000, 3 days not
+// worked) for the reduction, 600.000 / 30 x 6 = 120.000; May for the leave.
+TEST_F(Ley21227Test, DaysNotWorkedCountOnlyAgainstTheLeaveReference) {
+    Mes(202005, 800000, 800000, 0, 0);
+    Mes(202006, 600000, 600000, 0, 3);
+    RegLiquidacion r = Liq(202008);
+    r.DiasLic21227 = 6;
+    GetImponRef21227(ctx, r, false);
+    EXPECT_EQ(r.ImponRefPrev21227, 120000);
+
+    RegLiquidacion l = Liq(202008);
+    l.bSegCes = true;
+    int32_t dias = 0;
+    BaseSinLicencia(ctx, l, 0, dias, false);
+    EXPECT_EQ(l.ImpSegCesRef, 800000);
+}
+
 // ---- contribution bases of a month with medical leave ----
 
 TEST_F(Ley21227Test, LeaveMonthTakesTheLastCompleteMonth) {
