@@ -37,10 +37,6 @@ constexpr double kTasaAfp = 0.1;
 constexpr int32_t kSinAfp = -2;
 constexpr int32_t kFonasa = 1;
 
-int32_t Entero(double x, const char* concepto) {
-    return PesosLng(x, concepto);
-}
-
 // Agreed days per month; a record without them counts the usual 30, so that
 // no proportion divides by zero.
 int32_t DiasPactados(const RegLiquidacion& liq) {
@@ -65,7 +61,7 @@ void BasesReduccion(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me,
                     "Según el DS 2097 la Reducción de Jornada sólo se puede aplicar hasta el 31 de diciembre de 2021, "
                     "por favor, verifique si hubo un cambio en la ley.");
     const int32_t ip = liq.ImponPactado21227;
-    liq.TotTribut = Entero(static_cast<double>(liq.TotTribut) + ip, "total tributable");
+    liq.TotTribut = PesosLng(static_cast<double>(liq.TotTribut) + ip, "total tributable");
 
     // Leave inside the movement takes its bases from a complete month.
     if (liq.DiasLic21227 > 0) GetImponRef21227(ctx, liq, bMsg);
@@ -73,9 +69,9 @@ void BasesReduccion(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me,
     // The value of the days not worked, with the agreed days the month has
     // now (the movement was loaded before the salary row).
     const double base = DiasBaseMov(liq);
-    liq.ValNoTrab21227 = Entero(
-        ip * std::min(1.0, (static_cast<double>(liq.DiasNT21227) + liq.DiasLic21227) / base), "días no trabajados");
-    liq.TotTribut = Entero(static_cast<double>(liq.TotTribut) - liq.ValNoTrab21227, "total tributable");
+    liq.ValNoTrab21227 = PesosLng(ip * std::min(1.0, (static_cast<double>(liq.DiasNT21227) + liq.DiasLic21227) / base),
+                                  "días no trabajados");
+    liq.TotTribut = PesosLng(static_cast<double>(liq.TotTribut) - liq.ValNoTrab21227, "total tributable");
 
     liq.ImponAfp21227 = ip - liq.ValNoTrab21227;
     if (static_cast<double>(liq.ImponSIS) + liq.ImponAfp21227 > liq.TopeImpPs)
@@ -88,25 +84,24 @@ void BasesReduccion(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me,
 
     liq.ImponAcc21227 = liq.ImponAfp21227;
     baseAfpReg = liq.ImponAfp21227;
-    liq.CotAcc21227 = Entero(static_cast<double>(me.PorcSeguro) * liq.ImponAcc21227, "seguro de accidentes");
+    liq.CotAcc21227 = PesosLng(static_cast<double>(me.PorcSeguro) * liq.ImponAcc21227, "seguro de accidentes");
 
     // The days off alone (leave has its own reference bases).
-    const int32_t w = Entero(ip * std::min(1.0, static_cast<double>(liq.DiasNT21227) / base), "días no trabajados");
+    const int32_t w = PesosLng(ip * std::min(1.0, static_cast<double>(liq.DiasNT21227) / base), "días no trabajados");
     if (static_cast<double>(liq.ImponSegCes) + ip - w > liq.TopeAFCPs) {
         liq.ImponSC21227 = liq.TopeAFCPs - liq.ImponSegCes;
     } else {
-        liq.ImponSC21227 = Entero(static_cast<double>(liq.ImponSCTrab21227) - w + liq.ImponRefSC21227,
-                                  "imponible seguro de cesantía");
+        liq.ImponSC21227 = PesosLng(static_cast<double>(liq.ImponSCTrab21227) - w + liq.ImponRefSC21227,
+                                    "imponible seguro de cesantía");
     }
     if (liq.TieneSIS) {
-        liq.ImponSis21227 = Entero(
-            std::min(static_cast<double>(liq.ImponSCTrab21227) - w + liq.ImponRefPrev21227,
-                     static_cast<double>(liq.TopeImpPs)),
-            "imponible SIS");
-        liq.CotSis21227 = Entero(liq.ImponSis21227 * liq.ComSIS, "SIS");
+        liq.ImponSis21227 = PesosLng(std::min(static_cast<double>(liq.ImponSCTrab21227) - w + liq.ImponRefPrev21227,
+                                              static_cast<double>(liq.TopeImpPs)),
+                                     "imponible SIS");
+        liq.CotSis21227 = PesosLng(liq.ImponSis21227 * liq.ComSIS, "SIS");
     }
-    liq.CotAcc21227 = Entero(TasaSanna(liq.AnoMes) * std::min(liq.ImponRefPrev21227, liq.TopeImpPs) + liq.CotAcc21227,
-                             "seguro de accidentes");
+    liq.CotAcc21227 = PesosLng(TasaSanna(liq.AnoMes) * std::min(liq.ImponRefPrev21227, liq.TopeImpPs) + liq.CotAcc21227,
+                               "seguro de accidentes");
 }
 
 // ---- suspension ----
@@ -132,7 +127,8 @@ Referencias ReferenciasSuspension(const PayrollContext& ctx, const RegLiquidacio
                    mes + " AND r.DiasLic=0 And r.DiasNoTrab=0 And r.AnoMes >= " + ingreso + " ORDER BY r.AnoMes DESC");
         r.ref = propio;
         if (!q.Eof()) {
-            const int32_t v = Entero(std::max(q.Dbl("ImponPrev"), q.Dbl("ImponSegCesEmpl")), "imponible de referencia");
+            const int32_t v =
+                PesosLng(std::max(q.Dbl("ImponPrev"), q.Dbl("ImponSegCesEmpl")), "imponible de referencia");
             if (v >= 1) r.ref = v;
         }
         r.refSC = r.ref;
@@ -156,7 +152,7 @@ Referencias ReferenciasSuspension(const PayrollContext& ctx, const RegLiquidacio
         if (!hayRegular) {
             if (!regular) continue;
             hayRegular = true;
-            r.ref = Entero(std::max(prev, segCes), "imponible de referencia");
+            r.ref = PesosLng(std::max(prev, segCes), "imponible de referencia");
         }
         ++contados;
         if (regular) {
@@ -165,7 +161,7 @@ Referencias ReferenciasSuspension(const PayrollContext& ctx, const RegLiquidacio
         }
     }
     if (hayRegular) {
-        r.refAvg = Entero(suma / regulares, "promedio imponible");
+        r.refAvg = PesosLng(suma / regulares, "promedio imponible");
     } else {
         if (bMsg) MsgLog("Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación.",
                          vbInformation);
@@ -182,7 +178,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
                     "Según el DS 2097 los Pactos de Suspensión del Contrato sólo se puede aplicar hasta el 6 de junio "
                     "de 2021, por favor, verifique si hubo un cambio en la ley.");
 
-    const int32_t propio = Entero(liq.SueldoBase + liq.Bono, "sueldo") + liq.Gratif;
+    const int32_t propio = PesosLng(liq.SueldoBase + liq.Bono, "sueldo") + liq.Gratif;
     Referencias r = ReferenciasSuspension(ctx, liq, propio, bMsg);
 
     if (liq.PRenta21227 > 1) liq.PRenta21227 = 1;
@@ -198,8 +194,8 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
 
     const double topeImp = liq.TopeImpPs;
     const double topeAfc = liq.TopeAFCPs;
-    baseAfpReg = Entero(std::min<double>(r.ref, topeImp) * factor, "imponible AFP");
-    const int32_t e = Entero(std::min<double>(r.ref, topeImp) * factor * pRenta, "imponible AFP");
+    baseAfpReg = PesosLng(std::min<double>(r.ref, topeImp) * factor, "imponible AFP");
+    const int32_t e = PesosLng(std::min<double>(r.ref, topeImp) * factor * pRenta, "imponible AFP");
     liq.ImponAfp21227 = static_cast<double>(liq.ImponSIS) + e > topeImp ? liq.TopeImpPs - liq.ImponSIS : e;
 
     // The fund's payment: an amount in pesos, or a percentage to estimate
@@ -247,7 +243,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
                      "entregado por la AFC?";
             if (MsgLog(texto, vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) return false;
         }
-        p = Entero(std::min<double>(r.refAvg, topeImp) * factor * porc / 100, "pago AFC");
+        p = PesosLng(std::min<double>(r.refAvg, topeImp) * factor * porc / 100, "pago AFC");
         // The movement keeps the estimate, so the next calculation of the
         // month reads it as an amount.  The row is the one that covers the
         // movement's first day in the month (its start may lie earlier).
@@ -258,16 +254,16 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
                     std::to_string(liq.AnoMes) + " And idEmpl=" + std::to_string(liq.idEmpl) +
                     " And TipoMov=" + std::to_string(liq.TipoMov21227) + " And Desde<=" + desde + " And Hasta>=" + desde);
     }
-    liq.PagoAFC21227 = Entero(std::min(p, topeImp), "pago AFC");
+    liq.PagoAFC21227 = PesosLng(std::min(p, topeImp), "pago AFC");
 
-    const int32_t h = Entero(std::min<double>(r.refSC, topeAfc) * factor * pRenta, "imponible seguro de cesantía");
+    const int32_t h = PesosLng(std::min<double>(r.refSC, topeAfc) * factor * pRenta, "imponible seguro de cesantía");
     liq.ImponSC21227 = static_cast<double>(h) + liq.ImponSegCes > topeAfc ? liq.TopeAFCPs - liq.ImponSegCes : h;
-    const int32_t k = Entero(std::min<double>(r.ref, topeAfc) * factor * pRenta, "imponible seguro de cesantía");
+    const int32_t k = PesosLng(std::min<double>(r.ref, topeAfc) * factor * pRenta, "imponible seguro de cesantía");
     liq.ImponSCTrab21227 =
         static_cast<double>(k) + liq.ImponSegCesEmpl > topeAfc ? liq.TopeAFCPs - liq.ImponSegCesEmpl : k;
 
-    liq.ImponAcc21227 = Entero(std::min<double>(h, topeImp), "imponible accidentes");
-    liq.CotAcc21227 = Entero(liq.ImponAcc21227 * TasaSanna(liq.AnoMes), "seguro de accidentes");
+    liq.ImponAcc21227 = PesosLng(std::min<double>(h, topeImp), "imponible accidentes");
+    liq.CotAcc21227 = PesosLng(liq.ImponAcc21227 * TasaSanna(liq.AnoMes), "seguro de accidentes");
     return true;
 }
 
@@ -277,29 +273,29 @@ void Cotizaciones(RegLiquidacion& liq, const MesEmpr& me, int32_t baseAfpReg) {
     const double pago = std::min(liq.PagoAFC21227, liq.TopeImpPs);
 
     if (liq.Regimen != 0) {
-        liq.CotAfp21227 = Entero(static_cast<double>(liq.PorcRegAnt) * baseAfpReg, "cotización AFP");
+        liq.CotAfp21227 = PesosLng(static_cast<double>(liq.PorcRegAnt) * baseAfpReg, "cotización AFP");
     } else if (liq.idAFP > 0 && !liq.AFP_FCS) {
-        liq.CotAfp21227 = Entero(pago * (liq.ComisAFP + kTasaAfp), "cotización AFP");
+        liq.CotAfp21227 = PesosLng(pago * (liq.ComisAFP + kTasaAfp), "cotización AFP");
     }
-    if (!reduccion && liq.TieneSIS) liq.CotSis21227 = Entero(pago * liq.ComSIS, "SIS");
+    if (!reduccion && liq.TieneSIS) liq.CotSis21227 = PesosLng(pago * liq.ComSIS, "SIS");
     if (liq.idCajaLiq > 0 && liq.idIsapre == kFonasa)
-        liq.CotCCAF21227 = Entero(static_cast<double>(me.PorcCaja) * liq.ImponAfp21227, "cotización CCAF");
+        liq.CotCCAF21227 = PesosLng(static_cast<double>(me.PorcCaja) * liq.ImponAfp21227, "cotización CCAF");
 
     if (liq.idIsapre > 0) {
-        const int32_t n = Entero(liq.ImponAfp21227 * kTasaSalud, "cotización salud");
+        const int32_t n = PesosLng(liq.ImponAfp21227 * kTasaSalud, "cotización salud");
         liq.CotSalud21227 = n;
         if (liq.IsapreUF > 0) {
             if (liq.FactorSinLic == 1 && liq.DiasLic21227 > 0)
-                liq.SaludPlan = Entero(liq.SaludPlan * std::max(0.0, (30 - static_cast<double>(liq.DiasLic21227)) / 30),
-                                       "plan de salud");
+                liq.SaludPlan = PesosLng(
+                    liq.SaludPlan * std::max(0.0, (30 - static_cast<double>(liq.DiasLic21227)) / 30), "plan de salud");
             if (liq.PlanUF21227 > 0) {
-                liq.PlanPs21227 = Entero(
-                    std::max<double>(n, static_cast<double>(liq.PlanUF21227) * liq.ValorUF * liq.FactorSinLic),
-                    "plan de salud");
+                liq.PlanPs21227 =
+                    PesosLng(std::max<double>(n, static_cast<double>(liq.PlanUF21227) * liq.ValorUF * liq.FactorSinLic),
+                             "plan de salud");
                 liq.CotSalud21227 = std::min(liq.SaludPlan, liq.PlanPs21227);
             }
             liq.CotSalud21227 = std::max(liq.CotSalud21227, n);
-            const int32_t q = Entero(
+            const int32_t q = PesosLng(
                 std::max<double>(liq.SaludPlan,
                                  std::min(static_cast<double>(liq.TopeImpPs) * liq.FactorDias * kTasaSalud,
                                           (static_cast<double>(liq.ImponPrev) + liq.ImponAfp21227) * kTasaSalud)),
@@ -308,34 +304,34 @@ void Cotizaciones(RegLiquidacion& liq, const MesEmpr& me, int32_t baseAfpReg) {
             // The month's own health contribution gives way to the movement's
             // so that together they do not exceed the plan.
             if (static_cast<double>(liq.Isapre) + liq.CotSalud21227 >= q) {
-                liq.TotPrevision = Entero(static_cast<double>(liq.TotPrevision) - liq.Isapre, "total previsión");
+                liq.TotPrevision = PesosLng(static_cast<double>(liq.TotPrevision) - liq.Isapre, "total previsión");
                 liq.Isapre = std::max(0, q - liq.CotSalud21227);
                 if (liq.Salud7 > 0)
-                    liq.Salud7 = Entero(std::min<double>(liq.Isapre, liq.ImponSIS * kTasaSalud), "salud 7%");
+                    liq.Salud7 = PesosLng(std::min<double>(liq.Isapre, liq.ImponSIS * kTasaSalud), "salud 7%");
                 liq.AdicIsapre = liq.Isapre - liq.Salud7;
-                liq.TotPrevision = Entero(static_cast<double>(liq.TotPrevision) + liq.Isapre, "total previsión");
+                liq.TotPrevision = PesosLng(static_cast<double>(liq.TotPrevision) + liq.Isapre, "total previsión");
             }
         } else {
-            liq.SaludPlan = Entero(liq.ValorUF * 1000, "plan de salud");
+            liq.SaludPlan = PesosLng(liq.ValorUF * 1000, "plan de salud");
         }
     }
     if (reduccion)
-        liq.TotPrevision = Entero(static_cast<double>(liq.TotPrevision) + liq.CotSalud21227, "total previsión");
+        liq.TotPrevision = PesosLng(static_cast<double>(liq.TotPrevision) + liq.CotSalud21227, "total previsión");
 
     if (liq.OptSegCes == 1 || liq.OptSegCes == kOptSegCesMas11Anos) {
         const double tasa = liq.OptSegCes == kOptSegCesMas11Anos ? 0.008 : 0.024;
         if (liq.TipoPlazo == 1) {
             liq.CotSCesTrab21227 =
-                liq.OptSegCes == kOptSegCesMas11Anos ? 0 : Entero(liq.ImponSCTrab21227 * 0.006, "seguro de cesantía");
-            liq.CotSCesEmpr21227 = Entero(liq.ImponSC21227 * tasa, "seguro de cesantía");
+                liq.OptSegCes == kOptSegCesMas11Anos ? 0 : PesosLng(liq.ImponSCTrab21227 * 0.006, "seguro de cesantía");
+            liq.CotSCesEmpr21227 = PesosLng(liq.ImponSC21227 * tasa, "seguro de cesantía");
         } else {
             liq.CotSCesTrab21227 = 0;
-            liq.CotSCesEmpr21227 = Entero(liq.ImponSC21227 * (tasa + 0.006), "seguro de cesantía");
+            liq.CotSCesEmpr21227 = PesosLng(liq.ImponSC21227 * (tasa + 0.006), "seguro de cesantía");
         }
     }
     if (reduccion)
-        liq.TotPrevision = Entero(static_cast<double>(liq.TotPrevision) + liq.CotAfp21227 + liq.CotSCesTrab21227,
-                                  "total previsión");
+        liq.TotPrevision =
+            PesosLng(static_cast<double>(liq.TotPrevision) + liq.CotAfp21227 + liq.CotSCesTrab21227, "total previsión");
 }
 
 }  // namespace

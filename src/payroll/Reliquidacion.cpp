@@ -34,8 +34,6 @@ struct Totales {
            retenc3P = 0;
 };
 
-int32_t Pesos(double v, const char* concepto) { return PesosLng(v, concepto); }
-
 int32_t BorraDetalle(int32_t idEmpresa, int32_t idEmpl, int32_t idReliq) {
     return ExecSql(DbSession.Db,
                    DeleteJoinSql(DbSession.Dialect, "DetReliq", " WHERE idEmpresa=? And idEmpl=? And idReliq=?"),
@@ -197,18 +195,18 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
                            DbValue(idEmpl),
                            DbValue(mes),
                            DbValue(emp),
-                           DbValue(Pesos(rel.TotTribut + rel.ReliqUTM, "total tributable")),
+                           DbValue(PesosLng(rel.TotTribut + rel.ReliqUTM, "total tributable")),
                            DbValue(rel.ImponPrev),
                            DbValue(rel.AFP),
                            DbValue(rel.Isapre),
                            DbValue(rel.Impto),
-                           DbValue(Pesos(base.Impto + difImpto, "impuesto")),
+                           DbValue(PesosLng(base.Impto + difImpto, "impuesto")),
                            DbValue(rel.CotSISEmpr),
                            DbValue(rel.CotSISEmpl),
                            DbValue(rel.SegCesEmpl),
                            DbValue(rel.SegCes),
                            DbValue(rel.BImponImpUnic),
-                           DbValue(Pesos(rel.RebZona, "rebaja zona")),
+                           DbValue(PesosLng(rel.RebZona, "rebaja zona")),
                            DbValue(rel.SegAcc),
                            DbValue(rel.CCAF),
                            DbValue(rel.Retenc3P)};
@@ -234,16 +232,16 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
     const double saldo = monto - t.impuesto - t.afp - t.isapre - t.segCesEmpl - t.retenc3P;
 
     // 13. The totals.
-    const DbParams tot{DbValue(Pesos(t.impuesto, "diferencia de impuesto")),
-                       DbValue(Pesos(t.afp, "diferencia AFP")),
-                       DbValue(Pesos(t.isapre, "diferencia salud")),
-                       DbValue(Pesos(t.ccaf, "diferencia CCAF")),
-                       DbValue(Pesos(t.segCesEmpr, "diferencia seguro de cesantía")),
-                       DbValue(Pesos(t.segCesEmpl, "diferencia seguro de cesantía")),
-                       DbValue(Pesos(t.segAcc, "diferencia seguro de accidentes")),
-                       DbValue(Pesos(t.sisEmpr, "diferencia SIS")),
-                       DbValue(Pesos(t.retenc3P, "diferencia retención 3%")),
-                       DbValue(Pesos(saldo, "saldo")),
+    const DbParams tot{DbValue(PesosLng(t.impuesto, "diferencia de impuesto")),
+                       DbValue(PesosLng(t.afp, "diferencia AFP")),
+                       DbValue(PesosLng(t.isapre, "diferencia salud")),
+                       DbValue(PesosLng(t.ccaf, "diferencia CCAF")),
+                       DbValue(PesosLng(t.segCesEmpr, "diferencia seguro de cesantía")),
+                       DbValue(PesosLng(t.segCesEmpl, "diferencia seguro de cesantía")),
+                       DbValue(PesosLng(t.segAcc, "diferencia seguro de accidentes")),
+                       DbValue(PesosLng(t.sisEmpr, "diferencia SIS")),
+                       DbValue(PesosLng(t.retenc3P, "diferencia retención 3%")),
+                       DbValue(PesosLng(saldo, "saldo")),
                        DbValue(utmMes),
                        DbValue(fijo),
                        DbValue(ctx.empresa.fechaBD),
