@@ -12,6 +12,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
+#include "payroll/Indicadores.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -121,7 +122,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
     BorraDetalle(emp, idEmpl, idReliq);
 
     // 9. The payment month's UTM, in which the tax differences are paid.
-    const int32_t utm = CLngVb(LeeNumero("SELECT ValorUTM From UF WHERE AnoMes=" + std::to_string(anoMes), "ValorUTM"));
+    const int32_t utm = CLngVb(GetValorUTM(anoMes));
     if (utm <= 0) {
         MsgLog(prefijo + "Para reliquidar falta ingresar el valor de la UTM de " +
                    FmtMesAno(DateSerialVb(anoMes / 100, anoMes % 100, 1), 0) +
