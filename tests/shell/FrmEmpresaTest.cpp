@@ -1,16 +1,20 @@
 // The company window: a new company through the window in both layouts,
 // the checks before saving, edit mode, the prefill from other programs and
 // the read-only form.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "payroll/EmpresaFixture.h"
+#include "payroll/EmpresaMantAbrir.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
 #include "ui/shell/FrmEmpresa.h"
@@ -21,6 +25,20 @@ namespace {
 namespace fs = std::filesystem;
 
 void Escribe(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
+
+// Runs f on the company window once it is up (the caller waits inside exec).
+void AlAparecer(const std::function<void(FrmEmpresa*)>& f) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* w = qobject_cast<FrmEmpresa*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(w);
+        }
+    });
+    timer->start();
+}
 
 class FrmEmpresaTest : public EmpresaLayoutTest {
 protected:
@@ -194,6 +212,58 @@ TEST_P(FrmEmpresaTest, PrefillDeOtrosProgramas) {
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     // Only the accounting program's cost centres are created.
     EXPECT_EQ(Num("SELECT Count(*) as N FROM CCostos"), GetParam() == DbLayout::Separate ? 0 : 3);
+}
+
+TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Abierta Antes", 202403);
+    ASSERT_TRUE(AbreEmpresaDatos(Payroll(), a)) << Sink().Last();
+    const std::string archivoA = DbSession.Db->Name();
+
+    EmpresaExtRecord ext;
+    ext.Rut = 5126663;
+    ext.RazonSoc = "Importada SpA";
+    ext.Ciudad = "Santiago";
+    ext.Comuna = "Providencia";
+    ext.CCostos = {{"A", "Uno", 1}};
+    // Saves the prefilled window on this month; while it is up the engine
+    // sees the created company.
+    int32_t creada = 0;
+    auto graba = [&](FrmEmpresa* f) {
+        CbSelData(f->cb_Mes, 3);
+        CbSelData(f->cb_Ano, 2024);
+        f->bt_Aceptar->click();
+        creada = EmpresaActual.idEmpresa;
+        EXPECT_EQ(Payroll().empresa.idEmpresa, creada);
+        EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 202403);
+    };
+    AlAparecer(graba);
+    ASSERT_EQ(FrmEmpresa::FNewContab(nullptr, ext), 1) << Sink().Last();
+    ASSERT_GT(creada, a);
+    // The company open before is still the open one, with its file.
+    EXPECT_EQ(EmpresaActual.idEmpresa, a);
+    EXPECT_EQ(EmpresaActual.RazonSoc, "Abierta Antes");
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+    EXPECT_EQ(Payroll().empresa.idEmpresa, a);
+    EXPECT_EQ(Payroll().empresa.razonSocial, "Abierta Antes");
+    EXPECT_EQ(DbSession.Db->Name(), archivoA);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas WHERE idEmpresa=" + std::to_string(creada)), 1);
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_TRUE(fs::exists(EmpPath(5126663, creada)));
+    }
+
+    // With no company open, none is open afterwards either.
+    LimpiaEmpresa();
+    VuelveComun();
+    const std::string comun = DbSession.Db->Name();
+    ext.Rut = 12345678;
+    ext.RazonSoc = "Segunda Importada";
+    AlAparecer(graba);
+    ASSERT_EQ(FrmEmpresa::FNewNR(nullptr, ext), 1) << Sink().Last();
+    ASSERT_GT(creada, 0);
+    EXPECT_EQ(EmpresaActual.idEmpresa, 0);
+    EXPECT_EQ(Payroll().empresa.idEmpresa, 0);
+    EXPECT_EQ(DbSession.Db->Name(), comun);
 }
 
 TEST_P(FrmEmpresaTest, SinPrivilegioSoloLectura) {

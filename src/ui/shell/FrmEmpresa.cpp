@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "app/ComDb.h"
 #include "app/EmpDb.h"
 #include "app/EmpresaServicios.h"
 #include "common/Archivos.h"
@@ -26,6 +27,7 @@
 #include "common/TextFold.h"
 #include "db/DbSession.h"
 #include "payroll/Comunas.h"
+#include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantDatos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -482,13 +484,24 @@ bool FrmEmpresa::GrabaEmpresa() {
         if (id <= 0) return false;
         EmpresaActual.idEmpresa = id;
         EmpresaActual.AnoMes = d.AnoMes;
+        ActualizaEmpresaActual(d);
+        // The engine follows: the company's month parameters reached from
+        // here are the created company's.
+        EmpresaLiq& liq = Payroll().empresa;
+        liq.idEmpresa = id;
+        liq.rutEmpresa = EmpresaActual.Rut;
+        liq.razonSocial = EmpresaActual.RazonSoc;
+        liq.anoMesTrabajo = d.AnoMes;
+        liq.fechaBD = FechaDb;
         // The window goes on as the created company's: a second save edits it.
         modo_ = kEditar;
         origen_ = Origen::Ninguno;
         TxtLock(tx_Rut, true);
         SetLocked(cb_Ano, true);
         SetLocked(cb_Mes, true);
-    } else if (!ActualizaEmpresa(EmpresaActual.idEmpresa, d)) {
+        return true;
+    }
+    if (!ActualizaEmpresa(EmpresaActual.idEmpresa, d)) {
         MsgLog("No se pudieron grabar los datos de la empresa.", vbExclamation);
         return false;
     }
@@ -586,15 +599,43 @@ int16_t FrmEmpresa::FEdit(QWidget* parent) {
 }
 
 int16_t FrmEmpresa::FNewContab(QWidget* parent, const EmpresaExtRecord& ext) {
-    FrmEmpresa f(parent, kNueva, Origen::Contabilidad, ext);
-    f.exec();
-    return f.Resultado();
+    return NuevaImportada(parent, Origen::Contabilidad, ext);
 }
 
 int16_t FrmEmpresa::FNewNR(QWidget* parent, const EmpresaExtRecord& ext) {
-    FrmEmpresa f(parent, kNueva, Origen::ProductoNR, ext);
-    f.exec();
-    return f.Resultado();
+    return NuevaImportada(parent, Origen::ProductoNR, ext);
+}
+
+int16_t FrmEmpresa::NuevaImportada(QWidget* parent, Origen origen, const EmpresaExtRecord& ext) {
+    // A company brought from another program is created, not opened: the
+    // company open before (or none) is the open one again afterwards, with
+    // its own file when company data live in separate files.
+    const EmpresaActualRecord empresa = EmpresaActual;
+    const EmpresaLiq liq = Payroll().empresa;
+    const MesEmpr mes = Payroll().gMesEmpr;
+    const int32_t fechaDb = FechaDb;
+    int16_t resultado = 2;
+    {
+        FrmEmpresa f(parent, kNueva, origen, ext);
+        f.exec();
+        resultado = f.Resultado();
+    }
+    if (EmpresaActual.idEmpresa == empresa.idEmpresa) return resultado;  // nothing was created
+
+    EmpresaActual = empresa;
+    Payroll().empresa = liq;
+    Payroll().gMesEmpr = mes;
+    FechaDb = fechaDb;
+    if (EmprSeparadas && !(empresa.idEmpresa > 0 && OpenEmpDb(empresa.idEmpresa, false))) {
+        // The created company's file is let go; should the company open
+        // before fail to open again (reported), none is left open rather
+        // than its data read from another company's file.
+        CloseObj(DbSession.Db);
+        OpenComDb();
+        if (empresa.idEmpresa > 0) LimpiaEmpresa();
+    }
+    PrtEncabEmpresa();
+    return resultado;
 }
 
 }  // namespace qsr

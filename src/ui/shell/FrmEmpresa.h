@@ -32,7 +32,10 @@ public:
     FrmEmpresa(QWidget* parent, int16_t modo, Origen origen = Origen::Ninguno, const EmpresaExtRecord& ext = {});
 
     // Show the window modally: 1 when it closed after a save through
-    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.
+    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.  FNew leaves
+    // a created company as EmpresaActual (with its own file as the session's
+    // database) for the caller to open; FNewContab and FNewNR create it
+    // without opening it: the company open before stays open.
     static int16_t FNew(QWidget* parent);
     static int16_t FEdit(QWidget* parent);
     static int16_t FNewContab(QWidget* parent, const EmpresaExtRecord& ext);
@@ -94,6 +97,7 @@ private:
     int32_t PrimerMes() const;
     DatosEmpresa Datos() const;
     void ActualizaEmpresaActual(const DatosEmpresa& d);
+    static int16_t NuevaImportada(QWidget* parent, Origen origen, const EmpresaExtRecord& ext);
 
     int16_t modo_;
     Origen origen_;

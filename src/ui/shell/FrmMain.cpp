@@ -471,10 +471,12 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         } else if (nombre == "ME_Mod" && r == 1) {
             AbrirEmpresa(EmpresaActual.idEmpresa);
             GrabaLastOpen(2);
-        } else if (nombre == "ME_Contab" && r == 1) {
-            AbreVentana("FrmEmpresa.FNewContab", this, d.caption);
-        } else if (nombre == "ME_EmpNR" && r == 1) {
-            AbreVentana("FrmEmpresa.FNewNR", this, d.caption);
+        } else if ((nombre == "ME_Contab" || nombre == "ME_EmpNR") && r == 1) {
+            // The company is created, not opened; should the company open
+            // until now fail to open again, the window shows none open.
+            const int32_t abierta = EmpresaActual.idEmpresa;
+            AbreVentana(nombre == "ME_Contab" ? "FrmEmpresa.FNewContab" : "FrmEmpresa.FNewNR", this, d.caption);
+            if (abierta != 0 && EmpresaActual.idEmpresa == 0) CierraEmpresa();
         } else if (nombre == "MC_CompactDb" && !DbSession.Db) {
             CierraEmpresa();
         }
