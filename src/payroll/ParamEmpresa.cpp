@@ -10,6 +10,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/Empleado.h"
 #include "payroll/PayrollContext.h"
@@ -184,6 +185,34 @@ void LoadTimbraje(PayrollContext& ctx) {
         f.Estado = 1;
     }
     ctx.folios = f;
+}
+
+bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso) {
+    const DbValue empresa(ctx.empresa.idEmpresa);
+    DbTransaction t(DbSession.Db);
+    if (ctx.folios.Estado == 2 &&
+        ExecSql(DbSession.Db, "INSERT INTO Timbraje (idEmpresa) VALUES (?)", DbParams{empresa}, true) < 0)
+        return false;
+    const int32_t n =
+        soloImpreso
+            ? ExecSql(DbSession.Db, "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=? WHERE idEmpresa=?",
+                      DbParams{f.UltImpreso, f.FUltImpreso, empresa}, true)
+            : ExecSql(DbSession.Db,
+                      "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=?, UltTimbrado=?, FUltTimbrado=?, UltUsado=?, "
+                      "FUltUsado=? WHERE idEmpresa=?",
+                      DbParams{f.UltImpreso, f.FUltImpreso, f.UltTimbrado, f.FUltTimbrado, f.UltUsado, f.FUltUsado,
+                               empresa},
+                      true);
+    if (n < 0) return false;
+    t.Commit();
+    if (soloImpreso) {
+        ctx.folios.UltImpreso = f.UltImpreso;
+        ctx.folios.FUltImpreso = f.FUltImpreso;
+    } else {
+        ctx.folios = f;
+    }
+    ctx.folios.Estado = 1;
+    return true;
 }
 
 int32_t GetTSueldo(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {

@@ -13,6 +13,7 @@
 
 namespace qsr {
 
+struct FoliosEmpresa;
 struct PayrollContext;
 struct RegLiquidacion;
 
@@ -76,6 +77,11 @@ std::string ListaCCostosUsuario(const std::string& ccostos);
 bool LoadPrivEmpresa(PayrollContext& ctx, int32_t idEmpresa);
 // The open company's folio counters into ctx.folios.
 void LoadTimbraje(PayrollContext& ctx);
+// Writes the open company's folio counters, making its row first when it
+// has none yet (ctx.folios.Estado 2), and keeps them in ctx.folios.  With
+// soloImpreso only the last printed folio and its date are written; the
+// other counters stay as stored.  False after the database layer's message.
+bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso = false);
 
 // ---- one-value lookups ----
 // Salary kind of the employee-month (1 monthly, 2 daily); 0 without a row.

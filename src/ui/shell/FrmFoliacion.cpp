@@ -14,7 +14,6 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
-#include "db/DbSession.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -173,23 +172,7 @@ void FrmFoliacion::Bt_Ok_Click() {
         f.FUltTimbrado = std::max(0, TxDateVal(Tx_FUltTimbrado, false));
         f.UltUsado = NumeroFolio(Tx_UltUsado);
         f.FUltUsado = std::max(0, TxDateVal(Tx_FUltUsado, false));
-        f.Estado = 1;
-        const DbValue empresa(EmpresaActual.idEmpresa);
-        {
-            DbTransaction t(DbSession.Db);
-            if (ctx.folios.Estado == 2 &&
-                ExecSql(DbSession.Db, "INSERT INTO Timbraje (idEmpresa) VALUES (?)", DbParams{empresa}, true) < 0)
-                return;
-            if (ExecSql(DbSession.Db,
-                        "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=?, UltTimbrado=?, FUltTimbrado=?, UltUsado=?, "
-                        "FUltUsado=? WHERE idEmpresa=?",
-                        DbParams{f.UltImpreso, f.FUltImpreso, f.UltTimbrado, f.FUltTimbrado, f.UltUsado, f.FUltUsado,
-                                 empresa},
-                        true) < 0)
-                return;
-            t.Commit();
-        }
-        ctx.folios = f;
+        if (!GrabaTimbraje(ctx, f)) return;
         resultado_ = 1;
         accept();
     } catch (const std::exception& e) {

@@ -18,7 +18,6 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "db/DbSession.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -195,21 +194,10 @@ void FrmPrtFoliacion::Bt_Print_Click() {
         // Nothing printed, nothing counted: the clerk may choose again.
         if (!PrtFolios()) return;
         if (Ch_Prt->isChecked()) {
-            PayrollContext& ctx = Payroll();
-            const int32_t hasta = NumeroFolio(Tx_Hasta);
-            const int32_t hoy = static_cast<int32_t>(Today());
-            const DbValue empresa(EmpresaActual.idEmpresa);
-            DbTransaction t(DbSession.Db);
-            if (ctx.folios.Estado == 2 &&
-                ExecSql(DbSession.Db, "INSERT INTO Timbraje (idEmpresa) VALUES (?)", DbParams{empresa}, true) < 0)
-                return;
-            if (ExecSql(DbSession.Db, "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=? WHERE idEmpresa=?",
-                        DbParams{hasta, hoy, empresa}, true) < 0)
-                return;
-            t.Commit();
-            ctx.folios.UltImpreso = hasta;
-            ctx.folios.FUltImpreso = hoy;
-            ctx.folios.Estado = 1;
+            FoliosEmpresa f;
+            f.UltImpreso = NumeroFolio(Tx_Hasta);
+            f.FUltImpreso = static_cast<int32_t>(Today());
+            if (!GrabaTimbraje(Payroll(), f, true)) return;
         }
         accept();
     } catch (const std::exception& e) {
