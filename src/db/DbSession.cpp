@@ -106,10 +106,6 @@ Scan ScanSql(const std::string& sql, bool nullEmpty) {
                  "QsRemu");
 }
 
-int16_t SessionDialect(const DbRef& db) {
-    return DbSession.Dialect > 0 ? DbSession.Dialect : DbDialect(db);
-}
-
 int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg, uint8_t nTry) {
     if (!db || Blank(sql)) return -1;
     const int16_t dialect = SessionDialect(db);
@@ -281,6 +277,8 @@ std::string DaoErrText(const DbRef& /*db*/, int32_t& firstErr) {
 }
 
 int16_t DbDialect(const DbRef& db) { return db ? db->Dialect() : static_cast<int16_t>(kDialectSqlite); }
+
+int16_t SessionDialect(const DbRef& db) { return DbSession.Dialect > 0 ? DbSession.Dialect : DbDialect(db); }
 
 // ---- Registry ----------------------------------------------------------------
 

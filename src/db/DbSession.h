@@ -89,6 +89,9 @@ std::string DaoErrText(const DbRef& db, int32_t& firstErr);
 
 // Dialect of a connection: 1 embedded, 2 server.
 int16_t DbDialect(const DbRef& db);
+// The dialect statements are written in: the session's, or the connection's
+// when the session leaves it to the connection (Dialect <= 0).
+int16_t SessionDialect(const DbRef& db = DbSession.Db);
 
 // Every "''" literal (an empty text, not a doubled apostrophe inside a text)
 // replaced by NULL.

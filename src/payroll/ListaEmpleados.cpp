@@ -17,14 +17,7 @@
 namespace qsr {
 namespace {
 
-// The dialect of the open database: the session's, or the connection's when
-// the session leaves it open.
-int16_t Dialecto() {
-    int16_t d = DbSession.Dialect;
-    if (d <= 0 && DbSession.Db) d = DbDialect(DbSession.Db);
-    if (d <= 0) d = kDialectSqlite;
-    return CheckDialect(d);
-}
+int16_t Dialecto() { return CheckDialect(SessionDialect()); }
 
 bool EsAno(int32_t anoMes) {
     return anoMes >= 1001 && anoMes <= 2999;

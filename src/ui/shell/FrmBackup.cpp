@@ -72,7 +72,7 @@ FrmBackup::FrmBackup(QWidget* parent) : QDialog(parent) {
     Tx_Msg = new QPlainTextEdit(this);
     Tx_Msg->setObjectName(QStringLiteral("Tx_Msg"));
     Tx_Msg->setReadOnly(true);
-    const int16_t dialect = DbSession.Db ? DbDialect(DbSession.Db) : DbSession.Dialect;
+    const int16_t dialect = SessionDialect();
     Tx_Msg->setPlainText(QStr(TextoRespaldo(dialect, QelEnv.WorkDir, Today())));
 
     bt_Cerrar = new QPushButton(QStringLiteral("Cerrar"), this);

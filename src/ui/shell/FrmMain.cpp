@@ -369,7 +369,7 @@ void FrmMain::CierraEmpresa() {
 
 void FrmMain::HabilitaMenus(bool abierta) {
     const int32_t mask = SesionUsuario.Privilegios;
-    const int16_t dialect = DbSession.Db ? DbDialect(DbSession.Db) : DbSession.Dialect;
+    const int16_t dialect = SessionDialect();
     for (const auto& [clave, def] : defs_) {
         if (def->regla == Regla::Diseno || def->regla == Regla::Propia) continue;
         acciones_[clave]->setEnabled(ReglaHabilitada(def->regla, def->priv, abierta, mask, dialect));
