@@ -35,6 +35,10 @@ std::string EmpFileName(const std::string& rut, int32_t idEmpresa) {
     return rut + "_" + std::to_string(idEmpresa) + ".db";
 }
 
+std::string EmpFilePath(const std::string& rut, int32_t idEmpresa) {
+    return DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
+}
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -65,9 +69,8 @@ std::string FileRut(const std::string& rut, int32_t idEmpresa) {
     const int32_t number = RutNum(rut);
     if (number <= 0) return rut;
     const std::string numText = std::to_string(number);
-    const std::string folder = DbSession.DataDir + kEmpresasFolder;
-    const std::string oldPath = folder + EmpFileName(rut, idEmpresa);
-    const std::string newPath = folder + EmpFileName(numText, idEmpresa);
+    const std::string oldPath = EmpFilePath(rut, idEmpresa);
+    const std::string newPath = EmpFilePath(numText, idEmpresa);
     const bool oldExists = Exists(oldPath);
     const bool newExists = Exists(newPath);
 
@@ -110,7 +113,7 @@ bool OpenEmpDb(int32_t idEmpresa, bool /*nueva*/) {
     const std::string previousConnect = DbSession.ConnectStr;
     const int32_t previousFecha = FechaDb;
 
-    const std::string path = DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
+    const std::string path = EmpFilePath(rut, idEmpresa);
     if (!CreaArchivoSiFalta("OpenEmpDb", path, [](const std::string& p) { NewCompanyDatabase(p); })) return false;
     if (!TestWriteDir(path + "_txt", true)) return false;
 

@@ -18,6 +18,8 @@ inline constexpr int32_t kDbSizeLimitKb = 204800;
 // "<rut>_<id>.db": the RUT as the Rut column of Empresas holds it (the
 // number alone once normalised) and the company key.
 std::string EmpFileName(const std::string& rut, int32_t idEmpresa);
+// That file's full path in the session's data folder.
+std::string EmpFilePath(const std::string& rut, int32_t idEmpresa);
 
 // The common tables a company file reaches in the common file, in the order
 // they are linked.

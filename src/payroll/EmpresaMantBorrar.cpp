@@ -43,8 +43,8 @@ bool LeeEmpresaBorrar(int32_t idEmpresa, EmpresaBorrar& e) {
     if (EmprSeparadas) {
         // The file carries the RUT as the row holds it (the company opening
         // normalises an old dotted one to its number, renaming the file).
-        const std::string porFila = DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
-        const std::string porNumero = DbSession.DataDir + kEmpresasFolder + EmpFileName(std::to_string(e.rut), idEmpresa);
+        const std::string porFila = EmpFilePath(rut, idEmpresa);
+        const std::string porNumero = EmpFilePath(std::to_string(e.rut), idEmpresa);
         e.archivo = Existe(porFila) || !Existe(porNumero) ? porFila : porNumero;
     }
     return true;

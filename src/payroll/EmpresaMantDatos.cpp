@@ -174,7 +174,7 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
             archivo = DbSession.Db->Name();
         CloseObj(DbSession.Db);
         if (OpenComDb()) ExecSql(DbSession.Db, "DELETE FROM Empresas WHERE idEmpresa=" + Txt(id), true);
-        if (archivo.empty()) archivo = DbSession.DataDir + kEmpresasFolder + EmpFileName(Txt(d.Rut), id);
+        if (archivo.empty()) archivo = EmpFilePath(Txt(d.Rut), id);
         std::error_code ec;
         fs::remove(archivo, ec);
         vuelve();

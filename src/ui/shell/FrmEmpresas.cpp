@@ -221,9 +221,7 @@ void FrmEmpresas::LoadCajaMutual() {
         const std::string id = Grid->TextMatrix(r, kColId);
         if (id.empty()) break;
         if (EmprSeparadas) {
-            const std::string archivo =
-                DbSession.DataDir + kEmpresasFolder +
-                EmpFileName(std::to_string(RutNum(Grid->TextMatrix(r, 0))), CLngVb(Val(id)));
+            const std::string archivo = EmpFilePath(std::to_string(RutNum(Grid->TextMatrix(r, 0))), CLngVb(Val(id)));
             if (FileSize(archivo) <= kMinArchivoEmpresa) continue;
             SetDbSecurity(archivo, DbPassword(), CfgFile, kProtectCode, connect);
             bool relink = false;
