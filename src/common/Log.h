@@ -35,4 +35,7 @@ std::filesystem::path LogFilePath(double serialNow);
 void WriteLog(const std::string& text);
 void DbgLog(const std::string& text);
 
+// "True"/"False", as the trace lines write a switch.
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
 }  // namespace qsr

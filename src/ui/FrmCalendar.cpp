@@ -41,8 +41,6 @@ std::string TitleOf(int32_t day) {
     return QelEnv.MesNombre[static_cast<size_t>(MonthVb(day))] + " " + std::to_string(YearVb(day));
 }
 
-const char* BoolText(bool b) { return b ? "True" : "False"; }
-
 // A day box: a read-only text box drawn edge to edge, so that two digits fit
 // its 255 twips as they did in the original.
 class DayBox : public QLineEdit {

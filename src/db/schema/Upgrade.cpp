@@ -165,6 +165,4 @@ void WriteProgramVersion(const DbRef& db, const std::string& table, const std::s
     }
 }
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
-
 }  // namespace qsr

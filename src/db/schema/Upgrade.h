@@ -121,7 +121,4 @@ void ReportNewerFile(const std::string& text);
 // when the condition found finds no row, else updated.
 void WriteProgramVersion(const DbRef& db, const std::string& table, const std::string& found);
 
-// "True"/"False", as the trace lines write a switch.
-const char* BoolText(bool value);
-
 }  // namespace qsr
