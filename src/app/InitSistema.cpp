@@ -27,8 +27,7 @@ std::vector<std::string> WorkingFolders() {
                              "CajaLosAndes", "CajaLaAraucana", "Liquidaciones"}) {
         folders.push_back(work + "/" + name);
     }
-    std::string data = DbSession.DataDir;
-    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    const std::string data = StripTrailingSeparator(DbSession.DataDir);
     if (!data.empty()) {
         folders.push_back(data);
         folders.push_back(data + "/Empresas");

@@ -37,11 +37,8 @@ constexpr const char* kCodProductoDefault = "QSREMU1";
 }  // namespace
 
 std::string StartupWorkFolder(const std::string& programDir) {
-    std::string data = DataDirOption(programDir);
-    if (!data.empty()) {
-        while (data.size() > 1 && data.back() == '/') data.pop_back();
-        return fs::path(data).parent_path().string();
-    }
+    const std::string data = DataDirOption(programDir);
+    if (!data.empty()) return fs::path(StripTrailingSeparator(data)).parent_path().string();
     if (!QelEnv.WorkDir.empty()) return QelEnv.WorkDir;
     return DefaultWorkDir();
 }

@@ -446,9 +446,8 @@ bool TestWriteDir(const std::string& path, bool showMsg) {
 }
 
 std::string UniqueFile(const std::string& base, const std::string& suffix) {
-    std::string dir = QelEnv.TempDir;
-    if (dir.empty()) dir = std::filesystem::temp_directory_path().string();
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const std::string dir = StripTrailingSeparator(
+        QelEnv.TempDir.empty() ? std::filesystem::temp_directory_path().string() : QelEnv.TempDir);
     for (int n = 1000; n <= 2000; ++n) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%X", n);

@@ -68,11 +68,6 @@ std::string EnvVar(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-std::string StripTrailingSeparator(std::string p) {
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return p;
-}
-
 // The user's download folder: the environment's XDG_DOWNLOAD_DIR, else the
 // XDG user folders' setting; empty when neither sets it.
 std::string XdgDownloadDir() {
@@ -181,6 +176,11 @@ std::string MacText(const std::vector<unsigned char>& addr) {
 bool HasSixByteAddress(const NetAdapter& a) { return a.addrLen == 6 && a.addr.size() == 6; }
 
 }  // namespace
+
+std::string StripTrailingSeparator(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
 
 fs::path ExecutableFile() {
     std::error_code ec;

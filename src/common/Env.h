@@ -63,6 +63,8 @@ extern const std::array<SqlCharPair, 6> SqlCharSubst;
 std::string HomeDir();
 std::string DefaultConfigDir();
 std::string DefaultWorkDir();
+// The path without its trailing "/" separators; the root "/" stays.
+std::string StripTrailingSeparator(std::string p);
 // The folder one of the XDG user-folder keys ("XDG_DESKTOP_DIR", ...) names
 // in user-dirs.dirs of the configuration folder, unquoted and with a
 // leading $HOME expanded; "" when the file does not set it.

@@ -229,10 +229,8 @@ bool WriteIni(const std::string& file, const std::string& section,
 }
 
 std::string GetIniPath(const std::string& name) {
-    std::string base = QelEnv.WinDir;
-    if (base.empty()) base = DefaultConfigDir();
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    const std::string folder = base + "/Velmorin";
+    const std::string base = QelEnv.WinDir.empty() ? DefaultConfigDir() : QelEnv.WinDir;
+    const std::string folder = StripTrailingSeparator(base) + "/Velmorin";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);  // a failure shows when writing
     return folder + "/" + name + ".ini";
