@@ -59,18 +59,18 @@ bool DatePart(const std::string& text, int& out) {
     }
 }
 
-int TwoDigitYear(int y) {
-    if (y < 50) return y + 2000;
-    if (y < 100) return y + 1900;
-    return y;
-}
-
 std::string MonthName(int month) {
     if (month < 0 || month > 12) return std::string();
     return QelEnv.MesNombre[static_cast<size_t>(month)];
 }
 
 }  // namespace
+
+int TwoDigitYear(int y) {
+    if (y < 50) return y + 2000;
+    if (y < 100) return y + 1900;
+    return y;
+}
 
 long DateSerialVb(int year, int month, int day) {
     // Months carry into years first, then days run from day 1 of that month.

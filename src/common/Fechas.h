@@ -35,6 +35,9 @@ int DaysInMonth(int year, int month);
 // refused, never rolled over); -2 for a text that does not start with a
 // positive number.  With withTime a typed time after a blank is added.
 double ParseFecha(const std::string& text, const std::string& order = "dmy", bool withTime = false);
+// A typed year of one or two digits: 0-49 are 2000-2049, 50-99 are
+// 1950-1999; any other year stays as it is.
+int TwoDigitYear(int y);
 // Day number of year, month and day with the platform's carries, or -1 when
 // the year is outside 1901..9900 or month or day outside 0..900.
 double FechaSerial(int year, int month, int day);

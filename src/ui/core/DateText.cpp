@@ -42,9 +42,7 @@ int32_t ValFecha(const std::string& text) {
         const int month = MonthOfWord(parts[withDay ? 1 : 0]);
         const std::string& y = parts.back();
         if (month > 0 && AllDigits(y) && (!withDay || AllDigits(parts[0])) && y.size() <= 4) {
-            int year = std::stoi(y);
-            if (year < 50) year += 2000;
-            else if (year < 100) year += 1900;
+            const int year = TwoDigitYear(std::stoi(y));
             const int day = withDay ? std::stoi(parts[0].substr(0, 3)) : 1;
             if (year < 1901 || year > 9900 || day < 1 || day > DaysInMonth(year, month)) return 0;
             return static_cast<int32_t>(DateSerialVb(year, month, day));
