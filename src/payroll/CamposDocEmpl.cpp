@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppState.h"
+#include "app/Vocabularios.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -40,13 +41,11 @@ constexpr std::array<const char*, 60> kTagsEmpleado = {
 // Fixed texts by code; a code outside the list has no text (the marker).
 constexpr std::array<const char*, 6> kEstCivil = {"", "Soltero", "Casado", "Viudo", "Divorciado",
                                                    "Conviviente Civil"};
-constexpr std::array<const char*, 3> kTipoCta = {"", "Cta. Corriente", "Cta. Vista"};
-constexpr std::array<const char*, 3> kTipoSueldo = {"", "Mensuales", "Diarios"};
 
-template <size_t N>
-std::string TextoDeCodigo(const std::array<const char*, N>& textos, int32_t codigo) {
+template <class T, size_t N>
+std::string TextoDeCodigo(const std::array<T, N>& textos, int32_t codigo) {
     if (codigo < 0 || codigo >= static_cast<int32_t>(N)) return "";
-    return textos[static_cast<size_t>(codigo)];
+    return std::string(textos[static_cast<size_t>(codigo)]);
 }
 
 // A whole-number column as "#,##0"; "" when the column is empty.
@@ -143,7 +142,7 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
 
         // The bank.
         set("<Banco>", q.Txt("Banco"));
-        set("<TipoCta>", TextoDeCodigo(kTipoCta, q.Lng("TipoCta")));
+        set("<TipoCta>", TextoDeCodigo(TiposCuenta, q.Lng("TipoCta")));
         set("<NroCta>", q.Txt("NroCta"));
     }
 
@@ -193,7 +192,7 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
     set("<dccosto>", s.Txt("NomCCosto"));
     const int32_t tSueldo = s.Lng("TSueldo");
     const double sueldoBase = s.Dbl("SueldoBase");
-    set("<tiposueldo>", TextoDeCodigo(kTipoSueldo, tSueldo));
+    set("<tiposueldo>", TextoDeCodigo(PeriodosPagoPl, tSueldo));
     set("<sueldobase>", FmtValorMoneda(tSueldo, sueldoBase, false));
     set("<monedasueldo>", MonedaSueldo(tSueldo, sueldoBase));
     set("<txsueldobase>", NumPalabras(sueldoBase));
