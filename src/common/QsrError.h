@@ -55,5 +55,7 @@ ErrObject& Err();
 // number 51 with their what() text.
 void SetErr(const std::exception& e);
 void SetErr(int32_t number, const std::string& description);
+// The error number of a caught exception: a QsrError's own, 51 for others.
+int32_t ErrNumberOf(const std::exception& e);
 
 }  // namespace qsr

@@ -85,8 +85,7 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
             return -1;
         }
         SetErr(e);
-        const QsrError* q = dynamic_cast<const QsrError*>(&e);
-        const int32_t number = q ? q->Number() : kErrInternal;
+        const int32_t number = ErrNumberOf(e);
         WriteLog("2161: AlterField: Error " + std::to_string(number) + ", " + e.what() + ", para '" + table + "." +
                  column + "'.");
         return static_cast<int16_t>(number);

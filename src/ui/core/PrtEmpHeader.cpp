@@ -35,7 +35,7 @@ void PrtEmpHeader(PageSurface& prt, const std::vector<std::string>& lines) {
         prt.SetFontBold(false);
         prt.TextHeight();  // a font the printer cannot use fails here, not halfway through the block
     } catch (const std::exception& e) {
-        const int32_t n = dynamic_cast<const QsrError*>(&e) ? static_cast<const QsrError&>(e).Number() : kErrInternal;
+        const int32_t n = ErrNumberOf(e);
         MsgLog("Error " + std::to_string(n) + ", " + e.what(), vbExclamation);
     }
     const PrtFontKeep keep(prt);

@@ -60,8 +60,7 @@ int32_t GetPrtTextWidth(std::string_view text, bool bMsg) {
     try {
         return static_cast<int32_t>(std::nearbyint(p->TextWidth(text)));
     } catch (const std::exception& e) {
-        const int32_t number = dynamic_cast<const QsrError*>(&e) ? static_cast<const QsrError&>(e).Number()
-                                                                 : kErrInternal;
+        const int32_t number = ErrNumberOf(e);
         const std::string report = "Problemas en la comunicación con la impresora \"" + p->DeviceName() +
                                    "\".\r\nError " + std::to_string(number) + ", " + e.what();
         WriteLog("GetPrtTextWidth: " + StrReplace(report, "\r\n", " ", vbBinaryCompare));
