@@ -55,6 +55,19 @@ RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, const DbParams& par
 void CloseRs(RecordsetPtr& rs);
 void CloseRs(TableRecordsetPtr& rs);
 
+// Closes the recordset (CloseRs) when the scope ends, also when reading it
+// throws, so no failed read leaves it registered open.
+class RsCloser {
+public:
+    explicit RsCloser(RecordsetPtr& rs) : rs_(rs) {}
+    ~RsCloser() { CloseRs(rs_); }
+    RsCloser(const RsCloser&) = delete;
+    RsCloser& operator=(const RsCloser&) = delete;
+
+private:
+    RecordsetPtr& rs_;
+};
+
 // Closes any object that is set (database, recordset) and clears the
 // reference; the registry is not touched.
 template <class T>

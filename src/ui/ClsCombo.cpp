@@ -216,7 +216,8 @@ int32_t ClsCombo::FillCombo(const DbRef& db, const std::string& sql, const std::
     int32_t status = 0;
     int32_t remembered = -1;
     ListCtl l(control_);
-    try {
+    {
+        const RsCloser cierra(rs);
         while (!rs->Eof()) {
             if (limit > 0 && l.ListCount() > limit) {
                 status = -3;
@@ -231,11 +232,7 @@ int32_t ClsCombo::FillCombo(const DbRef& db, const std::string& sql, const std::
             if (!keyToSelect.empty() && key == keyToSelect) remembered = l.NewIndex();
             rs->MoveNext();
         }
-    } catch (...) {
-        CloseRs(rs);
-        throw;
     }
-    CloseRs(rs);
     if (remembered >= 0) {
         l.SetListIndex(remembered);
     } else if (Val(keyToSelect) == -1 && l.ListCount() > 0 && l.ListIndex() < 0) {

@@ -22,7 +22,8 @@ bool GridFillSql(const std::string& sql, GridModel& grid, int32_t lastCol, std::
         GridAddRow(grid, 0);
         return false;
     }
-    try {
+    {
+        const RsCloser cierra(rs);
         fieldSizes.assign(static_cast<size_t>(std::max(lastCol + 1, 0)), 0);
         for (int32_t i = 0; i <= lastCol; ++i)
             fieldSizes[static_cast<size_t>(i)] = static_cast<uint8_t>(std::min(RsCount(rs->Fields(i), 0), 255));
@@ -35,11 +36,7 @@ bool GridFillSql(const std::string& sql, GridModel& grid, int32_t lastCol, std::
             ++r;
             rs->MoveNext();
         }
-    } catch (...) {
-        CloseRs(rs);
-        throw;
     }
-    CloseRs(rs);
     GridAddRow(grid, 0);
     return true;
 }

@@ -33,7 +33,8 @@ uint8_t FillList(QWidget* control, const DbRef& db, const std::string& sql, int3
     const int32_t columns = rs->FieldCount();
     uint8_t result = kFillListDone;
     int32_t found = -1;
-    try {
+    {
+        const RsCloser cierra(rs);
         while (!rs->Eof()) {
             if (maxItems > 0 && list.ListCount() > maxItems) {
                 result = kFillListLimit;
@@ -53,11 +54,7 @@ uint8_t FillList(QWidget* control, const DbRef& db, const std::string& sql, int3
             }
             rs->MoveNext();
         }
-    } catch (...) {
-        CloseRs(rs);
-        throw;
     }
-    CloseRs(rs);
     if (selectedId < 0 || found < 0) {
         if (list.ListCount() >= 1 && list.ListIndex() < 0 && selectedId == -1) list.SetListIndex(0);
     } else {
@@ -71,7 +68,8 @@ void FillListFecha(QWidget* control, const DbRef& db, const std::string& sql, in
     if (!rs) return;
     ListCtl list(control);
     const int32_t columns = rs->FieldCount();
-    try {
+    {
+        const RsCloser cierra(rs);
         while (!rs->Eof()) {
             const double date = GetField(rs->Fields(0), true).Dbl();
             std::string text = monthOnly ? FmtMesAno(date, 0) : FmtFechaTexto(date, 0);
@@ -82,11 +80,7 @@ void FillListFecha(QWidget* control, const DbRef& db, const std::string& sql, in
             if (selectedId >= 0 && data == selectedId) list.SetListIndex(index);
             rs->MoveNext();
         }
-    } catch (...) {
-        CloseRs(rs);
-        throw;
     }
-    CloseRs(rs);
     if (list.ListCount() >= 1 && selectedId == -1) list.SetListIndex(0);
 }
 
