@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/Clock.h"
+#include "common/Env.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
@@ -67,6 +68,8 @@ struct Empresa {
             dir = fs::temp_directory_path() / ("qsr-calcbench-" + std::to_string(::getpid()));
         }
         fs::create_directories(dir);
+        // The log goes with the data, not into the folder the run started in.
+        SetWorkDir(dir.string());
         fs::remove(dir / "QsRemu.db");
         const std::string path = (dir / "QsRemu.db").string();
         NewCommonDatabase(path, DbLayout::Combined, "");
