@@ -8,6 +8,8 @@ set -eu
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 BUILD_DIR=${QSR_BUILD_DIR:-$ROOT/build}
+# Paths relative to the checkout, so that clones in other folders share the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 
 PACKAGES="cmake ninja-build g++ pkg-config ccache
  qt6-base-dev libgl-dev libsqlite3-dev libpq-dev libhpdf-dev libfreeimage-dev libzip-dev
