@@ -75,14 +75,14 @@ struct Empresa {
         NewCommonDatabase(path, DbLayout::Combined, "");
         DbSession.Db = OpenDatabase(path);
         ctx.empresa.idEmpresa = 1;
-        ctx.empresa.anoMesTrabajo = kMes;
-        ctx.empresa.fechaBD = Dia(2024, 4, 30);
+        ctx.empresa.AnoMes = kMes;
+        ctx.FechaDb = Dia(2024, 4, 30);
         Llena(n);
         // The previous month, stored once, is the leave's reference month.
         std::vector<int32_t> ids = empleados;
-        ctx.empresa.anoMesTrabajo = kMesAnterior;
+        ctx.empresa.AnoMes = kMesAnterior;
         CalcMesLiq(ctx, kMesAnterior, ids, "CalcBench");
-        ctx.empresa.anoMesTrabajo = kMes;
+        ctx.empresa.AnoMes = kMes;
     }
     ~Empresa() {
         if (DbSession.Db) DbSession.Db->Close();

@@ -213,14 +213,9 @@ void AbreEmpresa(int32_t idEmpresa) {
         throw QsrError(kErrInternal, "No se pudo abrir la base de datos de la empresa.");
 }
 
-// The open company as the engine needs it, with its options.
-void CargaEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
-    if (!LoadEmpConfig()) throw QsrError(kErrInternal, "No se pudieron leer las opciones de la empresa.");
-    ctx.empresa.idEmpresa = idEmpresa;
-    ctx.empresa.razonSocial = EmpresaActual.RazonSoc;
-    ctx.empresa.anoMesTrabajo = EmpresaActual.AnoMes;
-    ctx.empresa.fechaBD = FechaDb;
-    OpcionesLiqDe(EmpConfig, ctx.opciones);
+// The open company's options; the engine reads the program's session.
+void CargaEmpresa(PayrollContext& ctx) {
+    if (!LoadEmpConfig(ctx.sesion)) throw QsrError(kErrInternal, "No se pudieron leer las opciones de la empresa.");
     ctx.CambioEmpresa();
 }
 
@@ -267,8 +262,8 @@ int main(int argc, char** argv) {
         AbreEmpresa(idEmpresa);
         DbTransaction trans(DbSession.Db);
         PayrollContext& ctx = Payroll();
-        CargaEmpresa(ctx, idEmpresa);
-        if (mesTrabajo > 0) ctx.empresa.anoMesTrabajo = mesTrabajo;
+        CargaEmpresa(ctx);
+        if (mesTrabajo > 0) ctx.empresa.AnoMes = mesTrabajo;
         {
             Consulta q("SELECT idEmpl FROM Empleados WHERE idEmpl=? And idEmpresa=?",
                        {DbValue(idEmpl), DbValue(idEmpresa)});

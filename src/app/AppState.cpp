@@ -5,14 +5,22 @@
 
 namespace qsr {
 
-EmpresaActualRecord EmpresaActual;
-SesionUsuarioRecord SesionUsuario;
+namespace {
+// Bound by address at compile time, so the names below are usable from the
+// first line the program runs.
+Sesion gSesion;
+}  // namespace
+
+Sesion& SesionPrograma() { return gSesion; }
+EmpresaActualRecord& EmpresaActual = gSesion.empresa;
+SesionUsuarioRecord& SesionUsuario = gSesion.usuario;
+EmpConfigRecord& EmpConfig = gSesion.opciones;
+int32_t& FechaDb = gSesion.FechaDb;
 int16_t LoginResult = kLoginNone;
 int16_t& ResultadoLogin = LoginResult;
 std::string UsuarioAdmin;
 std::string& NombreSuperusuario = UsuarioAdmin;
 bool EmprSeparadas = false;
-int32_t FechaDb = 0;
 std::string NRDir;
 std::string CodProducto;
 std::string LogosDir;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/EmpConfig.h"
+
 namespace qsr {
 
 // The open company.  idEmpresa 0: no company is open.
@@ -34,7 +36,6 @@ struct EmpresaActualRecord {
     std::string CtaBanco;
     std::string DirLiquidaciones;  // the company's payslip folder
 };
-extern EmpresaActualRecord EmpresaActual;
 
 // The logged-in user.  idUsuario -1 and an empty name until a login succeeds.
 struct SesionUsuarioRecord {
@@ -45,7 +46,26 @@ struct SesionUsuarioRecord {
     int16_t FiltroEmpresa = 0;   // non-zero: privileges come per company
     std::string CCostos;         // allowed cost centres of the open company, "" = all
 };
-extern SesionUsuarioRecord SesionUsuario;
+
+// The records of one session: the open company, the logged-in user, the
+// company's options and the open database's date.  The program has one
+// (SesionPrograma), which the names below and the engine's context refer
+// to; tests and batch runs bind sessions of their own.  Nothing holds a
+// copy of these records: whoever changes one changes it for every reader.
+struct Sesion {
+    EmpresaActualRecord empresa;
+    SesionUsuarioRecord usuario;
+    EmpConfigRecord opciones;
+    // The open database's date as a whole day number: the program's working
+    // "today", taken when the common database or a company file is opened.
+    int32_t FechaDb = 0;
+};
+Sesion& SesionPrograma();
+
+// The program session's records under the names the windows use.
+extern EmpresaActualRecord& EmpresaActual;
+extern SesionUsuarioRecord& SesionUsuario;
+extern int32_t& FechaDb;
 
 // Outcome of the login window: 1 a user logged in, 2 none.
 enum : int16_t { kLoginOk = 1, kLoginNone = 2 };
@@ -59,9 +79,6 @@ extern std::string& NombreSuperusuario;
 // Whether each company's data live in a file of their own; read once at
 // start-up from the common database and fixed for the run.
 extern bool EmprSeparadas;
-// The open database's date as a whole day number: the program's working
-// "today", taken when the common database or a company file is opened.
-extern int32_t FechaDb;
 
 // Paths and names fixed at start-up.
 extern std::string NRDir;        // the folder that holds the program folder

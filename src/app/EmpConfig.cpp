@@ -16,8 +16,6 @@
 
 namespace qsr {
 
-EmpConfigRecord EmpConfig;
-
 namespace {
 
 const char kCrLf[] = "\r\n";
@@ -98,16 +96,16 @@ const std::vector<OptionDef>& Options() {
     return options;
 }
 
-void SetPlain(const OptionDef& o, int32_t codigo) {
-    if (o.i16) EmpConfig.*o.i16 = static_cast<int16_t>(codigo);
-    if (o.u8) EmpConfig.*o.u8 = static_cast<uint8_t>(codigo);
-    if (o.b) EmpConfig.*o.b = codigo != 0;
+void SetPlain(EmpConfigRecord& cfg, const OptionDef& o, int32_t codigo) {
+    if (o.i16) cfg.*o.i16 = static_cast<int16_t>(codigo);
+    if (o.u8) cfg.*o.u8 = static_cast<uint8_t>(codigo);
+    if (o.b) cfg.*o.b = codigo != 0;
 }
 
-int32_t GetPlain(const OptionDef& o) {
-    if (o.i16) return EmpConfig.*o.i16;
-    if (o.u8) return EmpConfig.*o.u8;
-    if (o.b) return EmpConfig.*o.b ? 1 : 0;
+int32_t GetPlain(const EmpConfigRecord& cfg, const OptionDef& o) {
+    if (o.i16) return cfg.*o.i16;
+    if (o.u8) return cfg.*o.u8;
+    if (o.b) return cfg.*o.b ? 1 : 0;
     return 0;
 }
 
@@ -118,7 +116,7 @@ uint8_t ByteOf(double v) {
 
 // Valor of the signature row: "left;top;file".  Anything else clears the
 // position and file, so no other company's signature stays in use.
-void SetFirma(const std::string& valor) {
+void SetFirma(EmpConfigRecord& cfg, const std::string& valor) {
     std::vector<std::string> parts;
     size_t start = 0;
     for (;;) {
@@ -128,19 +126,19 @@ void SetFirma(const std::string& valor) {
         start = semi + 1;
     }
     if (parts.size() == 3) {
-        EmpConfig.FirmaX = static_cast<float>(Val(parts[0]));
-        EmpConfig.FirmaY = static_cast<float>(Val(parts[1]));
-        EmpConfig.FirmaArchivo = TrimBlanks(parts[2]);
+        cfg.FirmaX = static_cast<float>(Val(parts[0]));
+        cfg.FirmaY = static_cast<float>(Val(parts[1]));
+        cfg.FirmaArchivo = TrimBlanks(parts[2]);
     } else {
-        EmpConfig.FirmaX = 0;
-        EmpConfig.FirmaY = 0;
-        EmpConfig.FirmaArchivo.clear();
+        cfg.FirmaX = 0;
+        cfg.FirmaY = 0;
+        cfg.FirmaArchivo.clear();
     }
 }
 
 class Loader {
 public:
-    explicit Loader(int32_t id) : id_(std::to_string(id)), seen_(Options().size(), false) {}
+    Loader(int32_t id, EmpConfigRecord& cfg) : id_(std::to_string(id)), cfg_(cfg), seen_(Options().size(), false) {}
 
     bool ReadRows() {
         RecordsetPtr rs = OpenRs(DbSession.Db,
@@ -156,24 +154,24 @@ public:
                 seen_[i] = true;
                 switch (o.rule) {
                     case Rule::ValidRut:
-                        EmpConfig.ValidaRut = 1;
+                        cfg_.ValidaRut = 1;
                         break;
                     case Rule::TipoEncab:
-                        EmpConfig.TipoEncab = static_cast<int16_t>(codigo);
-                        EmpConfig.LogoEmpresa = TrimBlanks(GetField(rs->Fields("Valor")).Str());
+                        cfg_.TipoEncab = static_cast<int16_t>(codigo);
+                        cfg_.LogoEmpresa = TrimBlanks(GetField(rs->Fields("Valor")).Str());
                         break;
                     case Rule::Firma:
-                        EmpConfig.FirmaPdf = codigo != 0;
-                        SetFirma(GetField(rs->Fields("Valor")).Str());
+                        cfg_.FirmaPdf = codigo != 0;
+                        SetFirma(cfg_, GetField(rs->Fields("Valor")).Str());
                         break;
                     case Rule::DiasMes31:
-                        EmpConfig.DiasMes31 = codigo != 0;
+                        cfg_.DiasMes31 = codigo != 0;
                         break;
                     case Rule::DiasMes31Lic:
-                        EmpConfig.DiasMes31Lic = codigo != 0;
+                        cfg_.DiasMes31Lic = codigo != 0;
                         break;
                     default:
-                        SetPlain(o, codigo);
+                        SetPlain(cfg_, o, codigo);
                         break;
                 }
             }
@@ -185,9 +183,9 @@ public:
         for (; !rs->Eof(); rs->MoveNext()) {
             const int32_t codigo = GetField(rs->Fields("Codigo")).Lng();
             const std::string valor = GetField(rs->Fields("Valor")).Str();
-            if (codigo == 1) EmpConfig.DescVacMovCol = ByteOf(Val(valor));
-            else if (codigo == 2) EmpConfig.PieLiq = valor;
-            else if (codigo == 3) EmpConfig.TextoSueldoBase = valor;
+            if (codigo == 1) cfg_.DescVacMovCol = ByteOf(Val(valor));
+            else if (codigo == 2) cfg_.PieLiq = valor;
+            else if (codigo == 3) cfg_.TextoSueldoBase = valor;
             else continue;
             for (size_t i = 0; i < Options().size(); ++i)
                 if (Options()[i].rule == Rule::Config && Options()[i].deflt == codigo) seen_[i] = true;
@@ -204,14 +202,14 @@ public:
                     if (seen_[i]) {
                         Reminder31();
                     } else {
-                        EmpConfig.DiasMes31 = true;
+                        cfg_.DiasMes31 = true;
                         Insert(o.key, 1, o.valor);
                     }
                     break;
                 case Rule::DiasMes31Lic:
                     if (!seen_[i]) {
-                        EmpConfig.DiasMes31Lic = EmpConfig.DiasMes31;
-                        Insert(o.key, EmpConfig.DiasMes31Lic ? 1 : 0, o.valor);
+                        cfg_.DiasMes31Lic = cfg_.DiasMes31;
+                        Insert(o.key, cfg_.DiasMes31Lic ? 1 : 0, o.valor);
                     }
                     Rules31();
                     break;
@@ -240,40 +238,40 @@ private:
     void Default(const OptionDef& o) {
         switch (o.rule) {
             case Rule::ValidRut:
-                EmpConfig.ValidaRut = 1;
+                cfg_.ValidaRut = 1;
                 Insert(o.key, 1, o.valor);
                 break;
             case Rule::TipoEncab:
-                EmpConfig.TipoEncab = 0;
-                EmpConfig.LogoEmpresa.clear();
+                cfg_.TipoEncab = 0;
+                cfg_.LogoEmpresa.clear();
                 Insert(o.key, 0, o.valor);
                 break;
             case Rule::Firma:
-                EmpConfig.FirmaPdf = false;
-                EmpConfig.FirmaX = 0;
-                EmpConfig.FirmaY = 0;
-                EmpConfig.FirmaArchivo.clear();
+                cfg_.FirmaPdf = false;
+                cfg_.FirmaX = 0;
+                cfg_.FirmaY = 0;
+                cfg_.FirmaArchivo.clear();
                 ExecSql(DbSession.Db,
                         "INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES ( " + id_ + ", 'FIRMA', 0, '" +
-                            StrDbl(EmpConfig.FirmaX) + ";" + StrDbl(EmpConfig.FirmaY) + ";" +
-                            SqlText(EmpConfig.FirmaArchivo, true) + "' )",
+                            StrDbl(cfg_.FirmaX) + ";" + StrDbl(cfg_.FirmaY) + ";" +
+                            SqlText(cfg_.FirmaArchivo, true) + "' )",
                         true);
                 break;
             case Rule::Config:
                 if (o.deflt == 1) {
-                    EmpConfig.DescVacMovCol = 0;
+                    cfg_.DescVacMovCol = 0;
                     Insert("CONFIG", 1, "0");
                 } else if (o.deflt == 2) {
-                    EmpConfig.PieLiq = kPieLiqDefault;
-                    Insert("CONFIG", 2, SqlText(EmpConfig.PieLiq));
+                    cfg_.PieLiq = kPieLiqDefault;
+                    Insert("CONFIG", 2, SqlText(cfg_.PieLiq));
                 } else {
-                    EmpConfig.TextoSueldoBase = "Sueldo Base";
-                    Insert("CONFIG", 3, SqlText(EmpConfig.TextoSueldoBase));
+                    cfg_.TextoSueldoBase = "Sueldo Base";
+                    Insert("CONFIG", 3, SqlText(cfg_.TextoSueldoBase));
                 }
                 break;
             default:
-                SetPlain(o, o.deflt);
-                Insert(o.key, std::abs(GetPlain(o)), o.valor);
+                SetPlain(cfg_, o, o.deflt);
+                Insert(o.key, std::abs(GetPlain(cfg_, o)), o.valor);
                 break;
         }
     }
@@ -283,7 +281,7 @@ private:
         const int16_t count = static_cast<int16_t>(Val(ReadIni(IniFile, "Msg", "DiasMes31", "1")));
         if (count >= 3) return;
         MsgLog(std::string("Atención") + kCrLf +
-                   (EmpConfig.DiasMes31
+                   (cfg_.DiasMes31
                         ? "De acuerdo al Extracto Ordinario N° 3105, cambia opción de configuración para los meses de "
                           "31 días, donde ahora se calcula el descuento de días trabajados de modo que se paga de "
                           "acuerdo a los días trabajados."
@@ -297,12 +295,12 @@ private:
     // With 31-day months paid by days worked, terminations follow the same
     // rule, and showing days on 30-day months no longer fits.
     void Rules31() {
-        if (!EmpConfig.DiasMes31) return;
-        EmpConfig.DiasMesFin = true;
+        if (!cfg_.DiasMes31) return;
+        cfg_.DiasMesFin = true;
         Update("DIASMESFIN", 1);
-        if (EmpConfig.DiasTrab30 == 0) return;
-        EmpConfig.DiasTrab30 = 0;
-        EmpConfig.DiasTrabS = 1;
+        if (cfg_.DiasTrab30 == 0) return;
+        cfg_.DiasTrab30 = 0;
+        cfg_.DiasTrabS = 1;
         Update("DIASTRABS", 1);
         Update("DIASTRAB30", 0);
         MsgLog(std::string("ATENCIÓN") + kCrLf +
@@ -314,18 +312,22 @@ private:
     }
 
     std::string id_;
+    EmpConfigRecord& cfg_;
     std::vector<bool> seen_;
 };
 
 }  // namespace
 
-bool LoadEmpConfig() {
-    Loader loader(EmpresaActual.idEmpresa);
+bool LoadEmpConfig(Sesion& sesion) {
+    EmpConfigRecord& cfg = sesion.opciones;
+    Loader loader(sesion.empresa.idEmpresa, cfg);
     if (!loader.ReadRows()) return false;
     loader.CompleteRows();
-    EmpConfig.MsgAsigFam =
-        Val(ReadIni(IniFile, "Opt-Msg-" + std::to_string(EmpresaActual.Rut), "MsgAsigFam", "1")) != 0;
+    cfg.MsgAsigFam =
+        Val(ReadIni(IniFile, "Opt-Msg-" + std::to_string(sesion.empresa.Rut), "MsgAsigFam", "1")) != 0;
     return true;
 }
+
+bool LoadEmpConfig() { return LoadEmpConfig(SesionPrograma()); }
 
 }  // namespace qsr

@@ -77,6 +77,15 @@ void MsgErr(const std::string& text, int32_t style) {
     sink.Show(body, style);
 }
 
+void Informa(const Aviso& aviso) { MsgLog(aviso.texto, static_cast<int32_t>(aviso.tipo)); }
+
+bool Confirma(const std::string& texto, bool noPorDefecto, TipoAviso icono) {
+    const int32_t style = vbYesNo | static_cast<int32_t>(icono) | (noPorDefecto ? vbDefaultButton2 : 0);
+    return MsgLog(texto, style) == vbYes;
+}
+
+void InformaError(const std::string& texto) { MsgErr(texto); }
+
 std::string ErrTextEs(int16_t number, const std::string& defaultText) {
     switch (number) {
         case 6: return "Desbordamiento";

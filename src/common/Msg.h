@@ -88,6 +88,20 @@ void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
 
 int16_t MsgLog(const std::string& text, int32_t style = vbOKOnly);
+
+// Typed doors for new code: the box styles stay inside Msg.cpp.  A notice
+// of a kind, shown through the sink with that kind's beep and icon.
+enum class TipoAviso : int32_t { Simple = 0, Error = 16, Pregunta = 32, Advertencia = 48, Informacion = 64 };
+struct Aviso {
+    TipoAviso tipo = TipoAviso::Advertencia;
+    std::string texto;
+};
+void Informa(const Aviso& aviso);
+// A Yes/No question; true when the answer is Yes.  noPorDefecto makes "No"
+// the default button (what a box answers when nobody is there).
+bool Confirma(const std::string& texto, bool noPorDefecto = false, TipoAviso icono = TipoAviso::Pregunta);
+// The current error's number and text, then texto (as MsgErr).
+void InformaError(const std::string& texto);
 void MsgErr(const std::string& text, int32_t style = vbExclamation);
 std::string ErrTextEs(int16_t number, const std::string& defaultText);
 std::string SysErrText(int32_t code);

@@ -46,7 +46,7 @@ void AvisoSoloExport(bool bSinCcaf) {
         texto += "Para incluir estos datos, debe utilizar la opción de exportar a Previred, Caja Los Andes o Caja La "
                  "Araucana.";
     }
-    MsgLog(texto, vbInformation);
+    Informa({TipoAviso::Informacion, texto});
 }
 
 bool FechaAntesDeMes(int32_t fecha, int32_t anoMes) {

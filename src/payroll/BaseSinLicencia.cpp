@@ -65,7 +65,7 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
             const std::string mes = FmtAnoMes(mesRef, 0);
             x += " se usa el imponible de " + mes + " ($" + Format(base, "#,##0") + ").";
             AddNota(liq, "Imponible de " + mes + " = $" + Format(base, "#,##0"));
-            if (bMsg) MsgLog(x, vbInformation);
+            if (bMsg) Informa({TipoAviso::Informacion, x});
         }
     } else {
         mesRef = liq.AnoMes;
@@ -88,7 +88,7 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
         } else {
             x += " se usa el Sueldo Base + Gratificación ($" + Format(gratif + liq.SueldoBase, "#,##0") + ").";
         }
-        if (bMsg) MsgLog(x, vbInformation);
+        if (bMsg) Informa({TipoAviso::Informacion, x});
     }
     q.Cierra();
 

@@ -40,11 +40,10 @@ bool ValorLinea(const RegLiquidacion& liq, const Linea& l, const std::string& co
 }
 
 void AvisoArt58(const RegLiquidacion& liq, const std::string& que, double tope) {
-    MsgLog("Advertencia\r\n\r\n" + que + ProperCase(liq.Nombre) + " superan el " + Format(tope, "0%") +
+    Informa({TipoAviso::Advertencia, "Advertencia\r\n\r\n" + que + ProperCase(liq.Nombre) + " superan el " + Format(tope, "0%") +
                " de su Remuneración Total de " + FmtAnoMes(liq.AnoMes, 0) +
                ".\r\nEsto contraviene el artículo 58 del código del trabajo. Puede corregir los datos y volver a "
-               "generar la liquidación.",
-           vbExclamation);
+               "generar la liquidación."});
 }
 
 }  // namespace

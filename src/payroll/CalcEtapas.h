@@ -36,9 +36,7 @@ struct Calculo {
 
     bool Ordinario() const { return idReliq == 0; }
     // A warning that ends with the re-liquidation mark.
-    int16_t Aviso(const std::string& texto, int32_t estilo = vbExclamation) const {
-        return MsgLog(texto + sRel, estilo);
-    }
+    void Avisa(const std::string& texto) const { Informa({TipoAviso::Advertencia, texto + sRel}); }
 };
 
 // Month, employee, contract, insurer, AFP rates, caps and opening notes.

@@ -28,11 +28,11 @@ constexpr int32_t kMargenTramoAF = 2000;
 void Gratificacion(Calculo& c) {
     PayrollContext& ctx = c.ctx;
     RegLiquidacion& liq = c.liq;
-    const OpcionesLiq& op = ctx.opciones;
+    const EmpConfigRecord& op = ctx.opciones;
 
     if (liq.GratifLegal == 1) {
         if (liq.IMMGeneral <= 0 && ctx.avisosIMM > 0) {
-            c.Aviso("Atención\r\nEl monto del Ingreso Mínimo Mensual (IMM) es cero, no se puede calcular la "
+            c.Avisa("Atención\r\nEl monto del Ingreso Mínimo Mensual (IMM) es cero, no se puede calcular la "
                     "Gratificación.\r\nDebe actualizarlo en el menú Mantención >> Valores mensuales.");
             --ctx.avisosIMM;
         }
@@ -92,12 +92,11 @@ void AvisoTramoAsigFam(Calculo& c) {
     const double total = liq.TotTribut;
     if (total > static_cast<double>(ctx.gMesEmpr.RentaHasta[i]) + kMargenTramoAF ||
         total < static_cast<double>(ctx.gMesEmpr.RentaDesde[i]) - kMargenTramoAF) {
-        const int16_t r = MsgLog("El total de haberes de '" + ProperCase(liq.Nombre) +
+        const bool r = Confirma("El total de haberes de '" + ProperCase(liq.Nombre) +
                                      "' está fuera del rango de Asignación Familar seleccionado, por favor verifique "
                                      "que sea el correcto.\r\nSi el dato está correcto, no considere este mensaje."
-                                     "\r\n\r\n¿Desea seguir recibiendo mensajes sobre este rango en esta sesión?",
-                                 vbInformation | vbYesNo);
-        if (r == vbNo) ctx.opciones.MsgAsigFam = false;
+                                     "\r\n\r\n¿Desea seguir recibiendo mensajes sobre este rango en esta sesión?", false, TipoAviso::Informacion);
+        if (!r) ctx.opciones.MsgAsigFam = false;
     }
 }
 
@@ -166,7 +165,7 @@ bool EtapaBasesLicencia(Calculo& c) {
             sinSISIngresado) {
             liq.ImponSIS = PesosLng(liq.ImponPrev - liq.ReliqFijo, "imponible SIS");
             if (!c.bSoloLegal)
-                c.Aviso("Revise el cálculo del SIS porque la base de un mes anterior sin licencia es menor que la del "
+                c.Avisa("Revise el cálculo del SIS porque la base de un mes anterior sin licencia es menor que la del "
                         "mes actual, se utilizará la mayor de ambas.\r\nPara corregir esto, ingrese el Imponible SIS "
                         "en la ventana de sueldos.");
         }

@@ -60,8 +60,7 @@ bool EtapaImpuesto(Calculo& c) {
                          : RedondeaLng(liq.ValorUFAnt * kTopeAPVUF, "tope APV");
         apv = std::min(apv, topeApv);
         if (liq.BImponImpUnic < apv) {
-            MsgLog("El monto del APV supera la Base del Impuesto Unico.\r\nCorrija y vuelva a procesar.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "El monto del APV supera la Base del Impuesto Unico.\r\nCorrija y vuelva a procesar."});
             return false;
         }
         liq.BImponImpUnic = std::max(0, liq.BImponImpUnic - apv);
@@ -77,9 +76,8 @@ bool EtapaImpuesto(Calculo& c) {
                 Consulta q("SELECT Porc, Tope FROM ParamZonas WHERE idZona=" + Txt(liq.idZona) +
                            " AND AnoMes = " + Txt(liq.AnoMes));
                 if (q.Eof()) {
-                    MsgLog("Advertencia\r\nNo se encontraron los parámetros de rebaja por zona para " +
-                               FmtAnoMes(liq.AnoMes, 1),
-                           vbExclamation);
+                    Informa({TipoAviso::Advertencia, "Advertencia\r\nNo se encontraron los parámetros de rebaja por zona para " +
+                               FmtAnoMes(liq.AnoMes, 1)});
                 } else {
                     // The zone allowance contained in a base that includes it.
                     const double porc = q.Dbl("Porc");

@@ -48,7 +48,7 @@ bool EtapaInicio(Calculo& c) {
     c.sRel = c.Ordinario() ? std::string() : std::string("\r\n(reliquidación)");
 
     if (!LoadMesEmpr(ctx, liq.AnoMes, ctx.gMesEmpr)) return false;
-    liq.FechaRef = ctx.empresa.fechaBD;
+    liq.FechaRef = ctx.FechaDb;
     liq.DiasPactados = 30;
 
     if (!LeeEmpleado(ctx, liq)) {
@@ -56,9 +56,8 @@ bool EtapaInicio(Calculo& c) {
         return false;
     }
     if (c.Ordinario() && liq.NoLibroRemu)
-        MsgLog("Recuede que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se incluye en el "
-               "archivo de Previred.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "Recuede que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se incluye en el "
+               "archivo de Previred."});
 
     const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
     const double ultimoDia = static_cast<double>(DateSerialVb(ano, mes + 1, 0));
@@ -72,20 +71,19 @@ bool EtapaInicio(Calculo& c) {
     // Pay after the contract's end: a settlement, bonus or re-liquidation.
     if (liq.FTermino > 0 && liq.AnoMes > AnoMesDe(liq.FTermino)) {
         liq.Vigente = false;
-        const int16_t r = MsgLog("El empleado '" + liq.Nombre + "' tiene fecha de término en " +
+        const bool r = Confirma("El empleado '" + liq.Nombre + "' tiene fecha de término en " +
                                      FmtFechaTexto(liq.FTermino, 0) +
                                      ". Será considerado como Reliquidación, Premio o Bono posterior al finiquito."
-                                     "\r\n¿ Desea continuar ?",
-                                 vbExclamation | vbYesNo | vbDefaultButton2);
-        if (r != vbYes) return false;
+                                     "\r\n¿ Desea continuar ?", true, TipoAviso::Advertencia);
+        if (!r) return false;
     } else {
         liq.Vigente = true;
     }
     if (AnoMesDe(liq.FIngreso) > liq.AnoMes) {
-        MsgLog("La fecha de ingreso de '" + liq.Nombre + "' es posterior al mes a calcular.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "La fecha de ingreso de '" + liq.Nombre + "' es posterior al mes a calcular."});
         return false;
     }
-    if (liq.AnoMes < ctx.empresa.anoMesTrabajo) LeeEmplHist(ctx, liq);
+    if (liq.AnoMes < ctx.empresa.AnoMes) LeeEmplHist(ctx, liq);
 
     // The month's negative-balance bonus is made again, if still wanted, at
     // the end of the calculation; a calculation of the legal figures alone
@@ -128,9 +126,8 @@ bool EtapaInicio(Calculo& c) {
 
     // An Isapre member needs the month's health row for the plan's value.
     if (liq.idIsapre > 1 && !hayPlanMes) {
-        MsgLog("¡ADVERTENCIA!\r\nFalta el valor del plan de salud para " + liq.Nombre + "\r\nen el período " +
-                   FmtAnoMes(liq.AnoMes, 0),
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "¡ADVERTENCIA!\r\nFalta el valor del plan de salud para " + liq.Nombre + "\r\nen el período " +
+                   FmtAnoMes(liq.AnoMes, 0)});
         c.resultado = false;
     }
 
@@ -142,7 +139,7 @@ bool EtapaInicio(Calculo& c) {
         else if (liq.AnosServ > 11 && liq.OptSegCes == 1)
             texto = " tiene más de 11 años cotizando, por lo tanto le correspondería la opción '... más de 11 años' "
                     "para el Seguro de Cesantía.";
-        if (!texto.empty()) MsgLog(ProperCase(liq.Nombre) + texto, vbExclamation);
+        if (!texto.empty()) Informa({TipoAviso::Advertencia, ProperCase(liq.Nombre) + texto});
     }
     if (liq.OptSegCes == kOptSegCesMas11Anos) AddNota(liq, "Tiene más de 11 años cotizando.");
     if (liq.TieneSIS && !c.bSoloLegal) AvisoTasaSIS(ctx, liq.AnoMes, liq.ComSIS);

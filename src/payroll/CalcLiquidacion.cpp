@@ -51,7 +51,7 @@ bool CalcLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
         SetErr(e);
         WriteLog("CalcLiquidacion: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
                  std::to_string(liq.idEmpl) + ", " + std::to_string(liq.AnoMes) + ")");
-        MsgErr("No se pudo calcular la liquidación de " + liq.Nombre + " de " + FmtAnoMes(liq.AnoMes, 0) + ".");
+        InformaError("No se pudo calcular la liquidación de " + liq.Nombre + " de " + FmtAnoMes(liq.AnoMes, 0) + ".");
         c.resultado = false;
     }
     // The month result stores the unemployment base the calculation settled.

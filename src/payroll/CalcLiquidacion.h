@@ -13,7 +13,7 @@
 // the month's negative-balance bonus (deleted, and made again through the
 // carry-over), and, for an ordinary month, every re-liquidation paid in it.
 //
-// Questions and warnings go through the message sink (MsgLog), which a batch
+// Questions and warnings go through the message sink (Confirma, Informa), which a batch
 // run or a test answers.  A database error or an amount beyond the 32-bit
 // range stops the calculation and is shown once (MsgErr).
 #pragma once

@@ -80,9 +80,8 @@ bool EtapaLiquido(Calculo& c) {
         liq.AdicIsapre = queda;
         Liquidos(liq);
         AddNota(liq, "Se rebaja Adicional Isapre para que el Líquido no sea menor que cero.");
-        MsgLog("ATENCIÓN\r\nComo el líquido sería negativo por lo tanto se rebaja el Adicional Salud, que el trabajador "
-               "deberá pagar directamente en la Isapre",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "ATENCIÓN\r\nComo el líquido sería negativo por lo tanto se rebaja el Adicional Salud, que el trabajador "
+               "deberá pagar directamente en la Isapre"});
     }
 
     // The health paid by the employer and by the unemployment fund together
@@ -103,12 +102,11 @@ bool EtapaLiquido(Calculo& c) {
     if (c.Ordinario() && !c.bSoloLegal) {
         bool traspasa = false;
         if (liq.SubLiquido < 0) {
-            const int16_t r = MsgLog("El Sub Total Líquido de esta remuneración es negativo ( " +
+            const bool r = Confirma("El Sub Total Líquido de esta remuneración es negativo ( " +
                                          Format(liq.SubLiquido, "#,##0") +
                                          " ).\r\n¿ Desea dejar esta liquidación en cero, agregando la diferencia como "
-                                         "un bono no imponible en este mes y un prestamo a pagar en el mes siguiente?",
-                                     vbQuestion | vbYesNo | vbDefaultButton2);
-            traspasa = r == vbYes;
+                                         "un bono no imponible en este mes y un prestamo a pagar en el mes siguiente?", true);
+            traspasa = r;
         }
         // Called for every ordinary month, so that a carry-over made earlier
         // is undone when it is no longer wanted.

@@ -27,7 +27,7 @@ std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
 }  // namespace
 
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen) {
-    const bool pasado = liq.AnoMes < ctx.empresa.anoMesTrabajo;
+    const bool pasado = liq.AnoMes < ctx.empresa.AnoMes;
     if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
 
     // The earlier result goes only when the new one takes its place.
@@ -60,7 +60,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             SetErr(e);
             WriteLog("CalcMesLiq: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
                      std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
-            MsgErr("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
+            InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
         }
         if (ok)
             ++r.grabadas;

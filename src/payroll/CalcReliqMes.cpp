@@ -48,7 +48,6 @@ bool ReliquidacionesPagadas(Calculo& c) {
     RegLiquidacion& liq = c.liq;
     const std::string emp = Txt(c.ctx.empresa.idEmpresa);
     const std::string empl = Txt(liq.idEmpl);
-    DoEvents();
 
     struct Fila {
         int32_t idReliq, inicio, termino;

@@ -76,10 +76,9 @@ bool EtapaSalud(Calculo& c) {
             const double esperado = PorcCCAF(liq.AnoMes);
             if (Redondea(me.PorcCaja, 4) != esperado && !ctx.avisoPorcCCAF) {
                 ctx.avisoPorcCCAF = true;
-                MsgLog("El porcentaje de la CCAF debería ser " + Format(esperado, "0.00%") +
+                Informa({TipoAviso::Informacion, "El porcentaje de la CCAF debería ser " + Format(esperado, "0.00%") +
                            ".\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y vuelva a calcular. "
-                           "También revise los porcentajes de los trabajadores con Regimen Antiguo.",
-                       vbInformation);
+                           "También revise los porcentajes de los trabajadores con Regimen Antiguo."});
             }
             liq.CCAF = RedondeaLng(me.PorcCaja * static_cast<double>(liq.ImponPrev), "CCAF");
         }

@@ -76,9 +76,8 @@ bool EtapaSegCes(Calculo& c) {
         const double base = std::min<double>(liq.ImponTotal, Redondea(liq.ValorUF * kTopeIndemUF, 0));
         liq.IndemTE = RedondeaLng(base * Redondea(liq.TasaIndemTE, 5), "indemnización a todo evento");
         if (liq.AnosServ > 11)
-            MsgLog("Pasados los 11 años de contrato, ya no se debería seguir aportando a la Indemnización a Todo "
-                   "Evento.",
-                   vbInformation);
+            Informa({TipoAviso::Informacion, "Pasados los 11 años de contrato, ya no se debería seguir aportando a la Indemnización a Todo "
+                   "Evento."});
     }
 
     liq.BaseAPV = static_cast<double>(liq.TotTribut) + liq.BonoImpNoTrib - liq.BonoTribNoImp + liq.ReliqFijo;
@@ -86,10 +85,9 @@ bool EtapaSegCes(Calculo& c) {
         if (!LoadAPV(c.ctx, liq, true)) return false;
         const double acumulado = Redondea(liq.DepConv / liq.ValorUF, 2) + liq.DConv;
         if (acumulado > kTopeDepConvUF)
-            MsgLog("El total de Depósito Convenido acumulado del año es de " + Format(acumulado, "") +
+            Informa({TipoAviso::Informacion, "El total de Depósito Convenido acumulado del año es de " + Format(acumulado, "") +
                        " UF y supera el tope de 900 UF anuales.\r\nRecuerde que debe reliquidar Tributariamente "
-                       "según ART 46 (Form. 22).",
-                   vbInformation);
+                       "según ART 46 (Form. 22)."});
         if (!LoadCta2(c.ctx, liq, true)) return false;
     }
     liq.TotPrevision = PesosLng(static_cast<double>(liq.APVCEmpl) + liq.TotPrevision + liq.SegCes + liq.CotTPesado +

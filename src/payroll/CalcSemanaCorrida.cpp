@@ -28,10 +28,9 @@ void CalcSemanaCorrida(PayrollContext& ctx, RegLiquidacion& liq, bool bSinAvisos
 
     const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
     if (habiles == 0 && liq.FTermino > 0 && liq.FTermino < DateSerialVb(ano, mes, 1) && !bSinAvisos)
-        MsgLog("La fecha de termino del contrato de " + ProperCase(liq.Nombre) + " (" +
+        Informa({TipoAviso::Advertencia, "La fecha de termino del contrato de " + ProperCase(liq.Nombre) + " (" +
                    FmtFechaTexto(liq.FTermino, 0) + ") es anterior al mes actual (" + FmtAnoMes(liq.AnoMes, 0) +
-                   ").\r\nEsto afecta el cálculo de la semana corrida y otros valores.",
-               vbExclamation);
+                   ").\r\nEsto afecta el cálculo de la semana corrida y otros valores."});
 
     // A six-day week works the Saturdays too.
     double dias = habiles;
@@ -43,11 +42,10 @@ void CalcSemanaCorrida(PayrollContext& ctx, RegLiquidacion& liq, bool bSinAvisos
 
     if (liq.TSueldo == 1) {
         if (dias < nDomFest && !bSinAvisos) {
-            const int16_t r = MsgLog("Tiene " + Format(dias, "") + " días hábiles y " + std::to_string(nDomFest) +
+            const bool r = Confirma("Tiene " + Format(dias, "") + " días hábiles y " + std::to_string(nDomFest) +
                                          " días a pagar.\r\n¿Desea igualarlos para que el monto a pagar por Semana "
-                                         "Corrida no sea mayor que el bono total?",
-                                     vbQuestion | vbYesNo);
-            if (r == vbYes) dias = nDomFest;
+                                         "Corrida no sea mayor que el bono total?", false);
+            if (r) dias = nDomFest;
         }
         // The daily average is rounded to pesos before it is multiplied.
         if (liq.AjusteLey20281 < 1) {

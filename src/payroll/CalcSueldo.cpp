@@ -142,7 +142,7 @@ bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSue
 
 // The warning on a base entered in the salary row of a month without leave.
 void AvisoImponibleIngresado(const Calculo& c, const std::string& concepto) {
-    c.Aviso("Se encontró un '" + concepto + "' para el período " + FmtAnoMes(c.liq.AnoMes, 0) + " de '" +
+    c.Avisa("Se encontró un '" + concepto + "' para el período " + FmtAnoMes(c.liq.AnoMes, 0) + " de '" +
             c.liq.Nombre +
             "', y este empleado no tiene días de licencia.\r\nVerifique que corresponda o déjelo en blanco para que el "
             "sistema lo calcule.");
@@ -158,12 +158,12 @@ double Ent(double v) {
 bool EtapaSueldo(Calculo& c) {
     PayrollContext& ctx = c.ctx;
     RegLiquidacion& liq = c.liq;
-    const OpcionesLiq& op = ctx.opciones;
+    const EmpConfigRecord& op = ctx.opciones;
     const std::string mes = FmtAnoMes(liq.AnoMes, 0);
 
     FilaSueldo f;
     if (!LeeFilaSueldo(ctx, liq, f)) {
-        c.Aviso("¡ADVERTENCIA!\r\nNo se puede calcular liquidación de " + mes + " para " + liq.Nombre +
+        c.Avisa("¡ADVERTENCIA!\r\nNo se puede calcular liquidación de " + mes + " para " + liq.Nombre +
                 "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes);
         return false;
     }
@@ -179,26 +179,26 @@ bool EtapaSueldo(Calculo& c) {
         }
         liq.AFP_FCS = f.afpFcs;
         if (liq.AFP_FCS && !EsSuspension21227(liq.TipoMov21227)) {
-            MsgLog("No puede rebajar el 10% de AFP si no está con Suspensión.", vbExclamation);
+            Informa({TipoAviso::Advertencia, "No puede rebajar el 10% de AFP si no está con Suspensión."});
             liq.AFP_FCS = false;
             return false;
         }
     }
     if (f.segCovid > 0) {
         if (ctx.gMesEmpr.idCiaCovid == 0) {
-            MsgLog("No se ha seleccionado la compañia para el Seguro Covid-19.", vbExclamation);
+            Informa({TipoAviso::Advertencia, "No se ha seleccionado la compañia para el Seguro Covid-19."});
             return false;
         }
         liq.SegCovid = true;
     }
     liq.bRetenc3P = !c.bSoloLegal && (liq.bRetenc3P || (f.retenc3P && liq.AnoMes > 202108));
     if (f.sinIsapre && liq.Nacional < 2) {
-        c.Aviso("¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para '" + liq.Nombre +
+        c.Avisa("¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para '" + liq.Nombre +
                 "' en el período " + mes + "\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.");
         c.resultado = false;
     }
     if (liq.ComSIS <= 0 && liq.TieneSIS && liq.idAFP > 0) {
-        c.Aviso("¡ADVERTENCIA!\r\nFalta ingresar la comisión SIS para el período " + mes);
+        c.Avisa("¡ADVERTENCIA!\r\nFalta ingresar la comisión SIS para el período " + mes);
         return false;
     }
     liq.TSueldo = f.tSueldo == 0 ? 1 : f.tSueldo;
@@ -230,7 +230,7 @@ bool EtapaSueldo(Calculo& c) {
 
     liq.Bono = f.bono;
     if (c.Ordinario() && liq.Bono > 0 && op.PrtLiq != 0)
-        MsgLog("El bono que aparece, sólo se puede modificar o eliminar usando el formato reducido.", vbInformation);
+        Informa({TipoAviso::Informacion, "El bono que aparece, sólo se puede modificar o eliminar usando el formato reducido."});
 
     if (liq.bSegCes) {
         liq.ImpSegCesSueldo = f.impSegCes;
@@ -265,7 +265,7 @@ bool EtapaSueldo(Calculo& c) {
     if (liq.TSueldo == 1 && liq.Patronal && liq.AnoMes < 202002) {
         const double tope = TopeImpAFP(liq.AnoMes, liq.Regimen);
         if (liq.SueldoBase > Redondea(tope * liq.ValorUF, 0) + 1)
-            c.Aviso("El sueldo patronal de " + ProperCase(liq.Nombre) + " supera el tope imponible de " +
+            c.Avisa("El sueldo patronal de " + ProperCase(liq.Nombre) + " supera el tope imponible de " +
                     Format(tope, "#,##0.00") + " UF.");
     }
 
@@ -294,10 +294,10 @@ bool EtapaSueldo(Calculo& c) {
         if (liq.HorasSem > 30) {
             if (Ent(liq.IMM / 30 * (7.0 / 45)) + 100 >
                 Ent(7 / static_cast<double>(liq.HorasSem) * liq.SueldoBase / liq.DiasPactados))
-                c.Aviso("El sueldo base de " + liq.Nombre + " en " + mes +
+                c.Avisa("El sueldo base de " + liq.Nombre + " en " + mes +
                         " es menor que el IMM, verifique que esté correcto.");
         } else if (Ent(liq.IMM / 45 * liq.HorasSem) > Ent(liq.SueldoBase)) {
-            c.Aviso("El sueldo base de " + liq.Nombre + " es menor que el IMM (Jornada Parcial), verifique que esté "
+            c.Avisa("El sueldo base de " + liq.Nombre + " es menor que el IMM (Jornada Parcial), verifique que esté "
                     "correcto.");
         }
     }
@@ -337,10 +337,9 @@ bool EtapaSueldo(Calculo& c) {
             }
             if (EsSuspension21227(liq.TipoMov21227) && c.Ordinario() && !c.bSoloLegal &&
                 liq.AsigFamiliar > 0)
-                MsgLog("Segun el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspension por la "
+                Informa({TipoAviso::Advertencia, "Segun el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspension por la "
                        "Ley 21227 el pago de la Asignación Familiar lo hace directamente el IPS o la CCAF, según "
-                       "corresponda. Verifique qué ocurre en el caso de una Suspensión Parcial.",
-                       vbExclamation);
+                       "corresponda. Verifique qué ocurre en el caso de una Suspensión Parcial."});
         } else {
             liq.AsigFamiliar = RedondeaLng(f.asigFamiliar, "asignación familiar");
         }
@@ -357,7 +356,7 @@ bool EtapaSueldo(Calculo& c) {
             liq.AjusteLey20281 = PesosLng(minimo - liq.SueldoBase, "ajuste Ley 20.281");
             liq.SueldoBase = minimo;
         } else if (liq.SueldoBase < liq.IMM) {
-            c.Aviso("Atención\r\n\r\nEl sueldo base de " + liq.Nombre +
+            c.Avisa("Atención\r\n\r\nEl sueldo base de " + liq.Nombre +
                     " es menor el que el Ingreso Mínimo Mensual.");
         }
     }

@@ -72,7 +72,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     }
     if (liq.nAPV > 0 && SinCotizacionAFP(liq)) {
         liq.nAPV = 0;
-        MsgLog("No se puede aplicar el APVI porque tiene sueldo patronal y no cotiza AFP.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "No se puede aplicar el APVI porque tiene sueldo patronal y no cotiza AFP."});
         return false;
     }
 
@@ -97,7 +97,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     }
     if (liq.nAPVC > 0 && SinCotizacionAFP(liq)) {
         liq.nAPVC = 0;
-        MsgLog("No se puede aplicar el APVC porque tiene sueldo patronal y no cotiza AFP.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "No se puede aplicar el APVC porque tiene sueldo patronal y no cotiza AFP."});
         return false;
     }
 

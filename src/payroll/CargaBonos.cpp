@@ -64,7 +64,7 @@ bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bo
         if (!MontoPorFactor("Bonos", l.monto, liq.ValorUFAnt, v, liq.Nombre)) return false;
     } else if (l.tipoValor == kValorPorcSueldo) {
         if (!(l.monto >= 0 && l.monto <= 1)) {
-            MsgLog(liq.Nombre + ": el porcentaje del bono no puede ser más de 100%.", vbExclamation);
+            Informa({TipoAviso::Advertencia, liq.Nombre + ": el porcentaje del bono no puede ser más de 100%."});
             return false;
         }
         v = PesosLng(l.monto * liq.SueldoBase, "bono");
@@ -73,8 +73,7 @@ bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bo
     }
     // The typed amount itself is bounded, whatever its kind.
     if (l.monto > kMaxMontoPorFactor) {
-        MsgLog("Bono con valor demasiado grande ($" + Format(l.monto, "#,##0") + "), corrija y vuelva a calcular.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Bono con valor demasiado grande ($" + Format(l.monto, "#,##0") + "), corrija y vuelva a calcular."});
         return false;
     }
 

@@ -22,9 +22,8 @@ constexpr double kMinValorMes = 100;
 constexpr int32_t kMovPasoIndefinido = 8;
 
 void AvisoFaltaUF(int32_t anoMes) {
-    MsgLog("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último día del mes de " +
-               FmtAnoMes(anoMes, 0),
-           vbExclamation);
+    Informa({TipoAviso::Advertencia, "¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último día del mes de " +
+               FmtAnoMes(anoMes, 0)});
 }
 
 }  // namespace
@@ -47,14 +46,14 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
 
     const std::string mes = FmtAnoMes(liq.AnoMes, 0);
     if (liq.ValorUF <= kMinValorMes) {
-        MsgLog("Falta el valor de la UF para " + mes + ".", vbExclamation);
+        Informa({TipoAviso::Advertencia, "Falta el valor de la UF para " + mes + "."});
         return false;
     }
     if (liq.ValorUTM <= kMinValorMes) {
-        MsgLog("Falta el valor de la UTM para " + mes + ".", vbExclamation);
+        Informa({TipoAviso::Advertencia, "Falta el valor de la UTM para " + mes + "."});
         return false;
     }
-    if (liq.IMM <= kMinValorMes) MsgLog("Falta el valor del IMM para " + mes + ".", vbExclamation);
+    if (liq.IMM <= kMinValorMes) Informa({TipoAviso::Advertencia, "Falta el valor del IMM para " + mes + "."});
 
     // Regime 1 funds cap the contribution base at the previous month's UF.
     if (liq.Regimen == 1) {
@@ -66,7 +65,7 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
         }
         liq.ValorUFAnt = a.Dbl("ValorUF");
         if (liq.ValorUFAnt <= kMinValorMes) {
-            MsgLog("Falta el valor de la UF para " + FmtAnoMes(liq.AnoMesAnt, 0) + ".", vbExclamation);
+            Informa({TipoAviso::Advertencia, "Falta el valor de la UF para " + FmtAnoMes(liq.AnoMesAnt, 0) + "."});
             return false;
         }
     }
@@ -122,9 +121,8 @@ bool LeeAsistDiariaDatos(int32_t idEmpl, int32_t anoMes, double& diasTrab, int32
 }
 
 void MsgSinAsistencia(const RegLiquidacion& liq) {
-    MsgLog("No se ha ingresado la asistencia diaria de " + liq.Nombre +
-               "\r\nEsto debe hacerlo en el menú Empleados >> Asistencia Sueldos Diarios.",
-           vbExclamation);
+    Informa({TipoAviso::Advertencia, "No se ha ingresado la asistencia diaria de " + liq.Nombre +
+               "\r\nEsto debe hacerlo en el menú Empleados >> Asistencia Sueldos Diarios."});
 }
 
 bool LeeAsistDiaria(PayrollContext&, RegLiquidacion& liq) {

@@ -112,9 +112,8 @@ void LoadCfgIni(const AsocRtf& asociacion) {
         ExtRtf.OpenCmd = word;
         ExtRtf.Ext = ".rtf";
     } else if (ExtRtf.OpenCmd.empty()) {
-        MsgLog("Falta definir un procesador de texto en Windows para abrir los archivos con extensión RTF.\r\n"
-               "Esto es necesario para ver los contratos, certificados de vacaciones, etc.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Falta definir un procesador de texto en Windows para abrir los archivos con extensión RTF.\r\n"
+               "Esto es necesario para ver los contratos, certificados de vacaciones, etc."});
     }
     for (const auto& dde : kDdeOpen) WriteIni(IniFile, "Opciones para DDEOpen", std::string(dde[0]), std::string(dde[1]));
 
@@ -125,7 +124,7 @@ void LoadCfgIni(const AsocRtf& asociacion) {
 }
 
 void LoadOpcVer(const PayrollContext& ctx) {
-    const std::string rut = std::to_string(ctx.empresa.rutEmpresa);
+    const std::string rut = std::to_string(ctx.empresa.Rut);
     OpcVerRecord o;
     for (const OpcionDef& d : kOpciones) {
         std::string seccion = "Opciones";

@@ -70,17 +70,17 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
         if (hayReliq) aviso += " a calcular las Reliquidaciones y";
         aviso += " a emitir la Liquidación.";
     }
-    if (bAskKeep && hayHist && anoMes < ctx.empresa.anoMesTrabajo) {
+    if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿ Desea mantener los parámetros con que se hizo el cálculo ?";
-        if (MsgLog(aviso, vbYesNo | vbExclamation) != vbYes) Borra("EmplHist", clave);
+        if (!Confirma(aviso, false, TipoAviso::Advertencia)) Borra("EmplHist", clave);
     } else {
-        MsgLog(aviso, vbExclamation | vbOKOnly);
+        Informa({TipoAviso::Advertencia, aviso});
     }
 }
 
 bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen, bool& desdeResumen) {
     desdeResumen = false;
-    if (liq.AnoMes < ctx.empresa.anoMesTrabajo) {
+    if (liq.AnoMes < ctx.empresa.AnoMes) {
         {
             Consulta q("SELECT Anomes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?",
                        {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});

@@ -30,10 +30,9 @@ bool LimpiaPeriodo(std::array<uint8_t, 32>& tabla, int32_t diasMes, int32_t inic
 }
 
 void AvisoFueraDelMes(const RegLiquidacion& liq, const char* que, int32_t inicio) {
-    MsgLog(std::string(que) + " de " + liq.Nombre + " comienza el día " + std::to_string(inicio) +
+    Informa({TipoAviso::Advertencia, std::string(que) + " de " + liq.Nombre + " comienza el día " + std::to_string(inicio) +
                ", fuera de " + FmtAnoMes(liq.AnoMes, 2) +
-               "; no se considera al contar los días hábiles del mes.",
-           vbExclamation);
+               "; no se considera al contar los días hábiles del mes."});
 }
 
 void LimitesContrato(const RegLiquidacion& liq, int32_t& primero, int32_t& ultimo) {

@@ -25,7 +25,7 @@ float R(double v, uint8_t decimales) {
 
 }  // namespace
 
-bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDiasMes& d, bool bMsg) {
+bool CalcDiasTrabDatos(const EmpConfigRecord& op, RegLiquidacion& liq, const DatosDiasMes& d, bool bMsg) {
     bool resultado = true;
 
     // 1. Month and contract flags.
@@ -51,10 +51,10 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
         if (liq.Hasta21227 < liq.DiaDesde21227) {
             // A movement cannot end before it starts; counting on would give
             // a negative number of days.
-            MsgLog("El movimiento de la Ley 21.227 de " + liq.Nombre + " termina el día " +
-                       std::to_string(liq.Hasta21227) + ", antes del día en que comienza (" +
-                       std::to_string(liq.DiaDesde21227) + ").\r\nCorrija las fechas del movimiento.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "El movimiento de la Ley 21.227 de " + liq.Nombre + " termina el día " +
+                                                 std::to_string(liq.Hasta21227) + ", antes del día en que comienza (" +
+                                                 std::to_string(liq.DiaDesde21227) +
+                                                 ").\r\nCorrija las fechas del movimiento."});
             return false;
         }
         liq.Dias21227 = liq.Hasta21227 - liq.DiaDesde21227 + 1;
@@ -66,9 +66,8 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
 
     // 4. Leave inside a suspension.
     if (liq.DiaDesde21227 > 0 && liq.TipoMov21227 != kMovReduccion21227 && d.diasLicEnSuspension > 0) {
-        MsgLog("No se puede poner licencias dentro de una Suspensión.\r\n"
-               "Ponga las licencias a principio de la Suspensión y ponga la Suspensión a continuación",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "No se puede poner licencias dentro de una Suspensión.\r\n"
+               "Ponga las licencias a principio de la Suspensión y ponga la Suspensión a continuación"});
         return false;
     }
 
@@ -101,10 +100,9 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
     // 7. Leave above the agreed days of a part-month contract.
     liq.DiasLicTotal = liq.DiasLic;
     if (bMsg && liq.DiasLic > pactados && liq.DiasPactados < 30) {
-        MsgLog("ATENCIÓN\r\nLa cantidad de días de licencia supera la cantidad de días mensuales indicado "
+        Informa({TipoAviso::Advertencia, "ATENCIÓN\r\nLa cantidad de días de licencia supera la cantidad de días mensuales indicado "
                "en la ficha de sueldo del mes. Se ajusta la cantidad de días de licencia a " +
-                   std::to_string(liq.DiasPactados) + " días.",
-               vbExclamation);
+                   std::to_string(liq.DiasPactados) + " días."});
         liq.DiasLic = pactados;
     }
 
@@ -138,12 +136,11 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
     if (suma > static_cast<float>(liq.DiasCalMes)) {
         resultado = false;
         if (bMsg)
-            MsgLog("Atención:\r\nLa cantidad de días: Licencias (" + TxtSingle(liq.DiasLicTotal) +
+            Informa({TipoAviso::Informacion, "Atención:\r\nLa cantidad de días: Licencias (" + TxtSingle(liq.DiasLicTotal) +
                        ") + Vacaciones (" + TxtSingle(liq.DiasVacac) + ") + No Trabajados (" +
                        TxtSingle(liq.DiasNoTrab) + ") = " + TxtSingle(suma) +
                        "\r\nsupera la cantidad de días del mes (" + std::to_string(liq.DiasCalMes) + ").\r\n" +
-                       liq.Nombre,
-                   vbInformation);
+                       liq.Nombre});
     }
 
     // 11. Leave days to deduct: one leave of more than 10 days is deducted
@@ -174,7 +171,7 @@ bool CalcDiasTrabDatos(const OpcionesLiq& op, RegLiquidacion& liq, const DatosDi
         liq.DiasTrabLiq = liq.DiasTrab;
         liq.DiasSinLic = liq.DiasTrab;
         if (bMsg && liq.DiasLic + liq.DiasTrab > pactados)
-            MsgLog("La cantidad de días informados supera la cantidad mensuales de días pactados.", vbExclamation);
+            Informa({TipoAviso::Advertencia, "La cantidad de días informados supera la cantidad mensuales de días pactados."});
         liq.DiasTrabLiq -= liq.DiasVacacHab;
     } else {
         // 13. Monthly pay (and the blank record of GetDiasTrab).

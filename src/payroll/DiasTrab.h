@@ -15,7 +15,7 @@
 
 namespace qsr {
 
-struct OpcionesLiq;
+struct EmpConfigRecord;
 struct PayrollContext;
 struct RegLiquidacion;
 
@@ -61,7 +61,7 @@ bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg);
 bool CalcDiasTrab(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg, DatosDiasMes& datos);
 
 // The counting itself on rows already read.
-bool CalcDiasTrabDatos(const OpcionesLiq& opciones, RegLiquidacion& liq, const DatosDiasMes& datos,
+bool CalcDiasTrabDatos(const EmpConfigRecord& opciones, RegLiquidacion& liq, const DatosDiasMes& datos,
                        bool bMsg);
 
 // Days worked of an employee-month for the payroll book and the files that

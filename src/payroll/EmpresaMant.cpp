@@ -193,10 +193,10 @@ bool CambiaIdEmpresa(int32_t idViejo, int32_t idNuevo) {
         t.Commit();
     } catch (const QsrError& e) {
         WriteLog("CambiaIdEmpresa: Error " + std::to_string(e.Number()) + ", " + e.what());
-        MsgLog("No se pudo cambiar la empresa de los datos; no se modificó ninguna tabla.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "No se pudo cambiar la empresa de los datos; no se modificó ninguna tabla."});
         return false;
     }
-    MsgLog("Se actualizaron " + Txt(n) + " tablas.", vbInformation);
+    Informa({TipoAviso::Informacion, "Se actualizaron " + Txt(n) + " tablas."});
     return true;
 }
 
@@ -312,7 +312,7 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("GenZip: Error " + std::to_string(Err().Number) + ", " + e.what());
-        MsgErr("No se puede generar el archivo " + destino, vbExclamation);
+        InformaError("No se puede generar el archivo " + destino);
         return "";
     }
 
@@ -320,7 +320,7 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
     auto falla = [&](int zipCode, int sysCode) {
         WriteLog("GenZip: Error " + std::to_string(zipCode) + " al generar el archivo " + destino +
                  ", DLL_Err=" + std::to_string(sysCode));
-        MsgLog("Error " + std::to_string(zipCode) + " al generar el archivo " + destino, vbCritical);
+        Informa({TipoAviso::Error, "Error " + std::to_string(zipCode) + " al generar el archivo " + destino});
         return std::string();
     };
     zip_t* za = zip_open(destino.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);

@@ -53,9 +53,9 @@ bool CierraMesesAnteriores(int32_t idEmpresa, int32_t mes) {
 }
 
 bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
-    EmpresaActual.idEmpresa = 0;
-    EmpresaActual.AnoMes = 0;
-    ctx.empresa = EmpresaLiq{};
+    EmpresaActualRecord& actual = ctx.empresa;
+    actual.idEmpresa = 0;
+    actual.AnoMes = 0;
     const std::string id = Txt(idEmpresa);
     try {
         int32_t mes = MesAbiertoEmpresa(idEmpresa);
@@ -67,10 +67,10 @@ bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
                    " WHERE e.idEmpresa=" +
                    id);
         if (q.Eof()) {
-            MsgLog("No se encontró información para la empresa seleccionada.", vbExclamation);
+            Informa({TipoAviso::Advertencia, "No se encontró información para la empresa seleccionada."});
             return false;
         }
-        EmpresaActualRecord e = EmpresaActual;
+        EmpresaActualRecord e = actual;
         e.idEmpresa = idEmpresa;
         e.Rut = CLngVb(Val(q.Txt("Rut")));
         e.RazonSoc = q.Txt("RazonSoc");
@@ -115,52 +115,28 @@ bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
         std::error_code ec;
         std::filesystem::create_directories(liq, ec);  // a folder that cannot be made never stops an opening
         e.DirLiquidaciones = liq + "/" + Txt(e.Rut);
-        EmpresaActual = e;
+        actual = e;
     } catch (const QsrError&) {
         // The database layer has reported the failed query.
-        EmpresaActual.idEmpresa = 0;
+        actual.idEmpresa = 0;
         return false;
     }
-    ctx.empresa.idEmpresa = EmpresaActual.idEmpresa;
-    ctx.empresa.rutEmpresa = EmpresaActual.Rut;
-    ctx.empresa.razonSocial = EmpresaActual.RazonSoc;
-    ctx.empresa.anoMesTrabajo = EmpresaActual.AnoMes;
-    ctx.empresa.fechaBD = FechaDb;
     return true;
 }
 
-void LimpiaEmpresa() {
-    EmpresaActual.Rut = 0;
-    EmpresaActual.RazonSoc.clear();
-    EmpresaActual.Direccion.clear();
-    EmpresaActual.Comuna.clear();
-    EmpresaActual.Ciudad.clear();
-    EmpresaActual.AnoMes = 0;
-    EmpresaActual.idEmpresa = 0;
-    EmpConfig.ValidaRut = 1;
-    Payroll().empresa = EmpresaLiq{};
+void LimpiaEmpresa(Sesion& sesion) {
+    EmpresaActualRecord& e = sesion.empresa;
+    e.Rut = 0;
+    e.RazonSoc.clear();
+    e.Direccion.clear();
+    e.Comuna.clear();
+    e.Ciudad.clear();
+    e.AnoMes = 0;
+    e.idEmpresa = 0;
+    sesion.opciones.ValidaRut = 1;
 }
 
-void OpcionesLiqDe(const EmpConfigRecord& c, OpcionesLiq& op) {
-    op.PrtLiq = c.PrtLiq;
-    op.DiasTrabS = c.DiasTrabS;
-    op.DiasTrabLibro = c.DiasTrabLibro;
-    op.DNoTrbGrt = c.DNoTrbGrt;
-    op.GratFija = c.GratFija;
-    op.GratFijaLic = c.GratFijaLic;
-    op.DiasMesFin = c.DiasMesFin;
-    op.DiasMes31 = c.DiasMes31;
-    op.DiasMes31Lic = c.DiasMes31Lic;
-    op.DiasMesFeb = c.DiasMesFeb;
-    op.DiasMesFeb2 = c.DiasMesFeb2;
-    op.Ley20281 = c.Ley20281;
-    op.SiempreGratif = c.SiempreGratif;
-    op.NoDescSisPat = c.NoDescSisPat;
-    op.DescVacMovCol = c.DescVacMovCol;
-    op.GratNoJornParc = c.GratNoJornParc;
-    op.HhMm = c.HhMm;
-    op.MsgAsigFam = c.MsgAsigFam;
-}
+void LimpiaEmpresa() { LimpiaEmpresa(SesionPrograma()); }
 
 std::string AvisoMesTrabajo(int32_t anoMes, double hoy) {
     if (anoMes <= 0) return "";
@@ -190,7 +166,7 @@ bool UpdImpuestos2013(int32_t anoMes) {
 bool AbreEmpresaDatos(PayrollContext& ctx, int32_t idEmpresa) {
     if (!CargaDatosEmpresa(ctx, idEmpresa)) return false;
     ctx.CambioEmpresa();
-    LoadMesEmpr(ctx, EmpresaActual.AnoMes, ctx.gMesEmpr);
+    LoadMesEmpr(ctx, ctx.empresa.AnoMes, ctx.gMesEmpr);
     return true;
 }
 
@@ -201,30 +177,28 @@ constexpr int kFinAvisoLey21227[3] = {2020, 5, 12};
 
 void AbreEmpresaFin(PayrollContext& ctx) {
     const ServiciosEmpresaRecord& svc = ServiciosEmpresa();
-    LoadEmpConfig();
-    OpcionesLiqDe(EmpConfig, ctx.opciones);
+    LoadEmpConfig(ctx.sesion);
     ChkConvBco(ctx);
     LoadOpcVer(ctx);
     if (svc.LoadCfgCCostosAdv) svc.LoadCfgCCostosAdv();
 
-    const std::string aviso = AvisoMesTrabajo(EmpresaActual.AnoMes, Today());
-    if (!aviso.empty()) MsgLog(aviso, vbExclamation);
-    UpdImpuestos2013(EmpresaActual.AnoMes);
+    const std::string aviso = AvisoMesTrabajo(ctx.empresa.AnoMes, Today());
+    if (!aviso.empty()) Informa({TipoAviso::Advertencia, aviso});
+    UpdImpuestos2013(ctx.empresa.AnoMes);
 
     // From here nothing stops the opening.
     try {
-        if (TrimBlanks(EmpresaActual.xdtConvenio).empty() && svc.xdtGetConv) {
+        if (TrimBlanks(ctx.empresa.xdtConvenio).empty() && svc.xdtGetConv) {
             std::string convenio;
             if (svc.xdtGetConv(convenio, false) == 0 && !convenio.empty() && svc.AvisoXData)
                 svc.AvisoXData("Open", convenio);
         }
         RepairSueldosPK(ctx);
-        if (svc.xdtCheck) svc.xdtCheck(EmpresaActual.AnoMes);
+        if (svc.xdtCheck) svc.xdtCheck(ctx.empresa.AnoMes);
         if (Today() <= DateSerialVb(kFinAvisoLey21227[0], kFinAvisoLey21227[1], kFinAvisoLey21227[2]))
-            MsgLog("ATENCIÓN\r\nPara aplicar la nueva Ley 21.227, Protección al Empleo, debe usar el menú Empleados >> "
+            Informa({TipoAviso::Informacion, "ATENCIÓN\r\nPara aplicar la nueva Ley 21.227, Protección al Empleo, debe usar el menú Empleados >> "
                    "Movimientos de Personal.\r\nAhí debe seleccionar el Tipo de Movimiento que corresponda. "
-                   "Verifique que el trabajador cumpla con los requisitos antes de incluirlo.",
-                   vbInformation);
+                   "Verifique que el trabajador cumpla con los requisitos antes de incluirlo."});
     } catch (const std::exception& e) {
         WriteLog("AbrirEmpresa: " + std::string(e.what()));
     }

@@ -11,8 +11,7 @@
 namespace qsr {
 
 struct PayrollContext;
-struct EmpConfigRecord;
-struct OpcionesLiq;
+struct Sesion;
 
 // The earliest open month among the company's latest twelve (0 when none
 // is open or the company has no month rows).
@@ -22,20 +21,19 @@ int32_t MesAbiertoEmpresa(int32_t idEmpresa);
 // statement; nothing for mes 0.  False after the database layer's message.
 bool CierraMesesAnteriores(int32_t idEmpresa, int32_t mes);
 
-// Loads the company into EmpresaActual and the payroll context: the working
+// Loads the company into the context's session record: the working
 // month (older open months closed), its row of Empresas with its first and
 // last month (widened by the months of stored payslips), the payslip
 // folder (made under the work folder's Liquidaciones).  False, with
-// EmpresaActual.idEmpresa 0, when the company has no row ("No se encontró
+// the record's idEmpresa 0, when the company has no row ("No se encontró
 // información para la empresa seleccionada.") or a query failed.
 bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa);
 
-// Forgets the open company: EmpresaActual emptied as a closed company
-// leaves it, the payroll context with it, RUT validation back on.
+// Forgets the session's open company: its record emptied as a closed
+// company leaves it, RUT validation back on.  Without a session, the
+// program's.
+void LimpiaEmpresa(Sesion& sesion);
 void LimpiaEmpresa();
-
-// The company options the engine reads, from the loaded options.
-void OpcionesLiqDe(const EmpConfigRecord& cfg, OpcionesLiq& op);
 
 // The warning about a working month after the current month or two or more
 // months back ("" when none); hoy is today's day number.

@@ -2,7 +2,7 @@
 #include "payroll/EmpresaMantCierre.h"
 
 #include "app/AppState.h"
-#include "app/EmpConfig.h"
+#include "app/Cambios.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
@@ -79,18 +79,21 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
     return r;
 }
 
-bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa,
-               const std::function<void(bool)>& espera) {
-    if (!TienePriv(ctx, PrivCierreMes)) return false;
-    const int32_t mes = EmpresaActual.AnoMes;
+std::string PreguntaCierreMes(int32_t mes) {
     const int32_t m = mes % 100;
     const int32_t y = mes / 100;
     const std::string nombreMes = m >= 1 && m <= 12 ? QelEnv.MesNombre[static_cast<size_t>(m)] : "???";
-    if (MsgLog("¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período " + nombreMes + " " + Txt(y) +
-                   " para generar el siguiente período.\r\n\r\nYa no debería modificar valores del meses cerrados."
-                   "\r\n\r\n¿ Desea continuar ?",
-               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
-        return false;
+    return "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período " + nombreMes + " " + Txt(y) +
+           " para generar el siguiente período.\r\n\r\nYa no debería modificar valores del meses cerrados."
+           "\r\n\r\n¿ Desea continuar ?";
+}
+
+ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera) {
+    ResultadoCierreMes r;
+    if (!TienePriv(ctx, PrivCierreMes)) return r;
+    const int32_t mes = ctx.empresa.AnoMes;
+    r.mesCerrado = mes;
+    if (!Confirma(PreguntaCierreMes(mes), true)) return r;
     struct Espera {
         const std::function<void(bool)>& f;
         explicit Espera(const std::function<void(bool)>& fn) : f(fn) {
@@ -100,31 +103,25 @@ bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa,
             if (f) f(false);
         }
     } reloj(espera);
-    DoEvents();
 
-    const ResultadoCierreMes r = CierraMesFilas(EmpresaActual.idEmpresa, mes, EmpConfig.NoVigAuto);
+    r = CierraMesFilas(ctx.empresa.idEmpresa, mes, ctx.opciones.NoVigAuto);
     if (!r.ok) {
-        MsgLog("No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error +
-                   ".\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " + FmtAnoMes(mes, 0) + ".",
-               vbExclamation);
-        return false;
+        Informa({TipoAviso::Advertencia, "No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error +
+                                             ".\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " +
+                                             FmtAnoMes(mes, 0) + "."});
+        return r;
     }
-    EmpresaActual.AnoMes = r.mesNuevo;
-    ctx.empresa.anoMesTrabajo = r.mesNuevo;
+    ctx.empresa.AnoMes = r.mesNuevo;
     if (r.mesNuevo == kMesRangoSIS2)
-        MsgLog("Atención\r\n\r\nA contar de " + FmtAnoMes(kMesRangoSIS2, 0) +
-                   " todo el costo del SIS pasa a ser de cargo del Empleador.",
-               vbInformation);
-    DoEvents();
+        Informa({TipoAviso::Informacion, "Atención\r\n\r\nA contar de " + FmtAnoMes(kMesRangoSIS2, 0) +
+                                             " todo el costo del SIS pasa a ser de cargo del Empleador."});
     PrepMesSiguiente(ctx, r.mesNuevo);
-    DoEvents();
-    if (muestraEmpresa) muestraEmpresa();
-    DoEvents();
-    MsgLog("El cierre de mes ya fue realizado.\r\n\r\nRecuerde que para los sueldos, salud, préstamos y otros, puede "
-           "usar el botón Copiar Mes Anterior.\r\n\r\nTambién puede actualizar los datos de mantención y parámetros "
-           "de la empresa.",
-           vbInformation);
-    return true;
+    AnunciaCambio(Cambio::MesTrabajo);
+    Informa({TipoAviso::Informacion,
+             "El cierre de mes ya fue realizado.\r\n\r\nRecuerde que para los sueldos, salud, préstamos y otros, "
+             "puede usar el botón Copiar Mes Anterior.\r\n\r\nTambién puede actualizar los datos de mantención y "
+             "parámetros de la empresa."});
+    return r;
 }
 
 int32_t UltimoMesCerrado(int32_t idEmpresa) {

@@ -21,7 +21,8 @@ inline constexpr int32_t kMesRangoSIS2 = 201107;
 
 // What the close did to the rows (the transaction part).
 struct ResultadoCierreMes {
-    bool ok = false;
+    bool ok = false;                // the month was closed
+    explicit operator bool() const { return ok; }
     int32_t mesCerrado = 0;
     int32_t mesNuevo = 0;
     bool filaNuevaExistia = false;  // the next month's row was kept as it was
@@ -35,15 +36,16 @@ struct ResultadoCierreMes {
 // nothing in memory.
 ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto);
 
+// The question asked before the month mes is closed.
+std::string PreguntaCierreMes(int32_t mes);
+
 // The whole month-close command on the open company: privilege (silently
-// nothing without it), the question, the rows, the working month moved in
-// EmpresaActual and the payroll context, the SIS notice, the next month's
-// legal values, muestraEmpresa (the main window's refresh) and the final
-// message.  espera(true) is called once the clerk has confirmed and
-// espera(false) when the work is done (the window's wait pointer).  True
-// when the month was closed.
-bool CierreMes(PayrollContext& ctx, const std::function<void()>& muestraEmpresa,
-               const std::function<void(bool)>& espera = {});
+// nothing without it), the question (Confirma), the rows, the working month
+// moved in the session, the SIS notice, the next month's legal values, the
+// change announced (Cambio::MesTrabajo) and the final message.
+// espera(true) is called once the clerk has confirmed and espera(false)
+// when the work is done (the window's wait pointer).
+ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera = {});
 
 // The latest closed month of the company, 0 when none.
 int32_t UltimoMesCerrado(int32_t idEmpresa);

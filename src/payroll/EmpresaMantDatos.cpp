@@ -70,7 +70,7 @@ void EscribeMesYCCostos(int32_t id, const DatosEmpresa& d, const std::vector<CCo
 
 void Fallo(const std::string& log, const std::string& msg) {
     WriteLog("FrmEmpresa: " + log);
-    MsgLog(msg, vbExclamation);
+    Informa({TipoAviso::Advertencia, msg});
 }
 
 }  // namespace
@@ -142,7 +142,7 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
             rs->CancelUpdate();
             rs->Close();
             SetErr(e);
-            MsgErr(FmtRut(d.Rut));
+            InformaError(FmtRut(d.Rut));
             WriteLog("FrmEmpresa: Error al registrar la empresa " + FmtRut(d.Rut) + ": " + e.what());
             vuelve();
             return 0;

@@ -46,7 +46,7 @@ bool ChkLiqGeneradas(PayrollContext& ctx, int32_t ano, int32_t mes, int32_t idCC
         aviso += std::string(kCrLf) + "Debería revisar porqué faltan " + Txt(h - g) +
                  " liquidaciones, las que no serán incluidas.";
     aviso += std::string(kCrLf) + kCrLf + "¿ Desea continuar ?";
-    return MsgLog(aviso, vbYesNo | vbDefaultButton2 | vbExclamation) == vbYes;
+    return Confirma(aviso, true, TipoAviso::Advertencia);
 }
 
 int32_t AvisoSinLiqExport(int32_t idEmpresa, int32_t anoMes, int32_t idCCosto, bool bMsg) {
@@ -61,9 +61,8 @@ int32_t AvisoSinLiqExport(int32_t idEmpresa, int32_t anoMes, int32_t idCCosto, b
     sql += " And Resumen.idEmpl Is NULL";
     const int32_t n = Cuenta(sql, p);
     if (bMsg && n > 0)
-        MsgLog("Hay " + Txt(n) + " empleados que no tienen generada la liquidación y no serán incluidos en la exportación." +
-                   kCrLf + "Genere estas liquidaciones y vuelva a exportar el archivo.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Hay " + Txt(n) + " empleados que no tienen generada la liquidación y no serán incluidos en la exportación." +
+                   kCrLf + "Genere estas liquidaciones y vuelva a exportar el archivo."});
     return n;
 }
 
@@ -88,12 +87,11 @@ int32_t ChkLiqPendientes(PayrollContext& ctx, int32_t desde, int32_t hasta, int3
         sql += " AND s.idCCosto=?";
         p.emplace_back(idCCosto);
     }
-    if (!ctx.usuario.rolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
+    if (!ctx.usuario.RolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
     const int32_t n = Cuenta(sql, p);
     if (n > 0)
-        MsgLog("Falta calcular " + Txt(n) + " liquidaciones de sueldos para el mes y centro de costo seleccionado." +
-                   kCrLf + "Estos empleados no se incluyen en el listado.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Falta calcular " + Txt(n) + " liquidaciones de sueldos para el mes y centro de costo seleccionado." +
+                   kCrLf + "Estos empleados no se incluyen en el listado."});
     return n;
 }
 
@@ -126,9 +124,8 @@ bool AvisoReliqPeriodo(PayrollContext& ctx, int32_t periodo, int32_t idCCosto) {
         hay = !q.Eof();
     }
     if (hay)
-        MsgLog("Hay Reliquidaciones que afectan este " + palabra + ", no se incluyen en este reporte." + kCrLf +
-                   "Ver menú Empleados >> Reliquidación",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "Hay Reliquidaciones que afectan este " + palabra + ", no se incluyen en este reporte." + kCrLf +
+                   "Ver menú Empleados >> Reliquidación"});
     return hay;
 }
 
@@ -146,9 +143,8 @@ std::string GetCodMutual(PayrollContext& ctx, int32_t anoMes, int32_t& seguro) {
     if (q.Eof()) return "";
     const std::string cod = TrimBlanks(q.Txt("CodPrevired"));
     if (cod.empty() || Val(cod) == 0) {
-        MsgLog(std::string("Falta ingresar el código de la mutual según Previred.") + kCrLf +
-                   "Menú Mantención >> Mutuales de Seguridad.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, std::string("Falta ingresar el código de la mutual según Previred.") + kCrLf +
+                   "Menú Mantención >> Mutuales de Seguridad."});
         return "";
     }
     return cod;
@@ -166,15 +162,14 @@ void AvisoRegenerarLiq(const PayrollContext& ctx, int32_t fecha, const std::stri
                  m + sufijo + ".";
     if (EmprSeparadas)
         aviso += std::string(kCrLf) + kCrLf + "Usted debe ejecutar la re-liquidación en todas las empresas por separado.";
-    MsgLog(aviso, vbExclamation);
+    Informa({TipoAviso::Advertencia, aviso});
 }
 
 void ChkFactorMes(int32_t mes, double factor) {
     if (factor >= 0 && factor <= 2) return;
     const std::string nombre = mes >= 0 && mes <= 12 ? QelEnv.MesNombre[static_cast<size_t>(mes)] : std::string();
-    MsgLog("El factor de " + nombre + " está fuera del rango esperado, normalmente está entre 1 y 2." + kCrLf +
-               "Verifique antes de continuar.",
-           vbExclamation);
+    Informa({TipoAviso::Advertencia, "El factor de " + nombre + " está fuera del rango esperado, normalmente está entre 1 y 2." + kCrLf +
+               "Verifique antes de continuar."});
 }
 
 void ChkSeguroCovid(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, const std::string& nombre, bool bPagar) {
@@ -191,19 +186,16 @@ void ChkSeguroCovid(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, const s
     }
     const int32_t dif = anoMes - d;
     if (!bPagar && dif == 100)
-        MsgLog("En " + FmtAnoMes(d, 0) + " se pagó el seguro Covid para " + nombre +
-                   ", verifique si corresponde pagarlo nuevamente.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "En " + FmtAnoMes(d, 0) + " se pagó el seguro Covid para " + nombre +
+                   ", verifique si corresponde pagarlo nuevamente."});
     else if (bPagar && dif < 100)
-        MsgLog("En " + FmtAnoMes(d, 0) + " se pagó el seguro Covid para " + nombre +
-                   ", este seguro sólo se paga cada 12 meses.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "En " + FmtAnoMes(d, 0) + " se pagó el seguro Covid para " + nombre +
+                   ", este seguro sólo se paga cada 12 meses."});
 }
 
 int32_t NoCambiarEmpl(const std::string& id) {
     if (Val(id) > 0) {
-        MsgLog("No puede cambiar el empleado de un dato ya generado, elimínelo y agregue el nuevo empleado.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "No puede cambiar el empleado de un dato ya generado, elimínelo y agregue el nuevo empleado."});
         return 0;
     }
     return 3;
@@ -214,9 +206,8 @@ bool ChkCopiaRolPrivado(PayrollContext& ctx) {
     const int32_t n = Cuenta("SELECT Count(*) as N FROM Empleados WHERE idEmpresa=? And RolPrivado > 0 And Activo=1",
                              {DbValue(ctx.empresa.idEmpresa)});
     if (n > 0) {
-        MsgLog("La Copia del Mes Anterior acción sólo debe realizarla un usuario con acceso al Rol Privado, de lo "
-               "contrario no se copiarán todos los registros.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "La Copia del Mes Anterior acción sólo debe realizarla un usuario con acceso al Rol Privado, de lo "
+               "contrario no se copiarán todos los registros."});
         return false;
     }
     return true;

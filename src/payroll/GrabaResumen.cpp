@@ -225,7 +225,7 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
 
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq) {
     if (liq.bGrabar && liq.Liquido <= 0)
-        MsgLog("Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
 
     static const Sentencias resumen = Construye("Resumen", ColumnasResumen());

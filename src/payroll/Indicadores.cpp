@@ -136,7 +136,7 @@ int32_t TBonoLRE(int32_t codigo) {
         case 23: return 2;
         case 24: return 3;
         default:
-            MsgLog("TBonoLRE: Revisar CodLRE=" + std::to_string(codigo), vbExclamation);
+            Informa({TipoAviso::Advertencia, "TBonoLRE: Revisar CodLRE=" + std::to_string(codigo)});
             return 0;
     }
 }

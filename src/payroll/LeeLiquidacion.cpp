@@ -75,9 +75,8 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
     Consulta q(sql);
     const std::string mes = FmtAnoMes(liq.AnoMes, 0);
     if (q.Eof()) {
-        MsgLog("¡ADVERTENCIA!\r\nNo se puede cargar liquidación de " + mes + " para " + liq.Nombre +
-                   "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes,
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "¡ADVERTENCIA!\r\nNo se puede cargar liquidación de " + mes + " para " + liq.Nombre +
+                   "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes});
         return false;
     }
     // The month's health row, when there is one, names the insurer.
@@ -124,11 +123,11 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
         const bool conAFP = q.Lng("idAFP") != -2;
         if (liq.Pensionado) {
             if (q.IsNull("ComPens") && conAFP)
-                MsgLog("¡ADVERTENCIA! falta comisión AFP para Pensionados en el período " + mes, vbExclamation);
+                Informa({TipoAviso::Advertencia, "¡ADVERTENCIA! falta comisión AFP para Pensionados en el período " + mes});
             liq.ComisAFP = Redondea(q.Dbl("ComPens"), 6);
         } else {
             if (q.IsNull("ComisAFP") && conAFP)
-                MsgLog("¡ADVERTENCIA! falta comisión AFP " + q.Txt("AFP") + " en el período " + mes, vbExclamation);
+                Informa({TipoAviso::Advertencia, "¡ADVERTENCIA! falta comisión AFP " + q.Txt("AFP") + " en el período " + mes});
             liq.ComisAFP = Redondea(q.Dbl("ComisAFP"), 6);
             liq.AFPNombre = q.Txt("AFP");
             liq.ComSIS = TasaSIS(liq, q.Dbl("ComSIS"));

@@ -39,10 +39,9 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
     const int32_t d1 = std::max(desde, primero);
     const int32_t d2 = std::min(hasta, ultimo);
     if (d2 < d1) {
-        MsgLog("El movimiento de la Ley 21.227 de " + liq.Nombre + " en " + FmtAnoMes(liq.AnoMes, 2) +
+        Informa({TipoAviso::Advertencia, "El movimiento de la Ley 21.227 de " + liq.Nombre + " en " + FmtAnoMes(liq.AnoMes, 2) +
                    " no tiene días dentro del mes (desde " + FmtFechaTexto(desde, 0) + " hasta " +
-                   FmtFechaTexto(hasta, 0) + ").\r\nCorrija las fechas del movimiento.",
-               vbExclamation);
+                   FmtFechaTexto(hasta, 0) + ").\r\nCorrija las fechas del movimiento."});
         return false;
     }
 
@@ -115,14 +114,12 @@ void GetImponRef21227(PayrollContext& ctx, RegLiquidacion& liq, bool bMsg) {
     if (ambasManuales || !bMsg) return;
     const std::string nombre = ProperCase(liq.Nombre);
     if (!hayRef) {
-        MsgLog(nombre +
+        Informa({TipoAviso::Advertencia, nombre +
                    " no tiene un mes anterior sin licencia, debe ingresar el imponible que se debe usar en la ficha de "
-                   "sueldos.",
-               vbExclamation);
+                   "sueldos."});
     } else {
-        MsgLog("Como " + nombre + " tiene licencia, se usa el imponible de " + FmtAnoMes(mesRef, 0) + " ($" +
-                   Format(imponPrevRef, "#,##0") + ") para la ley 21227.",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "Como " + nombre + " tiene licencia, se usa el imponible de " + FmtAnoMes(mesRef, 0) + " ($" +
+                   Format(imponPrevRef, "#,##0") + ") para la ley 21227."});
     }
 }
 

@@ -51,7 +51,7 @@ double DiasBaseMov(const RegLiquidacion& liq) {
 void AvisoDS2097(int32_t& contador, const std::string& texto) {
     if (contador >= kMaxAvisos) return;
     ++contador;
-    MsgLog("Atención\r\n" + texto, vbExclamation);
+    Informa({TipoAviso::Advertencia, "Atención\r\n" + texto});
 }
 
 // ---- reduction of working time ----
@@ -163,8 +163,7 @@ Referencias ReferenciasSuspension(const PayrollContext& ctx, const RegLiquidacio
     if (hayRegular) {
         r.refAvg = PesosLng(suma / regulares, "promedio imponible");
     } else {
-        if (bMsg) MsgLog("Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación.",
-                         vbInformation);
+        if (bMsg) Informa({TipoAviso::Informacion, "Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación."});
         r.ref = r.refAvg = propio;
     }
     r.refSC = r.ref;
@@ -204,23 +203,20 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
     if (liq.AnoMes <= kPrimerMesLey) {
         p = liq.ImponAfp21227;
     } else if (liq.PagoAFC21227 == 0 && (liq.TieneSIS || liq.idAFP != kSinAfp)) {
-        MsgLog("ATENCIÓN\r\nNo se ha ingresado el monto pagado por la AFC. Las cotizaciones basadas en este monto "
-               "quedarán en cero.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "ATENCIÓN\r\nNo se ha ingresado el monto pagado por la AFC. Las cotizaciones basadas en este monto "
+               "quedarán en cero."});
     } else if (liq.PagoAFC21227 > kMaxPorcentaje || (!liq.TieneSIS && liq.idAFP == kSinAfp)) {
         if (static_cast<double>(liq.ImponSIS) + p > topeImp) {
-            const int16_t r2 = MsgLog("El imponible del trabajador más lo pagado por la AFC superan el Tope Imponible "
-                                      "para AFP.\r\n¿Desea ajustar lo pagado por la AFC?",
-                                      vbYesNo + vbExclamation);
-            if (r2 == vbYes) p = std::max(0.0, topeImp - liq.ImponSIS);
+            const bool r2 = Confirma("El imponible del trabajador más lo pagado por la AFC superan el Tope Imponible "
+                                      "para AFP.\r\n¿Desea ajustar lo pagado por la AFC?", false, TipoAviso::Advertencia);
+            if (r2) p = std::max(0.0, topeImp - liq.ImponSIS);
         }
     } else {
         const int32_t porc = liq.PagoAFC21227 < 1 ? kPorcentajeDefecto : liq.PagoAFC21227;
         const int32_t diasPactados = DiasPactados(liq);
         if (liq.Dias21227 < diasPactados || (diasPactados == 30 && liq.Dias21227 < me.NDiasMes)) {
-            MsgLog("En el caso de una Suspensión Parcial es necesario que ingrese el monto pagado por la AFC al "
-                   "trabajador en la ventana Movimientos de Personal.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "En el caso de una Suspensión Parcial es necesario que ingrese el monto pagado por la AFC al "
+                   "trabajador en la ventana Movimientos de Personal."});
             return false;
         }
         if (bMsg) {
@@ -241,7 +237,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
             }
             texto += "\r\n¿Desea que el sistema haga esta estimación, considerando que ésta puede ser diferente de lo "
                      "entregado por la AFC?";
-            if (MsgLog(texto, vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) return false;
+            if (!Confirma(texto, true)) return false;
         }
         p = PesosLng(std::min<double>(r.refAvg, topeImp) * factor * porc / 100, "pago AFC");
         // The movement keeps the estimate, so the next calculation of the

@@ -47,7 +47,7 @@ std::string ParteCodigo(int16_t dia, const std::string& t, bool bTrim) {
 }
 
 std::string FiltroRolPrivado(const PayrollContext& ctx, bool bOcultarRolPrivado) {
-    if (!bOcultarRolPrivado || ctx.usuario.rolPrivado) return "";
+    if (!bOcultarRolPrivado || ctx.usuario.RolPrivado) return "";
     return " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
 }
 
@@ -115,7 +115,7 @@ std::string SqlFillListaEmpl(const PayrollContext& ctx, bool bSoloActivos, bool 
         if (!hayFilas) bSoloActivos = true;
     }
 
-    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.ccostos);
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
     const std::string nombre = SqlNombreEmpl(false, "Empleados", false);
 
     std::string sql = "SELECT " + nombre + " as Nombre, Empleados.idEmpl, Empleados.RUT, Count(*) as N FROM Empleados";

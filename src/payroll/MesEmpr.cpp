@@ -31,10 +31,9 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
                " WHERE idEmpresa=" +
                std::to_string(idEmpresa) + " AND AnoMes=" + std::to_string(anoMes));
     if (q.Eof()) {
-        MsgLog("No se encontró información para la empresa seleccionada en el mes " + FmtAnoMes(anoMes, 0) +
+        Informa({TipoAviso::Advertencia, "No se encontró información para la empresa seleccionada en el mes " + FmtAnoMes(anoMes, 0) +
                    "\r\nDebe completarla usando el menú Empresas >> Parámetros mensuales y luego debe usar el botón "
-                   "Copiar mes anterior de esta ventana.",
-               vbExclamation);
+                   "Copiar mes anterior de esta ventana."});
         return false;
     }
 
@@ -55,9 +54,8 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
     rec.FactorZona = q.Dbl("FactorZona");
     rec.TopeZona = q.Dbl("TopeZona");
     if (rec.FactorZona != 0 && rec.idZona < 0) {
-        MsgLog("Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\n"
-               "Esto se hace en el menu Empresa >> Parámetros mensuales",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\n"
+               "Esto se hace en el menu Empresa >> Parámetros mensuales"});
         rec.FactorZona = 0;
         rec.TopeZona = 0;
     }
@@ -79,7 +77,7 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
             rec.FactorZona = z.Dbl("Porc");
             rec.TopeZona = z.Dbl("Tope");
         } else {
-            MsgLog("Faltan los valores de Zona Extrema para " + FmtAnoMes(anoMes, 2), vbExclamation);
+            Informa({TipoAviso::Advertencia, "Faltan los valores de Zona Extrema para " + FmtAnoMes(anoMes, 2)});
         }
     }
 
@@ -106,15 +104,14 @@ void LoadTramosAsigFam(PayrollContext& ctx, MesEmpr& rec) {
     Consulta q("SELECT NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=" +
                std::to_string(rec.AnoMes));
     if (q.Eof()) {
-        MsgLog("Faltan los valores de Tramos de Asignación Familiar para " + FmtAnoMes(rec.AnoMes, 2), vbExclamation);
+        Informa({TipoAviso::Advertencia, "Faltan los valores de Tramos de Asignación Familiar para " + FmtAnoMes(rec.AnoMes, 2)});
         return;
     }
     for (; !q.Eof(); q.MoveNext()) {
         const int32_t i = q.Lng("NumTramo");
         if (i < 1 || i > kMaxTramoAF) {
-            MsgLog("Los Tramos de Asignación Familiar de " + FmtAnoMes(rec.AnoMes, 2) + " tienen un tramo número " +
-                       std::to_string(i) + ", que no existe (los tramos van del 1 al 4); no se considera.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "Los Tramos de Asignación Familiar de " + FmtAnoMes(rec.AnoMes, 2) + " tienen un tramo número " +
+                       std::to_string(i) + ", que no existe (los tramos van del 1 al 4); no se considera."});
             continue;
         }
         rec.MontoTramo[static_cast<size_t>(i)] = q.Lng("Monto");

@@ -81,7 +81,7 @@ int32_t SetParamValor(int32_t idEmpresa, const std::string& tipo, int32_t codigo
 ItemsLista ItemsCCosto(PayrollContext& ctx, bool bTodos) {
     ItemsLista lista;
     lista.items.push_back(bTodos ? ItemLista{"(todos)", kItemTodos} : ItemLista{" ", 0});
-    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.ccostos);
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
     std::string sql = "SELECT CCosto, Descrip, idCCosto FROM CCostos WHERE idEmpresa=" +
                       std::to_string(ctx.empresa.idEmpresa);
     if (!permitidos.empty()) sql += " And idCCosto IN ( " + permitidos + " )";
@@ -147,7 +147,7 @@ std::string SqlFiltroCCosto(const PayrollContext& ctx, int32_t idCCosto, const s
     const std::string p = tabla.empty() ? std::string("Sueldos.") : tabla + ".";
     if (idCCosto > 0) return " And " + p + "idCCosto=" + std::to_string(idCCosto);
     if (idCCosto == kItemSinCCosto) return " And (" + p + "idCCosto IS NULL OR " + p + "idCCosto <= 0)";
-    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.ccostos);
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
     if (permitidos.empty()) return "";
     return " And " + p + "idCCosto IN ( " + permitidos + " )";
 }
@@ -158,15 +158,15 @@ std::string SqlFiltroVigente(int32_t dia1, const std::string& tabla) {
 }
 
 bool LoadPrivEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
-    UsuarioLiq& u = ctx.usuario;
-    if (!u.filtroEmpresa) return true;
+    SesionUsuarioRecord& u = ctx.usuario;
+    if (!u.FiltroEmpresa) return true;
     Consulta q("SELECT Privilegios, CCostos FROM PrivEmpresa WHERE IdUsuario = " + std::to_string(u.idUsuario) +
                " AND IdEmpresa = " + std::to_string(idEmpresa));
     if (q.Eof()) return false;
     // The two lowest bits are the user's own, whatever the company grants.
-    u.privilegios = (q.Lng("Privilegios") & 0xFFFFC) | (u.privilegios & 3);
-    u.rolPrivado = (u.privilegios & PrivRolPrivado) == PrivRolPrivado;
-    u.ccostos = ListaCCostosUsuario(q.Txt("CCostos"));
+    u.Privilegios = (q.Lng("Privilegios") & 0xFFFFC) | (u.Privilegios & 3);
+    u.RolPrivado = (u.Privilegios & PrivRolPrivado) == PrivRolPrivado;
+    u.CCostos = ListaCCostosUsuario(q.Txt("CCostos"));
     return true;
 }
 
@@ -243,9 +243,9 @@ std::string FmtValorMoneda(int32_t tSueldo, double valor, bool bAviso) {
     if (MonedaSueldo(tSueldo, valor) == "Pesos") return Format(valor, "#,##0");
     if (bAviso) {
         if (tSueldo == 1 && !EsSueldoCod(valor)) {
-            MsgLog("El valor es menor que 3000, se asume que el sueldo es en UF.", vbInformation);
+            Informa({TipoAviso::Informacion, "El valor es menor que 3000, se asume que el sueldo es en UF."});
         } else if (tSueldo == 2) {
-            MsgLog("El valor es menor que 100, se asume que el sueldo es en UF.", vbInformation);
+            Informa({TipoAviso::Informacion, "El valor es menor que 100, se asume que el sueldo es en UF."});
         }
     }
     return Format(valor, "#,##0.00");

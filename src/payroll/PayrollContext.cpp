@@ -3,8 +3,13 @@
 
 namespace qsr {
 
+PayrollContext::PayrollContext() : PayrollContext(*new Sesion) { propia_.reset(&sesion); }
+
+PayrollContext::PayrollContext(Sesion& s)
+    : sesion(s), empresa(s.empresa), usuario(s.usuario), opciones(s.opciones), FechaDb(s.FechaDb) {}
+
 PayrollContext& Payroll() {
-    static PayrollContext ctx;
+    static PayrollContext ctx(SesionPrograma());
     return ctx;
 }
 

@@ -1,12 +1,13 @@
 // The engine's context: everything the payroll engine keeps between calls,
 // in one object that the caller hands to every operation that needs it.
 //
-//   empresa    the open company as the engine sees it (key, RUT, working
-//              month, database date); filled by the company opening.
-//   opciones   the company options that the engine reads; filled from the
-//              company's option rows when the company is opened.
-//   usuario    the logged-in user's privileges and allowed cost centres, as
-//              far as the engine's filters need them.
+//   sesion     the session whose records the engine reads and the company
+//              opening fills: empresa (the open company and its working
+//              month), usuario (privileges and allowed cost centres),
+//              opciones (the company options) and FechaDb (the database's
+//              date).  These are references to the session's own records,
+//              never copies: Payroll() binds the program's session, a
+//              context built without one binds a session of its own.
 //   gLiq       the shared payslip record: the issue run computes into it and
 //              stores it, and its idEmpl is the current employee of the
 //              employee windows.  Windows that only show a payslip copy it.
@@ -23,54 +24,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "app/AppState.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/RegLiquidacion.h"
 
 namespace qsr {
 
 class FuenteTramosAF;
-
-// The open company, as the engine needs it.
-struct EmpresaLiq {
-    int32_t idEmpresa = 0;       // 0 = no company open
-    int32_t rutEmpresa = 0;      // RUT number without check digit
-    std::string razonSocial;
-    int32_t anoMesTrabajo = 0;   // working month, 0 when none
-    int32_t fechaBD = 0;         // database date taken when the database was opened
-};
-
-// The company options the engine reads (stored per company as option rows).
-struct OpcionesLiq {
-    int32_t PrtLiq = 1;          // payslip format: 1 extended, 0 reduced
-    int32_t DiasTrabS = 0;       // payslip shows the real days worked
-    int32_t DiasTrabLibro = 0;   // payslip shows the days of the payroll book
-    int32_t DNoTrbGrt = 0;
-    int32_t GratFija = 0;
-    bool GratFijaLic = false;
-    bool DiasMesFin = true;      // 31-day months: hire or termination pay days worked
-    bool DiasMes31 = true;       // 31-day months: absences pay days worked
-    bool DiasMes31Lic = true;    // 31-day months: the same for medical leave
-    bool DiasMesFeb = false;     // February with absences or leave: complete 30 days
-    bool DiasMesFeb2 = false;    // February with leave or termination: complete 30 days
-    int32_t Ley20281 = 0;
-    bool SiempreGratif = false;
-    bool NoDescSisPat = true;    // the company pays the SIS of employer salaries
-    int32_t DescVacMovCol = 0;   // vacation days reduce meal and transport allowances
-    bool GratNoJornParc = false;
-    bool HhMm = false;           // overtime shown as hours and minutes
-    bool MsgAsigFam = true;      // warn when earnings do not fit the allowance bracket
-};
-
-// The logged-in user, as far as the engine's filters need it.
-struct UsuarioLiq {
-    int32_t idUsuario = 0;
-    int32_t privilegios = 0;     // privilege mask
-    bool rolPrivado = false;     // may see the private roll
-    bool filtroEmpresa = false;  // privileges are set per company
-    std::string ccostos;         // allowed cost centres "1,4,7"; empty = all
-};
 
 // The open company's folio counters.
 struct FoliosEmpresa {
@@ -84,9 +47,23 @@ struct FoliosEmpresa {
 };
 
 struct PayrollContext {
-    EmpresaLiq empresa;
-    OpcionesLiq opciones;
-    UsuarioLiq usuario;
+    // A context with a session of its own (tests, batch runs).
+    PayrollContext();
+    // A context over the given session's records.
+    explicit PayrollContext(Sesion& s);
+    PayrollContext(const PayrollContext&) = delete;
+    PayrollContext& operator=(const PayrollContext&) = delete;
+
+private:
+    std::unique_ptr<Sesion> propia_;  // set only when the context owns its session
+
+public:
+    Sesion& sesion;
+    EmpresaActualRecord& empresa;
+    SesionUsuarioRecord& usuario;
+    EmpConfigRecord& opciones;
+    int32_t& FechaDb;
+
     RegLiquidacion gLiq;
     MesEmpr gMesEmpr;
     FoliosEmpresa folios;

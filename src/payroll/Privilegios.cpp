@@ -33,7 +33,7 @@ const std::array<PrivilegioDef, kNumPrivilegios>& PrivilegiosDef() {
 }
 
 bool TienePriv(const PayrollContext& ctx, int32_t mask) {
-    return (mask & ctx.usuario.privilegios) == mask;
+    return (mask & ctx.usuario.Privilegios) == mask;
 }
 
 bool TienePrivilegio(int32_t privilegios, int32_t mask) {
@@ -63,13 +63,12 @@ bool ChkMesCerrado(const PayrollContext& ctx, int32_t anoMes, bool bSoloEmpresa)
     if (!cerrado) return false;
     if (!TienePriv(ctx, PrivEmitirLiq | PrivMesCerrado)) return true;
 
-    const int16_t r = MsgLog("ATENCIÓN\r\n\r\n" + texto +
+    const bool r = Confirma("ATENCIÓN\r\n\r\n" + texto +
                                  ", no se deben modificar estos datos ya que puede afectar el libro de remuneraciones."
                                  "\r\nSi modifica estos datos DEBE volver a emitir las liquidaciones correspondientes "
                                  "para que se reflejen en los reportes.\n\n"
-                                 "¿Desea de todas formas poder modificar estos datos?",
-                             vbYesNo + vbExclamation + vbDefaultButton2);
-    return r != vbYes;
+                                 "¿Desea de todas formas poder modificar estos datos?", true, TipoAviso::Advertencia);
+    return !r;
 }
 
 }  // namespace qsr

@@ -74,7 +74,7 @@ bool MontoPorFactor(const std::string& concepto, double valor, double factor, in
     if (!detalle.empty()) msg = detalle + ": ";
     msg += "Valor muy grande en " + concepto + "\r\n(" + Format(valor, "") + " * " + Format(factor, "") +
            " = $" + Format(m, "#,##0") + "), corrija y vuelva a intentar.";
-    MsgLog(msg, vbExclamation);
+    Informa({TipoAviso::Advertencia, msg});
     return false;
 }
 
@@ -110,9 +110,8 @@ bool ChkMas100Trab(PayrollContext& ctx, RegLiquidacion& liq) {
             liq.CotSISEmpl = RedondeaLng(impon * liq.ComSIS, "SIS");
             liq.AFP += liq.CotSISEmpl;
         } else if (rango != 2) {
-            MsgLog("Falta definir si la empresa tiene más o menos de 100 trabajadores para " +
-                       FmtAnoMes(liq.AnoMes, 0) + ".",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "Falta definir si la empresa tiene más o menos de 100 trabajadores para " +
+                       FmtAnoMes(liq.AnoMes, 0) + "."});
             return false;
         } else {
             liq.CotSISEmpr = RedondeaLng(liq.ComSIS * liq.ImponSIS, "SIS");
@@ -151,24 +150,21 @@ bool ChkSubTrabJoven(const RegLiquidacion& liq, bool bAviso) {
     const std::string nombre = ProperCase(liq.Nombre);
     if (liq.Edad < 18 || liq.Edad > 35) {
         if (bAviso)
-            MsgLog("El trabajador " + nombre + " no tiene la edad (" + std::to_string(liq.Edad) +
-                       ") para estar en el Subsidio al Trabajador Joven (STJ).",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "El trabajador " + nombre + " no tiene la edad (" + std::to_string(liq.Edad) +
+                       ") para estar en el Subsidio al Trabajador Joven (STJ)."});
         return false;
     }
     if (liq.TotTribut > 1.5 * liq.IMM) {
         if (bAviso)
-            MsgLog("La remuneración de " + nombre +
-                       " está sobre los 1.5 IMM, no debería estar en el Subsidio al Trabajador Joven (STJ).",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "La remuneración de " + nombre +
+                       " está sobre los 1.5 IMM, no debería estar en el Subsidio al Trabajador Joven (STJ)."});
         return false;
     }
     const double cotizaciones = (liq.AnosPrevios + static_cast<double>(liq.AnosServ)) * 12 + liq.MesesPrevios;
     if (cotizaciones > 24) {
         if (bAviso)
-            MsgLog("El trabajador " + nombre +
-                       " tiene más de 24 cotizaciones, no debería estar en el Subsidio al Trabajador Joven (STJ).",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "El trabajador " + nombre +
+                       " tiene más de 24 cotizaciones, no debería estar en el Subsidio al Trabajador Joven (STJ)."});
         return false;
     }
     return true;

@@ -70,8 +70,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
 
     // 2. Paid in a month without salary: only if the user says so.
     if (idSueldo <= 0 &&
-        MsgLog(nombre + " no tiene sueldo en este mes.\r\n¿Desea continuar?", vbYesNo | vbQuestion | vbDefaultButton2) !=
-            vbYes)
+        !Confirma(nombre + " no tiene sueldo en este mes.\r\n¿Desea continuar?", true))
         return false;
 
     // 3. Already calculated.
@@ -79,21 +78,19 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
 
     // 4. to 6. The amount and the range.
     if (monto <= 0) {
-        MsgLog("Reliquidación con monto Cero.", vbExclamation);
+        Informa({TipoAviso::Advertencia, "Reliquidación con monto Cero."});
         return false;
     }
     const int32_t clase = (impTrib == kClaseTrib || impTrib == kClaseImpon) ? impTrib : kClaseTribImpon;
     const bool retenc3P = anoMes >= kInicioRetenc3P && retencSueldo;
     const int32_t meses = (termino / 100 - inicio / 100) * 12 + (termino % 100 - inicio % 100) + 1;
     if (inicio > termino || DateSerialVb(inicio / 100, inicio % 100, 1) <= 0 || meses <= 0) {
-        MsgLog(prefijo + "\r\nOrden de meses no corresponde en la reliquidación (" + FmtAnoMes(anoMes, 0) + ").",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, prefijo + "\r\nOrden de meses no corresponde en la reliquidación (" + FmtAnoMes(anoMes, 0) + ")."});
         return false;
     }
     if (termino > anoMes) {
-        MsgLog(prefijo + "\r\nEl mes final no debe ser mayor que el mes de reliquidación (" + FmtAnoMes(anoMes, 0) +
-                   ").",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, prefijo + "\r\nEl mes final no debe ser mayor que el mes de reliquidación (" + FmtAnoMes(anoMes, 0) +
+                   ")."});
         return false;
     }
 
@@ -110,8 +107,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
             if (q.Eof()) ++n;
         }
         if (n < meses)
-            MsgLog("Atención\r\nLa reliquidación de " + prefijo + " abarca meses que no tienen liquidación.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "Atención\r\nLa reliquidación de " + prefijo + " abarca meses que no tienen liquidación."});
     }
 
     // From here on the run is all or nothing: the detail rows and the totals
@@ -124,10 +120,9 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
     // 9. The payment month's UTM, in which the tax differences are paid.
     const int32_t utm = CLngVb(GetValorUTM(anoMes));
     if (utm <= 0) {
-        MsgLog(prefijo + "Para reliquidar falta ingresar el valor de la UTM de " +
+        Informa({TipoAviso::Advertencia, prefijo + "Para reliquidar falta ingresar el valor de la UTM de " +
                    FmtMesAno(DateSerialVb(anoMes / 100, anoMes % 100, 1), 0) +
-                   "\r\nActualice la UTM y vuelva a calcular.",
-               vbExclamation);
+                   "\r\nActualice la UTM y vuelva a calcular."});
         return false;
     }
 
@@ -154,11 +149,10 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
             if (cajaRef == 0) {
                 cajaRef = tasa;
             } else if (tasa != cajaRef) {
-                MsgLog("En la Reliquidación de " + prefijo +
+                Informa({TipoAviso::Advertencia, "En la Reliquidación de " + prefijo +
                            " los meses tienen distinta distribución de cotización Fonasa y CCAF, Previred no lo "
                            "permite. Separe la reliquidación en dos o más, de modo que cada reliquidación sólo tenga "
-                           "una distribución.",
-                       vbExclamation);
+                           "una distribución."});
                 // The refusal is kept: no detail and the row uncalculated.
                 trans.RollbackNow();
                 DbTransaction marca(DbSession.Db);
@@ -245,7 +239,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
                        DbValue(PesosLng(saldo, "saldo")),
                        DbValue(utmMes),
                        DbValue(fijo),
-                       DbValue(ctx.empresa.fechaBD),
+                       DbValue(ctx.FechaDb),
                        DbValue(QelEnv.AppExeDate),
                        DbValue(idReliq),
                        DbValue(idEmpl),

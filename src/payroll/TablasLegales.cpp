@@ -137,9 +137,8 @@ void AvisoTasaSIS(PayrollContext& ctx, int32_t anoMes, double tasaSIS) {
     if (ctx.avisosTasaSIS >= 5) return;
     if (Redondea(tasaSIS, 4) != 0.023 && anoMes >= 202101 && anoMes <= 202103) {
         ++ctx.avisosTasaSIS;
-        MsgLog("Atención\r\nDesde enero 2021 la tasa del Seguro de Invalidez y Sobrevivencia cambió de "
-               "1.99% a 2.3%, corrija esto en el menú Mantención >> Tasas Cotización AFP y SIS.",
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Atención\r\nDesde enero 2021 la tasa del Seguro de Invalidez y Sobrevivencia cambió de "
+               "1.99% a 2.3%, corrija esto en el menú Mantención >> Tasas Cotización AFP y SIS."});
     }
 }
 

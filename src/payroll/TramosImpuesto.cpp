@@ -35,7 +35,7 @@ void UpdImpuestos(int32_t anoMes, double utm) {
         if (!q.Eof()) {
             utm = q.Dbl("ValorUTM");
         } else {
-            MsgLog("No se ha ingresado la UTM del mes.", vbExclamation);
+            Informa({TipoAviso::Advertencia, "No se ha ingresado la UTM del mes."});
             utm = 0;
         }
     }
@@ -68,9 +68,8 @@ int32_t BuscaTramoImpto(double base, int32_t anoMes) {
     Consulta q("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)",
                {DbValue(anoMes), DbValue(Redondea(base, 0))});
     if (q.Eof()) {
-        MsgLog("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
-                   Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0),
-               vbExclamation);
+        Informa({TipoAviso::Advertencia, "Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
+                   Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0)});
         return -1;
     }
     return PesosLng(Redondea(q.Dbl("Factor") * base, 3) - q.Dbl("Rebajar"), "impuesto único");
@@ -114,9 +113,8 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
         WriteLog("UpdTramosAsigFam: los tramos leídos de " + std::string(sitio) + " para " + std::to_string(anoMes) +
                  " no son válidos");
         if (bPreguntar)
-            MsgLog("Los Tramos de Asignación Familiar leídos desde " + std::string(sitio) + " para " +
-                       FmtAnoMes(anoMes, 0) + " no son válidos y no se usan.",
-                   vbExclamation);
+            Informa({TipoAviso::Advertencia, "Los Tramos de Asignación Familiar leídos desde " + std::string(sitio) + " para " +
+                       FmtAnoMes(anoMes, 0) + " no son válidos y no se usan."});
         return false;
     };
 
@@ -131,14 +129,13 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
     }
     if (fuente < 0) {
         if (!bPreguntar) return;
-        if (MsgLog("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "
+        if (!Confirma("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "
                    "de los Tramos de Asignación Familiar en base al IMM de " +
-                       FmtAnoMes(anoMes, 2) + "?",
-                   vbYesNo + vbQuestion) != vbYes)
+                       FmtAnoMes(anoMes, 2) + "?", false))
             return;
         const int32_t imm = GetIMM(anoMes, 0, false);
         if (imm <= 0) {
-            MsgLog("Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + ".", vbExclamation);
+            Informa({TipoAviso::Advertencia, "Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + "."});
             return;
         }
         tramos = EstimaTramosAsigFam(imm);
@@ -160,14 +157,12 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
     if (!bPreguntar) return;
     const std::string mesCorto = FmtAnoMes(anoMes, 0);
     if (fuente == kPrevired || fuente == kSuseso) {
-        MsgLog("Los Tramos de Asignación Familiar de " + mesCorto + " se actualizaron según los datos en " +
-                   (fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + ".",
-               vbInformation);
+        Informa({TipoAviso::Informacion, "Los Tramos de Asignación Familiar de " + mesCorto + " se actualizaron según los datos en " +
+                   (fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + "."});
     } else {
-        MsgLog("Los tramos de Asignación Familiar de " + mesCorto +
+        Informa({TipoAviso::Advertencia, "Los tramos de Asignación Familiar de " + mesCorto +
                    " de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.\r\n"
-                   "Por favor, verifique y corrija de ser necesario.",
-               vbExclamation);
+                   "Por favor, verifique y corrija de ser necesario."});
     }
 }
 

@@ -52,9 +52,9 @@ protected:
     void SetUp() override {
         BaseDatosLiq::SetUp();
         SetClockForTests(static_cast<double>(Dia(2024, 4, 5)));
-        ctx.empresa.anoMesTrabajo = kMes;
-        ctx.empresa.fechaBD = Dia(2024, 4, 5);
-        ctx.opciones = OpcionesLiq{};
+        ctx.empresa.AnoMes = kMes;
+        ctx.FechaDb = Dia(2024, 4, 5);
+        ctx.opciones = EmpConfigRecord{};
         ctx.opciones.PrtLiq = 0;
         // 31-day months pay the days worked around medical leave.
         ctx.opciones.DiasMes31 = true;

@@ -84,8 +84,8 @@ TEST_F(CfgIniTest, TheUsersWordProcessorAndDdeTextWinOverTheDesktops) {
 
 TEST_F(CfgIniTest, DisplayOptionsPerCompanyAndShared) {
     PayrollContext a, b;
-    a.empresa.rutEmpresa = 76123456;
-    b.empresa.rutEmpresa = 96555000;
+    a.empresa.Rut = 76123456;
+    b.empresa.Rut = 96555000;
     Ini("Opt-Su-76123456", "VerMinAtrasos", "0");
     Ini("Opt-Su-76123456", "FixNombre", "1");
     Ini("Opt-LR-76123456", "VerPrtmembrete", "0");

@@ -28,8 +28,8 @@ DatosDiasMes SueldoMensual(double diasNoTrab = 0) {
     return d;
 }
 
-OpcionesLiq SinOpciones() {
-    OpcionesLiq op;
+EmpConfigRecord SinOpciones() {
+    EmpConfigRecord op;
     op.DiasMesFin = op.DiasMes31 = op.DiasMes31Lic = false;
     op.DiasMesFeb = op.DiasMesFeb2 = false;
     return op;
@@ -54,7 +54,7 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
     struct Case {
         const char* que;
         int32_t mes;
-        std::function<void(RegLiquidacion&, DatosDiasMes&, OpcionesLiq&)> prepara;
+        std::function<void(RegLiquidacion&, DatosDiasMes&, EmpConfigRecord&)> prepara;
         float pago, trab, noTrab, trabLiq;
         int32_t fuera;
         int32_t ajusteFeb;
@@ -67,7 +67,7 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
          [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 4, 10); }, 21, 21, 9, 21, 9, 0, ""},
         // In a 31-day month the days worked are paid: 22 of them.
         {"hired on the 10th of May, days worked paid", 202405,
-         [](RegLiquidacion& r, auto&, OpcionesLiq& o) { r.FIngreso = Dia(2024, 5, 10); o.DiasMesFin = true; },
+         [](RegLiquidacion& r, auto&, EmpConfigRecord& o) { r.FIngreso = Dia(2024, 5, 10); o.DiasMesFin = true; },
          22, 21, 9, 22, 9, 0, ""},
         {"hired on the 10th of May, days not worked deducted", 202405,
          [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 5, 10); }, 21, 21, 9, 21, 9, 0, ""},
@@ -80,41 +80,41 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
          [](RegLiquidacion& r, DatosDiasMes& d, auto&) { r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; },
          27, 25, 3, 27, 0, 0, "Término de contrato al final de febrero.\r\n"},
         {"... with the February option: nothing more off", 202302,
-         [](RegLiquidacion& r, DatosDiasMes& d, OpcionesLiq& o) {
+         [](RegLiquidacion& r, DatosDiasMes& d, EmpConfigRecord& o) {
              r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
          27, 25, 3, 27, 0, 0, "Término de contrato al final de febrero.\r\n"},
         {"... with the second February option: 2 days off", 202302,
-         [](RegLiquidacion& r, DatosDiasMes& d, OpcionesLiq& o) {
+         [](RegLiquidacion& r, DatosDiasMes& d, EmpConfigRecord& o) {
              r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb2 = true; },
          25, 25, 3, 27, 0, 2, "Término de contrato al final de febrero.\r\n"},
         {"3 absences in February with the February option", 202302,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
          25, 25, 3, 27, 0, 2, ""},
         {"3 absences in leap February with the February option", 202402,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
          26, 26, 3, 27, 0, 1, ""},
         {"5 days of unpaid permit in May, days worked paid", 202405,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.libres.push_back(Libre(4, 5)); o.DiasMes31 = true; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.libres.push_back(Libre(4, 5)); o.DiasMes31 = true; },
          26, 25, 5, 26, 0, 0, ""},
         {"5 days of unpaid permit in May, days not worked deducted", 202405,
          [](auto&, DatosDiasMes& d, auto&) { d.libres.push_back(Libre(4, 5)); }, 25, 25, 5, 25, 0, 0, ""},
         {"the 31-day rule starts in January 2017", 201612,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.libres.push_back(Libre(6, 5)); o.DiasMes31 = true; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.libres.push_back(Libre(6, 5)); o.DiasMes31 = true; },
          25, 25, 5, 25, 0, 0, ""},
         {"paid permit and vacation are not days not worked", 202404,
          [](auto&, DatosDiasMes& d, auto&) { d.libres.push_back(Libre(5, 2)); d.libres.push_back(Libre(1, 10)); },
          30, 30, 0, 20, 0, 0, ""},
         {"days shown as the payroll book counts them", 202404,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.libres.push_back(Libre(1, 10)); o.DiasTrabLibro = 1; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.libres.push_back(Libre(1, 10)); o.DiasTrabLibro = 1; },
          30, 30, 0, 30, 0, 0, ""},
         {"real days shown", 202405,
-         [](auto&, DatosDiasMes& d, OpcionesLiq& o) { d.libres.push_back(Libre(4, 5)); o.DiasTrabS = 1; },
+         [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.libres.push_back(Libre(4, 5)); o.DiasTrabS = 1; },
          25, 25, 5, 26, 0, 0, ""},
     };
     for (const auto& c : cases) {
         RegLiquidacion r = Mensual(c.mes);
         DatosDiasMes d = SueldoMensual();
-        OpcionesLiq op = SinOpciones();
+        EmpConfigRecord op = SinOpciones();
         c.prepara(r, d, op);
         Sink().Clear();
         EXPECT_TRUE(CalcDiasTrabDatos(op, r, d, true)) << c.que;
@@ -157,7 +157,7 @@ TEST(DiasTrab, MedicalLeaveAndTheDaysTheEmployerPays) {
         d.nLic = c.nLic;
         d.diasLic = c.diasLic;
         d.diasLicenc = c.diasLicenc;
-        OpcionesLiq op = SinOpciones();
+        EmpConfigRecord op = SinOpciones();
         op.DiasMes31Lic = c.lic31;
         EXPECT_TRUE(CalcDiasTrabDatos(op, r, d, true)) << c.que;
         EXPECT_FLOAT_EQ(r.DiasLic, c.lic) << c.que;

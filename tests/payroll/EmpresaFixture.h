@@ -44,10 +44,10 @@ protected:
     static void Reset() {
         ServiciosEmpresa() = ServiciosEmpresaRecord{};
         PayrollContext& ctx = Payroll();
-        ctx.empresa = EmpresaLiq{};
-        ctx.usuario = UsuarioLiq{};
-        ctx.usuario.privilegios = kPrivSuperusuario;
-        ctx.usuario.rolPrivado = true;
+        ctx.empresa = EmpresaActualRecord{};
+        ctx.usuario = SesionUsuarioRecord{};
+        ctx.usuario.Privilegios = kPrivSuperusuario;
+        ctx.usuario.RolPrivado = true;
         ctx.gMesEmpr = MesEmpr{};
     }
 

@@ -30,7 +30,7 @@ TEST_F(AbrirTest, DoceMesesAbiertosTrabajaEnElMasAntiguo) {
     for (int32_t m = 202301; m <= 202312; ++m) Mes(m, false);
     ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
     EXPECT_EQ(EmpresaActual.AnoMes, 202301);
-    EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 202301);
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202301);
     EXPECT_EQ(Cerrados(), 0);
     EXPECT_EQ(EmpresaActual.MinAnoMes, 202301);
     EXPECT_EQ(EmpresaActual.MaxAnoMes, 202312);
@@ -91,7 +91,7 @@ TEST_F(AbrirTest, LimpiaEmpresaOlvidaLaEmpresaAbierta) {
     EXPECT_EQ(EmpresaActual.RazonSoc, "");
     EXPECT_EQ(EmpConfig.ValidaRut, 1);
     EXPECT_EQ(Payroll().empresa.idEmpresa, 0);
-    EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 0);
+    EXPECT_EQ(Payroll().empresa.AnoMes, 0);
 }
 
 TEST(AvisoMesTrabajoTest, SegunLaDistanciaAlMesActual) {

@@ -2,6 +2,7 @@
 #include "EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantCierre.h"
+#include "app/Cambios.h"
 
 namespace qsr::test {
 namespace {
@@ -39,10 +40,11 @@ TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
     };
     Sink().answers = {vbYes};
     int refrescos = 0;
-    ASSERT_TRUE(CierreMes(Payroll(), [&] { ++refrescos; }));
+    const SuscripcionCambios oyente([&](Cambio c) { refrescos += c == Cambio::MesTrabajo; });
+    ASSERT_TRUE(CierreMes(Payroll()));
     EXPECT_EQ(refrescos, 1);
     EXPECT_EQ(EmpresaActual.AnoMes, 202001);
-    EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 202001);
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202001);
     EXPECT_EQ(Campo("Cierre", 201912), 1);
     EXPECT_EQ(Campo("Cierre", 202001), 0);
     EXPECT_EQ(Campo("Seguro", 202001), 3);
@@ -68,14 +70,14 @@ TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
 TEST_P(CierreTest, RespuestaNoNoCambiaNada) {
     Empresa(202403);
     Sink().answers = {vbNo};
-    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    EXPECT_FALSE(CierreMes(Payroll()));
     EXPECT_EQ(EmpresaActual.AnoMes, 202403);
     EXPECT_EQ(Campo("Cierre", 202403), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr"), 1);
     // Without the privilege nothing is asked at all.
     Sink().Clear();
-    Payroll().usuario.privilegios = PrivEmpresas;
-    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    Payroll().usuario.Privilegios = PrivEmpresas;
+    EXPECT_FALSE(CierreMes(Payroll()));
     EXPECT_TRUE(Sink().shown.empty());
 }
 
@@ -104,7 +106,7 @@ TEST_P(CierreTest, RangoSISYTasaDeCajaDelMesNuevo) {
 TEST_P(CierreTest, AvisoDelSISAlAbrirJulio2011) {
     Empresa(201106);
     Sink().answers = {vbYes};
-    ASSERT_TRUE(CierreMes(Payroll(), {}));
+    ASSERT_TRUE(CierreMes(Payroll()));
     bool aviso = false;
     for (const auto& s : Sink().shown)
         aviso |= s.text == "Atención\r\n\r\nA contar de Jul 2011 todo el costo del SIS pasa a ser de cargo del Empleador.";
@@ -139,7 +141,7 @@ TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
     Exec("CREATE TRIGGER NoMasMeses BEFORE INSERT ON AnoMesEmpr BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
     EmpConfig.NoVigAuto = true;
     Sink().answers = {vbYes};
-    EXPECT_FALSE(CierreMes(Payroll(), {}));
+    EXPECT_FALSE(CierreMes(Payroll()));
     EXPECT_EQ(EmpresaActual.AnoMes, 202403);
     EXPECT_EQ(Campo("Cierre", 202403), 0);
     EXPECT_EQ(Activo(1), 1);

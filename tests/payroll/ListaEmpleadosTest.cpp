@@ -110,7 +110,7 @@ TEST_F(ListaEmpleadosTest, DisplayNamesAreNeverNullAndShowTheCode) {
 }
 
 TEST_F(ListaEmpleadosTest, FillStatementInBothDialects) {
-    ctx.usuario.ccostos = "4, 9";
+    ctx.usuario.CCostos = "4, 9";
     const auto esperado = [](const std::string& n) {
         return "SELECT " + n +
                " as Nombre, Empleados.idEmpl, Empleados.RUT, Count(*) as N FROM Empleados INNER JOIN Sueldos ON "
@@ -151,12 +151,12 @@ TEST_F(ListaEmpleadosTest, PrivateRollHiddenWithoutTheRightAndSpanishOrder) {
     // Case and accents do not count, ñ comes after n: NÚÑEZ and Nuñez tie
     // (the RUT decides), Nuoz follows them, Ñuñez comes after Nuoz and before
     // Ortiz; Álvarez, with its accent, comes first.
-    ctx.usuario.rolPrivado = false;
+    ctx.usuario.RolPrivado = false;
     EXPECT_EQ(Ids(FillLista(true, 0, 0, 0)), (Lista{4, 5, 1, 7, 2}));
-    ctx.usuario.rolPrivado = true;
+    ctx.usuario.RolPrivado = true;
     EXPECT_EQ(Ids(FillLista(true, 0, 0, 0)), (Lista{4, 5, 1, 7, 2, 3}));
     // Not asked to hide: listed whatever the right.
-    ctx.usuario.rolPrivado = false;
+    ctx.usuario.RolPrivado = false;
     EXPECT_EQ(Ids(SqlFillListaEmpl(ctx, true, false, false, 0, 0, 0, true, false, false, false)),
               (Lista{4, 5, 1, 7, 2, 3}));
     // The wrapper breaks ties by id.
@@ -181,7 +181,7 @@ TEST_F(ListaEmpleadosTest, PeriodsWithAndWithoutSalaryRows) {
 }
 
 TEST_F(ListaEmpleadosTest, AllowedCostCentresListEachEmployeeOnce) {
-    ctx.usuario.ccostos = "2";
+    ctx.usuario.CCostos = "2";
     // No month: a salary row in cost centre 2 in any month; Nuñez has two.
     Consulta q(FillLista(false, 0, 0, 0));
     std::vector<std::pair<int32_t, int32_t>> filas;
@@ -191,7 +191,7 @@ TEST_F(ListaEmpleadosTest, AllowedCostCentresListEachEmployeeOnce) {
     // A month with rows: in that month only.
     EXPECT_EQ(Ids(FillLista(false, 0, 0, 202403)), (Lista{1}));
     // Junk in the stored list is dropped, not pasted into the statement.
-    ctx.usuario.ccostos = "3, 9) OR (1=1";
+    ctx.usuario.CCostos = "3, 9) OR (1=1";
     const std::string sql = FillLista(false, 0, 0, 0);
     EXPECT_NE(sql.find("IN ( 3 )"), std::string::npos) << sql;
     EXPECT_EQ(sql.find("1=1"), std::string::npos) << sql;

@@ -67,10 +67,10 @@ TEST_F(ParamEmpresaTest, CostCentreItemsAndFilters) {
     EXPECT_EQ(SqlFiltroCCosto(ctx, -1, ""), "");
 
     // A user restricted to some cost centres: only those, never "without".
-    ctx.usuario.ccostos = std::to_string(idVta) + ",x;1 OR 1=1";
+    ctx.usuario.CCostos = std::to_string(idVta) + ",x;1 OR 1=1";
     EXPECT_EQ(Textos(ItemsCCosto(ctx, true)), (std::vector<std::string>{"(todos)", "Vta - Ventas"}));
-    EXPECT_EQ(SqlFiltroCCosto(ctx, -1, "s"), " And s.idCCosto IN ( " + ListaCCostosUsuario(ctx.usuario.ccostos) + " )");
-    EXPECT_EQ(ListaCCostosUsuario(ctx.usuario.ccostos).find("OR"), std::string::npos);
+    EXPECT_EQ(SqlFiltroCCosto(ctx, -1, "s"), " And s.idCCosto IN ( " + ListaCCostosUsuario(ctx.usuario.CCostos) + " )");
+    EXPECT_EQ(ListaCCostosUsuario(ctx.usuario.CCostos).find("OR"), std::string::npos);
     EXPECT_EQ(SqlFiltroVigente(45000, "Empleados"),
               " And (Empleados.FTermino IS NULL OR Empleados.FTermino < 1000 OR Empleados.FTermino >=45000)");
 }
@@ -92,15 +92,15 @@ TEST_F(ParamEmpresaTest, BranchSettingAndCountryItems) {
 
 TEST_F(ParamEmpresaTest, PrivilegesPerCompanyKeepTheTwoLowestBits) {
     ctx.usuario.idUsuario = 4;
-    ctx.usuario.privilegios = 0x3;
+    ctx.usuario.Privilegios = 0x3;
     EXPECT_TRUE(LoadPrivEmpresa(ctx, 1));  // privileges not set per company
-    ctx.usuario.filtroEmpresa = true;
+    ctx.usuario.FiltroEmpresa = true;
     EXPECT_FALSE(LoadPrivEmpresa(ctx, 1));
     Exec("INSERT INTO PrivEmpresa (IdUsuario, IdEmpresa, Privilegios, CCostos) VALUES (4, 1, 4096 + 16 + 2, '3,5')");
     ASSERT_TRUE(LoadPrivEmpresa(ctx, 1));
-    EXPECT_EQ(ctx.usuario.privilegios, 0x1000 | 0x10 | 0x3);
-    EXPECT_TRUE(ctx.usuario.rolPrivado);
-    EXPECT_EQ(ctx.usuario.ccostos, "3,5");
+    EXPECT_EQ(ctx.usuario.Privilegios, 0x1000 | 0x10 | 0x3);
+    EXPECT_TRUE(ctx.usuario.RolPrivado);
+    EXPECT_EQ(ctx.usuario.CCostos, "3,5");
 }
 
 TEST_F(ParamEmpresaTest, FolioCountersAndLookups) {

@@ -28,7 +28,7 @@ TEST(Privilegios, EveryBitAskedMustBeHeld) {
         {0x0020, 0x0200, false},
     };
     for (const Caso& c : casos) {
-        ctx.usuario.privilegios = c.usuario;
+        ctx.usuario.Privilegios = c.usuario;
         EXPECT_EQ(TienePriv(ctx, c.mascara), c.esperado) << std::hex << c.usuario << " / " << c.mascara;
     }
 }
@@ -42,7 +42,7 @@ TEST(Privilegios, AnySharedBitIsEnoughForTheUserEditor) {
 
 TEST(Privilegios, TheSuperuserHoldsEveryNamedPrivilegeAndTheirCombinations) {
     PayrollContext ctx;
-    ctx.usuario.privilegios = kPrivSuperusuario;
+    ctx.usuario.Privilegios = kPrivSuperusuario;
     int32_t todos = 0;
     for (const PrivilegioDef& p : PrivilegiosDef()) {
         EXPECT_TRUE(TienePriv(ctx, p.bit)) << p.nombre;
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(MesCerradoTest, AClosedMonthOpensReadOnlyWithoutAQuestionForOrdinaryUsers) {
     for (int32_t priv : {0, PrivIngRemu, PrivMesCerrado, PrivEmitirLiq}) {
-        ctx.usuario.privilegios = priv;
+        ctx.usuario.Privilegios = priv;
         EXPECT_TRUE(ChkMesCerrado(ctx, 202403, true)) << priv;
     }
     EXPECT_TRUE(Sink().shown.empty());
@@ -101,7 +101,7 @@ TEST_F(MesCerradoTest, AClosedMonthOpensReadOnlyWithoutAQuestionForOrdinaryUsers
 }
 
 TEST_F(MesCerradoTest, AUserWhoMayChangeClosedMonthsIsAskedEachTime) {
-    ctx.usuario.privilegios = PrivEmitirLiq | PrivMesCerrado;
+    ctx.usuario.Privilegios = PrivEmitirLiq | PrivMesCerrado;
     Sink().answers = {vbYes, vbNo};
     EXPECT_FALSE(ChkMesCerrado(ctx, 202403, true));  // Yes: editable
     EXPECT_TRUE(ChkMesCerrado(ctx, 202403, true));   // the next call asks again; No: read-only
@@ -113,10 +113,10 @@ TEST_F(MesCerradoTest, AUserWhoMayChangeClosedMonthsIsAskedEachTime) {
 }
 
 TEST_F(MesCerradoTest, AnyCompanyWithTheMonthClosedWhenNotLimitedToTheOpenOne) {
-    ctx.usuario.privilegios = PrivIngRemu;
+    ctx.usuario.Privilegios = PrivIngRemu;
     EXPECT_FALSE(ChkMesCerrado(ctx, 202404, true));  // open in company 1
     EXPECT_TRUE(ChkMesCerrado(ctx, 202404, false));  // closed in company 2
-    ctx.usuario.privilegios = kPrivSuperusuario;
+    ctx.usuario.Privilegios = kPrivSuperusuario;
     Sink().answers = {vbNo};
     EXPECT_TRUE(ChkMesCerrado(ctx, 202404, false));
     EXPECT_EQ(Sink().Last(), Aviso("Hay empresas que tienen este mes cerrado"));
@@ -125,7 +125,7 @@ TEST_F(MesCerradoTest, AnyCompanyWithTheMonthClosedWhenNotLimitedToTheOpenOne) {
 TEST_F(MesCerradoTest, SeparateCompanyFilesWithNoCompanyOpenAreAlwaysOpen) {
     EmprSeparadas = true;
     ctx.empresa.idEmpresa = 0;
-    ctx.usuario.privilegios = 0;
+    ctx.usuario.Privilegios = 0;
     // Closed in company 2, but no query is made.
     Exec("DROP TABLE AnoMesEmpr");
     EXPECT_FALSE(ChkMesCerrado(ctx, 202404, false));

@@ -37,7 +37,7 @@ protected:
         EmpresaPrueba::SetUp();
         versionAnterior_ = QelEnv.AppExeDate;
         QelEnv.AppExeDate = 45400;
-        ctx.empresa.anoMesTrabajo = 202404;
+        ctx.empresa.AnoMes = 202404;
         Empleado(1);
         for (int32_t m : {202402, 202403, 202404}) {
             Mes(m);
@@ -92,7 +92,7 @@ TEST_F(ReliqTest, TwoPastMonthsPaidInALaterMonth) {
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 
     EsperaTotales(1300, 162340);
-    EXPECT_EQ(Rel("Fecha"), ctx.empresa.fechaBD);
+    EXPECT_EQ(Rel("Fecha"), ctx.FechaDb);
     EXPECT_EQ(Rel("FVersion"), 45400);
 
     EXPECT_EQ(Num("SELECT Count(*) as N FROM DetReliq"), 2);

@@ -20,7 +20,7 @@ class CalcMesTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        ctx.empresa.anoMesTrabajo = 202404;
+        ctx.empresa.AnoMes = 202404;
         Mes(202404);
         Mes(202405);
         Empleado(1);

@@ -22,7 +22,7 @@ protected:
         BaseDatosLiq::SetUp();
         idAFP = static_cast<int32_t>(Num("SELECT idAFP as N FROM AFP WHERE AFP='Modelo'"));
         idMutual = static_cast<int32_t>(Num("SELECT idMutual as N FROM Mutual WHERE CodPrevired='01'"));
-        ctx.empresa.fechaBD = Dia(2024, 5, 2);
+        ctx.FechaDb = Dia(2024, 5, 2);
     }
 
     // The month's legal values, company-month parameters, AFP rates and tax

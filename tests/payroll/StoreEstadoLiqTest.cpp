@@ -83,7 +83,7 @@ TEST_F(EstadoLiqTest, PendingPayslipsOfTheBook) {
     };
     for (const Caso& c : {Caso{true, 202403, 0, -1, 3}, Caso{false, 202403, 0, -1, 2}, Caso{true, 202403, 0, 0, 2},
                           Caso{true, 202403, 0, 7, 1}, Caso{true, 202401, 202412, -1, 4}}) {
-        ctx.usuario.rolPrivado = c.rolPrivado;
+        ctx.usuario.RolPrivado = c.rolPrivado;
         EXPECT_EQ(ChkLiqPendientes(ctx, c.desde, c.hasta, c.cc), c.esperado)
             << c.rolPrivado << " " << c.desde << " " << c.cc;
     }
@@ -182,9 +182,9 @@ TEST_F(EstadoLiqTest, EntryGuardsAndWarnings) {
 
     Sink().Clear();
     Empleado(1, 0, 1);
-    ctx.usuario.privilegios = PrivRolPrivado;
+    ctx.usuario.Privilegios = PrivRolPrivado;
     EXPECT_TRUE(ChkCopiaRolPrivado(ctx));
-    ctx.usuario.privilegios = PrivIngRemu;
+    ctx.usuario.Privilegios = PrivIngRemu;
     EXPECT_FALSE(ChkCopiaRolPrivado(ctx));
     EXPECT_EQ(Sink().Last(), "La Copia del Mes Anterior acción sólo debe realizarla un usuario con acceso al Rol "
                              "Privado, de lo contrario no se copiarán todos los registros.");

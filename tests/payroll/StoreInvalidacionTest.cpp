@@ -19,7 +19,7 @@ class InvalidacionTest : public BaseDatosLiq {
 protected:
     void SetUp() override {
         BaseDatosLiq::SetUp();
-        ctx.empresa.anoMesTrabajo = 202405;
+        ctx.empresa.AnoMes = 202405;
         lineasAntes_ = LineasLog();
     }
     void Resumen(int32_t mes) {

@@ -23,7 +23,7 @@ class LeeLiquidacionTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
         EmpresaPrueba::SetUp();
-        ctx.empresa.anoMesTrabajo = 202404;
+        ctx.empresa.AnoMes = 202404;
         Mes(202404);
         Empleado(1);
         Sueldo(1, 202404, 1200000);
@@ -62,7 +62,7 @@ TEST_F(LeeLiquidacionTest, ReloadGivesTheComputedRecordAndWritesNothing) {
     ASSERT_GT(calc.HorasExt, 0);
 
     // The month is now a past one.
-    ctx.empresa.anoMesTrabajo = 202405;
+    ctx.empresa.AnoMes = 202405;
     Sink().Clear();
     const double cambios = Cambios();
     RegLiquidacion leido = Liq();
@@ -126,7 +126,7 @@ TEST_F(LeeLiquidacionTest, RetrievalChoosesBetweenReloadAndCalculation) {
     EXPECT_EQ(Num("SELECT Liquido as N FROM Resumen"), 1);
 
     // A past month with a result is reloaded.
-    ctx.empresa.anoMesTrabajo = 202405;
+    ctx.empresa.AnoMes = 202405;
     liq = Liq();
     ASSERT_TRUE(GetLiquidacion(ctx, liq, "Liquidación", desdeResumen));
     EXPECT_TRUE(desdeResumen);
@@ -144,7 +144,7 @@ TEST_F(LeeLiquidacionTest, RetrievalChoosesBetweenReloadAndCalculation) {
 TEST_F(LeeLiquidacionTest, OlderResultsAreCompletedForTheRecordOnly) {
     RegLiquidacion calc = Liq();
     ASSERT_TRUE(CalcYGrabaLiq(ctx, calc, "Emitir"));
-    ctx.empresa.anoMesTrabajo = 202405;
+    ctx.empresa.AnoMes = 202405;
 
     // A result stored by a version that counted the family allowance in the
     // totals, without the worker's unemployment base, the SIS base and the
@@ -191,7 +191,7 @@ TEST_F(LeeLiquidacionTest, ReloadCountsTheMonthsVacationDays) {
          "(1, 202404, 10, 5, 1, 1, 3)");
     RegLiquidacion calc = Liq();
     ASSERT_TRUE(CalcYGrabaLiq(ctx, calc, "Emitir"));
-    ctx.empresa.anoMesTrabajo = 202405;
+    ctx.empresa.AnoMes = 202405;
     RegLiquidacion leido = Liq();
     ASSERT_TRUE(LeeLiquidacion(ctx, leido, true));
     EXPECT_EQ(leido.DiasVacac, 5.0f);

@@ -235,7 +235,7 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
         f->bt_Aceptar->click();
         creada = EmpresaActual.idEmpresa;
         EXPECT_EQ(Payroll().empresa.idEmpresa, creada);
-        EXPECT_EQ(Payroll().empresa.anoMesTrabajo, 202403);
+        EXPECT_EQ(Payroll().empresa.AnoMes, 202403);
     };
     AlAparecer(graba);
     ASSERT_EQ(FrmEmpresa::FNewContab(nullptr, ext), 1) << Sink().Last();
@@ -245,7 +245,7 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
     EXPECT_EQ(EmpresaActual.RazonSoc, "Abierta Antes");
     EXPECT_EQ(EmpresaActual.AnoMes, 202403);
     EXPECT_EQ(Payroll().empresa.idEmpresa, a);
-    EXPECT_EQ(Payroll().empresa.razonSocial, "Abierta Antes");
+    EXPECT_EQ(Payroll().empresa.RazonSoc, "Abierta Antes");
     EXPECT_EQ(DbSession.Db->Name(), archivoA);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas WHERE idEmpresa=" + std::to_string(creada)), 1);
     if (GetParam() == DbLayout::Separate) {
@@ -269,7 +269,7 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
 TEST_P(FrmEmpresaTest, SinPrivilegioSoloLectura) {
     Abre(GetParam());
     EmpresaActual.idEmpresa = Nueva(76123456, "Ajena", 202403);
-    Payroll().usuario.privilegios = PrivVerRemu;
+    Payroll().usuario.Privilegios = PrivVerRemu;
     FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
     EXPECT_FALSE(f.bt_Aceptar->isEnabled());
     EXPECT_TRUE(f.Bt_Cancelar->isEnabled());

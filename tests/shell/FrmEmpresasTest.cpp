@@ -115,7 +115,7 @@ TEST_F(EmpresaTest, ReabrirMesDesdeLaVentana) {
     EXPECT_EQ(EmpresaActual.AnoMes, 202402);
 
     // Month close without the closed-month privilege: the button is off.
-    Payroll().usuario.privilegios = PrivCierreMes;
+    Payroll().usuario.Privilegios = PrivCierreMes;
     FrmReOpen f;
     EXPECT_FALSE(f.bt_ReOpen->isEnabled());
 }

@@ -146,7 +146,7 @@ TEST_P(ListaEmprTest, EliminarConSusPreguntas) {
     }
 
     // Without the privilege the button does nothing.
-    Payroll().usuario.privilegios = PrivVerRemu;
+    Payroll().usuario.Privilegios = PrivVerRemu;
     FrmListaEmpr g(nullptr, FrmListaEmpr::kBorrar);
     EXPECT_TRUE(g.ls_Empresas->isEnabled());
     g.ls_Empresas->setCurrentRow(0);

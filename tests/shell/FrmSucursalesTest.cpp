@@ -175,7 +175,7 @@ TEST_F(SucursalesTest, NoSeEliminaConSueldos) {
     EXPECT_TRUE(Sink().shown.empty());
 
     // Read-only without the basic-data privilege; copying still works.
-    Payroll().usuario.privilegios = PrivVerRemu;
+    Payroll().usuario.Privilegios = PrivVerRemu;
     S g;
     EXPECT_TRUE(g.Grid->Locked());
     EXPECT_FALSE(g.bt_Ok->isEnabled());

@@ -81,7 +81,7 @@ TEST_F(LoginTest, SessionCarriesTheUsersMaskAndTheSuperuserGetsEverything) {
     ASSERT_EQ(ValidaLogin("jose", "Pwd", j), ResultadoClave::Ok);
     EXPECT_FALSE(j.RolPrivado);
     SetSesionUsuario(j);
-    EXPECT_EQ(Payroll().usuario.privilegios, PrivReportes);
+    EXPECT_EQ(Payroll().usuario.Privilegios, PrivReportes);
     EXPECT_TRUE(TienePriv(Payroll(), PrivReportes));
     EXPECT_FALSE(TienePriv(Payroll(), PrivReportes | PrivUsuarios));
 }
@@ -130,7 +130,7 @@ TEST_F(LoginTest, AcceptedLoginRemembersTheUserAndTheUpdateChoice) {
     }
     EXPECT_EQ(SesionUsuario.Nombre, "maria");
     EXPECT_EQ(SesionUsuario.idUsuario, mariaId_);
-    EXPECT_EQ(Payroll().usuario.privilegios, SesionUsuario.Privilegios);
+    EXPECT_EQ(Payroll().usuario.Privilegios, SesionUsuario.Privilegios);
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0], "QsRemu2");
     EXPECT_EQ(ReadIni(IniFile, "Config-" + QelEnv.WinUser, "LastUser", ""), "maria");

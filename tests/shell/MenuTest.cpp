@@ -205,7 +205,7 @@ TEST_F(MenuTest, OnlyCompanyOpensAtStartWithTheUsersCompanyRights) {
     EXPECT_EQ(SesionUsuario.Privilegios, PrivEmpresas | PrivVerRemu | PrivIngRemu);
     EXPECT_FALSE(SesionUsuario.RolPrivado);
     EXPECT_EQ(SesionUsuario.CCostos, "4,7");
-    EXPECT_EQ(Payroll().usuario.ccostos, "4,7");
+    EXPECT_EQ(Payroll().usuario.CCostos, "4,7");
     EXPECT_EQ(Payroll().empresa.idEmpresa, emp);
     EXPECT_EQ(Utf8(m.windowTitle()), "QsRemu - Comercial los Andes Ltda");
     EXPECT_EQ(Utf8(m.Lb_Empresa->text()), "Comercial los Andes Ltda");

@@ -44,8 +44,8 @@ protected:
 
     // What the login leaves beyond the session.
     static void ResetShell() {
-        Payroll().usuario = UsuarioLiq{};
-        Payroll().empresa = EmpresaLiq{};
+        Payroll().usuario = SesionUsuarioRecord{};
+        Payroll().empresa = EmpresaActualRecord{};
         LoginResult = kLoginNone;
     }
 

@@ -199,9 +199,7 @@ void RegistraVentanasEmpresa() {
     SetComandoMenu("ME_Open", [](FrmMain& m, int16_t) { ME_Open_Click(m); });
     SetComandoMenu("ME_LastOpen", [](FrmMain& m, int16_t i) { ME_LastOpen_Click(m, i); });
     SetComandoMenu("ME_New", [](FrmMain& m, int16_t) { ME_New_Click(m); });
-    SetComandoMenu("MP_CierreMes", [](FrmMain& m, int16_t) {
-        MP_CierreMes_Click(&m, [&m] { m.MuestraEmpresa(); });
-    });
+    SetComandoMenu("MP_CierreMes", [](FrmMain& m, int16_t) { MP_CierreMes_Click(&m); });
     SetComandoMenu("MH_Export", [](FrmMain& m, int16_t) { MH_Export_Click(&m); });
     SetComandoMenu("MC_PrepPrt", [](FrmMain& m, int16_t) { MC_PrepPrt_Click(&m); });
     SetComandoMenu("MH_DOC", [](FrmMain& m, int16_t i) { MH_DOC_Click(&m, i); });

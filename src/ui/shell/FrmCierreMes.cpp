@@ -11,14 +11,14 @@
 
 namespace qsr {
 
-bool MP_CierreMes_Click(QWidget* /*mainWindow*/, const std::function<void()>& muestraEmpresa) {
+bool MP_CierreMes_Click(QWidget* /*mainWindow*/) {
     try {
-        return CierreMes(Payroll(), muestraEmpresa, [](bool on) {
+        return CierreMes(Payroll(), [](bool on) {
             if (on)
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             else
                 QApplication::restoreOverrideCursor();
-        });
+        }).ok;
     } catch (const std::exception& e) {
         SetErr(e);
         MsgErr(e.what());

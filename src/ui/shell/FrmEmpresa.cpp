@@ -485,14 +485,6 @@ bool FrmEmpresa::GrabaEmpresa() {
         EmpresaActual.idEmpresa = id;
         EmpresaActual.AnoMes = d.AnoMes;
         ActualizaEmpresaActual(d);
-        // The engine follows: the company's month parameters reached from
-        // here are the created company's.
-        EmpresaLiq& liq = Payroll().empresa;
-        liq.idEmpresa = id;
-        liq.rutEmpresa = EmpresaActual.Rut;
-        liq.razonSocial = EmpresaActual.RazonSoc;
-        liq.anoMesTrabajo = d.AnoMes;
-        liq.fechaBD = FechaDb;
         // The window goes on as the created company's: a second save edits it.
         modo_ = kEditar;
         origen_ = Origen::Ninguno;
@@ -611,7 +603,6 @@ int16_t FrmEmpresa::NuevaImportada(QWidget* parent, Origen origen, const Empresa
     // company open before (or none) is the open one again afterwards, with
     // its own file when company data live in separate files.
     const EmpresaActualRecord empresa = EmpresaActual;
-    const EmpresaLiq liq = Payroll().empresa;
     const MesEmpr mes = Payroll().gMesEmpr;
     const int32_t fechaDb = FechaDb;
     int16_t resultado = 2;
@@ -623,7 +614,6 @@ int16_t FrmEmpresa::NuevaImportada(QWidget* parent, Origen origen, const Empresa
     if (EmpresaActual.idEmpresa == empresa.idEmpresa) return resultado;  // nothing was created
 
     EmpresaActual = empresa;
-    Payroll().empresa = liq;
     Payroll().gMesEmpr = mes;
     FechaDb = fechaDb;
     if (EmprSeparadas && !(empresa.idEmpresa > 0 && OpenEmpDb(empresa.idEmpresa, false))) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/Cambios.h"
 #include "app/ComDb.h"
 #include "app/EmpConfig.h"
 #include "app/EmpDb.h"
@@ -98,7 +99,8 @@ FrmMainHooks& MainHooks() {
     return hooks;
 }
 
-FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
+FrmMain::FrmMain(QWidget* parent)
+    : QMainWindow(parent), cambios_([this](Cambio c) { AlCambiar(c); }) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QString::fromLatin1(kTitulo));
     setWindowIcon(FrmStart::Icono());
@@ -455,33 +457,44 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
 
         const Reloj reloj(this, (d.flags & (kReloj | kRelojSinEventos)) != 0);
         if ((d.flags & kReloj) != 0) DoEvents();
-        ResultadoVentana = 0;
         const int32_t r = AbreVentana(destino, this, d.caption);
-
-        PayrollContext& ctx = Payroll();
-        if (nombre == "MD_FichaMensual" && r == 1) {
-            LoadTramosAsigFam(ctx, ctx.gMesEmpr);
-        } else if (nombre == "MD_Sueldo" && ResultadoVentana == 1) {
-            LoadTramosAsigFam(ctx, ctx.gMesEmpr);
-        } else if (nombre == "ME_InfoMens" && ResultadoVentana == 1) {
-            ctx.CambioEmpresa();
-            LoadMesEmpr(ctx, EmpresaActual.AnoMes, ctx.gMesEmpr);
-        } else if (nombre == "MP_EmitirLiq") {
-            LoadMesEmpr(ctx, EmpresaActual.AnoMes, ctx.gMesEmpr);
-        } else if (nombre == "ME_Mod" && r == 1) {
-            AbrirEmpresa(EmpresaActual.idEmpresa);
-            GrabaLastOpen(2);
-        } else if ((nombre == "ME_Contab" || nombre == "ME_EmpNR") && r == 1) {
-            // The company is created, not opened; should the company open
-            // until now fail to open again, the window shows none open.
+        // A company brought from another program is created, not opened:
+        // the window that picks it hands over to the company form.
+        if ((nombre == "ME_Contab" || nombre == "ME_EmpNR") && r == 1) {
             const int32_t abierta = EmpresaActual.idEmpresa;
             AbreVentana(nombre == "ME_Contab" ? "FrmEmpresa.FNewContab" : "FrmEmpresa.FNewNR", this, d.caption);
             if (abierta != 0 && EmpresaActual.idEmpresa == 0) CierraEmpresa();
-        } else if (nombre == "MC_CompactDb" && !DbSession.Db) {
-            CierraEmpresa();
         }
+        // A window that had to let the database go (compaction) leaves no
+        // company open.
+        if (!DbSession.Db) CierraEmpresa();
     } catch (const std::exception& e) {
         MsgErr(e.what());
+    }
+}
+
+void FrmMain::AlCambiar(Cambio cambio) {
+    PayrollContext& ctx = Payroll();
+    switch (cambio) {
+        case Cambio::TramosAsigFam:
+            LoadTramosAsigFam(ctx, ctx.gMesEmpr);
+            break;
+        case Cambio::ParametrosMes:
+            ctx.CambioEmpresa();
+            LoadMesEmpr(ctx, EmpresaActual.AnoMes, ctx.gMesEmpr);
+            break;
+        case Cambio::DatosEmpresa:
+            // The company's own form saved: shown again as a fresh opening.
+            if (EmpresaActual.idEmpresa != 0) {
+                AbrirEmpresa(EmpresaActual.idEmpresa);
+                GrabaLastOpen(2);
+            }
+            break;
+        case Cambio::MesTrabajo:
+            MuestraEmpresa();
+            break;
+        default:
+            break;
     }
 }
 

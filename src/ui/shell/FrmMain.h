@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "app/Cambios.h"
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -93,6 +95,8 @@ private:
     void LayoutImagen();
     // The window side of closing a company (labels, caption, commands).
     void LimpiaVistaEmpresa();
+    // What the window shows again when shared data changed.
+    void AlCambiar(Cambio cambio);
 
     std::map<std::string, QAction*> acciones_;
     std::map<std::string, const MenuDef*> defs_;
@@ -101,6 +105,7 @@ private:
     QPixmap imagen_;
     bool revisandoRespaldo_ = false;
     bool descargado_ = false;
+    SuscripcionCambios cambios_;
 };
 
 }  // namespace qsr

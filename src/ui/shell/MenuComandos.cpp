@@ -9,7 +9,6 @@
 
 namespace qsr {
 
-int32_t ResultadoVentana = 0;
 
 namespace {
 

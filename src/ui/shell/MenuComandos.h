@@ -39,9 +39,4 @@ ComandoMenuFn ComandoMenu(const std::string& item);
 inline constexpr const char* kMsgNoDisponible = "Esta función aún no está disponible en esta versión.";
 void MsgNoDisponible(const std::string& caption);
 
-// A process-wide result code that several windows set to 2 when they load
-// and to 1 when they save or are accepted; the command that opened them
-// reads it after they close.
-extern int32_t ResultadoVentana;
-
 }  // namespace qsr

@@ -79,15 +79,7 @@ ResultadoClave ValidaLogin(const std::string& nombreTecleado, const std::string&
     return ResultadoClave::Ok;
 }
 
-void SetSesionUsuario(const SesionUsuarioRecord& sesion) {
-    SesionUsuario = sesion;
-    UsuarioLiq& u = Payroll().usuario;
-    u.idUsuario = sesion.idUsuario;
-    u.privilegios = sesion.Privilegios;
-    u.rolPrivado = sesion.RolPrivado;
-    u.filtroEmpresa = sesion.FiltroEmpresa != 0;
-    u.ccostos = sesion.CCostos;
-}
+void SetSesionUsuario(const SesionUsuarioRecord& sesion) { SesionUsuario = sesion; }
 
 void SetPrivilegiosSesion(int32_t mask) {
     SesionUsuarioRecord s = SesionUsuario;
@@ -96,15 +88,7 @@ void SetPrivilegiosSesion(int32_t mask) {
     SetSesionUsuario(s);
 }
 
-bool LoadPrivEmpresaSesion(int32_t idEmpresa) {
-    SetSesionUsuario(SesionUsuario);  // the context follows the session
-    PayrollContext& ctx = Payroll();
-    if (!LoadPrivEmpresa(ctx, idEmpresa)) return false;
-    SesionUsuario.Privilegios = ctx.usuario.privilegios;
-    SesionUsuario.RolPrivado = ctx.usuario.rolPrivado;
-    SesionUsuario.CCostos = ctx.usuario.ccostos;
-    return true;
-}
+bool LoadPrivEmpresaSesion(int32_t idEmpresa) { return LoadPrivEmpresa(Payroll(), idEmpresa); }
 
 UsuarioRow LeeUsuario(int32_t idUsuario) {
     UsuarioRow row;
