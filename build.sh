@@ -56,9 +56,9 @@ case "$mode" in
         build
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
             echo "No display: starting under Xvfb."
-            exec xvfb-run -a "$BUILD_DIR/src/app/qsremu" "$@"
+            exec xvfb-run -a "$BUILD_DIR/src/qsremu/qsremu" "$@"
         fi
-        exec "$BUILD_DIR/src/app/qsremu" "$@"
+        exec "$BUILD_DIR/src/qsremu/qsremu" "$@"
         ;;
     *)
         echo "usage: $0 run|test|build" >&2

@@ -11,8 +11,8 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "payroll/BaseSinLicencia.h"
-#include "payroll/CalcComun.h"
-#include "payroll/CalcEtapas.h"
+#include "payroll/CalcComunInterno.h"
+#include "payroll/CalcEtapasInterno.h"
 #include "payroll/Montos.h"
 #include "payroll/TablasLegales.h"
 

@@ -8,7 +8,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "payroll/CalcEtapas.h"
+#include "payroll/CalcEtapasInterno.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/ReglasLiq.h"

@@ -9,8 +9,8 @@
 
 #include "common/Numbers.h"
 #include "common/VbFormat.h"
-#include "payroll/CalcComun.h"
-#include "payroll/CalcEtapas.h"
+#include "payroll/CalcComunInterno.h"
+#include "payroll/CalcEtapasInterno.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/TablasLegales.h"
 

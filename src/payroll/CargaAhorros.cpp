@@ -6,7 +6,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "payroll/CalcComun.h"
+#include "payroll/CalcComunInterno.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 

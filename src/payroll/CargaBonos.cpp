@@ -7,7 +7,7 @@
 
 #include "common/Msg.h"
 #include "common/VbFormat.h"
-#include "payroll/CalcComun.h"
+#include "payroll/CalcComunInterno.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 

@@ -8,7 +8,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "payroll/CalcComun.h"
+#include "payroll/CalcComunInterno.h"
 #include "payroll/CargaMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/Montos.h"

@@ -11,7 +11,7 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "payroll/Antiguedad.h"
-#include "payroll/CalcComun.h"
+#include "payroll/CalcComunInterno.h"
 #include "payroll/CalcSemanaCorrida.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/CargaBonos.h"
@@ -23,6 +23,7 @@
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
+#include "payroll/ResumenMes.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
@@ -138,98 +139,85 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
 
 // The stored amounts of the month result; false without a row.
 bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
-    Consulta q(
-        "SELECT Fecha, FVersion, SueldoBase, Gratif, Bono, TotTribut, TotNoTribut, ImponPrev, AFP, Isapre, AdicIsapre, "
-        "BImponImpUnic, Impto, Liquido"
-        ", DiasTrab, AsigFamiliar, HorasExt, Anticipo, APV, SegCes, SegCesEmpl, SegAcc, Comision, HorasExt100, "
-        "Prestamo, DiasNoTrab, DiasLic"
-        ", OtrasHrsExt, OtrosDesc, BonoNoImp, ValNoTrab, DescAtraso, idCCosto, RebZona, ImponSegCes, CotSisEmpl, "
-        "CotSisEmpr, CargasRetro, APVCEmpr"
-        ", APVCEmpl, CredCCAFValor, AFPCuenta2, AfVolCodAFP, AfVolCap, AfVolAhorro, AfVolUltCoti, Moviliz, Colac, "
-        "CCAF, idAFP, Regimen"
-        ", ContrIndef, PorcRegAnt, OptSegCes, Pensionado, RelAfp, RelSalud, RelImpto, TotalHaberes, TotDescuentos, "
-        "DiasTrabReal, ValSemCorr, ImponSegCesEmpl"
-        ", CotTPesado, DiasTrabLib, SegAccEmpl, BonoDomingo, BonoDomingoEx, DiasTrabLiq, SubLiquido"
-        ", ImponPactado21227, ImponAfp21227, ImponSC21227, CotAfp21227, CotSis21227, CotSalud21227, CotAcc21227, "
-        "CotSCesTrab21227, CotSCesEmpr21227, CotCCAF21227"
-        ", IndemTE, ImponSIS, CotAdicAfp, MontoCovid"
-        ", Retenc3P FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?",
-        {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
-    if (q.Eof()) return false;
+    FiltroResumen filtro;
+    filtro.idEmpl = liq.idEmpl;
+    filtro.segunUsuario = false;
+    const std::vector<ResumenMes> filas = LeeResumenes(ctx, DbSession.Db, liq.AnoMes, filtro);
+    if (filas.empty()) return false;
+    const ResumenMes& m = filas.front();
 
-    const auto dias = [&](const char* c) { return static_cast<float>(q.Dbl(c)); };
-    liq.Fecha = q.Lng("Fecha");
-    liq.FVersion = q.Lng("FVersion");
-    liq.SueldoBase = q.Dbl("SueldoBase");
-    liq.Gratif = q.Lng("Gratif");
-    liq.TotTribut = q.Lng("TotTribut");
-    liq.TotNoTribut = q.Lng("TotNoTribut");
-    liq.ImponPrev = q.Lng("ImponPrev");
-    liq.AFP = q.Lng("AFP");
-    liq.CotAdicAfp = q.Lng("CotAdicAfp");
-    liq.Isapre = q.Lng("Isapre");
-    liq.AdicIsapre = q.Lng("AdicIsapre");
-    liq.BImponImpUnic = q.Lng("BImponImpUnic");
-    liq.Impto = q.Lng("Impto");
-    liq.Liquido = q.Lng("Liquido");
-    liq.TotalHaberes = q.Lng("TotalHaberes");
-    liq.TotDescuentos = q.Lng("TotDescuentos");
-    liq.DiasTrab = dias("DiasTrab");
-    liq.SubLiquido = q.Lng("SubLiquido");
-    if (q.Dbl("DiasTrabLiq") > 0) liq.DiasTrabLiq = dias("DiasTrabLiq");
-    liq.AsigFamiliar = q.Lng("AsigFamiliar");
-    liq.CargasRetro = q.Lng("CargasRetro");
+    liq.Fecha = m.Fecha;
+    liq.FVersion = m.FVersion;
+    liq.SueldoBase = m.SueldoBase;
+    liq.Gratif = m.Gratif;
+    liq.TotTribut = m.TotTribut;
+    liq.TotNoTribut = m.TotNoTribut;
+    liq.ImponPrev = m.ImponPrev;
+    liq.AFP = m.AFP;
+    liq.CotAdicAfp = m.CotAdicAfp;
+    liq.Isapre = m.Isapre;
+    liq.AdicIsapre = m.AdicIsapre;
+    liq.BImponImpUnic = m.BImponImpUnic;
+    liq.Impto = m.Impto;
+    liq.Liquido = m.Liquido;
+    liq.TotalHaberes = m.TotalHaberes;
+    liq.TotDescuentos = m.TotDescuentos;
+    liq.DiasTrab = m.DiasTrab;
+    liq.SubLiquido = m.SubLiquido;
+    if (m.DiasTrabLiq > 0) liq.DiasTrabLiq = m.DiasTrabLiq;
+    liq.AsigFamiliar = m.AsigFamiliar;
+    liq.CargasRetro = m.CargasRetro;
     liq.LiqAntigua = liq.FVersion < kVersionSinAsigFam;
     if (liq.LiqAntigua) {
         const double asig = static_cast<double>(liq.AsigFamiliar) + liq.CargasRetro;
         liq.TotNoTribut = PesosLng(liq.TotNoTribut - asig, "total no tributable");
         liq.TotalHaberes = PesosLng(liq.TotalHaberes - asig, "total haberes");
     }
-    liq.HorasExt = q.Lng("HorasExt");
-    liq.Anticipo = q.Lng("Anticipo");
-    liq.APV = q.Lng("APV");
-    liq.SegCes = q.Lng("SegCes");
-    liq.SegCesEmpl = q.Lng("SegCesEmpl");
-    liq.SegAcc = q.Lng("SegAcc");
-    liq.SegAccEmpl = q.Lng("SegAccEmpl");
+    liq.HorasExt = m.HorasExt;
+    liq.Anticipo = m.Anticipo;
+    liq.APV = m.APV;
+    liq.SegCes = m.SegCes;
+    liq.SegCesEmpl = m.SegCesEmpl;
+    liq.SegAcc = m.SegAcc;
+    liq.SegAccEmpl = m.SegAccEmpl;
     liq.SegAccPat = liq.SegAccEmpl != 0;
-    liq.Comision = q.Lng("Comision");
-    liq.HorasExt100 = q.Lng("HorasExt100");
-    liq.Prestamo = q.Lng("Prestamo");
-    liq.DiasNoTrab = dias("DiasNoTrab");
-    liq.DiasLic = dias("DiasLic");
-    liq.OtrasHrsExt = q.Lng("OtrasHrsExt");
-    liq.OtrosDesc = q.Lng("OtrosDesc");
-    liq.BonoNoImp = q.Lng("BonoNoImp");
-    liq.ValNoTrab = q.Lng("ValNoTrab");
-    liq.DescAtraso = q.Lng("DescAtraso");
-    liq.idCCosto = q.Lng("idCCosto");
-    liq.RebZona = q.Dbl("RebZona");
-    liq.ImponSegCes = q.Lng("ImponSegCes");
+    liq.Comision = m.Comision;
+    liq.HorasExt100 = m.HorasExt100;
+    liq.Prestamo = m.Prestamo;
+    liq.DiasNoTrab = m.DiasNoTrab;
+    liq.DiasLic = m.DiasLic;
+    liq.OtrasHrsExt = m.OtrasHrsExt;
+    liq.OtrosDesc = m.OtrosDesc;
+    liq.BonoNoImp = m.BononoImp;
+    liq.ValNoTrab = m.ValNoTrab;
+    liq.DescAtraso = m.DescAtraso;
+    liq.idCCosto = m.idCCosto;
+    liq.RebZona = m.RebZona;
+    liq.ImponSegCes = m.ImponSegCes;
     liq.ImponSegCesGrabar = liq.ImponSegCes;
-    liq.CotSISEmpl = q.Lng("CotSisEmpl");
-    liq.CotSISEmpr = q.Lng("CotSisEmpr");
-    liq.APVCEmpr = q.Dbl("APVCEmpr");
-    liq.AFPCuenta2 = q.Lng("AFPCuenta2");
+    liq.CotSISEmpl = m.CotSISEmpl;
+    liq.CotSISEmpr = m.CotSISEmpr;
+    liq.APVCEmpr = m.APVCEmpr;
+    liq.AFPCuenta2 = m.AFPCuenta2;
     // An empty code is stored as one blank.
-    liq.AfVolCodAFP = TrimBlanks(q.Txt("AfVolCodAFP"));
-    liq.AfVolCap = q.Lng("AfVolCap");
-    liq.AfVolAhorro = q.Lng("AfVolAhorro");
-    liq.AfVolUltCoti = q.Lng("AfVolUltCoti");
-    liq.Moviliz = q.Lng("Moviliz");
-    liq.Colac = q.Lng("Colac");
-    liq.CCAF = q.Lng("CCAF");
-    liq.DiasTrabReal = dias("DiasTrabReal");
-    liq.ValSemCorr = q.Lng("ValSemCorr");
-    liq.ImponSegCesEmpl = q.Lng("ImponSegCesEmpl");
-    liq.CotTPesado = q.Lng("CotTPesado");
-    liq.ImponSIS = q.Lng("ImponSIS");
+    liq.AfVolCodAFP = TrimBlanks(m.AfVolCodAFP);
+    liq.AfVolCap = m.AfVolCap;
+    liq.AfVolAhorro = m.AfVolAhorro;
+    liq.AfVolUltCoti = m.AfVolUltCoti;
+    liq.Moviliz = m.Moviliz;
+    liq.Colac = m.Colac;
+    liq.CCAF = m.CCAF;
+    liq.DiasTrabReal = m.DiasTrabReal;
+    liq.ValSemCorr = m.ValSemCorr;
+    liq.ImponSegCesEmpl = m.ImponSegCesEmpl;
+    liq.CotTPesado = m.CotTPesado;
+    liq.ImponSIS = m.ImponSIS;
     // Results stored before the SIS base was kept: the unemployment base
     // within the pension cap.
     if (liq.TieneSIS && liq.ImponSIS == 0) liq.ImponSIS = std::min(liq.ImponSegCes, liq.TopeImpPs);
-    liq.BonoDomingo = q.Lng("BonoDomingo");
-    liq.BonoDomingoEx = q.Lng("BonoDomingoEx");
-    liq.DiasTrabLib = dias("DiasTrabLib");
+    liq.BonoDomingo = m.BonoDomingo;
+    liq.BonoDomingoEx = m.BonoDomingoEx;
+    liq.DiasTrabLib = m.DiasTrabLib;
 
     // Short months: leave and days not worked that fill the month leave no
     // day worked, and the month is completed to 30.
@@ -254,22 +242,22 @@ bool LeeResumen(PayrollContext& ctx, RegLiquidacion& liq) {
         liq.AdicSaludPs = PesosLng(liq.AdicSaludPs * liq.FactorSinLic, "Adicional Salud");
     }
 
-    liq.MontoCovid = q.Lng("MontoCovid");
-    liq.IndemTE = q.Lng("IndemTE");
-    liq.Retenc3P = q.Lng("Retenc3P");
+    liq.MontoCovid = m.MontoCovid;
+    liq.IndemTE = m.IndemTE;
+    liq.Retenc3P = m.Retenc3P;
 
     if (liq.DiaDesde21227 > 0) {
-        liq.ImponAfp21227 = q.Lng("ImponAfp21227");
-        liq.ImponSC21227 = q.Lng("ImponSC21227");
-        liq.CotAfp21227 = q.Lng("CotAfp21227");
-        liq.CotSis21227 = q.Lng("CotSis21227");
-        liq.CotSalud21227 = q.Lng("CotSalud21227");
-        liq.CotAcc21227 = q.Lng("CotAcc21227");
-        liq.CotSCesTrab21227 = q.Lng("CotSCesTrab21227");
-        liq.CotSCesEmpr21227 = q.Lng("CotSCesEmpr21227");
-        liq.CotCCAF21227 = q.Lng("CotCCAF21227");
+        liq.ImponAfp21227 = m.ImponAfp21227;
+        liq.ImponSC21227 = m.ImponSC21227;
+        liq.CotAfp21227 = m.CotAfp21227;
+        liq.CotSis21227 = m.CotSis21227;
+        liq.CotSalud21227 = m.CotSalud21227;
+        liq.CotAcc21227 = m.CotAcc21227;
+        liq.CotSCesTrab21227 = m.CotSCesTrab21227;
+        liq.CotSCesEmpr21227 = m.CotSCesEmpr21227;
+        liq.CotCCAF21227 = m.CotCCAF21227;
         if (!liq.TienePactado21227)
-            liq.ImponPactado21227 = std::max(q.Lng("ImponPactado21227"), liq.ImponSC21227);
+            liq.ImponPactado21227 = std::max(m.ImponPactado21227, liq.ImponSC21227);
         liq.PlanPs21227 = PesosLng(static_cast<double>(liq.PlanUF21227) * liq.ValorUF, "plan de salud");
         if (liq.TipoMov21227 == kMovReduccion21227) liq.Salud7Red21227 = PesosLng(liq.ImponAfp21227 * 0.07, "salud 7%");
     }
