@@ -125,7 +125,7 @@ TEST_F(CalcEtapas, HealthIsNeverBelowTheLegalSevenPercent) {
 // A worker of 74 has the lower minimum income (343.149), but the legal
 // gratification's cap is 4,75 general minimum incomes a year for everyone:
 // 25 % x 1.000.000 = 250.000, capped at 4,75 x 460.000 / 12 = 182.083,33
-// -> 182.083 (his own minimum would give 135.829).
+// -> 182.083 (his own minimum would give 135.829,81 -> 135.830).
 TEST_F(CalcEtapas, GratificationCapComesFromTheGeneralMinimumIncome) {
     Empleado e;
     e.fNacim = Dia(1950, 2, 1);
