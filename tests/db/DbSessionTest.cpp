@@ -339,6 +339,33 @@ TEST_F(Session, TransactionsRollBackUnlessCommitted) {
     EXPECT_EQ(db->TransLevel(), 0);
 }
 
+// A save whose COMMIT is refused (here a deferred foreign key, checked only
+// then) leaves nothing behind, and the caller hears of the failure.
+TEST_F(Session, ARefusedCommitIsRolledBackAndReported) {
+    ASSERT_EQ(ExecSql(db, "PRAGMA foreign_keys = ON"), 0);
+    ASSERT_EQ(ExecSql(db, "CREATE TABLE Padres (id INTEGER PRIMARY KEY)"), 0);
+    ASSERT_EQ(ExecSql(db, "CREATE TABLE Hijos (id INTEGER, idPadre INTEGER REFERENCES Padres (id) "
+                          "DEFERRABLE INITIALLY DEFERRED)"),
+              0);
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('uno')"), 1);
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Hijos (id, idPadre) VALUES (1, 99)"), 1);
+        EXPECT_THROW(tx.Commit(), DbException);
+    }
+    EXPECT_EQ(db->TransLevel(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas").Lng(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Hijos").Lng(), 0);
+    // The connection takes the next save as usual.
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('dos')"), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(db->TransLevel(), 0);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Personas").Lng(), 1);
+}
+
 TEST_F(Session, RegistryKeepsThirtyOneSlots) {
     OpenRsCount = 0;
     for (auto& s : OpenRsTable) s = OpenRsSlot{};

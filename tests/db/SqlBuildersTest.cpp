@@ -168,6 +168,21 @@ TEST_F(Builders, JoinStatementsRunOnTheEmbeddedEngine) {
     SetClockForTests(std::nullopt);
 }
 
+// A search word is matched as typed: "_" and "%" are no wildcards, while
+// letters still match in either case.
+TEST_F(Builders, LikeSearchTakesWildcardCharactersLiterally) {
+    ExecSql(db, "INSERT INTO Empleados (idEmpl, ApPaterno) VALUES (4, 'AxB'), (5, 'A_B'), (6, 'AxyB'), (7, 'A%B')");
+    const struct {
+        const char* buscado;
+        int32_t id;
+    } cases[] = {{"a_b", 5}, {"a%b", 7}};
+    for (const auto& c : cases) {
+        const std::string where = " FROM Empleados WHERE " + SqlLike(db, c.buscado, "ApPaterno", 3);
+        EXPECT_EQ(Scalar("SELECT count(*)" + where).Lng(), 1) << c.buscado;
+        EXPECT_EQ(Scalar("SELECT idEmpl" + where).Lng(), c.id) << c.buscado;
+    }
+}
+
 TEST_F(Builders, JetFunctionsCountCharacters) {
     const struct {
         const char* expr;

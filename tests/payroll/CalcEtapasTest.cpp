@@ -1,8 +1,9 @@
 // Single rules of the calculation's stages, each on a whole payslip of March
 // 2024 with figures worked by hand: an entered gratification in a month of
 // hire, a contract that became indefinite during the month, the company's
-// extreme-zone rebate, the family allowance of fewer than 25 days and the
-// days of a daily wage.
+// extreme-zone rebate, the family allowance of fewer than 25 days, the days
+// of a daily wage, the legal 7 % floor of the health contribution and the
+// gratification cap of a worker with the lower minimum income.
 #include <gtest/gtest.h>
 
 #include "CalcFixture.h"
@@ -93,6 +94,52 @@ TEST_F(CalcEtapas, FamilyAllowanceOfFewerThanTwentyFiveDays) {
     EXPECT_EQ(l.AsigFamiliar, 13552);
     EXPECT_NE(l.Notas.find("Se proporciona la Asignación Familiar porque trabajó menos de 25 días."),
               std::string::npos);
+}
+
+// An Isapre plan of 1 UF on a taxable 1.000.000: the plan, 1 x 37.093,52 =
+// 37.094, is below the legal 7 % (70.000), so the contribution is the 7 %
+// and there is no additional.
+//   AFP 10,58 % 105.800; health 70.000; AFC 0,6 % 6.000
+//   tax base 1.000.000 - 105.800 - 6.000 - 70.000 = 818.200, exempt
+//   net pay 1.000.000 - 181.800 = 818.200
+TEST_F(CalcEtapas, HealthIsNeverBelowTheLegalSevenPercent) {
+    Empleado e;
+    e.idIsapre = kBanmedica;
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 1000000, 0);
+    Salud(id, kBanmedica, 1);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.ImponPrev, 1000000);
+    EXPECT_EQ(l.SaludPlan, 37094);
+    EXPECT_EQ(l.Salud7, 70000);
+    EXPECT_EQ(l.Isapre, 70000);
+    EXPECT_EQ(l.AdicIsapre, 0);
+    EXPECT_EQ(l.SaludDeducible, 70000);
+    EXPECT_EQ(l.BImponImpUnic, 818200);
+    EXPECT_EQ(l.TotDescuentos, 181800);
+    EXPECT_EQ(l.Liquido, 818200);
+}
+
+// A worker of 74 has the lower minimum income (343.149), but the legal
+// gratification's cap is 4,75 general minimum incomes a year for everyone:
+// 25 % x 1.000.000 = 250.000, capped at 4,75 x 460.000 / 12 = 182.083,33
+// -> 182.083 (his own minimum would give 135.829,81 -> 135.830).
+TEST_F(CalcEtapas, GratificationCapComesFromTheGeneralMinimumIncome) {
+    Empleado e;
+    e.fNacim = Dia(1950, 2, 1);
+    const int32_t id = NuevoEmpleado(e);
+    Sueldo(id, 1000000, -1);
+    Salud(id, kFonasa, 0);
+    bool ok = false;
+    const RegLiquidacion l = Calcula(id, &ok);
+    ASSERT_TRUE(ok) << Sink().Last();
+    EXPECT_EQ(l.Edad, 74);
+    EXPECT_DOUBLE_EQ(l.IMM, 343149);
+    EXPECT_EQ(l.GratifLegal, 1);
+    EXPECT_EQ(l.Gratif, 182083);
+    EXPECT_EQ(l.TotTribut, 1182083);
 }
 
 }  // namespace

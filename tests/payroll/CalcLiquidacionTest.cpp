@@ -192,6 +192,62 @@ TEST_F(CalcLiq, PaymentAfterTheContractEndIsAsked) {
     EXPECT_EQ(l.TotTribut, 100000);
 }
 
+// Family-allowance bracket 2 runs from 515.880 to 753.496; the taxable
+// total is checked against it with a margin of 2.000 pesos each side.
+// Outside the margin the clerk is asked whether to go on being told; the
+// allowance (one dependant in bracket 2: 12.475) stays as entered, and "No"
+// silences the question for the rest of the session.
+TEST_F(CalcLiq, FamilyAllowanceBracketWarningHasItsMarginAndItsAnswer) {
+    const std::string pregunta =
+        "El total de haberes de 'Sr. Perez Soto Juan' está fuera del rango de Asignación Familar seleccionado, por "
+        "favor verifique que sea el correcto.\r\nSi el dato está correcto, no considere este mensaje.\r\n\r\n"
+        "¿Desea seguir recibiendo mensajes sobre este rango en esta sesión?";
+    Empleado e;
+    e.nombre = "PEREZ SOTO JUAN";
+    auto calcula = [&](int32_t sueldo) {
+        const int32_t id = NuevoEmpleado(e);
+        Sueldo(id, sueldo, 0, ", NCargasFam, TramoAsigFam", ", 1, 2");
+        Salud(id, kFonasa, 0);
+        bool ok = false;
+        const RegLiquidacion l = Calcula(id, &ok);
+        EXPECT_TRUE(ok) << sueldo;
+        EXPECT_EQ(l.TotTribut, sueldo);
+        EXPECT_EQ(l.AsigFamiliar, 12475) << sueldo;
+    };
+    const struct {
+        int32_t sueldo;
+        bool pregunta;
+    } casos[] = {
+        {755496, false},  // 753.496 + 2.000
+        {755497, true},   // 753.496 + 2.001
+        {513880, false},  // 515.880 - 2.000
+        {513879, true},   // 515.880 - 2.001
+    };
+    for (const auto& c : casos) {
+        Sink().Clear();
+        Sink().answers.push_back(vbYes);
+        calcula(c.sueldo);
+        if (c.pregunta) {
+            ASSERT_EQ(Sink().shown.size(), 1u) << c.sueldo;
+            EXPECT_EQ(Sink().shown[0].text, pregunta);
+            EXPECT_EQ(Sink().shown[0].style, vbInformation + vbYesNo);
+        } else {
+            EXPECT_TRUE(Sink().shown.empty()) << c.sueldo << ": " << Sink().Last();
+        }
+        EXPECT_TRUE(ctx.opciones.MsgAsigFam) << c.sueldo;
+    }
+
+    Sink().Clear();
+    Sink().answers.push_back(vbNo);
+    calcula(755497);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_FALSE(ctx.opciones.MsgAsigFam);
+    Sink().Clear();
+    calcula(800000);
+    calcula(513879);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+}
+
 TEST_F(CalcLiq, HireDateAfterTheMonthStops) {
     Empleado e;
     e.fIngreso = Dia(2024, 4, 1);

@@ -1,7 +1,8 @@
 // The grid printer: a one-page listing with its header and totals, column
 // strips of a grid wider than the page, the ".FMT" row formats, page
-// numbering, previews that refuse pages, the reset between windows' prints
-// and the guards that keep a print from running for ever.
+// numbering, the row that fills a page, previews that refuse pages, the
+// reset between windows' prints and the guards that keep a print from
+// running for ever.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,6 +231,56 @@ TEST_F(PrtFlxGridTest, PagesAreNumberedFromInitPagWithTheTotalOnTheLast) {
     const std::string all = test::PdfText(path);
     for (int r : {9, 44, 45, 46, 90, 119})
         EXPECT_NE(all.find("Empleado " + std::to_string(r) + " "), std::string::npos) << r;
+}
+
+// A page is full once a row's bottom reaches the page height less the
+// footer band: letter paper is 15.840 twips high, with a band of 2.500 the
+// rows stop at 13.340.  The header ends at `top`; one heading row and a
+// pitch of 300 put the heading's bottom at top + 1,5 x 300 and the bottom of
+// data row k at top + 450 + 300 k.
+//   top 890: row 40 ends at exactly 13.340 and fills page 1
+//   top 889: row 40 ends at 13.339, room is left, row 41 (13.639) fills it
+TEST_F(PrtFlxGridTest, APageIsFullWhenARowReachesTheFooterBand) {
+    const struct {
+        double top;
+        int ultima;
+    } casos[] = {{890, 40}, {889, 41}};
+    for (const auto& c : casos) {
+        GridModel g;
+        Listing(g, 60);
+        ClsPrtFlxGrid p;
+        p.Grid = &g;
+        p.GrCellHeight = 300;
+        p.SetFOOTERSIZE(2500);
+        p.NTotLines = 0;
+        p.UseCustomHeader = true;
+        p.EvPrtHeader = [&](PageSurface& page, double&, double, int32_t) { page.SetCurrentY(c.top); };
+        PrtPreviewDoc doc;
+        EXPECT_EQ(p.PrtFlexGrid(doc), 2);
+        ASSERT_EQ(doc.PageCount(), 2) << c.top;
+        // The rows of each page, by their RUT cells.
+        std::vector<int> filas[2];
+        for (size_t i = 0; i < 2; ++i) {
+            const RecordedPage& pg = doc.Pages().pages[i];
+            ASSERT_EQ(pg.geometry.height, 15840);
+            for (int r = 1; r <= 60; ++r) {
+                const std::string rut = std::to_string(10000000 + r) + "-" + std::to_string(r % 10);
+                for (const auto& op : pg.ops)
+                    if (op.kind == PageOp::Text && op.text.find(rut) != std::string::npos) {
+                        filas[i].push_back(r);
+                        break;
+                    }
+            }
+        }
+        ASSERT_FALSE(filas[0].empty());
+        ASSERT_FALSE(filas[1].empty());
+        EXPECT_EQ(filas[0].front(), 1) << c.top;
+        EXPECT_EQ(filas[0].back(), c.ultima) << c.top;
+        EXPECT_EQ(filas[0].size(), static_cast<size_t>(c.ultima)) << c.top;
+        EXPECT_EQ(filas[1].front(), c.ultima + 1) << c.top;
+        EXPECT_EQ(filas[1].back(), 60) << c.top;
+        EXPECT_EQ(filas[1].size(), static_cast<size_t>(60 - c.ultima)) << c.top;
+    }
 }
 
 TEST_F(PrtFlxGridTest, APreviewThatRefusesAPageStopsThePrint) {
