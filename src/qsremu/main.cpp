@@ -9,11 +9,37 @@
 
 #include "app/Startup.h"
 #include "ui/QtMsgSink.h"
+#include "ui/employees/RegistroEmpleados.h"
+#include "ui/filings/RegistroArchivos.h"
+#include "ui/monthly/RegistroMensual.h"
+#include "ui/params/RegistroParametros.h"
+#include "ui/payslips/RegistroLiquidaciones.h"
+#include "ui/reliq/RegistroReliquidaciones.h"
+#include "ui/reports/RegistroReportes.h"
+#include "ui/services/RegistroServicios.h"
 #include "ui/shell/Shell.h"
+
+namespace {
+
+// The modules' windows, under the names the menu and the other windows
+// open them by.
+void RegistraModulos() {
+    qsr::RegistraVentanasEmpleados();
+    qsr::RegistraVentanasMensual();
+    qsr::RegistraVentanasParametros();
+    qsr::RegistraVentanasServicios();
+    qsr::RegistraVentanasLiquidaciones();
+    qsr::RegistraVentanasReliquidaciones();
+    qsr::RegistraVentanasReportes();
+    qsr::RegistraVentanasArchivos();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qsr::InstallUiServices();
+    RegistraModulos();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -17,6 +17,7 @@
 #include "payroll/EmpresaMantAbrir.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
+#include "support/qtmain/Controles.h"
 #include "ui/shell/FrmEmpresa.h"
 
 namespace qsr::test {
@@ -48,16 +49,16 @@ protected:
     }
     // The window filled as a clerk fills it for a new company of this month.
     void Llena(FrmEmpresa& f, const std::string& rut, const std::string& nombre) {
-        Escribe(f.tx_Rut, rut);
-        Escribe(f.Tx_Razon, nombre);
-        Escribe(f.Tx_Giro, "Venta de repuestos");
-        Escribe(f.Tx_Dir, "Av. Providencia");
-        Escribe(f.tx_DirNro, "1234");
-        CbSelData(f.cb_Region, 13);
-        CbSelData(f.cb_Provinc, 131);
-        CbSelData(f.Cb_Comuna, 13123);
-        CbSelData(f.cb_Ano, 2024);
-        CbSelData(f.cb_Mes, 3);
+        Escribe(Ctl<QLineEdit>(f, "tx_Rut"), rut);
+        Escribe(Ctl<QLineEdit>(f, "Tx_Razon"), nombre);
+        Escribe(Ctl<QLineEdit>(f, "Tx_Giro"), "Venta de repuestos");
+        Escribe(Ctl<QLineEdit>(f, "Tx_Dir"), "Av. Providencia");
+        Escribe(Ctl<QLineEdit>(f, "tx_DirNro"), "1234");
+        CbSelData(Ctl<QComboBox>(f, "cb_Region"), 13);
+        CbSelData(Ctl<QComboBox>(f, "cb_Provinc"), 131);
+        CbSelData(Ctl<QComboBox>(f, "Cb_Comuna"), 13123);
+        CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2024);
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 3);
     }
 };
 
@@ -65,14 +66,14 @@ TEST_P(FrmEmpresaTest, NuevaEmpresaDesdeLaVentana) {
     Abre(GetParam());
     FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
     EXPECT_EQ(f.Resultado(), 2);
-    EXPECT_TRUE(f.ck_Vigente->isChecked());
-    EXPECT_EQ(f.cb_Ano->currentText(), "2024");
-    EXPECT_EQ(f.cb_Ano->itemText(0), "2025");
-    EXPECT_EQ(f.cb_Ano->itemText(f.cb_Ano->count() - 1), "2015");
-    EXPECT_EQ(f.cb_Region->currentIndex(), -1);
+    EXPECT_TRUE(Ctl<QCheckBox>(f, "ck_Vigente")->isChecked());
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Ano")->currentText(), "2024");
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Ano")->itemText(0), "2025");
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Ano")->itemText(Ctl<QComboBox>(f, "cb_Ano")->count() - 1), "2015");
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Region")->currentIndex(), -1);
     Llena(f, "76123456-0", "Repuestos del Sur Ltda.");
-    EXPECT_EQ(f.Cb_Comuna->currentText(), "Providencia");
-    f.bt_Aceptar_Click();
+    EXPECT_EQ(Ctl<QComboBox>(f, "Cb_Comuna")->currentText(), "Providencia");
+    Pulsa(f, "bt_Aceptar");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 
@@ -95,9 +96,9 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         // A first month already past asks; No writes nothing.
         FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
         Llena(f, "76123456-0", "Pasada");
-        CbSelData(f.cb_Mes, 1);
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 1);
         Sink().answers = {vbNo};
-        f.bt_Aceptar_Click();
+        Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(f.Resultado(), 2);
         EXPECT_EQ(Sink().Last(),
                   "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.");
@@ -109,14 +110,14 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
         Llena(f, "", "Sin Rut");
         Sink().answers = {vbYes};
-        f.bt_Aceptar_Click();
+        Pulsa(f, "bt_Aceptar");
         ASSERT_EQ(Sink().shown.size(), 2u);
         EXPECT_EQ(Sink().shown[1].text, "RUT inválido.");
         // "1-9" passes the length question.
         Sink().Clear();
-        Escribe(f.tx_Rut, "1-9");
-        Escribe(f.Tx_Razon, "");
-        f.bt_Aceptar_Click();
+        Escribe(Ctl<QLineEdit>(f, "tx_Rut"), "1-9");
+        Escribe(Ctl<QLineEdit>(f, "Tx_Razon"), "");
+        Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(Sink().Last(), "Debe ingresar el nombre de la empresa.");
     }
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 0);
@@ -127,20 +128,20 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         Sink().Clear();
         FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
         Llena(f, "76123456-0", "Existente");
-        f.bt_Aceptar_Click();
+        Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(Sink().Last().rfind("Este RUT y Razón Social, ya existe", 0), 0u);
         // Same RUT, another name: two questions; No to the second refuses.
         Sink().Clear();
-        Escribe(f.Tx_Razon, "Otra Razón");
+        Escribe(Ctl<QLineEdit>(f, "Tx_Razon"), "Otra Razón");
         Sink().answers = {vbYes, vbNo};
-        f.bt_Aceptar_Click();
+        Pulsa(f, "bt_Aceptar");
         ASSERT_EQ(Sink().shown.size(), 2u);
         EXPECT_EQ(Sink().shown[0].text.rfind("¡ATENCION!\r\nYa existe otra empresa con este RUT 76123456-0", 0), 0u);
         EXPECT_EQ(f.Resultado(), 2);
         // Yes to both: the unique RUT refuses the row, the save stops with the RUT shown.
         Sink().Clear();
         Sink().answers = {vbYes, vbYes};
-        f.bt_Aceptar_Click();
+        Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(f.Resultado(), 2);
         EXPECT_NE(Sink().Last().find("76.123.456-0"), std::string::npos) << Sink().Last();
     }
@@ -155,20 +156,20 @@ TEST_P(FrmEmpresaTest, EdicionDeLaEmpresaAbierta) {
     Sink().Clear();
     FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
     EXPECT_EQ(Sink().Last().rfind("Por favor, debe volver a seleccionar:", 0), 0u);
-    EXPECT_EQ(f.tx_Rut->text(), "76.123.456-0");
-    EXPECT_TRUE(IsLocked(f.tx_Rut));
-    EXPECT_EQ(f.cb_Ano->count(), 1);
-    EXPECT_EQ(f.cb_Mes->count(), 1);
-    EXPECT_EQ(f.cb_Mes->currentText(), "Febrero");
-    EXPECT_TRUE(IsLocked(f.cb_Ano));
-    EXPECT_FALSE(f.ck_Vigente->isChecked());
-    EXPECT_TRUE(f.Tx_RutRep->text().isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(f, "tx_Rut")->text(), "76.123.456-0");
+    EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "tx_Rut")));
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Ano")->count(), 1);
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Mes")->count(), 1);
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Mes")->currentText(), "Febrero");
+    EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Ano")));
+    EXPECT_FALSE(Ctl<QCheckBox>(f, "ck_Vigente")->isChecked());
+    EXPECT_TRUE(Ctl<QLineEdit>(f, "Tx_RutRep")->text().isEmpty());
 
     // No question about the past month in edit mode.
     Sink().Clear();
-    Escribe(f.Tx_Razon, "Abierta Cambiada");
-    f.ck_Vigente->setChecked(true);
-    f.bt_Aceptar_Click();
+    Escribe(Ctl<QLineEdit>(f, "Tx_Razon"), "Abierta Cambiada");
+    Ctl<QCheckBox>(f, "ck_Vigente")->setChecked(true);
+    Pulsa(f, "bt_Aceptar");
     EXPECT_EQ(f.Resultado(), 1);
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_EQ(Txt("SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + std::to_string(id)), "Abierta Cambiada");
@@ -187,14 +188,14 @@ TEST_P(FrmEmpresaTest, PrefillDeOtrosProgramas) {
     ext.CCostos = {{"A", "Uno", -1}, {"B", "Dos", 1}, {"C", "Tres", 0}, {"", "", 1}, {"D", "Fuera", 1}};
     {
         FrmEmpresa f(nullptr, FrmEmpresa::kNueva, FrmEmpresa::Origen::Contabilidad, ext);
-        EXPECT_EQ(f.la_CCostos->text(), "Incluye 3 C. Costos");
-        EXPECT_EQ(f.tx_Rut->text(), "76.123.456-0");
-        EXPECT_EQ(f.Tx_RutRep->text(), "12.345.678-5");
-        EXPECT_EQ(CbGetData(f.cb_Region, -1), 13);
-        EXPECT_EQ(CbGetData(f.Cb_Comuna, -1), 13123);
-        CbSelData(f.cb_Mes, 3);
-        CbSelData(f.cb_Ano, 2024);
-        f.bt_Aceptar_Click();
+        EXPECT_EQ(Ctl<QLabel>(f, "la_CCostos")->text(), "Incluye 3 C. Costos");
+        EXPECT_EQ(Ctl<QLineEdit>(f, "tx_Rut")->text(), "76.123.456-0");
+        EXPECT_EQ(Ctl<QLineEdit>(f, "Tx_RutRep")->text(), "12.345.678-5");
+        EXPECT_EQ(CbGetData(Ctl<QComboBox>(f, "cb_Region"), -1), 13);
+        EXPECT_EQ(CbGetData(Ctl<QComboBox>(f, "Cb_Comuna"), -1), 13123);
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 3);
+        CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2024);
+        Pulsa(f, "bt_Aceptar");
         ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
         EXPECT_EQ(Num("SELECT Count(*) as N FROM CCostos"), 3);
     }
@@ -203,12 +204,12 @@ TEST_P(FrmEmpresaTest, PrefillDeOtrosProgramas) {
     ext.Comuna = "Comuna Inventada";
     Sink().Clear();
     FrmEmpresa f(nullptr, FrmEmpresa::kNueva, FrmEmpresa::Origen::ProductoNR, ext);
-    EXPECT_EQ(f.la_CCostos->text(), "Incluye 3 C. Costos");
+    EXPECT_EQ(Ctl<QLabel>(f, "la_CCostos")->text(), "Incluye 3 C. Costos");
     EXPECT_EQ(Sink().Last(), "Por favor, vuelva a seleccionar\r\nla provincia 'Santiago'\r\ny/o la comuna 'Comuna Inventada'.");
-    EXPECT_EQ(f.Cb_Comuna->currentIndex(), -1);
-    CbSelData(f.cb_Mes, 3);
-    CbSelData(f.cb_Ano, 2024);
-    f.bt_Aceptar_Click();
+    EXPECT_EQ(Ctl<QComboBox>(f, "Cb_Comuna")->currentIndex(), -1);
+    CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 3);
+    CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2024);
+    Pulsa(f, "bt_Aceptar");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     // Only the accounting program's cost centres are created.
     EXPECT_EQ(Num("SELECT Count(*) as N FROM CCostos"), GetParam() == DbLayout::Separate ? 0 : 3);
@@ -230,9 +231,9 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
     // sees the created company.
     int32_t creada = 0;
     auto graba = [&](FrmEmpresa* f) {
-        CbSelData(f->cb_Mes, 3);
-        CbSelData(f->cb_Ano, 2024);
-        f->bt_Aceptar->click();
+        CbSelData(Ctl<QComboBox>(*f, "cb_Mes"), 3);
+        CbSelData(Ctl<QComboBox>(*f, "cb_Ano"), 2024);
+        Ctl<QPushButton>(*f, "bt_Aceptar")->click();
         creada = EmpresaActual.idEmpresa;
         EXPECT_EQ(Payroll().empresa.idEmpresa, creada);
         EXPECT_EQ(Payroll().empresa.AnoMes, 202403);
@@ -266,18 +267,49 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
     EXPECT_EQ(DbSession.Db->Name(), comun);
 }
 
+// One record of the open company, the user and the options: whoever reads
+// them (the windows, the engine's context, the log) reads the same, also
+// after a company was created without being opened.
+TEST_P(FrmEmpresaTest, TodosLeenLaMismaEmpresaAbierta) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Abierta Antes", 202403);
+    ASSERT_TRUE(AbreEmpresaDatos(Payroll(), a)) << Sink().Last();
+    AbreEmpresaFin(Payroll());
+    EXPECT_EQ(&Payroll().empresa, &EmpresaActual);
+    EXPECT_EQ(&Payroll().empresa, &SesionPrograma().empresa);
+    EXPECT_EQ(&Payroll().opciones, &EmpConfig);
+    EXPECT_EQ(&Payroll().usuario, &SesionUsuario);
+    EXPECT_EQ(&Payroll().FechaDb, &FechaDb);
+
+    EmpresaExtRecord ext;
+    ext.Rut = 5126663;
+    ext.RazonSoc = "Creada Sin Abrir";
+    AlAparecer([](FrmEmpresa* f) {
+        CbSelData(Ctl<QComboBox>(*f, "cb_Mes"), 3);
+        CbSelData(Ctl<QComboBox>(*f, "cb_Ano"), 2024);
+        Pulsa(*f, "bt_Aceptar");
+    });
+    ASSERT_EQ(FrmEmpresa::FNewNR(nullptr, ext), 1) << Sink().Last();
+
+    EXPECT_EQ(EmpresaActual.idEmpresa, a);
+    EXPECT_EQ(Payroll().empresa.idEmpresa, a);
+    EXPECT_EQ(Payroll().empresa.RazonSoc, "Abierta Antes");
+    // The engine's month parameters are the open company's.
+    EXPECT_EQ(Payroll().gMesEmpr.idEmpresa, a);
+}
+
 TEST_P(FrmEmpresaTest, SinPrivilegioSoloLectura) {
     Abre(GetParam());
     EmpresaActual.idEmpresa = Nueva(76123456, "Ajena", 202403);
     Payroll().usuario.Privilegios = PrivVerRemu;
     FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
-    EXPECT_FALSE(f.bt_Aceptar->isEnabled());
-    EXPECT_TRUE(f.Bt_Cancelar->isEnabled());
-    EXPECT_TRUE(f.bt_Inst->isEnabled());
-    EXPECT_TRUE(f.bt_Webemail[0]->isEnabled());
-    EXPECT_TRUE(f.bt_Webemail[1]->isEnabled());
-    EXPECT_TRUE(IsLocked(f.Tx_Razon));
-    f.bt_Aceptar_Click();
+    EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Aceptar")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(f, "Bt_Cancelar")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Inst")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Webemail_0")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Webemail_1")->isEnabled());
+    EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "Tx_Razon")));
+    Pulsa(f, "bt_Aceptar");
     EXPECT_EQ(f.Resultado(), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "support/qtmain/Controles.h"
 #include "ui/shell/FrmSucursales.h"
 
 namespace qsr::test {
@@ -66,11 +67,11 @@ protected:
         if (kind == kEditNone) return false;
         std::string texto = valor;
         if (kind == kEditList) {
-            CbSelData(f.Grid->ColList(c), dato);
-            texto = Utf8(f.Grid->ColList(c)->currentText());
+            CbSelData(Ctl<FEd3Grid>(f, "Grid")->ColList(c), dato);
+            texto = Utf8(Ctl<FEd3Grid>(f, "Grid")->ColList(c)->currentText());
         }
         f.Grid_AfterEdit(r, c, texto);
-        f.Grid->SetTextMatrix(r, c, texto);
+        Ctl<FEd3Grid>(f, "Grid")->SetTextMatrix(r, c, texto);
         return true;
     }
     void Fila(S& f, int32_t r, const std::string& nombre, int32_t tipo, const std::string& avaluo,
@@ -87,8 +88,8 @@ protected:
 TEST_F(SucursalesTest, GrabaEnUnaPasadaYRelee) {
     {
         S f;
-        EXPECT_EQ(f.Grid->TextMatrix(0, 3), "Vig.");
-        EXPECT_GE(f.Grid->Rows(), 4);
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(0, 3), "Vig.");
+        EXPECT_GE(Ctl<FEd3Grid>(f, "Grid")->Rows(), 4);
         Sink().Clear();
         EXPECT_FALSE(f.SaveSucursales());
         EXPECT_EQ(Sink().Last(), "Debe haber al menos una casa matriz.");
@@ -97,14 +98,14 @@ TEST_F(SucursalesTest, GrabaEnUnaPasadaYRelee) {
         EXPECT_FALSE(Edita(f, 2, S::kColComuna, "", 13123));
         EXPECT_FALSE(Edita(f, 1, S::kColNombre, "Sin comuna"));
         Fila(f, 1, "  Casa Matriz ", 1, "123-4", "ab-12");
-        EXPECT_EQ(f.Grid->TextMatrix(1, S::kColVigente), "Si");
-        EXPECT_EQ(f.Grid->TextMatrix(1, S::kColNombre), "Casa Matriz");
-        EXPECT_EQ(f.Grid->TextMatrix(1, S::kColRolAvaluo), "00123-004");
-        EXPECT_EQ(f.Grid->TextMatrix(1, S::kColEstado), "I");
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColVigente), "Si");
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColNombre), "Casa Matriz");
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColRolAvaluo), "00123-004");
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColEstado), "I");
         Fila(f, 2, "Bodega Norte", 2, "55-1", "CD-34");
         int32_t kind = kEditNone;
         f.Grid_BeforeEdit(2, S::kColVigente, kind);  // toggles
-        EXPECT_EQ(f.Grid->TextMatrix(2, S::kColVigente), "No");
+        EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(2, S::kColVigente), "No");
         Sink().Clear();
         ASSERT_TRUE(f.SaveSucursales()) << Sink().Last();
     }
@@ -115,16 +116,16 @@ TEST_F(SucursalesTest, GrabaEnUnaPasadaYRelee) {
 
     // Reloaded: a change and a deletion are written together.
     S f;
-    ASSERT_EQ(f.Grid->TextMatrix(1, S::kColNombre), "Bodega Norte");
-    EXPECT_EQ(f.Grid->TextMatrix(1, S::kColTipo), "Suc");
-    EXPECT_EQ(f.Grid->TextMatrix(2, S::kColTipo), "Mat");
+    ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColNombre), "Bodega Norte");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColTipo), "Suc");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(2, S::kColTipo), "Mat");
     ASSERT_TRUE(Edita(f, 2, S::kColNombre, "Oficina Central"));
-    EXPECT_EQ(f.Grid->TextMatrix(2, S::kColEstado), "U");
-    f.Grid->SetRow(1);
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(2, S::kColEstado), "U");
+    Ctl<FEd3Grid>(f, "Grid")->SetRow(1);
     Sink().answers = {vbYes};
-    f.bt_Del_Click();
-    EXPECT_EQ(f.Grid->TextMatrix(1, S::kColEstado), "D");
-    EXPECT_EQ(f.Grid->RowHeight(1), 0);
+    Pulsa(f, "bt_Del");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColEstado), "D");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->RowHeight(1), 0);
     ASSERT_TRUE(f.SaveSucursales()) << Sink().Last();
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(Txt("SELECT Sucursal FROM Sucursales"), "Oficina Central");
@@ -145,8 +146,8 @@ TEST_F(SucursalesTest, ChequeosDelGrabado) {
     EXPECT_EQ(Sink().Last(), "Debe haber sólo una casa matriz.");
     // The repeated roll only informs.
     EXPECT_EQ(Sink().shown.front().text, "El Rol de Avalúo '00001-001' está repetido.");
-    EXPECT_EQ(f.Grid->Row(), 2);
-    EXPECT_EQ(f.Grid->Col(), S::kColTipo);
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->Row(), 2);
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->Col(), S::kColTipo);
 
     Edita(f, 2, S::kColTipo, "", 0);
     Sink().Clear();
@@ -162,24 +163,24 @@ TEST_F(SucursalesTest, NoSeEliminaConSueldos) {
     Exec("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes, idSucursal) VALUES (" + std::to_string(EmpresaActual.idEmpresa) +
          ", 1, 202402, " + std::to_string(idSuc) + ")");
     S f;
-    EXPECT_EQ(f.Grid->TextMatrix(1, S::kColRolAvaluo), "");  // the stored blank shows empty
-    f.Grid->SetRow(1);
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColRolAvaluo), "");  // the stored blank shows empty
+    Ctl<FEd3Grid>(f, "Grid")->SetRow(1);
     Sink().Clear();
-    f.bt_Del_Click();
+    Pulsa(f, "bt_Del");
     EXPECT_EQ(Sink().Last(), "No es posible eliminar esta Sucursal. Hay sueldos asociados en Feb 2024.");
-    EXPECT_EQ(f.Grid->TextMatrix(1, S::kColEstado), "");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColEstado), "");
     // A row not yet stored cannot be deleted with the button.
-    f.Grid->SetRow(2);
+    Ctl<FEd3Grid>(f, "Grid")->SetRow(2);
     Sink().Clear();
-    f.bt_Del_Click();
+    Pulsa(f, "bt_Del");
     EXPECT_TRUE(Sink().shown.empty());
 
     // Read-only without the basic-data privilege; copying still works.
     Payroll().usuario.Privilegios = PrivVerRemu;
     S g;
-    EXPECT_TRUE(g.Grid->Locked());
-    EXPECT_FALSE(g.bt_Ok->isEnabled());
-    EXPECT_TRUE(g.Bt_CopyExcel->isEnabled());
+    EXPECT_TRUE(Ctl<FEd3Grid>(g, "Grid")->Locked());
+    EXPECT_FALSE(Ctl<QPushButton>(g, "bt_Ok")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(g, "Bt_CopyExcel")->isEnabled());
 }
 
 }  // namespace

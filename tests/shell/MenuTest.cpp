@@ -13,7 +13,7 @@
 #include "shell/ShellFixture.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmMain.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 #include "ui/shell/MenuTabla.h"
 
 namespace qsr::test {
@@ -22,7 +22,7 @@ namespace {
 class MenuTest : public ShellTest {
 protected:
     void TearDown() override {
-        for (const std::string& d : registrados_) SetAbreVentana(d, {});
+        for (const std::string& d : registrados_) SetAbreVentana(d, AbreVentanaFn());
         SetComandoMenu("ME_Open", {});
         ShellTest::TearDown();
     }

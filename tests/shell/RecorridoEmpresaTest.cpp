@@ -23,6 +23,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "support/qtmain/Controles.h"
 #include "ui/shell/FrmEmpresa.h"
 #include "ui/shell/FrmEmpresas.h"
 #include "ui/shell/FrmListaEmpr.h"
@@ -85,23 +86,23 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
     AlAparecer([&](QWidget* w) {
         auto* f = qobject_cast<FrmEmpresa*>(w);
         ASSERT_NE(f, nullptr);
-        f->tx_Rut->setText(QStringLiteral("76.123.456-0"));
-        f->Tx_Razon->setText(QStringLiteral("Repuestos del Sur Ltda."));
-        f->Tx_Giro->setText(QStringLiteral("Venta de repuestos automotrices"));
-        f->Tx_Dir->setText(QStringLiteral("Av. Providencia"));
-        f->tx_DirNro->setText(QStringLiteral("1234"));
-        f->Tx_DirOfi->setText(QStringLiteral("501"));
-        CbSelData(f->cb_Region, 13);
-        CbSelData(f->cb_Provinc, 131);
-        CbSelData(f->Cb_Comuna, 13123);
-        f->tx_Telefono->setText(QStringLiteral("+56 2 2345 6789"));
-        f->Tx_email->setText(QStringLiteral("contacto@repuestosdelsur.cl"));
-        f->Tx_RutRep->setText(QStringLiteral("12.345.678-5"));
-        f->Tx_NomRep->setText(QStringLiteral("María José Pérez"));
-        f->tx_CtaBanco->setText(QStringLiteral("12345678"));
+        Ctl<QLineEdit>(*f, "tx_Rut")->setText(QStringLiteral("76.123.456-0"));
+        Ctl<QLineEdit>(*f, "Tx_Razon")->setText(QStringLiteral("Repuestos del Sur Ltda."));
+        Ctl<QLineEdit>(*f, "Tx_Giro")->setText(QStringLiteral("Venta de repuestos automotrices"));
+        Ctl<QLineEdit>(*f, "Tx_Dir")->setText(QStringLiteral("Av. Providencia"));
+        Ctl<QLineEdit>(*f, "tx_DirNro")->setText(QStringLiteral("1234"));
+        Ctl<QLineEdit>(*f, "Tx_DirOfi")->setText(QStringLiteral("501"));
+        CbSelData(Ctl<QComboBox>(*f, "cb_Region"), 13);
+        CbSelData(Ctl<QComboBox>(*f, "cb_Provinc"), 131);
+        CbSelData(Ctl<QComboBox>(*f, "Cb_Comuna"), 13123);
+        Ctl<QLineEdit>(*f, "tx_Telefono")->setText(QStringLiteral("+56 2 2345 6789"));
+        Ctl<QLineEdit>(*f, "Tx_email")->setText(QStringLiteral("contacto@repuestosdelsur.cl"));
+        Ctl<QLineEdit>(*f, "Tx_RutRep")->setText(QStringLiteral("12.345.678-5"));
+        Ctl<QLineEdit>(*f, "Tx_NomRep")->setText(QStringLiteral("María José Pérez"));
+        Ctl<QLineEdit>(*f, "tx_CtaBanco")->setText(QStringLiteral("12345678"));
         Foto(f, "1-datos-empresa");
         vista = true;
-        f->bt_Aceptar->click();
+        Ctl<QPushButton>(*f, "bt_Aceptar")->click();
     });
     main.Comando("ME_New");
     ASSERT_TRUE(vista);
@@ -124,12 +125,12 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
     }
     {
         FrmSucursales w(&main);
-        w.Grid->SetTextMatrix(1, 0, "Providencia");
-        w.Grid->SetTextMatrix(1, 1, "Casa Matriz");
-        w.Grid->SetTextMatrix(1, 2, "Mat");
-        w.Grid->SetTextMatrix(1, 3, "Si");
-        w.Grid->SetTextMatrix(1, 4, "00123-004");
-        w.Grid->SetTextMatrix(1, 5, "AB-12");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 0, "Providencia");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 1, "Casa Matriz");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 2, "Mat");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 3, "Si");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 4, "00123-004");
+        Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 5, "AB-12");
         w.show();
         Foto(&w, "5-sucursales");
     }

@@ -29,7 +29,7 @@
 #include "ui/shell/FrmPrtFoliacion.h"
 #include "ui/shell/FrmReOpen.h"
 #include "ui/shell/FrmSucursales.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 #include "ui/shell/Usuarios.h"
 
 namespace qsr {
@@ -183,10 +183,7 @@ void RegistraVentanasEmpresa() {
                        FrmEmpresas::Muestra(p);
                        return 1;
                    }));
-    SetAbreVentana("FrmSucursales", Ventana([](QWidget* p) {
-                       FrmSucursales::Muestra(p);
-                       return 1;
-                   }));
+    SetAbreVentana("FrmSucursales", Ventana([](QWidget* p) { return FrmSucursales::Muestra(p) ? 1 : 2; }));
     SetAbreVentana("FrmPrtFoliacion", Ventana([](QWidget* p) {
                        FrmPrtFoliacion::Muestra(p);
                        return 1;

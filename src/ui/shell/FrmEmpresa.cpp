@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
+#include "app/Cambios.h"
 #include "app/ComDb.h"
 #include "app/EmpDb.h"
 #include "app/EmpresaServicios.h"
@@ -37,7 +38,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/TextBoxes.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 
 namespace qsr {
 
@@ -585,9 +586,14 @@ int16_t FrmEmpresa::FNew(QWidget* parent) {
 }
 
 int16_t FrmEmpresa::FEdit(QWidget* parent) {
-    FrmEmpresa f(parent, kEditar);
-    f.exec();
-    return f.Resultado();
+    int16_t resultado = 2;
+    {
+        FrmEmpresa f(parent, kEditar);
+        f.exec();
+        resultado = f.Resultado();
+    }
+    if (resultado == 1) AnunciaCambio(Cambio::DatosEmpresa);
+    return resultado;
 }
 
 int16_t FrmEmpresa::FNewContab(QWidget* parent, const EmpresaExtRecord& ext) {

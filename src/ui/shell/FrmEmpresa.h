@@ -32,7 +32,8 @@ public:
     FrmEmpresa(QWidget* parent, int16_t modo, Origen origen = Origen::Ninguno, const EmpresaExtRecord& ext = {});
 
     // Show the window modally: 1 when it closed after a save through
-    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.  FNew leaves
+    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.  FEdit
+    // announces the saved company data (Cambio::DatosEmpresa).  FNew leaves
     // a created company as EmpresaActual (with its own file as the session's
     // database) for the caller to open; FNewContab and FNewNR create it
     // without opening it: the company open before stays open.
@@ -50,6 +51,10 @@ public:
     // The RUT boxes' check when left: true when the box may be left.
     bool ChkRutBox(QLineEdit* box, bool numeroPositivo);
 
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+private:
     QLineEdit* tx_Rut;
     QLineEdit* Tx_Razon;
     QLineEdit* Tx_Giro;
@@ -83,10 +88,7 @@ public:
     void bt_GetConvenio_Click();
     void bt_Webemail_Click(int index);
 
-protected:
-    bool eventFilter(QObject* obj, QEvent* event) override;
 
-private:
     void Construye();
     void Form_Load();
     void CargaEmpresa();

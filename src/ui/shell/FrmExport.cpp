@@ -20,7 +20,7 @@
 #include "payroll/EmpresaMant.h"
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 
 namespace qsr {
 

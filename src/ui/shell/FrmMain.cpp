@@ -38,7 +38,7 @@
 #include "ui/shell/AbrirEmpresa.h"
 #include "ui/shell/FrmBackup.h"
 #include "ui/shell/FrmStart.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 #include "ui/shell/MenuTabla.h"
 #include "ui/shell/Respaldo.h"
 #include "ui/shell/Shell.h"

@@ -387,9 +387,9 @@ void FrmSucursales::bt_Ok_Click() {
 
 void FrmSucursales::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaption, true, false); }
 
-void FrmSucursales::Muestra(QWidget* parent) {
+bool FrmSucursales::Muestra(QWidget* parent) {
     FrmSucursales f(parent);
-    f.exec();
+    return f.exec() == QDialog::Accepted;
 }
 
 }  // namespace qsr

@@ -35,7 +35,8 @@ public:
 
     // Loaded (grid filled), not shown.
     explicit FrmSucursales(QWidget* parent = nullptr);
-    static void Muestra(QWidget* parent);
+    // Shows it modally; true when "Aceptar" saved the grid.
+    static bool Muestra(QWidget* parent);
 
     // A property-tax roll "NNNNN-NNN": true when valid (empty is valid);
     // rewritten in its normal form (123-4 gives 00123-004).  Shows why not.
@@ -44,25 +45,25 @@ public:
     // ending with a dash; turned to upper case.  Shows why not.
     static bool ValidaRolPatente(std::string& texto);
 
-    void LoadSucursales();
     // Checks the grid and writes it in one transaction; true when written.
     bool SaveSucursales();
-    void bt_Del_Click();
-    void bt_Ok_Click();
-    void Bt_CopyExcel_Click();
 
     // The grid's events, also for tests that edit as the user would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto);
+
+private:
+    void InitGrid();
+    void LoadSucursales();
+    void bt_Del_Click();
+    void bt_Ok_Click();
+    void Bt_CopyExcel_Click();
 
     FEd3Grid* Grid;
     QPushButton* Bt_CopyExcel;
     QPushButton* bt_Del;
     QPushButton* bt_Cancel;
     QPushButton* bt_Ok;
-
-private:
-    void InitGrid();
 };
 
 }  // namespace qsr

@@ -17,7 +17,7 @@
 #include "ui/shell/FrmRepError.h"
 #include "ui/shell/FrmStart.h"
 #include "ui/shell/FrmUsuarios.h"
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 
 namespace qsr {
 

@@ -16,15 +16,31 @@ namespace qsr {
 
 class FrmMain;
 
+// What a window is opened on when another window (not the menu) opens it:
+// the monthly windows' FEdit(employee, month, year) and the like.  Zero
+// members mean "not given": the window takes its own defaults.
+struct ArgsVentana {
+    int32_t idEmpl = 0;    // the employee
+    int32_t anoMes = 0;    // the month (year × 100 + month)
+    int32_t id = 0;        // the row or document the window opens on
+    int32_t modo = 0;      // the window's own mode number, when it has several
+    bool soloVer = false;  // shown read-only
+};
+
 // Shows the window modally over parent and returns its result (1 when the
 // user confirmed, 2 otherwise, as the windows' FEdit/FNew/FSelect do).
 using AbreVentanaFn = std::function<int32_t(QWidget* parent)>;
+// The same for a window opened on arguments.
+using AbreVentanaArgsFn = std::function<int32_t(QWidget* parent, const ArgsVentana& args)>;
 // Runs a whole command of the main window; indice is the item's index in
 // its control array (-1 for none).
 using ComandoMenuFn = std::function<void(FrmMain& main, int16_t indice)>;
 
 // Registers (or with an empty function removes) the window of a destination.
+// Windows of one module open windows of another through these names, so a
+// window not built yet answers "not available" instead of being missing.
 void SetAbreVentana(const std::string& destino, AbreVentanaFn fn);
+void SetAbreVentana(const std::string& destino, AbreVentanaArgsFn fn);
 // Registers (or removes) the whole command of a menu item.
 void SetComandoMenu(const std::string& item, ComandoMenuFn fn);
 
@@ -32,6 +48,8 @@ bool HayVentana(const std::string& destino);
 // The window's result, or 0 after the "not available yet" message when no
 // window is registered.
 int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption);
+int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption,
+                    const ArgsVentana& args);
 // The whole command of the item, or an empty function.
 ComandoMenuFn ComandoMenu(const std::string& item);
 

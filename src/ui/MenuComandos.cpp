@@ -1,6 +1,6 @@
 // The registry of the main window's windows and whole commands (see
 // MenuComandos.h).
-#include "ui/shell/MenuComandos.h"
+#include "ui/MenuComandos.h"
 
 #include <map>
 
@@ -12,8 +12,8 @@ namespace qsr {
 
 namespace {
 
-std::map<std::string, AbreVentanaFn>& Ventanas() {
-    static std::map<std::string, AbreVentanaFn> m;
+std::map<std::string, AbreVentanaArgsFn>& Ventanas() {
+    static std::map<std::string, AbreVentanaArgsFn> m;
     return m;
 }
 
@@ -33,9 +33,14 @@ std::string CaptionLimpio(const std::string& caption) {
 
 }  // namespace
 
-void SetAbreVentana(const std::string& destino, AbreVentanaFn fn) {
+void SetAbreVentana(const std::string& destino, AbreVentanaArgsFn fn) {
     if (fn) Ventanas()[destino] = std::move(fn);
     else Ventanas().erase(destino);
+}
+
+void SetAbreVentana(const std::string& destino, AbreVentanaFn fn) {
+    if (!fn) return SetAbreVentana(destino, AbreVentanaArgsFn());
+    SetAbreVentana(destino, AbreVentanaArgsFn([fn = std::move(fn)](QWidget* p, const ArgsVentana&) { return fn(p); }));
 }
 
 void SetComandoMenu(const std::string& item, ComandoMenuFn fn) {
@@ -46,14 +51,19 @@ void SetComandoMenu(const std::string& item, ComandoMenuFn fn) {
 bool HayVentana(const std::string& destino) { return !destino.empty() && Ventanas().count(destino) > 0; }
 
 int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption) {
+    return AbreVentana(destino, parent, caption, ArgsVentana{});
+}
+
+int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption,
+                    const ArgsVentana& args) {
     const auto it = destino.empty() ? Ventanas().end() : Ventanas().find(destino);
     if (it == Ventanas().end()) {
         MsgNoDisponible(caption);
         return 0;
     }
     // A copy: the window may register or remove windows while it is open.
-    const AbreVentanaFn fn = it->second;
-    return fn(parent);
+    const AbreVentanaArgsFn fn = it->second;
+    return fn(parent, args);
 }
 
 ComandoMenuFn ComandoMenu(const std::string& item) {

@@ -1,0 +1,9 @@
+// The windows of this module, registered under the names the main window's
+// commands and the other modules' windows open them by (ui/MenuComandos.h).
+#pragma once
+
+namespace qsr {
+
+void RegistraVentanasReportes();
+
+}  // namespace qsr
