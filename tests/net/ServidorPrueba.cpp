@@ -85,6 +85,11 @@ void ServidorPrueba::Ruta(const std::string& destino, RespuestaPrueba r) {
     rutas_[destino] = std::move(r);
 }
 
+void ServidorPrueba::RutaSi(const std::string& destino, const std::string& contiene, RespuestaPrueba r) {
+    std::lock_guard<std::mutex> l(m_);
+    rutasSi_.push_back({{destino, contiene}, std::move(r)});
+}
+
 std::vector<PeticionHttp> ServidorPrueba::Peticiones() const {
     std::lock_guard<std::mutex> l(m_);
     return peticiones_;
@@ -123,7 +128,7 @@ void ServidorPrueba::Conversa(int fd) {
     char buf[4096];
     auto lee = [&]() {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0) return false;
+        if (::poll(&p, 1, 500) <= 0) return false;
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) return false;
         datos.append(buf, static_cast<size_t>(n));
@@ -165,10 +170,18 @@ void ServidorPrueba::Conversa(int fd) {
     {
         std::lock_guard<std::mutex> l(m_);
         peticiones_.push_back(pet);
-        auto it = rutas_.find(pet.destino);
-        if (it != rutas_.end()) {
+        bool hallada = false;
+        for (const auto& [clave, resp] : rutasSi_) {
+            if (clave.first == pet.destino && pet.cuerpo.find(clave.second) != std::string::npos) {
+                r = resp;
+                hallada = true;
+                break;
+            }
+        }
+        const auto it = rutas_.find(pet.destino);
+        if (!hallada && it != rutas_.end()) {
             r = it->second;
-        } else {
+        } else if (!hallada) {
             r.estado = 404;
             r.cuerpo = "<html><body>no encontrado</body></html>";
         }

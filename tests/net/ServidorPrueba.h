@@ -45,6 +45,9 @@ public:
     // The answer to a request target (path and query, exact); other targets
     // get 404.
     void Ruta(const std::string& destino, RespuestaPrueba r);
+    // The answer to a request to the target whose body holds the text;
+    // these are looked at before the plain targets.
+    void RutaSi(const std::string& destino, const std::string& contiene, RespuestaPrueba r);
     std::vector<PeticionHttp> Peticiones() const;
     size_t NumPeticiones() const;
 
@@ -60,6 +63,7 @@ private:
     std::atomic<bool> fin_{false};
     mutable std::mutex m_;
     std::map<std::string, RespuestaPrueba> rutas_;
+    std::vector<std::pair<std::pair<std::string, std::string>, RespuestaPrueba>> rutasSi_;
     std::vector<PeticionHttp> peticiones_;
     std::thread hilo_;
 };

@@ -151,6 +151,8 @@ std::string SiguienteFila(const std::string& seccion, int32_t& pos) {
 }
 
 bool NumeroCelda(const std::string& texto, double& valor) {
+    // A cell without digits holds no number, not a zero.
+    if (texto.find_first_of("0123456789") == std::string::npos) return false;
     double v = 0;
     try {
         v = Val(texto);

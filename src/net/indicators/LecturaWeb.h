@@ -66,8 +66,8 @@ int32_t BuscaTexto(const std::string& texto, const std::string& que, int32_t sta
 std::string SiguienteFila(const std::string& seccion, int32_t& pos);
 
 // The leading number of a cell's text (the rule of Val: blanks skipped, a
-// sign, digits, one ".", an exponent); false when the number does not fit
-// a double (it is no value then, not an error).
+// sign, digits, one ".", an exponent); false when the text has no digit or
+// the number does not fit a double (no value then, not an error).
 bool NumeroCelda(const std::string& texto, double& valor);
 // The same rounded to a whole number, halves to even; false when it falls
 // outside min..max.

@@ -84,6 +84,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
 
     // Eleven rows of three day/value pairs: row r holds days r, r + 10 and
     // r + 20; row 11 only day 31, in its third pair.
+    std::array<bool, 32> leido{};
     auto guarda = [&](const std::string& celda, int32_t dia) {
         UfDia& d = dias[static_cast<size_t>(dia)];
         if (celda.empty()) return;
@@ -91,6 +92,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
         if (!NumeroChileno(celda, v)) return;
         d.Valor = v;
         d.Ok = true;
+        leido[static_cast<size_t>(dia)] = true;
     };
     for (int32_t fila = 1; fila <= 11; ++fila) {
         dias[static_cast<size_t>(fila + 20)] = UfDia{};
@@ -114,12 +116,13 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
         guarda(XmlTag(tr, "td", 3), fila + 20);
     }
 
+    // Only the days read now are checked; the others are the caller's.
     std::array<double, 32> valores{};
     std::array<bool, 32> ok{};
     int leidos = 0;
     for (size_t d = 1; d < dias.size(); ++d) {
         valores[d] = dias[d].Valor;
-        ok[d] = dias[d].Ok;
+        ok[d] = leido[d];
         leidos += ok[d] ? 1 : 0;
     }
     if (leidos == 0) {
@@ -129,6 +132,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
     const std::string rango = FiltraSerie(valores, ok, ufReferencia, kMinUFWeb, kMaxUFWeb);
     int quedan = 0;
     for (size_t d = 1; d < dias.size(); ++d) {
+        if (!leido[d]) continue;
         dias[d].Valor = valores[d];
         dias[d].Ok = ok[d];
         quedan += ok[d] ? 1 : 0;
