@@ -180,6 +180,16 @@ TEST(Sha1, FipsVectorsAndUtf8Texts) {
     EXPECT_EQ(Sha1HexText("").size(), 40u);
 }
 
+std::string Base64Encode(const std::string& b, int32_t linea) {
+    return CBase64::Encode(b, static_cast<int32_t>(b.size()), linea);
+}
+std::string Base64Decode(const std::string& t) {
+    std::string out;
+    const int32_t n = CBase64::DecodeTxt(t, out);
+    EXPECT_EQ(n, static_cast<int32_t>(out.size()) + 1);
+    return out;
+}
+
 TEST(Base64, Rfc4648VectorsAndLineBreaks) {
     const char* claros[] = {"", "f", "fo", "foo", "foob", "fooba", "foobar"};
     const char* codigos[] = {"", "Zg==", "Zm8=", "Zm9v", "Zm9vYg==", "Zm9vYmE=", "Zm9vYmFy"};
@@ -204,6 +214,16 @@ TEST(Base64, Rfc4648VectorsAndLineBreaks) {
     EXPECT_EQ(Base64Decode("Zg==Zm8="), std::string("f\x06" "f"));
     EXPECT_EQ(Base64Decode("Zm9"), "fo");
     EXPECT_EQ(Base64Decode("Z"), "");
+
+    // Only the bytes asked for; the text members use Windows-1252 bytes;
+    // Decode ends its bytes with a zero.
+    EXPECT_EQ(CBase64::Encode("foobar", 3, 0), "Zm9v");
+    EXPECT_EQ(CBase64::EncodeTxt("ñ", 0), "8Q==");
+    std::vector<uint8_t> v;
+    EXPECT_EQ(CBase64::Decode("8Q==", v), 2);
+    EXPECT_EQ(v, (std::vector<uint8_t>{0xF1, 0}));
+    EXPECT_EQ(CBase64::Decode("", v), 1);
+    EXPECT_EQ(v, std::vector<uint8_t>{0});
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(Previred, PagesThatDoNotServe) {
     EXPECT_FALSE(Previred_TasasAFP(kAbril2024, tasas, kSufijo, true, &e));
     EXPECT_EQ(Sink().Last(), "La página de Previred no tiene datos para Abril 2024\r\n" + std::string(kSufijo));
     EXPECT_EQ(e.Mensaje(),
-              "No se pudo leer las tasas AFP de Abril 2024: la página de Previred aún no tiene los datos de Abril "
+              "No se pudieron leer las tasas AFP de Abril 2024: la página de Previred aún no tiene los datos de Abril "
               "2024.");
     // For the current month the message says when to look again.
     SetClockForTests(DaysFromCivil(2024, 4, 8));

@@ -1,7 +1,11 @@
 // The Base64 codec (see Base64.h).
 #include "net/crypto/Base64.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+
+#include "platform/Cp1252.h"
 
 namespace qsr {
 
@@ -19,9 +23,9 @@ std::array<uint8_t, 256> Inversa() {
 
 }  // namespace
 
-std::string Base64Encode(const std::string& bytes, int32_t lineLen) {
+std::string CBase64::Encode(const std::string& bytes, int32_t cbTxt, int32_t lineLen) {
     std::string out;
-    const size_t n = bytes.size();
+    const size_t n = cbTxt <= 0 ? 0 : std::min(bytes.size(), static_cast<size_t>(cbTxt));
     const size_t enteros = n - n % 3;
     out.reserve(n / 3 * 4 + 4 + (lineLen > 0 ? n / 3 * 4 / static_cast<size_t>(lineLen) * 2 : 0));
     int64_t cuenta = 0;
@@ -53,7 +57,9 @@ std::string Base64Encode(const std::string& bytes, int32_t lineLen) {
     return out;
 }
 
-std::string Base64Decode(const std::string& text) {
+namespace {
+
+std::string Decodifica(const std::string& text) {
     static const std::array<uint8_t, 256> inversa = Inversa();
     std::string out;
     out.reserve(text.size() / 4 * 3 + 3);
@@ -77,6 +83,25 @@ std::string Base64Decode(const std::string& text) {
         k = (k + 1) % 4;
     }
     return out;
+}
+
+}  // namespace
+
+std::string CBase64::EncodeTxt(const std::string& inTxt, int32_t oLen) {
+    const std::string b = Utf8ToCp1252(inTxt);
+    return Encode(b, static_cast<int32_t>(std::min<size_t>(b.size(), INT32_MAX)), oLen);
+}
+
+int32_t CBase64::Decode(const std::string& inTxt64, std::vector<uint8_t>& outTxt) {
+    const std::string b = Decodifica(inTxt64);
+    outTxt.assign(b.begin(), b.end());
+    outTxt.push_back(0);
+    return static_cast<int32_t>(b.size()) + 1;
+}
+
+int32_t CBase64::DecodeTxt(const std::string& inTxt64, std::string& outTxt) {
+    outTxt = Decodifica(inTxt64);
+    return static_cast<int32_t>(outTxt.size()) + 1;
 }
 
 }  // namespace qsr

@@ -228,8 +228,12 @@ std::optional<std::vector<uint8_t>> CRijndael::Hex2Byte(const std::string& hexDa
     return out;
 }
 
+std::optional<std::vector<uint8_t>> CRijndael::EncryptString2Byte(const std::string& buf, const std::string& key) {
+    return EncryptData(Bytes1252(buf), Bytes1252(key));
+}
+
 std::string CRijndael::EncryptString(const std::string& buf, const std::string& key) {
-    const auto cifrado = EncryptData(Bytes1252(buf), Bytes1252(key));
+    const auto cifrado = EncryptString2Byte(buf, key);
     if (!cifrado) return std::string();
     return Byte2Hex(*cifrado);
 }

@@ -51,6 +51,9 @@ public:
     // The hex of the enciphered text (UTF-8 in, Windows-1252 bytes
     // enciphered); "" when it cannot be enciphered.
     static std::string EncryptString(const std::string& buf, const std::string& key);
+    // The same giving the cipher bytes; std::nullopt when it cannot be
+    // enciphered.
+    static std::optional<std::vector<uint8_t>> EncryptString2Byte(const std::string& buf, const std::string& key);
     // The text back as UTF-8; "" for a text that is not hex of whole
     // blocks, a wrong key or a message without its zero byte.
     static std::string DecryptString(const std::string& buf, const std::string& key);

@@ -59,7 +59,8 @@ char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 }  // namespace
 
 std::string EstadoLectura::Mensaje() const {
-    std::string m = "No se pudo leer " + valor + " de " + periodo;
+    const bool plural = valor.rfind("los ", 0) == 0 || valor.rfind("las ", 0) == 0;
+    std::string m = std::string(plural ? "No se pudieron leer " : "No se pudo leer ") + valor + " de " + periodo;
     if (!motivo.empty()) m += ": " + motivo;
     if (m.back() != '.') m += '.';
     return m;

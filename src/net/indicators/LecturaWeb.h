@@ -24,7 +24,8 @@ struct EstadoLectura {
     std::string valor;    // "la UF", "las tasas AFP", ...
     std::string periodo;  // "Marzo 2019", or the year for the yearly tables
     std::string motivo;   // why it failed; empty when ok
-    // "No se pudo leer <valor> de <periodo>: <motivo>."
+    // "No se pudo leer <valor> de <periodo>: <motivo>." ("No se pudieron
+    // leer" for "los ..." and "las ...").
     std::string Mensaje() const;
 };
 

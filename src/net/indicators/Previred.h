@@ -9,6 +9,8 @@
 // A page shorter than 1,000 bytes is unreadable.  Messages are shown only
 // with show set; failures always go to the log, and estado (when given)
 // says what happened in every case.
+// With show set they run on the user-interface thread (MsgLog); without it
+// they may run on any thread.
 #pragma once
 
 #include <cstdint>

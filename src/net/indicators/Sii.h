@@ -6,6 +6,8 @@
 // No address of an official page is kept: each reader asks the maker's
 // DocsRemu.asp where the page is (LecturaWeb.h).  Pages are scanned as text
 // between markers; no HTML parser.  The readers show their own messages.
+// Messages go through MsgLog, so a reader that may show one runs on the
+// user-interface thread.
 #pragma once
 
 #include <array>
