@@ -73,11 +73,14 @@ TEST(Rijndael, StringsFollowTheStoredFrame) {
     EXPECT_EQ(CRijndael::EncryptString(std::string(28, 'x'), "k").size(), 128u);
 }
 
-// A password as the mail-account table keeps it: five blanks either side,
-// the account name as key.
 TEST(Rijndael, StoredPasswordIsReadBack) {
-    const std::string passw = CifraAMano("     Secreto#2019     ", "remuneraciones@empresa.cl");
-    EXPECT_EQ(passw.size(), 64u);
+    // Stored values: the table's Passw (five blanks either side) and the
+    // INI file's passw (ten), keyed by the account name.
+    const std::string passw = "14C2EBEB5E913A14548DF75E144354AA03FEC459375DE6E5C143B450591D0BA4";
+    EXPECT_EQ(passw, CifraAMano("     Secreto#2019     ", "remuneraciones@empresa.cl"));
+    EXPECT_EQ(CRijndael::DecryptString("63E5CBC8AF0D2EF5D96EA403FE5105AB1D4180F5F5EA7575770A844C6E38B58C",
+                                       "juan.perez"),
+              "          clave          ");
     EXPECT_EQ(CRijndael::DecryptString(passw, "remuneraciones@empresa.cl"), "     Secreto#2019     ");
     // Lower-case hex reads the same; another key reads nothing.
     std::string minus = passw;
