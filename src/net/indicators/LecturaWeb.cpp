@@ -183,6 +183,7 @@ std::string NombreMesAno(int32_t ano, int32_t mes) {
 }
 
 void AnotaFallaLectura(const EstadoLectura& estado) {
+    WriteLog("AnotaFallaLectura: " + estado.Mensaje());
     std::lock_guard<std::mutex> l(MutexFallas());
     auto& f = Fallas();
     f.push_back(estado);

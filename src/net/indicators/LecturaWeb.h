@@ -83,7 +83,7 @@ std::string NombreMesAno(int32_t ano, int32_t mes);
 
 // The values the installed readers could not obtain, oldest first, since
 // the last time they were taken; taking them empties the list.  The list
-// keeps at most the last 100.
+// keeps at most the last 100; each one noted is also logged.
 void AnotaFallaLectura(const EstadoLectura& estado);
 std::vector<EstadoLectura> TomaFallasLectura();
 // The list as one message: a heading line and one line per value.
