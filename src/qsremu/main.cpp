@@ -1,5 +1,6 @@
 // QsRemu: the program.  Creates the application object, hands the window
 // layer's services (message box, event pump, clipboard) to the library and
+// the internet services to the company operations and the engine, and
 // runs the start-up sequence with the program's windows: the start window,
 // the login and the main window, which then drives the program.
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/Startup.h"
+#include "net/ServiciosRed.h"
 #include "ui/QtMsgSink.h"
 #include "ui/employees/RegistroEmpleados.h"
 #include "ui/filings/RegistroArchivos.h"
@@ -39,6 +41,7 @@ void RegistraModulos() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qsr::InstallUiServices();
+    qsr::InstalaServiciosRed();
     RegistraModulos();
 
     std::vector<std::string> args;
