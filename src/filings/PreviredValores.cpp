@@ -12,7 +12,6 @@
 #include "db/SqlBuilders.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
-#include "platform/Cp1252.h"
 
 namespace qsr {
 
