@@ -151,10 +151,10 @@ namespace prev {
 GenPrev::GenPrev(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs, ResultadoArchivo& res)
     : ctx_(ctx), op_(op), obs_(obs), res_(res) {}
 
-void GenPrev::Aviso(TipoAviso tipo, const std::string& texto) { Informa({tipo, texto}); }
+void GenPrev::Avisa(TipoAviso tipo, const std::string& texto) { Informa({tipo, texto}); }
 
 void GenPrev::Corre() {
-    // 1. Month values.
+    // Month values.
     anoMes_ = op_.anoMes;
     const int ano = anoMes_ / 100, mes = anoMes_ % 100;
     periodo_ = Format(mes, "00") + std::to_string(ano);
@@ -165,25 +165,25 @@ void GenPrev::Corre() {
     // not set by bracket and stops at that check.
     if (!LoadMesEmpr(ctx_, anoMes_, mes_)) mes_ = MesEmpr{};
 
-    // 2. Checks before the run.
+    // Checks before the run.
     if (!Chequeos()) return;
 
-    // 4. Output folder; the file itself is written once complete.
+    // Output folder; the file itself is written once complete.
     res_.ruta = RutaArchivoPrevired(ctx_, op_, false);
     std::error_code ec;
     fs::create_directories(CarpetaPrevired(op_), ec);
     if (ec) {
-        Aviso(TipoAviso::Advertencia, "No se pudo crear la carpeta " + CarpetaPrevired(op_) + kCrLf + ec.message());
+        Avisa(TipoAviso::Advertencia, "No se pudo crear la carpeta " + CarpetaPrevired(op_) + kCrLf + ec.message());
         return;
     }
 
-    // 5, 6. Preparation and the employer salaries without accident insurance.
+    // Preparation and the employer salaries without accident insurance.
     RegistroPorDefecto();
     obs_.Limpia();
     ObservaPatronales();
     LeeLey21227Repetidos();
 
-    // 7, 8. The selection and the worker loop.
+    // The selection and the worker loop.
     DbParams p;
     for (int i = 0; i < 2; ++i) p.emplace_back(ctx_.empresa.idEmpresa);
     p.emplace_back(anoMes_);
@@ -199,7 +199,7 @@ void GenPrev::Corre() {
         if (Num("RolPrivado") != 0 && !ctx_.usuario.RolPrivado) {
             if (!avisoRolPrivado_) {
                 avisoRolPrivado_ = true;
-                Aviso(TipoAviso::Informacion,
+                Avisa(TipoAviso::Informacion,
                       "Hay empleados que están clasificados como Rol Privado que no serán incluidos en el archivo.");
             }
             continue;
@@ -236,65 +236,65 @@ void GenPrev::Corre() {
     }
     CloseRs(rs_);
 
-    // 9. The file, then the closing messages.
+    // The file, then the closing messages.
     res_.ok = EscribeArchivo();
     if (res_.ok) MensajesFinales();
 }
 
 bool GenPrev::Chequeos() {
     const int32_t idEmpresa = ctx_.empresa.idEmpresa;
-    // 1. COVID-19 insurance paid outside Previred.
+    // COVID-19 insurance paid outside Previred.
     if (anoMes_ >= 202106 && (mes_.idCiaCovid == 0 || mes_.idCiaCovid == 255)) {
         Consulta q("SELECT idEmpl FROM Sueldos WHERE idEmpresa=? And AnoMes=? And SegCovid > 0",
                    {DbValue(idEmpresa), DbValue(anoMes_)});
         if (!q.Eof()) {
             if (mes_.idCiaCovid == 255)
-                Aviso(TipoAviso::Informacion,
+                Avisa(TipoAviso::Informacion,
                       "Recuerde que este mes debe pagar el Seguro COVID-19 directamente en la compañia de su elección, "
                       "ya que no se seleccionó ninguna de las compañias que tiene convenio con Previred.");
             else
-                Aviso(TipoAviso::Advertencia,
+                Avisa(TipoAviso::Advertencia,
                       "No se ha seleccionado la compañia para el Seguro COVID-19, esto debe hacerlo en los Parámetros "
                       "Mensuales.");
         }
     }
-    // 2. Salary rows without a stored payslip.
+    // Salary rows without a stored payslip.
     AvisoSinLiqExport(idEmpresa, anoMes_, op_.idCCosto, true);
-    // 3. The Caja's code.
+    // The Caja's code.
     if (mes_.idCCAF > 0) {
         if (TrimBlanks(mes_.CodCCAF).empty()) {
-            Aviso(TipoAviso::Advertencia, "Falta ingresar el código de la CCAF (" + mes_.CCAF + ").");
+            Avisa(TipoAviso::Advertencia, "Falta ingresar el código de la CCAF (" + mes_.CCAF + ").");
             return false;
         }
         codCCAF_ = mes_.CodCCAF;
     } else {
         codCCAF_ = " ";
     }
-    // 4. Family allowance by bracket and number of dependants.
+    // Family allowance by bracket and number of dependants.
     if (!mes_.AsigFamPorTramo) {
-        Aviso(TipoAviso::Advertencia,
+        Avisa(TipoAviso::Advertencia,
               "Previred requiere que se indique el código del Tramo de Asignación Familiar y la cantidad de cargas, por "
               "lo tanto en los parámetros mensuales se debe seleccionar la opción 'Por tramo y número de cargas' y "
               "completar la información necesaria.");
         return false;
     }
-    // 5. The accident insurer's code.
+    // The accident insurer's code.
     if (mes_.CodMutual.empty()) {
-        Aviso(TipoAviso::Advertencia,
+        Avisa(TipoAviso::Advertencia,
               "Falta completar el código de Previded de la Mutual o ISL (" + ProperCase(mes_.Mutual) + ").");
         return false;
     }
     // Without the month's UF the substitute income (field 31) would be
     // negative: no file rather than a wrong one.
     if (uf_ <= 0) {
-        Aviso(TipoAviso::Advertencia, "Falta el valor de la UF para " + FmtAnoMes(anoMes_, 0) + "." + kCrLf +
+        Avisa(TipoAviso::Advertencia, "Falta el valor de la UF para " + FmtAnoMes(anoMes_, 0) + "." + kCrLf +
                                           "No se generó el archivo, porque sin ella no se puede calcular la renta "
                                           "imponible sustitutiva (campo 31).");
         return false;
     }
-    // 6. Cost centres must exist in Previred as they are here.
+    // Cost centres must exist in Previred as they are here.
     if (op_.incluirCCostos && ItemsCCosto(ctx_, true).items.size() > 1)
-        Aviso(TipoAviso::Informacion,
+        Avisa(TipoAviso::Informacion,
               "Si usa Centros de Costo, en Previred debe ingresarlos en 'Datos Empresa' exactamente igual como están en "
               "el sistema, respetando mayúsculas, minúsculas y signos.");
     return true;
@@ -373,7 +373,7 @@ FinTrabajador GenPrev::Trabajador() {
         {100, &GenPrev::SeguroCesantia},  {103, &GenPrev::PagadorSubsidio}, {105, &GenPrev::CentroCosto},
     };
 
-    // 3. The worker starts.
+    // The worker starts.
     valido_ = true;
     excluido_ = false;
     extra_ = 0;
@@ -386,14 +386,14 @@ FinTrabajador GenPrev::Trabajador() {
     rutAnteriorTxt_ = rutTxt;
     noTerminado_ = Num("Finiquit") == 0;
 
-    // 4. Law 21.227: the worker is declared, with a warning.
+    // Law 21.227: the worker is declared, with a warning.
     if (Num("T21227") > 0) {
         l21227_ = kLinea21227;
         ++res_.ley21227;
         Observa("Acogido a Ley 21.227, podría tener advertencias al cargar el archivo en Previred.", false);
     }
 
-    // 5 to 7. The fields in file order.  A step that fails leaves the worker
+    // The fields in file order.  A step that fails leaves the worker
     // out with the field named, rather than a line with a wrong value.
     for (const Paso& paso : kPasos) {
         try {
@@ -416,10 +416,10 @@ FinTrabajador GenPrev::Trabajador() {
 // ---------------------------------------------------------------------------
 
 void GenPrev::FinValido() {
-    // 6.1 The main line is written when it carries a movement or an amount.
+    // The main line is written when it carries a movement or an amount.
     if (PrevValor(M(kPrevCodMov)) > 0) M(0) = "P";
     const bool montos = PrevLineaConMontos(rec_[0]);
-    // 6.2 A main line that is not written hands its worker data to the Law
+    // A main line that is not written hands its worker data to the Law
     // 21.227 line.
     if (!montos && PrevValor(M(kPrevCodMov)) == 0 && Tiene21227()) {
         if (PrevValor(M(22)) > 0) {
@@ -431,7 +431,7 @@ void GenPrev::FinValido() {
         for (int c = 85; c <= 89; ++c) L(c) = M(c);
         for (int c : {91, 30, 105}) L(c) = M(c);
     }
-    // 6.3 The additional health contribution of a leave month goes with the
+    // The additional health contribution of a leave month goes with the
     // suspension.
     if (PrevValor(M(kPrevCodMov)) == 3 && PrevValor(M(77)) == 0 && PrevValor(M(81)) > 0 && Tiene21227()) {
         L(81) = M(81);
@@ -440,7 +440,7 @@ void GenPrev::FinValido() {
 }
 
 void GenPrev::OrdenaYEscribe() {
-    // 7. Ordering by key (the hidden sorted list of the window).
+    // The lines in the order of their keys.
     std::vector<std::pair<std::string, int>> orden;
     if (!TrimBlanks(M(0)).empty()) orden.emplace_back(PrevClaveLinea(rec_, 0, l21227_), 0);
     for (int i = 1; i <= extra_; ++i) {
@@ -456,7 +456,7 @@ void GenPrev::OrdenaYEscribe() {
     }
     std::sort(orden.begin(), orden.end());
 
-    // 8. Final types and writing.
+    // Final types and writing.
     const std::string totalHaberes = op_.receptor == ReceptorArchivo::DTrabajo ? ";" + Leido("TotalHaberes") : "";
     for (size_t i = 0; i < orden.size(); ++i) {
         PrevLinea& l = rec_[static_cast<size_t>(orden[i].second)];
@@ -512,14 +512,14 @@ bool GenPrev::EscribeArchivo() {
     std::error_code ec;
     if (fs::is_regular_file(tmp, ec)) fs::remove(tmp, ec);
     WriteLog("GenFilePrevired: " + res_.ruta + ": " + texto);
-    Aviso(TipoAviso::Error, "No se pudo escribir el archivo " + res_.ruta + kCrLf + texto + kCrLf +
+    Avisa(TipoAviso::Error, "No se pudo escribir el archivo " + res_.ruta + kCrLf + texto + kCrLf +
                                 "El archivo anterior, si lo había, quedó sin cambios.");
     return false;
 }
 
 void GenPrev::MensajesFinales() {
     if (res_.ley21227 > 0)
-        Aviso(TipoAviso::Informacion,
+        Avisa(TipoAviso::Informacion,
               "ATENCIÓN" + kCrLf + kCrLf +
                   "Después de cargar el archivo en Previred NO debe ingresar a ver el detalle de cada trabajador, si lo "
                   "hace, Previred lo toma como ingreso manual y modifica los valores de la cotización de la AFP y SIS." +
@@ -527,16 +527,16 @@ void GenPrev::MensajesFinales() {
                   "Pruebe a usar el link 'Total Nómina por Centro de Costo', en la lista de las nóminas de Previred, "
                   "para revisar lo cargado.");
     if (res_.noAgregados > 0)
-        Aviso(TipoAviso::Advertencia,
+        Avisa(TipoAviso::Advertencia,
               "No se agregaron " + std::to_string(res_.noAgregados) + " registros, revise las observaciones.");
     if (res_.trabajadores == 0) {
-        Aviso(TipoAviso::Advertencia,
+        Avisa(TipoAviso::Advertencia,
               "No hay información para generar el archivo." + kCrLf + "Debe emitir las liquidaciones de sueldo.");
     } else if (res_.lineas == 0) {
-        Aviso(TipoAviso::Advertencia, "No se escribió ninguna línea en el archivo, porque ningún trabajador quedó "
+        Avisa(TipoAviso::Advertencia, "No se escribió ninguna línea en el archivo, porque ningún trabajador quedó "
                                       "incluido; revise las observaciones." + kCrLf + "Archivo: " + res_.ruta);
     } else {
-        Aviso(TipoAviso::Informacion,
+        Avisa(TipoAviso::Informacion,
               "El archivo para Previred ha sido generado en la siguiente ruta: " + kCrLf + kCrLf + res_.ruta);
     }
 }

@@ -73,7 +73,7 @@ private:
     void OrdenaYEscribe();
     void MensajesFinales();
     bool EscribeArchivo();
-    void Aviso(TipoAviso tipo, const std::string& texto);
+    void Avisa(TipoAviso tipo, const std::string& texto);
 
     // ---- worker ----
     // The selection's column as the database gives it (NULL numbers 0,

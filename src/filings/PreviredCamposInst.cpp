@@ -18,7 +18,7 @@
 
 namespace qsr::prev {
 
-// ---- 21.108: former regime, desahucio, Fonasa, ISL, Isapre ----
+// ---- former regime, desahucio, Fonasa, ISL, Isapre ----
 
 void GenPrev::ExCaja() {
     if (Num("Regimen") != 1) return;
@@ -133,7 +133,7 @@ void GenPrev::Isapre() {
     M(82) = "0";
 }
 
-// ---- 21.109: Caja, credits, mutual, unemployment insurance, cost centre ----
+// ---- Caja, credits, mutual, unemployment insurance, cost centre ----
 
 void GenPrev::CajaEmpresa() {
     if (mes_.idCCAF <= 0 || Num("Patronal") != 0) return;

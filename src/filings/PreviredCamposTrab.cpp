@@ -36,7 +36,7 @@ std::string FechaMov(int32_t dia) { return FormatDate(dia, "dd/mm/yyyy"); }
 
 }  // namespace
 
-// ---- 21.105: worker, period, days, movements, family allowance ----
+// ---- worker, period, days, movements, family allowance ----
 
 void GenPrev::CampoRut() {
     if (rut_ <= 0) throw QsrError(kErrTypeMismatch, "el RUT \"" + Leido("RUT") + "\" no es un número");
@@ -174,14 +174,14 @@ void GenPrev::CamposAsigFam() {
     M(23) = Leido("CargasRetro");
     if (Num("CargasRetro") > 0 && mes_.idCCAF < 1 && avisosCargasRetro_ < 3) {
         ++avisosCargasRetro_;
-        Aviso(TipoAviso::Advertencia,
+        Avisa(TipoAviso::Advertencia,
               "Previred no soporta las Cargas Retroactivas sin CCAF, éstas deben ser informadas vía papeleta.");
     }
     M(24) = "0";
     M(25) = Num("SubTrabJoven") != 0 ? "S" : "N";
 }
 
-// ---- 21.106: AFP, SIS, second account, substitute income, heavy work ----
+// ---- AFP, SIS, second account, substitute income, heavy work ----
 
 void GenPrev::BloqueAFP() {
     if (Num("IdAFP") <= 0) return;
@@ -268,7 +268,7 @@ void GenPrev::CamposTrabPesado() {
     if (Num("CotTPesado") > 0 && Num("ImponPrev") > 0) M(27) = Leido("ImponPrev");
 }
 
-// ---- 21.107: voluntary savings, COVID-19 insurance, voluntary affiliate ----
+// ---- voluntary savings, COVID-19 insurance, voluntary affiliate ----
 
 void GenPrev::ContratosAPVI() {
     int cursor = 0;

@@ -297,3 +297,59 @@ TEST_F(CasosPrevired, HeavyWorkIndemnitySavingsAffiliateIslAndSecondAccount) {
     EXPECT_EQ(l[2][30], "5000");
     EXPECT_EQ(l[2][27], "0");
 }
+
+TEST_F(CasosPrevired, MonthWithoutCajaAndCovidInsurerOutsidePrevired) {
+    Exec("UPDATE AnoMesEmpr SET idCaja=0, idCiaCovid=255");
+    for (int32_t id = 1; id <= 4; ++id) {
+        TrabajadorPrueba t = Simple(id, std::to_string(11111110 + id) + "-1", "PÉREZ");
+        t.resumen["CargasRetro"] = 8000;
+        t.resumen["AsigFamiliar"] = 12000;
+        t.resumen["MontoCovid"] = 3000;
+        Inserta(t);
+    }
+    Exec("UPDATE Sueldos SET SegCovid=1 WHERE idEmpl=1");
+    Sink().answers = {vbOK};
+    const ResultadoArchivo r = Genera();
+    ASSERT_TRUE(r.ok);
+    // The insurer outside Previred is paid directly: a reminder and no
+    // COVID-19 line; retroactive loads without a Caja are told three times.
+    EXPECT_EQ(Sink().shown[0].text,
+              "Recuerde que este mes debe pagar el Seguro COVID-19 directamente en la compañia de su elección, ya que no "
+              "se seleccionó ninguna de las compañias que tiene convenio con Previred.");
+    int retro = 0;
+    for (const auto& s : Sink().shown)
+        retro += s.text == "Previred no soporta las Cargas Retroactivas sin CCAF, éstas deben ser informadas vía papeleta.";
+    EXPECT_EQ(retro, 3);
+    const auto l = Lineas(ReadFileBytes(r.ruta));
+    ASSERT_EQ(l.size(), 4u);
+    // Without a Caja: no Caja code or base, the family allowance as the
+    // employer's credit (field 73), the retroactive loads kept.
+    EXPECT_EQ(l[0][23], "8000");
+    EXPECT_EQ(l[0][40], "0");
+    EXPECT_EQ(l[0][73], "12000");
+    EXPECT_EQ(l[0][83], "0");
+    EXPECT_EQ(l[0][84], "0");
+    EXPECT_EQ(l[0][91], "0");
+}
+
+TEST_F(CasosPrevired, SameRutTwiceAndAnUnreadableRut) {
+    // Two contracts of one person: the second record's main line is "02".
+    Inserta(Simple(1, "11111111-1", "PÉREZ"));
+    Inserta(Simple(2, "11111111-B", "PÉREZ"));
+    Exec("UPDATE Empleados SET Rut='11111111-1', Codigo='B', FIngreso=FIngreso+1 WHERE idEmpl=2");
+    Inserta(Simple(3, "SIN RUT", "LARA"));
+    Sink().answers = {vbOK};
+    const ResultadoArchivo r = Genera();
+    ASSERT_TRUE(r.ok);
+    const auto l = Lineas(ReadFileBytes(r.ruta));
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0][14], "00");
+    EXPECT_EQ(l[1][1], "11111111");
+    EXPECT_EQ(l[1][14], "02");
+    // A failing field leaves the worker out, naming the field.
+    ASSERT_EQ(obs.filas.size(), 1u);
+    EXPECT_EQ(obs.filas[0].empleado, "Lara Soto, Ana");
+    EXPECT_EQ(obs.filas[0].observacion,
+              "No se pudo obtener el campo 1 (RUT): el RUT \"SIN RUT\" no es un número. No se incluyó en el archivo.");
+    EXPECT_EQ(r.noAgregados, 1);
+}

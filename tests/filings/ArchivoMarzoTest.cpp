@@ -303,10 +303,13 @@ TEST_F(ArchivoMarzo, DirectorateFileAddsTotalEarnings) {
 }
 
 TEST_F(ArchivoMarzo, TwoRunsGiveTheSameBytesAndYesLeavesTheEmployerOut) {
+    const double cambios = Num("SELECT total_changes() as N");
     const ResultadoArchivo a = Genera(false);
     const std::string primera = ReadFileBytes(a.ruta);
     const ResultadoArchivo b = Genera(false);
     EXPECT_EQ(ReadFileBytes(b.ruta), primera);
+    // Making the file writes nothing to the database.
+    EXPECT_EQ(Num("SELECT total_changes() as N"), cambios);
 
     // Answered Yes, the employer's salary is neither written nor counted.
     const ResultadoArchivo c = Genera(true);
