@@ -757,6 +757,10 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    // The files keep the engine's rollback journal (the default; no other
+    // mode is ever set): only with it does a transaction that writes a
+    // company file and the attached common file (the month close) commit
+    // both or neither.  In WAL mode each file would commit on its own.
     RegisterSqliteFunctions(db);
     auto conn = std::make_shared<SqliteDatabase>(db, path, options.connect, options.readOnly);
     // Reading the schema tells a file of another kind at once.

@@ -187,6 +187,32 @@ TEST_F(EmpDbTest, MissingCompanyFileIsRefusedNeverRecreated) {
     EXPECT_TRUE(Exists(path));
 }
 
+// A new company's file appears under its name only whole, filled; a file
+// already there (a creation stopped before its row was stored) is kept
+// aside, never overwritten nor taken for the new company's.
+TEST_F(EmpDbTest, NewCompanyFileIsPutInPlaceWhole) {
+    OpenCommon();
+    const std::string path = EmpPath("76123456", 9);
+    WriteFileBytes(path, "lo que había");
+    auto llena = [](const DbRef& db) { db->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (9, 202404)"); };
+    ASSERT_TRUE(CreaArchivoEmpresa(path, llena));
+    EXPECT_EQ(ReadFileBytes(path + "_01"), "lo que había");
+    EXPECT_FALSE(Exists(path + ".creando"));
+    {
+        DbRef db = OpenDatabase(path);
+        EXPECT_EQ(db->Query("SELECT count(*) FROM AnoMesEmpr WHERE AnoMes=202404").values.at(0).Lng(), 1);
+        db->Close();
+    }
+    EXPECT_TRUE(Sink().shown.empty());
+
+    // Filling it fails: no file is left under the name, nor half a one beside it.
+    const std::string otro = EmpPath("76123457", 10);
+    EXPECT_FALSE(CreaArchivoEmpresa(otro, [](const DbRef& db) { db->Execute("INSERT INTO NoExiste VALUES (1)"); }));
+    EXPECT_FALSE(Exists(otro));
+    EXPECT_FALSE(Exists(otro + ".creando"));
+    EXPECT_EQ(Sink().shown.size(), 1u);
+}
+
 // An empty file where a company's file should be is a damaged file, not a
 // new empty company: refused with the engine's message, left as it is.
 TEST_F(EmpDbTest, EmptyCompanyFileIsRefusedAsDamaged) {

@@ -87,7 +87,7 @@ FrmCompactDb::FrmCompactDb(QWidget* parent, DbRef& db) : QDialog(parent), db_(db
     todo->addLayout(datos);
     todo->addStretch(1);
     todo->addLayout(botones);
-    resize(620, 230);
+    resize(620, 200);
 
     la_Last->setText(QStr(LastCompactCaption()));
     const std::string nombre = db_ ? db_->Name() : std::string();
