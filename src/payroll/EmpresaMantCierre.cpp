@@ -108,8 +108,9 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
     // What comes from outside is fetched before anything is written, so no
     // transaction waits on a web service; the rows of both files then go in
     // one transaction.
-    const ValoresMesSiguiente valores = ObtieneMesSiguiente(ctx, AnoMesAdd(mes, 1));
+    ValoresMesSiguiente valores;
     try {
+        valores = ObtieneMesSiguiente(ctx, AnoMesAdd(mes, 1));
         DbTransaction t(DbSession.Db);
         r = CierraMesFilas(ctx.empresa.idEmpresa, mes, ctx.opciones.NoVigAuto);
         if (r.ok) {
