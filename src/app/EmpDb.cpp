@@ -1,8 +1,13 @@
 // Company database files (see EmpDb.h).
 #include "app/EmpDb.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
@@ -11,6 +16,7 @@
 #include "common/Ini.h"
 #include "common/Log.h"
 #include "common/Msg.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
@@ -84,7 +90,88 @@ std::string FileRut(const std::string& rut, int32_t idEmpresa) {
     return numText;
 }
 
+// The message for a company whose file is missing: the expected file, the
+// folder when it is gone too, and the files beside it that carry its name
+// (set aside by a deletion, compaction backups), from which it may be
+// restored.
+void ReportaArchivoFaltante(const std::string& path) {
+    const fs::path file(path);
+    const fs::path folder = file.parent_path();
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const bool folderExists = fs::is_directory(folder, ec);
+    std::vector<std::string> beside;
+    if (folderExists) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+            const std::string n = entry.path().filename().string();
+            if (n.size() > name.size() && n.compare(0, name.size(), name) == 0) beside.push_back(n);
+        }
+        std::sort(beside.begin(), beside.end());
+    }
+    std::string text = "No se encontró el archivo de datos de la empresa:\r\n" + path;
+    if (!folderExists) text += "\r\n(tampoco existe la carpeta " + folder.string() + ")";
+    if (!beside.empty()) {
+        text += "\r\n\r\nEn la misma carpeta hay:";
+        for (const std::string& n : beside) text += "\r\n    " + n;
+    }
+    text += "\r\n\r\nLa empresa no se abrió. Recupere el archivo desde un respaldo y vuelva a abrirla.";
+    WriteLog("OpenEmpDb: no existe el archivo de la empresa " + path);
+    Informa({TipoAviso::Advertencia, text});
+}
+
+void RemoveWithCompanions(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal", "-shm", ""}) fs::remove(path + suffix, ec);
+}
+
+// The folder entry of a rename reaches the disk before the row that needs it
+// is committed.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
+
+bool CreaArchivoEmpresa(const std::string& path, const std::function<void(const DbRef&)>& llena) {
+    const fs::path file(path);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);  // a failure shows when the file is made
+    const std::string temp = path + ".creando";
+    RemoveWithCompanions(temp);
+    auto falla = [&](int32_t number, const std::string& what) {
+        RemoveWithCompanions(temp);
+        WriteLog("CreaArchivoEmpresa: Error " + std::to_string(number) + ", " + what + ", " + path);
+        Informa({TipoAviso::Advertencia, "Error " + std::to_string(number) + ", " + what + "\r\n" + path});
+        return false;
+    };
+    try {
+        NewCompanyDatabase(temp);
+        DbRef db = OpenDatabase(temp);
+        {
+            DbTransaction t(db);
+            if (llena) llena(db);
+            t.Commit();
+        }
+        db->Close();
+    } catch (const QsrError& e) {
+        return falla(e.Number(), e.what());
+    } catch (const std::exception& e) {
+        return falla(kErrInternal, e.what());
+    }
+    if (Exists(path)) {
+        const std::string aside = CompactBackupName(path);
+        if (aside.empty() || !RenameFile(path, aside))
+            return falla(58, "ya existe un archivo con ese nombre y no se pudo dejar aparte");
+        WriteLog("CreaArchivoEmpresa: el archivo que había se dejó como " + aside);
+    }
+    PuntoCritico("CreaArchivoEmpresa: archivo en su lugar");
+    if (!RenameFile(temp, path)) return falla(kErrInternal, "no se pudo dejar el archivo en su lugar");
+    SyncFolder(file.parent_path());
+    return true;
+}
 
 bool LinkComTables(std::string pwdConnect) {
     const std::string source = DbSession.DataDir + kComDbName;
@@ -99,7 +186,7 @@ bool LinkComTables(std::string pwdConnect) {
     return true;
 }
 
-bool OpenEmpDb(int32_t idEmpresa, bool /*nueva*/) {
+bool OpenEmpDb(int32_t idEmpresa, bool nueva) {
     if (idEmpresa == 0) return false;
     std::string rut;
     RecordsetPtr rs =
@@ -114,6 +201,14 @@ bool OpenEmpDb(int32_t idEmpresa, bool /*nueva*/) {
     const int32_t previousFecha = FechaDb;
 
     const std::string path = EmpFilePath(rut, idEmpresa);
+    if (!Exists(path)) {
+        if (!nueva) {
+            ReportaArchivoFaltante(path);
+            return false;
+        }
+        std::error_code ec;
+        fs::create_directories(fs::path(path).parent_path(), ec);  // a failure shows in the write test below
+    }
     if (!CreaArchivoSiFalta("OpenEmpDb", path, [](const std::string& p) { NewCompanyDatabase(p); })) return false;
     if (!TestWriteDir(path + "_txt", true)) return false;
 

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "db/DbEngine.h"
 
 namespace qsr {
 
@@ -27,12 +30,24 @@ extern const std::array<const char*, 27> kComTables;
 
 // Opens the company's own file as DbSession.Db: a RUT still stored with dots
 // or a dash is first normalised to its number (file renamed, row updated);
-// the file is created when missing; the common tables are linked and the
-// company ladder brought the file to this program's structure.  Only then is
-// the previous database closed.  False, with DbSession as it was before the
-// call, when any of it fails (each failure has been reported).  nueva tells
-// that the company was just created; it changes nothing.
+// the common tables are linked and the company ladder brought the file to
+// this program's structure.  Only then is the previous database closed.
+// False, with DbSession as it was before the call, when any of it fails
+// (each failure has been reported).  nueva tells that the company was just
+// created: only then is a missing file made (empty).  For any other company
+// a missing file (or Empresas folder) is refused with a message that names
+// the file and what lies beside it (a file set aside, a backup), since an
+// empty file would show the company without its data.
 bool OpenEmpDb(int32_t idEmpresa, bool nueva = false);
+
+// Makes the file of a company being created, complete, under its final
+// path: built under a temporary name from the schema, filled by llena on a
+// connection of its own in one transaction, then put in place in one
+// rename.  A file already under that path (left by a creation stopped
+// before its row was stored, or one a restored common file no longer knows)
+// is kept, renamed to the first free "_NN" beside it.  False after the log
+// line and the message when it failed; no file is then left under path.
+bool CreaArchivoEmpresa(const std::string& path, const std::function<void(const DbRef&)>& llena);
 
 // Links the common tables into DbSession.Db and makes the saved queries that
 // read them.  False when the first table cannot be linked (nothing else is

@@ -91,9 +91,9 @@ bool SaveIni(const std::string& file, const std::vector<std::string>& lines, con
         if (::access(path.c_str(), W_OK) != 0) return false;
         mode = st.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        // A new settings file is the owner's only, like the databases: the
+        // configuration file may hold the first superuser's password.
+        mode = 0600;
     }
     std::string text;
     for (const auto& l : lines) text += l + eol;

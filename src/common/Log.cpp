@@ -1,8 +1,11 @@
 #include "common/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "common/Clock.h"
@@ -74,9 +77,21 @@ void WriteLog(const std::string& text) {
         line += '\t';
         line += text;
         line += "\r\n";
-        // Opened and closed per line: the line is on disk when the call returns.
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        // Opened and closed per line: the line is on disk when the call
+        // returns.  The log names employees: a new file is the owner's only.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const char* p = line.data();
+            size_t left = line.size();
+            while (left > 0) {
+                const ssize_t put = ::write(fd, p, left);
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) break;
+                p += put;
+                left -= static_cast<size_t>(put);
+            }
+            ::close(fd);
+        }
     } catch (...) {
         // The log never fails its caller.
     }

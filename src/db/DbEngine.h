@@ -43,6 +43,8 @@ enum : int32_t {
     kDaoFieldExists = 3191,
     kDaoForeignKey = 3201,
     kDaoLocked = 3218,
+    kDaoDiskFull = 3035,    // the disk (or the file-size limit) is full
+    kDaoDiskIo = 3043,      // the disk or the network failed
     kDaoItemNotFound = 3265,
     kDaoIndexExists = 3284,
     kDaoNullField = 3314,
@@ -173,6 +175,10 @@ public:
     virtual void CommitTrans() = 0;
     virtual void Rollback() = 0;
     virtual int TransLevel() const = 0;
+    // True when the engine has rolled the open transaction back by itself
+    // (a full disk, an I/O error): every statement is refused until the
+    // caller has rolled back all its levels.
+    virtual bool TransactionLost() const { return false; }
 
     // Other files opened inside this connection (linked tables).
     virtual void Attach(const std::string& file, const std::string& alias) = 0;

@@ -64,8 +64,8 @@ const ErrorRule kErrorRules[] = {
     {SQLITE_NOTADB, nullptr, kDaoBadFormat, "Formato de base de datos no reconocido."},
     {SQLITE_CORRUPT, nullptr, kDaoBadFormat, "El archivo de la base de datos está dañado."},
     {SQLITE_MISMATCH, nullptr, kDaoTypeMismatch, "No coinciden los tipos de datos en la expresión."},
-    {SQLITE_IOERR, nullptr, 3043, "Error de disco o de red."},
-    {SQLITE_FULL, nullptr, 3035, "Se agotaron los recursos del sistema (disco lleno)."},
+    {SQLITE_IOERR, nullptr, kDaoDiskIo, "Error de disco o de red."},
+    {SQLITE_FULL, nullptr, kDaoDiskFull, "Se agotaron los recursos del sistema (disco lleno)."},
     {-1, nullptr, kDaoReserved, "Error del motor de base de datos."},
 };
 
@@ -265,9 +265,11 @@ public:
         sqlite3_close_v2(db_);
         db_ = nullptr;
         transLevel_ = 0;
+        lost_ = false;
     }
 
     int64_t Execute(const std::string& sql, const DbParams& params) override {
+        RefuseIfLost();
         Statement st = Acquire(sql);
         Bind(st.stmt, params);
         int rc;
@@ -275,7 +277,7 @@ public:
         }
         if (rc != SQLITE_DONE) {
             Release(st);
-            Fail(db_, rc);
+            FailStep(rc);
         }
         Release(st);
         const std::string word = FirstWord(sql);
@@ -290,6 +292,7 @@ public:
     }
 
     DbResult Query(const std::string& sql, const DbParams& params) override {
+        RefuseIfLost();
         Statement st = Acquire(sql);
         Bind(st.stmt, params);
         DbResult result;
@@ -310,7 +313,7 @@ public:
         }
         if (rc != SQLITE_DONE) {
             Release(st);
-            Fail(db_, rc);
+            FailStep(rc);
         }
         Release(st);
         // Expressions take the type of the values they gave.
@@ -360,6 +363,14 @@ public:
 
     void Rollback() override {
         if (transLevel_ == 0) NoTransaction();
+        if (lost_) {
+            // The engine has rolled the whole transaction back already: each
+            // level only unwinds, and the connection is usable again once
+            // the outermost one has.
+            if (--transLevel_ == 0) lost_ = false;
+            TouchSchema();
+            return;
+        }
         if (transLevel_ == 1) {
             Execute("ROLLBACK", {});
         } else {
@@ -373,6 +384,7 @@ public:
     }
 
     int TransLevel() const override { return transLevel_; }
+    bool TransactionLost() const override { return lost_; }
 
     void Attach(const std::string& file, const std::string& alias) override {
         Execute("ATTACH DATABASE ? AS " + QuoteIdent(alias), {DbValue(FileUri(file, readOnly_ ? "ro" : "rw"))});
@@ -505,6 +517,30 @@ private:
 
     [[noreturn]] void NoTransaction() {
         ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kSource);
+    }
+
+    // A failed step.  On some errors (a full disk, an I/O error) SQLite
+    // rolls the whole transaction back, not just the statement: from then
+    // on every statement is refused until the caller has unwound all its
+    // levels, so that nothing meant for the transaction is written outside
+    // it (a savepoint would otherwise start a new transaction of its own).
+    [[noreturn]] void FailStep(int rc) {
+        const int ext = sqlite3_extended_errcode(db_);
+        const DbError e = SqliteError(ext ? ext : rc, sqlite3_errmsg(db_));
+        if (transLevel_ > 0 && sqlite3_get_autocommit(db_) != 0) {
+            lost_ = true;
+            lostError_ = e;
+        }
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
+
+    void RefuseIfLost() {
+        if (!lost_) return;
+        ThrowDbError(lostError_.Number,
+                     "La base de datos revirtió la transacción en curso por un error anterior; no se grabó nada de "
+                     "ella. " + lostError_.Description,
+                     kSource, lostError_.HelpContext);
     }
 
     void CheckOpen() {
@@ -677,6 +713,8 @@ private:
     std::string connect_;
     bool readOnly_;
     int transLevel_ = 0;
+    bool lost_ = false;      // the engine rolled the open transaction back
+    DbError lostError_;      // the error that made it do so
     std::unordered_map<std::string, CacheEntry> cache_;
     std::list<std::string> lru_;
 };
@@ -688,6 +726,14 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
     namespace fs = std::filesystem;
     std::error_code ec;
     if (path.empty()) ThrowDbError(kDaoFileNotFound, "No se indicó el archivo de la base de datos.", kSource);
+    if (fs::exists(path, ec) && !options.create && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 &&
+        !ec) {
+        // The engine would take an empty file for a new, empty database; a
+        // data file of this program is never empty, so it is a damaged one.
+        const DbError e = SqliteError(SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB));
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
     if (!fs::exists(path, ec)) {
         if (!options.create || options.readOnly)
             ThrowDbError(kDaoFileNotFound, "No se encontró el archivo '" + path + "'.", kSource);
@@ -711,6 +757,10 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    // The files keep the engine's rollback journal (the default; no other
+    // mode is ever set): only with it does a transaction that writes a
+    // company file and the attached common file (the month close) commit
+    // both or neither.  In WAL mode each file would commit on its own.
     RegisterSqliteFunctions(db);
     auto conn = std::make_shared<SqliteDatabase>(db, path, options.connect, options.readOnly);
     // Reading the schema tells a file of another kind at once.

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/DbSession.h"
 #include "payroll/CalcEtapasInterno.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -46,6 +47,11 @@ bool CalcLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
             }
         }
     } catch (const QsrError& e) {
+        // A full or failing disk, or a transaction the database has rolled
+        // back, is the caller's to tell: a run stops whole on it.
+        if (e.Number() == kDaoDiskFull || e.Number() == kDaoDiskIo ||
+            (DbSession.Db && DbSession.Db->TransactionLost()))
+            throw;
         // An amount beyond what a payslip can hold, or a database that could
         // not be read or written: the payslip is abandoned, with one message.
         SetErr(e);

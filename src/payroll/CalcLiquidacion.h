@@ -15,7 +15,9 @@
 //
 // Questions and warnings go through the message sink (Confirma, Informa), which a batch
 // run or a test answers.  A database error or an amount beyond the 32-bit
-// range stops the calculation and is shown once (MsgErr).
+// range stops the calculation and is shown once (MsgErr); a full or failing
+// disk, or a transaction the database rolled back, is thrown to the caller
+// instead, which gives up its whole run with one message.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/DbEngine.h"
 #include "db/DbSession.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
@@ -40,35 +42,65 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     return true;
 }
 
+namespace {
+
+// A failure that no later employee can get past: the disk is full or
+// failing, or the database has rolled the run's transaction back.
+bool FalloDeDisco(int32_t numero) { return numero == kDaoDiskFull || numero == kDaoDiskIo; }
+
+}  // namespace
+
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                             const std::string& origen, const std::function<void(size_t, size_t)>& avance) {
     ResultadoCalcMes r;
-    // One file write for the whole run; each employee is a savepoint of it.
-    DbTransaction trans(DbSession.Db);
-    for (size_t i = 0; i < idEmpls.size(); ++i) {
-        RegLiquidacion& liq = ctx.gLiq;
-        liq.idEmpl = idEmpls[i];
-        liq.AnoMes = anoMes;
-        liq.Nombre.clear();
-        liq.Grabada = false;
-        bool ok = false;
-        try {
-            ok = CalcYGrabaLiq(ctx, liq, origen);
-        } catch (const QsrError& e) {
-            // One employee that cannot be read or stored does not stop the
-            // month: it is told and left without a new payslip.
-            SetErr(e);
-            WriteLog("CalcMesLiq: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
-                     std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
-            InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
+    auto detiene = [&](const std::string& causa) {
+        r.detenido = true;
+        r.error = causa;
+        r.grabadas = 0;
+        r.sinGrabar = idEmpls;
+        WriteLog("CalcMesLiq: cálculo de " + std::to_string(anoMes) + " detenido, " + causa);
+        Informa({TipoAviso::Advertencia, "El cálculo de " + FmtAnoMes(anoMes, 0) +
+                                             " se detuvo: no se grabó ninguna liquidación y el mes quedó como "
+                                             "estaba.\r\n\r\n" + causa});
+    };
+    try {
+        // One file write for the whole run; each employee is a savepoint of it.
+        DbTransaction trans(DbSession.Db);
+        for (size_t i = 0; i < idEmpls.size(); ++i) {
+            RegLiquidacion& liq = ctx.gLiq;
+            liq.idEmpl = idEmpls[i];
+            liq.AnoMes = anoMes;
+            liq.Nombre.clear();
+            liq.Grabada = false;
+            bool ok = false;
+            try {
+                ok = CalcYGrabaLiq(ctx, liq, origen);
+            } catch (const QsrError& e) {
+                if (DbSession.Db->TransactionLost() || FalloDeDisco(e.Number())) throw;
+                // One employee that cannot be read or stored does not stop the
+                // month: it is told and left without a new payslip.
+                SetErr(e);
+                WriteLog("CalcMesLiq: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
+                         std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
+                InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
+            }
+            if (!ok && (DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr))) {
+                // Every later employee would fail the same way: the run is
+                // given up whole (the transaction goes back as it unwinds).
+                detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.") : DbSession.LastErrText);
+                return r;
+            }
+            if (ok)
+                ++r.grabadas;
+            else
+                r.sinGrabar.push_back(liq.idEmpl);
+            if (avance) avance(i + 1, idEmpls.size());
         }
-        if (ok)
-            ++r.grabadas;
-        else
-            r.sinGrabar.push_back(liq.idEmpl);
-        if (avance) avance(i + 1, idEmpls.size());
+        trans.Commit();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        detiene(e.what());
     }
-    trans.Commit();
     return r;
 }
 

@@ -28,13 +28,18 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 struct ResultadoCalcMes {
     int32_t grabadas = 0;             // payslips stored
     std::vector<int32_t> sinGrabar;   // employees whose payslip was not stored
+    bool detenido = false;            // the run stopped and stored nothing
+    std::string error;                // why it stopped
 };
 
 // The month's calculation run: CalcYGrabaLiq for each employee in turn, in
 // the shared record ctx.gLiq, within one transaction for the whole run.  An
 // employee whose payslip fails is reported (its message shown) and the run
-// goes on with the next.  avance, when given, is told after each employee
-// how many of how many are done.
+// goes on with the next.  A full or failing disk, or a transaction the
+// database has rolled back, stops the run at once with one message: nothing
+// of the run is stored and the month stays as it was (detenido).  No
+// exception leaves the run.  avance, when given, is told after each
+// employee how many of how many are done.
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                             const std::string& origen,
                             const std::function<void(size_t hechos, size_t total)>& avance = {});

@@ -62,9 +62,6 @@ std::string FmtDescuento(const Consulta& q, const std::string& campo) {
 
 void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uint8_t estilo, TablaCamposDoc& t) {
     auto set = [&t](const std::string& tag, const std::string& valor) { SetDocField(tag, valor, t); };
-    // A document must never carry another employee's or another month's
-    // figures: everything this routine owns starts at the no-data marker.
-    for (const char* tag : kTagsEmpleado) set(tag, "");
 
     const std::string emp = std::to_string(ctx.empresa.idEmpresa);
     const std::string empl = std::to_string(idEmpl);
@@ -79,7 +76,11 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
                    " LEFT JOIN Paises ON e.idPais = Paises.idPais"
                    " WHERE e.idEmpresa=" +
                    emp + " And e.idEmpl=" + empl);
+        // An unknown employee changes nothing: the fields keep what they held.
         if (q.Eof()) return;
+        // A document must never carry another employee's or another month's
+        // figures: everything this routine owns starts at the no-data marker.
+        for (const char* tag : kTagsEmpleado) set(tag, "");
 
         // Today and the open company.
         const double hoy = Today();

@@ -65,42 +65,46 @@ bool TasaAFPValida(double tasa, double tasaSIS) {
 // PrepMesSiguiente
 // ---------------------------------------------------------------------------
 
-void PrepMesSiguiente(PayrollContext& ctx, int32_t m) {
+ValoresMesSiguiente ObtieneMesSiguiente(PayrollContext& ctx, int32_t m) {
     const ServiciosEmpresaRecord& svc = ServiciosEmpresa();
+    ValoresMesSiguiente v;
+    v.anoMes = m;
     const int32_t y = m / 100;
     const int32_t mm = m % 100;
     const int32_t dia1 = static_cast<int32_t>(DateSerialVb(y, mm, 1));
+    const std::string mes = FmtAnoMes(m, 0);
 
-    double uf = GetValorUF(m, 0);
-    const bool sinFila = uf == -1;
-    double utm = GetValorUTM(m, 0);
-    double imm = GetIMM(m, 0);
-    double imm18 = GetIMM(m, 0, true);
-    bool escribir = false;
-    bool utmNueva = false;
+    v.uf = GetValorUF(m, 0);
+    v.sinFila = v.uf == -1;
+    v.utm = GetValorUTM(m, 0);
+    v.imm = GetIMM(m, 0);
+    v.imm18 = GetIMM(m, 0, true);
 
-    // Everything from outside is fetched before anything is written, so no
-    // transaction waits on a web service.
-    if (uf <= 100) {
-        uf = svc.GetWsParam ? svc.GetWsParam("UF", y, mm) : -7777;
-        if (uf > 100 && !ValorUFValido(uf)) {
-            WriteLog("PrepMesSiguiente: UF fuera de rango descartada " + StrDbl(uf) + ", " + Txt(m));
-            uf = -7777;
+    if (v.uf <= 100) {
+        v.uf = svc.GetWsParam ? svc.GetWsParam("UF", y, mm) : -7777;
+        if (v.uf > 100 && !ValorUFValido(v.uf)) {
+            WriteLog("PrepMesSiguiente: UF fuera de rango descartada " + StrDbl(v.uf) + ", " + Txt(m));
+            v.uf = -7777;
         }
-        if (uf > 100) escribir = true;
+        if (v.uf > 100)
+            v.escribir = true;
+        else
+            v.noObtenidos.push_back("No se pudo obtener el valor de la UF de " + mes + ".");
     }
-    if (utm <= 100) {
-        utm = svc.GetWsParam ? std::nearbyint(svc.GetWsParam("UTM", y, mm)) : -7777;
-        if (utm > 100 && !ValorUTMValido(utm)) {
-            WriteLog("PrepMesSiguiente: UTM fuera de rango descartada " + StrDbl(utm) + ", " + Txt(m));
-            utm = -7777;
+    if (v.utm <= 100) {
+        v.utm = svc.GetWsParam ? std::nearbyint(svc.GetWsParam("UTM", y, mm)) : -7777;
+        if (v.utm > 100 && !ValorUTMValido(v.utm)) {
+            WriteLog("PrepMesSiguiente: UTM fuera de rango descartada " + StrDbl(v.utm) + ", " + Txt(m));
+            v.utm = -7777;
         }
-        if (utm > 100) {
-            escribir = true;
-            utmNueva = true;
+        if (v.utm > 100) {
+            v.escribir = true;
+            v.utmNueva = true;
+        } else {
+            v.noObtenidos.push_back("No se pudo obtener el valor de la UTM de " + mes + ".");
         }
     }
-    if (imm <= 100) {
+    if (v.imm <= 100) {
         double nuevo = -1;
         double nuevo18 = -1;
         if (svc.Previred_RentasMin && svc.Previred_RentasMin(dia1, nuevo, nuevo18)) {
@@ -114,59 +118,85 @@ void PrepMesSiguiente(PayrollContext& ctx, int32_t m) {
         } else {
             nuevo = nuevo18 = -1;
         }
-        imm = nuevo;
-        imm18 = nuevo18;
-        if (imm > 100) escribir = true;
+        v.imm = nuevo;
+        v.imm18 = nuevo18;
+        if (v.imm > 100)
+            v.escribir = true;
+        else
+            v.noObtenidos.push_back("No se pudieron obtener los ingresos mínimos (IMM) de " + mes + ".");
     }
 
-    std::vector<TasaAFPPrevired> tasas;
-    const bool hayTasas = svc.Previred_TasasAFP && svc.Previred_TasasAFP(dia1, tasas);
+    v.hayTasas = svc.Previred_TasasAFP && svc.Previred_TasasAFP(dia1, v.tasas);
+    // Rates or brackets the month already holds (a month closed again) are
+    // not missing.
+    if (!v.hayTasas && LeeNumero("SELECT Count(*) as N FROM ComisAFP WHERE AnoMes=" + Txt(m), "N") == 0)
+        v.noObtenidos.push_back("No se pudieron obtener las tasas de las AFP de " + mes +
+                                "; se copiaron las del mes anterior.");
+    v.fuenteTramos = LeeTramosAsigFamWeb(ctx, m, false, v.tramos);
+    if (v.fuenteTramos < 0 && LeeNumero("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=" + Txt(m), "N") == 0)
+        v.noObtenidos.push_back("No se pudieron obtener los tramos de asignación familiar de " + mes + ".");
+    return v;
+}
 
+bool GrabaMesSiguiente(const ValoresMesSiguiente& v) {
+    const int32_t m = v.anoMes;
     DbTransaction t(DbSession.Db);
-    const std::string vals = "," + ValorUFSql(uf, false) + "," + ValorUFSql(utm, true) + "," +
-                             ValorUFSql(imm, true) + "," + ValorUFSql(imm18, true);
-    if (sinFila && (uf > 100 || utm > 100 || imm > 0)) {
+    const std::string vals = "," + ValorUFSql(v.uf, false) + "," + ValorUFSql(v.utm, true) + "," +
+                             ValorUFSql(v.imm, true) + "," + ValorUFSql(v.imm18, true);
+    if (v.sinFila && (v.uf > 100 || v.utm > 100 || v.imm > 0)) {
         int32_t primero = 0;
         int32_t ultimo = 0;
-        RangoMes(dia1, primero, ultimo);
-        ExecSql(DbSession.Db,
-                "INSERT INTO UF ( AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18 ) VALUES (" + Txt(m) + "," +
-                    Txt(ultimo) + vals + " )",
-                true);
-    } else if (!sinFila && escribir) {
-        ExecSql(DbSession.Db,
-                "UPDATE UF SET ValorUF=" + ValorUFSql(uf, false) + ",ValorUTM=" + ValorUFSql(utm, true) +
-                    ",IMM=" + ValorUFSql(imm, true) + ",IMM18=" + ValorUFSql(imm18, true) + " WHERE AnoMes=" + Txt(m),
-                true);
+        RangoMes(static_cast<int32_t>(DateSerialVb(m / 100, m % 100, 1)), primero, ultimo);
+        if (ExecSql(DbSession.Db,
+                    "INSERT INTO UF ( AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18 ) VALUES (" + Txt(m) + "," +
+                        Txt(ultimo) + vals + " )",
+                    true) < 0)
+            return false;
+    } else if (!v.sinFila && v.escribir) {
+        if (ExecSql(DbSession.Db,
+                    "UPDATE UF SET ValorUF=" + ValorUFSql(v.uf, false) + ",ValorUTM=" + ValorUFSql(v.utm, true) +
+                        ",IMM=" + ValorUFSql(v.imm, true) + ",IMM18=" + ValorUFSql(v.imm18, true) +
+                        " WHERE AnoMes=" + Txt(m),
+                    true) < 0)
+            return false;
     }
-    if (utmNueva) UpdImpuestos(m, -2);
+    if (v.utmNueva && !UpdImpuestos(m, -2)) return false;
 
     // The month before's rates for the funds the month still lacks.
     const int32_t anterior = AnoMesAdd(m, -1);
-    ExecSql(DbSession.Db,
-            "INSERT INTO ComisAFP ( idAFP, AnoMes, Comision, ComPens, ComSIS ) SELECT c.idAFP, " + Txt(m) +
-                " as AnoMes, c.Comision, c.ComPens, c.ComSIS FROM ComisAFP as c WHERE c.AnoMes=" + Txt(anterior) +
-                " AND NOT EXISTS (SELECT 1 FROM ComisAFP as n WHERE n.AnoMes=" + Txt(m) + " AND n.idAFP=c.idAFP)",
-            false);
+    if (ExecSql(DbSession.Db,
+                "INSERT INTO ComisAFP ( idAFP, AnoMes, Comision, ComPens, ComSIS ) SELECT c.idAFP, " + Txt(m) +
+                    " as AnoMes, c.Comision, c.ComPens, c.ComSIS FROM ComisAFP as c WHERE c.AnoMes=" + Txt(anterior) +
+                    " AND NOT EXISTS (SELECT 1 FROM ComisAFP as n WHERE n.AnoMes=" + Txt(m) + " AND n.idAFP=c.idAFP)",
+                false) < 0)
+        return false;
 
-    if (hayTasas) {
+    if (v.hayTasas) {
         int n = 0;
-        for (const TasaAFPPrevired& f : tasas) {
+        for (const TasaAFPPrevired& f : v.tasas) {
             if (n++ >= kMaxAFPPrevired || TrimBlanks(f.afp).empty()) break;
             if (!TasaAFPValida(f.tasa, f.tasaSIS)) {
                 WriteLog("PrepMesSiguiente: tasa AFP fuera de rango descartada " + f.afp + " " + StrDbl(f.tasa) +
                          " " + StrDbl(f.tasaSIS));
                 continue;
             }
-            UpdateJoin(DbSession.Db, "c",
-                       "c.Comision=" + StrDbl(Redondea(f.tasa - 0.1, 4)) + ",c.ComSIS=" + StrDbl(Redondea(f.tasaSIS, 4)),
-                       "ComisAFP as c INNER JOIN AFP as a ON c.idAFP=a.idAFP",
-                       " WHERE c.AnoMes=" + Txt(m) + " And a.AFP='" + SqlText(f.afp) + "'", true);
+            if (UpdateJoin(DbSession.Db, "c",
+                           "c.Comision=" + StrDbl(Redondea(f.tasa - 0.1, 4)) +
+                               ",c.ComSIS=" + StrDbl(Redondea(f.tasaSIS, 4)),
+                           "ComisAFP as c INNER JOIN AFP as a ON c.idAFP=a.idAFP",
+                           " WHERE c.AnoMes=" + Txt(m) + " And a.AFP='" + SqlText(f.afp) + "'", true) < 0)
+                return false;
         }
     }
+    if (v.fuenteTramos >= 0 && !GrabaTramosAsigFam(m, v.tramos, v.fuenteTramos, false)) return false;
     t.Commit();
+    return true;
+}
 
-    UpdTramosAsigFam(ctx, m, false);
+std::vector<std::string> PrepMesSiguiente(PayrollContext& ctx, int32_t m) {
+    ValoresMesSiguiente v = ObtieneMesSiguiente(ctx, m);
+    if (!GrabaMesSiguiente(v)) WriteLog("PrepMesSiguiente: no se grabaron los valores de " + Txt(m));
+    return v.noObtenidos;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/EmpresaServicios.h"
+#include "payroll/TramosImpuesto.h"
 
 namespace qsr {
 
@@ -36,13 +40,39 @@ bool ValorUTMValido(double utm);
 bool RentasMinValidas(double imm, double imm18);
 bool TasaAFPValida(double tasa, double tasaSIS);
 
-// Prepares the month a month close opens: its UF row (UF and UTM from the
-// parameter web service, minimum incomes from Previred, only what is
-// missing), its income-tax brackets when the UTM is new, the AFP rates
-// copied from the month before (funds already present are kept) and
-// refreshed from Previred, and its family-allowance brackets.  Everything
-// is fetched first; the month's rows are then written in one transaction.
-void PrepMesSiguiente(PayrollContext& ctx, int32_t anoMes);
+// What the month a month close opens takes from outside, fetched before
+// anything is written (no transaction waits on a web service).
+struct ValoresMesSiguiente {
+    int32_t anoMes = 0;
+    double uf = -1, utm = -1, imm = -1, imm18 = -1;  // above 100 when known
+    bool sinFila = false;    // the month has no UF row yet
+    bool escribir = false;   // the UF row gets new values
+    bool utmNueva = false;   // the UTM is new: the tax brackets follow it
+    bool hayTasas = false;   // Previred's AFP rates were read
+    std::vector<TasaAFPPrevired> tasas;
+    int32_t fuenteTramos = -1;  // source of the family-allowance brackets; -1 none obtained
+    TramosAF tramos{};
+    // One line per value the month still lacks because it could not be
+    // obtained ("No se pudo obtener el valor de la UF de May 2024.").
+    std::vector<std::string> noObtenidos;
+};
+
+// Reads what the month holds and fetches what it lacks: the UF and the UTM
+// from the parameter web service, the minimum incomes and the AFP rates
+// from Previred, the family-allowance brackets from the web.  Writes
+// nothing.  A service that is not installed, fails or answers a value out
+// of its range counts as not obtained.
+ValoresMesSiguiente ObtieneMesSiguiente(PayrollContext& ctx, int32_t anoMes);
+// Writes the month's values in one transaction (a savepoint when the caller
+// holds one): its UF row, its income-tax brackets when the UTM is new, the
+// AFP rates copied from the month before (funds already present are kept)
+// and refreshed from Previred, and its family-allowance brackets when they
+// were obtained.  False, with nothing of it written, when a statement
+// failed.
+bool GrabaMesSiguiente(const ValoresMesSiguiente& v);
+// Prepares the month a month close opens: ObtieneMesSiguiente, then
+// GrabaMesSiguiente.  Returns the lines of what could not be obtained.
+std::vector<std::string> PrepMesSiguiente(PayrollContext& ctx, int32_t anoMes);
 
 // Moves every row of the open company file that carries company idViejo
 // to idNuevo (local tables with a company column; ParamEmp only in its

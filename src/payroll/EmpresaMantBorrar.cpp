@@ -8,6 +8,7 @@
 #include "app/EmpDb.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
@@ -81,33 +82,12 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
     }
     const std::string id = std::to_string(e.idEmpresa);
 
-    // The company's file is set aside first, so that it is either restored
-    // (the rows stay) or removed (the rows are gone): never one without the other.
-    std::vector<std::pair<std::string, std::string>> apartados;
-    auto restaura = [&]() {
-        for (const auto& [original, apartado] : apartados) {
-            std::error_code ec;
-            fs::rename(apartado, original, ec);
-        }
-    };
-    if (EmprSeparadas && !e.archivo.empty()) {
-        std::vector<std::string> archivos{e.archivo};
-        for (const char* c : kCompanions) archivos.push_back(e.archivo + c);
-        for (const std::string& a : archivos) {
-            if (!Existe(a)) continue;
-            const std::string apartado = a + ".eliminada";
-            std::error_code ec;
-            fs::rename(a, apartado, ec);
-            if (ec) {
-                restaura();
-                error = "no se pudo eliminar el archivo " + a + " (" + ec.message() + ")";
-                WriteLog("EliminaEmpresa: " + error);
-                return ResultadoBorrar::Fallo;
-            }
-            apartados.emplace_back(a, apartado);
-        }
-    }
-
+    // The rows go first, in one transaction, and the company's file only
+    // once they are gone for good.  Whatever stops the program on the way,
+    // the company is either whole (its row and its file) or gone; at worst a
+    // file is left behind that no company names.  The other order could
+    // leave the row without its file, and the company would then be shown
+    // empty.
     try {
         DbTransaction t(DbSession.Db);
         std::vector<TablaEmpresa> tablas = TablasEmpresa(DbSession.Db);
@@ -121,7 +101,6 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
         }
         t.Commit();
     } catch (const QsrError& err) {
-        restaura();
         error = err.what();
         WriteLog("EliminaEmpresa: " + error + ", empresa " + id);
         return ResultadoBorrar::Fallo;
@@ -129,11 +108,19 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
     WriteLog("EliminaEmpresa: empresa " + id + " " + FmtRut(e.rut) + " eliminada");
 
     ResultadoBorrar r = ResultadoBorrar::Ok;
-    for (const auto& [original, apartado] : apartados) {
+    if (!EmprSeparadas || e.archivo.empty()) return r;
+    // The engine's companion files before the file itself, so that no
+    // journal is left to be taken for one of a later file of that name.
+    std::vector<std::string> archivos;
+    for (const char* c : kCompanions) archivos.push_back(e.archivo + c);
+    archivos.push_back(e.archivo);
+    for (const std::string& a : archivos) {
+        if (!Existe(a)) continue;
+        PuntoCritico("EliminaEmpresa: borra archivo");
         std::error_code ec;
-        fs::remove(apartado, ec);
+        fs::remove(a, ec);
         if (ec) {
-            error = "no se pudo borrar el archivo " + apartado + " (" + ec.message() + ")";
+            error = "no se pudo borrar el archivo " + a + " (" + ec.message() + ")";
             WriteLog("EliminaEmpresa: " + error);
             r = ResultadoBorrar::OkArchivoQueda;
         }

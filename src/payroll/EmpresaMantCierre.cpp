@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
@@ -104,18 +105,42 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
         }
     } reloj(espera);
 
-    r = CierraMesFilas(ctx.empresa.idEmpresa, mes, ctx.opciones.NoVigAuto);
+    // What comes from outside is fetched before anything is written, so no
+    // transaction waits on a web service; the rows of both files then go in
+    // one transaction.
+    ValoresMesSiguiente valores;
+    try {
+        valores = ObtieneMesSiguiente(ctx, AnoMesAdd(mes, 1));
+        DbTransaction t(DbSession.Db);
+        r = CierraMesFilas(ctx.empresa.idEmpresa, mes, ctx.opciones.NoVigAuto);
+        if (r.ok) {
+            PuntoCritico("CierreMes: filas del mes");
+            if (!GrabaMesSiguiente(valores)) throw QsrError(kErrInternal, "grabar los valores del mes siguiente");
+            t.Commit();
+        }
+    } catch (const QsrError& e) {
+        r.ok = false;
+        r.inactivados = 0;
+        r.error = e.what();
+        WriteLog("CierreMes: " + r.error + ", empresa " + Txt(ctx.empresa.idEmpresa) + ", mes " + Txt(mes));
+    }
     if (!r.ok) {
         Informa({TipoAviso::Advertencia, "No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error +
                                              ".\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " +
                                              FmtAnoMes(mes, 0) + "."});
         return r;
     }
+    r.noObtenidos = valores.noObtenidos;
     ctx.empresa.AnoMes = r.mesNuevo;
     if (r.mesNuevo == kMesRangoSIS2)
         Informa({TipoAviso::Informacion, "Atención\r\n\r\nA contar de " + FmtAnoMes(kMesRangoSIS2, 0) +
                                              " todo el costo del SIS pasa a ser de cargo del Empleador."});
-    PrepMesSiguiente(ctx, r.mesNuevo);
+    if (!r.noObtenidos.empty()) {
+        std::string texto = "No se obtuvieron todos los valores de " + FmtAnoMes(r.mesNuevo, 0) + ":";
+        for (const std::string& linea : r.noObtenidos) texto += "\r\n" + linea;
+        texto += "\r\n\r\nIngréselos antes de calcular las liquidaciones del mes.";
+        Informa({TipoAviso::Advertencia, texto});
+    }
     AnunciaCambio(Cambio::MesTrabajo);
     Informa({TipoAviso::Informacion,
              "El cierre de mes ya fue realizado.\r\n\r\nRecuerde que para los sueldos, salud, préstamos y otros, "

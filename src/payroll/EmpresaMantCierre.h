@@ -1,16 +1,20 @@
 // Closing the open company's working month and re-opening the latest
 // closed one.  The close marks the month closed, creates the next month's
 // company row from it (legal Caja rate of the new month, SIS range 2 from
-// July 2011) and, with the company option NOVIGAUTO, makes inactive the
-// employees who left during the month: all in one transaction, so a
-// failure leaves every row and the working month as they were.  Only then
-// does the working month move on and the next month's legal values get
-// prepared.
+// July 2011), with the company option NOVIGAUTO makes inactive the
+// employees who left during the month, and prepares the next month's legal
+// values (UF, UTM, minimum incomes, tax brackets, AFP rates, family
+// allowance brackets).  The outside values are fetched first; then all of
+// it is written in one transaction, which with separate company files spans
+// the company file and the attached common file (the engine commits both or
+// neither), so a failure or a stop at any moment leaves every row and the
+// working month as they were.  Only then does the working month move on.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qsr {
 
@@ -28,6 +32,9 @@ struct ResultadoCierreMes {
     bool filaNuevaExistia = false;  // the next month's row was kept as it was
     int32_t inactivados = 0;        // employees made inactive
     std::string error;              // why nothing was changed
+    // The next month's values that could not be obtained from outside, one
+    // line each; the clerk is told and enters them by hand.
+    std::vector<std::string> noObtenidos;
 };
 
 // The rows of the close of month mes of the company, in one transaction:
@@ -40,9 +47,11 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
 std::string PreguntaCierreMes(int32_t mes);
 
 // The whole month-close command on the open company: privilege (silently
-// nothing without it), the question (Confirma), the rows, the working month
-// moved in the session, the SIS notice, the next month's legal values, the
-// change announced (Cambio::MesTrabajo) and the final message.
+// nothing without it), the question (Confirma), the next month's outside
+// values fetched, the rows and the values written in one transaction, the
+// working month moved in the session, the SIS notice, the values not
+// obtained (Informa), the change announced (Cambio::MesTrabajo) and the
+// final message.
 // espera(true) is called once the clerk has confirmed and espera(false)
 // when the work is done (the window's wait pointer).
 ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera = {});

@@ -52,16 +52,17 @@ void EscribeEmpresa(int32_t idEmpresa, const DatosEmpresa& d) {
         throw QsrError(kErrInternal, "no se pudieron grabar los datos de la empresa");
 }
 
-// The first month row and the cost centres, on the session's database.
-void EscribeMesYCCostos(int32_t id, const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos) {
-    if (ExecSql(DbSession.Db,
+// The first month row and the cost centres, on the database given (the
+// combined file, or the new company's own file).
+void EscribeMesYCCostos(const DbRef& db, int32_t id, const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos) {
+    if (ExecSql(db,
                 "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES(" + Txt(id) + "," +
                     Txt(d.AnoMes) + ", 0, 1)",
                 true) < 1)
         throw QsrError(kErrInternal, "no se pudo crear el primer mes de la empresa");
     for (const CCostoExt& c : ccostos) {
         if (c.codigo.empty()) break;
-        if (ExecSql(DbSession.Db, "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente ) VALUES ( ?, ?, ?, ? )",
+        if (ExecSql(db, "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente ) VALUES ( ?, ?, ?, ? )",
                     DbParams{DbValue(id), Texto(c.codigo), Texto(c.descripcion), DbValue(c.vigente < 0 ? -c.vigente : c.vigente)},
                     true) < 1)
             throw QsrError(kErrInternal, "no se pudieron crear los centros de costo");
@@ -128,6 +129,7 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
     };
 
     int32_t id = 0;
+    std::string archivo;  // the new company's own file once it is in place
     try {
         DbTransaction t(DbSession.Db);
         TableRecordsetPtr rs = OpenLinkDb(DbSession.Db, "Empresas");
@@ -155,9 +157,26 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
             return 0;
         }
         EscribeEmpresa(id, d);
-        if (!EmprSeparadas) EscribeMesYCCostos(id, d, ccostos);
+        if (!EmprSeparadas) {
+            EscribeMesYCCostos(DbSession.Db, id, d, ccostos);
+        } else {
+            // The company's own file, complete with its first month, is put
+            // in place before its row is committed: whenever the program
+            // stops, there is either no company or a whole one (at worst a
+            // file that no row names, which the next creation sets aside).
+            archivo = EmpFilePath(Txt(d.Rut), id);
+            if (!CreaArchivoEmpresa(archivo, [&](const DbRef& db) { EscribeMesYCCostos(db, id, d, ccostos); })) {
+                archivo.clear();
+                throw QsrError(kErrInternal, "no se pudo crear el archivo de la empresa");
+            }
+        }
         t.Commit();
     } catch (const QsrError& e) {
+        // The row was not stored: the file put in place for it goes too.
+        if (!archivo.empty()) {
+            std::error_code ec;
+            fs::remove(archivo, ec);
+        }
         Fallo("Error al registrar la empresa " + FmtRut(d.Rut) + ": " + e.what(),
               "Error al registrar la empresa.\r\n" + std::string(e.what()) + ".");
         vuelve();
@@ -165,29 +184,19 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
     }
     if (!EmprSeparadas) return id;
 
-    // The company's own file, made at the current structure, with its first
-    // month.  Should any of it fail, the row and the file go again.
+    // The company is opened; should that fail, the row and the file go
+    // again (the row first, so that no row is ever left without its file).
     auto deshace = [&](const std::string& log) {
         Fallo(log, "Error al abrir la empresa.");
-        std::string archivo;
-        if (DbSession.Db && DbSession.Db->Name().find(std::string(kEmpresasFolder)) != std::string::npos)
-            archivo = DbSession.Db->Name();
         CloseObj(DbSession.Db);
-        if (OpenComDb()) ExecSql(DbSession.Db, "DELETE FROM Empresas WHERE idEmpresa=" + Txt(id), true);
-        if (archivo.empty()) archivo = EmpFilePath(Txt(d.Rut), id);
-        std::error_code ec;
-        fs::remove(archivo, ec);
+        if (OpenComDb() && ExecSql(DbSession.Db, "DELETE FROM Empresas WHERE idEmpresa=" + Txt(id), true) >= 0) {
+            std::error_code ec;
+            fs::remove(archivo, ec);
+        }
         vuelve();
         return 0;
     };
     if (!OpenEmpDb(id, true)) return deshace("Error al abrir la empresa " + Txt(id));
-    try {
-        DbTransaction t(DbSession.Db);
-        EscribeMesYCCostos(id, d, ccostos);
-        t.Commit();
-    } catch (const QsrError& e) {
-        return deshace("Error al abrir la empresa " + Txt(id) + ": " + e.what());
-    }
     return id;
 }
 

@@ -29,7 +29,7 @@ enum : int32_t { kEstimado = 0, kPrevired = 1, kSuseso = 2 };
 
 }  // namespace
 
-void UpdImpuestos(int32_t anoMes, double utm) {
+bool UpdImpuestos(int32_t anoMes, double utm) {
     if (utm < 0) {
         Consulta q("SELECT ValorUTM FROM UF WHERE AnoMes=" + std::to_string(anoMes));
         if (!q.Eof()) {
@@ -41,14 +41,14 @@ void UpdImpuestos(int32_t anoMes, double utm) {
     }
     // Without a UTM the brackets cannot be rebuilt; the stored ones stay, so
     // a month already computed keeps its tax table.
-    if (utm <= 0) return;
+    if (utm <= 0) return true;
 
     TablaTramosImpto tabla{};
     TablaImpuesto(tabla, anoMes);
 
     // The month's brackets are replaced as a whole or not at all.
     DbTransaction t(DbSession.Db);
-    if (DeleteJoin(DbSession.Db, "Impuestos", " WHERE AnoMes=" + std::to_string(anoMes), true) < 0) return;
+    if (DeleteJoin(DbSession.Db, "Impuestos", " WHERE AnoMes=" + std::to_string(anoMes), true) < 0) return false;
     for (size_t i = 1; i < tabla.size(); ++i) {
         const TramoImpto& tr = tabla[i];
         if (tr.Hasta < 0) break;
@@ -59,9 +59,10 @@ void UpdImpuestos(int32_t anoMes, double utm) {
         if (ExecSql(DbSession.Db,
                     "INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)",
                     DbParams{anoMes, desde, utm * tr.Hasta, tr.Factor, utm * tr.Rebajar}, true) < 0)
-            return;
+            return false;
     }
     t.Commit();
+    return true;
 }
 
 int32_t BuscaTramoImpto(double base, int32_t anoMes) {
@@ -102,31 +103,47 @@ TramosAF EstimaTramosAsigFam(double imm) {
     return t;
 }
 
-void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
+int32_t LeeTramosAsigFamWeb(PayrollContext& ctx, int32_t anoMes, bool bMsg, TramosAF& tramos) {
     const std::string sufijo = "\r\nPruede ingresarlos directamente.";
-    TramosAF tramos{};
-    int32_t fuente = -1;
     const int ano = anoMes / 100, mes = anoMes % 100;
+    tramos = TramosAF{};
 
     auto aceptaWeb = [&](const char* sitio) {
         if (TramosAFValidos(tramos)) return true;
         WriteLog("UpdTramosAsigFam: los tramos leídos de " + std::string(sitio) + " para " + std::to_string(anoMes) +
                  " no son válidos");
-        if (bPreguntar)
+        if (bMsg)
             Informa({TipoAviso::Advertencia, "Los Tramos de Asignación Familiar leídos desde " + std::string(sitio) + " para " +
                        FmtAnoMes(anoMes, 0) + " no son válidos y no se usan."});
         return false;
     };
 
-    if (ctx.fuenteTramosAF) {
-        if (ctx.fuenteTramosAF->Previred_AsigFam(static_cast<int32_t>(DateSerialVb(ano, mes, 1)), tramos, sufijo,
-                                                 bPreguntar) &&
-            aceptaWeb(kSitioPrevired)) {
-            fuente = kPrevired;
-        } else if (ctx.fuenteTramosAF->Suseso_AsigFam(anoMes, tramos, sufijo, bPreguntar) && aceptaWeb(kSitioSuseso)) {
-            fuente = kSuseso;
-        }
+    if (!ctx.fuenteTramosAF) return -1;
+    if (ctx.fuenteTramosAF->Previred_AsigFam(static_cast<int32_t>(DateSerialVb(ano, mes, 1)), tramos, sufijo, bMsg) &&
+        aceptaWeb(kSitioPrevired))
+        return kPrevired;
+    if (ctx.fuenteTramosAF->Suseso_AsigFam(anoMes, tramos, sufijo, bMsg) && aceptaWeb(kSitioSuseso)) return kSuseso;
+    return -1;
+}
+
+bool GrabaTramosAsigFam(int32_t anoMes, const TramosAF& tramos, int32_t fuente, bool bMsg) {
+    DbTransaction t(DbSession.Db);
+    if (DeleteJoin(DbSession.Db, "TramosAsigFam", " WHERE AnoMes=" + std::to_string(anoMes), bMsg) < 0) return false;
+    for (int32_t i = 1; i <= 4; ++i) {
+        const TramoAF& tr = tramos[static_cast<size_t>(i)];
+        if (ExecSql(DbSession.Db,
+                    "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
+                    "VALUES (?, ?, ?, ?, ?, ?)",
+                    DbParams{anoMes, tr.NumTramo, tr.Monto, tr.RentaDesde, tr.RentaHasta, fuente}, bMsg) < 0)
+            return false;
     }
+    t.Commit();
+    return true;
+}
+
+void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
+    TramosAF tramos{};
+    int32_t fuente = LeeTramosAsigFamWeb(ctx, anoMes, bPreguntar, tramos);
     if (fuente < 0) {
         if (!bPreguntar) return;
         if (!Confirma("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "
@@ -142,17 +159,7 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
         fuente = kEstimado;
     }
 
-    DbTransaction t(DbSession.Db);
-    if (DeleteJoin(DbSession.Db, "TramosAsigFam", " WHERE AnoMes=" + std::to_string(anoMes), bPreguntar) < 0) return;
-    for (int32_t i = 1; i <= 4; ++i) {
-        const TramoAF& tr = tramos[static_cast<size_t>(i)];
-        if (ExecSql(DbSession.Db,
-                    "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
-                    "VALUES (?, ?, ?, ?, ?, ?)",
-                    DbParams{anoMes, tr.NumTramo, tr.Monto, tr.RentaDesde, tr.RentaHasta, fuente}, bPreguntar) < 0)
-            return;
-    }
-    t.Commit();
+    if (!GrabaTramosAsigFam(anoMes, tramos, fuente, bPreguntar)) return;
 
     if (!bPreguntar) return;
     const std::string mesCorto = FmtAnoMes(anoMes, 0);

@@ -39,7 +39,8 @@ public:
 // Replaces the month's income-tax brackets with the built-in table at the
 // month's UTM.  A negative utm reads it from the UF table.  Without a UTM
 // (none stored, or 0) the month's stored brackets are left as they are.
-void UpdImpuestos(int32_t anoMes, double utm);
+// False when a statement failed (its message shown; nothing changed).
+bool UpdImpuestos(int32_t anoMes, double utm);
 
 // Income tax of a monthly taxable amount from the month's brackets; -1,
 // after a message, when the month has no bracket for it.
@@ -51,6 +52,15 @@ int32_t BuscaTramoImpto(double base, int32_t anoMes);
 // refused like a failed read.  With bPreguntar false nothing is asked or
 // shown and only web data are stored.
 void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar);
+
+// The two halves of UpdTramosAsigFam, for a caller that must fetch before
+// it writes.  The month's brackets from the web, Previred first, then
+// SUSESO: the source (1 Previred, 2 SUSESO), or -1 when neither gave a
+// plausible table (with bMsg each failure has been told).
+int32_t LeeTramosAsigFamWeb(PayrollContext& ctx, int32_t anoMes, bool bMsg, TramosAF& tramos);
+// Replaces the month's brackets with these, marked with their source
+// (0 estimate), as a whole; false when a statement failed (shown with bMsg).
+bool GrabaTramosAsigFam(int32_t anoMes, const TramosAF& tramos, int32_t fuente, bool bMsg);
 
 // Checks brackets 1 to 4 before they are stored: numbered 1 to 4, amounts
 // from 0 to 1,000,000 not growing from one bracket to the next, the first

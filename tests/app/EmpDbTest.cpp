@@ -80,7 +80,8 @@ TEST_F(EmpDbTest, DottedRutIsNormalisedWithoutLosingTheFile) {
         const std::string newPath = EmpPath(digits, id);
         if (c.oldFile) NewCompanyDatabase(oldPath);
         if (c.newFile) NewCompanyDatabase(newPath);
-        ASSERT_TRUE(OpenEmpDb(id));
+        // Without any file only a company just created gets one.
+        ASSERT_TRUE(OpenEmpDb(id, !c.oldFile && !c.newFile));
         const std::string expected = c.normalised ? digits : dotted;
         EXPECT_EQ(DbSession.Db->Name(), EmpPath(expected, id));
         EXPECT_EQ(Text("SELECT Rut FROM Empresas WHERE IdEmpresa=" + std::to_string(id)), expected);
@@ -105,7 +106,7 @@ TEST_F(EmpDbTest, DottedRutIsNormalisedWithoutLosingTheFile) {
 
     // A text with dots that is no valid RUT keeps its text and its file name.
     const int32_t id = AddCompany("12.345.678-0");
-    ASSERT_TRUE(OpenEmpDb(id));
+    ASSERT_TRUE(OpenEmpDb(id, true));
     EXPECT_EQ(DbSession.Db->Name(), EmpPath("12.345.678-0", id));
     EXPECT_EQ(Text("SELECT Rut FROM Empresas WHERE IdEmpresa=" + std::to_string(id)), "12.345.678-0");
 }
@@ -124,6 +125,7 @@ TEST_F(EmpDbTest, RefusedOpeningsKeepThePreviousDatabase) {
 
     // The common file is missing when its tables are linked.
     const int32_t id = AddCompany("76123456");
+    NewCompanyDatabase(EmpPath("76123456", id));
     std::filesystem::rename(ComPath(), ComPath() + ".aparte");
     Sink().Clear();
     EXPECT_FALSE(OpenEmpDb(id));
@@ -148,6 +150,83 @@ TEST_F(EmpDbTest, RefusedOpeningsKeepThePreviousDatabase) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().shown[0].style, 16);
     EXPECT_TRUE(ReadFileBytes(path) == before);
+}
+
+// A company whose file is gone (or whose whole Empresas folder is) is not
+// shown empty: the opening is refused, the message names the file and what
+// lies beside it, and no file is made.
+TEST_F(EmpDbTest, MissingCompanyFileIsRefusedNeverRecreated) {
+    OpenCommon();
+    const DbRef common = DbSession.Db;
+    const int32_t id = AddCompany("76123456");
+    const std::string path = EmpPath("76123456", id);
+    WriteFileBytes(path + ".eliminada", "x");
+    WriteFileBytes(path + "_01", "x");
+    WriteFileBytes(EmpPath("76123456", id * 10 + 1), "otra");  // another company's file is not listed
+    Sink().Clear();
+    EXPECT_FALSE(OpenEmpDb(id));
+    EXPECT_EQ(DbSession.Db, common);
+    EXPECT_FALSE(Exists(path));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string& text = Sink().Last();
+    EXPECT_EQ(text.rfind("No se encontró el archivo de datos de la empresa:\r\n" + path + "\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find(EmpFileName("76123456", id) + ".eliminada"), std::string::npos) << text;
+    EXPECT_NE(text.find(EmpFileName("76123456", id) + "_01"), std::string::npos) << text;
+    EXPECT_EQ(text.find(EmpFileName("76123456", id * 10 + 1)), std::string::npos) << text;
+
+    // The folder itself is gone: refused as well, and not made again.
+    std::filesystem::remove_all(DataDir() + kEmpresasFolder);
+    Sink().Clear();
+    EXPECT_FALSE(OpenEmpDb(id));
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + kEmpresasFolder));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("tampoco existe la carpeta"), std::string::npos) << Sink().Last();
+
+    // A company just created gets its file (and the folder) made.
+    EXPECT_TRUE(OpenEmpDb(id, true));
+    EXPECT_TRUE(Exists(path));
+}
+
+// A new company's file appears under its name only whole, filled; a file
+// already there (a creation stopped before its row was stored) is kept
+// aside, never overwritten nor taken for the new company's.
+TEST_F(EmpDbTest, NewCompanyFileIsPutInPlaceWhole) {
+    OpenCommon();
+    const std::string path = EmpPath("76123456", 9);
+    WriteFileBytes(path, "lo que había");
+    auto llena = [](const DbRef& db) { db->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (9, 202404)"); };
+    ASSERT_TRUE(CreaArchivoEmpresa(path, llena));
+    EXPECT_EQ(ReadFileBytes(path + "_01"), "lo que había");
+    EXPECT_FALSE(Exists(path + ".creando"));
+    {
+        DbRef db = OpenDatabase(path);
+        EXPECT_EQ(db->Query("SELECT count(*) FROM AnoMesEmpr WHERE AnoMes=202404").values.at(0).Lng(), 1);
+        db->Close();
+    }
+    EXPECT_TRUE(Sink().shown.empty());
+
+    // Filling it fails: no file is left under the name, nor half a one beside it.
+    const std::string otro = EmpPath("76123457", 10);
+    EXPECT_FALSE(CreaArchivoEmpresa(otro, [](const DbRef& db) { db->Execute("INSERT INTO NoExiste VALUES (1)"); }));
+    EXPECT_FALSE(Exists(otro));
+    EXPECT_FALSE(Exists(otro + ".creando"));
+    EXPECT_EQ(Sink().shown.size(), 1u);
+}
+
+// An empty file where a company's file should be is a damaged file, not a
+// new empty company: refused with the engine's message, left as it is.
+TEST_F(EmpDbTest, EmptyCompanyFileIsRefusedAsDamaged) {
+    OpenCommon();
+    const DbRef common = DbSession.Db;
+    const int32_t id = AddCompany("76123456");
+    const std::string path = EmpPath("76123456", id);
+    WriteFileBytes(path, "");
+    Sink().Clear();
+    EXPECT_FALSE(OpenEmpDb(id));
+    EXPECT_EQ(DbSession.Db, common);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido. (file is not a database)\n" + path);
 }
 
 TEST_F(EmpDbTest, CombinedLayoutKeepsCompanyDataInTheCommonFile) {

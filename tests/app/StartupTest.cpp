@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -170,6 +171,43 @@ TEST_F(StartupTest, SecondCopyIsRefusedBeforeTouchingAnything) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "Datos"));
     EXPECT_FALSE(DbSession.Db);
     EXPECT_EQ(ExitCode(StartupResult::AlreadyRunning), 2);
+}
+
+// The log names employees and the configuration file may hold the first
+// superuser's password: both are made readable by their owner only, like
+// the databases, whatever the process's file mask allows.
+TEST_F(StartupTest, LogAndConfigurationFilesAreOwnerOnly) {
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(Main(Args(true), {}), StartupResult::Initialised);
+    WriteIni(CfgFile, "Config", "ClaveInicial", "primera");
+    ::umask(mask);
+    for (const std::filesystem::path& file :
+         {dir_ / "Log" / LogFilePath(Now()).filename(), std::filesystem::path(CfgFile), dir_ / "Datos" / "QsRemu.db"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+}
+
+// A common database that is empty (0 bytes) is a damaged file, not a new
+// one: the start ends with the same one message as for any damaged file,
+// and the file is left as it was for the clerk to restore.
+TEST_F(StartupTest, EmptyOrDamagedCommonDatabaseEndsTheStart) {
+    const std::string path = (dir_ / "Datos" / "QsRemu.db").string();
+    for (const std::string& content : {std::string(), std::string(4096, 'x')}) {
+        SCOPED_TRACE(content.size());
+        std::filesystem::create_directories(dir_ / "Datos");
+        WriteFileBytes(path, content);
+        Sink().Clear();
+        EXPECT_EQ(Main(Args(false), {}), StartupResult::NoDatabase);
+        ReleaseInstanceLock();
+        EXPECT_FALSE(DbSession.Db);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido. (file is not a database)\n" + path);
+        EXPECT_EQ(Sink().shown[0].style, 48);
+        EXPECT_TRUE(ReadFileBytes(path) == content);
+        EXPECT_NE(ExitCode(StartupResult::NoDatabase), 0);
+    }
 }
 
 TEST_F(StartupTest, DatabaseOfANewerProgramEndsTheStart) {

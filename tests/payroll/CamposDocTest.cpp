@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BaseDatosLiq.h"
 #include "app/AppState.h"
@@ -259,11 +260,13 @@ TEST_F(CamposDocEmplTest, NothingOfThePreviousEmployeeOrMonthCarriesOver) {
     SetCamposDoc(ctx, 1, 202404, 1, t);
     ASSERT_EQ(V("<razonsoc>"), "Comercial Los Andes Ltda.");
 
-    // An unknown employee: every field of the routine shows the marker.
+    // An unknown employee leaves every value as it was, the date and
+    // company fields included.
+    std::vector<std::string> antes;
+    for (const CampoDoc& c : t.Filas) antes.push_back(c.Valor);
     SetCamposDoc(ctx, 99, 202404, 1, t);
-    for (const char* tag : {"<diahoy>", "<razonsoc>", "<rut>", "<nombrecompleto>", "<sueldobase>", "<ffiniquito>",
-                            "<txtotfiniquito>", "<afpempl>"})
-        EXPECT_EQ(V(tag), Marca(tag)) << tag;
+    for (size_t i = 0; i < t.Filas.size(); ++i) EXPECT_EQ(t.Filas[i].Valor, antes[i]) << t.Filas[i].Tag;
+    EXPECT_EQ(V("<nombrecompleto>"), "Juan Carlos Pérez Soto");
 
     // A foreign employee without a nationality text, no termination and no
     // salary month of his own.

@@ -148,6 +148,47 @@ TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
     EXPECT_EQ(Sink().Last().rfind("No se pudo cerrar el mes Mar 2024", 0), 0u) << Sink().Last();
 }
 
+// Without the outside services the close still happens, and the clerk is
+// told which of the new month's values are missing.
+TEST_P(CierreTest, LoQueNoSeObtuvoSeAvisa) {
+    Empresa(202403);
+    Sink().answers = {vbYes};
+    const ResultadoCierreMes r = CierreMes(Payroll());
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.noObtenidos.size(), 5u);
+    EXPECT_EQ(r.noObtenidos[0], "No se pudo obtener el valor de la UF de Abr 2024.");
+    ASSERT_GE(Sink().shown.size(), 3u);
+    const auto& aviso = Sink().shown[Sink().shown.size() - 2];
+    EXPECT_EQ(aviso.style, 48);
+    EXPECT_EQ(aviso.text.rfind("No se obtuvieron todos los valores de Abr 2024:\r\nNo se pudo obtener el valor de la "
+                               "UF de Abr 2024.\r\n", 0),
+              0u)
+        << aviso.text;
+    for (const std::string& l : r.noObtenidos) EXPECT_NE(aviso.text.find(l), std::string::npos) << l;
+    EXPECT_EQ(Sink().Last().rfind("El cierre de mes ya fue realizado.", 0), 0u);
+}
+
+// The new month's legal values go to the common file: when they cannot be
+// written, the close is undone in the company's rows too.
+TEST_P(CierreTest, SinLosValoresDelMesNuevoNoHayCierre) {
+    Empresa(202403);
+    {
+        DbRef comun = OpenDatabase(ComPath());
+        comun->Execute("CREATE TRIGGER NoMasUF BEFORE INSERT ON UF BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        comun->Close();
+    }
+    ServiciosEmpresa().GetWsParam = [](const std::string& tipo, int32_t, int32_t) {
+        return tipo == "UF" ? 37092.45 : 65182.0;
+    };
+    Sink().answers = {vbYes};
+    EXPECT_FALSE(CierreMes(Payroll()).ok);
+    EXPECT_EQ(EmpresaActual.AnoMes, 202403);
+    EXPECT_EQ(Campo("Cierre", 202403), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202404"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=202404"), 0);
+    EXPECT_EQ(Sink().Last().rfind("No se pudo cerrar el mes Mar 2024", 0), 0u) << Sink().Last();
+}
+
 TEST_P(CierreTest, ReabrirElUltimoCerradoYCerrarloOtraVez) {
     Empresa(202402);
     EXPECT_EQ(UltimoMesCerrado(id), 0);

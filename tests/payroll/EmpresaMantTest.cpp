@@ -6,6 +6,7 @@
 #include "EmpresaFixture.h"
 #include "common/Env.h"
 #include "payroll/EmpresaMant.h"
+#include "payroll/TramosImpuesto.h"
 
 namespace qsr::test {
 namespace {
@@ -112,6 +113,46 @@ TEST_F(PrepMesTest, SoloLoQueFaltaYSinServiciosNadaSeInserta) {
     EXPECT_EQ(Uf("ValorUTM"), 65000);
     EXPECT_EQ(Uf("IMM18"), 343000);
     EXPECT_EQ(Uf("ValorUF"), 37000);
+}
+
+// What the month could not get is listed, one line each; what it already
+// holds, or got, is not.
+TEST_F(PrepMesTest, LoQueNoSeObtuvoSeLista) {
+    const std::vector<std::string> todo = {
+        "No se pudo obtener el valor de la UF de Abr 2024.",
+        "No se pudo obtener el valor de la UTM de Abr 2024.",
+        "No se pudieron obtener los ingresos mínimos (IMM) de Abr 2024.",
+        "No se pudieron obtener las tasas de las AFP de Abr 2024; se copiaron las del mes anterior.",
+        "No se pudieron obtener los tramos de asignación familiar de Abr 2024.",
+    };
+    // No service installed.
+    EXPECT_EQ(PrepMesSiguiente(Payroll(), 202404), todo);
+    Exec("DELETE FROM ComisAFP WHERE AnoMes=202404");
+
+    // Services that fail, and one whose value is out of range.
+    Servicios(-7777, 65182000, 0, 0);
+    EXPECT_EQ(PrepMesSiguiente(Payroll(), 202404), todo);
+    Exec("DELETE FROM ComisAFP WHERE AnoMes=202404");
+
+    // Everything obtained.
+    struct Tramos : FuenteTramosAF {
+        bool Previred_AsigFam(int32_t, TramosAF& t, const std::string&, bool) override {
+            t = EstimaTramosAsigFam(500000);
+            return true;
+        }
+        bool Suseso_AsigFam(int32_t, TramosAF&, const std::string&, bool) override { return false; }
+    } tramos;
+    Payroll().fuenteTramosAF = &tramos;
+    Servicios(37092.45, 65182, 500000, 372989, {{"Modelo", 0.1069, 0.0141}});
+    EXPECT_TRUE(PrepMesSiguiente(Payroll(), 202404).empty());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=202404"), 4);
+    Payroll().fuenteTramosAF = nullptr;
+
+    // Nothing obtained now, but the month holds it all: nothing is missing.
+    ServiciosEmpresa() = ServiciosEmpresaRecord{};
+    EXPECT_TRUE(PrepMesSiguiente(Payroll(), 202404).empty());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=202404"), 4);
+    EXPECT_NEAR(Uf("ValorUF"), 37092.45, 1e-6);
 }
 
 // ---- GenZip ----

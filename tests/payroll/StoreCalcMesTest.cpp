@@ -124,6 +124,44 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     EXPECT_EQ(R("Liquido", 202404, 2), 818200);
 }
 
+// A disk that fills up in the middle of the run: the run stops at once
+// with its one message after the database's, and nothing of it is stored,
+// neither the employees before the full disk nor those after.
+TEST_F(CalcMesTest, FullDiskStopsTheRunWhole) {
+    std::vector<int32_t> ids{1};
+    for (int32_t id = 2; id <= 60; ++id) {
+        Empleado(id);
+        Sueldo(id, 202404);
+        ids.push_back(id);
+    }
+    Exec("VACUUM");  // no free pages left inside the file
+    const double paginas = Num("PRAGMA page_count", "page_count");
+    // The file may not grow: some payslips fit in the pages it has, not sixty.
+    Exec("PRAGMA max_page_count=" + std::to_string(static_cast<int64_t>(paginas)));
+    Sink().Clear();
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, ids, "Emitir");
+    EXPECT_TRUE(r.detenido);
+    EXPECT_EQ(r.grabadas, 0);
+    EXPECT_EQ(r.sinGrabar, ids);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
+    ASSERT_GE(Sink().shown.size(), 1u);
+    EXPECT_LE(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().Last().rfind("El cálculo de Abr 2024 se detuvo: no se grabó ninguna liquidación y el mes quedó "
+                                  "como estaba.",
+                                  0),
+              0u)
+        << Sink().Last();
+    EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+
+    // With room again the same run stores every payslip.
+    Exec("PRAGMA max_page_count=1073741823");
+    const ResultadoCalcMes otra = CalcMesLiq(ctx, 202404, ids, "Emitir");
+    EXPECT_FALSE(otra.detenido);
+    EXPECT_EQ(otra.grabadas, 60);
+}
+
 TEST_F(CalcMesTest, NegativeNetIsCarriedOverOnce) {
     // An advance of 900.000 on a net of 818.200 leaves 81.800 to carry.
     Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");

@@ -117,7 +117,7 @@ TEST_F(MenuTest, TableBuildsEveryControlAndHidesTheUnusedOnes) {
     }
     for (const BotonDef& b : BotonTabla()) EXPECT_NE(BuscaMenuDef(b.item), nullptr) << b.nombre << " runs " << b.item;
     for (const char* oculto : {"ME_ImportEmprAcc", "MP_ImportTratos", "MP_ExpCAndes", "MP_ExpCAraucana", "MR_DifGratif",
-                               "MC_CompactDb", "MH_Test"}) {
+                               "MH_Test"}) {
         EXPECT_FALSE(m.Accion(oculto)->isVisible()) << oculto;
     }
     EXPECT_FALSE(m.Accion("M_Test", 1)->isVisible());

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
@@ -68,6 +69,14 @@ int32_t ValFecha(const std::string& text) {
 
 std::string FmtFecha(double date, const std::string& fmt) {
     return date > 0 ? FormatDate(date, fmt) : std::string();
+}
+
+FechaInicio HoyInicio;
+
+void InitFecha() {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(static_cast<long>(Today()), y, m, d);
+    HoyInicio = FechaInicio{y, static_cast<int16_t>(m), static_cast<int16_t>(d)};
 }
 
 }  // namespace qsr

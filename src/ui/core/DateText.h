@@ -20,4 +20,14 @@ int32_t ValFecha(const std::string& text);
 // The date in the format when it is above 0, else "".
 std::string FmtFecha(double date, const std::string& fmt);
 
+// Today as the start-up found it on the program clock: year, month, day.
+struct FechaInicio {
+    int32_t Ano = 0;
+    int16_t Mes = 0;
+    int16_t Dia = 0;
+};
+extern FechaInicio HoyInicio;
+// Stores today's year, month and day in HoyInicio (once, at start-up).
+void InitFecha();
+
 }  // namespace qsr

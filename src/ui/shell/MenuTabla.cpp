@@ -218,7 +218,7 @@ std::vector<MenuDef> ConstruyeMenus() {
     add(Item("MC_PrtCheque", "&Impresión de Cheques...", "FrmConfigCheque"));
     add(Sep());
     add(Item("MC_Usuarios", "Usu&arios...", "FrmUsuarios"));
-    add(Item("MC_CompactDb", "Compactar base de datos...", "FrmCompactDb.Compact", Regla::Diseno, 0, kOculto));
+    add(Item("MC_CompactDb", "Compactar base de datos...", "FrmCompactDb.Compact"));
     add(Item("MC_Mail", "Cuenta Correo...", "FrmEmailAccount.EditAccount"));
 
     add(Menu("MH__Ayuda", "Ayuda"));

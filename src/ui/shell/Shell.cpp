@@ -6,12 +6,15 @@
 #include "app/AppState.h"
 #include "common/Ini.h"
 #include "common/Msg.h"
+#include "db/DbSession.h"
 #include "payroll/CamposDoc.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
+#include "ui/core/DateText.h"
 #include "ui/shell/FrmAbout.h"
 #include "ui/shell/FrmBackup.h"
+#include "ui/shell/FrmCompactDb.h"
 #include "ui/shell/FrmLogin.h"
 #include "ui/shell/FrmMain.h"
 #include "ui/shell/FrmRepError.h"
@@ -49,6 +52,12 @@ void RegistraVentanasShell() {
     SetAbreVentana("FrmAbout", Modal<FrmAbout>());
     SetAbreVentana("FrmRepError", Modal<FrmRepError>());
     SetAbreVentana("FrmBackup", Modal<FrmBackup>());
+    // The main window closes the company and opens the common database again
+    // when the window hands the database back closed.
+    SetAbreVentana("FrmCompactDb.Compact", [](QWidget* parent) -> int32_t {
+        FrmCompactDb::Compact(parent, DbSession.Db, DbSession.ConnectStr);
+        return 1;
+    });
 }
 
 StartupHooks ShellStartupHooks(StartupHooks base) {
@@ -58,6 +67,7 @@ StartupHooks ShellStartupHooks(StartupHooks base) {
     if (!h.sistema.InitCamposDoc) h.sistema.InitCamposDoc = [] { InitCamposDoc(); };
     if (!h.sistema.LoadCfgCheque) h.sistema.LoadCfgCheque = [] { InitPrinting(); };
     if (!h.sistema.PrtEncabEmpresa) h.sistema.PrtEncabEmpresa = [] { PrtEncabEmpresa(); };
+    if (!h.InitFecha) h.InitFecha = [] { InitFecha(); };
     h.ShowSplash = [] {
         Inicio() = new FrmStart;
         Inicio()->setAttribute(Qt::WA_DeleteOnClose);

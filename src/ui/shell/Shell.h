@@ -10,8 +10,9 @@
 
 namespace qsr {
 
-// Registers the users window, the about box, the problem report and the
-// backup advice under their command destinations (idempotent).
+// Registers the users window, the about box, the problem report, the
+// backup advice and the compaction window under their command destinations
+// (idempotent).
 void RegistraVentanasShell();
 
 // The start-up hooks with this folder's windows; hooks already set in
