@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/Cp1252.h"
+
 namespace qsr {
 
 namespace {
@@ -19,24 +21,6 @@ struct JsonFallo {
 
 // The first byte of a UTF-8 character (not a continuation byte).
 bool Inicio(unsigned char c) { return (c & 0xC0) != 0x80; }
-
-void AgregaUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // A run of "+-0123456789.eE" that JSON (and a leading "+") takes as a number.
 bool NumeroValido(std::string_view s) {
@@ -229,7 +213,7 @@ private:
         std::string& s = v.texto;
         uint32_t altoPendiente = 0;  // a high surrogate waiting for its pair
         auto cierraPar = [&] {
-            if (altoPendiente) AgregaUtf8(s, 0xFFFD);
+            if (altoPendiente) AppendUtf8(s, 0xFFFD);
             altoPendiente = 0;
         };
         while (!Fin()) {
@@ -259,14 +243,14 @@ private:
                             altoPendiente = cp;
                         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                             if (altoPendiente) {
-                                AgregaUtf8(s, 0x10000 + ((altoPendiente - 0xD800) << 10) + (cp - 0xDC00));
+                                AppendUtf8(s, 0x10000 + ((altoPendiente - 0xD800) << 10) + (cp - 0xDC00));
                                 altoPendiente = 0;
                             } else {
-                                AgregaUtf8(s, 0xFFFD);
+                                AppendUtf8(s, 0xFFFD);
                             }
                         } else {
                             cierraPar();
-                            AgregaUtf8(s, cp);
+                            AppendUtf8(s, cp);
                         }
                         break;
                     }
