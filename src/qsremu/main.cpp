@@ -1,13 +1,15 @@
 // QsRemu: the program.  Creates the application object, hands the window
-// layer's services (message box, event pump, clipboard) to the library and
-// runs the start-up sequence with the program's windows: the start window,
-// the login and the main window, which then drives the program.
+// layer's services (message box, event pump, clipboard) to the library,
+// installs the shared services (holidays, mail account, file associations)
+// and runs the start-up sequence with the program's windows: the start
+// window, the login and the main window, which then drives the program.
 #include <QApplication>
 
 #include <string>
 #include <vector>
 
 #include "app/Startup.h"
+#include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
 #include "ui/employees/RegistroEmpleados.h"
 #include "ui/filings/RegistroArchivos.h"
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-    const qsr::StartupResult result = qsr::Main(args, qsr::ShellStartupHooks());
+    const qsr::StartupResult result = qsr::Main(args, qsr::ShellStartupHooks(qsr::InstalaServicios()));
     if (result == qsr::StartupResult::Running) return app.exec();
     return qsr::ExitCode(result);
 }
