@@ -13,6 +13,8 @@
 #include "services/CifradoLocal.h"
 #include "services/MailAccount.h"
 #include "services/PuertasRed.h"
+#include "services/ServiciosInstalados.h"
+#include "app/AppState.h"
 #include "support/db/DataFolderFixture.h"
 
 namespace qsr {
@@ -195,6 +197,23 @@ TEST_F(MailAccountTest, UsuarioSinCuentaTieneLosValoresPorDefecto) {
     b.Port = 70000;
     ASSERT_TRUE(SaveMailDb(b));
     EXPECT_EQ(Int("SELECT Port FROM Email WHERE idUser=9"), 0);
+}
+
+TEST_F(MailAccountTest, LaCargaDeInicioTomaElUsuarioConectado) {
+    MailAccount a = Cuenta(6);
+    ASSERT_TRUE(SaveMailDb(a));
+    StartupHooks propios;
+    propios.ShowSplash = [] {};
+    const StartupHooks h = InstalaServicios(propios);
+    ASSERT_TRUE(h.LoadMailAccount);
+    ASSERT_TRUE(h.sistema.GetExtInfoDefault);
+    EXPECT_TRUE(h.ShowSplash);  // the caller's own hooks are kept
+    SesionUsuario.idUsuario = 6;
+    SesionUsuario.Nombre = "pedro";
+    h.LoadMailAccount();
+    EXPECT_EQ(UserMailAccount.idUser, 6);
+    EXPECT_EQ(UserMailAccount.UserName, "pedro");
+    EXPECT_EQ(UserMailAccount.Password, "Cl4ve.Secreta");
 }
 
 TEST_F(MailAccountTest, SinCarpetaDeDatosNoSeGuardaLaClave) {
