@@ -179,7 +179,9 @@ TEST(FormToPdf, PasosEtiquetasYOrdenDelTexto) {
     const std::string tt = Texto(todo, d.Path());
     EXPECT_NE(Pos(tt, "Recibí conforme"), std::string::npos);
     EXPECT_EQ(Pos(tt, "Solo pantalla"), std::string::npos);
-    fs::copy_file(pdf, "/tmp/qsr_formtopdf_muestra.pdf", fs::copy_options::overwrite_existing);
+    // A copy to look at, when pictures for review are asked for.
+    if (const char* capturas = std::getenv("QSR_CAPTURAS"))
+        fs::copy_file(pdf, fs::path(capturas) / "FormToPdf.pdf", fs::copy_options::overwrite_existing);
     QelEnv.TempDir.clear();
 }
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "common/Ini.h"
 #include "db/DbSession.h"
 #include "services/CifradoLocal.h"
@@ -251,7 +253,10 @@ TEST_F(FrmEmailAccountTest, MenuYFoto) {
     QApplication::processEvents();
     const QPixmap foto = f.grab();
     ASSERT_FALSE(foto.isNull());
-    EXPECT_TRUE(foto.save(QStringLiteral("/tmp/qsr_FrmEmailAccount.png")));
+    // Saved for review when pictures are asked for.
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        EXPECT_TRUE(foto.save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmEmailAccount.png")));
+    }
 }
 
 }  // namespace
