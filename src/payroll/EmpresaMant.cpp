@@ -2,10 +2,8 @@
 #include "payroll/EmpresaMant.h"
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "common/ZipArchive.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SqlBuilders.h"
@@ -316,12 +315,10 @@ void LimpiaCopia(const std::string& path, int32_t idEmpresa) {
 
 std::string GenZip(const std::string& archivo, const std::string& zip, int32_t idEmpresa) {
     const std::string datos = DbSession.DataDir;
-    struct Entrada {
-        std::string origen;
-        std::string nombre;  // inside the archive, from the data folder
-    };
-    std::vector<Entrada> entradas{{datos + kComDbName, kComDbName}};
-    if (EmprSeparadas) entradas.push_back({datos + kEmpresasFolder + archivo, std::string(kEmpresasFolder) + archivo});
+    // Each copy is placed in the private folder under its name in the data
+    // folder, and the archive names its entries from there.
+    std::vector<std::string> nombres{kComDbName};
+    if (EmprSeparadas) nombres.push_back(std::string(kEmpresasFolder) + archivo);
 
     std::string destino = zip;
     if (destino.empty()) {
@@ -333,9 +330,10 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
     std::vector<std::string> copias;
     try {
         if (carpeta.Path().empty()) throw QsrError(kErrPathAccess, "no se pudo crear la carpeta temporal");
-        for (size_t i = 0; i < entradas.size(); ++i) {
-            const std::string copia = carpeta.Path() + "/" + std::to_string(i) + ".db";
-            CompactDatabase(entradas[i].origen, copia);
+        for (const std::string& nombre : nombres) {
+            const std::string copia = carpeta.Path() + "/" + nombre;
+            fs::create_directories(fs::path(copia).parent_path());
+            CompactDatabase(datos + nombre, copia);
             LimpiaCopia(copia, idEmpresa);
             copias.push_back(copia);
         }
@@ -346,34 +344,14 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
         return "";
     }
 
-    int code = 0;
-    auto falla = [&](int zipCode, int sysCode) {
-        WriteLog("GenZip: Error " + std::to_string(zipCode) + " al generar el archivo " + destino +
-                 ", DLL_Err=" + std::to_string(sysCode));
-        Informa({TipoAviso::Error, "Error " + std::to_string(zipCode) + " al generar el archivo " + destino});
-        return std::string();
-    };
-    zip_t* za = zip_open(destino.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za) return falla(code, errno);
-    for (size_t i = 0; i < entradas.size(); ++i) {
-        zip_source_t* src = zip_source_file(za, copias[i].c_str(), 0, -1);
-        zip_int64_t idx = src ? zip_file_add(za, entradas[i].nombre.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
-        if (idx < 0) {
-            if (src) zip_source_free(src);
-            zip_error_t* err = zip_get_error(za);
-            const int zc = zip_error_code_zip(err);
-            const int sc = zip_error_code_system(err);
-            zip_discard(za);
-            return falla(zc, sc);
-        }
-        zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
-    }
-    if (zip_close(za) != 0) {
-        zip_error_t* err = zip_get_error(za);
-        const int zc = zip_error_code_zip(err);
-        const int sc = zip_error_code_system(err);
-        zip_discard(za);
-        return falla(zc, sc);
+    int32_t sistema = 0;
+    const int32_t code = ZipArchive(destino, static_cast<int32_t>(copias.size()), copias,
+                                    ZipOpciones{carpeta.Path(), '9'}, &sistema);
+    if (code != 0) {
+        WriteLog("GenZip: Error " + std::to_string(code) + " al generar el archivo " + destino +
+                 ", DLL_Err=" + std::to_string(sistema));
+        Informa({TipoAviso::Error, "Error " + std::to_string(code) + " al generar el archivo " + destino});
+        return "";
     }
     // The archive holds personal data: readable by its owner only.
     ::chmod(destino.c_str(), 0600);

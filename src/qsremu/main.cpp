@@ -1,6 +1,7 @@
 // QsRemu: the program.  Creates the application object, hands the window
-// layer's services (message box, event pump, clipboard) to the library and
-// the internet services to the company operations and the engine, and
+// layer's services (message box, event pump, clipboard) to the library,
+// installs the internet services for the company operations and the engine
+// and the shared services (holidays, mail account, file associations), and
 // runs the start-up sequence with the program's windows: the start window,
 // the login and the main window, which then drives the program.
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 #include "app/Startup.h"
 #include "net/ServiciosRed.h"
+#include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
 #include "ui/employees/RegistroEmpleados.h"
 #include "ui/filings/RegistroArchivos.h"
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-    const qsr::StartupResult result = qsr::Main(args, qsr::ShellStartupHooks());
+    const qsr::StartupResult result = qsr::Main(args, qsr::ShellStartupHooks(qsr::InstalaServicios()));
     if (result == qsr::StartupResult::Running) return app.exec();
     return qsr::ExitCode(result);
 }

@@ -118,10 +118,12 @@ PrtFormCtl Describe(QWidget* w, int32_t container) {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         c.text = Utf8(e->text());
         c.alignment = VbAlign(e->alignment());
+        c.borderStyle = e->hasFrame() ? 1 : 0;
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         c.text = Utf8(t->toPlainText());
         c.alignment = VbAlign(t->alignment());
         c.multiLine = true;
+        c.borderStyle = t->frameShape() != QFrame::NoFrame ? 1 : 0;
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         c.text = Utf8(p->toPlainText());
         c.multiLine = true;
@@ -166,6 +168,7 @@ PrtFormDesc PrtFormDescOf(QWidget* form) {
     PrtFormDesc desc;
     if (!form) return desc;
     desc.visible = form->isVisible();
+    desc.width = Tw(form->frameGeometry().width());
     Walk(form, -1, desc);
     return desc;
 }

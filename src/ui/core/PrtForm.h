@@ -53,6 +53,7 @@ struct PrtFormCtl {
 
 struct PrtFormDesc {
     bool visible = false;  // the window is shown
+    double width = 0;      // the window's outer width in twips (0: unknown)
     std::vector<PrtFormCtl> controls;
 };
 
