@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +56,9 @@ FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
     raiz->addLayout(filtros);
     Grid = new FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // The widths of the columns are those of the original's 8-point sans
+    // serif, which Liberation Sans matches.
+    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(680, 360);
     raiz->addWidget(Grid, 1);
     auto* pie = new QHBoxLayout();
@@ -135,6 +139,12 @@ void FrmCertificados::Grid_KeyDown(int32_t keyCode, int32_t shift) {
                Caption() + "\r\n" + EmpresaActual.RazonSoc + "\r\n" +
                    (ch_Inactivos->isChecked() ? "Incluye inactivos" : "Sólo activos"),
                true, false);
+}
+
+void FrmCertificados::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The blank rows fill the grid's height once it has one.
+    GridAddRow(*Grid, 0);
 }
 
 int16_t FrmCertificados::Muestra(QWidget* parent) {

@@ -26,6 +26,9 @@ public:
     // Modal; no result of its own (2).
     static int16_t Muestra(QWidget* parent);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void LlenaLista();
     void AplicaPriv();

@@ -83,7 +83,8 @@ QLabel* Etq(QWidget* p, const char* texto) { return new QLabel(QString::fromUtf8
 QHBoxLayout* ConBoton(QLineEdit* caja, QPushButton* boton) {
     auto* h = new QHBoxLayout();
     h->setSpacing(2);
-    caja->setMaximumWidth(110);
+    caja->setMinimumWidth(100);
+    caja->setMaximumWidth(120);
     h->addWidget(caja);
     h->addWidget(boton);
     h->addStretch();

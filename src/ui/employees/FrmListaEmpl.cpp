@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,6 +104,9 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
 
     Grid = new FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // The widths of the columns are those of the original's 8-point sans
+    // serif, which Liberation Sans matches.
+    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(900, 380);
     raiz->addWidget(Grid, 1);
 
@@ -417,6 +421,12 @@ void FrmListaEmpl::Grid_KeyDown(int32_t keyCode, int32_t shift) {
                Caption() + "\r\n" + EmpresaActual.RazonSoc + "\r\n" +
                    (ch_Inactivos->isChecked() ? "Incluye inactivos" : "Sólo activos"),
                true, false);
+}
+
+void FrmListaEmpl::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The blank rows fill the grid's height once it has one.
+    GridAddRow(*Grid, 0);
 }
 
 int16_t FrmListaEmpl::Muestra(QWidget* parent) {

@@ -31,6 +31,9 @@ public:
     // Modal; the window has no result of its own (2).
     static int16_t Muestra(QWidget* parent);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void InitGrid();
     void LlenaLista();
