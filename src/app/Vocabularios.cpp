@@ -82,4 +82,7 @@ const std::array<TipoJornada, 19> TiposJornada = {{
     {701, "Exenta Art 22"},
 }};
 
+const std::array<std::string_view, 6> EstadosCiviles = {"", "Soltero", "Casado", "Viudo", "Divorciado",
+                                                      "Conviviente Civil"};
+
 }  // namespace qsr

@@ -63,4 +63,7 @@ struct TipoJornada {
 };
 extern const std::array<TipoJornada, 19> TiposJornada;
 
+// Civil status of an employee (Empleados.EstCivil); entry 0 is empty.
+extern const std::array<std::string_view, 6> EstadosCiviles;
+
 }  // namespace qsr

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "common/ChkNombre.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/TextFold.h"
@@ -131,31 +132,7 @@ void TxtFmtMonto(QLineEdit* box, uint8_t decimals) {
 bool TxtChkNombre(QLineEdit* box, const std::string& fieldName, bool ask) {
     const std::string text = TrimBlanks(Utf8(box->text()));
     box->setText(QStr(text));
-    const std::string sure = "\r\n\r\n¿Está seguro que desea grabar?";
-    if (Utf8Length(text) < 2) {
-        const std::string msg = "El largo de " + fieldName + " debe ser mayor o igual que 2.";
-        if (!ask) {
-            MsgLog(msg, vbExclamation);
-            box->setFocus();
-            return false;
-        }
-        if (!DataChanged(box)) return true;
-        if (MsgLog(msg + sure, vbYesNo + vbExclamation + vbDefaultButton2) != vbYes) {
-            box->setFocus();
-            return false;
-        }
-        if (text.empty()) return true;
-    }
-    size_t pos = 0;
-    const char32_t first = LowerChar(NextUtf8(text, pos));
-    if ((first >= U'a' && first <= U'z') || (first >= 224 && first <= 252)) return true;
-    const std::string msg = "El primer caracter de " + fieldName + " debe ser alfabético.";
-    if (!ask) {
-        MsgLog(msg, vbExclamation);
-        box->setFocus();
-        return false;
-    }
-    if (MsgLog(msg + sure, vbYesNo + vbExclamation + vbDefaultButton2) == vbYes) return true;
+    if (ChkNombre(text, fieldName, ask, DataChanged(box))) return true;
     box->setFocus();
     return false;
 }
