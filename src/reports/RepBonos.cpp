@@ -2,6 +2,7 @@
 #include "reports/RepBonos.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "app/Vocabularios.h"
 #include "common/Env.h"
@@ -125,6 +126,8 @@ void Listado::Subtotal() {
 void Listado::FilaBono(const Recordset& rs) {
     auto num = [&rs](const char* campo) { return rs.Value(campo).Dbl(); };
     auto lng = [&rs](const char* campo) { return rs.Value(campo).Lng(); };
+    // Yes/No columns are stored -1/0.
+    auto flag = [&rs](const char* campo) { return std::abs(rs.Value(campo).Lng()); };
     const int32_t r = fila_++;
     grid_.SetTextMatrix(r, kBnEmpleado, TrimBlanks(ProperCase(rs.Value("Nombre").Str())));
     const int32_t rut = NumeroRutTexto(rs.Value("Rut").Str());
@@ -154,9 +157,9 @@ void Listado::FilaBono(const Recordset& rs) {
         }
     }
     grid_.SetTextMatrix(r, kBnTipoBono, Busca(kClases, lng("Imponible")));
-    grid_.SetTextMatrix(r, kBnSemCorrida, Busca(QelEnv.SiNo, lng("SemCorrida")));
-    grid_.SetTextMatrix(r, kBnGratif, Busca(QelEnv.SiNo, lng("Gratif")));
-    grid_.SetTextMatrix(r, kBnValHora, Busca(QelEnv.SiNo, lng("HExtra")));
+    grid_.SetTextMatrix(r, kBnSemCorrida, Busca(QelEnv.SiNo, flag("SemCorrida")));
+    grid_.SetTextMatrix(r, kBnGratif, Busca(QelEnv.SiNo, flag("Gratif")));
+    grid_.SetTextMatrix(r, kBnValHora, Busca(QelEnv.SiNo, flag("HExtra")));
     int32_t proporc = lng("Proporc");
     if (proporc < 0 || proporc >= 100) proporc = 1;
     grid_.SetTextMatrix(r, kBnProporc, Busca(OpcProporcional, proporc));
@@ -224,8 +227,10 @@ int32_t LlenaBonos(const PayrollContext& ctx, const DbRef& db, const SeleccionBo
     grid.SetTextMatrix(0, kBnMes, anual ? "Mes" : "");
     const std::string nombre = SqlNombreEmpl(true, "Empleados");
     DbParams p;
-    std::string sql = "SELECT b.idBono, Empleados.idEmpl, Empleados.Rut, b.AnoMes, b.Descrip, b.TipoValor, b.Monto,"
-                      " b.Valor," + nombre + ",Imponible, FDesdeSindic"
+    // The ORDER BY of a UNION names result columns: each one has its alias.
+    std::string sql = "SELECT b.idBono as idBono, Empleados.idEmpl as idEmpl, Empleados.Rut as Rut,"
+                      " b.AnoMes as AnoMes, b.Descrip as Descrip, b.TipoValor, b.Monto, b.Valor," +
+                      nombre + ",Imponible, FDesdeSindic"
                       ", b.SemCorrida, b.Gratif, b.HExtra, b.Proporc, b.bInverso, s.TSueldo, Empleados.FTermino" +
                       Orden(sel.orden, "b.Descrip") + " FROM (Bonos as b" + Cola(ctx, sel, p);
     // UNION ALL: a bonus line and a defined-type bonus alike in every column
