@@ -501,7 +501,9 @@ void IniGridLibro(GridModel& grid, GridModel& gridTot, bool modoAnual, TitLibro&
     grid.SetCols(kColsLibro);
     if (grid.Rows() < 3) grid.SetRows(3);
     grid.SetFixedRows(2);
-    grid.SetFixedCols(1);
+    // No fixed column: the names keep their left alignment (a fixed cell
+    // takes the centred alignment of the headings).
+    grid.SetFixedCols(0);
     GridAlign(grid, false);
     gridTot.SetCols(grid.Cols());
     for (int32_t c = 0; c < kColsLibro; ++c) {

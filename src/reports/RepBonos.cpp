@@ -109,6 +109,7 @@ void Listado::Subtotal() {
     if (sel_.orden == kOrdenNombre && fila_ > grid_.FixedRows()) {
         grid_.SetTextMatrix(fila_, kBnEmpleado, grid_.TextMatrix(fila_ - 1, kBnEmpleado));
         grid_.SetTextMatrix(fila_, kBnRut, grid_.TextMatrix(fila_ - 1, kBnRut));
+        GridFmtCells(grid_, fila_, "AL", kAlignLeftCenter, kBnEmpleado, kBnEmpleado);
     }
     grid_.SetTextMatrix(fila_, kBnDescrip, "Sub Total");
     grid_.SetTextMatrix(fila_, kBnTipo, " $ ");
@@ -130,6 +131,8 @@ void Listado::FilaBono(const Recordset& rs) {
     auto flag = [&rs](const char* campo) { return std::abs(rs.Value(campo).Lng()); };
     const int32_t r = fila_++;
     grid_.SetTextMatrix(r, kBnEmpleado, TrimBlanks(ProperCase(rs.Value("Nombre").Str())));
+    // The name column is fixed, whose cells take the headings' centring.
+    GridFmtCells(grid_, r, "AL", kAlignLeftCenter, kBnEmpleado, kBnEmpleado);
     const int32_t rut = NumeroRutTexto(rs.Value("Rut").Str());
     grid_.SetTextMatrix(r, kBnRut, rut > 0 ? FmtRut(rut) : std::string());
     if (sel_.mes < 1) grid_.SetTextMatrix(r, kBnMes, std::to_string(lng("AnoMes") % 100));

@@ -49,8 +49,8 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     Lb_Mes = NuevaEtiqueta("Mes:", 120, 165, 450, "Lb_Mes");
     cb_Mes = NuevoCombo("cb_Mes", 600, 120, 1400);
     cb_Ano = NuevoCombo("cb_Ano", 2100, 120, 900);
-    NuevaEtiqueta("C. Costo:", 3120, 165, 750);
-    Cb_CCosto = NuevoCombo("Cb_CCosto", 3900, 120, 2700);
+    NuevaEtiqueta("C. Costo:", 3120, 165, 850);
+    Cb_CCosto = NuevoCombo("Cb_CCosto", 4000, 120, 2600);
     Ck_Agrup = NuevoCheck("Ck_Agrup", "Agrupar", 6720, 135, 1100, "Agrupar por empleado");
     Ck_Reliq = NuevoCheck("Ck_Reliq", "Incl. reliquidac.", 7860, 135, 1750, "Incluir reliquidaciones");
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 9700, 90, 1000, 375, "Buscar");
@@ -62,8 +62,10 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     Grid = NuevoGrid("Grid", kMargen, 600, 16260, 7600);
     GridTot = NuevoGrid("GridTot", kMargen, 8230, 16260, 280);
     GridTot->SetScrollBars(0);
+
     Fr_Opciones = new QGroupBox(QStringLiteral("Opciones"), this);
     Fr_Opciones->setObjectName(QStringLiteral("Fr_Opciones"));
+    Fr_Opciones->setAutoFillBackground(true);
     Ubica(Fr_Opciones, 12900, 500, 3600, 6200);
     ls_Opt = new QListWidget(Fr_Opciones);
     ls_Opt->setObjectName(QStringLiteral("ls_Opt"));
@@ -110,7 +112,9 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     // The totals stay under their columns while the book scrolls sideways.
     Grid->OnScroll = [this] { GridSyncCols(*GridTot, *Grid); };
-    setMinimumSize((600 + 1000 + 280 + 3 * kMargen) / kTwipsPerPixel, 300);
+    // Never narrower than the strip of selectors and buttons, nor lower than
+    // a grid of 1000 twips with its totals.
+    setMinimumSize((16380 + kMargen) / kTwipsPerPixel, (600 + 1000 + 280 + 3 * kMargen) / kTwipsPerPixel);
     cargando_ = false;
     Abre();
 }

@@ -45,7 +45,7 @@ FrmRepBonos::FrmRepBonos(QWidget* parent) : FrmReporte(parent, "FrmRepBonos", 14
     Cb_CCosto->setToolTip(QString::fromUtf8(kTipCCosto));
     cb_Order = NuevoCombo("cb_Order", 10560, 480, 975);
     cb_Order->setToolTip(QStringLiteral("Ordenar por"));
-    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 11940, 480, 435, 315, "Buscar");
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 11820, 480, 780, 315, "Buscar");
     Grid = NuevoGrid("Grid", 180, 1080, 11655, 5775);
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 13320, 240, 1095, 315);
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 13320, 1140, 1095, 915);

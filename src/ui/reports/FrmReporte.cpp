@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
@@ -50,6 +51,11 @@ void FillCbCCosto(QComboBox* combo, bool bTodos) {
 FrmReporte::FrmReporte(QWidget* parent, const char* nombre, int32_t anchoTwips, int32_t altoTwips)
     : QDialog(parent) {
     setObjectName(QString::fromLatin1(nombre));
+    // The windows are laid out in twips for a listing's small font (Arial 8,
+    // whose metrics Liberation Sans shares), which their grids print in too.
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setPointSize(8);
+    setFont(letra);
     resize(Px(anchoTwips), Px(altoTwips));
 }
 

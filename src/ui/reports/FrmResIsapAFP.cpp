@@ -21,8 +21,8 @@ FrmResIsapAFP::FrmResIsapAFP(QWidget* parent) : FrmReporte(parent, "FrmResIsapAF
     NuevaEtiqueta("Mes:", 120, 165, 450);
     cb_Mes = NuevoCombo("cb_Mes", 600, 120, 1400);
     cb_Ano = NuevoCombo("cb_Ano", 2100, 120, 900);
-    NuevaEtiqueta("C. Costo:", 3120, 165, 750);
-    Cb_CCosto = NuevoCombo("Cb_CCosto", 3900, 120, 3000);
+    NuevaEtiqueta("C. Costo:", 3120, 165, 850);
+    Cb_CCosto = NuevoCombo("Cb_CCosto", 4000, 120, 2900);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 7020, 90, 1000, 375, "Buscar");
     Grid = NuevoGrid("Grid", 120, 600, 11040, 7000);
     NuevaEtiqueta("El Seguro de Cesantía y el SIS incluye lo que le corresponde a la empresa.", 120, 7700, 9000);
