@@ -154,6 +154,8 @@ TEST_F(LibroRemuTest, OrdenadoPorCentroDeCostoConEncabezadosYSubtotales) {
 }
 
 TEST_F(LibroRemuTest, ResumenAnualAgrupadoTomaLasReliquidacionesMesAMes) {
+    // Araya's January stored without days worked: counted for that month.
+    Exec("UPDATE Resumen SET DiasTrabLib=NULL WHERE AnoMes=202401 AND idEmpl=" + std::to_string(araya_));
     // A January without base salary for Fuentes, who is still employed.
     ResumenPrueba cero;
     cero.base = 0;
@@ -254,6 +256,23 @@ TEST_F(LibroRemuTest, CadaMesUnaVezYTotalesDeSesentaYCuatroBits) {
     Construye(s);
     EXPECT_EQ(Tot(kLbTotImpon), "3.000.000.000");
     EXPECT_EQ(Tot(kLbLiquido), "2.400.000.000");
+}
+
+TEST_F(LibroRemuTest, ElLibroTieneTodasSusLineasSinLimiteDeCeldas) {
+    // More lines than the 300.000 cells the original's grid held (8.108
+    // lines of 37 columns).
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8200)"
+         " INSERT INTO Empleados (idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FTermino, RolPrivado,"
+         " NoLibroRemu) SELECT " + E() + ", (20000000 + i) || '-0', ' ', 'X', 'ZETA', 'ZETA', 0, 0, 0 FROM n");
+    Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, TotTribut, Liquido, DiasTrabLib) SELECT " + E() +
+         ", idEmpl, 202406, 500000, 500000, 450000, 30 FROM Empleados WHERE ApPaterno='ZETA'");
+    SeleccionLibro s = Marzo();
+    s.mes = 6;
+    EXPECT_EQ(Construye(s).nEmpl, 8200);
+    EXPECT_GE(grid.Rows(), 8202);
+    EXPECT_EQ(grid.TextMatrix(8201, kLbSueldoBase), "500.000");
+    EXPECT_EQ(Tot(kLbSueldoBase), "4.100.000.000");
+    EXPECT_EQ(Tot(kLbRut), "8.200 ");
 }
 
 TEST_F(LibroRemuTest, UnTerminadoAntesDelMesSoloConSueldoBase) {
