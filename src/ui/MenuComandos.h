@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -21,10 +23,16 @@ class FrmMain;
 // members mean "not given": the window takes its own defaults.
 struct ArgsVentana {
     int32_t idEmpl = 0;    // the employee
-    int32_t anoMes = 0;    // the month (year × 100 + month)
+    int32_t anoMes = 0;    // the month (year × 100 + month); a year alone where a window takes a whole year
     int32_t id = 0;        // the row or document the window opens on
     int32_t modo = 0;      // the window's own mode number, when it has several
     bool soloVer = false;  // shown read-only
+    int32_t idCCosto = 0;  // the caller's cost centre (-1 all, -2 none)
+    std::string titulo;    // the caption the caller gives the window
+    std::string texto;     // a text the window shows as given (a cost centre's name)
+    // Rows of display text the caller computed, shown as they come
+    // ("FrmResLibRemu.FView": concept and value).
+    std::vector<std::pair<std::string, std::string>> filas;
 };
 
 // Shows the window modally over parent and returns its result (1 when the

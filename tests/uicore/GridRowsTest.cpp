@@ -263,6 +263,10 @@ TEST(GridRows, ClipboardTextIsByteExact) {
     g.SetColWidth(3, 500);
     g.SetTextMatrix(1, 3, "");
     EXPECT_EQ(GridTextByRow(g, 3, 1), "Empleado\tRUT\tMonto\tkey\t\r\n");
+    // A tab or line break inside a name cannot shift a column or a row.
+    g.SetTextMatrix(4, 0, "Soto\tPérez\r\nAna");
+    g.SetTextMatrix(4, 3, "9");
+    EXPECT_EQ(GridTextByRow(g, 3, 1), "Empleado\tRUT\tMonto\tkey\t\r\nSoto Pérez  Ana\t\t\t9\t\r\n");
     EXPECT_EQ(GridRowText(g, 1), "Núñez \"Pato\"");
     g.SetRow(1);
     g.SetCol(1);

@@ -77,7 +77,8 @@ void GridModel::SetRows(int32_t rows) {
     if (rows < Rows()) {
         rows_.resize(static_cast<size_t>(rows));
     } else {
-        rows_.reserve(static_cast<size_t>(rows));
+        // No exact reserve: a grid grown a few rows at a time would be
+        // moved whole at every step.
         while (Rows() < rows) rows_.push_back(NewRow());
     }
     if (fixedRows_ > rows) fixedRows_ = rows;

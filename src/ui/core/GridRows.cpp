@@ -297,7 +297,9 @@ std::string GridTextByRow(const GridModel& grid, int32_t keyCol, int32_t fixedRo
             if (grid.ColWidth(j) <= 0) continue;
             const std::string& cell = grid.TextMatrix(i, j);
             if (!cell.empty()) any = true;
-            out += cell;
+            // A tab or line break inside a cell (a name typed with one) would
+            // shift the columns or rows of the sheet it is pasted into.
+            for (char ch : cell) out += (ch == '\t' || ch == '\r' || ch == '\n') ? ' ' : ch;
             out += '\t';
         }
         out += "\r\n";

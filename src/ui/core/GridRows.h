@@ -74,7 +74,8 @@ std::string GridText(GridModel& grid, const std::string& title, bool wholeGrid, 
                      bool byColumn, bool noQuotes);
 // Visible rows and columns, each cell followed by TAB, each row by CRLF;
 // with keyCol >= 0 data rows with an empty key cell are left out; trailing
-// rows without text are dropped.
+// rows without text are dropped; tabs and line breaks inside a cell become
+// blanks.
 std::string GridTextByRow(const GridModel& grid, int32_t keyCol, int32_t fixedRows);
 // One line (ended by CR) per visible column, each visible cell followed by TAB.
 std::string GridTextByCol(const GridModel& grid, int32_t keyRow, int32_t fixedRows);

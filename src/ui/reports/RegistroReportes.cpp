@@ -2,9 +2,31 @@
 #include "ui/reports/RegistroReportes.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/reports/FrmLRemuneraciones.h"
+#include "ui/reports/FrmRepBonos.h"
+#include "ui/reports/FrmResIsapAFP.h"
+#include "ui/reports/FrmResLibRemu.h"
 
 namespace qsr {
 
-void RegistraVentanasReportes() {}
+void RegistraVentanasReportes() {
+    SetAbreVentana("FrmLRemuneraciones.FLibMensual", [](QWidget* p) { return FrmLRemuneraciones::FLibMensual(p); });
+    SetAbreVentana("FrmLRemuneraciones.FResAnual", [](QWidget* p) { return FrmLRemuneraciones::FResAnual(p); });
+    SetAbreVentana("FrmResIsapAFP", [](QWidget* p) { return FrmResIsapAFP::Muestra(p); });
+    SetAbreVentana("FrmRepBonos", [](QWidget* p) { return FrmRepBonos::Muestra(p); });
+    // The summary of the payroll book and of the monthly payroll sheet:
+    // anoMes the month, or the year alone for a whole year; idCCosto and
+    // texto the caller's cost centre and its name; titulo the caption; filas
+    // the concepts and values, read up to the first empty concept.
+    SetAbreVentana("FrmResLibRemu.FView", [](QWidget* p, const ArgsVentana& a) {
+        const bool ano = a.anoMes < 10000;
+        std::vector<FilaResumen> filas;
+        for (const auto& [concepto, valor] : a.filas) filas.push_back({concepto, valor});
+        FrmResLibRemu::FView(p, static_cast<int16_t>(ano ? -1 : a.anoMes % 100),
+                             static_cast<int16_t>(ano ? a.anoMes : a.anoMes / 100), static_cast<int16_t>(a.idCCosto),
+                             a.texto, a.titulo, filas);
+        return 2;
+    });
+}
 
 }  // namespace qsr
