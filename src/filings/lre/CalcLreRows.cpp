@@ -1,0 +1,97 @@
+// The month's run of the electronic payroll book (see CalcLreRows.h).
+#include "filings/lre/CalcLreRows.h"
+
+#include <exception>
+#include <string>
+
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "filings/lre/LreColumnas.h"
+#include "filings/lre/LreConsultas.h"
+#include "filings/lre/LreFilas.h"
+#include "payroll/CargaAhorros.h"
+#include "payroll/LeeLiquidacion.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/RegLiquidacion.h"
+#include "ui/core/GridModel.h"
+#include "ui/core/GridRows.h"
+
+namespace qsr {
+
+namespace {
+
+constexpr const char* kMsgRolPrivado =
+    "Hay empleados que están clasificados como Rol Privado que no serán incluidos en el archivo.";
+// The grid grows by this many rows at a time, and progress is told as often.
+constexpr int32_t kPasoFilas = 10;
+
+void CopiaFila(GridModel& grid, int32_t r, const FilaLre& fila) {
+    for (int32_t c = 0; c < kLreNumCols; ++c) {
+        const std::string& t = fila.Celda(c);
+        if (!t.empty()) grid.SetTextMatrix(r, c, t);
+    }
+}
+
+void Termina(GridModel& grid) {
+    GridAddRow(grid, 0);
+    grid.SetTopRow(grid.FixedRows());
+    grid.SetRedraw(true);
+}
+
+}  // namespace
+
+ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
+                         const std::function<void(int32_t filas)>& avance) {
+    ResultadoLre res;
+    const CodigosLre codigos = LeeCodigosLre(grid);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t fila = grid.FixedRows();
+    try {
+        const MesLre mes = LeeMesLre(ctx, anoMes);
+        const std::vector<EmpleadoLre> seleccion = LeeSeleccionLre(ctx, anoMes);
+        AvisosLre avisos;
+        RegLiquidacion liq;
+        FilaLre celdas;
+        for (const EmpleadoLre& empl : seleccion) {
+            if (empl.rolPrivado && !ctx.usuario.RolPrivado) {
+                if (!avisos.rolPrivado) Informa({TipoAviso::Informacion, kMsgRolPrivado});
+                avisos.rolPrivado = true;
+                continue;
+            }
+            if (fila >= grid.Rows()) grid.SetRows(fila + kPasoFilas);
+
+            InitLiq(liq, 0);
+            liq.idEmpl = empl.idEmpl;
+            liq.AnoMes = anoMes;
+            liq.RUT = 0;
+            LeeLiquidacion(ctx, liq, true);
+            // The month's savings as stored; the loader may have listed
+            // them already, and they must not count twice.
+            liq.nAPV = 0;
+            liq.nAPVC = 0;
+            LoadAPV(ctx, liq, false);
+
+            const ConsultasLre cons = LeeConsultasLre(ctx, anoMes, empl, liq);
+            CalcFilaLre(celdas, liq, mes, empl, cons, codigos, avisos);
+            CopiaFila(grid, fila, celdas);
+
+            if (avance && fila % kPasoFilas == 0) avance(fila - grid.FixedRows());
+            ++fila;
+        }
+    } catch (const std::exception& e) {
+        // A partial book must not be exported or copied as if it were whole.
+        grid.SetRows(grid.FixedRows());
+        Termina(grid);
+        res.error = "No se pudo generar el LRE: " + std::string(e.what());
+        return res;
+    }
+    res.ok = true;
+    res.filas = fila - grid.FixedRows();
+    // Rows the last step of growth left unused are padding like the rest.
+    Termina(grid);
+    if (avance) avance(res.filas);
+    return res;
+}
+
+}  // namespace qsr
