@@ -6,6 +6,7 @@
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/DbSession.h"
 #include "filings/lre/LreColumnas.h"
 #include "filings/lre/LreConsultas.h"
 #include "filings/lre/LreFilas.h"
@@ -48,6 +49,10 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
     grid.SetRows(grid.FixedRows());
     int32_t fila = grid.FixedRows();
     try {
+        // One snapshot of the stored month for the whole book: every lookup
+        // sees the same month even while another user saves, and the
+        // database is not locked and unlocked for each of its statements.
+        DbTransaction lectura(DbSession.Db);
         const MesLre mes = LeeMesLre(ctx, anoMes);
         const std::vector<EmpleadoLre> seleccion = LeeSeleccionLre(ctx, anoMes);
         AvisosLre avisos;
@@ -79,6 +84,7 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
             if (avance && fila % kPasoFilas == 0) avance(fila - grid.FixedRows());
             ++fila;
         }
+        lectura.Commit();
     } catch (const std::exception& e) {
         // A partial book must not be exported or copied as if it were whole.
         grid.SetRows(grid.FixedRows());
