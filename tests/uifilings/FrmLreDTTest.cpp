@@ -192,6 +192,29 @@ TEST_F(FrmLreDTTest, ExportTheSwitchAndTheOwnersSalaryHint) {
     EXPECT_EQ(Sink().Last().rfind("No se pudo crear la carpeta", 0), 0u) << Sink().Last();
 }
 
+TEST_F(FrmLreDTTest, AFailedSearchLeavesNothingToExport) {
+    Exec("DROP TABLE Descuentos");
+    FrmLreDT f;
+    Pulsa(f, "bt_Search");
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("No se pudo generar el LRE: ", 0), 0u) << Sink().Last();
+    EXPECT_TRUE(Activo(f, "bt_Search"));
+    EXPECT_FALSE(Activo(f, "bt_Export"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nReg")->text()), "0");
+    for (int32_t r = 2; r < Grilla(f)->Rows(); ++r) EXPECT_EQ(Grilla(f)->TextMatrix(r, 0), "") << r;
+}
+
+TEST_F(FrmLreDTTest, WithoutAWorkingMonthItOpensOnToday) {
+    Payroll().empresa.AnoMes = 0;
+    SetClockForTests(Dia(2025, 8, 15) + 0.5);
+    FrmLreDT f;
+    SetClockForTests(std::nullopt);
+    EXPECT_EQ(CbGetData(Ctl<QComboBox>(f, "cb_Mes"), -1), 8);
+    EXPECT_EQ(CbGetData(Ctl<QComboBox>(f, "cb_Ano"), -1), 2025);
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Ano")->itemText(0)), "2026");
+}
+
 TEST_F(FrmLreDTTest, TheMenuEntryOpensTheWindow) {
     RegistraVentanasArchivos();
     EXPECT_TRUE(HayVentana("FrmLreDT"));
