@@ -213,6 +213,20 @@ TEST_F(LreEmpresaTest, PrivateRollWithoutTheRight) {
         for (int32_t c = 0; c < grid.Cols(); ++c) ASSERT_EQ(grid.TextMatrix(row, c), "") << row << "," << c;
 }
 
+TEST_F(LreEmpresaTest, AUserLimitedToCostCentresSeesTheirsAlone) {
+    Exec("UPDATE Resumen SET idCCosto=5 WHERE idEmpl IN (1, 2)");
+    Exec("UPDATE Resumen SET idCCosto=6 WHERE idEmpl=3");
+    ctx.usuario.CCostos = "5, 6";
+    ResultadoLre r = CalcLreRows(ctx, grid, kMes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.filas, 3);
+    EXPECT_EQ(grid.TextMatrix(2, 0), Rut(1));
+    EXPECT_EQ(Mostrados("Hay empleados de centros de costo no asignados al usuario que no serán incluidos en el archivo."), 1);
+    ctx.usuario.CCostos.clear();
+    r = CalcLreRows(ctx, grid, kMes);
+    EXPECT_EQ(r.filas, 25);
+}
+
 TEST_F(LreEmpresaTest, AFailedQueryEndsTheRunWithoutRows) {
     ASSERT_TRUE(CalcLreRows(ctx, grid, kMes).ok);
     Exec("DROP TABLE Descuentos");

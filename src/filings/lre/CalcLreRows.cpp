@@ -2,6 +2,7 @@
 #include "filings/lre/CalcLreRows.h"
 
 #include <exception>
+#include <set>
 #include <string>
 
 #include "common/Msg.h"
@@ -12,6 +13,7 @@
 #include "filings/lre/LreFilas.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/LeeLiquidacion.h"
+#include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "ui/core/GridModel.h"
@@ -23,6 +25,8 @@ namespace {
 
 constexpr const char* kMsgRolPrivado =
     "Hay empleados que están clasificados como Rol Privado que no serán incluidos en el archivo.";
+constexpr const char* kMsgCCostos =
+    "Hay empleados de centros de costo no asignados al usuario que no serán incluidos en el archivo.";
 // The grid grows by this many rows at a time, and progress is told as often.
 constexpr int32_t kPasoFilas = 10;
 
@@ -31,6 +35,20 @@ void CopiaFila(GridModel& grid, int32_t r, const FilaLre& fila) {
         const std::string& t = fila.Celda(c);
         if (!t.empty()) grid.SetTextMatrix(r, c, t);
     }
+}
+
+// The cost centres the user is limited to; empty for every one.
+std::set<int64_t> CentrosPermitidos(const PayrollContext& ctx) {
+    std::set<int64_t> ids;
+    const std::string lista = ListaCCostosUsuario(ctx.usuario.CCostos);
+    size_t p = 0;
+    while (p < lista.size()) {
+        size_t q = lista.find(',', p);
+        if (q == std::string::npos) q = lista.size();
+        ids.insert(std::stoll(lista.substr(p, q - p)));
+        p = q + 1;
+    }
+    return ids;
 }
 
 void Termina(GridModel& grid) {
@@ -55,6 +73,7 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
         DbTransaction lectura(DbSession.Db);
         const MesLre mes = LeeMesLre(ctx, anoMes);
         const std::vector<EmpleadoLre> seleccion = LeeSeleccionLre(ctx, anoMes);
+        const std::set<int64_t> centros = CentrosPermitidos(ctx);
         AvisosLre avisos;
         RegLiquidacion liq;
         FilaLre celdas;
@@ -62,6 +81,13 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
             if (empl.rolPrivado && !ctx.usuario.RolPrivado) {
                 if (!avisos.rolPrivado) Informa({TipoAviso::Informacion, kMsgRolPrivado});
                 avisos.rolPrivado = true;
+                continue;
+            }
+            // A user limited to some cost centres sees the salaries of those
+            // alone, here as in every list.
+            if (!centros.empty() && !centros.count(empl.idCCosto)) {
+                if (!avisos.centrosCosto) Informa({TipoAviso::Informacion, kMsgCCostos});
+                avisos.centrosCosto = true;
                 continue;
             }
             if (fila >= grid.Rows()) grid.SetRows(fila + kPasoFilas);

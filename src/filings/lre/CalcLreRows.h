@@ -2,7 +2,8 @@
 // open company with a stored result and a salary row, built from the stored
 // payslip (reloaded, never computed again) by the passes of LreFilas.h.
 // Employees on the private roll are left out, once told, for a user without
-// the private-roll right.
+// the private-roll right; so are, for a user limited to some cost centres,
+// the employees of the others.
 //
 // Messages of the run go through the typed doors as they arise, each kind
 // within its limit per run: missing institution codes 6, unclassified bonus

@@ -81,7 +81,7 @@ MesLre LeeMesLre(const PayrollContext& ctx, int32_t anoMes) {
 
 std::vector<EmpleadoLre> LeeSeleccionLre(const PayrollContext& ctx, int32_t anoMes) {
     const std::string sql =
-        "SELECT r.idEmpl, e.Rut, e.Patronal, s.idSucursal, s.Bono, s.CodBonoLRE, e.RolPrivado"
+        "SELECT r.idEmpl, e.Rut, e.Patronal, s.idSucursal, s.Bono, s.CodBonoLRE, e.RolPrivado, r.idCCosto"
         " FROM (Resumen as r INNER JOIN Empleados as e ON r.idEmpresa = e.idEmpresa AND r.idEmpl = e.idEmpl)"
         " INNER JOIN Sueldos as s ON r.idEmpresa = s.idEmpresa AND r.idEmpl = s.idEmpl AND r.AnoMes = s.AnoMes"
         " WHERE r.idEmpresa=? And r.AnoMes=?"
@@ -97,6 +97,7 @@ std::vector<EmpleadoLre> LeeSeleccionLre(const PayrollContext& ctx, int32_t anoM
         e.bono = q.Lng("Bono");
         e.codBonoLRE = q.Lng("CodBonoLRE");
         e.rolPrivado = q.Flag("RolPrivado");
+        e.idCCosto = q.Lng("idCCosto");
         sel.push_back(std::move(e));
     }
     return sel;

@@ -25,7 +25,8 @@ MesLre LeeMesLre(const PayrollContext& ctx, int32_t anoMes);
 // Every employee with a stored result and a salary row in the month, in
 // the order of the RUT right-aligned in ten characters (so a 7-digit RUT
 // comes before an 8-digit one), then by employee id.  No cost-centre or
-// payroll-book filter applies; the private roll is the run's to leave out.
+// payroll-book filter applies; the private roll and the user's cost
+// centres are the run's to leave out.
 std::vector<EmpleadoLre> LeeSeleccionLre(const PayrollContext& ctx, int32_t anoMes);
 
 // The employee's lookups for the row, from the payslip record the loader

@@ -78,6 +78,7 @@ struct EmpleadoLre {
     int32_t bono = 0;         // the salary row's bonus
     int32_t codBonoLRE = 0;   // its item code; 0 unclassified
     bool rolPrivado = false;
+    int32_t idCCosto = 0;     // cost centre of the month result
 };
 
 // An institution of the employee's month as its lookup found it.
@@ -128,6 +129,7 @@ struct AvisosLre {
     int32_t bonos = 0;          // unclassified bonus groups: 3
     int32_t descuentos = 0;     // unclassified deduction groups: 3
     bool rolPrivado = false;    // the private-roll notice was shown
+    bool centrosCosto = false;  // the notice of cost centres not allowed was shown
 };
 inline constexpr int32_t kLreMaxAvisosInstitucion = 6;
 inline constexpr int32_t kLreMaxAvisosSinCodigo = 3;
