@@ -7,9 +7,9 @@
 //
 // The code row is the key of the book: the row computation looks item codes
 // up in it, and the file header takes its codes from it.  The switch
-// "Códigos Malos" replaces three codes that some versions of the
-// directorate's validator expected (2134, 3170 and 3190 in place of 2161,
-// 3166 and 3167) in the table and in the code row, never in the data.
+// "Códigos Malos" puts three other codes (2134, 3170 and 3190) in place of
+// 2161, 3166 and 3167 in the table and in the code row, never in the data:
+// lines coded with the replaced codes then find no column.
 #pragma once
 
 #include <array>

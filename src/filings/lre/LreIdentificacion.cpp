@@ -3,6 +3,7 @@
 // 0 to 39).  See LreFilas.h.
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/Clock.h"
