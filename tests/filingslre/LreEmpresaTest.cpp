@@ -51,7 +51,12 @@ protected:
         Exec("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, TipoValor, CodLRE) VALUES "
              "(1, 15, ?, 'Pensión alimentos', 800, 2, 3186), (1, 15, ?, 'Casino', 150, 2, 0)",
              {DbValue(kMes), DbValue(kMes)});
+        // Individual voluntary savings of 600 under regime B.
+        Exec("INSERT INTO APVEmp (AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV, idEmpresa, FormaPago, idRegimen) "
+             "SELECT ?, 20, Min(idAPV), 2, 600, 1, 1, 2 FROM NombresAPV",
+             {DbValue(kMes)});
         for (int32_t id = 1; id <= 25; ++id) Calcula(ctx, id);
+        ASSERT_EQ(Num("SELECT APV as N FROM Resumen WHERE idEmpl=20"), 600);
         ASSERT_EQ(Num("SELECT OtrosDesc as N FROM Resumen WHERE idEmpl=15"), 950);
 
         // The cases, stored as the month holds them.
@@ -181,6 +186,11 @@ TEST_F(LreEmpresaTest, TheNamedCellsOfTheMonth) {
     EXPECT_EQ(Celda(15, 119), "0");
     EXPECT_EQ(Mostrados(kMsgDescuentos), 1);
     EXPECT_EQ(Celda(16, 41), "1230");
+    // The savings once, not once per load.
+    EXPECT_EQ(Celda(20, 36), "1");
+    EXPECT_EQ(Celda(20, 95), "0");
+    EXPECT_EQ(Celda(20, 96), "600");
+    EXPECT_EQ(Celda(1, 36), "0");
     // The private roll, seen by a user with the right, without a message.
     EXPECT_EQ(Celda(17, 40), "1000000");
     EXPECT_EQ(Mostrados(kMsgRolPrivado), 0);

@@ -96,12 +96,16 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
             liq.idEmpl = empl.idEmpl;
             liq.AnoMes = anoMes;
             liq.RUT = 0;
-            LeeLiquidacion(ctx, liq, true);
-            // The month's savings as stored; the loader may have listed
-            // them already, and they must not count twice.
-            liq.nAPV = 0;
-            liq.nAPVC = 0;
-            LoadAPV(ctx, liq, false);
+            // The row is built from what the record holds even when the
+            // load stopped short (the loader has said why).  The month's
+            // savings as stored: a complete load of a contract in force has
+            // read them already, and they must not be listed twice.
+            const bool leida = LeeLiquidacion(ctx, liq, true);
+            if (!(leida && liq.Vigente)) {
+                liq.nAPV = 0;
+                liq.nAPVC = 0;
+                LoadAPV(ctx, liq, false);
+            }
 
             const ConsultasLre cons = LeeConsultasLre(ctx, anoMes, empl, liq);
             CalcFilaLre(celdas, liq, mes, empl, cons, codigos, avisos);
