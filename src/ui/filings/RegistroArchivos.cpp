@@ -2,9 +2,12 @@
 #include "ui/filings/RegistroArchivos.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/filings/FrmLreDT.h"
 
 namespace qsr {
 
-void RegistraVentanasArchivos() {}
+void RegistraVentanasArchivos() {
+    SetAbreVentana("FrmLreDT", [](QWidget* p) { return FrmLreDT::Muestra(p); });
+}
 
 }  // namespace qsr

@@ -1,0 +1,37 @@
+// The electronic payroll book of a month: one grid row per employee of the
+// open company with a stored result and a salary row, built from the stored
+// payslip (reloaded, never computed again) by the passes of LreFilas.h.
+// Employees on the private roll are left out, once told, for a user without
+// the private-roll right; so are, for a user limited to some cost centres,
+// the employees of the others.
+//
+// Messages of the run go through the typed doors as they arise, each kind
+// within its limit per run: missing institution codes 6, unclassified bonus
+// groups 3, unclassified deduction groups 3, the private roll once.  A
+// missing code never leaves an employee out: the cell keeps its default.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qsr {
+
+class GridModel;
+struct PayrollContext;
+
+struct ResultadoLre {
+    bool ok = false;
+    int32_t filas = 0;     // employee rows in the grid
+    std::string error;     // why the run stopped, when it did
+};
+
+// Fills the data rows of the book grid (laid out by InitLreGrid) for the
+// month of the context's open company, looking item codes up in the grid's
+// code row, and pads the grid with empty rows to its height.  avance is
+// called every ten rows with the rows done.  A query that fails ends the
+// run: the grid is left without data rows and the result says why.
+ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
+                         const std::function<void(int32_t filas)>& avance = {});
+
+}  // namespace qsr
