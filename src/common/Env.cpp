@@ -267,7 +267,7 @@ void SplitProductName(const std::string& product, int32_t& exeDate, std::string&
 }
 
 std::string StartLine(const QelEnvRecord& e, long pid) {
-    return e.AppExeName + ".exe - " + e.ProductText + " v." + e.AppVersion + " - " +
+    return e.AppExeName + " - " + e.ProductText + " v." + e.AppVersion + " - " +
            FormatDate(e.AppExeDate, "d mmm yyyy") + ", PC: " + e.PcName + ", User: " + e.WinUser +
            ", pid:" + std::to_string(pid);
 }

@@ -85,9 +85,20 @@ std::string ProperCase(std::string_view text) {
     auto isUpper = [](char32_t ch) { return IsCasedLetter(ch) && UpperChar(ch) == ch; };
     auto isLower = [](char32_t ch) { return IsCasedLetter(ch) && LowerChar(ch) == ch; };
     auto isApostrophe = [](char32_t ch) { return ch == '\'' || ch == U'\u2019'; };
-    // A text typed all in capitals says nothing about its short words; in a
-    // text with small letters, "RM", "SA" or "AFP" were typed so on purpose.
-    const bool conMinusculas = std::any_of(c.begin(), c.end(), isLower);
+    // A text typed in capitals (none of its letters small, or a long word
+    // all in capitals, as "Sr. ANA ROJAS") says nothing about its short
+    // words; otherwise "RM", "SA" or "AFP" were typed so on purpose.
+    bool enMayusculas = std::none_of(c.begin(), c.end(), isLower);
+    for (std::size_t k = 0; k < c.size() && !enMayusculas;) {
+        std::size_t letras = 0, mayusculas = 0;
+        while (k < c.size() && isWordChar(c[k])) {
+            letras += IsCasedLetter(c[k]) ? 1 : 0;
+            mayusculas += isUpper(c[k]) ? 1 : 0;
+            ++k;
+        }
+        enMayusculas = letras >= 4 && mayusculas == letras;
+        if (k < c.size() && !isWordChar(c[k])) ++k;
+    }
     int words = 0;  // words since the start of the sentence
     std::size_t i = 0;
     while (i < c.size()) {
@@ -108,7 +119,7 @@ std::string ProperCase(std::string_view text) {
         bool mixta = false;
         for (std::size_t k = i + 1; k < end && !mixta; ++k) mixta = isUpper(c[k]) && isLower(c[k - 1]);
         mixta = mixta && isUpper(c[i]);
-        const bool siglaCorta = conMinusculas && dot == std::string::npos && end - i >= 2 && end - i <= 3 &&
+        const bool siglaCorta = !enMayusculas && dot == std::string::npos && end - i >= 2 && end - i <= 3 &&
                                 std::all_of(c.begin() + static_cast<std::ptrdiff_t>(i),
                                             c.begin() + static_cast<std::ptrdiff_t>(end), isUpper);
         if (minor.find(key) != std::string::npos && !antesApostrofo) {

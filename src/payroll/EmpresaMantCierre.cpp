@@ -70,10 +70,13 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
         }
         t.Commit();
         r.ok = true;
+        const LogDeEmpresa empresa(idEmpresa);
+        WriteLog("CierreMes: se cierra el mes " + m + ", mes de trabajo " + n);
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
         r.error = e.what();
+        const LogDeEmpresa empresa(idEmpresa);
         WriteLog("CierreMes: " + r.error + ", empresa " + emp + ", mes " + m);
     }
     return r;

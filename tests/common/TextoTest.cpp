@@ -72,6 +72,8 @@ TEST(Texto, ProperCaseKeepsWhatWasTypedOnPurpose) {
         {"sociedad COMERCIALIZADORA andes", "Sociedad Comercializadora Andes"},
         // All capitals: a short word is no acronym (ANA, PAZ, SAN).
         {"ANA PAZ ROA", "Ana Paz Roa"},
+        {"Sr. ANA ROJAS", "Sr. Ana Rojas"},
+        {"Comercial ABCD Ltda", "Comercial Abcd Ltda"},
         {"COMERCIAL SAN JOSE", "Comercial San Jose"},
         {"jUAN pÉREZ", "Juan Pérez"},
     };

@@ -39,6 +39,7 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/TextBoxes.h"
 #include "ui/MenuComandos.h"
+#include "ui/shell/AbrirEmpresa.h"
 
 namespace qsr {
 
@@ -408,23 +409,11 @@ bool FrmEmpresa::ValidaEmpresa() {
         return false;
     }
     if (modo_ == kNueva) {
-        switch (BuscaRutEmpresa(rut, Texto(Tx_Razon))) {
-            case RutEmpresa::MismoNombre:
-                MsgLog("Este RUT y Razón Social, ya existe, si necesita mantener dos empresas con el mismo RUT agregue "
-                       "alguna diferencia en la Razón Social.",
-                       vbExclamation);
-                return false;
-            case RutEmpresa::OtroNombre:
-                if (MsgLog("¡ATENCION!\r\nYa existe otra empresa con este RUT " + Texto(tx_Rut) + "\r\n¿Desea continuar?",
-                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
-                    return false;
-                if (MsgLog("¡ATENCIÓN!\r\n\r\nEstas empresas con Rut repetido NO serán compatible con Do Dazezuviziri."
-                           "\r\n¿Desea continuar?",
-                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
-                    return false;
-                break;
-            case RutEmpresa::Libre:
-                break;
+        EmpresaExistente existente;
+        if (BuscaRutEmpresa(rut, Texto(Tx_Razon), &existente) != RutEmpresa::Libre) {
+            MsgLog(MsgRutRepetido(rut, existente), vbExclamation);
+            tx_Rut->setFocus();
+            return false;
         }
     }
     return true;
@@ -481,7 +470,10 @@ bool FrmEmpresa::GrabaEmpresa() {
     if (modo_ == kNueva) {
         std::vector<CCostoExt> ccostos;
         if (origen_ == Origen::Contabilidad) ccostos = ext_.CCostos;
-        const int32_t id = CreaEmpresa(d, ccostos);
+        const OrigenEmpresa origen = origen_ == Origen::Contabilidad ? OrigenEmpresa::Contabilidad
+                                     : origen_ == Origen::ProductoNR ? OrigenEmpresa::ProductoNR
+                                                                       : OrigenEmpresa::Manual;
+        const int32_t id = CreaEmpresa(d, ccostos, origen);
         if (id <= 0) return false;
         EmpresaActual.idEmpresa = id;
         EmpresaActual.AnoMes = d.AnoMes;
@@ -526,7 +518,7 @@ void FrmEmpresa::bt_Inst_Click() {
         } else if (EmpresaActual.idEmpresa == 0) {
             return;
         }
-        if (!EmprSeparadas || OpenEmpDb(EmpresaActual.idEmpresa, false))
+        if (!EmprSeparadas || AbreArchivoEmpresa(EmpresaActual.idEmpresa))
             AbreVentana("FrmEmpresaMes", this, "Parámetros mensuales");
         if (resultado_ == 1) accept(); else reject();
     } catch (const std::exception& e) {

@@ -24,6 +24,7 @@
 #include "app/EmpDb.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
@@ -533,6 +534,7 @@ void FrmMain::LayoutImagen() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+    WriteLog("*** Salida " + SesionUsuario.Nombre + " ***");
     if (!descargado_) {
         descargado_ = true;
         CloseObj(DbSession.Db);
