@@ -39,6 +39,7 @@ void RegistraModulos() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qsr::InstallUiServices();
+    qsr::CargaTraduccionesQt();
     RegistraModulos();
 
     std::vector<std::string> args;

@@ -19,6 +19,7 @@
 #include "db/DbSession.h"
 #include "payroll/EmpresaMant.h"
 #include "ui/CtlProps.h"
+#include "ui/Help.h"
 #include "ui/PrtPrinter.h"
 #include "ui/MenuComandos.h"
 
@@ -77,8 +78,9 @@ bool MH_Export_Click(QWidget* mainWindow) {
         const size_t barra = nombre.find_last_of('/');
         if (barra == std::string::npos) return false;
         const std::string archivo = nombre.substr(barra + 1);
-        const std::string carpeta = QelEnv.TempDir.empty() ? std::filesystem::temp_directory_path().string()
-                                                           : QelEnv.TempDir;
+        // Proposed in the work folder: the temporary folder is emptied by the
+        // system and is no place for a copy the clerk means to keep.
+        const std::string carpeta = QelEnv.WorkDir;
         const std::string propuesta = carpeta + "/" + NombreZipExport(archivo, Today());
         std::string elegido;
         if (SaveHook()) {
@@ -116,7 +118,8 @@ void MH_DOC_Click(QWidget* /*mainWindow*/, int16_t indice) {
     if (FileExist(path)) {
         ShellOpen(path);  // a document that will not open is not reported
     } else {
-        MsgLog("No existe el archivo\r\n" + path, vbExclamation);
+        MsgLog(MsgSinAyuda("el documento \"" + std::string(DocumentoAyuda(indice).caption) + "\"", path),
+               vbInformation);
     }
 }
 
