@@ -80,9 +80,10 @@ void MuestraItems(FrmMain& main) {
             act->setEnabled(true);
             act->setVisible(true);
         } else {
+            // An empty list shows no item at all (not a disabled "0").
             act->setText(QStringLiteral("&0"));
             act->setEnabled(false);
-            act->setVisible(b == 0);
+            act->setVisible(false);
         }
     }
 }

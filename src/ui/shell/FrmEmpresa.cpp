@@ -138,12 +138,20 @@ void FrmEmpresa::Construye() {
     g->addWidget(Etiqueta(this, "Giro:"), r, 0);
     g->addWidget(Tx_Giro, r, 1, 1, 5);
     ++r;
+    // The street takes the row's width; number and office need a few characters.
     g->addWidget(Etiqueta(this, "Dirección:"), r, 0);
-    g->addWidget(Tx_Dir, r, 1);
-    g->addWidget(Etiqueta(this, "Número:"), r, 2);
-    g->addWidget(tx_DirNro, r, 3);
-    g->addWidget(Etiqueta(this, "Oficina:"), r, 4);
-    g->addWidget(Tx_DirOfi, r, 5);
+    auto* direccion = new QHBoxLayout();
+    const QFontMetrics fm = Tx_Dir->fontMetrics();
+    const int corto = fm.horizontalAdvance(QStringLiteral("0")) * 8 + 14;
+    tx_DirNro->setMaximumWidth(corto);
+    Tx_DirOfi->setMaximumWidth(corto);
+    Tx_Dir->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Av. Libertador Bernardo O'Higgins")) + 14);
+    direccion->addWidget(Tx_Dir, 1);
+    direccion->addWidget(Etiqueta(this, "Número:"));
+    direccion->addWidget(tx_DirNro);
+    direccion->addWidget(Etiqueta(this, "Oficina:"));
+    direccion->addWidget(Tx_DirOfi);
+    g->addLayout(direccion, r, 1, 1, 5);
     ++r;
     g->addWidget(Etiqueta(this, "Región:"), r, 0);
     g->addWidget(cb_Region, r, 1, 1, 5);

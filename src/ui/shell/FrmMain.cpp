@@ -33,6 +33,7 @@
 #include "payroll/MesEmpr.h"
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
+#include "ui/EtiquetaRecortada.h"
 #include "ui/Help.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/WinHelpers.h"
@@ -165,8 +166,11 @@ void FrmMain::ConstruyeMenus() {
             }
         }
     }
-    // The recent-companies list starts empty: its first item says so.
-    if (QAction* a = Accion("ME_LastOpen", 0)) a->setEnabled(false);
+    // The recent-companies list starts empty, and an empty list shows nothing.
+    if (QAction* a = Accion("ME_LastOpen", 0)) {
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
 }
 
 void FrmMain::ConstruyeBarra() {
@@ -210,7 +214,9 @@ void FrmMain::ConstruyeEstado() {
     auto* grid = new QGridLayout(Fr_Main);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);
-    Lb_Empresa = new QLabel(Fr_Main);
+    // A long name ends in "…" with the whole name as its tool-tip, and
+    // never widens the window.
+    Lb_Empresa = new EtiquetaRecortada(Fr_Main);
     Lb_Empresa->setObjectName(QStringLiteral("Lb_Empresa"));
     QFont fe = Lb_Empresa->font();
     fe.setPointSize(15);
@@ -230,7 +236,7 @@ void FrmMain::ConstruyeEstado() {
     std::array<std::array<QLabel*, 2>*, 3> pares = {&Lb_RUT, &Lb_Dir, &Lb_Tel};
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 2; ++k) {
-            auto* l = new QLabel(k == 0 ? QStr(titulos[i]) : QString(), Fr_Main);
+            QLabel* l = k == 0 ? new QLabel(QStr(titulos[i]), Fr_Main) : new EtiquetaRecortada(Fr_Main);
             l->setObjectName(QString::fromLatin1(nombres[i]));
             l->setProperty("Index", k);
             (*pares[i])[k] = l;
@@ -322,7 +328,7 @@ void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
 void FrmMain::MuestraEmpresa() {
     const EmpresaActualRecord& e = EmpresaActual;
     Lb_RUT[1]->setText(QStr(FmtRut(e.Rut)));
-    Lb_Empresa->setText(QStr(ProperCase(LeftLen(e.RazonSoc, 40))));
+    Lb_Empresa->setText(QStr(ProperCase(e.RazonSoc)));
     std::string dir = ProperCase(e.Direccion) + "   " + e.Comuna;
     if (!TrimBlanks(e.Comuna).empty() && !TrimBlanks(e.Ciudad).empty()) dir += ", " + e.Ciudad;
     else dir += e.Ciudad;
