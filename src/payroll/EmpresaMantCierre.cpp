@@ -86,9 +86,9 @@ std::string PreguntaCierreMes(int32_t mes) {
     const int32_t m = mes % 100;
     const int32_t y = mes / 100;
     const std::string nombreMes = m >= 1 && m <= 12 ? QelEnv.MesNombre[static_cast<size_t>(m)] : "???";
-    return "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período " + nombreMes + " " + Txt(y) +
-           " para generar el siguiente período.\r\n\r\nYa no debería modificar valores del meses cerrados."
-           "\r\n\r\n¿ Desea continuar ?";
+    return "¡ADVERTENCIA!\r\n\r\nUsted está cerrando el período " + nombreMes + " " + Txt(y) +
+           " para generar el siguiente período.\r\n\r\nYa no debería modificar valores de meses cerrados."
+           "\r\n\r\n¿Desea continuar?";
 }
 
 ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera) {

@@ -123,7 +123,7 @@ TEST(Env, ChkRegional) {
     const double when = DaysFromCivil(2024, 4, 2) + 0.25;
     FixedClock clock(when);
     const std::string msg =
-        "¡ ATENCIÓN !\nLos signos de decimales o separadores de miles no son consistentes en "
+        "¡ATENCIÓN!\nLos signos de decimales o separadores de miles no son consistentes en "
         "Números y Monedas.\nRevise en Configuración Regional en el Panel de Control.";
     struct Case {
         const char *dec, *monDec, *thou, *monThou;

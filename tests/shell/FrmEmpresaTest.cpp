@@ -101,7 +101,7 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(f.Resultado(), 2);
         EXPECT_EQ(Sink().Last(),
-                  "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.");
+                  "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?");
         EXPECT_TRUE(Sink().beeps.empty());
     }
     {

@@ -221,7 +221,7 @@ void FrmEmpresa::Construye() {
     auto* botones = new QHBoxLayout();
     bt_Regiones = Boton(this, "bt_Regiones", "Provincias y Comunas...");
     bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
-    bt_Inst = Boton(this, "bt_Inst", "Inst. Beneficas y Otros...");
+    bt_Inst = Boton(this, "bt_Inst", "Inst. Benéficas y Otros...");
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     Bt_Cancelar = Boton(this, "Bt_Cancelar", "Cancelar");
     Bt_Cancelar->setProperty("Cancel", true);
@@ -396,13 +396,13 @@ bool FrmEmpresa::ValidaEmpresa() {
     const int32_t primer = PrimerMes();
     // Asked without the beep of the other messages.
     if (primer < YearVb(hoy) * 100 + MonthVb(hoy) && !IsLocked(cb_Ano) &&
-        GetMsgSink().Show("¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.",
+        GetMsgSink().Show("¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?",
                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return false;
     SetTexto(tx_Rut, Texto(tx_Rut));
     SetTexto(Tx_Razon, Texto(Tx_Razon));
     if (Texto(tx_Rut).size() < 3 &&
-        GetMsgSink().Show("¡Atención!. El RUT de esta empresa no ha sido ingresado.\r\n¿ Desea continuar ?.",
+        GetMsgSink().Show("¡Atención! El RUT de esta empresa no ha sido ingresado.\r\n¿Desea continuar?",
                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return false;
     const int32_t rut = RutNum(Texto(tx_Rut));
@@ -518,7 +518,7 @@ void FrmEmpresa::bt_Inst_Click() {
         // A user who may not change the company only looks at the month's
         // parameters: nothing of this window is saved for him.
         if (bt_Aceptar->isEnabled()) {
-            if (MsgLog("¡ Atención !\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿ Continúa ?",
+            if (MsgLog("¡Atención!\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿Continúa?",
                        vbYesNo | vbExclamation) != vbYes)
                 return;
             if (!ValidaEmpresa() || !GrabaEmpresa()) return;
@@ -543,7 +543,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
         if (!TxtObligatorio(Tx_RutRep, "Debe ingresar el RUT del representante legal.", 4)) return;
         if (!TxtObligatorio(Tx_NomRep, "Debe ingresar el nombre del representante legal", 3)) return;
         if (!Texto(tx_ConvenioXD).empty() &&
-            MsgLog("Usted ya tiene ingresado un código de convenio.\r\n¿ Desea continuar ?",
+            MsgLog("Usted ya tiene ingresado un código de convenio.\r\n¿Desea continuar?",
                    vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
             return;
         const ServiciosEmpresaRecord& svc = ServiciosEmpresa();

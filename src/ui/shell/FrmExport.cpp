@@ -96,7 +96,7 @@ bool MH_Export_Click(QWidget* mainWindow) {
         zip = GenZip(archivo, elegido, EmpresaActual.idEmpresa);
     }
     if (zip.empty()) return false;
-    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n¿ Desea abrir la carpeta del archivo ?",
+    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n¿Desea abrir la carpeta del archivo?",
                vbYesNo | vbInformation) == vbYes)
         OpenFolder(zip, true);
     return true;
@@ -137,7 +137,7 @@ void MH_DownLast_Click(QWidget* mainWindow) {
     auto* v = new QVBoxLayout(&aviso);
     v->addWidget(new QLabel(QStringLiteral("Descargando actualizador..."), &aviso));
     auto* nota = new QLabel(QStringLiteral("Una vez que termine la descarga, cierre este programa y ejecute el "
-                                           "actualizador. Antes de ejecutar el actualizador asegúrese que no hayan "
+                                           "actualizador. Antes de ejecutar el actualizador asegúrese de que no haya "
                                            "otros usuarios usando el sistema."),
                             &aviso);
     nota->setWordWrap(true);

@@ -432,7 +432,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         std::string destino = d.destino;
         MesEmpr& mesEmpr = Payroll().gMesEmpr;
         if (nombre == "ME_Del" && EmpresaActual.idEmpresa != 0) {
-            MsgLog("Para usar la opción eliminar no deben haber empresas abiertas.", vbExclamation);
+            MsgLog("Para usar la opción eliminar no debe haber empresas abiertas.", vbExclamation);
             return;
         }
         if (nombre == "MR_AnexoMutual" && mesEmpr.idMutual == 0) {
@@ -445,7 +445,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         if (nombre == "MR_AnexoCaja" && mesEmpr.idCCAF == 0) {
             const int16_t r = MsgLog("La empresa " + EmpresaActual.RazonSoc +
                                          " no tiene Caja de Compensación para imprimir este listado.\r\n"
-                                         "¿ Desea continuar ?",
+                                         "¿Desea continuar?",
                                      vbYesNo + vbQuestion + vbDefaultButton2);
             if (r != vbYes) return;
         }
@@ -457,7 +457,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         if ((d.flags & kAvisoExcel) != 0) {
             const int16_t r = MsgLog("¡ADVERTENCIA!\n\nEsta opción sólo funciona en Excel.\r\n"
                                      "Hay datos que no se incluyen en estas planillas y que sólo se incluyen en la "
-                                     "generación de archivos.\r\n\r\n¿ Desea continuar ?",
+                                     "generación de archivos.\r\n\r\n¿Desea continuar?",
                                      vbYesNo + vbQuestion);
             if (r != vbYes) return;
         }
