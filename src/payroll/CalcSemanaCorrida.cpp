@@ -68,7 +68,7 @@ void CalcSemanaCorrida(PayrollContext& ctx, RegLiquidacion& liq, bool bSinAvisos
     liq.ValSemCorr = RedondeaLng((static_cast<double>(liq.DiasPago) * liq.SueldoDiario + liq.BonosSemCorr) /
                                      diasMes * liq.DiasFest,
                                  "semana corrida");
-    AddNota(liq, "Dias: " + std::to_string(diasMes) + ", Festivos: " + std::to_string(liq.DiasFest));
+    AddNota(liq, "Días: " + std::to_string(diasMes) + ", Festivos: " + std::to_string(liq.DiasFest));
 }
 
 }  // namespace qsr
