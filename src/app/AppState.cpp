@@ -9,6 +9,8 @@ namespace {
 // Bound by address at compile time, so the names below are usable from the
 // first line the program runs.
 Sesion gSesion;
+// The company the log lines are written for when not the open one; 0: the open one.
+int32_t gEmpresaDelLog = 0;
 }  // namespace
 
 Sesion& SesionPrograma() { return gSesion; }
@@ -31,9 +33,13 @@ void InstallLogContext() {
     SetLogContextProvider([] {
         LogContext ctx;
         ctx.user = SesionUsuario.Nombre;
-        ctx.idEmpresa = EmpresaActual.idEmpresa;
+        ctx.idEmpresa = gEmpresaDelLog != 0 ? gEmpresaDelLog : EmpresaActual.idEmpresa;
         return ctx;
     });
 }
+
+LogDeEmpresa::LogDeEmpresa(int32_t idEmpresa) : anterior_(gEmpresaDelLog) { gEmpresaDelLog = idEmpresa; }
+
+LogDeEmpresa::~LogDeEmpresa() { gEmpresaDelLog = anterior_; }
 
 }  // namespace qsr

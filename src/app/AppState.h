@@ -91,4 +91,18 @@ extern std::string HelpFile;     // the help file every help call opens
 // company's id.
 void InstallLogContext();
 
+// While it lives, log lines carry this company's id instead of the open
+// one's: what is done to a company that is not (or not yet) the open one,
+// such as its creation, is recorded under that company.
+class LogDeEmpresa {
+public:
+    explicit LogDeEmpresa(int32_t idEmpresa);
+    ~LogDeEmpresa();
+    LogDeEmpresa(const LogDeEmpresa&) = delete;
+    LogDeEmpresa& operator=(const LogDeEmpresa&) = delete;
+
+private:
+    int32_t anterior_;
+};
+
 }  // namespace qsr

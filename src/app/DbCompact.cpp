@@ -27,7 +27,7 @@ const char kCrLf[] = "\r\n";
 
 const char kAskText[] =
     "Atención\r\n\r\nAntes de compactar la base de datos haga un respaldo de la base de datos y verifique que "
-    "nadie más esté utilizando este sistema.\r\nEste proceso puede demorar unos minutos.\r\n\r\n¿ Desea continuar ?";
+    "nadie más esté utilizando este sistema.\r\nEste proceso puede demorar unos minutos.\r\n\r\n¿Desea continuar?";
 const char kNoBackupText[] = "Elimine alguno de los respaldos de la base y vuelva a intentarlo.";
 const char kInUseText[] =
     "El sistema está en uso por otro usuario, no es posible compactar la base de datos. Verifique que nadie más "

@@ -304,7 +304,7 @@ private:
         Update("DIASTRABS", 1);
         Update("DIASTRAB30", 0);
         MsgLog(std::string("ATENCIÓN") + kCrLf +
-                   "Esta empresa tenía configurada las opción de 'Ajustar el descuento en meses de 31 días' y "
+                   "Esta empresa tenía configurada la opción de 'Ajustar el descuento en meses de 31 días' y "
                    "también tenía marcada la opción de 'Incluir días trabajados en base a meses de 30 días', lo que "
                    "no es compatible. Se ha modificado esta última opción para mostrar los días reales. Esto no "
                    "afecta el cálculo final.",

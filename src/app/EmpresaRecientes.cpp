@@ -31,7 +31,7 @@ void ListaRecientes::Carga() {
             OpenRs(DbSession.Db, "SELECT RazonSoc FROM Empresas WHERE idEmpresa=?", DbParams{DbValue(id)}, true);
         if (rs && !rs->Eof()) {
             e_[static_cast<size_t>(n)].id = id;
-            e_[static_cast<size_t>(n)].nombre = ProperCase(rs->Value("RazonSoc").Str());
+            e_[static_cast<size_t>(n)].nombre = TrimBlanks(rs->Value("RazonSoc").Str());
             ++n;
         }
         CloseRs(rs);

@@ -12,7 +12,7 @@ namespace qsr {
 
 struct EmpresaReciente {
     int32_t id = -1;     // -1 or 0: an empty entry
-    std::string nombre;
+    std::string nombre;  // as stored; the menu shows it in title case
 };
 
 class ListaRecientes {

@@ -119,7 +119,8 @@ StartupResult Main(const std::vector<std::string>& args, const StartupHooks& hoo
     // 18 to 23. Mail account and main window.
     DbgLog("Main: 414");
     Run(hooks.LoadMailAccount);
-    DbgLog("*** Login " + SesionUsuario.Nombre + " ***");
+    // Who worked with the program, whatever the trace level.
+    WriteLog("*** Login " + SesionUsuario.Nombre + " ***");
     DbgLog("Main: 429");
     Run(hooks.LoadMainWindow);
     DbgLog("Main: 421");

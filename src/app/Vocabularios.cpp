@@ -22,15 +22,15 @@ const std::array<std::string_view, 8> TiposDocRtf = {"",
                                                      "Contrato",
                                                      "Finiquito",
                                                      "Certificado de Vacaciones",
-                                                     "Certificado de Antiguedad",
+                                                     "Certificado de Antigüedad",
                                                      "Certificado de Anticipo",
-                                                     "Certificado de Prestamo",
+                                                     "Certificado de Préstamo",
                                                      "Otros Documentos"};
 const std::array<std::string_view, 3> TiposCuenta = {"", "Cta. Corriente", "Cta. Vista"};
 const std::array<std::string_view, 3> TiposSucursal = {"", "Matriz", "Sucursal"};
 const std::array<std::string_view, 3> OpcProporcional = {"No", "Si", "Sin Vacac."};
 const std::array<std::string_view, 4> TiposDiscapacidad = {"No", "Discapacidad Certificada por la Compin",
-                                                           "Asignatario Pension por Invalidez Total",
+                                                           "Asignatario Pensión por Invalidez Total",
                                                            "Pensionado con Invalidez parcial"};
 
 const std::array<BonoMes, 5> BonosMes = {{

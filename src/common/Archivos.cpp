@@ -350,7 +350,7 @@ int32_t KillFile(const std::string& path, bool showMsg, bool writeLog, bool repo
     if (n == kErrFileNotFound && !reportMissing) return 0;
     const std::string d = FileErrText(n, e);
     if (writeLog) WriteLog("Error " + std::to_string(n) + ", " + d + " al borrar '" + path + "'.");
-    if (showMsg) ShowErr(n, d, n == kErrPermission ? "El podría estar abierto." + kLb + path : path);
+    if (showMsg) ShowErr(n, d, n == kErrPermission ? "El archivo podría estar abierto." + kLb + path : path);
     return n;
 }
 

@@ -267,7 +267,7 @@ void SplitProductName(const std::string& product, int32_t& exeDate, std::string&
 }
 
 std::string StartLine(const QelEnvRecord& e, long pid) {
-    return e.AppExeName + ".exe - " + e.ProductText + " v." + e.AppVersion + " - " +
+    return e.AppExeName + " - " + e.ProductText + " v." + e.AppVersion + " - " +
            FormatDate(e.AppExeDate, "d mmm yyyy") + ", PC: " + e.PcName + ", User: " + e.WinUser +
            ", pid:" + std::to_string(pid);
 }
@@ -343,7 +343,7 @@ bool ChkRegional(bool showMsg, const std::string& sDecimal, const std::string& s
                  const std::string& sThousand, const std::string& sMonThousandSep) {
     const std::string& lf = QelEnv.Lf;
     const std::string msg =
-        "¡ ATENCIÓN !" + lf +
+        "¡ATENCIÓN!" + lf +
         "Los signos de decimales o separadores de miles no son consistentes en Números y Monedas." +
         lf + "Revise en Configuración Regional en el Panel de Control.";
     // The number after " Num=" tells which of the three checks failed.

@@ -82,6 +82,23 @@ std::string ProperCase(std::string_view text) {
     const std::string minor = LCase(ProperMinor);
     const std::string keep = LCase(ProperKeep);
     auto isWordChar = [](char32_t ch) { return ch == '.' || IsCasedLetter(ch); };
+    auto isUpper = [](char32_t ch) { return IsCasedLetter(ch) && UpperChar(ch) == ch; };
+    auto isLower = [](char32_t ch) { return IsCasedLetter(ch) && LowerChar(ch) == ch; };
+    auto isApostrophe = [](char32_t ch) { return ch == '\'' || ch == U'\u2019'; };
+    // A text typed in capitals (none of its letters small, or a long word
+    // all in capitals, as "Sr. ANA ROJAS") says nothing about its short
+    // words; otherwise "RM", "SA" or "AFP" were typed so on purpose.
+    bool enMayusculas = std::none_of(c.begin(), c.end(), isLower);
+    for (std::size_t k = 0; k < c.size() && !enMayusculas;) {
+        std::size_t letras = 0, mayusculas = 0;
+        while (k < c.size() && isWordChar(c[k])) {
+            letras += IsCasedLetter(c[k]) ? 1 : 0;
+            mayusculas += isUpper(c[k]) ? 1 : 0;
+            ++k;
+        }
+        enMayusculas = letras >= 4 && mayusculas == letras;
+        if (k < c.size() && !isWordChar(c[k])) ++k;
+    }
     int words = 0;  // words since the start of the sentence
     std::size_t i = 0;
     while (i < c.size()) {
@@ -93,23 +110,31 @@ std::string ProperCase(std::string_view text) {
         while (end < c.size() && isWordChar(c[end])) ++end;
         const std::string word = Join(c, i, end - i);
         const std::string key = "," + LCase(word) + ",";
-        auto capitalise = [&] {
-            c[i] = UpperChar(c[i]);
-            for (std::size_t k = i + 1; k < end; ++k) c[k] = LowerChar(c[k]);
-        };
         const std::size_t dot = word.find('.');
-        if (minor.find(key) != std::string::npos) {
-            if (words == 0) {
-                capitalise();
-            } else {
-                for (std::size_t k = i; k < end; ++k) c[k] = LowerChar(c[k]);
-            }
+        // O'Higgins, D'Alessandro: the letters around the apostrophe are a
+        // name, not the conjunction "o" followed by another word.
+        const bool antesApostrofo = end + 1 < c.size() && isApostrophe(c[end]) && IsCasedLetter(c[end + 1]);
+        const bool trasApostrofo = i > 0 && isApostrophe(c[i - 1]) && end - i > 1;
+        // "SpA", "McKay": a capital after a small letter was typed on purpose.
+        bool mixta = false;
+        for (std::size_t k = i + 1; k < end && !mixta; ++k) mixta = isUpper(c[k]) && isLower(c[k - 1]);
+        mixta = mixta && isUpper(c[i]);
+        const bool siglaCorta = !enMayusculas && dot == std::string::npos && end - i >= 2 && end - i <= 3 &&
+                                std::all_of(c.begin() + static_cast<std::ptrdiff_t>(i),
+                                            c.begin() + static_cast<std::ptrdiff_t>(end), isUpper);
+        if (minor.find(key) != std::string::npos && !antesApostrofo) {
+            for (std::size_t k = i; k < end; ++k) c[k] = LowerChar(c[k]);
+            if (words == 0) c[i] = UpperChar(c[i]);
             ++words;
-        } else if (keep.find(key) != std::string::npos ||
-                   (dot != std::string::npos && dot + 1 < word.size())) {
+        } else if (keep.find(key) != std::string::npos || (dot != std::string::npos && dot + 1 < word.size())) {
             // Roman numerals, abbreviations and dotted initials stay as typed.
         } else {
-            capitalise();
+            if (!mixta && !siglaCorta) {
+                if (!trasApostrofo) c[i] = UpperChar(c[i]);
+                for (std::size_t k = i + 1; k < end; ++k) c[k] = LowerChar(c[k]);
+                // The "s" of "Donald's".
+                if (end - i == 1 && i > 0 && isApostrophe(c[i - 1])) c[i] = LowerChar(c[i]);
+            }
             words = word.back() == '.' ? 0 : words + 1;
         }
         i = end;

@@ -41,7 +41,10 @@ std::string StrReplace(std::string_view text, std::string_view find,
                        std::string_view replacement, int32_t compare);
 
 // Trimmed Spanish title case: "JUAN DE LA CRUZ" -> "Juan de la Cruz",
-// "SOCIEDAD COMERCIAL S.A." keeps "S.A.".
+// "SOCIEDAD COMERCIAL S.A." keeps "S.A.".  What the clerk typed on purpose
+// stays: the letter after an apostrophe ("O'Higgins"), a word in mixed case
+// ("SpA", "McKay") and, in a text that is not all capitals, a word of two or
+// three capitals ("RM", "AFP").  For display only: stored texts keep their form.
 std::string ProperCase(std::string_view text);
 
 // A text read back from the database with the legacy character coding

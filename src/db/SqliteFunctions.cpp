@@ -3,7 +3,14 @@
 // that text columns are declared with, a LIKE that folds the same way, and
 // the scalar functions the program's SQL texts call by their Jet names.
 // Texts are UTF-8; lengths and positions count characters.
+#ifdef QSR_SQLITE_EXTENSION
+// Built into qsremu_sqlite.so: SQLite is reached through the routines of the
+// tool that loads it.
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <cmath>
 #include <string>

@@ -93,7 +93,7 @@ void AvisoTramoAsigFam(Calculo& c) {
     if (total > static_cast<double>(ctx.gMesEmpr.RentaHasta[i]) + kMargenTramoAF ||
         total < static_cast<double>(ctx.gMesEmpr.RentaDesde[i]) - kMargenTramoAF) {
         const bool r = Confirma("El total de haberes de '" + ProperCase(liq.Nombre) +
-                                     "' está fuera del rango de Asignación Familar seleccionado, por favor verifique "
+                                     "' está fuera del rango de Asignación Familiar seleccionado, por favor verifique "
                                      "que sea el correcto.\r\nSi el dato está correcto, no considere este mensaje."
                                      "\r\n\r\n¿Desea seguir recibiendo mensajes sobre este rango en esta sesión?", false, TipoAviso::Informacion);
         if (!r) ctx.opciones.MsgAsigFam = false;

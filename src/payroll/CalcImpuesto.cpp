@@ -60,7 +60,7 @@ bool EtapaImpuesto(Calculo& c) {
                          : RedondeaLng(liq.ValorUFAnt * kTopeAPVUF, "tope APV");
         apv = std::min(apv, topeApv);
         if (liq.BImponImpUnic < apv) {
-            Informa({TipoAviso::Advertencia, "El monto del APV supera la Base del Impuesto Unico.\r\nCorrija y vuelva a procesar."});
+            Informa({TipoAviso::Advertencia, "El monto del APV supera la Base del Impuesto Único.\r\nCorrija y vuelva a procesar."});
             return false;
         }
         liq.BImponImpUnic = std::max(0, liq.BImponImpUnic - apv);

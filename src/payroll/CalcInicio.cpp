@@ -56,7 +56,7 @@ bool EtapaInicio(Calculo& c) {
         return false;
     }
     if (c.Ordinario() && liq.NoLibroRemu)
-        Informa({TipoAviso::Informacion, "Recuede que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se incluye en el "
+        Informa({TipoAviso::Informacion, "Recuerde que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se incluye en el "
                "archivo de Previred."});
 
     const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
@@ -74,7 +74,7 @@ bool EtapaInicio(Calculo& c) {
         const bool r = Confirma("El empleado '" + liq.Nombre + "' tiene fecha de término en " +
                                      FmtFechaTexto(liq.FTermino, 0) +
                                      ". Será considerado como Reliquidación, Premio o Bono posterior al finiquito."
-                                     "\r\n¿ Desea continuar ?", true, TipoAviso::Advertencia);
+                                     "\r\n¿Desea continuar?", true, TipoAviso::Advertencia);
         if (!r) return false;
     } else {
         liq.Vigente = true;

@@ -102,10 +102,10 @@ bool EtapaLiquido(Calculo& c) {
     if (c.Ordinario() && !c.bSoloLegal) {
         bool traspasa = false;
         if (liq.SubLiquido < 0) {
-            const bool r = Confirma("El Sub Total Líquido de esta remuneración es negativo ( " +
+            const bool r = Confirma("El Sub Total Líquido de esta remuneración es negativo (" +
                                          Format(liq.SubLiquido, "#,##0") +
-                                         " ).\r\n¿ Desea dejar esta liquidación en cero, agregando la diferencia como "
-                                         "un bono no imponible en este mes y un prestamo a pagar en el mes siguiente?", true);
+                                         ").\r\n¿Desea dejar esta liquidación en cero, agregando la diferencia como "
+                                         "un bono no imponible en este mes y un préstamo a pagar en el mes siguiente?", true);
             traspasa = r;
         }
         // Called for every ordinary month, so that a carry-over made earlier

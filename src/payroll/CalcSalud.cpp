@@ -78,7 +78,7 @@ bool EtapaSalud(Calculo& c) {
                 ctx.avisoPorcCCAF = true;
                 Informa({TipoAviso::Informacion, "El porcentaje de la CCAF debería ser " + Format(esperado, "0.00%") +
                            ".\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y vuelva a calcular. "
-                           "También revise los porcentajes de los trabajadores con Regimen Antiguo."});
+                           "También revise los porcentajes de los trabajadores con Régimen Antiguo."});
             }
             liq.CCAF = RedondeaLng(me.PorcCaja * static_cast<double>(liq.ImponPrev), "CCAF");
         }

@@ -28,7 +28,7 @@ void CalcSemanaCorrida(PayrollContext& ctx, RegLiquidacion& liq, bool bSinAvisos
 
     const int ano = liq.AnoMes / 100, mes = liq.AnoMes % 100;
     if (habiles == 0 && liq.FTermino > 0 && liq.FTermino < DateSerialVb(ano, mes, 1) && !bSinAvisos)
-        Informa({TipoAviso::Advertencia, "La fecha de termino del contrato de " + ProperCase(liq.Nombre) + " (" +
+        Informa({TipoAviso::Advertencia, "La fecha de término del contrato de " + ProperCase(liq.Nombre) + " (" +
                    FmtFechaTexto(liq.FTermino, 0) + ") es anterior al mes actual (" + FmtAnoMes(liq.AnoMes, 0) +
                    ").\r\nEsto afecta el cálculo de la semana corrida y otros valores."});
 
@@ -68,7 +68,7 @@ void CalcSemanaCorrida(PayrollContext& ctx, RegLiquidacion& liq, bool bSinAvisos
     liq.ValSemCorr = RedondeaLng((static_cast<double>(liq.DiasPago) * liq.SueldoDiario + liq.BonosSemCorr) /
                                      diasMes * liq.DiasFest,
                                  "semana corrida");
-    AddNota(liq, "Dias: " + std::to_string(diasMes) + ", Festivos: " + std::to_string(liq.DiasFest));
+    AddNota(liq, "Días: " + std::to_string(diasMes) + ", Festivos: " + std::to_string(liq.DiasFest));
 }
 
 }  // namespace qsr

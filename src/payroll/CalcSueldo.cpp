@@ -186,7 +186,7 @@ bool EtapaSueldo(Calculo& c) {
     }
     if (f.segCovid > 0) {
         if (ctx.gMesEmpr.idCiaCovid == 0) {
-            Informa({TipoAviso::Advertencia, "No se ha seleccionado la compañia para el Seguro Covid-19."});
+            Informa({TipoAviso::Advertencia, "No se ha seleccionado la compañía para el Seguro Covid-19."});
             return false;
         }
         liq.SegCovid = true;
@@ -337,7 +337,7 @@ bool EtapaSueldo(Calculo& c) {
             }
             if (EsSuspension21227(liq.TipoMov21227) && c.Ordinario() && !c.bSoloLegal &&
                 liq.AsigFamiliar > 0)
-                Informa({TipoAviso::Advertencia, "Segun el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspension por la "
+                Informa({TipoAviso::Advertencia, "Según el Dictamen 1745-2020 del 22 de mayo de 2020 de la SUSESO, en caso de Suspensión por la "
                        "Ley 21227 el pago de la Asignación Familiar lo hace directamente el IPS o la CCAF, según "
                        "corresponda. Verifique qué ocurre en el caso de una Suspensión Parcial."});
         } else {
@@ -357,7 +357,7 @@ bool EtapaSueldo(Calculo& c) {
             liq.SueldoBase = minimo;
         } else if (liq.SueldoBase < liq.IMM) {
             c.Avisa("Atención\r\n\r\nEl sueldo base de " + liq.Nombre +
-                    " es menor el que el Ingreso Mínimo Mensual.");
+                    " es menor que el Ingreso Mínimo Mensual.");
         }
     }
 

@@ -15,7 +15,7 @@ struct FilaInicial {
 };
 
 // Rows 0 to 80 in their order.  Descriptions are shown to the user as
-// written ("Representate Legal" included).
+// written ("Representante Legal" included).
 constexpr FilaInicial kFilas[kNumCamposDocInit] = {
     {"<diahoy>", "Día de hoy"},
     {"<meshoy>", "Mes de hoy"},
@@ -27,7 +27,7 @@ constexpr FilaInicial kFilas[kNumCamposDocInit] = {
     {"<ciudad>", "Provincia"},
     {"<emailempr>", "email empresa"},
     {"<webempr>", "Sitio web empresa"},
-    {"<replegal>", "Representate Legal"},
+    {"<replegal>", "Representante Legal"},
     {"<rutreplegal>", "Rut Representante Legal"},
     {"#", "Datos del trabajador(a)"},
     {"<rut>", "RUT trabajador(a)"},

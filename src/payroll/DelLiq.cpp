@@ -71,7 +71,7 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
         aviso += " a emitir la Liquidación.";
     }
     if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
-        aviso += "\r\n\r\n¿ Desea mantener los parámetros con que se hizo el cálculo ?";
+        aviso += "\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?";
         if (!Confirma(aviso, false, TipoAviso::Advertencia)) Borra("EmplHist", clave);
     } else {
         Informa({TipoAviso::Advertencia, aviso});

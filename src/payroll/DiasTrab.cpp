@@ -100,7 +100,7 @@ bool CalcDiasTrabDatos(const EmpConfigRecord& op, RegLiquidacion& liq, const Dat
     // 7. Leave above the agreed days of a part-month contract.
     liq.DiasLicTotal = liq.DiasLic;
     if (bMsg && liq.DiasLic > pactados && liq.DiasPactados < 30) {
-        Informa({TipoAviso::Advertencia, "ATENCIÓN\r\nLa cantidad de días de licencia supera la cantidad de días mensuales indicado "
+        Informa({TipoAviso::Advertencia, "ATENCIÓN\r\nLa cantidad de días de licencia supera la cantidad de días mensuales indicada "
                "en la ficha de sueldo del mes. Se ajusta la cantidad de días de licencia a " +
                    std::to_string(liq.DiasPactados) + " días."});
         liq.DiasLic = pactados;
@@ -171,7 +171,7 @@ bool CalcDiasTrabDatos(const EmpConfigRecord& op, RegLiquidacion& liq, const Dat
         liq.DiasTrabLiq = liq.DiasTrab;
         liq.DiasSinLic = liq.DiasTrab;
         if (bMsg && liq.DiasLic + liq.DiasTrab > pactados)
-            Informa({TipoAviso::Advertencia, "La cantidad de días informados supera la cantidad mensuales de días pactados."});
+            Informa({TipoAviso::Advertencia, "La cantidad de días informados supera la cantidad mensual de días pactados."});
         liq.DiasTrabLiq -= liq.DiasVacacHab;
     } else {
         // 13. Monthly pay (and the blank record of GetDiasTrab).

@@ -71,10 +71,13 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
         }
         t.Commit();
         r.ok = true;
+        const LogDeEmpresa empresa(idEmpresa);
+        WriteLog("CierreMes: se cierra el mes " + m + ", mes de trabajo " + n);
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
         r.error = e.what();
+        const LogDeEmpresa empresa(idEmpresa);
         WriteLog("CierreMes: " + r.error + ", empresa " + emp + ", mes " + m);
     }
     return r;
@@ -84,9 +87,9 @@ std::string PreguntaCierreMes(int32_t mes) {
     const int32_t m = mes % 100;
     const int32_t y = mes / 100;
     const std::string nombreMes = m >= 1 && m <= 12 ? QelEnv.MesNombre[static_cast<size_t>(m)] : "???";
-    return "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período " + nombreMes + " " + Txt(y) +
-           " para generar el siguiente período.\r\n\r\nYa no debería modificar valores del meses cerrados."
-           "\r\n\r\n¿ Desea continuar ?";
+    return "¡ADVERTENCIA!\r\n\r\nUsted está cerrando el período " + nombreMes + " " + Txt(y) +
+           " para generar el siguiente período.\r\n\r\nYa no debería modificar valores de meses cerrados."
+           "\r\n\r\n¿Desea continuar?";
 }
 
 ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera) {

@@ -69,6 +69,24 @@ void EscribeMesYCCostos(const DbRef& db, int32_t id, const DatosEmpresa& d, cons
     }
 }
 
+// The creation, recorded under the new company: the one open until now (if
+// any) has nothing to do with it.
+void LogCreacion(int32_t id, const DatosEmpresa& d, OrigenEmpresa origen) {
+    const LogDeEmpresa empresa(id);
+    const std::string rut = FmtRut(d.Rut);
+    switch (origen) {
+        case OrigenEmpresa::Manual:
+            WriteLog("Crea empresa " + rut + " " + TrimBlanks(d.RazonSoc) + ", mes inicial " + Txt(d.AnoMes) + ".");
+            break;
+        case OrigenEmpresa::Contabilidad:
+            WriteLog("Importa empresa " + rut + " desde contabilidad.");
+            break;
+        case OrigenEmpresa::ProductoNR:
+            WriteLog("Importa empresa " + rut + " desde Nuvex Renta.");
+            break;
+    }
+}
+
 void Fallo(const std::string& log, const std::string& msg) {
     WriteLog("FrmEmpresa: " + log);
     Informa({TipoAviso::Advertencia, msg});
@@ -107,8 +125,13 @@ bool LeeDatosEmpresa(int32_t idEmpresa, DatosEmpresa& d) {
     return true;
 }
 
-RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc) {
+RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc, EmpresaExistente* existente) {
     const std::string r = Txt(rut);
+    if (existente) {
+        *existente = EmpresaExistente{};
+        Consulta q("SELECT idEmpresa, RazonSoc FROM Empresas WHERE Rut='" + r + "' ORDER BY idEmpresa");
+        if (!q.Eof()) *existente = EmpresaExistente{q.Lng("idEmpresa"), q.Txt("RazonSoc")};
+    }
     if (LeeNumero("SELECT Count(*) as N FROM Empresas WHERE Rut='" + r + "' And RazonSoc='" + SqlText(razonSoc) + "'",
                   "N") > 0)
         return RutEmpresa::MismoNombre;
@@ -116,7 +139,19 @@ RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc) {
     return RutEmpresa::Libre;
 }
 
-int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos) {
+std::string MsgRutRepetido(int32_t rut, const EmpresaExistente& existente) {
+    return "Ya existe la empresa '" + TrimBlanks(existente.razonSoc) + "' con el RUT " + FmtRut(rut) +
+           ".\r\nNo se puede crear otra empresa con el mismo RUT.";
+}
+
+int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos, OrigenEmpresa origen) {
+    // The RUT is unique among the companies: a second one is refused here,
+    // before any database is let go or any row written.
+    EmpresaExistente existente;
+    if (BuscaRutEmpresa(d.Rut, d.RazonSoc, &existente) != RutEmpresa::Libre) {
+        Informa({TipoAviso::Advertencia, MsgRutRepetido(d.Rut, existente)});
+        return 0;
+    }
     // With separate files the new row goes to the common database; the
     // company open until now is opened again when the creation fails.
     const int32_t anterior = EmprSeparadas ? EmpresaActual.idEmpresa : 0;
@@ -125,7 +160,9 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
         if (!OpenComDb()) return 0;
     }
     auto vuelve = [&]() {
-        if (anterior > 0) OpenEmpDb(anterior, false);
+        if (anterior <= 0) return;
+        const LogDeEmpresa previa(anterior);
+        OpenEmpDb(anterior, false);
     };
 
     int32_t id = 0;
@@ -150,7 +187,6 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
             return 0;
         }
         rs->Close();
-        WriteLog("Importa empresa " + FmtRut(d.Rut) + " desde contabilidad.");
         if (id < 1) {
             Fallo("Error al registrar la empresa.", "Error al registrar la empresa.");
             vuelve();
@@ -182,7 +218,10 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
         vuelve();
         return 0;
     }
-    if (!EmprSeparadas) return id;
+    if (!EmprSeparadas) {
+        LogCreacion(id, d, origen);
+        return id;
+    }
 
     // The company is opened; should that fail, the row and the file go
     // again (the row first, so that no row is ever left without its file).
@@ -196,7 +235,10 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
         vuelve();
         return 0;
     };
+    // What is logged from here on concerns the new company.
+    const LogDeEmpresa empresa(id);
     if (!OpenEmpDb(id, true)) return deshace("Error al abrir la empresa " + Txt(id));
+    LogCreacion(id, d, origen);
     return id;
 }
 

@@ -56,15 +56,28 @@ enum class RutEmpresa : uint8_t {
     MismoNombre,  // a company with this RUT and this name exists
     OtroNombre,   // a company with this RUT and another name exists
 };
-RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc);
+// The company already stored under a RUT (the first one created).
+struct EmpresaExistente {
+    int32_t id = 0;
+    std::string razonSoc;
+};
+RutEmpresa BuscaRutEmpresa(int32_t rut, const std::string& razonSoc, EmpresaExistente* existente = nullptr);
 
-// Creates the company: its row, its first month (open, family allowance by
+// The refusal of a second company with a RUT already stored: the RUT is
+// unique among the companies, so the clerk is told which company has it.
+std::string MsgRutRepetido(int32_t rut, const EmpresaExistente& existente);
+
+// Creates the company (refused, with nothing written, when its RUT is
+// already stored): its row, its first month (open, family allowance by
 // bracket), its own file with separate company files (which then is the
 // session's database, as the opening expects) and the cost centres up to
 // the first empty code.  Returns the new id, or 0 after the message when
 // anything failed, with nothing left behind and the session's database as
-// it was.
-int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos);
+// it was.  The log records the creation, under the new company's id, as made
+// by hand or brought from the program named by origen.
+enum class OrigenEmpresa : uint8_t { Manual, Contabilidad, ProductoNR };
+int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos,
+                    OrigenEmpresa origen = OrigenEmpresa::Manual);
 
 // Saves the edited company row; false after the database layer's message.
 bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d);

@@ -43,9 +43,9 @@ bool ChkLiqGeneradas(PayrollContext& ctx, int32_t ano, int32_t mes, int32_t idCC
     std::string aviso = std::string("ATENCIÓN") + kCrLf + kCrLf + "La cantidad de sueldos declarados (" + Txt(h) +
                         ") no corresponde a la cantidad de liquidaciones generadas (" + Txt(g) + ").";
     if (g < h)
-        aviso += std::string(kCrLf) + "Debería revisar porqué faltan " + Txt(h - g) +
+        aviso += std::string(kCrLf) + "Debería revisar por qué faltan " + Txt(h - g) +
                  " liquidaciones, las que no serán incluidas.";
-    aviso += std::string(kCrLf) + kCrLf + "¿ Desea continuar ?";
+    aviso += std::string(kCrLf) + kCrLf + "¿Desea continuar?";
     return Confirma(aviso, true, TipoAviso::Advertencia);
 }
 
@@ -157,7 +157,7 @@ void AvisoRegenerarLiq(const PayrollContext& ctx, int32_t fecha, const std::stri
                         "Debe usar el botón Generar o Re-Generar para re-generar las liquidaciones.";
     if (bBorrar && ctx.empresa.idEmpresa > 0)
         aviso += std::string(kCrLf) + kCrLf +
-                 "Al momento de presionar Aceptar en la ventana, se eliminarán el Libro de Remuneraciones los "
+                 "Al momento de presionar Aceptar en la ventana, se eliminarán del Libro de Remuneraciones los "
                  "registros de " +
                  m + sufijo + ".";
     if (EmprSeparadas)

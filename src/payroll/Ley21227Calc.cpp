@@ -163,7 +163,7 @@ Referencias ReferenciasSuspension(const PayrollContext& ctx, const RegLiquidacio
     if (hayRegular) {
         r.refAvg = PesosLng(suma / regulares, "promedio imponible");
     } else {
-        if (bMsg) Informa({TipoAviso::Informacion, "Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación."});
+        if (bMsg) Informa({TipoAviso::Informacion, "Como no tiene sueldo anterior, se usa el sueldo base de este mes más la gratificación."});
         r.ref = r.refAvg = propio;
     }
     r.refSC = r.ref;
@@ -174,7 +174,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
                      int32_t& baseAfpReg) {
     if (bMsg && (liq.AnoMes > kFinSuspension || (liq.AnoMes == kFinSuspension && liq.Hasta21227 > kDiaFinSuspension)))
         AvisoDS2097(AvisosLey21227().suspension,
-                    "Según el DS 2097 los Pactos de Suspensión del Contrato sólo se puede aplicar hasta el 6 de junio "
+                    "Según el DS 2097 los Pactos de Suspensión del Contrato sólo se pueden aplicar hasta el 6 de junio "
                     "de 2021, por favor, verifique si hubo un cambio en la ley.");
 
     const int32_t propio = PesosLng(liq.SueldoBase + liq.Bono, "sueldo") + liq.Gratif;
@@ -223,12 +223,12 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
             std::string texto;
             if (liq.PagoAFC21227 < 1) {
                 texto = "ATENCIÓN\r\nNo se ha ingresado lo pagado por la AFC a " + liq.Nombre +
-                        ", se \"estimará\" un 70% del promedio de los útimmos 3 meses.\r\n"
+                        ", se \"estimará\" un 70% del promedio de los últimos 3 meses.\r\n"
                         "Este valor se guardará en los Movimientos de Personal en la columna Pago AFC.";
             } else {
                 const std::string pc = std::to_string(porc);
-                texto = "ATENCIÓN\r\nEl sistema puede calculat el " + pc +
-                        "% del promedio del imponible de los ultimos 3 meses como \"estimación\" de lo pagado por la "
+                texto = "ATENCIÓN\r\nEl sistema puede calcular el " + pc +
+                        "% del promedio del imponible de los últimos 3 meses como \"estimación\" de lo pagado por la "
                         "AFC a " +
                         liq.Nombre +
                         ", este valor se usará para el cálculo de la cotización de la AFP y el SIS.\r\n"

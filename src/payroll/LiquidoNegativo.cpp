@@ -91,7 +91,7 @@ void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
         const int32_t n = Borra("Resumen", " WHERE idEmpresa=? And AnoMes=? And idEmpl=?",
                                 {DbValue(empresa), DbValue(mesSig), DbValue(liq.idEmpl)}, false);
         if (n > 0)
-            Informa({TipoAviso::Informacion, "Se eliminó la liquidación de " + FmtAnoMes(mesSig, 0) + " porque cambió en monto de la diferencia."});
+            Informa({TipoAviso::Informacion, "Se eliminó la liquidación de " + FmtAnoMes(mesSig, 0) + " porque cambió el monto de la diferencia."});
     }
 
     // The bonus of this month.

@@ -55,7 +55,7 @@ bool LoadMesEmpr(PayrollContext& ctx, int32_t anoMes, MesEmpr& rec) {
     rec.TopeZona = q.Dbl("TopeZona");
     if (rec.FactorZona != 0 && rec.idZona < 0) {
         Informa({TipoAviso::Advertencia, "Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\n"
-               "Esto se hace en el menu Empresa >> Parámetros mensuales"});
+               "Esto se hace en el menú Empresa >> Parámetros mensuales"});
         rec.FactorZona = 0;
         rec.TopeZona = 0;
     }

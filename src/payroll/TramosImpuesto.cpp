@@ -104,7 +104,7 @@ TramosAF EstimaTramosAsigFam(double imm) {
 }
 
 int32_t LeeTramosAsigFamWeb(PayrollContext& ctx, int32_t anoMes, bool bMsg, TramosAF& tramos) {
-    const std::string sufijo = "\r\nPruede ingresarlos directamente.";
+    const std::string sufijo = "\r\nPuede ingresarlos directamente.";
     const int ano = anoMes / 100, mes = anoMes % 100;
     tramos = TramosAF{};
 
@@ -168,7 +168,7 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
                    (fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + "."});
     } else {
         Informa({TipoAviso::Advertencia, "Los tramos de Asignación Familiar de " + mesCorto +
-                   " de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.\r\n"
+                   " se actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.\r\n"
                    "Por favor, verifique y corrija de ser necesario."});
     }
 }

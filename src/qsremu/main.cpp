@@ -43,6 +43,7 @@ void RegistraModulos() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qsr::InstallUiServices();
+    qsr::CargaTraduccionesQt();
     qsr::InstalaServiciosRed();
     RegistraModulos();
 

@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 #include <memory>
 
+#include "common/Env.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
@@ -34,7 +35,10 @@ QStringList NameFilters(const std::string& filter) {
 }  // namespace
 
 QFileDialog* MakeOpenDialog(QWidget* parent, const OpenDlgInfo& info) {
-    auto* dlg = new QFileDialog(parent, QStr(info.DialogTitle), QStr(info.InitDir));
+    // Without a folder of its own the box starts in the work folder, where
+    // the program keeps its files, not in the folder the program was started from.
+    const std::string carpeta = info.InitDir.empty() ? QelEnv.WorkDir : info.InitDir;
+    auto* dlg = new QFileDialog(parent, QStr(info.DialogTitle), QStr(carpeta));
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     const int32_t flags = info.Flags != 0 ? info.Flags : kOpenDlgDefaultFlags;
     dlg->setFileMode((flags & kOpenDlgFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -2,11 +2,13 @@
 #include "ui/FlexGrid.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 #include "ui/CtlProps.h"
@@ -26,6 +28,13 @@ Qt::Alignment QtAlign(int16_t code) {
 }
 
 const QColor kGridLine(192, 192, 192);
+
+// A one-line text wider than its cell ends in "…" rather than being cut
+// unseen; texts of several lines are drawn as they are.
+QString TextoEnCelda(const QFontMetrics& fm, const QString& text, int width) {
+    if (text.contains(QLatin1Char('\n'))) return text;
+    return fm.elidedText(text, Qt::ElideRight, std::max(width, 0));
+}
 
 }  // namespace
 
@@ -256,12 +265,13 @@ void FlexGrid::paintEvent(QPaintEvent*) {
                 p.setFont(font);
                 const QRect inner = cell.adjusted(2, 0, -2, 0);
                 const Qt::Alignment align = QtAlign(EffectiveAlignment(r, c));
+                const QString shown = TextoEnCelda(p.fontMetrics(), QStr(text), inner.width());
                 if (f.textStyle == 3) {
                     p.setPen(pal.color(QPalette::Light));
-                    p.drawText(inner.translated(1, 1), int(align), QStr(text));
+                    p.drawText(inner.translated(1, 1), int(align), shown);
                 }
                 p.setPen(fore);
-                p.drawText(inner, int(align), QStr(text));
+                p.drawText(inner, int(align), shown);
             }
             p.restore();
             if (current && hasFocus() && !fixed) {
@@ -272,6 +282,33 @@ void FlexGrid::paintEvent(QPaintEvent*) {
             }
         }
     }
+}
+
+bool FlexGrid::viewportEvent(QEvent* event) {
+    // Without a tool-tip of its own, the grid shows the whole text of a cell
+    // that ends in "…".
+    if (event->type() == QEvent::ToolTip && ToolTipText().empty()) {
+        const auto* he = static_cast<QHelpEvent*>(event);
+        int32_t r = -1, c = -1;
+        QString full;
+        if (CellAt(he->pos(), r, c)) {
+            const GridCellFormat& f = CellFormat(r, c);
+            QFont font = this->font();
+            font.setBold(f.bold);
+            font.setItalic(f.italic);
+            const QString text = QStr(TextMatrix(r, c));
+            const QRect inner = CellRect(r, c).adjusted(2, 0, -2, 0);
+            if (TextoEnCelda(QFontMetrics(font), text, inner.width()) != text) full = text;
+        }
+        if (full.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(he->globalPos(), full, viewport());
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {

@@ -39,11 +39,17 @@ std::string HelpAddress(const std::string& topic) {
     return Exists(page.string()) ? page.string() : help;
 }
 
+std::string MsgSinAyuda(const std::string& que, const std::string& donde) {
+    std::string msg = "Esta instalación no incluye " + que + ".";
+    if (!donde.empty()) msg += "\r\nEl programa lo busca en:\r\n" + donde;
+    return msg;
+}
+
 void ShowHelp() {
     const std::string& help = HelpFile;
-    if (help.empty()) return;
-    if (!Exists(help)) {
-        MsgLog("No existe el archivo de ayuda\r\n" + help, vbExclamation);
+    // The program ships no help: the clerk is told so, and where it would be.
+    if (help.empty() || !Exists(help)) {
+        MsgLog(MsgSinAyuda("el archivo de ayuda", help), vbInformation);
         return;
     }
     const int32_t code = Open(help);

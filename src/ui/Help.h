@@ -12,10 +12,14 @@ class QWidget;
 
 namespace qsr {
 
-// Opens the help ("Contenido..."): nothing without a setting; "No existe el
-// archivo de ayuda" and the path when it is missing; "Error n al invocar la
-// ayuda." and the path when the desktop refuses it.
+// Opens the help ("Contenido..."): when none is installed, one plain notice
+// that says so and where the program looks (MsgSinAyuda); "Error n al invocar
+// la ayuda." and the path when the desktop refuses it.
 void ShowHelp();
+
+// "Esta instalación no incluye <que>." and, when known, where the program
+// looks for it: what the clerk reads when a help file is not installed.
+std::string MsgSinAyuda(const std::string& que, const std::string& donde);
 // Opens one page of the help (empty topic: the help itself); shows nothing
 // when it cannot.
 void HtmlHelpTopic(QWidget* window, const std::string& topic);

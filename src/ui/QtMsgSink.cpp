@@ -4,8 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "common/MailLink.h"
 #include "common/QsrError.h"
@@ -100,6 +103,25 @@ void InstallUiServices() {
         clip->clear();
         clip->setText(QStr(text));
     });
+}
+
+bool CargaTraduccionesQt() {
+    const QLocale chile(QLocale::Spanish, QLocale::Chile);
+    QLocale::setDefault(chile);
+    static QTranslator* qtbase = nullptr;
+    if (qtbase) return true;
+    auto* t = new QTranslator(qApp);
+    // qtbase_es holds every string of the standard dialogs; qt_es gathers
+    // the modules' catalogues where a distribution ships only that one.
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(chile, QStringLiteral("qtbase"), QStringLiteral("_"), carpeta) &&
+        !t->load(chile, QStringLiteral("qt"), QStringLiteral("_"), carpeta)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qtbase = t;
+    return true;
 }
 
 }  // namespace qsr

@@ -35,4 +35,11 @@ QMessageBox* MakeMsgBox(const std::string& text, int32_t style);
 // QApplication exists.
 void InstallUiServices();
 
+// Qt's own Spanish for its standard dialogs and buttons (print, page set-up,
+// file and colour dialogs, the editing menu of text boxes), from the Debian
+// package qt6-translations-l10n, and the Chilean locale for what Qt formats
+// itself.  False when the translations are not installed: the standard
+// dialogs then stay in English.  Call once after the QApplication exists.
+bool CargaTraduccionesQt();
+
 }  // namespace qsr

@@ -7,7 +7,7 @@ namespace qsr::test {
 namespace {
 
 const char kAtencion31[] =
-    "ATENCIÓN\r\nEsta empresa tenía configurada las opción de 'Ajustar el descuento en meses de 31 días' y también "
+    "ATENCIÓN\r\nEsta empresa tenía configurada la opción de 'Ajustar el descuento en meses de 31 días' y también "
     "tenía marcada la opción de 'Incluir días trabajados en base a meses de 30 días', lo que no es compatible. Se ha "
     "modificado esta última opción para mostrar los días reales. Esto no afecta el cálculo final.";
 

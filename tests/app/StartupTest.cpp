@@ -137,6 +137,8 @@ TEST_F(StartupTest, HooksRunInOrderAndWithoutTraceOnlyLoggedLinesAppear) {
     const std::vector<std::string> log = LogTexts();
     EXPECT_TRUE(InOrder(log, {"DB Version: ", "CorrigeBaseGen: oVersion=146"}));
     for (const std::string& t : log) EXPECT_EQ(t.rfind("Main: ", 0), std::string::npos) << t;
+    // Who logged in is recorded whatever the trace level.
+    EXPECT_TRUE(InOrder(log, {"CorrigeBaseGen: oVersion=146", "*** Login pepe ***"}));
 
     // Traced, the login line carries the user's name.
     CloseObj(DbSession.Db);

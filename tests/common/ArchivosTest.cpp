@@ -116,7 +116,7 @@ TEST(Archivos, KillFileAndKillSilent) {
         ::chmod(locked.c_str(), 0555);
         const std::string y = (locked / "y.txt").string();
         EXPECT_EQ(KillFile(y, true, false, false), 70);
-        EXPECT_EQ(Sink().Last(), "Error 70, Permiso denegado\nEl podría estar abierto.\n" + y);
+        EXPECT_EQ(Sink().Last(), "Error 70, Permiso denegado\nEl archivo podría estar abierto.\n" + y);
         ::chmod(locked.c_str(), 0755);
     }
 

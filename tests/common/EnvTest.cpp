@@ -88,10 +88,10 @@ TEST(Env, StartLineLayout) {
     e.PcName = "OFICINA1";
     e.WinUser = "maria";
     EXPECT_EQ(StartLine(e, 4321),
-              "qsremu.exe - QsRemu - v.1.2.3 - 5 sep 2022, PC: OFICINA1, User: maria, pid:4321");
+              "qsremu - QsRemu - v.1.2.3 - 5 sep 2022, PC: OFICINA1, User: maria, pid:4321");
     // Without a build date the line shows day 0.
     e.AppExeDate = 0;
-    EXPECT_EQ(StartLine(e, 7), "qsremu.exe - QsRemu - v.1.2.3 - 30 dic 1899, PC: OFICINA1, User: maria, pid:7");
+    EXPECT_EQ(StartLine(e, 7), "qsremu - QsRemu - v.1.2.3 - 30 dic 1899, PC: OFICINA1, User: maria, pid:7");
 }
 
 TEST(Env, InitQelWritesTheStartLine) {
@@ -112,7 +112,7 @@ TEST(Env, InitQelWritesTheStartLine) {
     CivilFromDays(e.AppExeDate, y, m, d);
     static const char* abbrev[] = {"", "ene", "feb", "mar", "abr", "may", "jun",
                                    "jul", "ago", "sep", "oct", "nov", "dic"};
-    const std::string expected = "qsr_test_common.exe - QsRemu - v." + e.AppVersion + " - " +
+    const std::string expected = "qsr_test_common - QsRemu - v." + e.AppVersion + " - " +
                                  std::to_string(d) + " " + abbrev[m] + " " + std::to_string(y) +
                                  ", PC: " + GetPcName() + ", User: " + GetWinUser() +
                                  ", pid:" + std::to_string(getpid());
@@ -123,7 +123,7 @@ TEST(Env, ChkRegional) {
     const double when = DaysFromCivil(2024, 4, 2) + 0.25;
     FixedClock clock(when);
     const std::string msg =
-        "¡ ATENCIÓN !\nLos signos de decimales o separadores de miles no son consistentes en "
+        "¡ATENCIÓN!\nLos signos de decimales o separadores de miles no son consistentes en "
         "Números y Monedas.\nRevise en Configuración Regional en el Panel de Control.";
     struct Case {
         const char *dec, *monDec, *thou, *monThou;

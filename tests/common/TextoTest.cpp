@@ -42,11 +42,44 @@ TEST(Texto, ProperCaseSpanishNames) {
         {"  ", ""},
         {"", ""},
         {"3RA COMPAÑÍA", "3Ra Compañía"},
-        // A lone O is the conjunction o, also after a hyphen.
-        {"  ÑUÑOA  ÁLVAREZ-O'HIGGINS ", "Ñuñoa  Álvarez-o'Higgins"},
+        // The O of O'Higgins is the name's, not the conjunction o.
+        {"  ÑUÑOA  ÁLVAREZ-O'HIGGINS ", "Ñuñoa  Álvarez-O'Higgins"},
         {"SERVICIOS RUT SA", "Servicios RUT SA"},
     };
     for (const auto& c : cases) EXPECT_EQ(ProperCase(c.in), c.out) << c.in;
+}
+
+// What the clerk typed on purpose is shown as typed: the letter after an
+// apostrophe, words in mixed case, and short words in capitals inside a text
+// that is not all capitals.  Names typed all in capitals still get title case.
+TEST(Texto, ProperCaseKeepsWhatWasTypedOnPurpose) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"O'Higgins SpA", "O'Higgins SpA"},
+        {"Constructora O'Higgins SpA", "Constructora O'Higgins SpA"},
+        {"bernardo o'higgins", "Bernardo O'higgins"},
+        {"BERNARDO O'HIGGINS", "Bernardo O'Higgins"},
+        {"Ruta O\u2019Higgins", "Ruta O\u2019Higgins"},
+        {"DONALD'S LTDA", "Donald's Ltda"},
+        {"Transportes RM Ltda.", "Transportes RM Ltda."},
+        {"Comercial ABC SpA", "Comercial ABC SpA"},
+        {"Fondo AFP Capital", "Fondo AFP Capital"},
+        {"Juan McKay de la Fuente", "Juan McKay de la Fuente"},
+        {"Comercial DE LA Costa", "Comercial de la Costa"},
+        {"de la fuente", "De la Fuente"},
+        {"SOCIEDAD COMERCIAL ANDES", "Sociedad Comercial Andes"},
+        {"sociedad COMERCIALIZADORA andes", "Sociedad Comercializadora Andes"},
+        // All capitals: a short word is no acronym (ANA, PAZ, SAN).
+        {"ANA PAZ ROA", "Ana Paz Roa"},
+        {"Sr. ANA ROJAS", "Sr. Ana Rojas"},
+        {"Comercial ABCD Ltda", "Comercial Abcd Ltda"},
+        {"COMERCIAL SAN JOSE", "Comercial San Jose"},
+        {"jUAN pÉREZ", "Juan Pérez"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProperCase(c.in), c.out) << c.in;
+    // Stable: a name shown once and shown again looks the same.
+    for (const auto& c : cases) EXPECT_EQ(ProperCase(c.out), c.out) << c.out;
 }
 
 TEST(Texto, UnescapeTextUndoesTheLegacyCoding) {

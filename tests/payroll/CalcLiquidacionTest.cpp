@@ -199,7 +199,7 @@ TEST_F(CalcLiq, PaymentAfterTheContractEndIsAsked) {
 // silences the question for the rest of the session.
 TEST_F(CalcLiq, FamilyAllowanceBracketWarningHasItsMarginAndItsAnswer) {
     const std::string pregunta =
-        "El total de haberes de 'Sr. Perez Soto Juan' está fuera del rango de Asignación Familar seleccionado, por "
+        "El total de haberes de 'Sr. Perez Soto Juan' está fuera del rango de Asignación Familiar seleccionado, por "
         "favor verifique que sea el correcto.\r\nSi el dato está correcto, no considere este mensaje.\r\n\r\n"
         "¿Desea seguir recibiendo mensajes sobre este rango en esta sesión?";
     Empleado e;

@@ -32,7 +32,7 @@ TEST(CamposDocTabla, StartUpRowsAndCount) {
     EXPECT_EQ(t.nCamposDoc, 81);
     EXPECT_EQ(t.Filas[0].Tag, "<diahoy>");
     EXPECT_EQ(t.Filas[0].Descrip, "Día de hoy");
-    EXPECT_EQ(t.Filas[10].Descrip, "Representate Legal");
+    EXPECT_EQ(t.Filas[10].Descrip, "Representante Legal");
     EXPECT_EQ(t.Filas[3].Valor, "se queda");  // values are not touched
     EXPECT_EQ(t.Filas[80].Tag, "<txtotfiniquito>");
     EXPECT_EQ(t.Filas[80].Descrip, "Total del Finiquito en palabras");

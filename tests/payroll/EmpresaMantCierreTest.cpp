@@ -58,8 +58,8 @@ TEST_P(CierreTest, DiciembreAbreEneroYCopiaLaFila) {
     EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=202001"), 0);
     ASSERT_GE(Sink().shown.size(), 2u);
     EXPECT_EQ(Sink().shown.front().text,
-              "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período Diciembre 2019 para generar el siguiente "
-              "período.\r\n\r\nYa no debería modificar valores del meses cerrados.\r\n\r\n¿ Desea continuar ?");
+              "¡ADVERTENCIA!\r\n\r\nUsted está cerrando el período Diciembre 2019 para generar el siguiente "
+              "período.\r\n\r\nYa no debería modificar valores de meses cerrados.\r\n\r\n¿Desea continuar?");
     EXPECT_EQ(Sink().Last().rfind("El cierre de mes ya fue realizado.", 0), 0u);
 
     // Opening again works on the new month.

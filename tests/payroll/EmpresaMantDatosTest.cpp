@@ -69,6 +69,11 @@ TEST_P(EmpresaLayoutTest, RutRepetidoDetieneLaCreacionYNoDejaNada) {
     EXPECT_EQ(CreaEmpresa(d, {}), 0);
     ASSERT_FALSE(Sink().shown.empty());
     EXPECT_NE(Sink().shown.front().text.find("76.123.456-0"), std::string::npos) << Sink().shown.front().text;
+    EXPECT_NE(Sink().shown.front().text.find("'Primera'"), std::string::npos) << Sink().shown.front().text;
+    EmpresaExistente existente;
+    BuscaRutEmpresa(76123456, "Otra", &existente);
+    EXPECT_EQ(existente.id, primera);
+    EXPECT_EQ(existente.razonSoc, "Primera");
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa<>" + std::to_string(primera)), 0);
     if (GetParam() == DbLayout::Separate) {

@@ -395,7 +395,7 @@ TEST_F(GoldenLiq, NegativeNetPaysTheFamilyAllowance) {
     EXPECT_EQ(l.SubLiquido, -190900);
     EXPECT_EQ(l.AsigFamiliar, 20328);
     EXPECT_EQ(l.Liquido, 20328);
-    ASSERT_TRUE(Mostrado("El Sub Total Líquido de esta remuneración es negativo ( -190.900 )."));
+    ASSERT_TRUE(Mostrado("El Sub Total Líquido de esta remuneración es negativo (-190.900)."));
     // Declined: nothing is carried over.
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);

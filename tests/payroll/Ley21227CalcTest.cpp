@@ -127,7 +127,7 @@ protected:
 };
 
 const char* const kPreguntaEstimacion70 =
-    "ATENCIÓN\r\nEl sistema puede calculat el 70% del promedio del imponible de los ultimos 3 meses como "
+    "ATENCIÓN\r\nEl sistema puede calcular el 70% del promedio del imponible de los últimos 3 meses como "
     "\"estimación\" de lo pagado por la AFC a JUAN PEREZ, este valor se usará para el cálculo de la cotización de la "
     "AFP y el SIS.\r\nEste valor se guardará en los Movimientos de Personal y reemplazará el 70%.\r\n¿Desea que el "
     "sistema haga esta estimación, considerando que ésta puede ser diferente de lo entregado por la AFC?";
@@ -322,7 +322,7 @@ TEST_F(Ley21227CalcTest, ReferenceIncomeAndShareRules) {
     l.PagoAFC21227 = 300000;
     l.PRenta21227 = 0.3;           // below 0.5 from May 2020: 1
     ASSERT_TRUE(CalcLey21227(ctx, l, me, true));
-    EXPECT_EQ(Sink().Last(), "Como no tiene sueldo anterior, se usa el suedo base de este mes más la gratificación.");
+    EXPECT_EQ(Sink().Last(), "Como no tiene sueldo anterior, se usa el sueldo base de este mes más la gratificación.");
     EXPECT_EQ(l.ImponPactado21227, 850000);  // 800,000 + 50,000
     EXPECT_EQ(l.PRenta21227, 1.0);
     EXPECT_EQ(l.ImponAfp21227, 850000);
@@ -411,7 +411,7 @@ TEST_F(Ley21227CalcTest, DecreeNoticesAtMostFiveTimes) {
     EXPECT_TRUE(Sink().shown.empty());  // a re-liquidation is not told
     ASSERT_TRUE(CalcLey21227(ctx, s, me, true));
     EXPECT_EQ(Sink().Last(),
-              "Atención\r\nSegún el DS 2097 los Pactos de Suspensión del Contrato sólo se puede aplicar hasta el 6 de "
+              "Atención\r\nSegún el DS 2097 los Pactos de Suspensión del Contrato sólo se pueden aplicar hasta el 6 de "
               "junio de 2021, por favor, verifique si hubo un cambio en la ley.");
     // Up to the 6th of June it is within the decree.
     Sink().Clear();

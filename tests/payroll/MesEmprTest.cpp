@@ -106,7 +106,7 @@ TEST_F(MesEmprTest, ExtremeZone) {
         {3, 202404, 0.4, 250000, ""},
         {3, 202405, 0.3, 100000, "Faltan los valores de Zona Extrema para Mayo 2024"},
         {-1, 202406, 0, 0,
-         "Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\nEsto se hace en el menu Empresa >> "
+         "Debe seleccionar la Zona Extrema que le corresponde a la empresa.\r\nEsto se hace en el menú Empresa >> "
          "Parámetros mensuales"},
     };
     for (const auto& c : casos) {

@@ -54,7 +54,7 @@ TEST_F(ParamEmpresaTest, CostCentreItemsAndFilters) {
     Exec("INSERT INTO CCostos (CCosto, idEmpresa, Descrip, Vigente) VALUES (' ', 1, 'blanco', -1)");
     Exec("INSERT INTO CCostos (CCosto, idEmpresa, Descrip, Vigente) VALUES ('OTRA', 2, 'otra empresa', -1)");
     const ItemsLista todos = ItemsCCosto(ctx, true);
-    EXPECT_EQ(Textos(todos), (std::vector<std::string>{"(todos)", "Adm - Administracion", "Vta - Ventas",
+    EXPECT_EQ(Textos(todos), (std::vector<std::string>{"(todos)", "ADM - Administracion", "Vta - Ventas",
                                                        "(sin Centro de Costo)"}));
     EXPECT_EQ(todos.items.front().dato, kItemTodos);
     EXPECT_EQ(todos.items.back().dato, kItemSinCCosto);

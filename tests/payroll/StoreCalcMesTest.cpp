@@ -172,8 +172,8 @@ TEST_F(CalcMesTest, NegativeNetIsCarriedOverOnce) {
         ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
         ASSERT_GE(Sink().shown.size(), 1u);
         EXPECT_EQ(Sink().shown[0].text,
-                  "El Sub Total Líquido de esta remuneración es negativo ( -81.800 ).\r\n¿ Desea dejar esta liquidación "
-                  "en cero, agregando la diferencia como un bono no imponible en este mes y un prestamo a pagar en el "
+                  "El Sub Total Líquido de esta remuneración es negativo (-81.800).\r\n¿Desea dejar esta liquidación "
+                  "en cero, agregando la diferencia como un bono no imponible en este mes y un préstamo a pagar en el "
                   "mes siguiente?");
         EXPECT_EQ(liq.SubLiquido, 0);
         EXPECT_EQ(liq.Liquido, 0);

@@ -46,8 +46,8 @@ TEST_F(EstadoLiqTest, GeneratedPayslipsAgainstSalaryRows) {
     Sink().answers.push_back(vbYes);
     EXPECT_TRUE(ChkLiqGeneradas(ctx, 2024, 3, 0));
     EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nLa cantidad de sueldos declarados (3) no corresponde a la cantidad de "
-                             "liquidaciones generadas (2).\r\nDebería revisar porqué faltan 1 liquidaciones, las que "
-                             "no serán incluidas.\r\n\r\n¿ Desea continuar ?");
+                             "liquidaciones generadas (2).\r\nDebería revisar por qué faltan 1 liquidaciones, las que "
+                             "no serán incluidas.\r\n\r\n¿Desea continuar?");
     EXPECT_EQ(Sink().shown.back().style, vbYesNo | vbDefaultButton2 | vbExclamation);
     EXPECT_FALSE(ChkLiqGeneradas(ctx, 2024, 3, 0));
 
@@ -56,7 +56,7 @@ TEST_F(EstadoLiqTest, GeneratedPayslipsAgainstSalaryRows) {
     Resumen(4, 202403);
     EXPECT_FALSE(ChkLiqGeneradas(ctx, 2024, 3, 0));
     EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nLa cantidad de sueldos declarados (3) no corresponde a la cantidad de "
-                             "liquidaciones generadas (4).\r\n\r\n¿ Desea continuar ?");
+                             "liquidaciones generadas (4).\r\n\r\n¿Desea continuar?");
 
     Sink().Clear();
     Exec("DELETE FROM Resumen WHERE idEmpl IN (2, 4)");
@@ -204,6 +204,6 @@ TEST_F(EstadoLiqTest, EntryGuardsAndWarnings) {
     EXPECT_EQ(Sink().Last(),
               "Este cambio afecta a todas las liquidaciones emitidas para Marzo 2024 y debe volver a generarlas."
               "\r\nDebe usar el botón Generar o Re-Generar para re-generar las liquidaciones.\r\n\r\nAl momento de "
-              "presionar Aceptar en la ventana, se eliminarán el Libro de Remuneraciones los registros de Marzo "
+              "presionar Aceptar en la ventana, se eliminarán del Libro de Remuneraciones los registros de Marzo "
               "2024\r\nde los empleados que tengan esta AFP.");
 }

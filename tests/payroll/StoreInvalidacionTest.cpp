@@ -139,8 +139,8 @@ TEST_F(InvalidacionTest, IssueRunAsksWhetherToKeepThePastMonthsSettings) {
         DelLiqEmpl(ctx, "FrmEmitirLiq", 1, 3, 202402, "Sr. ANA ROJAS", true, false, true);
         ASSERT_EQ(Sink().shown.size(), 1u);
         EXPECT_EQ(Sink().shown[0].text, "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de "
-                                        "Sr. ANA ROJAS para Febrero 2024.\r\n\r\n¿ Desea mantener los parámetros con "
-                                        "que se hizo el cálculo ?");
+                                        "Sr. ANA ROJAS para Febrero 2024.\r\n\r\n¿Desea mantener los parámetros con "
+                                        "que se hizo el cálculo?");
         EXPECT_EQ(Sink().shown[0].style, vbYesNo | vbExclamation);
         EXPECT_EQ(N("EmplHist"), c.snapshots);
         EXPECT_EQ(N("Resumen"), 0);

@@ -56,7 +56,7 @@ TEST_F(SaldoNegativoTest, BookingLeavesTheMonthAtZeroAndInvalidatesNextMonth) {
     // January deducted nothing yet: its stored payslip no longer holds.
     EXPECT_EQ(NResumenEnero(), 0);
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_EQ(Sink().Last(), "Se eliminó la liquidación de Ene 2024 porque cambió en monto de la diferencia.");
+    EXPECT_EQ(Sink().Last(), "Se eliminó la liquidación de Ene 2024 porque cambió el monto de la diferencia.");
 }
 
 TEST_F(SaldoNegativoTest, RepeatedCalculationsNeverMultiplyTheLoan) {

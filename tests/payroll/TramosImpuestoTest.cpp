@@ -243,7 +243,7 @@ TEST_F(AsigFam, EstimateFromTheMinimumIncomeWhenTheUserAgrees) {
         EXPECT_EQ(q.Lng("RentaDesde"), e.desde) << e.n;
         EXPECT_EQ(q.Lng("RentaHasta"), e.hasta) << e.n;
     }
-    EXPECT_NE(Sink().Last().find("de actualizaron usando el IMM"), std::string::npos);
+    EXPECT_NE(Sink().Last().find("se actualizaron usando el IMM"), std::string::npos);
 
     Sink().answers.push_back(vbYes);
     UpdTramosAsigFam(ctx, 201808, true);

@@ -22,10 +22,10 @@ namespace qsr {
 namespace {
 
 const char kNewerCommon[] =
-    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
+    "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
     "datos es superior a la que soporta este programa.\r\nSi no lo hace puede dañar la información.";
 const char kNewerCompany[] =
-    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
+    "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
     "la versión de la base de datos es superior a la que soporta este programa.\r\n"
     "Si no lo hace puede dañar la información.";
 

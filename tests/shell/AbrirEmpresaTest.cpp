@@ -162,7 +162,9 @@ TEST_F(EmpresaTest, ImpresoraYDocumentosDeAyuda) {
 
     Sink().Clear();
     MH_DOC_Click(nullptr, 3);
-    EXPECT_EQ(Sink().Last(), "No existe el archivo\r\n" + QelEnv.AppDir + "/Ru Razevivevirazu_2017 Fraccion_de_mes.pdf");
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "Esta instalación no incluye el documento \"Fracción de Mes\".\r\nEl programa lo busca en:\r\n" +
+                                 QelEnv.AppDir + "/Ru Razevivevirazu_2017 Fraccion_de_mes.pdf");
     EXPECT_STREQ(DocumentoAyuda(5).caption, "Ley 21227");
 }
 

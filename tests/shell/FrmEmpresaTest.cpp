@@ -101,7 +101,7 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         Pulsa(f, "bt_Aceptar");
         EXPECT_EQ(f.Resultado(), 2);
         EXPECT_EQ(Sink().Last(),
-                  "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.");
+                  "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?");
         EXPECT_TRUE(Sink().beeps.empty());
     }
     {
@@ -129,21 +129,19 @@ TEST_P(FrmEmpresaTest, ChequeosAntesDeGrabar) {
         FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
         Llena(f, "76123456-0", "Existente");
         Pulsa(f, "bt_Aceptar");
-        EXPECT_EQ(Sink().Last().rfind("Este RUT y Razón Social, ya existe", 0), 0u);
-        // Same RUT, another name: two questions; No to the second refuses.
+        // The RUT is unique: refused at once, naming the company that has it.
+        const std::string rechazo =
+            "Ya existe la empresa 'Existente' con el RUT 76.123.456-0.\r\nNo se puede crear otra empresa con el mismo RUT.";
+        EXPECT_EQ(Sink().Last(), rechazo);
+        EXPECT_EQ(f.Resultado(), 2);
+        // Another name changes nothing: no question, the same refusal.
         Sink().Clear();
         Escribe(Ctl<QLineEdit>(f, "Tx_Razon"), "Otra Razón");
-        Sink().answers = {vbYes, vbNo};
-        Pulsa(f, "bt_Aceptar");
-        ASSERT_EQ(Sink().shown.size(), 2u);
-        EXPECT_EQ(Sink().shown[0].text.rfind("¡ATENCION!\r\nYa existe otra empresa con este RUT 76123456-0", 0), 0u);
-        EXPECT_EQ(f.Resultado(), 2);
-        // Yes to both: the unique RUT refuses the row, the save stops with the RUT shown.
-        Sink().Clear();
         Sink().answers = {vbYes, vbYes};
         Pulsa(f, "bt_Aceptar");
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().shown[0].text, rechazo);
         EXPECT_EQ(f.Resultado(), 2);
-        EXPECT_NE(Sink().Last().find("76.123.456-0"), std::string::npos) << Sink().Last();
     }
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
 }

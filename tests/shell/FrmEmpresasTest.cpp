@@ -46,7 +46,7 @@ TEST_P(ListaEmpresasTest, GrillaYOtrosDatos) {
     EXPECT_EQ(g.TextMatrix(1, 0), "5.126.663-3");
     EXPECT_EQ(g.TextMatrix(1, 2), "???");
     EXPECT_EQ(g.TextMatrix(1, 5), "Providencia");
-    EXPECT_EQ(g.TextMatrix(1, 7), "Rm - Santiago");
+    EXPECT_EQ(g.TextMatrix(1, 7), "RM - Santiago");
     EXPECT_EQ(g.TextMatrix(1, 12), "12.345.678-5");
     EXPECT_EQ(g.TextMatrix(1, 13), "Ana Soto");
     EXPECT_EQ(g.TextMatrix(2, 2), "Ene 2024");

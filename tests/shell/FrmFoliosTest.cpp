@@ -126,11 +126,11 @@ TEST_F(FoliosTest, ChequeosDelRango) {
     };
     const Caso casos[] = {
         {"21", "25", {}, true, ""},
-        {"14", "25", {vbNo}, false, "¡ATENCION! Usted está indicando"},
-        {"12", "25", {vbYes}, true, "¡ATENCION! Usted está indicando"},
-        {"10", "25", {vbYes}, false, "No puede volver a imprimir folio ya usados."},
-        {"", "", {vbYes}, false, "No puede volver a imprimir folio ya usados."},
-        {"21", "0", {vbYes}, false, "No puede volver a imprimir folio ya usados."},
+        {"14", "25", {vbNo}, false, "¡ATENCIÓN! Usted está indicando"},
+        {"12", "25", {vbYes}, true, "¡ATENCIÓN! Usted está indicando"},
+        {"10", "25", {vbYes}, false, "No puede volver a imprimir folios ya usados."},
+        {"", "", {vbYes}, false, "No puede volver a imprimir folios ya usados."},
+        {"21", "0", {vbYes}, false, "No puede volver a imprimir folios ya usados."},
         {"30", "25", {}, false, "Folio inicio no puede ser mayor al folio de término."},
     };
     for (const Caso& c : casos) {

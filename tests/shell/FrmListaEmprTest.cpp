@@ -131,7 +131,7 @@ TEST_P(ListaEmprTest, EliminarConSusPreguntas) {
     f.bt_Del_Click();
     ASSERT_EQ(Sink().shown.size(), 2u);
     EXPECT_NE(Sink().shown[0].text.find("La empresa 'Se Va' tiene 1 empleados asociados."), std::string::npos);
-    EXPECT_EQ(Sink().shown[1].text, "¿ Está seguro de eliminar la empresa 'Se Va' ?\r\nEsta acción no se puede deshacer.");
+    EXPECT_EQ(Sink().shown[1].text, "¿Está seguro de eliminar la empresa 'Se Va'?\r\nEsta acción no se puede deshacer.");
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 2);
     Sink().Clear();
     Sink().answers = {vbYes, vbYes};

@@ -38,7 +38,7 @@ TEST(RolesSucursalTest, RolDeAvaluo) {
     }
     std::string t = "12-ab";
     S::ValidaRolAvaluo(t);
-    EXPECT_EQ(Sink().Last(), "El Rol de Avalùo sòlo debe tener nùmeros, debe ser del tipo NNNNN-NNN.");
+    EXPECT_EQ(Sink().Last(), "El Rol de Avalúo sólo debe tener números, debe ser del tipo NNNNN-NNN.");
 }
 
 TEST(RolesSucursalTest, RolDePatente) {

@@ -173,7 +173,7 @@ TEST_F(MenuTest, CommandWithoutItsWindowSaysSoAndRegisteredOnesOpen) {
     Registra("FrmListaEmpr.FDel");
     abiertas_.clear();
     m.Comando("ME_Del");
-    EXPECT_EQ(Sink().Last(), "Para usar la opción eliminar no deben haber empresas abiertas.");
+    EXPECT_EQ(Sink().Last(), "Para usar la opción eliminar no debe haber empresas abiertas.");
     EXPECT_TRUE(abiertas_.empty());
 
     // A whole command registered by another module replaces the default.

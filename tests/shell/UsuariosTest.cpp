@@ -151,7 +151,7 @@ TEST_F(UsuariosTest, SuperuserCannotLoseRightsNorBeDeleted) {
     u.Ls_Usuario->setCurrentRow(1);
     Sink().answers.push_back(vbNo);
     u.bt_Del->click();
-    EXPECT_EQ(Sink().Last(), "¿Está seguro que desea eliminar al usuario 'pedro' ?");
+    EXPECT_EQ(Sink().Last(), "¿Está seguro que desea eliminar al usuario 'pedro'?");
     EXPECT_EQ(Int("SELECT Count(*) FROM Usuarios"), 2);
     Sink().answers.push_back(vbYes);
     u.bt_Del->click();
@@ -218,7 +218,7 @@ TEST_F(UsuariosTest, CompanyPrivilegesNeverBecomeTheGeneralOnes) {
         // Choosing the other company asks to keep the changes: Yes.
         Sink().answers.push_back(vbYes);
         f.Cb_Empresa->setCurrentIndex(CbFindData(f.Cb_Empresa, b));
-        EXPECT_EQ(Sink().Last(), "¿ Desea grabar los cambios de privilegios para\n'ALFA LTDA' ?");
+        EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios de privilegios para\n'ALFA LTDA'?");
         EXPECT_TRUE(Ticked(f.Ls_Priv, PrivPrevired));
         EXPECT_TRUE(Ticked(f.Ls_PrivGen, PrivEmpresas));
         EXPECT_TRUE(f.La_InfoCC->isVisibleTo(&f));

@@ -2,18 +2,23 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/AppState.h"
+#include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
@@ -274,10 +279,14 @@ TEST(Help, OpensTheHelpDocuments) {
     ShowHelp();
     HtmlHelpTopic(nullptr, "Import.htm");
     EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Sink().Last(), "Esta instalación no incluye el archivo de ayuda.");
     Sink().Clear();
     HelpFile = (dir / "ayuda").string();
     ShowHelp();
-    EXPECT_EQ(Sink().Last(), "No existe el archivo de ayuda\r\n" + (dir / "ayuda").string());
+    // Said once, plainly, with where the program looks.
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "Esta instalación no incluye el archivo de ayuda.\r\nEl programa lo busca en:\r\n" +
+                                 (dir / "ayuda").string());
     std::filesystem::create_directory(dir / "ayuda");
     std::ofstream(dir / "ayuda" / "Import.htm") << "<html></html>";
     ShowHelp();
@@ -294,6 +303,20 @@ TEST(Help, OpensTheHelpDocuments) {
     HelpFile.clear();
 }
 
+// Qt's own dialogs speak Spanish wherever Debian's qt6-translations-l10n is
+// installed; without it the program still starts, with the same locale.
+TEST(DlgHelpers, QtSpanishWhenTheTranslationsAreInstalled) {
+    const QDir carpeta(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const bool instaladas = carpeta.exists(QStringLiteral("qtbase_es.qm")) || carpeta.exists(QStringLiteral("qt_es.qm"));
+    EXPECT_EQ(CargaTraduccionesQt(), instaladas);
+    EXPECT_EQ(QLocale().territory(), QLocale::Chile);
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+    if (instaladas) {
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
 TEST(DlgHelpers, OpenBoxAndPrinterCheck) {
     OpenDlgInfo info;
     info.Filter = "Documentos Word (*.rtf)|*.rtf|Todos|*.*";
@@ -302,6 +325,15 @@ TEST(DlgHelpers, OpenBoxAndPrinterCheck) {
     EXPECT_EQ(dlg->nameFilters(), QStringList({"Documentos Word (*.rtf)", "Todos (*.*)"}));
     EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dlg->windowTitle().toStdString(), "Plantillas de Documentos");
+    // Without a folder of its own it starts in the work folder, not wherever
+    // the program was started.
+    EXPECT_EQ(std::filesystem::path(dlg->directory().absolutePath().toStdString()),
+              std::filesystem::weakly_canonical(QelEnv.WorkDir));
+    info.InitDir = std::filesystem::temp_directory_path().string();
+    dlg.reset(MakeOpenDialog(nullptr, info));
+    EXPECT_EQ(std::filesystem::path(dlg->directory().absolutePath().toStdString()),
+              std::filesystem::weakly_canonical(info.InitDir));
+    info.InitDir.clear();
     info.Flags = 0x800;
     dlg.reset(MakeOpenDialog(nullptr, info));
     EXPECT_EQ(dlg->fileMode(), QFileDialog::AnyFile);

@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "common/Msg.h"
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
+#include "ui/FlexGrid.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
 
@@ -169,4 +172,32 @@ TEST(FEd3Grid, EditableDropDownTakesPickedOrTypedText) {
     combo->setCurrentIndex(1);
     emit combo->activated(1);
     EXPECT_EQ(grid.TextMatrix(1, 1), "Sindicato Dos");
+}
+
+// A one-line text wider than its cell ends in "…" on screen; hovering shows
+// the whole of it, and a text that fits shows no tip.
+TEST(FlexGrid, LongTextEndsInEllipsisWithTheWholeTextOnHover) {
+    FlexGrid grid;
+    grid.resize(420, 120);
+    grid.SetCols(2);
+    grid.SetRows(3);
+    grid.SetFixedCols(0);
+    grid.SetColWidth(0, 1200);
+    grid.SetColWidth(1, 3000);
+    const std::string largo = "Comercializadora de Repuestos del Libertador O'Higgins SpA";
+    grid.SetTextMatrix(1, 0, largo);
+    grid.SetTextMatrix(1, 1, "Corto");
+    grid.show();
+    QTest::qWait(20);
+    // The tip shown for a cell, or nothing when the grid lets the event go.
+    auto tip = [&](int32_t row, int32_t col) {
+        const QPoint p = grid.CellRect(row, col).center();
+        QHelpEvent e(QEvent::ToolTip, p, grid.viewport()->mapToGlobal(p));
+        QApplication::sendEvent(grid.viewport(), &e);
+        return e.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip(1, 0), QString::fromStdString(largo));
+    EXPECT_EQ(tip(1, 1), QString());
+    // The cell keeps its whole text; only the drawing is shortened.
+    EXPECT_EQ(grid.TextMatrix(1, 0), largo);
 }

@@ -136,7 +136,7 @@ TEST_F(FrmLreDTTest, MissingPayslipsAskBeforeTheSearch) {
     Sink().answers = {vbNo};
     Pulsa(f, "bt_Search");
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_NE(Sink().Last().find("Debería revisar porqué faltan 1 liquidaciones"), std::string::npos);
+    EXPECT_NE(Sink().Last().find("Debería revisar por qué faltan 1 liquidaciones"), std::string::npos);
     EXPECT_TRUE(Activo(f, "bt_Search"));
     EXPECT_FALSE(Activo(f, "bt_Export"));
     EXPECT_EQ(Grilla(f)->Rows(), 2);

@@ -235,7 +235,7 @@ TEST_F(LibroVentanaTest, ImprimeEnPdfYDejaLaImpresoraComoEstaba) {
     Sink().answers = {vbYes, vbYes};
     Pulsa(f, "bt_Prt");
     const std::string ultimo = PdfText(pdf);
-    EXPECT_NE(ultimo.find("Centro de Costo Ope - Operaciones"), std::string::npos) << ultimo;
+    EXPECT_NE(ultimo.find("Centro de Costo OPE - Operaciones"), std::string::npos) << ultimo;
     EXPECT_EQ(ultimo.find("Araya"), std::string::npos);
     EXPECT_NE(ultimo.find("Bravo Lagos, Bruno"), std::string::npos);
     EXPECT_TRUE(Activo(f, "bt_Buscar"));

@@ -17,7 +17,7 @@ const char kVerKey[] = "VERBDEMP";
 constexpr int16_t kUpdFrom = 59;
 
 const char kNewerText[] =
-    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
+    "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación,\r\n"
     "la versión de la base de datos es superior a la que soporta este programa.\r\n"
     "Si no lo hace puede dañar la información.";
 

@@ -17,7 +17,7 @@ const char kVerKey[] = "VERSIONBD";
 constexpr int16_t kUpdFrom = 125;
 
 const char kNewerText[] =
-    "¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
+    "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
     "datos es superior a la que soporta este programa.\r\nSi no lo hace puede dañar la información.";
 
 std::string EndLine(int16_t oldVersion, int16_t version) {

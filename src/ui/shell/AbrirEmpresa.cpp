@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <array>
+#include <filesystem>
 #include <map>
 
 #include "app/AppState.h"
@@ -33,6 +34,8 @@
 #include "ui/shell/Usuarios.h"
 
 namespace qsr {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -77,9 +80,10 @@ void MuestraItems(FrmMain& main) {
             act->setEnabled(true);
             act->setVisible(true);
         } else {
+            // An empty list shows no item at all (not a disabled "0").
             act->setText(QStringLiteral("&0"));
             act->setEnabled(false);
-            act->setVisible(b == 0);
+            act->setVisible(false);
         }
     }
 }
@@ -166,9 +170,18 @@ void ME_LastOpen_Click(FrmMain& main, int16_t i) {
     }
 }
 
+bool AbreArchivoEmpresa(int32_t idEmpresa) {
+    if (DbSession.Db && EmpresaActual.idEmpresa == idEmpresa) {
+        std::error_code ec;
+        const std::string propio = EmpFilePath(std::to_string(EmpresaActual.Rut), idEmpresa);
+        if (fs::equivalent(DbSession.Db->Name(), propio, ec)) return true;
+    }
+    return OpenEmpDb(idEmpresa, false);
+}
+
 void ME_New_Click(FrmMain& main) {
     if (FrmEmpresa::FNew(&main) != 1) return;
-    if (EmprSeparadas && !OpenEmpDb(EmpresaActual.idEmpresa, false)) return;
+    if (EmprSeparadas && !AbreArchivoEmpresa(EmpresaActual.idEmpresa)) return;
     main.AbrirEmpresa(EmpresaActual.idEmpresa);
     main.GrabaLastOpen(1);
 }

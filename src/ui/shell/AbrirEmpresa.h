@@ -18,6 +18,11 @@ void ME_LastOpen_Click(FrmMain& main, int16_t indice);
 // "&Nueva...": the company window in new mode, then the new company opened.
 void ME_New_Click(FrmMain& main);
 
+// Separate company files: the company's own file as the session's database.
+// A company just created already has it open, and it is not opened (nor
+// its structure checked) a second time.  False when the opening failed.
+bool AbreArchivoEmpresa(int32_t idEmpresa);
+
 // The recent items of the menu from the settings (when the window loads),
 // and after an opening (mode 2 rewrites the list even when the company
 // already heads it).

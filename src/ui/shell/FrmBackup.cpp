@@ -40,7 +40,7 @@ std::string TextoRespaldo(int16_t dialect, const std::string& carpeta, double ho
     t += "Para nuestra aplicación QsRemu, usted debería respaldar toda la carpeta '" + carpeta + "'." + par;
     if (dialect == 3) {
         t += "En esta versión del programa, la base de datos está en un servidor MySQL, debe solicitar la asistencia "
-             "de un técnico para realizar el respado de los datos." + par;
+             "de un técnico para realizar el respaldo de los datos." + par;
     }
     t += "Si el respaldo lo hace hoy, cree en la unidad una carpeta llamada 'Respaldo_" + FormatDate(hoy, "yymmdd") +
          "'. En esta carpeta agregue el contenido de la carpeta '" + carpeta +
@@ -62,7 +62,7 @@ FrmBackup::FrmBackup(QWidget* parent) : QDialog(parent) {
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(FrmStart::Icono().pixmap(48, 48));
-    auto* titulo = new QLabel(QStringLiteral("¿ Respaldó su información esta semana ?"), this);
+    auto* titulo = new QLabel(QStringLiteral("¿Respaldó su información esta semana?"), this);
     titulo->setObjectName(QStringLiteral("Label1"));
     QFont f = titulo->font();
     f.setPointSize(f.pointSize() + 3);

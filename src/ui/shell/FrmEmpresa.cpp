@@ -39,6 +39,7 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/TextBoxes.h"
 #include "ui/MenuComandos.h"
+#include "ui/shell/AbrirEmpresa.h"
 
 namespace qsr {
 
@@ -137,12 +138,20 @@ void FrmEmpresa::Construye() {
     g->addWidget(Etiqueta(this, "Giro:"), r, 0);
     g->addWidget(Tx_Giro, r, 1, 1, 5);
     ++r;
+    // The street takes the row's width; number and office need a few characters.
     g->addWidget(Etiqueta(this, "Dirección:"), r, 0);
-    g->addWidget(Tx_Dir, r, 1);
-    g->addWidget(Etiqueta(this, "Número:"), r, 2);
-    g->addWidget(tx_DirNro, r, 3);
-    g->addWidget(Etiqueta(this, "Oficina:"), r, 4);
-    g->addWidget(Tx_DirOfi, r, 5);
+    auto* direccion = new QHBoxLayout();
+    const QFontMetrics fm = Tx_Dir->fontMetrics();
+    const int corto = fm.horizontalAdvance(QStringLiteral("0")) * 8 + 14;
+    tx_DirNro->setMaximumWidth(corto);
+    Tx_DirOfi->setMaximumWidth(corto);
+    Tx_Dir->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Av. Libertador Bernardo O'Higgins")) + 14);
+    direccion->addWidget(Tx_Dir, 1);
+    direccion->addWidget(Etiqueta(this, "Número:"));
+    direccion->addWidget(tx_DirNro);
+    direccion->addWidget(Etiqueta(this, "Oficina:"));
+    direccion->addWidget(Tx_DirOfi);
+    g->addLayout(direccion, r, 1, 1, 5);
     ++r;
     g->addWidget(Etiqueta(this, "Región:"), r, 0);
     g->addWidget(cb_Region, r, 1, 1, 5);
@@ -212,7 +221,7 @@ void FrmEmpresa::Construye() {
     auto* botones = new QHBoxLayout();
     bt_Regiones = Boton(this, "bt_Regiones", "Provincias y Comunas...");
     bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
-    bt_Inst = Boton(this, "bt_Inst", "Inst. Beneficas y Otros...");
+    bt_Inst = Boton(this, "bt_Inst", "Inst. Benéficas y Otros...");
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     Bt_Cancelar = Boton(this, "Bt_Cancelar", "Cancelar");
     Bt_Cancelar->setProperty("Cancel", true);
@@ -387,13 +396,13 @@ bool FrmEmpresa::ValidaEmpresa() {
     const int32_t primer = PrimerMes();
     // Asked without the beep of the other messages.
     if (primer < YearVb(hoy) * 100 + MonthVb(hoy) && !IsLocked(cb_Ano) &&
-        GetMsgSink().Show("¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?.",
+        GetMsgSink().Show("¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?",
                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return false;
     SetTexto(tx_Rut, Texto(tx_Rut));
     SetTexto(Tx_Razon, Texto(Tx_Razon));
     if (Texto(tx_Rut).size() < 3 &&
-        GetMsgSink().Show("¡Atención!. El RUT de esta empresa no ha sido ingresado.\r\n¿ Desea continuar ?.",
+        GetMsgSink().Show("¡Atención! El RUT de esta empresa no ha sido ingresado.\r\n¿Desea continuar?",
                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
         return false;
     const int32_t rut = RutNum(Texto(tx_Rut));
@@ -408,23 +417,11 @@ bool FrmEmpresa::ValidaEmpresa() {
         return false;
     }
     if (modo_ == kNueva) {
-        switch (BuscaRutEmpresa(rut, Texto(Tx_Razon))) {
-            case RutEmpresa::MismoNombre:
-                MsgLog("Este RUT y Razón Social, ya existe, si necesita mantener dos empresas con el mismo RUT agregue "
-                       "alguna diferencia en la Razón Social.",
-                       vbExclamation);
-                return false;
-            case RutEmpresa::OtroNombre:
-                if (MsgLog("¡ATENCION!\r\nYa existe otra empresa con este RUT " + Texto(tx_Rut) + "\r\n¿Desea continuar?",
-                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
-                    return false;
-                if (MsgLog("¡ATENCIÓN!\r\n\r\nEstas empresas con Rut repetido NO serán compatible con Do Dazezuviziri."
-                           "\r\n¿Desea continuar?",
-                           vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
-                    return false;
-                break;
-            case RutEmpresa::Libre:
-                break;
+        EmpresaExistente existente;
+        if (BuscaRutEmpresa(rut, Texto(Tx_Razon), &existente) != RutEmpresa::Libre) {
+            MsgLog(MsgRutRepetido(rut, existente), vbExclamation);
+            tx_Rut->setFocus();
+            return false;
         }
     }
     return true;
@@ -481,7 +478,10 @@ bool FrmEmpresa::GrabaEmpresa() {
     if (modo_ == kNueva) {
         std::vector<CCostoExt> ccostos;
         if (origen_ == Origen::Contabilidad) ccostos = ext_.CCostos;
-        const int32_t id = CreaEmpresa(d, ccostos);
+        const OrigenEmpresa origen = origen_ == Origen::Contabilidad ? OrigenEmpresa::Contabilidad
+                                     : origen_ == Origen::ProductoNR ? OrigenEmpresa::ProductoNR
+                                                                       : OrigenEmpresa::Manual;
+        const int32_t id = CreaEmpresa(d, ccostos, origen);
         if (id <= 0) return false;
         EmpresaActual.idEmpresa = id;
         EmpresaActual.AnoMes = d.AnoMes;
@@ -518,7 +518,7 @@ void FrmEmpresa::bt_Inst_Click() {
         // A user who may not change the company only looks at the month's
         // parameters: nothing of this window is saved for him.
         if (bt_Aceptar->isEnabled()) {
-            if (MsgLog("¡ Atención !\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿ Continúa ?",
+            if (MsgLog("¡Atención!\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿Continúa?",
                        vbYesNo | vbExclamation) != vbYes)
                 return;
             if (!ValidaEmpresa() || !GrabaEmpresa()) return;
@@ -526,7 +526,7 @@ void FrmEmpresa::bt_Inst_Click() {
         } else if (EmpresaActual.idEmpresa == 0) {
             return;
         }
-        if (!EmprSeparadas || OpenEmpDb(EmpresaActual.idEmpresa, false))
+        if (!EmprSeparadas || AbreArchivoEmpresa(EmpresaActual.idEmpresa))
             AbreVentana("FrmEmpresaMes", this, "Parámetros mensuales");
         if (resultado_ == 1) accept(); else reject();
     } catch (const std::exception& e) {
@@ -543,7 +543,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
         if (!TxtObligatorio(Tx_RutRep, "Debe ingresar el RUT del representante legal.", 4)) return;
         if (!TxtObligatorio(Tx_NomRep, "Debe ingresar el nombre del representante legal", 3)) return;
         if (!Texto(tx_ConvenioXD).empty() &&
-            MsgLog("Usted ya tiene ingresado un código de convenio.\r\n¿ Desea continuar ?",
+            MsgLog("Usted ya tiene ingresado un código de convenio.\r\n¿Desea continuar?",
                    vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
             return;
         const ServiciosEmpresaRecord& svc = ServiciosEmpresa();

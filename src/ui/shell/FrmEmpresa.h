@@ -32,7 +32,7 @@ public:
     FrmEmpresa(QWidget* parent, int16_t modo, Origen origen = Origen::Ninguno, const EmpresaExtRecord& ext = {});
 
     // Show the window modally: 1 when it closed after a save through
-    // "Aceptar" or "Inst. Beneficas y Otros...", 2 otherwise.  FEdit
+    // "Aceptar" or "Inst. Benéficas y Otros...", 2 otherwise.  FEdit
     // announces the saved company data (Cambio::DatosEmpresa).  FNew leaves
     // a created company as EmpresaActual (with its own file as the session's
     // database) for the caller to open; FNewContab and FNewNR create it

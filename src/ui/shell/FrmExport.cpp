@@ -19,6 +19,7 @@
 #include "db/DbSession.h"
 #include "payroll/EmpresaMant.h"
 #include "ui/CtlProps.h"
+#include "ui/Help.h"
 #include "ui/PrtPrinter.h"
 #include "ui/MenuComandos.h"
 
@@ -77,8 +78,9 @@ bool MH_Export_Click(QWidget* mainWindow) {
         const size_t barra = nombre.find_last_of('/');
         if (barra == std::string::npos) return false;
         const std::string archivo = nombre.substr(barra + 1);
-        const std::string carpeta = QelEnv.TempDir.empty() ? std::filesystem::temp_directory_path().string()
-                                                           : QelEnv.TempDir;
+        // Proposed in the work folder: the temporary folder is emptied by the
+        // system and is no place for a copy the clerk means to keep.
+        const std::string carpeta = QelEnv.WorkDir;
         const std::string propuesta = carpeta + "/" + NombreZipExport(archivo, Today());
         std::string elegido;
         if (SaveHook()) {
@@ -94,7 +96,7 @@ bool MH_Export_Click(QWidget* mainWindow) {
         zip = GenZip(archivo, elegido, EmpresaActual.idEmpresa);
     }
     if (zip.empty()) return false;
-    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n¿ Desea abrir la carpeta del archivo ?",
+    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n¿Desea abrir la carpeta del archivo?",
                vbYesNo | vbInformation) == vbYes)
         OpenFolder(zip, true);
     return true;
@@ -116,7 +118,8 @@ void MH_DOC_Click(QWidget* /*mainWindow*/, int16_t indice) {
     if (FileExist(path)) {
         ShellOpen(path);  // a document that will not open is not reported
     } else {
-        MsgLog("No existe el archivo\r\n" + path, vbExclamation);
+        MsgLog(MsgSinAyuda("el documento \"" + std::string(DocumentoAyuda(indice).caption) + "\"", path),
+               vbInformation);
     }
 }
 
@@ -134,7 +137,7 @@ void MH_DownLast_Click(QWidget* mainWindow) {
     auto* v = new QVBoxLayout(&aviso);
     v->addWidget(new QLabel(QStringLiteral("Descargando actualizador..."), &aviso));
     auto* nota = new QLabel(QStringLiteral("Una vez que termine la descarga, cierre este programa y ejecute el "
-                                           "actualizador. Antes de ejecutar el actualizador asegúrese que no hayan "
+                                           "actualizador. Antes de ejecutar el actualizador asegúrese de que no haya "
                                            "otros usuarios usando el sistema."),
                             &aviso);
     nota->setWordWrap(true);

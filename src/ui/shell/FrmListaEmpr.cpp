@@ -221,10 +221,10 @@ void FrmListaEmpr::bt_Del_Click() {
             MsgLog("ATENCIÓN\r\n\r\nLa empresa '" + e.nombre + "' tiene " + std::to_string(n) +
                        " empleados asociados.\r\nSi elimina esta empresa ya no tendrá acceso a sus datos o "
                        "liquidaciones históricas.\r\nSe recomienda hacer un respaldo de la información antes de "
-                       "continuar.\r\n\r\n¿ Desea eliminarla ahora ?",
+                       "continuar.\r\n\r\n¿Desea eliminarla ahora?",
                    vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
             return;
-        if (MsgLog("¿ Está seguro de eliminar la empresa '" + e.nombre + "' ?\r\nEsta acción no se puede deshacer.",
+        if (MsgLog("¿Está seguro de eliminar la empresa '" + e.nombre + "'?\r\nEsta acción no se puede deshacer.",
                    vbYesNo | vbExclamation | vbDefaultButton2) != vbYes)
             return;
         std::string error;

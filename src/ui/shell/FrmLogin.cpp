@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -138,14 +139,31 @@ void FrmLogin::Load() {
 
     adjustSize();
     CenterForm(this, 2);
-    if (inicio_ != nullptr) {
-        // The bottom edges of the two windows line up.
-        const QRect r = inicio_->frameGeometry();
-        move(x(), r.top() + r.height() - frameGeometry().height());
-    }
+    if (inicio_ != nullptr) ColocaBajoInicio();
     Ck_Version->setChecked(VersionMarcada(ReadIni(IniFile, "Config", "ChkVer1", "1"),
                                           ReadIni(IniFile, "Config", "LstChk", ""), static_cast<int32_t>(Today())));
     ShowInTaskbar(this);
+}
+
+void FrmLogin::ColocaBajoInicio() {
+    // The login goes under the start window, the pair centred on the
+    // screen, so that it hides none of the start window.  On a screen too
+    // low for both, the bottom edges of the two windows line up.
+    const QScreen* pantalla = inicio_->screen() ? inicio_->screen() : QApplication::primaryScreen();
+    const QRect inicio = inicio_->frameGeometry();
+    const int alto = frameGeometry().height();
+    const int separacion = 8;
+    if (pantalla != nullptr) {
+        const QRect libre = pantalla->availableGeometry();
+        const int total = inicio.height() + separacion + alto;
+        if (total <= libre.height()) {
+            const int arriba = libre.top() + (libre.height() - total) / 2;
+            inicio_->move(inicio.left(), arriba + (inicio_->y() - inicio.top()));
+            move(inicio.center().x() - frameGeometry().width() / 2, arriba + inicio.height() + separacion);
+            return;
+        }
+    }
+    move(x(), inicio.top() + inicio.height() - alto);
 }
 
 void FrmLogin::showEvent(QShowEvent* event) {

@@ -32,7 +32,7 @@ class FrmLogin : public QDialog {
     Q_OBJECT
 
 public:
-    // inicio: the start window, whose bottom edge the login lines up with.
+    // inicio: the start window, under which the login is placed.
     explicit FrmLogin(QWidget* inicio = nullptr);
 
     // The window's load work (the constructor runs it).
@@ -50,6 +50,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ColocaBajoInicio();
     bool ValidaUsuario();
     void bt_OK_Click();
     void bt_Cancel_Click();

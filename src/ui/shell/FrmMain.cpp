@@ -24,6 +24,7 @@
 #include "app/EmpDb.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
@@ -32,6 +33,7 @@
 #include "payroll/MesEmpr.h"
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
+#include "ui/EtiquetaRecortada.h"
 #include "ui/Help.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/WinHelpers.h"
@@ -164,8 +166,11 @@ void FrmMain::ConstruyeMenus() {
             }
         }
     }
-    // The recent-companies list starts empty: its first item says so.
-    if (QAction* a = Accion("ME_LastOpen", 0)) a->setEnabled(false);
+    // The recent-companies list starts empty, and an empty list shows nothing.
+    if (QAction* a = Accion("ME_LastOpen", 0)) {
+        a->setEnabled(false);
+        a->setVisible(false);
+    }
 }
 
 void FrmMain::ConstruyeBarra() {
@@ -209,7 +214,9 @@ void FrmMain::ConstruyeEstado() {
     auto* grid = new QGridLayout(Fr_Main);
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);
-    Lb_Empresa = new QLabel(Fr_Main);
+    // A long name ends in "…" with the whole name as its tool-tip, and
+    // never widens the window.
+    Lb_Empresa = new EtiquetaRecortada(Fr_Main);
     Lb_Empresa->setObjectName(QStringLiteral("Lb_Empresa"));
     QFont fe = Lb_Empresa->font();
     fe.setPointSize(15);
@@ -229,7 +236,7 @@ void FrmMain::ConstruyeEstado() {
     std::array<std::array<QLabel*, 2>*, 3> pares = {&Lb_RUT, &Lb_Dir, &Lb_Tel};
     for (int i = 0; i < 3; ++i) {
         for (int k = 0; k < 2; ++k) {
-            auto* l = new QLabel(k == 0 ? QStr(titulos[i]) : QString(), Fr_Main);
+            QLabel* l = k == 0 ? new QLabel(QStr(titulos[i]), Fr_Main) : new EtiquetaRecortada(Fr_Main);
             l->setObjectName(QString::fromLatin1(nombres[i]));
             l->setProperty("Index", k);
             (*pares[i])[k] = l;
@@ -321,7 +328,7 @@ void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
 void FrmMain::MuestraEmpresa() {
     const EmpresaActualRecord& e = EmpresaActual;
     Lb_RUT[1]->setText(QStr(FmtRut(e.Rut)));
-    Lb_Empresa->setText(QStr(ProperCase(LeftLen(e.RazonSoc, 40))));
+    Lb_Empresa->setText(QStr(ProperCase(e.RazonSoc)));
     std::string dir = ProperCase(e.Direccion) + "   " + e.Comuna;
     if (!TrimBlanks(e.Comuna).empty() && !TrimBlanks(e.Ciudad).empty()) dir += ", " + e.Ciudad;
     else dir += e.Ciudad;
@@ -425,7 +432,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         std::string destino = d.destino;
         MesEmpr& mesEmpr = Payroll().gMesEmpr;
         if (nombre == "ME_Del" && EmpresaActual.idEmpresa != 0) {
-            MsgLog("Para usar la opción eliminar no deben haber empresas abiertas.", vbExclamation);
+            MsgLog("Para usar la opción eliminar no debe haber empresas abiertas.", vbExclamation);
             return;
         }
         if (nombre == "MR_AnexoMutual" && mesEmpr.idMutual == 0) {
@@ -438,7 +445,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         if (nombre == "MR_AnexoCaja" && mesEmpr.idCCAF == 0) {
             const int16_t r = MsgLog("La empresa " + EmpresaActual.RazonSoc +
                                          " no tiene Caja de Compensación para imprimir este listado.\r\n"
-                                         "¿ Desea continuar ?",
+                                         "¿Desea continuar?",
                                      vbYesNo + vbQuestion + vbDefaultButton2);
             if (r != vbYes) return;
         }
@@ -450,7 +457,7 @@ void FrmMain::EjecutaItem(const MenuDef& d) {
         if ((d.flags & kAvisoExcel) != 0) {
             const int16_t r = MsgLog("¡ADVERTENCIA!\n\nEsta opción sólo funciona en Excel.\r\n"
                                      "Hay datos que no se incluyen en estas planillas y que sólo se incluyen en la "
-                                     "generación de archivos.\r\n\r\n¿ Desea continuar ?",
+                                     "generación de archivos.\r\n\r\n¿Desea continuar?",
                                      vbYesNo + vbQuestion);
             if (r != vbYes) return;
         }
@@ -533,6 +540,7 @@ void FrmMain::LayoutImagen() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+    WriteLog("*** Salida " + SesionUsuario.Nombre + " ***");
     if (!descargado_) {
         descargado_ = true;
         CloseObj(DbSession.Db);

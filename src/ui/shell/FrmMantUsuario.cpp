@@ -433,7 +433,7 @@ void FrmMantUsuario::Ch_FiltroEmpresa_Click() {
 
 void FrmMantUsuario::Cb_Empresa_Click() {
     if (pendiente_ && idEmpresaSel_ > 0) {
-        if (MsgLog("¿ Desea grabar los cambios de privilegios para\n'" + nombreEmpresaSel_ + "' ?",
+        if (MsgLog("¿Desea grabar los cambios de privilegios para\n'" + nombreEmpresaSel_ + "'?",
                    vbYesNo + vbQuestion) == vbYes) {
             AplicaEmpresa();
         }

@@ -161,12 +161,12 @@ bool FrmPrtFoliacion::ValidaRango() {
     const int32_t timbrado = NumeroFolio(Tx_UltTimbrado);
     const int32_t usado = NumeroFolio(Tx_UltUsado);
     if ((timbrado >= desde || timbrado >= hasta) &&
-        MsgLog("¡ATENCION! Usted está indicando un número de folio menor o igual a un folio ya timbrado. ¿Está seguro "
+        MsgLog("¡ATENCIÓN! Usted está indicando un número de folio menor o igual a un folio ya timbrado. ¿Está seguro "
                "de continuar?",
                vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
         return false;
     if (usado >= desde || usado >= hasta) {
-        MsgLog("No puede volver a imprimir folio ya usados.", vbExclamation);
+        MsgLog("No puede volver a imprimir folios ya usados.", vbExclamation);
         return false;
     }
     if (hasta == 0) {

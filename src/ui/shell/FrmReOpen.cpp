@@ -27,7 +27,7 @@ FrmReOpen::FrmReOpen(QWidget* parent) : QDialog(parent) {
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setReadOnly(true);
-    Text1->setPlainText(QStringLiteral("Al re abrir el mes, para modificar sus datos, ya no se necesitará el priviergio "
+    Text1->setPlainText(QStringLiteral("Al re abrir el mes, para modificar sus datos, ya no se necesitará el privilegio "
                                        "especial para modificar los datos de meses cerrados.\n"));
     Text1->setMinimumSize(340, 80);
     Text1->setMaximumHeight(90);

@@ -48,7 +48,7 @@ std::string InfoBasicaReporte() {
 std::string CuestionarioReporte() {
     std::string t;
     for (const char* pregunta : {"Identificación del Cliente:", "Nombre del reportante:", "Teléfono del reportante:",
-                                 "Descripción del problema:", "¿En que ventana ocurre?", "¿En que menú ocurre?",
+                                 "Descripción del problema:", "¿En qué ventana ocurre?", "¿En qué menú ocurre?",
                                  "¿Qué pasos hay que seguir para reproducirlo?", "¿Qué mensaje de error aparece?"}) {
         t += std::string(pregunta) + "\n\n\n";
     }

@@ -54,7 +54,8 @@ FrmStart::FrmStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
 
     La_Ver = Etiqueta(this, "La_Ver", QStringLiteral("Versión ") + QStr(QelEnv.AppVersion), 28, 236, 260, 20, 10);
     La_Fecha = Etiqueta(this, "La_Fecha", QStr(FormatDate(QelEnv.AppExeDate, "d mmm yyyy")), 28, 256, 260, 20, 10);
-    La_Msg = Etiqueta(this, "La_Msg", QStringLiteral("."), 28, 288, 470, 20, 9);
+    // Empty until the start-up has progress to show.
+    La_Msg = Etiqueta(this, "La_Msg", QString(), 28, 288, 470, 20, 9);
 }
 
 QIcon FrmStart::Icono() {

@@ -36,7 +36,7 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Sucursales";
-constexpr const char* kMsgAvaluo = "El Rol de Avalùo debe ser del tipo NNNNN-NNN.";
+constexpr const char* kMsgAvaluo = "El Rol de Avalúo debe ser del tipo NNNNN-NNN.";
 
 // A number as the roll's parts are typed: digits with at most one decimal
 // separator and a sign in front.
@@ -233,7 +233,7 @@ bool FrmSucursales::ValidaRolAvaluo(std::string& texto) {
     const std::string antes = texto.substr(0, guion);
     const std::string despues = texto.substr(guion + 1);
     if (!EsNumero(antes) || !EsNumero(despues)) {
-        MsgLog("El Rol de Avalùo sòlo debe tener nùmeros, debe ser del tipo NNNNN-NNN.", vbExclamation);
+        MsgLog("El Rol de Avalúo sólo debe tener números, debe ser del tipo NNNNN-NNN.", vbExclamation);
         return false;
     }
     const double a = std::nearbyint(ValDbl(antes));
@@ -256,7 +256,7 @@ bool FrmSucursales::ValidaRolPatente(std::string& texto) {
         valido = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
     }
     if (!valido)
-        MsgLog("El Rol de Patente sòlo debe tener letras o nùmeros y debe ser del tipo XXXX-XXXX.", vbExclamation);
+        MsgLog("El Rol de Patente sólo debe tener letras o números y debe ser del tipo XXXX-XXXX.", vbExclamation);
     return valido;
 }
 
@@ -370,7 +370,7 @@ void FrmSucursales::bt_Del_Click() {
             return;
         }
         q.Cierra();
-        if (MsgLog("¿Está seguro que desea elimnar esta sucursal?", vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+        if (MsgLog("¿Está seguro que desea eliminar esta sucursal?", vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
             return;
         GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
         Grid->SetRows(Grid->Rows() + 1);

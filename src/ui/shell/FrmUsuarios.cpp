@@ -98,7 +98,7 @@ void FrmUsuarios::bt_Del_Click() {
         MsgLog("No se puede eliminar el usuario " + nombre + ".", vbExclamation);
         return;
     }
-    if (MsgLog("¿Está seguro que desea eliminar al usuario '" + nombre + "' ?",
+    if (MsgLog("¿Está seguro que desea eliminar al usuario '" + nombre + "'?",
                vbYesNo + vbQuestion + vbDefaultButton2) != vbYes) {
         return;
     }

@@ -85,7 +85,7 @@ std::vector<MenuDef> ConstruyeMenus() {
     add(Item("MD_PorcAPV", "APVI y Depósito Convenido...", "FrmPorcAPVI", AP, kRemu));
     add(Item("MD_PorcAPVC", "Ahorro Previsional Voluntario &Colectivo...", "FrmPorcAPVC", AP, kRemu,
              kRecordatorio));
-    add(Item("MD_PorcAfVol", "&Afiliado Voluntario (cónyugue)...", "FrmPorcAfilVoluntario", AP, kRemu,
+    add(Item("MD_PorcAfVol", "&Afiliado Voluntario (cónyuge)...", "FrmPorcAfilVoluntario", AP, kRemu,
              kRecordatorio));
     add(Item("MD_CredCaja", "Descuentos Caja Compensación...", "FrmCredCajaComp", AP, kRemu, kRecordatorio));
     add(Sep());
@@ -204,7 +204,7 @@ std::vector<MenuDef> ConstruyeMenus() {
     add(Sep());
     add(Item("MM_Zonas", "Zonas...", "FrmListaZonas"));
     add(Item("MM_Regiones", "Regiones, Provincias y Comunas...", "FrmRegiones"));
-    add(Item("MM_Paises", "Paises...", "FrmListaPaises"));
+    add(Item("MM_Paises", "Países...", "FrmListaPaises"));
 
     add(Menu("MC__Configuracion", "&Configuración"));
     add(Sub("MC_Docs", "&Documentos"));
