@@ -37,6 +37,7 @@
 #include "ui/shell/FrmLogin.h"
 #include "ui/shell/FrmMain.h"
 #include "ui/shell/FrmStart.h"
+#include "ui/QtMsgSink.h"
 #include "ui/shell/Usuarios.h"
 
 namespace qsr::test {
@@ -88,6 +89,8 @@ protected:
     void SetUp() override {
         EmpresaTest::SetUp();
         SetClockForTests(DaysFromCivil(2024, 3, 15) + 0.4);
+        // As the program starts: Qt's own dialogs in Spanish when installed.
+        CargaTraduccionesQt();
         SesionUsuarioRecord s;
         s.idUsuario = 1;
         s.Nombre = "gerentex";
