@@ -29,7 +29,7 @@ enum : int32_t { kEstimado = 0, kPrevired = 1, kSuseso = 2 };
 
 }  // namespace
 
-void UpdImpuestos(int32_t anoMes, double utm) {
+bool UpdImpuestos(int32_t anoMes, double utm) {
     if (utm < 0) {
         Consulta q("SELECT ValorUTM FROM UF WHERE AnoMes=" + std::to_string(anoMes));
         if (!q.Eof()) {
@@ -41,14 +41,14 @@ void UpdImpuestos(int32_t anoMes, double utm) {
     }
     // Without a UTM the brackets cannot be rebuilt; the stored ones stay, so
     // a month already computed keeps its tax table.
-    if (utm <= 0) return;
+    if (utm <= 0) return false;
 
     TablaTramosImpto tabla{};
     TablaImpuesto(tabla, anoMes);
 
     // The month's brackets are replaced as a whole or not at all.
     DbTransaction t(DbSession.Db);
-    if (DeleteJoin(DbSession.Db, "Impuestos", " WHERE AnoMes=" + std::to_string(anoMes), true) < 0) return;
+    if (DeleteJoin(DbSession.Db, "Impuestos", " WHERE AnoMes=" + std::to_string(anoMes), true) < 0) return false;
     for (size_t i = 1; i < tabla.size(); ++i) {
         const TramoImpto& tr = tabla[i];
         if (tr.Hasta < 0) break;
@@ -59,9 +59,10 @@ void UpdImpuestos(int32_t anoMes, double utm) {
         if (ExecSql(DbSession.Db,
                     "INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)",
                     DbParams{anoMes, desde, utm * tr.Hasta, tr.Factor, utm * tr.Rebajar}, true) < 0)
-            return;
+            return false;
     }
     t.Commit();
+    return true;
 }
 
 int32_t BuscaTramoImpto(double base, int32_t anoMes) {

@@ -39,7 +39,9 @@ public:
 // Replaces the month's income-tax brackets with the built-in table at the
 // month's UTM.  A negative utm reads it from the UF table.  Without a UTM
 // (none stored, or 0) the month's stored brackets are left as they are.
-void UpdImpuestos(int32_t anoMes, double utm);
+// True when the brackets were rebuilt; false without a UTM or when a
+// statement failed (reported; the month's rows are then as they were).
+bool UpdImpuestos(int32_t anoMes, double utm);
 
 // Income tax of a monthly taxable amount from the month's brackets; -1,
 // after a message, when the month has no bracket for it.
