@@ -128,7 +128,7 @@ private:
                  ", 0.5, 450000)");
         }
         const int32_t tramos[4][3] = {{20328, 0, 539328}, {12475, 539328, 787746}, {3942, 787746, 1228614},
-                                      {0, 1228614, 0}};
+                                      {0, 1228614, 999999999}};
         for (int n = 0; n < 4; ++n)
             Exec("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES (202405, " +
                  std::to_string(n + 1) + ", " + std::to_string(tramos[n][0]) + ", " + std::to_string(tramos[n][1]) +
