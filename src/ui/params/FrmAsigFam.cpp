@@ -181,7 +181,8 @@ void FrmAsigFam::bt_Buscar_Click() {
 }
 
 void FrmAsigFam::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
-    if (!TienePriv(Payroll(), PrivMesCerrado)) return;
+    // A month chosen and not searched shows the month before.
+    if (bt_Buscar->isEnabled() || !TienePriv(Payroll(), PrivMesCerrado)) return;
     if (row < 1 || row > kTramos || (col != kColMonto && col != kColHasta)) return;
     if (col == kColHasta && row == kTramos) return;
     if (col == kColHasta && TrimBlanks(Grid->TextMatrix(row, kColMonto)).empty()) {
