@@ -5,8 +5,12 @@
 // it.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPixmap>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/qtmain/Controles.h"
@@ -33,6 +37,19 @@ bool Edita(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 
     if (cancel > 1) return false;
     g->SetTextMatrix(r, c, texto);
     return true;
+}
+
+// Shows the window and checks that it draws; with QSR_PARAM_SHOTS naming a
+// folder, its picture is saved there for review.
+inline void Foto(QWidget& w, const std::string& nombre) {
+    w.show();
+    QApplication::processEvents();
+    const QPixmap p = w.grab();
+    ASSERT_FALSE(p.isNull()) << nombre;
+    const char* dir = std::getenv("QSR_PARAM_SHOTS");
+    if (!dir) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    EXPECT_TRUE(p.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(nombre) + ".png"));
 }
 
 inline std::string Celda(const QWidget& f, int32_t r, int32_t c) { return Ctl<FEd3Grid>(f, "Grid")->TextMatrix(r, c); }

@@ -38,6 +38,7 @@ TEST_F(VentanaFestivosTest, MarcarYGrabarElMes) {
     EXPECT_FALSE(Ctl<QComboBox>(f, "cb_Mes")->isEnabled());
     DobleClic(f, 1, 7);  // a Sunday: nothing
     EXPECT_EQ(Color(f, 1, 7), kColorFestivo);
+    Foto(f, "FrmFestivos");
 
     Pulsa(f, "bt_Ok");
     EXPECT_TRUE(Festivo(Dia(2024, 5, 20)));

@@ -108,6 +108,7 @@ TEST_F(ValMensTest, TecleadoAvisosYGrabacion) {
     EXPECT_EQ(Celda(f, 6, V::kColEstado), "I");
     EXPECT_EQ(Celda(f, 6, V::kColCambio), "");
 
+    Foto(f, "FrmValMens");
     Sink().Clear();
     Sink().answers = {vbNo, vbNo};  // keep May's results; no estimate of the brackets
     Pulsa(f, "bt_Ok");

@@ -155,7 +155,9 @@ void FrmValMens::SetUpGrid() {
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1300, 1100, 1000, 1000, 1100, 1100, 1200, 1200, 0, 0, 0, 0};
+    // A little wider than the original's, for today's fonts: "30 Septiembre"
+    // and "IMM 18/65 $" fit.
+    const int32_t anchos[kCols] = {1500, 1200, 1000, 1000, 1250, 1100, 1200, 1200, 0, 0, 0, 0};
     const char* titulos[] = {"Día",         "Última UF $", "UTM $",    "IMM $",
                              "IMM 18/65 $", "Factor Act.", "Tope AFP", "Tope AFC"};
     for (int32_t c = 0; c < kCols; ++c) {
@@ -163,6 +165,8 @@ void FrmValMens::SetUpGrid() {
         Grid->SetColAlignment(c, c == kColDia ? kAlignLeftCenter : kAlignRightCenter);
         if (c < 8) Grid->SetTextMatrix(0, c, titulos[c]);
     }
+    // The day column is a fixed one: its days read from the left.
+    Grid->SetFixedAlignment(kColDia, kAlignLeftCenter);
 }
 
 int32_t FrmValMens::Ano() const { return CbGetData(cb_Ano, -1); }
