@@ -1,4 +1,4 @@
-// Shared pieces of the monthly legal-table editors (see MesParametros.h).
+// Shared helpers of the monthly legal-table editors (see MesParametros.h).
 #include "params/MesParametros.h"
 
 #include "common/Clock.h"

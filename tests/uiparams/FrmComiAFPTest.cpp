@@ -10,6 +10,7 @@
 #include "common/Msg.h"
 #include "net/indicators/Previred.h"
 #include "params/TablasFixture.h"
+#include "ui/MenuComandos.h"
 #include "ui/core/GridModel.h"
 
 namespace qsr::test {
@@ -145,6 +146,33 @@ TEST_F(ComiAFPTest, UnMesCerradoEnAlgunaEmpresaNoSeModifica) {
     Sink().Clear();
     EXPECT_FALSE(Edita(f, 1, F::kColComision, "2"));
     EXPECT_TRUE(Ctl<FEd3Grid>(f, "Grid")->Locked());
+}
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+TEST_F(ComiAFPTest, LaListaDeAfpsRecargaLosNombresSoloSiSeAcepto) {
+    F f;
+    // Not built in this version: the registry says so by itself.
+    SetAbreVentana("FrmListaAfp", AbreVentanaFn());
+    Pulsa(f, "Bt_AFPs");
+    EXPECT_NE(Sink().Last().find(kMsgNoDisponible), std::string::npos);
+
+    int32_t resultado = 2;
+    SetAbreVentana("FrmListaAfp", [&](QWidget*) {
+        Exec("UPDATE AFP SET AFP='AFP Capital' WHERE idAFP=" + std::to_string(capital));
+        return resultado;
+    });
+    Pulsa(f, "Bt_AFPs");
+    EXPECT_EQ(Celda(f, 1, F::kColAfp), "Capital");
+    resultado = 1;
+    Pulsa(f, "Bt_AFPs");
+    EXPECT_EQ(Celda(f, 1, F::kColAfp), "AFP Capital");
+    EXPECT_GE(CbFindText(Ctl<FEd3Grid>(f, "Grid")->ColList(F::kColAfp), "AFP Capital"), 0);
+    SetAbreVentana("FrmListaAfp", AbreVentanaFn());
 }
 
 }  // namespace

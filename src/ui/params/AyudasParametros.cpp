@@ -1,4 +1,4 @@
-// Shared pieces of the legal-table windows (see AyudasParametros.h).
+// Shared helpers of the legal-table windows (see AyudasParametros.h).
 #include "ui/params/AyudasParametros.h"
 
 #include <QApplication>

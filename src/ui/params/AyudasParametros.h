@@ -1,4 +1,4 @@
-// Small pieces the legal-table windows share: the wait cursor of a long
+// Small helpers the legal-table windows share: the wait cursor of a long
 // command, the year list of the monthly editors, the link labels to the
 // maker's documentation pages, and the reading of a grid cell's number.
 #pragma once

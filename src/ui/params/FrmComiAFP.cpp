@@ -321,13 +321,10 @@ void FrmComiAFP::Bt_Copy_Click() {
         if (!Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
                       true))
             return;
-        // The stored rows of the month go when the copy is accepted.
+        // The month's stored rows go when the copy is accepted: those of the
+        // table, whatever AFP a pending edit has put in a row.
         reemplazadas_.clear();
-        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (Grid->TextMatrix(r, kColId).empty()) continue;
-            const int32_t id = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColIdAfp)));
-            if (id > 0) reemplazadas_.push_back(id);
-        }
+        for (const FilaComisAfp& f : LeeComisAfp(MesElegido())) reemplazadas_.push_back(f.idAfp);
     }
     {
         RelojEspera reloj;

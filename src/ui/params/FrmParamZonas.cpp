@@ -289,14 +289,11 @@ void FrmParamZonas::Bt_Copy_Click() {
         if (!Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
                       true))
             return;
-        // Every stored zone of the month goes when the copy is accepted,
-        // also those the month before lacks.
+        // Every stored zone of the month goes when the copy is accepted, also
+        // those the month before lacks, whatever zone a pending edit has put
+        // in a row.
         reemplazadas_.clear();
-        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (Grid->TextMatrix(r, kColId).empty()) continue;
-            const int32_t id = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColIdZona)));
-            if (id > 0) reemplazadas_.push_back(id);
-        }
+        for (const FilaParamZona& f : LeeParamZonas(MesElegido())) reemplazadas_.push_back(f.idZona);
     }
     LoadGrid(true, anterior);
     MarcaPendiente();
