@@ -1,20 +1,22 @@
-// The maker's documentation pages: a link label of a window opens
-// DocsRemu.asp on the maker's site (setting SitioDocs, net/indicators/
-// LecturaWeb.h) with "?d=" and a code ("CAFP", "AFAM", "VM", ...) in the
-// desktop's browser.
+// The maker's documentation pages (the LRE supplement, the minimum-income
+// subsidy, the code tables, ...): each page is asked of DocsRemu.asp on the
+// maker's site, the setting SitioDocs of [Web] in QsRemu.cfg, by its page
+// code, and opens in the desktop's browser.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace qsr {
 
-// The page's address for the code (letters, digits and the "&a=year" the
-// factors link adds); the code is carried as given, so callers pass their
-// own constants only.
+// The page's address: <SitioDocs>/DocsRemu.asp?d=<code>.  Empty for a code
+// that is not letters, digits and "_" alone, so nothing but a page code
+// reaches the address.
 std::string DireccionDocLink(const std::string& codigo);
 
-// Opens it; a browser that cannot be started is ignored (the desktop's
-// answer is returned, 32 or above when the request was taken).
+// Opens the page; ShellOpen's code (32 or above when the desktop took it).
+// A refused or invalid code shows "No se pudo abrir la página" and the
+// address.
 int32_t OpenDocLink(const std::string& codigo);
 
 }  // namespace qsr

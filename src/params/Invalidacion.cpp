@@ -80,7 +80,7 @@ int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const Re
 bool DecideBorrarResultados(const PayrollContext& ctx, const ResultadosMes& r) {
     if (EmprSeparadas) return ctx.empresa.idEmpresa > 0;
     if (LeeResultadosAfectados(ctx, r).empty()) return false;
-    return Confirma("Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculados.\r\n"
+    return Confirma("Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculadas.\r\n"
                     "¿Desea eliminar las liquidaciones afectadas de " +
                         FmtAnoMes(r.anoMes, 1) + "?",
                     true);

@@ -98,7 +98,7 @@ ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, in
         if (fuente.SiiUF(ano * 100 + mes, dias) == kSiiOk && dias[ultimo].Ok) r.uf = dias[ultimo].Valor;
     }
     r.rentas = fuente.RentasMin(static_cast<int32_t>(DateSerialVb(ano, mes, 10)), r.imm, r.imm18,
-                                "\r\nPruede ingresarlos directamente.");
+                                "\r\nPuede ingresarlos directamente.");
     return r;
 }
 

@@ -41,7 +41,7 @@ bool UpdImpuestos(int32_t anoMes, double utm) {
     }
     // Without a UTM the brackets cannot be rebuilt; the stored ones stay, so
     // a month already computed keeps its tax table.
-    if (utm <= 0) return false;
+    if (utm <= 0) return true;
 
     TablaTramosImpto tabla{};
     TablaImpuesto(tabla, anoMes);

@@ -39,8 +39,7 @@ public:
 // Replaces the month's income-tax brackets with the built-in table at the
 // month's UTM.  A negative utm reads it from the UF table.  Without a UTM
 // (none stored, or 0) the month's stored brackets are left as they are.
-// True when the brackets were rebuilt; false without a UTM or when a
-// statement failed (reported; the month's rows are then as they were).
+// False when a statement failed (its message shown; nothing changed).
 bool UpdImpuestos(int32_t anoMes, double utm);
 
 // Income tax of a monthly taxable amount from the month's brackets; -1,

@@ -45,7 +45,7 @@ TEST_F(ComisAfpTest, UnaComisionEditadaBorraSoloLosResultadosDeEsaAfpEnTodasLasE
                 0.015, 1e-6);
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().shown[0].text,
-              "Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculados.\r\n"
+              "Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculadas.\r\n"
               "¿Desea eliminar las liquidaciones afectadas de Mayo de 2024?");
     EXPECT_EQ(Sink().shown[0].style, vbYesNo | vbQuestion | vbDefaultButton2);
 }

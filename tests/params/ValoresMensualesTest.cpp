@@ -67,7 +67,7 @@ TEST_F(ValoresTest, UnCambioDeUtmRehaceLosTramosDeImpuestoCalculadosAMano) {
     EXPECT_EQ(Resultados(202404), "1:1");
     EXPECT_EQ(g.resultadosBorrados, 4);
     ASSERT_GE(Sink().shown.size(), 2u);
-    EXPECT_EQ(Sink().shown[0].text, "Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculados."
+    EXPECT_EQ(Sink().shown[0].text, "Atención\r\nLos cambios pueden afectar las liquidaciones que ya estaban calculadas."
                                     "\r\n¿Desea eliminar las liquidaciones afectadas de Mayo de 2024?");
     EXPECT_NE(Sink().shown[1].text.find("Tramos de Asignación Familiar"), std::string::npos);
 }
@@ -210,7 +210,7 @@ TEST_F(ValoresTest, ElServicioPrimeroYLaPaginaDelSiiDespues) {
     EXPECT_EQ(v.uf, 37438.91);  // the month's last day, not the 30th
     EXPECT_TRUE(v.rentas);
     EXPECT_EQ(v.imm, 500000);
-    const std::vector<std::string> pedidos = {"ws UTM", "ws UF", "sii uf", "previred\r\nPruede ingresarlos directamente."};
+    const std::vector<std::string> pedidos = {"ws UTM", "ws UF", "sii uf", "previred\r\nPuede ingresarlos directamente."};
     EXPECT_EQ(f.pedidos, pedidos);
 
     FuenteFija g;

@@ -89,7 +89,7 @@ TEST_F(ZonasTest, UnPorcentajeEditadoAvisaYAlAceptarBorraLosDeEsaZona) {
     EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos");
 
     ASSERT_TRUE(Edita(f, 1, Z::kColPorc, "40"));
-    EXPECT_EQ(Sink().Last(), "Al Aceptar se eliminará el Libro de Remuneraciones los cálculos de los empleados que "
+    EXPECT_EQ(Sink().Last(), "Al Aceptar se eliminarán del Libro de Remuneraciones los cálculos de los empleados que "
                              "tengan esta Zona.");
     EXPECT_EQ(Celda(f, 1, Z::kColEstado), "U");
     Sink().answers = {vbYes};
@@ -107,7 +107,7 @@ TEST_F(ZonasTest, CopiarSobreElMesYEliminarUnaFila) {
     Ctl<FEd3Grid>(f, "Grid")->SetRow(2);
     Sink().answers = {vbYes};
     Pulsa(f, "bt_Del");
-    EXPECT_EQ(Sink().Last(), "¿Esta seguro de eliminar los parámetros de la zona Aysén ?");
+    EXPECT_EQ(Sink().Last(), "¿Está seguro de eliminar los parámetros de la zona Aysén?");
     Sink().answers = {vbYes};
     ASSERT_TRUE(f.SaveZonas());
     // Both stored rows replaced: Aysén is gone, Arica written anew.

@@ -95,7 +95,7 @@ TEST_F(ComiAFPTest, CopiarElMesAnteriorLeePreviredEInvalidaAlAceptar) {
     Sink().answers = {vbYes};  // the copy over the month's rows
     Pulsa(f, "Bt_Copy");
     EXPECT_EQ(Sink().shown[0].text,
-              "¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
+              "¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
     const int32_t r = Fila(f, "Capital");
     EXPECT_EQ(Celda(f, r, F::kColComision), "1,46");
     EXPECT_EQ(Celda(f, r, F::kColEstado), "I");

@@ -79,7 +79,7 @@ TEST_F(VentanaFestivosTest, CopiarElAnoYDescargarlo) {
     CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 3);
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_CopiarAnoAnt");
-    EXPECT_EQ(Sink().shown[0].text, "¿ Desea copiar los festivos del año 2024 al año 2025 ?");
+    EXPECT_EQ(Sink().shown[0].text, "¿Desea copiar los festivos del año 2024 al año 2025?");
     // 1 March 2025 is a Saturday in the first week, red now.
     EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(1, 6), "1");
     EXPECT_EQ(Color(f, 1, 6), kColorFestivo);

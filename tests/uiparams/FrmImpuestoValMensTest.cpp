@@ -93,7 +93,7 @@ TEST_F(ValMensTest, TecleadoAvisosYGrabacion) {
     EXPECT_EQ(Sink().shown[0].text, "Verifique el valor ingresado porque varía más de un 20% con respecto al mes anterior.");
     EXPECT_EQ(Sink().shown[1].text,
               "Este cambio afecta a todas las liquidaciones emitidas para el mes modificado.\r\nAl momento de aceptar en "
-              "la ventana Datos Mensuales, se eliminarán el Libro de Remuneraciones los registros de Mayo de 2024");
+              "la ventana Datos Mensuales, se eliminarán del Libro de Remuneraciones los registros de Mayo de 2024");
     EXPECT_EQ(Celda(f, 5, V::kColUTM), "81.804");
     EXPECT_EQ(Celda(f, 5, V::kColEstado), "U");
     EXPECT_EQ(Celda(f, 5, V::kColCambio), "1");

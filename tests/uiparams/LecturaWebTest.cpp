@@ -70,7 +70,7 @@ TEST_F(LecturaWebTest, ValoresDelMesConElServicioElSiiYPrevired) {
     for (const auto& s : Sink().shown) textos.push_back(s.text);
     ASSERT_GE(textos.size(), 4u);
     EXPECT_EQ(textos[0], "Servicio no disponible por el momento, intente más tarde.");
-    EXPECT_EQ(textos[1], "¿ Desea reemplazar el valor de la UTM de Mayo de 2024 ?");
+    EXPECT_EQ(textos[1], "¿Desea reemplazar el valor de la UTM de Mayo de 2024?");
     EXPECT_EQ(textos[2], "El valor de la UF obtenido para Mayo de 2024 ($52.166,77) varía más de un 20% con respecto "
                          "al mes anterior ($37.261,98).\r\n¿Desea usarlo de todas formas?");
     EXPECT_EQ(Sink().shown[2].style, vbYesNo | vbQuestion | vbDefaultButton2);

@@ -75,7 +75,7 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     auto* pie = new QHBoxLayout();
     bt_Update = new QPushButton(QStringLiteral("Obtener datos"), this);
     bt_Update->setObjectName(QStringLiteral("bt_Update"));
-    bt_Update->setToolTip(QStringLiteral("Obtiene los datos desde Suceso, Previred o actualiza en función del IMM"));
+    bt_Update->setToolTip(QStringLiteral("Obtiene los datos desde Suseso, Previred o actualiza en función del IMM"));
     bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
     bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
     Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);

@@ -304,7 +304,7 @@ void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) {
 void FrmComiAFP::bt_Del_Click() {
     const int32_t r = Grid->Row();
     if (r < Grid->FixedRows() || Grid->TextMatrix(r, kColAfp).empty()) return;
-    if (!Confirma("¿Esta seguro de eliminar la comisión de " + Grid->TextMatrix(r, kColAfp) + " ?", true)) return;
+    if (!Confirma("¿Está seguro de eliminar la comisión de " + Grid->TextMatrix(r, kColAfp) + "?", true)) return;
     RelojEspera reloj;
     GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
     GridAddRows(*Grid, Grid->Rows() - 1, 1);
@@ -318,7 +318,7 @@ void FrmComiAFP::Bt_Copy_Click() {
         return;
     }
     if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColAfp).empty()) {
-        if (!Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
+        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
                       true))
             return;
         // The month's stored rows go when the copy is accepted: those of the
@@ -351,7 +351,7 @@ void FrmComiAFP::GetTasasPrevired() {
     std::vector<TasaAfpWeb> tasas;
     {
         RelojEspera reloj;
-        if (!FuenteValores().TasasAFP(fecha, tasas, "\r\nPruede ingresarlos directamente.")) return;
+        if (!FuenteValores().TasasAFP(fecha, tasas, "\r\nPuede ingresarlos directamente.")) return;
     }
     bool cambio = false;
     for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {

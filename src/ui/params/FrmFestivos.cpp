@@ -157,8 +157,8 @@ void FrmFestivos::bt_Ok_Click() {
 void FrmFestivos::Bt_CopiarAnoAnt_Click() {
     if (!TienePriv(Payroll(), PrivDatosBasicos)) return;
     const int32_t y = Ano();
-    if (!Confirma("¿ Desea copiar los festivos del año " + std::to_string(y - 1) + " al año " + std::to_string(y) +
-                  " ?"))
+    if (!Confirma("¿Desea copiar los festivos del año " + std::to_string(y - 1) + " al año " + std::to_string(y) +
+                  "?"))
         return;
     int32_t n = 0;
     try {

@@ -174,7 +174,7 @@ void FrmImpuesto::Bt_Upd_Click() {
     // The month chosen now is the one shown, searched or not.
     LoadMes();
     SetBuscar(true);
-    if (rehecho) AnunciaCambio(Cambio::TablasLegales);
+    if (rehecho && !LeeImpuestosMes(MesElegido()).empty()) AnunciaCambio(Cambio::TablasLegales);
 }
 
 bool FrmImpuesto::ValidaGrid() {

@@ -250,7 +250,7 @@ void FrmParamZonas::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto,
     } else if (!TrimBlanks(texto).empty()) {
         texto = Format(ValDbl(texto), "#,##0");
         if (!Grid->TextMatrix(row, kColId).empty())
-            Informa({TipoAviso::Informacion, "Al Aceptar se eliminará el Libro de Remuneraciones los cálculos de los "
+            Informa({TipoAviso::Informacion, "Al Aceptar se eliminarán del Libro de Remuneraciones los cálculos de los "
                                              "empleados que tengan esta Zona."});
     }
     GridRowDel(*Grid, row, "U", kColId, kColEstado, true);
@@ -266,7 +266,7 @@ void FrmParamZonas::bt_Del_Click() {
                  "período aún no ha sido creado."});
         return;
     }
-    if (!Confirma("¿Esta seguro de eliminar los parámetros de la zona " + Grid->TextMatrix(r, kColZona) + " ?", true))
+    if (!Confirma("¿Está seguro de eliminar los parámetros de la zona " + Grid->TextMatrix(r, kColZona) + "?", true))
         return;
     RelojEspera reloj;
     GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
@@ -286,7 +286,7 @@ void FrmParamZonas::Bt_Copy_Click() {
         return;
     }
     if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColZona).empty()) {
-        if (!Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
+        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
                       true))
             return;
         // Every stored zone of the month goes when the copy is accepted, also

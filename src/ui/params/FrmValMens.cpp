@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "app/Cambios.h"
+#include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -245,7 +246,7 @@ void FrmValMens::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, in
         Informa({TipoAviso::Advertencia,
                  "Este cambio afecta a todas las liquidaciones emitidas para el mes modificado.\r\n" +
                      (EmprSeparadas ? "Debería volver a calcular las remuneraciones de " + m
-                                    : "Al momento de aceptar en la ventana Datos Mensuales, se eliminarán el Libro de "
+                                    : "Al momento de aceptar en la ventana Datos Mensuales, se eliminarán del Libro de "
                                       "Remuneraciones los registros de " +
                                           m)});
     }
@@ -276,7 +277,7 @@ bool FrmValMens::PonObtenido(int32_t row, int32_t col, double valor, const std::
                       true))
             return false;
     } else if ((col == kColUF || col == kColUTM) && actual > 0) {
-        if (!Confirma("¿ Desea reemplazar el valor de " + nombre + " de " + m + " ?")) return false;
+        if (!Confirma("¿Desea reemplazar el valor de " + nombre + " de " + m + "?")) return false;
     } else if (col == kColUF || col == kColUTM) {
         colorear = false;
     }
@@ -319,7 +320,7 @@ void FrmValMens::Bt_GetFact_Click() {
     if (ano >= YearVb(Today()))
         Informa({TipoAviso::Informacion, "Los 'Factores de Actualización Directos' del año " + std::to_string(ano) +
                                              " se publican a comienzos del año " + std::to_string(ano + 1) +
-                                             ", es probable que aun no estén disponibles."});
+                                             ", es probable que aún no estén disponibles."});
     FactoresObtenidos f;
     {
         RelojEspera reloj;
@@ -383,7 +384,13 @@ void FrmValMens::bt_Ok_Click() {
 void FrmValMens::La_Url_Click(int index) {
     switch (index) {
         case 1: OpenDocLink("VM"); break;
-        case 2: OpenDocLink("FCORM&a=" + std::to_string(Ano())); break;
+        case 2: {
+            // The factors page of the chosen year: the year goes after the
+            // code, which the link itself refuses to carry.
+            const std::string url = DireccionDocLink("FCORM");
+            if (!url.empty()) ShellOpen(url + "&a=" + std::to_string(Ano()));
+            break;
+        }
         case 3: OpenDocLink("IMM2"); break;
         default: break;
     }
