@@ -394,7 +394,12 @@ int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar) {
     std::set<int32_t> vistas;
     for (int32_t f : validas) {
         if (!vistas.insert(f).second) continue;
-        ExecSql(DbSession.Db, "INSERT INTO Festivos (Fecha) VALUES (" + Txt(f) + ")", false);
+        // A date that could not be stored must not be reported as stored:
+        // the year is left as it was.
+        if (ExecSql(DbSession.Db, "INSERT INTO Festivos (Fecha) VALUES (" + Txt(f) + ")", forzar) < 0) {
+            fechaMax = -111;
+            return -1;
+        }
         fechaMax = std::max(fechaMax, f);
     }
     t.Commit();

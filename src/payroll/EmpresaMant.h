@@ -104,7 +104,9 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
 // Replaces the year's public holidays with those of the holiday service,
 // once per run and year unless forced.  fechaMax gets the last date stored
 // (-111 when none).  Returns the number the service gave (0 when not asked,
-// negative on a service error); dates outside the year are left out.
+// negative on a service error, or when a date could not be stored: the
+// year's holidays are then left as they were); dates outside the year are
+// left out.
 int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar);
 // Forgets the year already loaded (tests).
 void ResetFestivosCargados();

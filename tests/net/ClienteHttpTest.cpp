@@ -6,7 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "PruebaRed.h"
+#include "support/net/PruebaRed.h"
 #include "net/http/ClienteHttp.h"
 
 namespace qsr::test {

@@ -1,8 +1,8 @@
 // Previred's and Suseso's readers against fixture pages served by the stub.
 #include <gtest/gtest.h>
 
-#include "PaginasPrueba.h"
-#include "PruebaRed.h"
+#include "support/net/PaginasPrueba.h"
+#include "support/net/PruebaRed.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "net/indicators/Previred.h"

@@ -3,8 +3,8 @@
 // a dead server whose missing values are all listed.
 #include <gtest/gtest.h>
 
-#include "PaginasPrueba.h"
-#include "ServidorPrueba.h"
+#include "support/net/PaginasPrueba.h"
+#include "support/net/ServidorPrueba.h"
 #include "net/ServiciosRed.h"
 #include "net/indicators/LecturaWeb.h"
 #include "payroll/EmpresaFixture.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "PaginasPrueba.h"
-#include "PruebaRed.h"
+#include "support/net/PaginasPrueba.h"
+#include "support/net/PruebaRed.h"
 #include "net/indicators/Sii.h"
 
 namespace qsr::test {

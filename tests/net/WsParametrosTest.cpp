@@ -2,8 +2,8 @@
 // the value read, and every way of getting no value.
 #include <gtest/gtest.h>
 
-#include "PaginasPrueba.h"
-#include "PruebaRed.h"
+#include "support/net/PaginasPrueba.h"
+#include "support/net/PruebaRed.h"
 #include "net/indicators/WsParametros.h"
 
 namespace qsr::test {

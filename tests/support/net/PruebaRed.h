@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ServidorPrueba.h"
+#include "support/net/ServidorPrueba.h"
 #include "common/Ini.h"
 #include "net/indicators/LecturaWeb.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The loopback HTTP stub of the internet-service tests (see ServidorPrueba.h).
-#include "ServidorPrueba.h"
+#include "support/net/ServidorPrueba.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,5 +1,5 @@
 // Fixture pages of the official-value tests (see PaginasPrueba.h).
-#include "PaginasPrueba.h"
+#include "support/net/PaginasPrueba.h"
 
 namespace qsr::test {
 

@@ -1,0 +1,40 @@
+// What the monthly legal-table editors share below their windows: the years
+// their year lists offer, the failing row a check of all rows reports, and
+// the outcome of a save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qsr {
+
+struct PayrollContext;
+
+// The years of a monthly editor's year list, latest first, and in sel the
+// one to select: the working month's year, or the current year when no
+// company has a working month.  With a working month the list runs from the
+// year of the company's first month − 10 − extra to the year of its last
+// month + 3; without one from the current year − 10 − extra to the current
+// year + 1.
+std::vector<int32_t> AnosEditorMes(const PayrollContext& ctx, int32_t extra, int32_t& sel);
+
+// The first row a check of every row refused: its index among the rows the
+// caller gave, the column to select and the message already shown; fila -1
+// when every row passed.
+struct FallaFila {
+    int32_t fila = -1;
+    int32_t columna = 0;
+    std::string mensaje;
+    bool Ok() const { return fila < 0; }
+};
+
+// What a save did: ok when the rows were written (in one transaction; a
+// failure leaves the table as it was), and how many stored month results
+// it removed.
+struct GrabacionTabla {
+    bool ok = false;
+    int32_t resultadosBorrados = 0;
+};
+
+}  // namespace qsr

@@ -1,0 +1,84 @@
+// The month's family-allowance brackets (see TramosAsigFamMes.h).
+#include "params/TramosAsigFamMes.h"
+
+#include "db/DbSession.h"
+#include "params/Invalidacion.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+bool Iguales(const FilasTramosAF& a, const FilasTramosAF& b) {
+    for (size_t i = 1; i <= 4; ++i) {
+        // A fetch writes the rows anew: their keys change, their values may not.
+        if ((a[i].idTramo > 0) != (b[i].idTramo > 0) || a[i].monto != b[i].monto || a[i].rentaDesde != b[i].rentaDesde ||
+            a[i].rentaHasta != b[i].rentaHasta)
+            return false;
+    }
+    return true;
+}
+
+int32_t BorraConAsigFam(PayrollContext& ctx, int32_t anoMes) {
+    return BorraResultados(ctx, "Tramos Asignación Familiar", {anoMes, FiltroResultados::AsigFamiliar, {}});
+}
+
+}  // namespace
+
+FilasTramosAF LeeTramosAF(int32_t anoMes) {
+    FilasTramosAF f{};
+    for (Consulta q("SELECT idTramo, NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=?"
+                    " ORDER BY NumTramo",
+                    {DbValue(anoMes)});
+         !q.Eof(); q.MoveNext()) {
+        const int32_t n = q.Lng("NumTramo");
+        if (n < 1 || n > 4) continue;
+        f[static_cast<size_t>(n)] = {q.Lng("idTramo"), q.Lng("Monto"), q.Lng("RentaDesde"), q.Lng("RentaHasta"), 0};
+    }
+    return f;
+}
+
+GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas) {
+    GrabacionTabla g;
+    DbTransaction t(DbSession.Db);
+    bool escrito = false;
+    for (int32_t n = 1; n <= 4; ++n) {
+        const FilaTramoAF& f = filas[static_cast<size_t>(n)];
+        int32_t r = 0;
+        if (f.estado == 'I') {
+            r = ExecSql(DbSession.Db,
+                        "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
+                        " VALUES (?, ?, ?, ?, ?, 0)",
+                        {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)},
+                        true);
+        } else if (f.estado == 'U') {
+            r = ExecSql(DbSession.Db,
+                        "UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
+                        {DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta), DbValue(f.idTramo)}, true);
+        } else {
+            continue;
+        }
+        if (r < 0) return g;
+        escrito = true;
+    }
+    if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes);
+    t.Commit();
+    g.ok = true;
+    return g;
+}
+
+GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambiado) {
+    GrabacionTabla g;
+    const FilasTramosAF antes = LeeTramosAF(anoMes);
+    UpdTramosAsigFam(ctx, anoMes, true);
+    cambiado = !Iguales(antes, LeeTramosAF(anoMes));
+    if (cambiado) {
+        DbTransaction t(DbSession.Db);
+        g.resultadosBorrados = BorraConAsigFam(ctx, anoMes);
+        t.Commit();
+    }
+    g.ok = true;
+    return g;
+}
+
+}  // namespace qsr

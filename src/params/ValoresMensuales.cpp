@@ -1,0 +1,181 @@
+// The month's official indicator values (see ValoresMensuales.h).
+#include "params/ValoresMensuales.h"
+
+#include <cmath>
+
+#include "app/AppState.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "db/DbSession.h"
+#include "params/FuenteValores.h"
+#include "params/Invalidacion.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "payroll/SqlLiq.h"
+#include "payroll/TablasLegales.h"
+#include "payroll/TramosImpuesto.h"
+
+namespace qsr {
+namespace {
+
+std::optional<double> Opcional(const Consulta& q, const char* campo) {
+    if (q.IsNull(campo)) return std::nullopt;
+    return q.Dbl(campo);
+}
+
+}  // namespace
+
+const char* ColumnaUF(CampoUF campo) {
+    switch (campo) {
+        case CampoUF::UF: return "ValorUF";
+        case CampoUF::UTM: return "ValorUTM";
+        case CampoUF::IMM: return "IMM";
+        case CampoUF::IMM18: return "IMM18";
+    }
+    return "ValorUF";
+}
+
+int32_t UltimoDiaMes(int32_t ano, int32_t mes) { return static_cast<int32_t>(DateSerialVb(ano, mes + 1, 0)); }
+
+std::array<ValoresMes, 13> LeeValoresAno(int32_t ano) {
+    std::array<ValoresMes, 13> v{};
+    for (Consulta q("SELECT AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct FROM UF"
+                    " WHERE AnoMes >= ? AND AnoMes <= ? ORDER BY AnoMes",
+                    {DbValue(ano * 100), DbValue(ano * 100 + 99)});
+         !q.Eof(); q.MoveNext()) {
+        for (int32_t m = 1; m <= 12; ++m) {
+            if (q.Lng("LastDia") != UltimoDiaMes(ano, m)) continue;
+            ValoresMes& x = v[static_cast<size_t>(m)];
+            x.guardado = true;
+            x.uf = Opcional(q, "ValorUF");
+            x.utm = Opcional(q, "ValorUTM");
+            x.imm = Opcional(q, "IMM");
+            x.imm18 = Opcional(q, "IMM18");
+            x.factor = Opcional(q, "FactorAct");
+            break;
+        }
+    }
+    return v;
+}
+
+double ValorAnteriorUF(int32_t anoMes, CampoUF campo) {
+    const std::string c = ColumnaUF(campo);
+    Consulta q("SELECT " + c + " as V FROM UF WHERE AnoMes < ? AND " + c + " > 0 ORDER BY AnoMes DESC",
+               {DbValue(anoMes)});
+    return q.Eof() ? 0 : q.Dbl("V");
+}
+
+bool VariaMasDe20(int32_t anoMes, CampoUF campo, double valor, double& anterior) {
+    anterior = ValorAnteriorUF(anoMes, campo);
+    return anterior > 0 && std::fabs(valor - anterior) / anterior > 0.2;
+}
+
+double TopeAfpPesos(int32_t anoMes, double uf) { return uf * TopeImpAFP(anoMes, 0); }
+double TopeAfcPesos(int32_t anoMes, double uf) { return uf * TopeImpAFC(anoMes); }
+
+PermisoObtener PuedeObtenerMes(const PayrollContext& ctx, int32_t ano, int32_t mes, int32_t hoy) {
+    if (ano * 100 + mes != ctx.empresa.AnoMes && !TienePriv(ctx, PrivMesCerrado)) return PermisoObtener::SinPrivilegio;
+    // A month's values are published near its start: the next month can be
+    // asked for from about the 11th of this one.
+    if (hoy + 30 < DateSerialVb(ano, mes, 10)) return PermisoObtener::MesNoTerminado;
+    return PermisoObtener::Si;
+}
+
+ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, int32_t mes) {
+    ValoresObtenidos r;
+    r.utm = fuente.WsParam("UTM", ano, mes);
+    if (!(r.utm > 0)) {
+        r.utm = 0;
+        UtmMeses utm{};
+        if (fuente.SiiUTM(ano, utm) == kSiiOk && utm[static_cast<size_t>(mes)].OkUTM)
+            r.utm = utm[static_cast<size_t>(mes)].UTM;
+    }
+    r.uf = fuente.WsParam("UF", ano, mes);
+    if (!(r.uf > 0)) {
+        r.uf = 0;
+        UfDias dias{};
+        const size_t ultimo = static_cast<size_t>(DaysInMonth(ano, mes));
+        if (fuente.SiiUF(ano * 100 + mes, dias) == kSiiOk && dias[ultimo].Ok) r.uf = dias[ultimo].Valor;
+    }
+    r.rentas = fuente.RentasMin(static_cast<int32_t>(DateSerialVb(ano, mes, 10)), r.imm, r.imm18,
+                                "\r\nPuede ingresarlos directamente.");
+    return r;
+}
+
+FactoresObtenidos ObtieneFactoresAno(FuenteValoresLegales& fuente, int32_t ano) {
+    FactoresObtenidos r;
+    FactoresMes f{};
+    r.codigo = fuente.SiiFactores(ano, f);
+    if (r.codigo != kSiiOk) return r;
+    // December's factor is published later than November's; until then it
+    // is 1 (no correction).
+    if (!f[12].Ok && f[11].Ok) {
+        f[12].Factor = 1;
+        f[12].Ok = true;
+    }
+    for (size_t m = 1; m <= 12; ++m)
+        if (f[m].Ok) r.factor[m] = f[m].Factor;
+    return r;
+}
+
+FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas) {
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const FilaValoresMes& f = filas[i];
+        if (f.estado == 0 || std::fabs(f.factor) <= kMaxFactorAct) continue;
+        FallaFila r{static_cast<int32_t>(i), 5, "Factor inválido para " + f.dia + "\r\nTípicamente son valores cercanos a uno."};
+        Informa({TipoAviso::Advertencia, r.mensaje});
+        return r;
+    }
+    return {};
+}
+
+GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas) {
+    GrabacionTabla g;
+    if (!ValidaValoresMes(filas).Ok()) return g;
+
+    // The questions come before anything is written.
+    std::vector<ResultadosMes> borrar;
+    if (!EmprSeparadas) {
+        for (const FilaValoresMes& f : filas) {
+            if (f.estado == 0 || !f.cambiado) continue;
+            const ResultadosMes r{f.anoMes, FiltroResultados::Mes, {}};
+            if (DecideBorrarResultados(ctx, r)) borrar.push_back(r);
+        }
+    }
+
+    DbTransaction t(DbSession.Db);
+    for (const FilaValoresMes& f : filas) {
+        if (f.estado == 0) continue;
+        int32_t n = -1;
+        if (f.estado == 'I') {
+            n = ExecSql(DbSession.Db,
+                        "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm),
+                         DbValue(f.imm18), DbValue(f.factor)},
+                        true);
+        } else {
+            n = ExecSql(DbSession.Db,
+                        "UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?",
+                        {DbValue(f.uf), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18), DbValue(f.factor),
+                         DbValue(f.lastDia)},
+                        true);
+        }
+        if (n < 0) return g;
+        // Without a UTM the month's brackets stay as they are.
+        if (f.cambiado && f.utm > 0 && !UpdImpuestos(f.anoMes, f.utm)) return g;
+    }
+    for (const ResultadosMes& r : borrar) g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r);
+    t.Commit();
+    g.ok = true;
+
+    // The brackets come from the web or from the new minimum income, so
+    // they are fetched once the month's values are stored.
+    for (const FilaValoresMes& f : filas) {
+        if (f.estado == 0 || !f.cambiado) continue;
+        UpdTramosAsigFam(ctx, f.anoMes, true);
+        AvisoRecalcularMes(ctx, f.anoMes);
+    }
+    return g;
+}
+
+}  // namespace qsr

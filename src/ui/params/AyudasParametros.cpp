@@ -1,0 +1,51 @@
+// Shared helpers of the legal-table windows (see AyudasParametros.h).
+#include "ui/params/AyudasParametros.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+
+#include "common/Numbers.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "params/MesParametros.h"
+#include "ui/CtlProps.h"
+#include "ui/ListHelpers.h"
+
+namespace qsr {
+
+RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
+
+void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
+    int32_t sel = 0;
+    const std::vector<int32_t> anos = AnosEditorMes(ctx, extra, sel);
+    cb->clear();
+    for (int32_t a : anos) CbAddItem(cb, std::to_string(a), a, false);
+    CbSelData(cb, sel);
+}
+
+QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto) {
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(texto.toHtmlEscaped()), parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+std::optional<double> NumeroCelda(const std::string& texto) {
+    if (TrimBlanks(texto).empty()) return std::nullopt;
+    return ValDbl(texto);
+}
+
+std::string NumeroEdicion(const std::string& texto) {
+    const double v = ValDbl(texto);
+    // Up to 15 significant digits, the decimal point turned into the comma
+    // the clerk types.
+    std::string s = StrDbl(v);
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
+}
+
+}  // namespace qsr

@@ -1,0 +1,47 @@
+// Small helpers the legal-table windows share: the wait cursor of a long
+// command, the year list of the monthly editors, the link labels to the
+// maker's documentation pages, and the reading of a grid cell's number.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace qsr {
+
+class GridModel;
+struct PayrollContext;
+
+// The wait cursor while the object lives.
+class RelojEspera {
+public:
+    RelojEspera();
+    ~RelojEspera();
+    RelojEspera(const RelojEspera&) = delete;
+    RelojEspera& operator=(const RelojEspera&) = delete;
+};
+
+// Fills the year list of a monthly editor (AnosEditorMes) and selects the
+// working year, or the current year.
+void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra);
+
+// A label that looks and acts like a link; clicking runs its handler.
+QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto);
+
+// The number of a cell typed or shown with the regional separators; empty
+// for an empty (or blank) cell.
+std::optional<double> NumeroCelda(const std::string& texto);
+
+// The cell's number as the editor shows it: no thousands separators, the
+// regional decimal comma, no trailing zeros.
+std::string NumeroEdicion(const std::string& texto);
+
+// The light yellow of a value fetched from outside.
+inline constexpr uint32_t kColorObtenido = 0xC0FFFF;
+
+}  // namespace qsr

@@ -1,0 +1,303 @@
+// The month's family-allowance brackets (see FrmAsigFam.h).
+#include "ui/params/FrmAsigFam.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/Cambios.h"
+#include "app/Vocabularios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "net/DocLink.h"
+#include "params/TramosAsigFamMes.h"
+#include "payroll/EstadoLiq.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListHelpers.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
+
+namespace qsr {
+
+namespace {
+constexpr const char* kCaption = "Monto Tramos Asignación Familiar";
+constexpr int32_t kTramos = 4;
+}  // namespace
+
+FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmAsigFam"));
+    setWindowTitle(QStr(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+    auto* Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* mes = new QHBoxLayout(Frame1);
+    cb_Mes = new QComboBox(Frame1);
+    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
+    cb_Ano = new QComboBox(Frame1);
+    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
+    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
+    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
+    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
+    mes->addWidget(cb_Mes);
+    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
+    mes->addWidget(cb_Ano);
+    mes->addWidget(bt_Buscar);
+    mes->addStretch();
+    raiz->addWidget(Frame1);
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(420, 120);
+    raiz->addWidget(Grid, 1);
+    auto* enlaces = new QHBoxLayout();
+    La_Url_1 = NuevoEnlace(this, "La_Url_1", QStringLiteral("www.previred.com"));
+    La_Url_1->setToolTip(QStringLiteral("Sólo del mes actual"));
+    La_Url_2 = NuevoEnlace(this, "La_Url_2", QStringLiteral("www.suseso.cl"));
+    enlaces->addWidget(new QLabel(QStringLiteral("Los valores puede encontrarlos en "), this));
+    enlaces->addWidget(La_Url_1);
+    enlaces->addWidget(new QLabel(QStringLiteral("o en"), this));
+    enlaces->addWidget(La_Url_2);
+    enlaces->addStretch();
+    raiz->addLayout(enlaces);
+    auto* pie = new QHBoxLayout();
+    bt_Update = new QPushButton(QStringLiteral("Obtener datos"), this);
+    bt_Update->setObjectName(QStringLiteral("bt_Update"));
+    bt_Update->setToolTip(QStringLiteral("Obtiene los datos desde Suseso, Previred o actualiza en función del IMM"));
+    bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
+    Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+    pie->addWidget(bt_Update);
+    pie->addStretch();
+    pie->addWidget(bt_Aceptar);
+    pie->addWidget(Bt_Cancelar);
+    raiz->addLayout(pie);
+    for (QPushButton* b : {bt_Buscar, bt_Update, bt_Aceptar, Bt_Cancelar}) b->setAutoDefault(false);
+    resize(560, 300);
+
+    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
+    connect(bt_Update, &QPushButton::clicked, this, [this] { bt_Update_Click(); });
+    connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
+    connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(La_Url_1, &QLabel::linkActivated, this, [] { OpenDocLink("AFAM"); });
+    connect(La_Url_2, &QLabel::linkActivated, this, [] { OpenDocLink("AFAM2"); });
+    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
+    Grid->OnEditKeyPress = [](int16_t& key) { KeyEntero(key); };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+
+    cargando_ = true;
+    try {
+        const int32_t trabajo = EmpresaActual.AnoMes;
+        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        LlenaCbAno(cb_Ano, Payroll(), 1);
+        SetUpGrid();
+        bt_Buscar_Click();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    cargando_ = false;
+}
+
+int16_t FrmAsigFam::Muestra(QWidget* parent) {
+    FrmAsigFam f(parent);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void FrmAsigFam::SetUpGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetRows(kTramos + 1);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(kColTramo + 1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[kCols] = {0, 0, 2000, 1200, 1200, 1200, 0};
+    const char* titulos[kCols] = {"", "", "Tramo", "Monto", "Renta >", "Renta <=", ""};
+    for (int32_t c = 0; c < kCols; ++c) {
+        Grid->SetColWidth(c, anchos[c]);
+        Grid->SetColAlignment(c, c >= kColMonto && c <= kColHasta ? kAlignRightCenter : kAlignLeftCenter);
+        Grid->SetTextMatrix(0, c, titulos[c]);
+    }
+    for (int32_t n = 1; n <= kTramos; ++n) {
+        Grid->SetTextMatrix(n, kColNum, std::to_string(n));
+        Grid->SetTextMatrix(n, kColTramo, std::string(NombresTramoAF[static_cast<size_t>(n)]));
+    }
+}
+
+int32_t FrmAsigFam::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+int32_t FrmAsigFam::PrimerDia() const {
+    return static_cast<int32_t>(DateSerialVb(MesElegido() / 100, MesElegido() % 100, 1));
+}
+
+void FrmAsigFam::LoadGrid() {
+    const FilasTramosAF t = LeeTramosAF(MesElegido());
+    for (int32_t n = 1; n <= kTramos; ++n) {
+        const FilaTramoAF& f = t[static_cast<size_t>(n)];
+        for (int32_t c : {kColId, kColMonto, kColDesde, kColHasta, kColEstado}) Grid->SetTextMatrix(n, c, "");
+        Grid->SetTextMatrix(n, kColNum, std::to_string(n));
+        if (f.idTramo <= 0) continue;
+        Grid->SetTextMatrix(n, kColId, std::to_string(f.idTramo));
+        Grid->SetTextMatrix(n, kColMonto, Format(f.monto, "#,##0"));
+        if (n > 1) Grid->SetTextMatrix(n, kColDesde, Format(f.rentaDesde, "#,##0"));
+        if (n < kTramos) Grid->SetTextMatrix(n, kColHasta, Format(f.rentaHasta, "#,##0"));
+    }
+    if (!usado_) usado_ = ChkMesCerrado(Payroll(), MesElegido(), false);
+}
+
+void FrmAsigFam::EnableCtrls(bool buscado) {
+    // Privilege 0x200 is what changes the brackets, typed or fetched.
+    const bool puede = buscado && !usado_ && TienePriv(Payroll(), PrivMesCerrado);
+    bt_Buscar->setEnabled(!buscado);
+    Grid->SetLocked(!puede);
+    bt_Update->setEnabled(puede);
+    bt_Aceptar->setEnabled(puede);
+}
+
+void FrmAsigFam::cb_Mes_Click() {
+    if (cargando_) return;
+    usado_ = false;
+    EnableCtrls(false);
+}
+
+void FrmAsigFam::bt_Buscar_Click() {
+    RelojEspera reloj;
+    LoadGrid();
+    EnableCtrls(true);
+}
+
+void FrmAsigFam::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    // A month chosen and not searched shows the month before.
+    if (bt_Buscar->isEnabled() || !TienePriv(Payroll(), PrivMesCerrado)) return;
+    if (row < 1 || row > kTramos || (col != kColMonto && col != kColHasta)) return;
+    if (col == kColHasta && row == kTramos) return;
+    if (col == kColHasta && TrimBlanks(Grid->TextMatrix(row, kColMonto)).empty()) {
+        Informa({TipoAviso::Advertencia, "Ingrese los datos ordenadamente por columna."});
+        return;
+    }
+    if (usado_) {
+        Informa({TipoAviso::Advertencia,
+                 "No puede modificar tramos de asignación familiar, porque existen empresas que lo han utilizado para "
+                 "la emisión de sueldos o el período aún no ha sido creado."});
+        return;
+    }
+    const std::string& t = Grid->TextMatrix(row, col);
+    if (!t.empty()) Grid->SetTextMatrix(row, col, NumeroEdicion(t));
+    kind = kEditText;
+}
+
+void FrmAsigFam::MarcaFila(int32_t row) { GridRowDel(*Grid, row, "U", kColId, kColEstado, false); }
+
+void FrmAsigFam::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
+    if (ValDbl(texto) < 0) {
+        cancel = 4;
+        return;
+    }
+    texto = Format(ValDbl(texto), "#,##0");
+    MarcaFila(row);
+    // The limits of adjacent brackets always meet.
+    if (col == kColHasta && row < kTramos) {
+        Grid->SetTextMatrix(row + 1, kColDesde, texto);
+        MarcaFila(row + 1);
+    }
+    cb_Mes->setEnabled(false);
+    cb_Ano->setEnabled(false);
+    bt_Buscar->setEnabled(false);
+    if (!avisado_) {
+        avisado_ = true;
+        AvisoRegenerarLiq(Payroll(), PrimerDia(), "", true);
+    }
+}
+
+bool FrmAsigFam::ValidaGrid() {
+    for (int32_t n = 1; n <= kTramos; ++n) {
+        for (int32_t c : {kColMonto, kColDesde, kColHasta}) {
+            if ((c == kColDesde && n == 1) || (c == kColHasta && n == kTramos)) continue;
+            if (!TrimBlanks(Grid->TextMatrix(n, c)).empty()) continue;
+            Informa({TipoAviso::Advertencia, "Debe completar los datos de todos los tramos."});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FrmAsigFam::HayPendientes() const {
+    for (int32_t n = 1; n <= kTramos; ++n)
+        if (!Grid->TextMatrix(n, kColEstado).empty()) return true;
+    return false;
+}
+
+bool FrmAsigFam::SaveGrid() {
+    if (!ValidaGrid()) return false;
+    if (!HayPendientes()) return true;
+    FilasTramosAF filas{};
+    for (int32_t n = 1; n <= kTramos; ++n) {
+        FilaTramoAF& f = filas[static_cast<size_t>(n)];
+        f.idTramo = static_cast<int32_t>(ValDbl(Grid->TextMatrix(n, kColId)));
+        f.monto = static_cast<int32_t>(ValDbl(Grid->TextMatrix(n, kColMonto)));
+        f.rentaDesde = n == 1 ? 0 : static_cast<int32_t>(ValDbl(Grid->TextMatrix(n, kColDesde)));
+        f.rentaHasta = n == kTramos ? 0 : static_cast<int32_t>(ValDbl(Grid->TextMatrix(n, kColHasta)));
+        const std::string& e = Grid->TextMatrix(n, kColEstado);
+        f.estado = e.empty() ? 0 : e[0];
+    }
+    try {
+        if (!GrabaTramosAF(Payroll(), MesElegido(), filas).ok) return false;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se grabaron los tramos de asignación familiar.");
+        return false;
+    }
+    AvisoRegenerarLiq(Payroll(), PrimerDia(), "", false);
+    AnunciaCambio(Cambio::TramosAsigFam);
+    return true;
+}
+
+void FrmAsigFam::bt_Aceptar_Click() {
+    if (SaveGrid()) accept();
+}
+
+void FrmAsigFam::bt_Update_Click() {
+    // The fetch writes the month at once: typed brackets not yet accepted
+    // would then collide with the rows it stores.
+    if (HayPendientes()) {
+        Informa({TipoAviso::Advertencia, "Hay cambios sin grabar en los tramos. Presione Aceptar para grabarlos o "
+                                         "Cancelar para descartarlos antes de obtener los datos."});
+        return;
+    }
+    bool cambiado = false;
+    try {
+        RelojEspera reloj;
+        ObtieneTramosAF(Payroll(), MesElegido(), cambiado);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se actualizaron los tramos de asignación familiar.");
+    }
+    LoadGrid();
+    EnableCtrls(true);
+    if (!cambiado) return;
+    AvisoRegenerarLiq(Payroll(), PrimerDia(), "", false);
+    AnunciaCambio(Cambio::TramosAsigFam);
+}
+
+void FrmAsigFam::Grid_KeyDown(int32_t code, int32_t shift) {
+    if (!IsCopyKey(code, shift) || bt_Buscar->isEnabled()) return;
+    GridToClip(*Grid,
+               std::string(kCaption) + "\r\nMes:\t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               false, false);
+}
+
+}  // namespace qsr

@@ -1,0 +1,430 @@
+// The month's AFP commission and SIS rates (see FrmComiAFP.h).
+#include "ui/params/FrmComiAFP.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/Cambios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "net/DocLink.h"
+#include "params/ComisionesAfp.h"
+#include "params/FuenteValores.h"
+#include "payroll/EstadoLiq.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "payroll/SqlLiq.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListFill.h"
+#include "ui/ListHelpers.h"
+#include "ui/MenuComandos.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
+
+namespace qsr {
+
+namespace {
+
+constexpr const char* kCaption = "Tasas de Cotización de las AFP y SIS";
+constexpr const char* kFmtTasa = "#,##0.00";
+
+}  // namespace
+
+FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmComiAFP"));
+    setWindowTitle(QStr(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+
+    auto* Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* mes = new QHBoxLayout(Frame1);
+    cb_Mes = new QComboBox(Frame1);
+    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
+    cb_Ano = new QComboBox(Frame1);
+    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
+    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
+    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
+    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
+    mes->addWidget(cb_Mes);
+    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
+    mes->addWidget(cb_Ano);
+    mes->addWidget(bt_Buscar);
+    mes->addStretch();
+    raiz->addWidget(Frame1);
+
+    auto* centro = new QHBoxLayout();
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(420, 260);
+    centro->addWidget(Grid, 1);
+    auto* lado = new QVBoxLayout();
+    Bt_GetData = new QPushButton(QStringLiteral("Actualizar datos"), this);
+    Bt_GetData->setObjectName(QStringLiteral("Bt_GetData"));
+    Bt_GetData->setToolTip(QStringLiteral("Obtener valores desde Previred."));
+    Bt_Copy = new QPushButton(QStringLiteral("Copiar mes anterior"), this);
+    Bt_Copy->setObjectName(QStringLiteral("Bt_Copy"));
+    Bt_Copy->setToolTip(QStringLiteral("Carga los datos del mes anterior"));
+    bt_Del = new QPushButton(QStringLiteral("&Eliminar"), this);
+    bt_Del->setObjectName(QStringLiteral("bt_Del"));
+    Bt_AFPs = new QPushButton(QStringLiteral("Lista de AFPs..."), this);
+    Bt_AFPs->setObjectName(QStringLiteral("Bt_AFPs"));
+    Bt_AFPs->setToolTip(QStringLiteral("Lista de AFPs"));
+    for (QPushButton* b : {Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs}) lado->addWidget(b);
+    lado->addStretch();
+    centro->addLayout(lado);
+    raiz->addLayout(centro, 1);
+
+    tx_Info = new QPlainTextEdit(this);
+    tx_Info->setObjectName(QStringLiteral("tx_Info"));
+    tx_Info->setReadOnly(true);
+    tx_Info->setMaximumHeight(70);
+    raiz->addWidget(tx_Info);
+
+    auto* pie = new QHBoxLayout();
+    La_Url = NuevoEnlace(this, "La_Url", QStringLiteral("www.previred.com"));
+    pie->addWidget(La_Url);
+    pie->addStretch();
+    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
+    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
+    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    pie->addWidget(bt_Ok);
+    pie->addWidget(bt_Cerrar);
+    raiz->addLayout(pie);
+    for (QPushButton* b : {bt_Buscar, Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    resize(640, 460);
+
+    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
+    connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
+    connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
+    connect(Bt_GetData, &QPushButton::clicked, this, [this] { Bt_GetData_Click(); });
+    connect(Bt_AFPs, &QPushButton::clicked, this, [this] { Bt_AFPs_Click(); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(La_Url, &QLabel::linkActivated, this, [] { OpenDocLink("CAFP"); });
+    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
+    Grid->OnEditKeyPress = [this](int16_t& key) {
+        if (Grid->Col() == kColComision || Grid->Col() == kColSis) KeyDecimalSigno(key);
+    };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+
+    cargando_ = true;
+    try {
+        FillAfpList();
+        const int32_t trabajo = EmpresaActual.AnoMes;
+        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        LlenaCbAno(cb_Ano, Payroll(), 1);
+        SetUpGrid();
+        bt_Buscar_Click();
+        tx_Info->setPlainText(QStr(
+            "Para todas las AFP la Tasa de Cotización Obligatoria es 10%, en la columna '" +
+            Grid->TextMatrix(0, kColComision) + "' sólo debe ingresar el adicional. El botón '" +
+            Utf8(Bt_GetData->text()) +
+            "' sólo funciona si el nombre de la AFP es igual al definido en la página Indicadores Previsionales de "
+            "Previred. Los valores actuales puede encontrarlos en el sitio de Previred."));
+        bt_Ok->setEnabled(TienePriv(Payroll(), PrivMesCerrado));
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    cargando_ = false;
+}
+
+int16_t FrmComiAFP::Muestra(QWidget* parent) {
+    FrmComiAFP f(parent);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void FrmComiAFP::FillAfpList() {
+    QComboBox* lista = Grid->ColList(kColAfp);
+    lista->clear();
+    FillList(lista, DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -2);
+}
+
+void FrmComiAFP::SetUpGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[kCols] = {3650, 1100, 1100, 0, 0, 0};
+    const int16_t alineacion[kCols] = {kAlignLeftCenter, kAlignRightCenter, kAlignRightCenter,
+                                       kAlignGeneral,    kAlignGeneral,     kAlignGeneral};
+    const char* titulos[] = {"A.F.P.", "% Activos", "% SIS"};
+    for (int32_t c = 0; c < kCols; ++c) {
+        Grid->SetColWidth(c, anchos[c]);
+        Grid->SetColAlignment(c, alineacion[c]);
+        if (c < 3) Grid->SetTextMatrix(0, c, titulos[c]);
+    }
+}
+
+int32_t FrmComiAFP::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+
+void FrmComiAFP::SetBuscar(bool cargado) {
+    Grid->setEnabled(cargado);
+    bt_Buscar->setEnabled(!cargado);
+}
+
+void FrmComiAFP::cb_Mes_Click() {
+    if (!cargando_) SetBuscar(false);
+}
+
+void FrmComiAFP::bt_Buscar_Click() {
+    reemplazadas_.clear();
+    LoadMes();
+    SetBuscar(true);
+}
+
+void FrmComiAFP::LoadMes() {
+    LoadGrid(false, MesElegido());
+    mesBloqueado_ = ChkMesCerrado(Payroll(), MesElegido(), false);
+    for (QPushButton* b : {bt_Del, Bt_Copy, Bt_GetData}) b->setEnabled(!mesBloqueado_);
+    // Without the privilege the rates can be looked at, never typed.
+    Grid->SetLocked(mesBloqueado_ || !TienePriv(Payroll(), PrivMesCerrado));
+}
+
+void FrmComiAFP::LoadGrid(bool copia, int32_t anoMes) {
+    Grid->SetRedraw(false);
+    Grid->SetRows(Grid->FixedRows());
+    for (const FilaComisAfp& f : LeeComisAfp(anoMes)) {
+        const int32_t r = Grid->Rows();
+        Grid->SetRows(r + 1);
+        if (copia) {
+            Grid->SetTextMatrix(r, kColEstado, "I");
+        } else {
+            Grid->SetTextMatrix(r, kColId, std::to_string(f.idComisAfp));
+        }
+        Grid->SetTextMatrix(r, kColAfp, f.afp);
+        Grid->SetTextMatrix(r, kColComision, Format(f.comision.value_or(0), kFmtTasa));
+        Grid->SetTextMatrix(r, kColSis, Format(f.sis.value_or(0), kFmtTasa));
+        Grid->SetTextMatrix(r, kColIdAfp, std::to_string(f.idAfp));
+    }
+    GridAddRow(*Grid, 3);
+    Grid->SetRedraw(true);
+}
+
+std::vector<FilaComisAfp> FrmComiAFP::Filas() const {
+    std::vector<FilaComisAfp> v;
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        FilaComisAfp f;
+        f.afp = Grid->TextMatrix(r, kColAfp);
+        f.idAfp = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColIdAfp)));
+        f.idComisAfp = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
+        f.comision = NumeroCelda(Grid->TextMatrix(r, kColComision));
+        f.sis = NumeroCelda(Grid->TextMatrix(r, kColSis));
+        const std::string& e = Grid->TextMatrix(r, kColEstado);
+        f.estado = e.empty() ? 0 : e[0];
+        v.push_back(f);
+    }
+    return v;
+}
+
+void FrmComiAFP::MarcaPendiente() {
+    cb_Mes->setEnabled(false);
+    cb_Ano->setEnabled(false);
+}
+
+void FrmComiAFP::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    if (row < Grid->FixedRows() || col > kColSis || !TienePriv(Payroll(), PrivMesCerrado)) return;
+    // Rows are filled from the top.
+    if (col == kColAfp && row > Grid->FixedRows() && Grid->TextMatrix(row - 1, kColComision).empty()) return;
+    if (mesBloqueado_) {
+        Informa({TipoAviso::Advertencia,
+                 "No puede modificar comisiones, porque existen empresas que lo han utilizado para la emisión de "
+                 "sueldos o el período aún no ha sido creado."});
+        return;
+    }
+    if (col == kColComision || col == kColSis) {
+        if (Grid->TextMatrix(row, col - 1).empty()) {
+            Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});
+            return;
+        }
+        if (!Grid->TextMatrix(row, col).empty()) Grid->SetTextMatrix(row, col, NumeroEdicion(Grid->TextMatrix(row, col)));
+        kind = kEditText;
+    } else {
+        kind = kEditList;
+    }
+    if (row == Grid->Rows() - 1) {
+        GridAddRows(*Grid, row, 1);
+        Grid->SetTopRow(row);
+    }
+}
+
+void FrmComiAFP::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
+    if (col == kColComision || col == kColSis) {
+        texto = TrimBlanks(texto);
+        if (!texto.empty()) {
+            const double v = ValDbl(texto);
+            texto = Format(v, kFmtTasa);
+            if (v > 100) Informa({TipoAviso::Advertencia, "Atención\r\nEl valor ingresado supera el 100%."});
+            if (!Grid->TextMatrix(row, kColId).empty() && !avisado_) {
+                avisado_ = true;
+                AvisoRegenerarLiq(Payroll(), static_cast<int32_t>(DateSerialVb(MesElegido() / 100, MesElegido() % 100, 1)),
+                                  "\r\nde los empleados que tengan esta AFP", true);
+            }
+        }
+    } else if (col == kColAfp) {
+        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+            if (r != row && Grid->TextMatrix(r, kColAfp) == texto) {
+                Informa({TipoAviso::Advertencia, "Esta AFP ya está en la lista."});
+                cancel = 2;
+                return;
+            }
+        }
+        Grid->SetTextMatrix(row, kColIdAfp, std::to_string(CbGetData(Grid->ColList(kColAfp), -1)));
+    }
+    GridRowDel(*Grid, row, "U", kColId, kColEstado, true);
+    MarcaPendiente();
+}
+
+void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) {
+    if (!IsCopyKey(code, shift)) return;
+    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               false, false);
+}
+
+void FrmComiAFP::bt_Del_Click() {
+    const int32_t r = Grid->Row();
+    if (r < Grid->FixedRows() || Grid->TextMatrix(r, kColAfp).empty()) return;
+    if (!Confirma("¿Está seguro de eliminar la comisión de " + Grid->TextMatrix(r, kColAfp) + "?", true)) return;
+    RelojEspera reloj;
+    GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
+    GridAddRows(*Grid, Grid->Rows() - 1, 1);
+    MarcaPendiente();
+}
+
+void FrmComiAFP::Bt_Copy_Click() {
+    const int32_t anterior = AnoMesAnterior(CbGetData(cb_Ano, -1), CbGetData(cb_Mes, -1));
+    if (LeeNumero("SELECT Count(*) as n FROM ComisAFP WHERE AnoMes=" + std::to_string(anterior), "n") == 0) {
+        Informa({TipoAviso::Advertencia, "No existen datos en el mes anterior para copiar"});
+        return;
+    }
+    if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColAfp).empty()) {
+        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
+                      true))
+            return;
+        // The month's stored rows go when the copy is accepted: those of the
+        // table, whatever AFP a pending edit has put in a row.
+        reemplazadas_.clear();
+        for (const FilaComisAfp& f : LeeComisAfp(MesElegido())) reemplazadas_.push_back(f.idAfp);
+    }
+    {
+        RelojEspera reloj;
+        LoadGrid(true, anterior);
+        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r)
+            if (!Grid->TextMatrix(r, kColAfp).empty()) Grid->SetTextMatrix(r, kColEstado, "I");
+    }
+    GetTasasPrevired();
+    MarcaPendiente();
+}
+
+void FrmComiAFP::Bt_GetData_Click() {
+    if (Grid->Rows() <= Grid->FixedRows() || Grid->TextMatrix(Grid->FixedRows(), kColIdAfp).empty()) {
+        Informa({TipoAviso::Informacion,
+                 "Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."});
+        return;
+    }
+    GetTasasPrevired();
+}
+
+void FrmComiAFP::GetTasasPrevired() {
+    const int32_t anoMes = MesElegido();
+    const int32_t fecha = static_cast<int32_t>(DateSerialVb(anoMes / 100, anoMes % 100, 1));
+    std::vector<TasaAfpWeb> tasas;
+    {
+        RelojEspera reloj;
+        if (!FuenteValores().TasasAFP(fecha, tasas, "\r\nPuede ingresarlos directamente.")) return;
+    }
+    bool cambio = false;
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        const std::string afp = Grid->TextMatrix(r, kColAfp);
+        // A row marked for deletion keeps its mark.
+        if (afp.size() <= 1 || Grid->TextMatrix(r, kColEstado) == "D") continue;
+        const TasaAfpWeb* t = BuscaTasaAfp(tasas, afp);
+        if (!t) {
+            Informa({TipoAviso::Advertencia,
+                     "El nombre de la AFP '" + afp +
+                         "' no se encontró entre las definidas en la página Indicadores Previsionales de Previred, por "
+                         "lo tanto no se actualizaron sus tasas de cotización."});
+            continue;
+        }
+        const double leidas[2] = {(static_cast<double>(t->Tasa) - 0.1) * 100, static_cast<double>(t->TasaSIS) * 100};
+        const int32_t cols[2] = {kColComision, kColSis};
+        for (int i = 0; i < 2; ++i) {
+            const std::string texto = Format(leidas[i], "0.00");
+            if (ValDbl(texto) == ValDbl(Grid->TextMatrix(r, cols[i])) && !Grid->TextMatrix(r, cols[i]).empty())
+                continue;
+            // A rate far outside what AFPs charge is more likely a misread
+            // page than a new rate: the clerk decides.
+            if (!TasaLeidaPlausible(leidas[i]) &&
+                !Confirma("La " + std::string(i == 0 ? "comisión" : "tasa SIS") + " de " + afp +
+                              " leída desde Previred es " + Format(leidas[i], kFmtTasa) +
+                              "%, fuera del rango habitual de 0% a 10%.\r\n¿Desea usarla de todas formas?",
+                          true))
+                continue;
+            Grid->SetTextMatrix(r, cols[i], Format(leidas[i], kFmtTasa));
+            GridRowDel(*Grid, r, "U", kColId, kColEstado, true);
+            GridBackColor(*Grid, r, cols[i], kColorObtenido);
+            cambio = true;
+        }
+    }
+    if (cambio) {
+        MarcaPendiente();
+        AvisoRegenerarLiq(Payroll(), fecha, "", true);
+    }
+}
+
+void FrmComiAFP::Bt_AFPs_Click() {
+    if (AbreVentana("FrmListaAfp", this, "A.F.P.") != 1) return;
+    FillAfpList();
+    // The names shown follow the list: an AFP may have been renamed there.
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        const std::string& id = Grid->TextMatrix(r, kColIdAfp);
+        if (id.empty()) break;
+        Consulta q("SELECT AFP FROM AFP WHERE idAFP=?", {DbValue(static_cast<int32_t>(ValDbl(id)))});
+        if (!q.Eof()) Grid->SetTextMatrix(r, kColAfp, q.Txt("AFP"));
+    }
+}
+
+bool FrmComiAFP::SaveComisiones() {
+    const std::vector<FilaComisAfp> filas = Filas();
+    const int32_t anoMes = MesElegido();
+    const FallaFila falla = ValidaComisAfp(anoMes, filas);
+    if (!falla.Ok()) {
+        GridSelRange(*Grid, Grid->FixedRows() + falla.fila, falla.columna);
+        return false;
+    }
+    try {
+        if (!GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_).ok) return false;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se grabaron las tasas de cotización.");
+        return false;
+    }
+    AnunciaCambio(Cambio::TablasLegales);
+    return true;
+}
+
+void FrmComiAFP::bt_Ok_Click() {
+    if (SaveComisiones()) accept();
+}
+
+}  // namespace qsr

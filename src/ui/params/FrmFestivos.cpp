@@ -1,0 +1,210 @@
+// The holiday calendar (see FrmFestivos.h).
+#include "ui/params/FrmFestivos.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/Cambios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/CtlProps.h"
+#include "ui/FlexGrid.h"
+#include "ui/ListHelpers.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
+
+namespace qsr {
+
+namespace {
+constexpr const char* kCaption = "Días Festivos";
+}  // namespace
+
+FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmFestivos"));
+    setWindowTitle(QStr(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* mes = new QHBoxLayout(Frame1);
+    cb_Mes = new QComboBox(Frame1);
+    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
+    cb_Ano = new QComboBox(Frame1);
+    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
+    Picture1 = new QLabel(Frame1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
+    mes->addWidget(cb_Mes);
+    mes->addWidget(cb_Ano);
+    mes->addStretch();
+    mes->addWidget(Picture1);
+    raiz->addWidget(Frame1);
+    Grid = new FlexGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(390, 140);
+    raiz->addWidget(Grid, 1);
+    auto* comandos = new QHBoxLayout();
+    bt_Obtener = new QPushButton(QStringLiteral("Obtener Feriados del Año"), this);
+    bt_Obtener->setObjectName(QStringLiteral("bt_Obtener"));
+    bt_Obtener->setToolTip(QStringLiteral("Desde el servicio público de feriados"));
+    Bt_CopiarAnoAnt = new QPushButton(QStringLiteral("Copiar Año Anterior..."), this);
+    Bt_CopiarAnoAnt->setObjectName(QStringLiteral("Bt_CopiarAnoAnt"));
+    comandos->addWidget(bt_Obtener);
+    comandos->addWidget(Bt_CopiarAnoAnt);
+    comandos->addStretch();
+    raiz->addLayout(comandos);
+    auto* pie = new QHBoxLayout();
+    pie->addStretch();
+    bt_Ok = new QPushButton(QStringLiteral("Grabar"), this);
+    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
+    bt_Cancel = new QPushButton(QStringLiteral("Cerrar"), this);
+    bt_Cancel->setObjectName(QStringLiteral("bt_Cancel"));
+    pie->addWidget(bt_Ok);
+    pie->addWidget(bt_Cancel);
+    raiz->addLayout(pie);
+    for (QPushButton* b : {bt_Obtener, Bt_CopiarAnoAnt, bt_Ok, bt_Cancel}) b->setAutoDefault(false);
+    resize(440, 300);
+
+    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Bt_CopiarAnoAnt, &QPushButton::clicked, this, [this] { Bt_CopiarAnoAnt_Click(); });
+    connect(bt_Obtener, &QPushButton::clicked, this, [this] { bt_Obtener_Click(); });
+    Grid->OnDblClick = [this] { Grid_DblClick(); };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+
+    cargando_ = true;
+    try {
+        PreparaCalendario(*Grid);
+        const int32_t hoy = FechaDb > 0 ? FechaDb : static_cast<int32_t>(Today());
+        CbFillMeses(cb_Mes, MonthVb(hoy));
+        LlenaCbAno(cb_Ano, Payroll(), 1);
+        cargando_ = false;
+        LoadCalendario();
+    } catch (const std::exception& e) {
+        cargando_ = false;
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    // Every holiday a company reads is shared: changing them is the
+    // administrator's, the download too.
+    const bool priv = TienePriv(Payroll(), PrivDatosBasicos);
+    bt_Ok->setEnabled(priv);
+    Bt_CopiarAnoAnt->setEnabled(priv);
+    bt_Obtener->setEnabled(priv);
+}
+
+int16_t FrmFestivos::Muestra(QWidget* parent) {
+    FrmFestivos f(parent);
+    f.exec();
+    return 2;
+}
+
+int32_t FrmFestivos::Ano() const { return CbGetData(cb_Ano, -1); }
+int32_t FrmFestivos::Mes() const { return CbGetData(cb_Mes, -1); }
+
+void FrmFestivos::LoadCalendario() {
+    if (cargando_ || Ano() <= 0 || Mes() <= 0) return;
+    CargaCalendario(*Grid, Ano(), Mes(), dias_);
+}
+
+void FrmFestivos::cb_Mes_Click() { LoadCalendario(); }
+
+void FrmFestivos::Grid_DblClick() {
+    if (!MarcaDia(*Grid, Grid->Row(), Grid->Col(), dias_)) return;
+    // The marks belong to the month shown until they are saved.
+    cb_Mes->setEnabled(false);
+    cb_Ano->setEnabled(false);
+}
+
+bool FrmFestivos::SaveMes() {
+    GrabacionFestivos g;
+    try {
+        g = GrabaCalendario(Payroll(), Ano() * 100 + Mes(), dias_);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se grabaron los festivos.");
+        return false;
+    }
+    if (!g.ok) return false;
+    std::string aviso = "Esta modificación puede afectar las liquidaciones emitidas para este mes.\r\n"
+                        "Debe re-generar las liquidaciones de este mes que tengan bonos afectos a la Semana Corrida.";
+    if (g.resultadosBorrados > 0)
+        aviso += "\r\n\r\nSe eliminaron del Libro de Remuneraciones " + std::to_string(g.resultadosBorrados) +
+                 (g.resultadosBorrados == 1 ? " liquidación" : " liquidaciones") + " de " +
+                 FmtAnoMes(Ano() * 100 + Mes(), 1) + " con Semana Corrida.";
+    Informa({TipoAviso::Informacion, aviso});
+    if (g.cambios > 0) AnunciaCambio(Cambio::TablasLegales);
+    return true;
+}
+
+void FrmFestivos::bt_Ok_Click() {
+    if (!TienePriv(Payroll(), PrivDatosBasicos) || !SaveMes()) return;
+    cb_Ano->setEnabled(true);
+    cb_Mes->setEnabled(true);
+}
+
+void FrmFestivos::Bt_CopiarAnoAnt_Click() {
+    if (!TienePriv(Payroll(), PrivDatosBasicos)) return;
+    const int32_t y = Ano();
+    if (!Confirma("¿Desea copiar los festivos del año " + std::to_string(y - 1) + " al año " + std::to_string(y) +
+                  "?"))
+        return;
+    int32_t n = 0;
+    try {
+        RelojEspera reloj;
+        n = CopiaFestivosAnoAnterior(y);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se copiaron los festivos.");
+        return;
+    }
+    LoadCalendario();
+    if (n > 0) AnunciaCambio(Cambio::TablasLegales);
+}
+
+void FrmFestivos::bt_Obtener_Click() {
+    const int32_t y = Ano();
+    if (!TienePriv(Payroll(), PrivDatosBasicos)) return;
+    if (!Confirma("¿Desea cargar en el sistema todos los feriados del año " + std::to_string(y) +
+                  " y reemplazar las actuales?"))
+        return;
+    DescargaFestivos d;
+    {
+        RelojEspera reloj;
+        bt_Obtener->setEnabled(false);
+        try {
+            d = DescargaFestivosAno(Payroll(), y);
+        } catch (const std::exception& e) {
+            SetErr(e);
+            InformaError("No se obtuvieron los feriados.");
+        }
+        bt_Obtener->setEnabled(true);
+    }
+    if (d.obtenidas < 1) {
+        Informa({TipoAviso::Informacion, "No se encontraron nuevos feriados para el año " + std::to_string(y) + "."});
+        return;
+    }
+    LoadCalendario();
+    AnunciaCambio(Cambio::TablasLegales);
+    Informa({TipoAviso::Informacion, "Se obtuvieron " + std::to_string(d.obtenidas) + " fechas, hasta el " +
+                                         FmtFechaTexto(d.ultima, 1) + ". Se reemplazaron las anteriores."});
+}
+
+void FrmFestivos::Grid_KeyDown(int32_t code, int32_t shift) {
+    if (!IsCopyKey(code, shift)) return;
+    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + "\t" + Utf8(cb_Ano->currentText()),
+               false, false);
+}
+
+}  // namespace qsr

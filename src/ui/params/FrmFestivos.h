@@ -1,0 +1,60 @@
+// "Días Festivos": the holidays of one month on a calendar; a double click
+// marks or unmarks a weekday, "Grabar" (privilege 0x100) writes the month's
+// changes in one transaction and removes the month's results computed with
+// weekly-rest pay.  The previous year can be copied onto the chosen one and
+// the year downloaded from the holiday service (both privilege 0x100).
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+#include "params/CalendarioFestivos.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace qsr {
+
+class FlexGrid;
+
+class FrmFestivos : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FrmFestivos(QWidget* parent = nullptr);
+    // Shows it modally; 2 (it leaves nothing for its opener).
+    static int16_t Muestra(QWidget* parent);
+
+    // "Grabar" without the button; true when the month was written.
+    bool SaveMes();
+    // The double click on the current cell, for tests.
+    void Grid_DblClick();
+
+private:
+    int32_t Ano() const;
+    int32_t Mes() const;
+    void LoadCalendario();
+
+    void cb_Mes_Click();
+    void bt_Ok_Click();
+    void Bt_CopiarAnoAnt_Click();
+    void bt_Obtener_Click();
+    void Grid_KeyDown(int32_t code, int32_t shift);
+
+    QComboBox* cb_Mes;
+    QComboBox* cb_Ano;
+    FlexGrid* Grid;
+    QPushButton* bt_Obtener;
+    QPushButton* Bt_CopiarAnoAnt;
+    QPushButton* bt_Ok;
+    QPushButton* bt_Cancel;
+    QFrame* Frame1;
+    QLabel* Picture1;
+
+    DiasCalendario dias_{};
+    bool cargando_ = false;
+};
+
+}  // namespace qsr

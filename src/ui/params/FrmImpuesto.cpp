@@ -1,0 +1,210 @@
+// The month's income-tax brackets (see FrmImpuesto.h).
+#include "ui/params/FrmImpuesto.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/Cambios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/VbFormat.h"
+#include "params/ImpuestosMes.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "payroll/TramosImpuesto.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListHelpers.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
+
+namespace qsr {
+
+namespace {
+constexpr const char* kCaption = "Tabla de Impuestos 2da Categoría";
+constexpr const char* kFmtPesos = "#,##0.00";
+}  // namespace
+
+FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmImpuesto"));
+    setWindowTitle(QStr(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+    auto* Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* mes = new QHBoxLayout(Frame1);
+    cb_Mes = new QComboBox(Frame1);
+    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
+    cb_Ano = new QComboBox(Frame1);
+    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
+    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
+    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
+    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
+    mes->addWidget(cb_Mes);
+    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
+    mes->addWidget(cb_Ano);
+    mes->addWidget(bt_Buscar);
+    mes->addStretch();
+    raiz->addWidget(Frame1);
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(400, 220);
+    raiz->addWidget(Grid, 1);
+    Label3 = new QLabel(QStringLiteral("Estos valores se calculan en base a la UTM del mes, vea el menú correspondiente."), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    raiz->addWidget(Label3);
+    auto* pie = new QHBoxLayout();
+    Bt_Upd = new QPushButton(QStringLiteral("Actualizar"), this);
+    Bt_Upd->setObjectName(QStringLiteral("Bt_Upd"));
+    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
+    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
+    bt_Cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    pie->addWidget(Bt_Upd);
+    pie->addStretch();
+    pie->addWidget(bt_Ok);
+    pie->addWidget(bt_Cerrar);
+    raiz->addLayout(pie);
+    for (QPushButton* b : {bt_Buscar, Bt_Upd, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    resize(560, 380);
+
+    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
+    connect(Bt_Upd, &QPushButton::clicked, this, [this] { Bt_Upd_Click(); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    // Nothing is typed here; keys other than numbers still beep.
+    Grid->OnKeyPress = [](int16_t& key) { KeyDecimalSigno(key); };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+
+    cargando_ = true;
+    try {
+        const int32_t trabajo = EmpresaActual.AnoMes;
+        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        int32_t ano = trabajo > 0 ? trabajo / 100 : YearVb(Today());
+        FillComboAnos(cb_Ano, ano, 5);
+        SetUpGrid();
+        bt_Buscar_Click();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    cargando_ = false;
+}
+
+int16_t FrmImpuesto::Muestra(QWidget* parent) {
+    FrmImpuesto f(parent);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void FrmImpuesto::SetUpGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[kCols] = {1500, 1500, 1200, 1200, 0};
+    const char* titulos[] = {"Desde ($)", "Hasta ($)", "Factor", "Rebajar ($)"};
+    for (int32_t c = 0; c < kCols; ++c) {
+        Grid->SetColWidth(c, anchos[c]);
+        Grid->SetColAlignment(c, kAlignRightCenter);
+        if (c < 4) Grid->SetTextMatrix(0, c, titulos[c]);
+    }
+}
+
+int32_t FrmImpuesto::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+
+void FrmImpuesto::SetBuscar(bool cargado) {
+    Grid->SetLocked(true);
+    const bool priv = TienePriv(Payroll(), PrivDatosBasicos);
+    Bt_Upd->setEnabled(priv);
+    bt_Ok->setEnabled(priv);
+    bt_Buscar->setEnabled(!cargado);
+}
+
+void FrmImpuesto::cb_Mes_Click() {
+    if (!cargando_) SetBuscar(false);
+}
+
+void FrmImpuesto::bt_Buscar_Click() {
+    LoadMes();
+    SetBuscar(true);
+}
+
+void FrmImpuesto::LoadMes() { LoadGrid(MesElegido()); }
+
+void FrmImpuesto::LoadGrid(int32_t anoMes) {
+    const std::string fmtFactor = FormatoFactorImpuesto(anoMes);
+    Grid->SetRedraw(false);
+    Grid->SetRows(Grid->FixedRows());
+    const std::vector<TramoImpuestoMes> tramos = LeeImpuestosMes(anoMes);
+    for (const TramoImpuestoMes& t : tramos) {
+        const int32_t r = Grid->Rows();
+        Grid->SetRows(r + 1);
+        Grid->SetTextMatrix(r, kColDesde, Format(t.desde, kFmtPesos));
+        Grid->SetTextMatrix(r, kColHasta, Format(t.hasta, kFmtPesos));
+        Grid->SetTextMatrix(r, kColFactor, Format(t.factor, fmtFactor));
+        Grid->SetTextMatrix(r, kColRebajar, Format(t.rebajar, kFmtPesos));
+        Grid->SetTextMatrix(r, kColId, std::to_string(t.idImp));
+    }
+    GridAddRow(*Grid, 0);
+    Grid->SetRedraw(true);
+    if (tramos.empty()) Informa({TipoAviso::Informacion, "Si ya ingresó la UTM del mes, presione Actualizar."});
+}
+
+void FrmImpuesto::Bt_Upd_Click() {
+    if (!TienePriv(Payroll(), PrivDatosBasicos)) return;
+    bool rehecho = false;
+    try {
+        RelojEspera reloj;
+        rehecho = UpdImpuestos(MesElegido(), -2);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se actualizó la tabla de impuestos.");
+    }
+    // The month chosen now is the one shown, searched or not.
+    LoadMes();
+    SetBuscar(true);
+    if (rehecho && !LeeImpuestosMes(MesElegido()).empty()) AnunciaCambio(Cambio::TablasLegales);
+}
+
+bool FrmImpuesto::ValidaGrid() {
+    const struct {
+        int32_t col;
+        const char* msg;
+    } requeridas[] = {{kColHasta, "Debe ingresar la columna hasta"},
+                      {kColFactor, "Debe ingresar la columna factor"},
+                      {kColRebajar, "Debe ingresar la columna rebajar"}};
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        if (Grid->TextMatrix(r, kColDesde).empty()) continue;
+        for (const auto& q : requeridas) {
+            if (!Grid->TextMatrix(r, q.col).empty()) continue;
+            Informa({TipoAviso::Advertencia, q.msg});
+            GridSelRange(*Grid, r, q.col);
+            return false;
+        }
+    }
+    return true;
+}
+
+void FrmImpuesto::bt_Ok_Click() {
+    if (ValidaGrid()) accept();
+}
+
+void FrmImpuesto::Grid_KeyDown(int32_t code, int32_t shift) {
+    if (!IsCopyKey(code, shift)) return;
+    GridToClip(*Grid,
+               "Rango Impuestos 2da Categoría - " + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               false, false);
+}
+
+}  // namespace qsr

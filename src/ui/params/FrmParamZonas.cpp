@@ -1,0 +1,334 @@
+// The month's zone rebate parameters (see FrmParamZonas.h).
+#include "ui/params/FrmParamZonas.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppState.h"
+#include "app/Cambios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "params/ParamZonasMes.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "payroll/SqlLiq.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListFill.h"
+#include "ui/ListHelpers.h"
+#include "ui/MenuComandos.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
+
+namespace qsr {
+
+namespace {
+constexpr const char* kCaption = "Parámetros de Rebaja por Zonas Extremas";
+}  // namespace
+
+FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmParamZonas"));
+    setWindowTitle(QStr(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+    auto* Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* mes = new QHBoxLayout(Frame1);
+    cb_Ano = new QComboBox(Frame1);
+    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
+    cb_Mes = new QComboBox(Frame1);
+    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
+    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
+    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
+    bt_Buscar->setToolTip(QStringLiteral("Buscar"));
+    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
+    mes->addWidget(cb_Ano);
+    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
+    mes->addWidget(cb_Mes);
+    mes->addWidget(bt_Buscar);
+    mes->addStretch();
+    raiz->addWidget(Frame1);
+    auto* centro = new QHBoxLayout();
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(360, 220);
+    centro->addWidget(Grid, 1);
+    auto* lado = new QVBoxLayout();
+    Bt_Zonas = new QPushButton(QStringLiteral("Zonas..."), this);
+    Bt_Zonas->setObjectName(QStringLiteral("Bt_Zonas"));
+    bt_Del = new QPushButton(QStringLiteral("&Eliminar"), this);
+    bt_Del->setObjectName(QStringLiteral("bt_Del"));
+    Bt_Copy = new QPushButton(QStringLiteral("Copiar mes anterior"), this);
+    Bt_Copy->setObjectName(QStringLiteral("Bt_Copy"));
+    Bt_Copy->setToolTip(QStringLiteral("Carga los datos del mes anterior"));
+    for (QPushButton* b : {Bt_Zonas, bt_Del, Bt_Copy}) lado->addWidget(b);
+    lado->addStretch();
+    centro->addLayout(lado);
+    raiz->addLayout(centro, 1);
+    auto* pie = new QHBoxLayout();
+    pie->addStretch();
+    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
+    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
+    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    pie->addWidget(bt_Ok);
+    pie->addWidget(bt_Cerrar);
+    raiz->addLayout(pie);
+    for (QPushButton* b : {bt_Buscar, Bt_Zonas, bt_Del, Bt_Copy, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    resize(560, 380);
+
+    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
+    connect(Bt_Zonas, &QPushButton::clicked, this, [this] { Bt_Zonas_Click(); });
+    connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
+    connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
+    Grid->OnEditKeyPress = [this](int16_t& key) {
+        if (Grid->Col() == kColPorc || Grid->Col() == kColTope) KeyEntero(key);
+    };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+
+    cargando_ = true;
+    try {
+        LoadZonas();
+        const int32_t trabajo = EmpresaActual.AnoMes;
+        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        LlenaCbAno(cb_Ano, Payroll(), 1);
+        SetUpGrid();
+        const bool priv = TienePriv(Payroll(), PrivMesCerrado);
+        bt_Ok->setEnabled(priv);
+        bt_Buscar_Click();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    cargando_ = false;
+}
+
+int16_t FrmParamZonas::Muestra(QWidget* parent) {
+    FrmParamZonas f(parent);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void FrmParamZonas::LoadZonas() {
+    QComboBox* lista = Grid->ColList(kColZona);
+    lista->clear();
+    FillList(lista, DbSession.Db, "SELECT Zona, idZona FROM Zonas ORDER BY Zona", -2);
+}
+
+void FrmParamZonas::SetUpGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[kCols] = {0, 2650, 1100, 1100, 0, 0};
+    const char* titulos[kCols] = {"", "Zona", "% Rebaja", "Tope", "", ""};
+    for (int32_t c = 0; c < kCols; ++c) {
+        Grid->SetColWidth(c, anchos[c]);
+        Grid->SetColAlignment(c, c == kColPorc || c == kColTope ? kAlignRightCenter : kAlignLeftCenter);
+        Grid->SetTextMatrix(0, c, titulos[c]);
+    }
+}
+
+int32_t FrmParamZonas::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+
+void FrmParamZonas::SetBuscar(bool cargado) {
+    Grid->setEnabled(cargado);
+    bt_Buscar->setEnabled(!cargado);
+}
+
+void FrmParamZonas::cb_Mes_Click() {
+    if (!cargando_) SetBuscar(false);
+}
+
+void FrmParamZonas::bt_Buscar_Click() {
+    reemplazadas_.clear();
+    LoadMes();
+    SetBuscar(true);
+}
+
+void FrmParamZonas::LoadMes() {
+    LoadGrid(false, MesElegido());
+    mesEnUso_ = ChkMesCerrado(Payroll(), MesElegido(), false);
+    Grid->SetLocked(!TienePriv(Payroll(), PrivMesCerrado));
+}
+
+void FrmParamZonas::LoadGrid(bool copia, int32_t anoMes) {
+    Grid->SetRedraw(false);
+    Grid->SetRows(Grid->FixedRows());
+    for (const FilaParamZona& f : LeeParamZonas(anoMes)) {
+        const int32_t r = Grid->Rows();
+        Grid->SetRows(r + 1);
+        if (copia) {
+            Grid->SetTextMatrix(r, kColEstado, "I");
+        } else {
+            Grid->SetTextMatrix(r, kColId, std::to_string(f.idParamZona));
+        }
+        Grid->SetTextMatrix(r, kColZona, f.zona);
+        Grid->SetTextMatrix(r, kColPorc, Format(f.porc.value_or(0), "#,##0"));
+        Grid->SetTextMatrix(r, kColTope, Format(f.tope.value_or(0), "#,##0"));
+        Grid->SetTextMatrix(r, kColIdZona, std::to_string(f.idZona));
+    }
+    GridAddRow(*Grid, 3);
+    Grid->SetRedraw(true);
+}
+
+std::vector<FilaParamZona> FrmParamZonas::Filas() const {
+    std::vector<FilaParamZona> v;
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        FilaParamZona f;
+        f.zona = Grid->TextMatrix(r, kColZona);
+        f.idZona = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColIdZona)));
+        f.idParamZona = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
+        f.porc = NumeroCelda(Grid->TextMatrix(r, kColPorc));
+        f.tope = NumeroCelda(Grid->TextMatrix(r, kColTope));
+        const std::string& e = Grid->TextMatrix(r, kColEstado);
+        f.estado = e.empty() ? 0 : e[0];
+        v.push_back(f);
+    }
+    return v;
+}
+
+void FrmParamZonas::MarcaPendiente() {
+    cb_Mes->setEnabled(false);
+    cb_Ano->setEnabled(false);
+}
+
+void FrmParamZonas::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    if (row < Grid->FixedRows() || col < kColZona || col > kColTope || !TienePriv(Payroll(), PrivMesCerrado)) return;
+    // Rows are filled from the top.
+    if (col == kColZona && row > Grid->FixedRows() && Grid->TextMatrix(row - 1, kColPorc).empty()) return;
+    if (mesEnUso_) {
+        Informa({TipoAviso::Advertencia,
+                 "No puede modificar parámetros, porque existen empresas que lo han utilizado para la emisión de "
+                 "sueldos o el período aún no ha sido creado."});
+        return;
+    }
+    if (col == kColZona) {
+        kind = kEditList;
+    } else {
+        if (Grid->TextMatrix(row, col - 1).empty()) {
+            Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});
+            return;
+        }
+        if (!Grid->TextMatrix(row, col).empty()) Grid->SetTextMatrix(row, col, NumeroEdicion(Grid->TextMatrix(row, col)));
+        kind = kEditText;
+        Grid->TextEditor()->setMaxLength(col == kColPorc ? 4 : 8);
+    }
+    if (row == Grid->Rows() - 1) {
+        GridAddRows(*Grid, row, 1);
+        Grid->SetTopRow(row);
+    }
+}
+
+void FrmParamZonas::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
+    if (col == kColZona) {
+        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+            if (r != row && Grid->TextMatrix(r, kColZona) == texto) {
+                Informa({TipoAviso::Advertencia, "Esta zona ya está en la lista."});
+                cancel = 2;
+                return;
+            }
+        }
+        Grid->SetTextMatrix(row, kColIdZona, std::to_string(CbGetData(Grid->ColList(kColZona), -1)));
+    } else if (!TrimBlanks(texto).empty()) {
+        texto = Format(ValDbl(texto), "#,##0");
+        if (!Grid->TextMatrix(row, kColId).empty())
+            Informa({TipoAviso::Informacion, "Al Aceptar se eliminarán del Libro de Remuneraciones los cálculos de los "
+                                             "empleados que tengan esta Zona."});
+    }
+    GridRowDel(*Grid, row, "U", kColId, kColEstado, true);
+    MarcaPendiente();
+}
+
+void FrmParamZonas::bt_Del_Click() {
+    const int32_t r = Grid->Row();
+    if (r < Grid->FixedRows() || Grid->TextMatrix(r, kColZona).empty()) return;
+    if (mesEnUso_) {
+        Informa({TipoAviso::Advertencia,
+                 "No puede eliminar parámetros de zona, porque ya han sido utilizados para la emisión de sueldos o el "
+                 "período aún no ha sido creado."});
+        return;
+    }
+    if (!Confirma("¿Está seguro de eliminar los parámetros de la zona " + Grid->TextMatrix(r, kColZona) + "?", true))
+        return;
+    RelojEspera reloj;
+    GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
+    MarcaPendiente();
+}
+
+void FrmParamZonas::Bt_Copy_Click() {
+    if (mesEnUso_) {
+        Informa({TipoAviso::Advertencia,
+                 "No puede copiar parámetros de zona anteriores al mes actual, ya fueron utilizados en algún proceso o "
+                 "no se ha creado período."});
+        return;
+    }
+    const int32_t anterior = AnoMesAnterior(CbGetData(cb_Ano, -1), CbGetData(cb_Mes, -1));
+    if (LeeNumero("SELECT Count(*) as n FROM ParamZonas WHERE AnoMes=" + std::to_string(anterior), "n") == 0) {
+        Informa({TipoAviso::Advertencia, "No existen datos en el mes anterior para copiar"});
+        return;
+    }
+    if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColZona).empty()) {
+        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
+                      true))
+            return;
+        // Every stored zone of the month goes when the copy is accepted, also
+        // those the month before lacks, whatever zone a pending edit has put
+        // in a row.
+        reemplazadas_.clear();
+        for (const FilaParamZona& f : LeeParamZonas(MesElegido())) reemplazadas_.push_back(f.idZona);
+    }
+    LoadGrid(true, anterior);
+    MarcaPendiente();
+}
+
+void FrmParamZonas::Bt_Zonas_Click() {
+    if (AbreVentana("FrmListaZonas", this, "Zonas") == 1) LoadZonas();
+}
+
+bool FrmParamZonas::SaveZonas() {
+    const std::vector<FilaParamZona> filas = Filas();
+    const FallaFila falla = ValidaParamZonas(filas);
+    if (!falla.Ok()) {
+        GridSelRange(*Grid, Grid->FixedRows() + falla.fila, falla.columna);
+        return false;
+    }
+    try {
+        if (!GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_).ok) return false;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        InformaError("No se grabaron los parámetros de zona.");
+        return false;
+    }
+    AnunciaCambio(Cambio::TablasLegales);
+    return true;
+}
+
+void FrmParamZonas::bt_Ok_Click() {
+    if (SaveZonas()) accept();
+}
+
+void FrmParamZonas::Grid_KeyDown(int32_t code, int32_t shift) {
+    if (!IsCopyKey(code, shift)) return;
+    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               false, false);
+}
+
+}  // namespace qsr
