@@ -1,6 +1,7 @@
 // Checking and saving the salary-detail grid (see SueldosGraba.h).
 #include "monthly/SueldosGraba.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -196,6 +197,13 @@ std::string ExcedeDiasMes(PayrollContext& ctx, int32_t anoMes) {
 ResultadoValidaSueldos ValidaSueldos(PayrollContext& ctx, const GridModel& g, const EstadoSueldos& e) {
     ResultadoValidaSueldos res;
     int32_t sinCCosto = 0;
+    // The Covid insurance can only be told about for employees paid it in
+    // the last twelve months: one reading finds them, instead of one search
+    // of the month results per row.
+    std::set<int32_t> conCovid;
+    if (e.anoMes >= kMesCovid)
+        conCovid = Empleados("SELECT DISTINCT idEmpl FROM Resumen WHERE idEmpresa=? And AnoMes >= ? And MontoCovid > 0",
+                             {DbValue(ctx.empresa.idEmpresa), DbValue(std::max(kMesCovid, e.anoMes - 100))});
     for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
         if (!SuFilaConNombre(g, r) || g.RowHeight(r) < 1) continue;
         const std::string nombre = Nombre(g, r);
@@ -243,7 +251,7 @@ ResultadoValidaSueldos ValidaSueldos(PayrollContext& ctx, const GridModel& g, co
         }
         if (SuNum(g, r, kSuBono) != 0 && SuVal(g, r, kSuCodBonoLre) <= 0)
             Informa({TipoAviso::Advertencia, "Debería seleccionar un tipo de bono LRE. Ver " + nombre});
-        if (e.anoMes >= kMesCovid)
+        if (e.anoMes >= kMesCovid && conCovid.count(SuId(g, r, kSuIdEmpl)))
             ChkSeguroCovid(ctx, SuId(g, r, kSuIdEmpl), e.anoMes, nombre, !g.TextMatrix(r, kSuSegCovid).empty());
     }
     if (e.variosCCostos && sinCCosto > 0)

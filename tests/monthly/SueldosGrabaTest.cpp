@@ -131,6 +131,26 @@ TEST_F(GrabaSueldosTest, AvisosQueNoDetienen) {
                                     "incluidos en los reportes cuando se elija la opción '(todos)'.");
 }
 
+TEST_F(GrabaSueldosTest, SeguroCovidPagadoHaceUnAno) {
+    const int32_t ana = Empleado({"ARAYA", "SOTO", "ANA", 12345678});
+    const int32_t beto = Empleado({"BRAVO", "LUNA", "BETO", 9876543});
+    Sueldo(ana, kMes);
+    Sueldo(beto, kMes);
+    Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, MontoCovid) VALUES (" + E() + ", 202304, " +
+         std::to_string(ana) + ", 5000)");
+    Carga();
+    Sink().Clear();
+    EXPECT_TRUE(ValidaSueldos(Payroll(), g_, e_).ok);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(),
+              "En Abr 2023 se pagó el seguro Covid para Araya Soto, Ana, verifique si corresponde pagarlo nuevamente.");
+    // Marked again after exactly twelve months: nothing to tell.
+    Pon(2, kSuSegCovid, "Si");
+    Sink().Clear();
+    EXPECT_TRUE(ValidaSueldos(Payroll(), g_, e_).ok);
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
 TEST_F(GrabaSueldosTest, FilaNuevaInsertaYActualiza) {
     const int32_t ana = Empleado({"ARAYA", "SOTO", "ANA", 12345678});
     Carga();
