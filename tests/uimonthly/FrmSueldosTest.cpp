@@ -28,6 +28,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "ui/monthly/FrmModMasiv.h"
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/shell/MenuTabla.h"
@@ -335,6 +336,38 @@ TEST_F(FrmSueldosTest, ModificacionMasivaPorSuDialogo) {
     EXPECT_EQ(Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 350'000);
 }
 
+TEST(FrmModMasivTest, LaClaseVigenteAlAceptarDecideComoSeLeeElValor) {
+    struct Paso {
+        const char* valor;
+        int32_t tipoFinal;
+        bool centros;
+    };
+    const Paso pasos[] = {{"5", 2, false}, {"5", 1, false}, {"", 1, true}};
+    const double esperado[] = {5, 0.05, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        const Paso& p = pasos[i];
+        QTimer::singleShot(0, [&p] {
+            QWidget* d = QApplication::activeModalWidget();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(Utf8(Ctl<QLineEdit>(*d, "tx_Info")->text()), "Marzo 2021");
+            auto* tipo = Ctl<QComboBox>(*d, "cb_Tipo");
+            tipo->setCurrentIndex(p.tipoFinal == 1 ? 1 : 0);  // the other kind first
+            Ctl<QLineEdit>(*d, "Tx_Valor")->setText(QStr(p.valor));
+            tipo->setCurrentIndex(CbFindData(tipo, p.tipoFinal));
+            if (p.centros) Ctl<QAbstractButton>(*d, "op_Mod_1")->click();
+            Pulsa(*d, "bt_Ok");
+        });
+        int16_t campo = 0, tipo = 0;
+        double valor = 0;
+        EXPECT_EQ(FrmModMasiv::ModMasiv(nullptr, 202103, campo, tipo, valor), 1) << i;
+        EXPECT_EQ(campo, p.centros ? 4 : 1) << i;
+        if (!p.centros) {
+            EXPECT_EQ(tipo, p.tipoFinal) << i;
+            EXPECT_DOUBLE_EQ(valor, esperado[i]) << i;
+        }
+    }
+}
+
 TEST_F(FrmSueldosTest, CopiaParaPlanillaSinColumnasOcultas) {
     F f;
     Pulsa(f, "Bt_CopyExcel");
@@ -389,6 +422,11 @@ TEST_F(FrmSueldosTest, ImprimeApaisadoSinColumnasOcultas) {
     const auto [ancho, alto] = TamanoPng(png);
     EXPECT_GT(ancho, alto);
     EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        std::error_code ec;
+        std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "FrmSueldos.pdf",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
 
     // An empty month prints nothing and opens no dialog.
     int dialogos = 0;

@@ -423,6 +423,7 @@ void FrmSueldos::HabilitaGrid(bool cargado) {
 void FrmSueldos::HabilitaEdicion(bool cargado) {
     const bool priv = TienePriv(Payroll(), PrivIngRemu);
     SetFormEdit(this, priv);
+    SetLocked(Tx_Nota, true);
     const bool cambia = priv && !MesBloqueado;
     bt_Buscar->setEnabled(!cargado);
     Bt_Copy->setEnabled(cargado && cambia && !copiaFija_);
