@@ -1,8 +1,6 @@
 // Loading the salary-detail grid (see SueldosCarga.h).
 #include "monthly/SueldosCarga.h"
 
-#include <cmath>
-#include <set>
 
 #include "app/Vocabularios.h"
 #include "common/Fechas.h"
