@@ -2,9 +2,12 @@
 #include "ui/monthly/RegistroMensual.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/monthly/FrmSueldos.h"
 
 namespace qsr {
 
-void RegistraVentanasMensual() {}
+void RegistraVentanasMensual() {
+    SetAbreVentana("FrmSueldos", [](QWidget* p) { return FrmSueldos::FEdit(p); });
+}
 
 }  // namespace qsr

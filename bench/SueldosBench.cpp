@@ -1,0 +1,165 @@
+// The salary-detail grid of a company of 5.000 employees (QSR_BENCH_EMPLEADOS
+// says otherwise), each with a salary row and a stored month result: one
+// "Buscar" (the month's rows into the grid) and one "Aceptar" with every row
+// changed (checks, the one transaction of updates, movements and the
+// invalidation of each stored result, the month check).  The figures to read
+// are the time of one load and of one save (ms) and rows per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/Env.h"
+#include "common/Msg.h"
+#include "db/DbSession.h"
+#include "db/schema/NewDatabase.h"
+#include "monthly/SueldosCarga.h"
+#include "monthly/SueldosColumnas.h"
+#include "monthly/SueldosGraba.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/core/GridModel.h"
+
+namespace {
+
+using namespace qsr;
+namespace fs = std::filesystem;
+
+constexpr int32_t kMes = 202412;
+
+RecordingMsgSink& Sink() {
+    static RecordingMsgSink sink;
+    return sink;
+}
+
+void Exec(const std::string& sql, const DbParams& p = {}) {
+    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
+        std::fprintf(stderr, "SueldosBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
+        std::exit(1);
+    }
+}
+
+struct Empresa {
+    fs::path dir;
+    PayrollContext ctx;
+    int n;
+
+    explicit Empresa(int empleados) : n(empleados) {
+        SetMsgSink(&Sink());
+        dir = fs::temp_directory_path() / ("qsr-sueldosbench-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        SetWorkDir(dir.string());
+        const std::string path = (dir / "QsRemu.db").string();
+        NewCommonDatabase(path, DbLayout::Combined, "");
+        DbSession.Db = OpenDatabase(path);
+        ctx.empresa.idEmpresa = 1;
+        ctx.empresa.AnoMes = kMes;
+        ctx.usuario.Privilegios = kPrivSuperusuario;
+        ctx.usuario.RolPrivado = true;
+        const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
+                                   "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
+        const char* nombres[] = {"Juan", "María", "José", "Ana", "Luis", "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
+        DbTransaction t(DbSession.Db);
+        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 38416, 67294, 500000)", {DbValue(kMes)});
+        for (int id = 1; id <= n; ++id) {
+            Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
+                 " FTermino, Activo, Regimen, idAFP, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?,"
+                 " 43000, 0, 1, 0, 1, 1, 0, 0)",
+                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(nombres[id % 10]),
+                  DbValue(apellidos[id % 15]), DbValue(apellidos[(id / 15) % 15])});
+            Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
+                 " DiasSemana, idCCosto, Colac, Moviliz, Gratific, TramoAsigFam, NCargasFam) VALUES (1, ?, ?, ?, 1, 30,"
+                 " 45, 5, ?, 40000, 30000, -1, 1, 1)",
+                 {DbValue(kMes), DbValue(id), DbValue(500000.0 + id * 100), DbValue(1 + id % 5)});
+        }
+        t.Commit();
+    }
+    ~Empresa() {
+        if (DbSession.Db) DbSession.Db->Close();
+        DbSession.Db.reset();
+        SetMsgSink(nullptr);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A stored result for every employee, as the month's calculation leaves.
+    void Resultados() {
+        DbTransaction t(DbSession.Db);
+        Exec("DELETE FROM Resumen");
+        Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, Liquido) SELECT 1, AnoMes, idEmpl, 400000 FROM Sueldos");
+        t.Commit();
+    }
+};
+
+int Empleados() {
+    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
+    return e ? std::max(1, std::atoi(e)) : 5000;
+}
+
+Empresa& LaEmpresa() {
+    static Empresa e(Empleados());
+    return e;
+}
+
+int32_t Carga(Empresa& e, GridModel& g) {
+    CargaSueldos p;
+    p.anoMes = kMes;
+    MesEmpr mes;
+    return LoadSueldos(e.ctx, g, p, mes).filas;
+}
+
+void BM_CargaMes(benchmark::State& state) {
+    Empresa& e = LaEmpresa();
+    GridModel g;
+    SetupGridSueldos(g);
+    int32_t filas = 0;
+    for (auto _ : state) {
+        filas = Carga(e, g);
+        benchmark::DoNotOptimize(filas);
+    }
+    state.counters["filas"] = filas;
+    state.SetItemsProcessed(state.iterations() * filas);
+}
+
+void BM_GrabaMesCambiado(benchmark::State& state) {
+    Empresa& e = LaEmpresa();
+    GridModel g;
+    SetupGridSueldos(g);
+    int32_t filas = 0;
+    int32_t vuelta = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.Resultados();
+        filas = Carga(e, g);
+        ++vuelta;
+        for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
+            g.SetTextMatrix(r, kSuColac, std::to_string(40000 + vuelta));
+            g.SetTextMatrix(r, kSuEstado, "U");
+        }
+        EstadoSueldos est;
+        est.anoMes = kMes;
+        est.asigFamPorTramo = true;
+        est.origen = "Detalle de Sueldos";
+        Sink().Clear();
+        state.ResumeTiming();
+        const ResultadoGrabaSueldos r = SaveSueldos(e.ctx, g, est);
+        if (!r.ok || static_cast<int32_t>(r.liqBorradas.size()) != filas) {
+            state.SkipWithError(("la grabación falló: " + r.error + Sink().Last()).c_str());
+            break;
+        }
+    }
+    state.counters["filas"] = filas;
+    state.SetItemsProcessed(state.iterations() * filas);
+}
+
+BENCHMARK(BM_CargaMes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrabaMesCambiado)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
