@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/AppState.h"
@@ -87,7 +88,7 @@ QPlainTextEdit* Nota(QWidget* parent, const char* nombre, const char* texto) {
     auto* t = new QPlainTextEdit(QString::fromUtf8(texto), parent);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setReadOnly(true);
-    t->setFixedHeight(150);
+    t->setFixedHeight(170);
     return t;
 }
 
@@ -330,7 +331,10 @@ void FrmGenFPrevired::Form_Activate() {
     perdioActivacion_ = false;
     Informa({TipoAviso::Advertencia, aviso});
     avisando_ = false;
+    // The window manager gives the activation back as soon as the box
+    // closes; one that does not (or a later return) is a real activation.
     volviendoDeAviso_ = perdioActivacion_;
+    if (volviendoDeAviso_) QTimer::singleShot(1000, this, [this] { volviendoDeAviso_ = false; });
 }
 
 OpcionesPrevired FrmGenFPrevired::Opciones() const {

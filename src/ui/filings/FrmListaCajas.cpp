@@ -1,6 +1,7 @@
 // The list of Cajas de Compensación (see FrmListaCajas.h).
 #include "ui/filings/FrmListaCajas.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,13 @@ void FrmListaCajas::InitGrid() {
     Grid->SetTextMatrix(0, kColCodPrevired, "Cód. Previred");
     Grid->SetTextMatrix(0, kColCodDT, "Cód. D.T.");
     Grid->TextEditor()->setMaxLength(50);
+    // Widened so that the headings read whole (15 twips a pixel, a margin
+    // each side).
+    const QFontMetrics fm(Grid->font());
+    for (int32_t c = kColCaja; c <= kColCodDT; ++c) {
+        const int32_t ancho = (fm.horizontalAdvance(QStr(Grid->TextMatrix(0, c))) + 12) * 15;
+        if (ancho > Grid->ColWidth(c)) Grid->SetColWidth(c, ancho);
+    }
     Grid->setMinimumWidth(GridAutoWidth(*Grid) / 15 + 30);
 }
 
