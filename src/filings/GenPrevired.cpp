@@ -39,28 +39,6 @@ namespace fs = std::filesystem;
 
 const std::string kCrLf = "\r\n";
 
-// Boxes with one button shown while the run lasts are kept as the run's
-// notices; every box still reaches the sink that was in place.
-class RegistroAvisos : public MsgSink {
-public:
-    explicit RegistroAvisos(std::vector<Aviso>& avisos) : avisos_(avisos), anterior_(GetMsgSink()) {
-        SetMsgSink(this);
-    }
-    ~RegistroAvisos() override { SetMsgSink(&anterior_); }
-    RegistroAvisos(const RegistroAvisos&) = delete;
-    RegistroAvisos& operator=(const RegistroAvisos&) = delete;
-
-    void Beep(int32_t kind) override { anterior_.Beep(kind); }
-    int16_t Show(const std::string& text, int32_t style) override {
-        if ((style & 7) == vbOKOnly) avisos_.push_back({static_cast<TipoAviso>(style & 112), text});
-        return anterior_.Show(text, style);
-    }
-
-private:
-    std::vector<Aviso>& avisos_;
-    MsgSink& anterior_;
-};
-
 // The selection: one row per stored payslip of the month (and per Law
 // 21.227 movement of it, which the run reads once), ordered by RUT.
 std::string SqlSeleccion(const PayrollContext& ctx, int32_t idCCosto) {
@@ -132,7 +110,7 @@ std::string RutaArchivoPrevired(const PayrollContext& ctx, const OpcionesPrevire
 
 ResultadoArchivo GenFilePrevired(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
     ResultadoArchivo res;
-    RegistroAvisos registro(res.avisos);
+    prev::RegistroAvisos registro(res.avisos);
     try {
         prev::GenPrev(ctx, op, obs, res).Corre();
     } catch (const std::exception& e) {
@@ -492,15 +470,17 @@ void GenPrev::OrdenaYEscribe() {
 // The file and the closing messages.
 // ---------------------------------------------------------------------------
 
-bool GenPrev::EscribeArchivo() {
+bool GenPrev::EscribeArchivo() { return EscribeArchivoPrevired(res_.ruta, contenido_); }
+
+bool EscribeArchivoPrevired(const std::string& ruta, const std::string& contenido) {
     // Written beside the file under a temporary name and renamed only when
     // complete: a failure leaves the previous file as it was.
-    const std::string tmp = res_.ruta + ".tmp";
-    int32_t err = SaveBinFile(tmp, contenido_);
+    const std::string tmp = ruta + ".tmp";
+    int32_t err = SaveBinFile(tmp, contenido);
     std::string texto;
     if (err == 0) {
         std::error_code ec;
-        fs::rename(tmp, res_.ruta, ec);
+        fs::rename(tmp, ruta, ec);
         if (ec) {
             texto = ec.message();
             err = kErrPathAccess;
@@ -511,9 +491,9 @@ bool GenPrev::EscribeArchivo() {
     if (err == 0) return true;
     std::error_code ec;
     if (fs::is_regular_file(tmp, ec)) fs::remove(tmp, ec);
-    WriteLog("GenFilePrevired: " + res_.ruta + ": " + texto);
-    Avisa(TipoAviso::Error, "No se pudo escribir el archivo " + res_.ruta + kCrLf + texto + kCrLf +
-                                "El archivo anterior, si lo había, quedó sin cambios.");
+    WriteLog("GenFilePrevired: " + ruta + ": " + texto);
+    Informa({TipoAviso::Error, "No se pudo escribir el archivo " + ruta + kCrLf + texto + kCrLf +
+                                   "El archivo anterior, si lo había, quedó sin cambios."});
     return false;
 }
 

@@ -1,14 +1,17 @@
-// Internal to the monthly contribution file (GenPrevired.h): the generator's
-// state for one run and one worker, shared by the run (GenPrevired.cpp) and
-// the field steps (PreviredCamposTrab.cpp, PreviredCamposInst.cpp).  No other
-// module includes it.
+// Internal to the contribution files (GenPrevired.h, GenReliqPrevired.h): the
+// monthly generator's state for one run and one worker, shared by the run
+// (GenPrevired.cpp) and the field steps (PreviredCamposTrab.cpp,
+// PreviredCamposInst.cpp), and what the differences file shares with it.  No
+// other module includes it.
 #pragma once
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/Msg.h"
 #include "db/Recordset.h"
 #include "filings/GenPrevired.h"
 #include "filings/PreviredRecord.h"
@@ -20,6 +23,33 @@ namespace qsr {
 struct PayrollContext;
 
 namespace prev {
+
+// Boxes with one button shown while the run lasts are kept as the run's
+// notices; every box still reaches the sink that was in place.
+class RegistroAvisos : public MsgSink {
+public:
+    explicit RegistroAvisos(std::vector<Aviso>& avisos) : avisos_(avisos), anterior_(GetMsgSink()) {
+        SetMsgSink(this);
+    }
+    ~RegistroAvisos() override { SetMsgSink(&anterior_); }
+    RegistroAvisos(const RegistroAvisos&) = delete;
+    RegistroAvisos& operator=(const RegistroAvisos&) = delete;
+
+    void Beep(int32_t kind) override { anterior_.Beep(kind); }
+    int16_t Show(const std::string& text, int32_t style) override {
+        if ((style & 7) == vbOKOnly) avisos_.push_back({static_cast<TipoAviso>(style & 112), text});
+        return anterior_.Show(text, style);
+    }
+
+private:
+    std::vector<Aviso>& avisos_;
+    MsgSink& anterior_;
+};
+
+// Writes the file's bytes under a temporary name beside it and renames it
+// only when complete; on failure the previous file stays, the user is told
+// and false is returned.
+bool EscribeArchivoPrevired(const std::string& ruta, const std::string& contenido);
 
 // How a worker ends: written, left out by a check, or excluded by the
 // user's answer (not counted at all).

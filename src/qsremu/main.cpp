@@ -2,8 +2,9 @@
 // layer's services (message box, event pump, clipboard) to the library,
 // installs the internet services for the company operations and the engine
 // and the shared services (holidays, mail account, file associations), and
-// runs the start-up sequence with the program's windows: the start window,
-// the login and the main window, which then drives the program.
+// runs the start-up sequence with the modules' initialisers and the
+// program's windows: the start window, the login and the main window, which
+// then drives the program.
 #include <QApplication>
 
 #include <string>
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-    const qsr::StartupResult result = qsr::Main(args, qsr::ShellStartupHooks(qsr::InstalaServicios()));
+    const qsr::StartupResult result =
+        qsr::Main(args, qsr::IniciosArchivos(qsr::ShellStartupHooks(qsr::InstalaServicios())));
     if (result == qsr::StartupResult::Running) return app.exec();
     return qsr::ExitCode(result);
 }

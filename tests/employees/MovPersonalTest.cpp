@@ -211,3 +211,45 @@ TEST_F(MovPersonalTest, MovimientoQueLeeElCalculoVenceLaLiquidacion) {
 
 }  // namespace
 }  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+TEST_F(MovPersonalTest, BorradoYContratosDelMesTodoONada) {
+    // The deletion of a fixed-term period whose last month cannot be
+    // deleted leaves every month's row in place, and says so.
+    RegMovPersonal(Payroll(), empl, kMovContratoFijo, Dia(2024, 5, 10), Dia(2024, 7, 20));
+    ASSERT_EQ(Filas(kMovContratoFijo).size(), 3u);
+    Exec("CREATE TRIGGER guarda BEFORE DELETE ON MovPersonal WHEN OLD.AnoMes=202407 BEGIN SELECT RAISE(ABORT, "
+         "'protegido'); END");
+    Sink().Clear();
+    EXPECT_FALSE(DelMovPlazoFijo(Payroll(), empl, Dia(2024, 5, 10), Dia(2024, 7, 20)));
+    EXPECT_EQ(Filas(kMovContratoFijo).size(), 3u);
+    EXPECT_FALSE(Sink().shown.empty());
+    Exec("DROP TRIGGER guarda");
+
+    // The month's per-project hires stand or fall together: the second
+    // employee's row fails, the first one's is not kept either.
+    DatosEmpleado d = Juan();
+    d.Indefinido = 2;
+    d.Rut = 11111111;
+    d.FIngreso = Dia(2023, 1, 1);
+    const int32_t a = Graba(d);
+    d.Rut = 22222222;
+    const int32_t b = Graba(d);
+    Resumen(a, kMes, 2);
+    Resumen(b, kMes, 2);
+    Exec("CREATE TRIGGER rechaza BEFORE INSERT ON MovPersonal WHEN NEW.idEmpl=" + std::to_string(std::max(a, b)) +
+         " BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    EXPECT_FALSE(RegMovContratosMes(Payroll()));
+    EXPECT_EQ(Cuenta("MovPersonal", "AnoMes=202405 AND idEmpl IN (" + std::to_string(a) + "," + std::to_string(b) + ")"),
+              0);
+    Exec("DROP TRIGGER rechaza");
+    EXPECT_TRUE(RegMovContratosMes(Payroll()));
+    EXPECT_EQ(Cuenta("MovPersonal", "AnoMes=202405 AND TipoMov=7 AND idEmpl IN (" + std::to_string(a) + "," +
+                                        std::to_string(b) + ")"),
+              2);
+}
+
+}  // namespace
+}  // namespace qsr::test

@@ -1,13 +1,33 @@
 // Registration of the module's windows (see RegistroArchivos.h).
 #include "ui/filings/RegistroArchivos.h"
 
+#include "filings/AndesTitulos.h"
 #include "ui/MenuComandos.h"
+#include "ui/filings/FrmGenFPrevired.h"
+#include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmLreDT.h"
+#include "ui/filings/FrmPreviredView.h"
 
 namespace qsr {
 
 void RegistraVentanasArchivos() {
     SetAbreVentana("FrmLreDT", [](QWidget* p) { return FrmLreDT::Muestra(p); });
+    // The menu's "Previred..." (and the toolbar's button) and "Dirección del
+    // Trabajo...".
+    SetAbreVentana("FrmGenFPrevired.FGenFile:PREVIRED",
+                   [](QWidget* p) { return FrmGenFPrevired::FGenFile(p, "PREVIRED"); });
+    SetAbreVentana("FrmGenFPrevired.FGenFile:DT", [](QWidget* p) { return FrmGenFPrevired::FGenFile(p, "DT"); });
+    SetAbreVentana("FrmListaCajas", [](QWidget* p) { return FrmListaCajas::Muestra(p); });
+    // A file by its path (texto); modo 1 for the directorate's file.
+    SetAbreVentana("FrmPreviredView.View", [](QWidget* p, const ArgsVentana& a) {
+        FrmPreviredView::View(p, a.texto, a.modo == 1 ? ReceptorArchivo::DTrabajo : ReceptorArchivo::Previred);
+        return int32_t{2};
+    });
+}
+
+StartupHooks IniciosArchivos(StartupHooks hooks) {
+    if (!hooks.sistema.InitAndesTitulos) hooks.sistema.InitAndesTitulos = [] { InitAndesTitulos(); };
+    return hooks;
 }
 
 }  // namespace qsr

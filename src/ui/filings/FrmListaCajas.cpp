@@ -1,0 +1,281 @@
+// The list of Cajas de Compensación (see FrmListaCajas.h).
+#include "ui/filings/FrmListaCajas.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/TextFold.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "net/DocLink.h"
+#include "payroll/ParamEmpresa.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/GridFill.h"
+#include "ui/TextBoxes.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+
+namespace qsr {
+
+namespace {
+
+constexpr const char* kCaption = "Caja de Compensación";
+constexpr const char* kDocLRE = "LREMAN";
+constexpr const char* kDocCCAF = "LCCAF";
+
+std::string Celda(const FEd3Grid* g, int32_t r, int32_t c) { return TrimBlanks(g->TextMatrix(r, c)); }
+
+QLabel* Enlace(QWidget* parent, const char* nombre, const char* texto) {
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(texto)), parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return l;
+}
+
+// A whole number typed as digits alone (a DT code goes into a number column).
+bool SoloDigitos(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+DbValue TextoONulo(const std::string& s) { return s.empty() ? DbValue() : DbValue(s); }
+
+}  // namespace
+
+FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmListaCajas"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    auto* raiz = new QVBoxLayout(this);
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setMinimumSize(400, 260);
+    raiz->addWidget(Grid, 1);
+
+    auto* laDT = new QLabel(QString::fromUtf8("Los códigos para la DT puede encontrarlos en la tabla N°13 del "
+                                              "siguiente link"),
+                            this);
+    laDT->setWordWrap(true);
+    la_Link_0 = Enlace(this, "la_Link_0", "Mnual LRE");
+    auto* laPrevired = new QLabel(QString::fromUtf8("Los códigos de CCAF para Previred están en la tabla N°18 del "
+                                                    "siguiente link"),
+                                  this);
+    laPrevired->setWordWrap(true);
+    la_Link_1 = Enlace(this, "la_Link_1", "www.previred.com");
+    raiz->addWidget(laDT);
+    raiz->addWidget(la_Link_0);
+    raiz->addWidget(laPrevired);
+    raiz->addWidget(la_Link_1);
+
+    auto* botones = new QHBoxLayout();
+    bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
+    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    for (QPushButton* b : {bt_Aceptar, bt_Cerrar}) b->setAutoDefault(false);
+    botones->addStretch();
+    botones->addWidget(bt_Aceptar);
+    botones->addWidget(bt_Cerrar);
+    raiz->addLayout(botones);
+    resize(460, 440);
+
+    connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(la_Link_0, &QLabel::linkActivated, this, [this] { la_Link_Click(0); });
+    connect(la_Link_1, &QLabel::linkActivated, this, [this] { la_Link_Click(1); });
+    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) {
+        Grid_AfterEdit(r, c, t, cancel);
+    };
+    Grid->OnEditKeyPress = [this](int16_t& key) {
+        if (Grid->Col() == kColCodPrevired) KeyEntero(key);
+    };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
+        if (IsCopyKey(code, shift)) GridToClip(*Grid, kCaption, false, false);
+    };
+
+    try {
+        InitGrid();
+        LoadCajas();
+        SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+}
+
+int32_t FrmListaCajas::Muestra(QWidget* parent) {
+    FrmListaCajas f(parent);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+void FrmListaCajas::InitGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[kCols] = {3200, 1100, 900, 0, 0};
+    for (int32_t c = 0; c < kCols; ++c) Grid->SetColWidth(c, anchos[c]);
+    Grid->SetColAlignment(kColCaja, kAlignLeftCenter);
+    Grid->SetColAlignment(kColCodPrevired, kAlignRightCenter);
+    Grid->SetTextMatrix(0, kColCaja, "C.C.A.F.");
+    Grid->SetTextMatrix(0, kColCodPrevired, "Cód. Previred");
+    Grid->SetTextMatrix(0, kColCodDT, "Cód. D.T.");
+    Grid->TextEditor()->setMaxLength(50);
+    // Widened so that the headings read whole (15 twips a pixel, a margin
+    // each side).
+    const QFontMetrics fm(Grid->font());
+    for (int32_t c = kColCaja; c <= kColCodDT; ++c) {
+        const int32_t ancho = (fm.horizontalAdvance(QStr(Grid->TextMatrix(0, c))) + 12) * 15;
+        if (ancho > Grid->ColWidth(c)) Grid->SetColWidth(c, ancho);
+    }
+    Grid->setMinimumWidth(GridAutoWidth(*Grid) / 15 + 30);
+}
+
+void FrmListaCajas::LoadCajas() {
+    GridFillSql("SELECT Caja, CodPrevired, CodDT, idCaja FROM Cajas ORDER BY Caja, idCaja", *Grid, kColId, tamanos_);
+}
+
+void FrmListaCajas::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    if (row < Grid->FixedRows() || col < 0 || col > kColCodDT) return;
+    // No Caja is begun below a row without a name.
+    if (row - 1 >= Grid->FixedRows() && Celda(Grid, row - 1, kColCaja).empty()) return;
+    kind = kEditText;
+    const uint8_t tamano = static_cast<size_t>(col) < tamanos_.size() ? tamanos_[static_cast<size_t>(col)] : 0;
+    Grid->TextEditor()->setMaxLength(tamano > 0 ? tamano : 50);
+    // The list always offers one empty row after the last Caja.
+    if (row == Grid->Rows() - 1) {
+        Grid->SetRows(Grid->Rows() + 1);
+        Grid->SetTopRow(row);
+    }
+}
+
+void FrmListaCajas::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
+    texto = TrimBlanks(texto);
+    if (col == kColCaja) {
+        // A stored Caja cannot lose its name: an empty one is refused too.
+        if (texto.empty() || !EmpiezaConLetra(texto)) {
+            Informa({TipoAviso::Advertencia, "El nombre es inválido."});
+            cancel = 4;
+            return;
+        }
+        const std::string nombre = LCase(texto);
+        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+            if (r == row) continue;
+            const bool conCaja = !Celda(Grid, r, kColId).empty() || !Celda(Grid, r, kColEstado).empty();
+            if (conCaja && LCase(Celda(Grid, r, kColCaja)) == nombre) {
+                Informa({TipoAviso::Advertencia, "Esta Caja de Compensación ya existe."});
+                GridGoRow(*Grid, row, true);
+                cancel = 4;
+                return;
+            }
+        }
+    } else if (col == kColCodPrevired && !texto.empty()) {
+        const double v = Val(texto);
+        // Previred's codes have two digits: a longer one is refused, never
+        // cut to its last two (123 would become another Caja's 23).
+        if (v > 99) {
+            Informa({TipoAviso::Advertencia,
+                     "El código '" + texto + "' no es válido, los códigos de Previred tienen dos dígitos, verifique."});
+            cancel = 4;
+            return;
+        }
+        const std::string c = "0" + Format(v, "");
+        texto = c.substr(c.size() - 2);
+        if (v == 0)
+            Informa({TipoAviso::Advertencia, "El código '00' significa 'Sin CCAF', verifique."});
+        else if (v < 0)
+            Informa({TipoAviso::Advertencia, "El código '" + texto + "' no es un código código válido, verifique."});
+    }
+    GridRowDel(*Grid, row, "U", kColId, kColEstado, false);
+}
+
+bool FrmListaCajas::ChkDatoRepetido(int32_t row, int32_t col) {
+    const std::string dato = Celda(Grid, row, col);
+    if (dato.empty()) return false;
+    const double v = Val(dato);
+    for (int32_t r = row + 1; r < Grid->Rows(); ++r) {
+        if (Grid->RowHeight(r) == 0) continue;
+        const std::string otro = Celda(Grid, r, col);
+        if (otro.empty() || Val(otro) != v) continue;
+        Informa({TipoAviso::Advertencia, "Dato repetido '" + dato + "' en " + Grid->TextMatrix(0, col) +
+                                             ". Si no lo usa puede dejarlo en blanco."});
+        GridGoRow(*Grid, r, true);
+        return true;
+    }
+    return false;
+}
+
+bool FrmListaCajas::SaveCajas() {
+    const int32_t primera = Grid->FixedRows();
+    const int32_t filas = Grid->Rows();
+    for (int32_t r = primera; r < filas; ++r) {
+        if (Celda(Grid, r, kColCaja).empty()) continue;
+        const std::string cod = Celda(Grid, r, kColCodPrevired);
+        if (!cod.empty() && !(Val(cod) > 0 && Val(cod) <= 99)) {
+            Informa({TipoAviso::Advertencia, "Código inválido '" + cod + "', si no lo usa, puede dejarlo en blanco."});
+            GridGoRow(*Grid, r, true);
+            return false;
+        }
+        if (ChkDatoRepetido(r, kColCodPrevired)) return false;
+        // The directorate's code is a number: letters make it invalid.
+        const std::string dt = Celda(Grid, r, kColCodDT);
+        if (!dt.empty() && !(SoloDigitos(dt) && Val(dt) > 0)) {
+            Informa({TipoAviso::Advertencia, "Código inválido '" + dt + "'."});
+            GridGoRow(*Grid, r, true);
+            return false;
+        }
+        if (ChkDatoRepetido(r, kColCodDT)) return false;
+    }
+
+    // Every row or none.
+    try {
+        DbTransaction t(DbSession.Db);
+        for (int32_t r = primera; r < filas; ++r) {
+            const std::string nombre = Celda(Grid, r, kColCaja);
+            const std::string estado = Celda(Grid, r, kColEstado);
+            if (nombre.empty() || (estado != "I" && estado != "U")) continue;
+            const std::string dt = Celda(Grid, r, kColCodDT);
+            const DbValue codDT = dt.empty() ? DbValue() : DbValue(CLngVb(Val(dt)));
+            const DbValue codPrevired = TextoONulo(Celda(Grid, r, kColCodPrevired));
+            int32_t n = 0;
+            if (estado == "I")
+                n = ExecSql(DbSession.Db, "INSERT INTO Cajas (Caja, CodPrevired, CodDT) VALUES (?, ?, ?)",
+                            DbParams{DbValue(nombre), codPrevired, codDT}, true);
+            else
+                n = ExecSql(DbSession.Db, "UPDATE Cajas SET Caja=?, CodPrevired=?, CodDT=? WHERE idCaja=?",
+                            DbParams{DbValue(nombre), codPrevired, codDT, DbValue(CLngVb(Val(Celda(Grid, r, kColId))))},
+                            true);
+            if (n < 0) throw QsrError(kErrInternal, "fila " + std::to_string(r));
+        }
+        t.Commit();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        Informa({TipoAviso::Advertencia,
+                 "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio."});
+        return false;
+    }
+    return true;
+}
+
+void FrmListaCajas::bt_Aceptar_Click() {
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    if (SaveCajas()) accept();
+}
+
+void FrmListaCajas::la_Link_Click(int32_t index) { OpenDocLink(index == 0 ? kDocLRE : kDocCCAF); }
+
+}  // namespace qsr
