@@ -257,7 +257,13 @@ void GenReliq::Campos() {
 
     // The taxable bases, derived back from the differences.
     double base = 0;
-    if (conAFP) {
+    if (conAFP && q_.IsNull("ComAFP")) {
+        // Without the month's commission the base would come out of the 10 %
+        // alone: a wrong figure declared as right.
+        Observa("Falta la comisión de su AFP para el mes de la diferencia (Comisiones AFP), sin ella no se puede "
+                "calcular la renta imponible de la diferencia.",
+                true);
+    } else if (conAFP) {
         if (!BaseEntera(Num("DifAFP") / (0.1 + Num("ComAFP")), base))
             throw QsrError(kErrOverflow, "la renta imponible de la diferencia no es un número válido");
     } else if (Num("PorcSeguro") > 0) {

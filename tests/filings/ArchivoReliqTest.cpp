@@ -220,6 +220,24 @@ TEST_F(ArchivoReliq, ZeroAccidentRateLeavesTheWorkerWithoutAfpOut) {
     }
 }
 
+TEST_F(ArchivoReliq, MissingAfpCommissionLeavesItsWorkersOut) {
+    // Without the month's commission the base would be the difference over
+    // the 10 % alone: those workers are left out, named, never declared with
+    // a wrong base.
+    const ResultadoArchivo antes = Genera();
+    ASSERT_TRUE(antes.ok);
+    Exec("DELETE FROM ComisAFP WHERE IdAFP=" + std::to_string(idHabitat));
+    obs.filas.clear();
+    const ResultadoArchivo r = Genera();
+    ASSERT_TRUE(r.ok);
+    int32_t sinComision = 0;
+    for (const auto& f : obs.filas)
+        sinComision += f.observacion.rfind("Falta la comisión de su AFP para el mes de la diferencia", 0) == 0;
+    EXPECT_GT(sinComision, 0);
+    EXPECT_EQ(r.noAgregados, antes.noAgregados + sinComision);
+    EXPECT_EQ(r.lineas, antes.lineas - sinComision);
+}
+
 TEST_F(ArchivoReliq, ChecksBeforeTheRunWriteNoFile) {
     const struct {
         const char* caso;
