@@ -205,7 +205,7 @@ void DescuentosVarios(Armado& a) {
     if (a.fila == despuesTitulo) {
         --a.fila;  // nothing under the title: the next row takes its place
     } else {
-        a.Add(kSp8 + ProperCase("TOTAL DESCUENTOS VARIOS"), Format(-static_cast<double>(l.TotOtrosDesc), "#,##0;(#,##0)"),
+        a.Add(kSp8 + ProperCase("TOTAL DESCUENTOS VARIOS"), Format(D(-static_cast<int64_t>(l.TotOtrosDesc)), "#,##0;(#,##0)"),
               "B", false);
     }
 }
