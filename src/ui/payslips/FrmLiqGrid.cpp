@@ -139,11 +139,11 @@ FrmLiqGrid::~FrmLiqGrid() = default;
 void FrmLiqGrid::CreaControles() {
     // The command strip above the page.
     cb_Tipo = Control<QComboBox>(this, "cb_Tipo");
-    Lugar(cb_Tipo, 120, 60, 1650, 360);
-    Lb_nCopia = Etiqueta(this, "Lb_nCopia", 9);
+    Lugar(cb_Tipo, 120, 60, 1440, 360);
+    Lb_nCopia = Etiqueta(this, "Lb_nCopia", 8.25);
     Lb_nCopia->setText(QStringLiteral("Número de copias:"));
     Lb_nCopia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Lugar(Lb_nCopia, 1800, 60, 1350, 360);
+    Lugar(Lb_nCopia, 1590, 60, 1560, 360);
     tx_nCopia = Control<QLineEdit>(this, "tx_nCopia");
     tx_nCopia->setText(QStringLiteral("1"));
     tx_nCopia->setAlignment(Qt::AlignRight);
