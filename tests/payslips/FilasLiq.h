@@ -1,5 +1,5 @@
-// Comparing payslip row lists in the payslip tests: the rows written as the
-// Parts' tables write them (label, value, format), and a failure that
+// Comparing payslip row lists in the payslip tests: the rows written as a
+// payslip's layout lists them (label, value, format), and a failure that
 // prints both lists side by side.
 #pragma once
 
