@@ -14,7 +14,7 @@
 #include "platform/Cp1252.h"
 #include "services/CdoMail.h"
 #include "services/CorreoLiq.h"
-#include "SmtpStub.h"
+#include "support/smtp/SmtpStub.h"
 #include "support/TestSupport.h"
 
 namespace qsr {

@@ -17,7 +17,7 @@
 #include "db/DbSession.h"
 #include "services/CifradoLocal.h"
 #include "services/MailAccount.h"
-#include "services/SmtpStub.h"
+#include "support/smtp/SmtpStub.h"
 #include "support/db/DataFolderFixture.h"
 #include "support/qtmain/Controles.h"
 #include "ui/MenuComandos.h"

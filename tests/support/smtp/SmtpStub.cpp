@@ -1,5 +1,5 @@
 // The loopback SMTP server of the mail tests (see SmtpStub.h).
-#include "SmtpStub.h"
+#include "support/smtp/SmtpStub.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,0 +1,39 @@
+// Where a payslip's PDF goes and which payslips a batch may issue.
+//
+// The PDF of a payslip: the company's payslip folder, with the company
+// option CCLIQ a sub-folder named after the payslip's cost centre, and the
+// file "<yyyymm>[_Rel]_<RUT number> <paternal surname> <given names>.pdf".
+// Names are cleaned of the characters file names cannot hold; a cost-centre
+// name left empty or made only of dots gives no sub-folder, so a file never
+// lands outside the company's payslip folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qsr {
+
+struct PayrollContext;
+struct RegLiquidacion;
+
+// The cost-centre sub-folder name of a centre's code: cleaned, "" when
+// nothing usable is left (empty, or only dots).
+std::string CarpetaCCosto(const std::string& ccosto);
+// The folder of the payslip's PDF (no trailing "/").
+std::string CarpetaLiqPdf(const PayrollContext& ctx, const RegLiquidacion& liq);
+// The full path of the payslip's PDF; bReliq for the re-liquidation payslip.
+std::string LiqPdfPath(const PayrollContext& ctx, const RegLiquidacion& liq, bool bReliq);
+
+// The employee ids of a batch's list ("12,15,7"): each comma-separated
+// whole number above 0, in list order; anything else is dropped.
+std::vector<int32_t> IdsLote(const std::string& stidEmpl);
+
+// Whether the logged-in user may issue this employee's payslip of the month:
+// the employee belongs to the open company, a private-roll employee needs
+// the private-roll privilege, and a user limited to cost centres sees only
+// employees whose salary row of the month lies in one of them.  Database
+// errors raise QsrError.
+bool LiqPermitida(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes);
+
+}  // namespace qsr
