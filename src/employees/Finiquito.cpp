@@ -419,8 +419,8 @@ bool GrabaFiniquito(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, 
         v.emplace_back(static_cast<long>(n));
     for (int32_t n : {ctx.empresa.idEmpresa, idEmpl, p.idCausa, p.AnoMes}) v.emplace_back(n);
     const int32_t n = ExecSql(db, sql, v, true);
-    if (n == 0)
-        Advierte("No se encontró la causal de término de esta propuesta; la propuesta no se guardó.");
+    if (n < 0) Advierte("La propuesta de finiquito no se guardó.");
+    if (n == 0) Advierte("No se encontró la causal de término de esta propuesta; la propuesta no se guardó.");
     return n > 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,9 @@ FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
     raiz->addLayout(cabeza);
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // The column widths are those of the original's 8-point sans serif,
+    // which Liberation Sans matches.
+    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(620, 200);
     raiz->addWidget(Grid, 1);
     tx_Info = new QPlainTextEdit(this);

@@ -36,7 +36,7 @@ constexpr const char* kCaption = "Lista de Empleados Finiquitados o Contratados 
 
 }  // namespace
 
-FrmFiniquitados::FrmFiniquitados(QWidget* parent) : FrmReporte(parent, "FrmFiniquitados", 14700, 7200) {
+FrmFiniquitados::FrmFiniquitados(QWidget* parent) : FrmReporte(parent, "FrmFiniquitados", 15300, 7200) {
     setWindowTitle(QString::fromUtf8(kCaption));
     NuevaEtiqueta("Mes:", 240, 240, 375);
     cb_Mes = NuevoCombo("cb_Mes", 660, 180, 1395);
@@ -44,21 +44,21 @@ FrmFiniquitados::FrmFiniquitados(QWidget* parent) : FrmReporte(parent, "FrmFiniq
     Ck_Contrat = NuevoCheck("Ck_Contrat", "Contratados", 3360, 195, 1400);
     Ck_Finiq = NuevoCheck("Ck_Finiq", "Finiquitados", 4860, 195, 1400);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 6420, 180, 900, 315, "Buscar");
-    Grid = NuevoGrid("Grid", 180, 660, 13000, 5760);
-    bt_Close = NuevoBoton("bt_Close", "Cerrar", 13380, 180, 1140, 315);
-    bt_Finiquito = NuevoBoton("bt_Finiquito", "Finiquito", 13380, 660, 1140, 600, "Propuesta Finiquito");
-    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 13380, 1320, 1140, 600);
-    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 13380, 1980, 1140, 600, "Copiar para pegar en Excel");
-    NuevaEtiqueta("N°:", 13380, 6060, 300);
+    Grid = NuevoGrid("Grid", 180, 660, 13560, 5760);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 13920, 180, 1140, 315);
+    bt_Finiquito = NuevoBoton("bt_Finiquito", "Finiquito", 13920, 660, 1140, 600, "Propuesta Finiquito");
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 13920, 1320, 1140, 600);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 13920, 1980, 1140, 600, "Copiar para pegar en Excel");
+    NuevaEtiqueta("N°:", 13920, 6060, 300);
     tx_N = new QLineEdit(this);
     tx_N->setObjectName(QStringLiteral("tx_N"));
     tx_N->setReadOnly(true);
     tx_N->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Ubica(tx_N, 13740, 6000, 780, 315);
+    Ubica(tx_N, 14280, 6000, 780, 315);
     tx_Info = new QLineEdit(this);
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setReadOnly(true);
-    Ubica(tx_Info, 180, 6540, 13000, 315);
+    Ubica(tx_Info, 180, 6540, 13560, 315);
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     connect(bt_Finiquito, &QPushButton::clicked, this, [this] { bt_Finiquito_Click(); });
     Grid->OnEnterCell = [this] {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +80,10 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     auto* izquierda = new QVBoxLayout();
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(460, 480);
+    // The column widths are those of the original's 8-point sans serif,
+    // which Liberation Sans matches.
+    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    Grid->setMinimumSize(480, 640);
     izquierda->addWidget(Grid, 1);
     la_Mod = new QLabel(QString::fromUtf8(kLaMod), this);
     la_Mod->setObjectName(QStringLiteral("la_Mod"));
@@ -115,7 +119,7 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     botones->addStretch();
     cuerpo->addLayout(botones);
     raiz->addLayout(cuerpo, 1);
-    resize(640, 640);
+    resize(640, 800);
 
     connect(bt_Calc, &QPushButton::clicked, this, [this] { bt_Calc_Click(); });
     connect(bt_Load, &QPushButton::clicked, this, [this] { bt_Load_Click(); });

@@ -62,7 +62,7 @@ FrmVacaProp::FrmVacaProp(QWidget* parent, int32_t idEmpl, int32_t fTermino)
     };
     int fila = 0;
     for (const auto& [etiqueta, caja] : lineas) {
-        caja->setMaximumWidth(110);
+        caja->setFixedWidth(110);
         filas->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), fila, 0, Qt::AlignRight);
         filas->addWidget(caja, fila, 1);
         ++fila;
