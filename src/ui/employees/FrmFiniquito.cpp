@@ -290,7 +290,7 @@ void FrmFiniquito::LlenaGrid(const ResultadoFiniquito& r) {
     titulo("Indemnización");
     resultado("Salario Indemnizaciones", kFqSalarioIndem);
     resultado("Salario Vacaciones", kFqSalarioVac);
-    info("Años de Servicio", Format(Redondea(p.AnosServ, 3), "0.###"));
+    info("Años de Servicio", Format(Redondea(p.AnosServ, 3), ""));
     entrada("Tope anual indemnización", kFqTopeAnual);
     entrada("Años indemnización", kFqAnosIndem);
     resultado("Indemnización años de servicio", kFqIndemAnosServ);
