@@ -10,6 +10,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/MailLink.h"
 #include "employees/EmpleadosFixture.h"
@@ -143,6 +145,10 @@ TEST_F(FrmFiniquitadosTest, ImprimeLaListaEnPdf) {
                           "22.222.222-2", "1.500.000"})
         EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
     EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    // Kept for review with the screenshots when a folder is named.
+    if (const char* dir = std::getenv("QSR_CAPTURAS"))
+        std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "FrmFiniquitados.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(RegistroTerminaciones, NombresDeLasVentanas) {
