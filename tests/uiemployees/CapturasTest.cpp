@@ -5,6 +5,7 @@
 //   QSR_CAPTURAS=/tmp/capturas QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
 //     ./qsr_test_uiemployees --gtest_filter='Capturas*'
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPixmap>
 #include <QTabWidget>
@@ -12,11 +13,17 @@
 #include <filesystem>
 
 #include "employees/EmpleadosFixture.h"
+#include "employees/FiniquitoFixture.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/employees/FrmCausalFin.h"
 #include "ui/employees/FrmCertificados.h"
 #include "ui/employees/FrmEmpleado.h"
+#include "ui/employees/FrmFiniquitados.h"
+#include "ui/employees/FrmFiniquito.h"
 #include "ui/employees/FrmListaEmpl.h"
+#include "ui/employees/FrmVacaProp.h"
 
 namespace qsr::test {
 namespace {
@@ -70,6 +77,46 @@ TEST_F(CapturasTest, VentanasDeEmpleados) {
     l.hide();
     FrmCertificados c;
     Guarda(c, std::filesystem::path(dir) / "FrmCertificados.png");
+}
+
+class CapturasFiniquitoTest : public FiniquitoTest {};
+
+// The proposal after a correction (bold, label shown), the causes grid, the
+// month's list and the vacation view.
+TEST_F(CapturasFiniquitoTest, VentanasDeTerminaciones) {
+    const char* dir = std::getenv("QSR_CAPTURAS");
+    if (!dir) GTEST_SKIP() << "QSR_CAPTURAS no indica una carpeta";
+    std::filesystem::create_directories(dir);
+    Causa(kCausalNecesidades, Dia(2021, 9, 1));
+    FrmFiniquito f(nullptr, idEmpl);
+    auto* ck = Ctl<QCheckBox>(f, "ck_Variable");
+    ck->click();
+    ck->click();
+    Pulsa(f, "bt_Calc");
+    const int32_t r = f.RowOfCode(kFqColac);
+    std::string t = "35000";
+    f.Grid_AfterEdit(r, FrmFiniquito::kColValor, t);
+    Ctl<FEd3Grid>(f, "Grid")->SetTextMatrix(r, FrmFiniquito::kColValor, t);
+    Guarda(f, std::filesystem::path(dir) / "FrmFiniquito.png");
+    f.hide();
+
+    // A second termination movement without a cause yet.
+    Exec("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES (" + Emp() + ", " + Id() +
+         ", 201812, 2, " + std::to_string(Dia(2018, 12, 31)) + ", " + std::to_string(Dia(2018, 12, 31)) + ")");
+    FrmCausalFin c(nullptr, kRetiro, idEmpl);
+    Guarda(c, std::filesystem::path(dir) / "FrmCausalFin.png");
+    c.hide();
+
+    Exec("UPDATE Resumen SET AnoMes=202405 WHERE AnoMes=202111");
+    Exec("UPDATE Empleados SET FTermino=" + std::to_string(Dia(2024, 5, 20)) + " WHERE idEmpl=" + Id());
+    FrmFiniquitados l;
+    Ctl<QCheckBox>(l, "Ck_Contrat")->setChecked(true);
+    Pulsa(l, "bt_Buscar");
+    Guarda(l, std::filesystem::path(dir) / "FrmFiniquitados.png");
+    l.hide();
+
+    FrmVacaProp v(nullptr, idEmpl, Dia(2021, 9, 15));
+    Guarda(v, std::filesystem::path(dir) / "FrmVacaProp.png");
 }
 
 }  // namespace

@@ -122,12 +122,15 @@ void FrmReporte::LlenaMeses() {
     CbFillMeses(cb_Mes, mes);
 }
 
-void FrmReporte::Abre() {
+void FrmReporte::Abre(bool buscar) {
     if (Grid) Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
     if (bt_Buscar) connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     if (bt_Prt) connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     if (Bt_CopyExcel) connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
-    bt_Buscar_Click();
+    if (buscar)
+        bt_Buscar_Click();
+    else
+        EnableResult(false);
 }
 
 void FrmReporte::EnableResult(bool actual) {

@@ -62,8 +62,9 @@ protected:
     void LlenaMeses();
 
     // ---- the frame's behaviour ----
-    // Builds the report as the window opens: the window's load ends here.
-    void Abre();
+    // Builds the report as the window opens (unless buscar is false: the
+    // window waits for "Buscar"): the window's load ends here.
+    void Abre(bool buscar = true);
     // Current (true): print and copy usable, search not; stale: the opposite.
     virtual void EnableResult(bool actual);
     bool Actual() const;

@@ -1,0 +1,99 @@
+// The termination worked by hand for the severance tests: an employee hired
+// on 1 March 2015 on an indefinite contract and terminated on 15 September
+// 2021, with August 2021 as the last complete month stored:
+//   base 800.000, fixed bonus 50.000 (a severance bonus type), meal 30.000,
+//   transport 20.000; minimum wage 337.000 and UF 30.000 in August 2021.
+//   Gratification: min(850.000 x 25 % = 212.500, 337.000 x 4,75 / 12 =
+//   133.395,83) = 133.396.  Salary for indemnities 800.000 + 50.000 +
+//   133.396 + 30.000 + 20.000 = 1.033.396, below 90 UF = 2.700.000.
+//   Service: 78 whole months and 14 days, (78 + 14/30) / 12 = 6,539 years,
+//   over six months into the seventh year: 7 years, 7 x 1.033.396 =
+//   7.233.772.  Without notice the cause 18 adds 1.033.396.
+//   Vacation: 15 x 6,538889 = 98,08 days earned, 95 taken before the system:
+//   3,08 owed, 3 working days laid from Thursday 16 September 2021 over the
+//   holiday of Friday 17 and the weekend to Tuesday 21: 6 calendar days plus
+//   0,08 = 6,08 days; 800.000 / 30 x 6,08 = 162.133.
+//   Employer's unemployment insurance stored June to September 2021: 3 x
+//   19.200 + 9.600 = 67.200 discounted.  To pay: 7.233.772 + 1.033.396 +
+//   162.133 - 67.200 = 8.362.101.
+// September is stored with a deduction for the days after the termination,
+// so it is no complete month; a month stored after the termination
+// (November 2021) must not serve as the data month either.  September's UF
+// (30.100) is not the cap's: that is August's.
+#pragma once
+
+#include <string>
+
+#include "employees/EmpleadosFixture.h"
+#include "employees/MovPersonal.h"
+
+namespace qsr::test {
+
+class FiniquitoTest : public EmpleadosTest {
+protected:
+    static constexpr int32_t kAgosto = 202108;
+    static constexpr int32_t kRetiro = 202109;
+
+    void SetUp() override {
+        EmpleadosTest::SetUp();
+        Exec("DELETE FROM UF WHERE AnoMes IN (202108, 202109)");
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202108, 30000, 52000, 337000, 251000)");
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202109, 30100, 52000, 337000, 251000)");
+        Exec("DELETE FROM Festivos WHERE Fecha=" + std::to_string(Dia(2021, 9, 17)));
+        Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2021, 9, 17)) + ")");
+
+        DatosEmpleado d = Juan();
+        d.FIngreso = Dia(2015, 3, 1);
+        d.FTermino = Dia(2021, 9, 15);
+        d.Activo = false;
+        d.VacaUsadas = 95;
+        idEmpl = Graba(d);
+        // The termination movement the employee window registers.
+        RegMovPersonal(Payroll(), idEmpl, kMovRetiro, d.FTermino, d.FTermino);
+        idMov = static_cast<int32_t>(Num("SELECT Max(idMovPersonal) as N FROM MovPersonal WHERE idEmpl=" +
+                                         std::to_string(idEmpl) + " And TipoMov=2"));
+        ASSERT_GT(idMov, 0);
+
+        for (int32_t m : {kAgosto, kRetiro}) {
+            Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS) VALUES (" + Emp() + ", " +
+                 std::to_string(m) + ", 0, 2)");
+            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" +
+                 std::to_string(idAfp) + ", " + std::to_string(m) + ", 0.0058, 0.0058, 0.0149)");
+            Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Colac, Moviliz, TSueldo,"
+                 " DiasMensuales, HorasSem, DiasSemana, idAFP) VALUES (" + Emp() + ", " + std::to_string(m) + ", " +
+                 Id() + ", 800000, 30000, 20000, 1, 30, 45, 5, " + std::to_string(idAfp) + ")");
+        }
+        for (int32_t m : {202106, 202107, kAgosto}) MesGuardado(m, 19200);
+        MesGuardado(kRetiro, 9600, 400000);
+        MesGuardado(202111, 0);
+        Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, Finiq, Fijo) VALUES (" + Emp() +
+             ", 'RESP', 'Responsabilidad', -1, -1)");
+        Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, Finiq, Fijo) VALUES (" + Emp() +
+             ", 'PROD', 'Producción', -1, 0)");
+        Bono("RESP", kAgosto, 50000);
+    }
+
+    std::string Id() const { return std::to_string(idEmpl); }
+
+    void MesGuardado(int32_t anoMes, double segCesEmpl, double valNoTrab = 0) {
+        Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, SueldoBase, Liquido, SegCesEmpl, ValNoTrab, Regimen,"
+             " ContrIndef) VALUES (" + Emp() + ", " + std::to_string(anoMes) + ", " + Id() + ", 800000, 700000, " +
+             std::to_string(segCesEmpl) + ", " + std::to_string(valNoTrab) + ", 0, 1)");
+    }
+    void Bono(const std::string& tipo, int32_t anoMes, double valor) {
+        Exec("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto, Valor) SELECT " + Emp() +
+             ", " + Id() + ", " + std::to_string(anoMes) + ", idTBono, 2, " + std::to_string(valor) + ", " +
+             std::to_string(valor) + " FROM TiposBono WHERE CodTBono='" + tipo + "'");
+    }
+    // The cause of the termination movement (notice date 0: none).
+    void Causa(int32_t codigo, int32_t aviso = 0, int32_t anoMes = kRetiro) {
+        Exec("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, FAvisoEscr, CodArtic, AnoMes) VALUES (" +
+             Emp() + ", " + Id() + ", " + std::to_string(idMov) + ", " + std::to_string(aviso) + ", " +
+             std::to_string(codigo) + ", " + std::to_string(anoMes) + ")");
+    }
+
+    int32_t idEmpl = 0;
+    int32_t idMov = 0;
+};
+
+}  // namespace qsr::test

@@ -1,0 +1,337 @@
+// The severance proposal computed without a window, on the termination
+// worked by hand in FiniquitoFixture.h: every figure of the fixture, the
+// causes that change it, the years indemnified, the stops with their
+// messages, the clerk's corrections, the 64-bit amounts and the save.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "common/Numbers.h"
+#include "employees/Finiquito.h"
+#include "employees/FiniquitoFixture.h"
+#include "payroll/Empleado.h"
+#include "payroll/RegLiquidacion.h"
+
+namespace qsr::test {
+namespace {
+
+class CalcFiniquitoTest : public FiniquitoTest {
+protected:
+    RegLiquidacion Empl() {
+        RegLiquidacion e;
+        e.idEmpl = idEmpl;
+        EXPECT_TRUE(LeeEmpleado(Payroll(), e));
+        return e;
+    }
+    ResultadoFiniquito Calcula(bool calcular = true, bool bVar = false, const PideCausalFn& pide = {}) {
+        Sink().Clear();
+        return CalcFiniquito(Payroll(), Empl(), calcular, bVar, pide);
+    }
+    bool Mostro(const std::string& texto) const {
+        for (const auto& m : Sink().shown)
+            if (m.text.find(texto) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(CalcFiniquitoTest, FiguresOfTheFixtureWorkedByHand) {
+    Causa(kCausalNecesidades);
+    const ResultadoFiniquito r = Calcula();
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    const PropFiniquito& p = r.prop;
+    EXPECT_EQ(p.AnoMesRetiro, kRetiro);
+    // The latest complete month up to the termination, not November.
+    EXPECT_EQ(p.UAnoMes, kAgosto);
+    EXPECT_TRUE(r.mesCompleto);
+    EXPECT_EQ(p.idMov, idMov);
+    EXPECT_EQ(p.SBase, 800000);
+    EXPECT_EQ(p.BFijos, 50000);
+    EXPECT_EQ(p.Colac, 30000);
+    EXPECT_EQ(p.Moviliz, 20000);
+    EXPECT_EQ(p.BVariab, 0);
+    EXPECT_EQ(p.Gratif, 133396);
+    EXPECT_EQ(p.SalarioVac, 800000);
+    EXPECT_EQ(p.SalarioIndem, 1033396);
+    EXPECT_EQ(p.TopeAnual, 2700000);
+    EXPECT_DOUBLE_EQ(Redondea(p.AnosServ, 3), 6.539);
+    EXPECT_EQ(p.AnosIndem, 7);
+    EXPECT_EQ(p.IndemAnosServ, 7233772);
+    EXPECT_EQ(p.IndAnos, 7233772);
+    EXPECT_TRUE(p.bAviso);
+    EXPECT_EQ(p.IndAviso, 1033396);
+    EXPECT_TRUE(r.vacaciones);
+    EXPECT_EQ(p.DiasAdeudados, 3);
+    EXPECT_EQ(p.TopeDiasVac, 0);
+    EXPECT_NEAR(p.DiasVacPagar, 6.08, 1e-5);
+    EXPECT_EQ(p.IndFeriado, 162133);
+    EXPECT_TRUE(p.bAFC);
+    EXPECT_EQ(p.AFC, -67200);
+    EXPECT_EQ(p.RetAlimentos, 0);
+    EXPECT_EQ(p.Finiquito, 8362101);
+    EXPECT_EQ(p.Descrip, "Necesidades de la empresa, establecimiento o servicio.");
+    EXPECT_EQ(p.AnoMes, kRetiro);
+    EXPECT_FALSE(r.conRetAlimentos);
+}
+
+// What each cause changes: the notice indemnity only for 18 without 30
+// days' notice, the discount for 18 and 19, nothing of the indemnities and
+// no discount row at or below 7, a discount row of 0 for other causes.
+TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
+    struct Caso {
+        int32_t codigo;
+        int32_t aviso;
+        bool bAviso;
+        int64_t indAviso;
+        int32_t anosIndem;
+        bool bAFC;
+        int64_t afc;
+        int64_t finiquito;
+    };
+    const int32_t avisoA30 = Dia(2021, 8, 16);
+    const int32_t avisoA29 = Dia(2021, 8, 17);
+    const Caso casos[] = {
+        {kCausalNecesidades, 0, true, 1033396, 7, true, -67200, 8362101},
+        {kCausalNecesidades, avisoA29, true, 1033396, 7, true, -67200, 8362101},
+        {kCausalNecesidades, avisoA30, false, 0, 7, true, -67200, 7233772 + 162133 - 67200},
+        {kCausalDesahucio, 0, false, 0, 7, true, -67200, 7233772 + 162133 - 67200},
+        {4, 0, false, 0, 0, false, 0, 162133},   // resignation, Art. 159 No. 2
+        {24, 0, false, 0, 0, true, 0, 162133},   // Art. 160: the discount row shows 0
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.codigo) + " aviso " + std::to_string(c.aviso));
+        Exec("DELETE FROM CausaFiniq");
+        Causa(c.codigo, c.aviso);
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_EQ(r.prop.bAviso, c.bAviso);
+        EXPECT_EQ(r.prop.IndAviso, c.indAviso);
+        EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
+        EXPECT_EQ(r.prop.bAFC, c.bAFC);
+        EXPECT_EQ(r.prop.AFC, c.afc);
+        EXPECT_EQ(r.prop.Finiquito, c.finiquito);
+    }
+}
+
+// Years indemnified (Art. 163): at most 11, a fraction only when over six
+// months; the first-year rule of cause 18 whatever the contract.
+TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
+    struct Caso {
+        int32_t ingreso;
+        int32_t indefinido;
+        int32_t codigo;
+        double anosServ;
+        int32_t anosIndem;
+    };
+    const Caso casos[] = {
+        {Dia(2018, 3, 15), 1, kCausalNecesidades, 3.5, 3},
+        {Dia(2018, 3, 14), 1, kCausalNecesidades, 3.5 + 1.0 / 360, 4},
+        {Dia(2019, 3, 15), 1, kCausalDesahucio, 2.5, 2},
+        {Dia(2009, 5, 28), 1, kCausalNecesidades, 12.3, 11},
+        {Dia(2011, 2, 9), 1, kCausalDesahucio, 10.6, 11},
+        {Dia(2021, 3, 15), 0, kCausalNecesidades, 0.5, 1},
+        {Dia(2019, 3, 15), 0, kCausalDesahucio, 2.5, 0},
+        {Dia(2021, 9, 4), 1, kCausalNecesidades, 11.0 / 360, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.anosServ));
+        Exec("DELETE FROM CausaFiniq");
+        Causa(c.codigo);
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
+             ", Indefinido=" + std::to_string(c.indefinido) + " WHERE idEmpl=" + Id());
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
+        EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
+    }
+    // The last one has 11 days: told, and computed from September's data.
+    EXPECT_TRUE(Mostro("El trabajador leva menos de un mes en la empresa (11 días)")) << Sink().Last();
+}
+
+TEST_F(CalcFiniquitoTest, StopsWithItsMessage) {
+    Causa(kCausalNecesidades);
+    // Load mode before anything was stored.
+    ResultadoFiniquito r = Calcula(false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Sink().Last(), "No se encontró el cálculo de finiquito, recuerde que debe guardarlo después de calcular "
+                             "o hacer modificaciones.");
+
+    // Without the UF of the month before the termination there is no cap:
+    // nothing is proposed (it would have been a cap of -90 pesos).
+    Exec("UPDATE Empleados SET FTermino=" + std::to_string(Dia(2021, 10, 5)) + " WHERE idEmpl=" + Id());
+    Exec("DELETE FROM UF WHERE AnoMes=202109");
+    r = Calcula();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.ocultaMod);
+    EXPECT_EQ(Sink().Last(), "Falta el valor de la UF de Septiembre 2021, necesario para el tope de las "
+                             "indemnizaciones (90 UF).\r\nIngréselo y vuelva a calcular.");
+
+    // No termination date.
+    Exec("UPDATE Empleados SET FTermino=0 WHERE idEmpl=" + Id());
+    r = Calcula();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Sink().Last(), "Este trabajador no está finiquitado.");
+}
+
+TEST_F(CalcFiniquitoTest, MissingCauseIsAskedForAndEntered) {
+    int llamadas = 0;
+    const PideCausalFn pide = [&](int32_t anoMes, int32_t empl) {
+        ++llamadas;
+        EXPECT_EQ(anoMes, kRetiro);
+        EXPECT_EQ(empl, idEmpl);
+        Causa(kCausalDesahucio);
+        return int32_t(1);
+    };
+    Sink().answers = {vbNo};
+    ResultadoFiniquito r = CalcFiniquito(Payroll(), Empl(), true, false, pide);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(Sink().Last(), "Falta indicar la causal de término de contrato.\r\n¿Desea ingresarla?");
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    r = CalcFiniquito(Payroll(), Empl(), true, false, pide);
+    EXPECT_EQ(llamadas, 1);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.prop.CodArtic, kCausalDesahucio);
+    EXPECT_EQ(r.prop.IndAviso, 0);
+}
+
+TEST_F(CalcFiniquitoTest, VariableBonusesAndWeeklyRest) {
+    Causa(kCausalNecesidades);
+    Exec("UPDATE Resumen SET ValSemCorr=30000 WHERE AnoMes IN (202108, 202109)");
+    // Fixed mode: no variable bonus in September.
+    Bono("PROD", 202107, 90000);
+    ResultadoFiniquito r = Calcula(true, false);
+    EXPECT_EQ(r.prop.BVariab, 0);
+    EXPECT_EQ(r.prop.SemCorr, 0);
+
+    // Variable mode without variable bonuses in July to September? July has
+    // one: averaged over July alone (the months from the first to the last
+    // that has one), and the weekly rest over those months too.
+    r = Calcula(true, true);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(r.prop.nMeses, 1);
+    EXPECT_EQ(r.prop.BVariab, 90000);
+    EXPECT_EQ(r.prop.SemCorr, 60000);
+    EXPECT_EQ(r.prop.SalarioVac, 800000 + 90000 + 60000);
+
+    // A variable bonus in September: fixed mode tells it and still counts it.
+    Bono("PROD", kRetiro, 45000);
+    r = Calcula(true, false);
+    EXPECT_EQ(Sink().Last(), "Hay 1 bonos variables.");
+    EXPECT_EQ(r.prop.BVariab, 45000);
+    EXPECT_EQ(r.prop.SalarioIndem, 1033396 + 45000);
+
+    // Variable mode without any: told, the weekly rest over 3 months.
+    Exec("DELETE FROM BonosAdm WHERE idTBono IN (SELECT idTBono FROM TiposBono WHERE CodTBono='PROD')");
+    r = Calcula(true, true);
+    EXPECT_EQ(Sink().Last(), "No hay bonos variables.");
+    EXPECT_EQ(r.prop.nMeses, 3);
+    EXPECT_EQ(r.prop.SemCorr, 20000);
+}
+
+// The clerk's corrections of the input rows.
+TEST(AsignaEntradaTest, LimitsSignsAndRounding) {
+    test::Sink().Clear();
+    PropFiniquito p;
+    p.AnosServ = 5.3;
+    p.DiasAdeudados = 10;
+    struct Caso {
+        int16_t codigo;
+        const char* texto;
+        const char* muestra;
+        double valor;
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {kFqSBase, "812345", "812.345", 812345, false},
+        {kFqAnosIndem, "45", "40", 40, true},
+        {kFqAnosIndem, "9", "9", 9, true},
+        {kFqAnosIndem, "5", "5", 5, false},
+        {kFqDiasVacPagar, "500", "400,00", 400, true},
+        {kFqDiasVacPagar, "20,5", "20,50", 20.5, true},
+        {kFqDiasVacPagar, "12,25", "12,25", 12.25, false},
+        {kFqAFC, "12000", "-12.000", -12000, false},
+        {kFqAFC, "-12000", "-12.000", -12000, false},
+        {kFqRetAlimentos, "150000", "-150.000", -150000, false},
+        {kFqRetAlimentos, "", "", 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.codigo) + " " + c.texto);
+        test::Sink().Clear();
+        EXPECT_EQ(AsignaEntrada(p, c.codigo, c.texto), c.muestra);
+        EXPECT_DOUBLE_EQ(ValorCodigo(p, c.codigo), c.valor);
+        EXPECT_EQ(!test::Sink().shown.empty(), c.aviso);
+    }
+}
+
+TEST(RecalcFiniquitoTest, CapAndSixtyFourBitAmounts) {
+    test::Sink().Clear();
+    PropFiniquito p;
+    p.SBase = 3000000;
+    p.TopeAnual = 2700000;
+    p.AnosIndem = 7;
+    p.bAviso = true;
+    p.DiasVacPagar = 3;
+    RecalcFiniquito(p);
+    // Above 90 UF both indemnities take the cap; vacation stays on the salary.
+    EXPECT_EQ(p.IndemAnosServ, 7 * 2700000);
+    EXPECT_EQ(p.IndAviso, 2700000);
+    EXPECT_EQ(p.IndFeriado, 300000);
+
+    // Amounts past 32 bits are kept whole.
+    p.SBase = 3000000000;
+    p.TopeAnual = 3000000000;
+    p.AnosIndem = 11;
+    p.DiasVacPagar = 0;
+    RecalcFiniquito(p);
+    EXPECT_EQ(p.IndemAnosServ, int64_t{33000000000});
+    EXPECT_EQ(p.Finiquito, int64_t{36000000000});
+    EXPECT_GT(p.Finiquito, int64_t{std::numeric_limits<int32_t>::max()});
+
+    // A day's value too large to price is told and paid as 0.
+    p.DiasVacPagar = 400;
+    RecalcFiniquito(p);
+    EXPECT_EQ(p.IndFeriado, 0);
+    EXPECT_EQ(test::Sink().Last(), "Valor inválidos");
+}
+
+TEST_F(CalcFiniquitoTest, SaveAndLoadPutTheClerksInputsBack) {
+    Causa(kCausalNecesidades);
+    ResultadoFiniquito r = Calcula();
+    ASSERT_TRUE(r.ok);
+    PropFiniquito p = r.prop;
+    AsignaEntrada(p, kFqSBase, "900000");
+    RecalcFiniquito(p);
+    std::array<std::optional<double>, kFqUltimaEntrada + 1> entradas{};
+    entradas[kFqSBase] = 900000;
+    ASSERT_TRUE(GrabaFiniquito(Payroll(), DbSession.Db, idEmpl, p, entradas, true));
+    const std::string fila = " FROM CausaFiniq WHERE idEmpl=" + Id();
+    EXPECT_EQ(Num("SELECT SBase as N" + fila), 900000);
+    EXPECT_EQ(Num("SELECT count(*) as N" + fila + " And BFijos IS NULL And TopeAnual IS NULL And DiasVacPagar IS NULL"),
+              1);
+    EXPECT_EQ(Num("SELECT Modif as N" + fila), 1);
+    EXPECT_EQ(Num("SELECT FCalc as N" + fila), Dia(2024, 5, 15));
+    EXPECT_EQ(Num("SELECT UAnoMes as N" + fila), kAgosto);
+    EXPECT_EQ(Num("SELECT Finiquito as N" + fila), static_cast<double>(p.Finiquito));
+    EXPECT_EQ(Num("SELECT AFC as N" + fila), -67200);
+
+    r = Calcula(false);
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    EXPECT_TRUE(r.modif);
+    EXPECT_TRUE(r.guardado[kFqSBase]);
+    EXPECT_FALSE(r.guardado[kFqBFijos]);
+    EXPECT_EQ(r.prop.SBase, 900000);
+    EXPECT_EQ(r.calculada.SBase, 800000);
+    EXPECT_EQ(r.prop.Finiquito, p.Finiquito);
+
+    // A cause row gone: nothing stored, and told.
+    Exec("DELETE FROM CausaFiniq");
+    Sink().Clear();
+    EXPECT_FALSE(GrabaFiniquito(Payroll(), DbSession.Db, idEmpl, p, entradas, true));
+    EXPECT_NE(Sink().Last().find("la propuesta no se guardó"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qsr::test
