@@ -115,7 +115,8 @@ bool ReliqAfterEdit(const PayrollContext& ctx, GridModel& grid, int32_t row, int
 
 // A month typed in "Desde" or "Hasta": a number up to 12 is that month of
 // anoSel (0 and below count back into the years before); any other text a
-// month and year ("03/2024", "marzo 2024").  0 for a text that is no month.
+// month and year ("03/2024", "3-2024").  A text that is no month reads as
+// December 1899, before every month.
 int32_t LeeMesReliq(const std::string& texto, int32_t anoSel);
 // A month as the messages write it: "03/2024".
 std::string MesBarraAno(int32_t anoMes);
