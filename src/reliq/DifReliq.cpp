@@ -137,10 +137,10 @@ void SetUpGridsDifReliq(GridModel& detalle, GridModel& totales, GridModel& resum
     }
     GridAlign(detalle, false);
 
-    GridCopyLayout(detalle, totales, false);
+    // The totals stand under their columns, aligned as they are.
+    GridCopyLayout(detalle, totales, true);
     totales.SetRows(1);
     totales.SetFixedRows(1);
-    GridAlign(totales, false);
 
     resumen.SetCols(4);
     if (resumen.Rows() < 2) resumen.SetRows(2);

@@ -166,6 +166,8 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
             const int32_t r = grid.Rows();
             grid.SetRows(r + 1);
             grid.SetTextMatrix(r, kDrMes, FmtAnoMes(mes, 0));
+            // The month column is fixed, whose cells take the headings' centring.
+            GridFmtCells(grid, r, "AL", kAlignRightCenter, kDrMes, kDrMes);
             grid.SetTextMatrix(r, kDrBaseOrig, Pesos(viejo.BImponImpUnic));
             grid.SetTextMatrix(r, kDrBaseNueva, Pesos(nuevo.BImponImpUnic));
             grid.SetTextMatrix(r, kDrDifImpto, Pesos(static_cast<double>(nuevo.Impto) - viejo.Impto));
