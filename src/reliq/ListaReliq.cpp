@@ -436,7 +436,9 @@ void MarcaTodasReliq(GridModel& grid, const GridPicturePtr& marca) {
 
 std::vector<std::string> TotalesReliq(const GridModel& grid) {
     std::vector<std::string> t(static_cast<size_t>(kColsReliq));
-    t[0] = "Totales";
+    // In the name column: the mark column is too narrow for the word, and
+    // the grid printer cuts a text to its column.
+    t[kRqEmpleado] = "Totales";
     for (int32_t c = kRqDifImpto; c <= kRqDifSegCesEmpr; ++c) {
         double suma = 0;
         for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r) suma += ValDbl(Celda(grid, r, c));

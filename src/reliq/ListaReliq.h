@@ -164,8 +164,8 @@ bool FilaMarcada(const GridModel& grid, int32_t row);
 // every mark is removed; otherwise every calculated row is marked, up to
 // the first row without an employee.
 void MarcaTodasReliq(GridModel& grid, const GridPicturePtr& marca);
-// The totals line of the printed list: "Totales" and the sums of the
-// difference columns (every row, deleted ones too).
+// The totals line of the printed list: "Totales" under the names and the
+// sums of the difference columns (every row, deleted ones too).
 std::vector<std::string> TotalesReliq(const GridModel& grid);
 
 }  // namespace qsr

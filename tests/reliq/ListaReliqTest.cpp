@@ -333,7 +333,7 @@ TEST_F(ListaReliqTest, MarcasYTotales) {
     BorraFilaReliq(grid, 3);
     const std::vector<std::string> t = TotalesReliq(grid);
     ASSERT_EQ(t.size(), size_t(kColsReliq));
-    EXPECT_EQ(t[0], "Totales");
+    EXPECT_EQ(t[kRqEmpleado], "Totales");
     EXPECT_EQ(t[kRqDifImpto], "1.500");
     EXPECT_EQ(t[kRqDifSis], "500");
     EXPECT_EQ(t[kRqDifAfp], "0");

@@ -120,20 +120,20 @@ FrmReliq::FrmReliq(QWidget* parent, const Datos& datos, bool findCierre, bool bP
 
     Fr_Monto = new QGroupBox(QStringLiteral("Monto a reliquidar"), this);
     Fr_Monto->setObjectName(QStringLiteral("Fr_Monto"));
-    Ubica(Fr_Monto, 5640, 540, 6960, 780);
+    Ubica(Fr_Monto, 5640, 540, 7080, 780);
     etiqueta("Pesos:", 120, 330, 540, Fr_Monto);
     Tx_Monto = caja(Fr_Monto, "Tx_Monto", 660, 270, 1200);
     etiqueta("Tipo:", 1980, 330, 420, Fr_Monto);
     cb_Tipo = combo(Fr_Monto, "cb_Tipo", 2400, 270, 1320);
-    etiqueta("$/UTM", 3840, 330, 480, Fr_Monto);
-    tx_UTM = caja(Fr_Monto, "tx_UTM", 4320, 270, 900);
+    etiqueta("$/UTM", 3840, 330, 540, Fr_Monto);
+    tx_UTM = caja(Fr_Monto, "tx_UTM", 4440, 270, 900);
     TxtLock(tx_UTM, true);
-    etiqueta("UTMs:", 5340, 330, 480, Fr_Monto);
-    Tx_MontoUTM = caja(Fr_Monto, "Tx_MontoUTM", 5820, 270, 1020);
+    etiqueta("UTMs:", 5460, 330, 540, Fr_Monto);
+    Tx_MontoUTM = caja(Fr_Monto, "Tx_MontoUTM", 6000, 270, 960);
     Tx_MontoUTM->setToolTip(QStringLiteral("Monto en UTMs"));
     TxtLock(Tx_MontoUTM, true);
 
-    Bt_Reliq = boton("Bt_Reliq", "Reliquidar", 12720, 660, 1200);
+    Bt_Reliq = boton("Bt_Reliq", "Reliquidar", 12840, 780, 1200);
     bt_Ok = boton("bt_Ok", "Aceptar", 13920, 120, 1200);
     bt_Cancel = boton("bt_Cancel", "Cancelar", 13920, 540, 1200);
     bt_Prt = boton("bt_Prt", "&Imprimir", 7200, 120, 1200);
@@ -155,6 +155,8 @@ FrmReliq::FrmReliq(QWidget* parent, const Datos& datos, bool findCierre, bool bP
     Grid->SetHeight(5400);
     GridTot = new FlexGrid(this);
     GridTot->setObjectName(QStringLiteral("GridTot"));
+    // The totals follow the detail's scrolling.
+    GridTot->SetScrollBars(0);
 
     new HookMonto(Tx_Monto);
     SetKeyFilter(Tx_Monto, KeyEnteroSigno);

@@ -2,7 +2,7 @@
 #include "ui/reliq/FrmRepDifReliq.h"
 
 #include <QComboBox>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -56,11 +56,13 @@ FrmRepDifReliq::FrmRepDifReliq(QWidget* parent) : FrmReporte(parent, "FrmRepDifR
     SSTab1->addTab(resumen, QStringLiteral("Resumen"));
     Grid = Grilla(detalle, "Grid", 60, 60, 13560, 5880);
     GridTot = Grilla(detalle, "GridTot", 60, 5970, 13560, 300);
+    // The totals follow the detail's scrolling.
+    GridTot->SetScrollBars(0);
     GridR = Grilla(resumen, "GridR", 60, 60, 6300, 6200);
-    tx_Info = new QLineEdit(resumen);
+    tx_Info = new QPlainTextEdit(resumen);
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setReadOnly(true);
-    Ubica(tx_Info, 6480, 60, 7080, 315);
+    Ubica(tx_Info, 6480, 60, 5400, 900);
     tx_Info->hide();
 
     LlenaMeses();
@@ -87,8 +89,7 @@ void FrmRepDifReliq::Cargar() {
         LoadDifReliq(Payroll(), DbSession.Db, anoMes, CbGetData(Cb_CCosto, -1), *Grid, *GridTot, *GridR);
     // Once shown, the note stays until the window closes.
     if (r.sinAfp && tx_Info->isHidden()) {
-        tx_Info->setText(QString::fromUtf8(kNotaSinAfp));
-        tx_Info->setCursorPosition(0);
+        tx_Info->setPlainText(QString::fromUtf8(kNotaSinAfp));
         tx_Info->show();
     }
 }

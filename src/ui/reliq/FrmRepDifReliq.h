@@ -8,7 +8,7 @@
 
 #include "ui/reports/FrmReporte.h"
 
-class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
@@ -34,7 +34,7 @@ private:
     QTabWidget* SSTab1;
     FlexGrid* GridTot;
     FlexGrid* GridR;
-    QLineEdit* tx_Info;
+    QPlainTextEdit* tx_Info;
 };
 
 }  // namespace qsr
