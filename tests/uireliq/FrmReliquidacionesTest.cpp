@@ -260,6 +260,29 @@ TEST_F(FrmReliquidacionesTest, ModificacionMasivaParaLosEmpleadosDeLaLista) {
     EXPECT_FALSE(HayResumen(kAraya, kAbril));
 }
 
+TEST_F(FrmReliquidacionesTest, EliminarPreguntaYSeGuardaAlAceptar) {
+    const int32_t id = Reliq(kBravo, kAbril, kFebrero, kMarzo, 100000);
+    F f;
+    G(f)->SetRow(2);
+    Sink().answers = {vbNo};
+    Pulsa(f, "bt_Del");
+    EXPECT_EQ(Sink().Last(), "¿ Esta seguro de eliminar esta reliquidación ?");
+    EXPECT_EQ(G(f)->TextMatrix(2, kRqEstado), "");
+    EXPECT_TRUE(Activo(f, "cb_Mes"));
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Del");
+    EXPECT_EQ(G(f)->TextMatrix(2, kRqEstado), "D");
+    EXPECT_EQ(G(f)->RowHeight(2), 0);
+    EXPECT_FALSE(Activo(f, "cb_Mes"));
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Reliquidacion WHERE IdReliq=" + std::to_string(id)), 0);
+    EXPECT_FALSE(HayResumen(kBravo, kAbril));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("Bravo Lagos, Bruno para Abril 2024"), std::string::npos);
+}
+
 TEST_F(FrmReliquidacionesTest, CopiaSinCortarColumnas) {
     Reliq(kAraya, kAbril, kFebrero, kMarzo, 200000, "Bono' || char(9) || 'de' || char(13) || char(10) || 'marzo");
     F f;
@@ -288,6 +311,18 @@ TEST_F(FrmReliquidacionesTest, MenuYFoto) {
     RegistraVentanasReliquidaciones();
     EXPECT_TRUE(HayVentana("FrmReliquidaciones"));
     EXPECT_TRUE(HayVentana("FrmRepDifReliq"));
+    // The menu entries' destinations open the windows.
+    for (const char* destino : {"FrmReliquidaciones", "FrmRepDifReliq"}) {
+        std::string abierta;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            abierta = Utf8(w->windowTitle());
+            w->close();
+        });
+        EXPECT_EQ(AbreVentana(destino, nullptr, "menu"), 2) << destino;
+        EXPECT_FALSE(abierta.empty()) << destino;
+    }
     Reliq(kAraya, kAbril, kFebrero, kMarzo, 200000);
     Reliq(kBravo, kAbril, kEnero, kMarzo, 90000, "Bono de producción", 4);
     F f;
