@@ -20,6 +20,7 @@ enum class Cambio : int32_t {
     OpcionesEmpresa,   // the company options
     Empleados,         // employee rows
     Usuarios,          // users and their privileges
+    Reliquidaciones,   // re-liquidation rows, and the payment month's results their save cleared
 };
 
 using OyenteCambio = std::function<void(Cambio)>;

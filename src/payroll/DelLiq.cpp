@@ -29,9 +29,10 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 }  // namespace
 
-void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes,
-                const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep) {
+ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
+                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep) {
     const DbParams clave{DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
+    ResultadoDelLiq r;
 
     // The three facts in one reading: snapshot, result, covering re-liquidation.
     bool hayHist, hayResumen, hayReliq;
@@ -44,16 +45,23 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
         hayResumen = q.Flag("R");
         hayReliq = q.Flag("Q");
     }
-    if (!hayHist && !hayResumen && !hayReliq) return;
+    if (!hayHist && !hayResumen && !hayReliq) return r;
 
-    const bool borroResumen = hayResumen && Borra("Resumen", clave) > 0;
+    bool borroResumen = false;
+    if (hayResumen) {
+        const int32_t n = Borra("Resumen", clave);
+        r.ok = n >= 0;
+        borroResumen = n > 0;
+    }
     bool borroReliq = false;
     if (hayReliq) {
-        borroReliq = Borra("DetReliq", clave) > 0;
+        const int32_t n = Borra("DetReliq", clave);
+        borroReliq = n > 0;
         // The re-liquidation's totals were worked out on the old data of this
         // month: an empty Caja difference makes it uncalculated, so the next
         // calculation of its payment month computes it again.
-        ExecSql(DbSession.Db, "UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre, clave, true);
+        const int32_t m = ExecSql(DbSession.Db, "UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre, clave, true);
+        r.ok = r.ok && n >= 0 && m >= 0;
     }
 
     WriteLog("5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
@@ -61,7 +69,7 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
              std::to_string(idEmpl) + "), inReliq:" + TrueFalse(hayReliq) + ", inResum:" + TrueFalse(hayResumen));
 
     // The notice speaks of what was deleted, so it needs a deletion.
-    if (!bMsg || !(borroResumen || borroReliq)) return;
+    if (!(borroResumen || borroReliq)) return r;
     std::string aviso = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones";
     if (borroReliq) aviso += " y las Reliquidaciones";
     aviso += ", la información de " + nombre + " para " + FmtAnoMes(anoMes, 2) + ".";
@@ -70,12 +78,15 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
         if (hayReliq) aviso += " a calcular las Reliquidaciones y";
         aviso += " a emitir la Liquidación.";
     }
+    r.aviso = aviso;
+    if (!bMsg) return r;
     if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?";
-        if (!Confirma(aviso, false, TipoAviso::Advertencia)) Borra("EmplHist", clave);
+        if (!Confirma(aviso, false, TipoAviso::Advertencia) && Borra("EmplHist", clave) < 0) r.ok = false;
     } else {
         Informa({TipoAviso::Advertencia, aviso});
     }
+    return r;
 }
 
 bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen, bool& desdeResumen) {

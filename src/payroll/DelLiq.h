@@ -28,8 +28,17 @@ struct RegLiquidacion;
 //             with; any answer but Yes deletes the snapshot.
 // A failed deletion is reported by the database layer and the others still
 // run.  A query that cannot be read raises QsrError.
-void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes,
-                const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep);
+//
+// The result says whether every statement ran and what the notice says (it
+// is filled also when bMsg is off), so that a save that runs it inside its
+// own transaction can roll back on a failure and tell the user only once
+// the deletion is stored.
+struct ResultadoDelLiq {
+    bool ok = true;
+    std::string aviso;  // empty when nothing was deleted
+};
+ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
+                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep);
 
 // Fills the record (its idEmpl and AnoMes set by the caller) for a payslip
 // window: a month before the working month that has a stored result is
