@@ -99,6 +99,7 @@ void FrmConfigEmpr::Construye() {
     La_Logo = Etiqueta(encab, "", "La_Logo");
     ge->addWidget(bt_Logo, 0, 1);
     ge->addWidget(La_Logo, 1, 1);
+    ge->setColumnStretch(2, 1);
     vf->addWidget(encab);
 
     auto* fmt = new QGroupBox(QString::fromUtf8("Formato de Impresión y Cálculo de Liquidación "), formato);
@@ -171,6 +172,7 @@ void FrmConfigEmpr::Construye() {
     go->addWidget(Etiqueta(otros, "Y:"), 2, 4);
     go->addWidget(tx_FirmPos[2], 2, 5);
     go->addWidget(Box("ck_CtaBanco"), 3, 0, 1, 6);
+    go->setColumnStretch(6, 1);
 
     auto* botones = new QHBoxLayout();
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
