@@ -5,7 +5,7 @@
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/SqlBuilders.h"
+#include "payroll/DelLiq.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
 
@@ -132,8 +132,8 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
            !MismaTasa(guardada.factorZona, fila.factorZona) || guardada.topeZona != fila.topeZona;
 }
 
-bool GrabaAnoMesEmpr(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const FilaAnoMesEmpr& fila,
-                     bool borraResultados) {
+bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
+                     const FilaAnoMesEmpr& fila, bool borraResultados) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     try {
@@ -149,8 +149,19 @@ bool GrabaAnoMesEmpr(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const F
                  DbValue(fila.factorZona), DbValue(fila.topeZona), DbValue(fila.asigFamPorTramo ? 1 : 0),
                  DbValue(fila.idZona), DbValue(fila.idCiaCovid),
                  fila.primaCovid ? DbValue(*fila.primaCovid) : DbValue(), empresa, mes});
-        if (borraResultados)
-            Ejecuta(db, DeleteJoinSql(SessionDialect(db), "Resumen", " WHERE idEmpresa=? AND AnoMes=?"), {empresa, mes});
+        if (borraResultados) {
+            std::vector<int32_t> empleados;
+            for (Consulta q("SELECT idEmpl FROM Resumen WHERE idEmpresa=? AND AnoMes=?", {empresa, mes}); !q.Eof();
+                 q.MoveNext())
+                empleados.push_back(q.Lng("idEmpl"));
+            for (const int32_t e : empleados)
+                DelLiqEmpl(ctx, "Parámetros mensuales", idEmpresa, e, anoMes, std::string(), false, false, false);
+            // Whatever a failed removal left behind stops the save.
+            if (LeeNumero("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=" + std::to_string(idEmpresa) +
+                              " AND AnoMes=" + std::to_string(anoMes),
+                          "N") > 0)
+                throw QsrError(kErrInternal, "Resumen");
+        }
         t.Commit();
         return true;
     } catch (const std::exception&) {

@@ -16,6 +16,8 @@
 
 namespace qsr {
 
+struct PayrollContext;
+
 // The row as the window edits it; rates as fractions (0.0093 = 0,93 %).
 struct FilaAnoMesEmpr {
     int32_t idAnoMesEmp = 0;  // 0: the company has no row for the month
@@ -87,10 +89,11 @@ inline constexpr const char* kPreguntaResultadosMes =
 bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& fila);
 
 // Writes the company's row of the month (made first when missing) and, with
-// borraResultados, deletes the company's stored results of that month, all
-// in one transaction.  False when something failed (the database layer has
-// said why): nothing was written.
-bool GrabaAnoMesEmpr(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const FilaAnoMesEmpr& fila,
-                     bool borraResultados);
+// borraResultados, removes the company's stored results of that month (each
+// through DelLiqEmpl, so re-liquidations covering the month are computed
+// again), all in one transaction.  False when something failed (the
+// database layer has said why): nothing was written.
+bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
+                     const FilaAnoMesEmpr& fila, bool borraResultados);
 
 }  // namespace qsr

@@ -152,7 +152,7 @@ TEST_F(ParametrosMesTest, GrabaYBorraSoloLosResultadosDeEseMes) {
     f.rangoSis = 2;
     f.txBono = "Navidad";
     f.primaCovid = 0.42;
-    ASSERT_TRUE(GrabaAnoMesEmpr(DbSession.Db, id_, 202203, f, false));
+    ASSERT_TRUE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, id_, 202203, f, false));
     const FilaAnoMesEmpr l = LeeAnoMesEmpr(id_, 202203);
     ASSERT_NE(l.idAnoMesEmp, 0);
     EXPECT_FLOAT_EQ(static_cast<float>(l.porcSeguro), 0.0095f);
@@ -161,7 +161,7 @@ TEST_F(ParametrosMesTest, GrabaYBorraSoloLosResultadosDeEseMes) {
     ASSERT_TRUE(l.primaCovid.has_value());
     EXPECT_FLOAT_EQ(static_cast<float>(*l.primaCovid), 0.42f);
 
-    ASSERT_TRUE(GrabaAnoMesEmpr(DbSession.Db, id_, 202202, f, true));
+    ASSERT_TRUE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, id_, 202202, f, true));
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202202"), 0);
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202201"), 1);
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + std::to_string(otra) + " AND AnoMes=202202"), 1);
@@ -171,7 +171,7 @@ TEST_F(ParametrosMesTest, GrabaYBorraSoloLosResultadosDeEseMes) {
     Resumen(id_, 1, 202202);
     Exec("CREATE TEMP TRIGGER NoMes BEFORE UPDATE ON AnoMesEmpr BEGIN SELECT RAISE(ABORT, 'no'); END");
     f.porcSeguro = 0.02;
-    EXPECT_FALSE(GrabaAnoMesEmpr(DbSession.Db, id_, 202202, f, true));
+    EXPECT_FALSE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, id_, 202202, f, true));
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202202"), 1);
 }
 

@@ -474,7 +474,7 @@ bool FrmEmpresaMes::SaveAll() {
     if (borra && !Confirma(kPreguntaResultadosMes, true)) return false;
     if (!Muestra(ChequeaCovidMes(d))) return false;
     Muestra(AvisosGrabaMes(EmpresaActual.idEmpresa, d, idCajaCargada_));
-    if (!GrabaAnoMesEmpr(DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra)) {
+    if (!GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra)) {
         Informa({TipoAviso::Advertencia, "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio."});
         return false;
     }
