@@ -1,7 +1,8 @@
 // The open company's options: one Param row per option, keyed by the
 // company's id and the option's key, read into EmpConfig each time a company
 // is opened.  A missing row is created with its default on the spot, so
-// after the first load every company has the full set.
+// after the first load every company has the full set.  The rows, their
+// stored forms and defaults are listed once, in TablaOpciones.h.
 #pragma once
 
 #include <cstdint>
@@ -70,5 +71,10 @@ inline constexpr const char* kPieLiqDefault = "Recibí conforme, la cantidad de 
 bool LoadEmpConfig(Sesion& sesion);
 // The same for the program's session.
 bool LoadEmpConfig();
+
+// The family-allowance warning is kept per computer, in the program's INI
+// under the company's RUT number, not in the database ("1" when missing).
+bool LeeMsgAsigFam(int32_t rut);
+void GrabaMsgAsigFam(int32_t rut, bool activo);
 
 }  // namespace qsr

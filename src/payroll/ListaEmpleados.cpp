@@ -46,11 +46,6 @@ std::string ParteCodigo(int16_t dia, const std::string& t, bool bTrim) {
     return SqlIIf(dia, "Coalesce(" + t + ".Codigo, ' ') = ' '", "' '", SqlConcat(dia, "' ('", codigo, "')'"));
 }
 
-std::string FiltroRolPrivado(const PayrollContext& ctx, bool bOcultarRolPrivado) {
-    if (!bOcultarRolPrivado || ctx.usuario.RolPrivado) return "";
-    return " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
-}
-
 // A truth column the way the original's Yes/No columns read: never NULL.
 const char* const kEnLibro = " AND (Empleados.NoLibroRemu=0 OR Empleados.NoLibroRemu IS NULL)";
 
@@ -60,6 +55,11 @@ std::string CampoEmpleado(const PayrollContext& ctx, const std::string& campo, i
 }
 
 }  // namespace
+
+std::string FiltroRolPrivado(const PayrollContext& ctx, bool bOcultarRolPrivado) {
+    if (!bOcultarRolPrivado || ctx.usuario.RolPrivado) return "";
+    return " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
+}
 
 std::string SqlNombreEmpl(bool bAsNombre, const std::string& sTabla, bool bNombresPrimero) {
     const int16_t dia = Dialecto();

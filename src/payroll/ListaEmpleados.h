@@ -35,6 +35,11 @@ std::string SqlNombreAfVol();
 // folded, ñ after n).
 std::string SqlOrdenEs(const std::string& expresion);
 
+// The condition that hides private-roll employees (table Empleados) from a
+// user without the privilege; "" when nothing is hidden.  A row of a LEFT
+// JOIN without an employee stays.
+std::string FiltroRolPrivado(const PayrollContext& ctx, bool bOcultarRolPrivado);
+
 // ---- picker statements ----
 // The statement of FillListaEmpl: columns Nombre, idEmpl, RUT, N; one row per
 // employee, ordered by name then RUT.  Runs the salary-row probe of the

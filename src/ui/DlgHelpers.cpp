@@ -48,7 +48,11 @@ QFileDialog* MakeOpenDialog(QWidget* parent, const OpenDlgInfo& info) {
     return dlg;
 }
 
-std::string PrtDialog(QWidget* parent, OpenDlgInfo& info) {
+namespace {
+
+FileChooser* gChooser = nullptr;
+
+std::string DialogoAbrir(QWidget* parent, OpenDlgInfo& info) {
     std::unique_ptr<QFileDialog> dlg(MakeOpenDialog(parent, info));
     try {
         if (dlg->exec() != QDialog::Accepted) return std::string();
@@ -62,6 +66,25 @@ std::string PrtDialog(QWidget* parent, OpenDlgInfo& info) {
                vbExclamation);
         return std::string();
     }
+}
+
+}  // namespace
+
+void SetFileChooser(FileChooser* chooser) { gChooser = chooser; }
+
+std::string ScriptedFileChooser::Elige(QWidget*, const OpenDlgInfo& info) {
+    titles.push_back(info.DialogTitle);
+    if (answers.empty()) return std::string();
+    std::string r = answers.front();
+    answers.pop_front();
+    return r;
+}
+
+std::string PrtDialog(QWidget* parent, OpenDlgInfo& info) {
+    if (!gChooser) return DialogoAbrir(parent, info);
+    const std::string elegido = gChooser->Elige(parent, info);
+    info.FileTitle = Utf8(QFileInfo(QStr(elegido)).fileName());
+    return elegido;
 }
 
 bool ChkPrinter() {

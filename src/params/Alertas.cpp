@@ -1,0 +1,90 @@
+// The alerts of a company-month (see Alertas.h).
+#include "params/Alertas.h"
+
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/ListaEmpleados.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace {
+
+int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
+    const int32_t n = ExecSql(db, sql, p, true);
+    if (n < 0) throw QsrError(kErrInternal, sql);
+    return n;
+}
+
+}  // namespace
+
+std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes) {
+    std::vector<FilaAlerta> filas;
+    // An alert for every employee has no employee row: its surname is NULL
+    // and sorts first.
+    Consulta q("SELECT a.idAlerta, a.idEmpl, a.Mensaje, " + SqlNombreEmpl(true) +
+                   " FROM Alertas a LEFT JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
+                   "a.idEmpl=Empleados.idEmpl WHERE a.idEmpresa=? AND a.AnoMes=?" +
+                   FiltroRolPrivado(ctx, true) + " ORDER BY ApPaterno, Nombres, ApMaterno, idAlerta",
+               DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)});
+    for (; !q.Eof(); q.MoveNext()) {
+        FilaAlerta f;
+        f.idAlerta = q.Lng("idAlerta");
+        f.idEmpl = q.Lng("idEmpl");
+        f.nombre = f.idEmpl == 0 ? std::string("(todos)") : ProperCase(q.Txt("Nombre"));
+        f.mensaje = q.Txt("Mensaje");
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+std::vector<EmpleadoAlerta> EmpleadosAlertas(const PayrollContext& ctx) {
+    std::vector<EmpleadoAlerta> r;
+    Consulta q(SqlFillListaEmpl(ctx, true, false, true, 0, 0, 0, true, false, false, true));
+    for (; !q.Eof(); q.MoveNext()) r.push_back({q.Lng("idEmpl"), ProperCase(q.Txt("Nombre"))});
+    return r;
+}
+
+int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaje) {
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const FilaAlerta& f = filas[i];
+        if (f.idEmpl < 0 || f.estado == 'D') continue;
+        if (TrimBlanks(f.mensaje).empty()) {
+            mensaje = "Debe ingresar un mensaje para " + f.nombre;
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas) {
+    const DbValue empresa(idEmpresa);
+    const DbValue mes(anoMes);
+    try {
+        DbTransaction t(db);
+        for (const FilaAlerta& f : filas) {
+            if (f.idEmpl < 0 || f.estado == 0) continue;
+            const std::string mensaje = TrimBlanks(f.mensaje).empty() ? std::string(" ") : TrimBlanks(f.mensaje);
+            if (f.estado == 'I') {
+                Ejecuta(db, "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?, ?, ?, ?)",
+                        {empresa, mes, DbValue(f.idEmpl), DbValue(mensaje)});
+            } else if (f.estado == 'U') {
+                Ejecuta(db, "UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? And idEmpresa=? AND idAlerta=?",
+                        {DbValue(f.idEmpl), DbValue(mensaje), mes, empresa, DbValue(f.idAlerta)});
+            } else if (f.estado == 'D' && f.idAlerta > 0) {
+                Ejecuta(db,
+                        DeleteJoinSql(SessionDialect(db), "Alertas", " WHERE AnoMes=? And idEmpresa=? AND idAlerta=?"),
+                        {mes, empresa, DbValue(f.idAlerta)});
+            }
+        }
+        t.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace qsr

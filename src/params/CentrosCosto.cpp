@@ -1,0 +1,82 @@
+// The company's cost centres (see CentrosCosto.h).
+#include "params/CentrosCosto.h"
+
+#include "common/QsrError.h"
+#include "common/TextFold.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace {
+
+int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
+    const int32_t n = ExecSql(db, sql, p, true);
+    if (n < 0) throw QsrError(kErrInternal, sql);
+    return n;
+}
+
+std::string Texto(const std::string& s) {
+    const std::string t = TrimBlanks(s);
+    return t.empty() ? std::string(" ") : t;
+}
+
+}  // namespace
+
+int32_t ChequeaCCostos(const std::vector<FilaCCosto>& filas, std::string& mensaje) {
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const FilaCCosto& f = filas[i];
+        if (f.estado != 'I' && f.estado != 'U') continue;
+        const std::string codigo = TrimBlanks(f.codigo);
+        if (codigo.empty()) {
+            const std::string desc = TrimBlanks(f.descrip);
+            mensaje = "Falta el código del Centro de Costo" + (desc.empty() ? std::string() : " '" + desc + "'") +
+                      ". El código debe ser exactamente igual que el ingresado en Previred.";
+            return static_cast<int32_t>(i);
+        }
+        for (size_t j = 0; j < filas.size(); ++j) {
+            if (j == i || filas[j].estado == 'D') continue;
+            if (filas[j].idCCosto == 0 && filas[j].estado == 0) continue;
+            if (FoldEs(TrimBlanks(filas[j].codigo)) == FoldEs(codigo)) {
+                mensaje = "El Centro de Costo '" + codigo + "' está repetido.";
+                return static_cast<int32_t>(std::max(i, j));
+            }
+        }
+    }
+    return -1;
+}
+
+int32_t MesUsoCCosto(int32_t idEmpresa, int32_t idCCosto) {
+    Consulta q("SELECT AnoMes FROM Sueldos WHERE idEmpresa=? And idCCosto=?",
+               DbParams{DbValue(idEmpresa), DbValue(idCCosto)});
+    return q.Eof() ? 0 : q.Lng("AnoMes");
+}
+
+bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas) {
+    const DbValue empresa(idEmpresa);
+    try {
+        DbTransaction t(db);
+        for (const FilaCCosto& f : filas)
+            if (f.estado == 'D' && f.idCCosto > 0)
+                Ejecuta(db, DeleteJoinSql(SessionDialect(db), "CCostos", " WHERE idEmpresa=? And idCCosto=?"),
+                        {empresa, DbValue(f.idCCosto)});
+        for (const FilaCCosto& f : filas) {
+            const DbValue vigente(f.vigente ? 1 : 0);
+            if (f.estado == 'U' && f.idCCosto > 0) {
+                Ejecuta(db, "UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?",
+                        {Texto(f.codigo), Texto(f.descrip), vigente, empresa, DbValue(f.idCCosto)});
+            } else if (f.estado == 'I' || (f.estado == 'U' && f.idCCosto <= 0)) {
+                Ejecuta(db, "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?, ?, ?, ?)",
+                        {empresa, Texto(f.codigo), Texto(f.descrip), vigente});
+            }
+        }
+        t.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace qsr

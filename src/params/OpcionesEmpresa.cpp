@@ -1,0 +1,104 @@
+// Saving the company options and their pictures (see OpcionesEmpresa.h).
+#include "params/OpcionesEmpresa.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/TablaOpciones.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "common/TextFold.h"
+#include "db/DbSession.h"
+
+namespace qsr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs one statement; -1 ends the save.
+int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
+    const int32_t n = ExecSql(db, sql, p, true);
+    if (n < 0) throw QsrError(kErrInternal, sql);
+    return n;
+}
+
+void GrabaFila(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg, const OpcionDef& o) {
+    const DbValue empresa(idEmpresa);
+    const DbValue tipo{std::string(o.tipo)};
+    int32_t codigo = CodigoOpcion(cfg, o);
+    std::string valor = o.valor;
+    int32_t n = 0;
+    switch (o.forma) {
+        case FormaOpcion::Codigo:
+        case FormaOpcion::ValidaRut:
+            n = Ejecuta(db, "UPDATE Param SET Codigo=? WHERE idEmpresa=? AND Tipo=?", {DbValue(codigo), empresa, tipo});
+            break;
+        case FormaOpcion::Encabezado:
+        case FormaOpcion::Firma:
+            valor = ValorOpcion(cfg, o);
+            n = Ejecuta(db, "UPDATE Param SET Codigo=?, Valor=? WHERE idEmpresa=? AND Tipo=?",
+                        {DbValue(codigo), DbValue(valor), empresa, tipo});
+            break;
+        case FormaOpcion::Config:
+            codigo = o.codigo;
+            valor = ValorOpcion(cfg, o);
+            n = Ejecuta(db, "UPDATE Param SET Valor=? WHERE idEmpresa=? AND Tipo=? AND Codigo=?",
+                        {DbValue(valor), empresa, tipo, DbValue(codigo)});
+            break;
+    }
+    // A row lost since the company was opened is made again, so the option
+    // the user saved is the one the next opening reads.
+    if (n == 0)
+        Ejecuta(db, "INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES (?,?,?,?)",
+                {empresa, tipo, DbValue(codigo), DbValue(valor)});
+}
+
+std::string NombreDe(const std::string& ruta) { return fs::path(ruta).filename().string(); }
+
+}  // namespace
+
+bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg) {
+    try {
+        DbTransaction t(db);
+        for (const OpcionDef& o : TablaOpciones()) GrabaFila(db, idEmpresa, cfg, o);
+        t.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FormatoImagenSoportado(const std::string& elegido) {
+    const std::string nombre = NombreDe(elegido);
+    if (nombre.size() < 4) return false;
+    return LCase(kFiltroImagenes).find(LCase(nombre.substr(nombre.size() - 4))) != std::string::npos;
+}
+
+std::string NombreImagen(ImagenEmpresa tipo, int32_t rut, const std::string& elegido) {
+    const std::string nombre = NombreDe(elegido);
+    const size_t punto = nombre.rfind('.');
+    return std::string(tipo == ImagenEmpresa::Logo ? "Logo_" : "Firma_") + std::to_string(rut) +
+           (punto == std::string::npos ? std::string() : nombre.substr(punto));
+}
+
+bool EsImagenDeCarpeta(const std::string& elegido, const std::string& carpeta, const std::string& nombre) {
+    std::error_code ec;
+    return fs::equivalent(fs::path(elegido), fs::path(carpeta) / nombre, ec) && !ec;
+}
+
+CopiaImagenResultado CopiaImagen(const std::string& elegido, const std::string& carpeta, const std::string& nombre) {
+    CopiaImagenResultado r;
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+    if (!ec) fs::copy_file(elegido, fs::path(carpeta) / nombre, fs::copy_options::overwrite_existing, ec);
+    if (!ec) {
+        r.ok = true;
+        return r;
+    }
+    r.numero = ec.value();
+    r.mensaje = "Error " + std::to_string(r.numero) + ", " + SysErrText(ec.value()) + "\n" + elegido + "\n\n" + nombre;
+    return r;
+}
+
+}  // namespace qsr

@@ -1,0 +1,50 @@
+// Saving the company options and the logo and signature pictures they name.
+// The option rows are the ones of TablaOpciones.h; the options window edits
+// a copy of the session's options record and hands it here, and the session
+// takes the copy only once the rows are committed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/EmpConfig.h"
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+// Writes every option row of the company from the record, in one
+// transaction; a row the company lacks is created.  False when anything
+// failed (the database layer has said why): then nothing was written.
+bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg);
+
+// ---- logo and signature pictures ----
+enum class ImagenEmpresa : uint8_t { Logo, Firma };
+
+// The file chooser's filter for the pictures.
+inline constexpr const char* kFiltroImagenes =
+    "Todas (*.jpg,*.gif,*.dib,*.bmp)|*.jpg;*.gif;*.dib;*.bmp|Imágenes JPG(*.jpg)|*.jpg|Imágenes GIF(*.gif)|*.gif|"
+    "Imágenes DIB (*.dib)|*.dib|Imágenes BMP (*.bmp)|*.bmp";
+
+// Whether the last four characters of the chosen file's name occur, in any
+// case, in the filter: a picture in another format may not show or print.
+bool FormatoImagenSoportado(const std::string& elegido);
+
+// The name the picture takes in the logos folder: "Logo_" or "Firma_", the
+// company's RUT number, and the chosen file's extension from its last "."
+// (nothing when its name has none).
+std::string NombreImagen(ImagenEmpresa tipo, int32_t rut, const std::string& elegido);
+
+// True when the chosen file already is the picture in the logos folder.
+bool EsImagenDeCarpeta(const std::string& elegido, const std::string& carpeta, const std::string& nombre);
+
+// What copying a picture gave.
+struct CopiaImagenResultado {
+    bool ok = false;
+    int32_t numero = 0;      // the system's error number when it failed
+    std::string mensaje;     // the warning to show when it failed
+};
+// Copies the chosen file into the folder (made when missing) under the
+// name, replacing a file of that name.
+CopiaImagenResultado CopiaImagen(const std::string& elegido, const std::string& carpeta, const std::string& nombre);
+
+}  // namespace qsr

@@ -1,0 +1,150 @@
+// Regions, provinces and communes (see Regiones.h).
+#include "params/Regiones.h"
+
+#include "common/QsrError.h"
+#include "common/TextFold.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace {
+
+const DefNivelGeo kNiveles[] = {
+    {"Regiones", "CodRegion", "Region", "idRegion", nullptr, "Región", "Regiones", 50, 2},
+    {"Ciudades", "CodCiudad", "Ciudad", "idCiudad", "CodRegion", "Ciudad", "Provincias", 30, 4},
+    {"Comunas", "CodComuna", "Comuna", "idComuna", "CodCiudad", "Comuna", "Comunas", 30, 6},
+};
+
+int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
+    const int32_t n = ExecSql(db, sql, p, true);
+    if (n < 0) throw QsrError(kErrInternal, sql);
+    return n;
+}
+
+}  // namespace
+
+const DefNivelGeo& DefNivel(NivelGeo nivel) { return kNiveles[static_cast<size_t>(nivel)]; }
+
+std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codProvincia) {
+    std::string sql;
+    DbParams p;
+    switch (nivel) {
+        case NivelGeo::Regiones:
+            sql = "SELECT Region as Nombre, CodRegion as Cod, idRegion as Id FROM Regiones ORDER BY Region";
+            break;
+        case NivelGeo::Provincias:
+            sql = "SELECT Ciudad as Nombre, CodCiudad as Cod, idCiudad as Id FROM Ciudades WHERE CodRegion=? "
+                  "ORDER BY Ciudad";
+            p.push_back(DbValue(codRegion));
+            break;
+        case NivelGeo::Comunas:
+            sql = "SELECT Comuna as Nombre, CodComuna as Cod, idComuna as Id, Comunas.CodDT, Comunas.CodDT2 FROM Comunas";
+            if (codProvincia > 0) {
+                sql += " WHERE Comunas.CodCiudad=?";
+                p.push_back(DbValue(codProvincia));
+            } else {
+                sql += " INNER JOIN Ciudades ON Comunas.CodCiudad=Ciudades.CodCiudad WHERE Ciudades.CodRegion=?";
+                p.push_back(DbValue(codRegion));
+            }
+            sql += " ORDER BY Comuna";
+            break;
+    }
+    std::vector<FilaGeo> filas;
+    for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
+        FilaGeo f;
+        f.nombre = q.Txt("Nombre");
+        f.codigo = q.Lng("Cod");
+        f.id = q.Lng("Id");
+        if (nivel == NivelGeo::Comunas) {
+            f.codDT = q.Lng("CodDT");
+            f.codDT2 = q.Lng("CodDT2");
+        }
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+std::string BuscaRepetidoGeo(NivelGeo nivel, int32_t id, int32_t codigo, const std::string& nombre) {
+    const DefNivelGeo& d = DefNivel(nivel);
+    Consulta q(std::string("SELECT ") + d.campoNombre + " as Nom, " + d.campoCod + " as Cod FROM " + d.tabla +
+                   " WHERE (" + d.campoCod + "=? or " + d.campoNombre + "=?) and " + d.campoId + " <> ?",
+               DbParams{DbValue(codigo), DbValue(TrimBlanks(nombre)), DbValue(id)});
+    if (q.Eof()) return std::string();
+    return std::string("La ") + d.clase + " está repetida con nombre '" + q.Txt("Nom") + "' y código " +
+           std::to_string(q.Lng("Cod"));
+}
+
+int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32_t codPadre, std::string& mensaje) {
+    const DefNivelGeo& d = DefNivel(nivel);
+    for (size_t i = 0; i < filas.size(); ++i) {
+        const FilaGeo& f = filas[i];
+        if (f.estado != 'I' && f.estado != 'U') continue;
+        const std::string nombre = TrimBlanks(f.nombre);
+        if (f.estado == 'I' && d.campoPadre && codPadre <= 0) {
+            mensaje = std::string("Falta la ") + (nivel == NivelGeo::Provincias ? "región" : "provincia") + " de la " +
+                      d.clase + " '" + nombre + "'.";
+            return static_cast<int32_t>(i);
+        }
+        if (nombre.empty() || f.codigo <= 0) {
+            mensaje = std::string("Falta el nombre o el código de la ") + d.clase + " '" + nombre + "'.";
+            return static_cast<int32_t>(i);
+        }
+        for (size_t j = 0; j < filas.size(); ++j) {
+            if (j == i || (filas[j].id == 0 && filas[j].estado == 0)) continue;
+            if (FoldEs(TrimBlanks(filas[j].nombre)) == FoldEs(nombre) || filas[j].codigo == f.codigo) {
+                mensaje = std::string("La ") + d.clase + " '" + nombre + "' (código " + std::to_string(f.codigo) +
+                          ") está repetida con '" + TrimBlanks(filas[j].nombre) + "' (código " +
+                          std::to_string(filas[j].codigo) + ").";
+                return static_cast<int32_t>(std::max(i, j));
+            }
+        }
+    }
+    return -1;
+}
+
+bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre) {
+    const DefNivelGeo& d = DefNivel(nivel);
+    const bool comunas = nivel == NivelGeo::Comunas;
+    std::string insert = std::string("INSERT INTO ") + d.tabla + " (" + d.campoCod + ", " + d.campoNombre;
+    std::string update = std::string("UPDATE ") + d.tabla + " SET " + d.campoCod + "=?, " + d.campoNombre + "=?";
+    if (comunas) {
+        insert += ", CodDT, CodDT2";
+        update += ", CodDT=?, CodDT2=?";
+    }
+    insert += d.campoPadre ? std::string(", ") + d.campoPadre + ") VALUES (?, ?" + (comunas ? ", ?, ?" : "") + ", ?)"
+                           : std::string(") VALUES (?, ?)");
+    update += std::string(" WHERE ") + d.campoId + "=?";
+    std::vector<int32_t> nuevas(filas.size(), 0);
+    try {
+        DbTransaction t(db);
+        for (size_t i = 0; i < filas.size(); ++i) {
+            const FilaGeo& f = filas[i];
+            if (f.estado != 'I' && f.estado != 'U') continue;
+            DbParams p{DbValue(f.codigo), DbValue(TrimBlanks(f.nombre))};
+            if (comunas) {
+                p.push_back(DbValue(f.codDT));
+                p.push_back(DbValue(f.codDT2));
+            }
+            if (f.estado == 'U' && f.id > 0) {
+                p.push_back(DbValue(f.id));
+                Ejecuta(db, update, p);
+            } else {
+                if (d.campoPadre) p.push_back(DbValue(codPadre));
+                Ejecuta(db, insert, p);
+                nuevas[i] = static_cast<int32_t>(db->LastInsertId());
+            }
+        }
+        t.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (size_t i = 0; i < filas.size(); ++i) {
+        if (nuevas[i] > 0) filas[i].id = nuevas[i];
+        filas[i].estado = 0;
+    }
+    return true;
+}
+
+}  // namespace qsr

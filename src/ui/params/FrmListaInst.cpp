@@ -1,0 +1,211 @@
+// The editor of the shared institution and code lists (see FrmListaInst.h).
+#include "ui/params/FrmListaInst.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "net/DocLink.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/GridFill.h"
+#include "ui/TextBoxes.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/params/ParamControles.h"
+
+namespace qsr {
+
+using namespace uiparam;
+
+namespace {
+
+constexpr const char* kSitioPrevired = "www.previred.com";
+constexpr const char* kSitioSBIF = "www.sbif.cl";
+
+}  // namespace
+
+FrmListaInst::FrmListaInst(QWidget* parent, const DefLista& lista) : QDialog(parent), def_(lista) {
+    setObjectName(QString::fromLatin1(def_.ventana));
+    setWindowTitle(QString::fromUtf8(def_.caption));
+    Construye();
+    try {
+        LoadGrid();
+        SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
+        if (tx_Info) TxtLock(tx_Info, true);
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+}
+
+void FrmListaInst::Construye() {
+    auto* raiz = new QVBoxLayout(this);
+    Grid = new FEd3Grid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    int32_t ancho = 0;
+    for (const ColLista& c : def_.columnas) ancho += c.ancho;
+    Grid->setMinimumSize(std::max(260, ancho / 15 + 40), 240);
+    raiz->addWidget(Grid, 1);
+    if (def_.info) {
+        tx_Info = new QPlainTextEdit(QString::fromUtf8(def_.info), this);
+        tx_Info->setObjectName(QStringLiteral("tx_Info"));
+        tx_Info->setMaximumHeight(70);
+        raiz->addWidget(tx_Info);
+    }
+    if (def_.label1) {
+        auto* fila = new QHBoxLayout();
+        fila->addWidget(Etiqueta(this, def_.label1, "Label1"));
+        QLabel* manual = Enlace(this, "la_Link_2", QStringLiteral("Manual LRE"), [] { OpenDocLink("LREMAN"); });
+        manual->setToolTip(QString::fromUtf8("Libro de Remuneraciones Electrónico"));
+        fila->addWidget(manual);
+        fila->addStretch();
+        raiz->addLayout(fila);
+    }
+    if (def_.labelPrevired) {
+        auto* fila = new QHBoxLayout();
+        fila->addWidget(Etiqueta(this, def_.labelPrevired, "La_LinkPrevired1"));
+        // The lists with the directorate's link have both links as one control array.
+        const bool sbif = ColDeTipo(def_, TipoColLista::CodSBIF) >= 0;
+        const char* nombre = def_.conManualLre ? "la_Link_1" : "la_LinkPrevired2";
+        const std::string codigo = def_.docPrevired;
+        fila->addWidget(Enlace(this, nombre, QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired),
+                               [codigo] { OpenDocLink(codigo); }));
+        fila->addStretch();
+        raiz->addLayout(fila);
+    }
+    auto* botones = new QHBoxLayout();
+    bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
+    botones->addStretch();
+    botones->addWidget(bt_Aceptar);
+    botones->addWidget(bt_Cerrar);
+    raiz->addLayout(botones);
+
+    connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
+    Grid->OnEditKeyPress = [this](int16_t& key) {
+        const int32_t c = Grid->Col();
+        if (c < 0 || c >= ColClave()) return;
+        const TipoColLista t = def_.columnas[static_cast<size_t>(c)].tipo;
+        if (t == TipoColLista::CodPrevired || t == TipoColLista::CodSBIF) KeyEntero(key);
+    };
+    Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
+        if (IsCopyKey(code, shift)) GridToClip(*Grid, def_.caption, false, false);
+    };
+}
+
+void FrmListaInst::LoadGrid() {
+    const int32_t cols = ColEstado() + 1;
+    Grid->SetCols(cols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    std::string campos;
+    for (int32_t c = 0; c < cols; ++c) {
+        if (c < ColClave()) {
+            const ColLista& col = def_.columnas[static_cast<size_t>(c)];
+            Grid->SetColWidth(c, col.ancho);
+            Grid->SetColAlignment(c, col.alineacion);
+            Grid->SetTextMatrix(0, c, col.titulo);
+            campos += std::string(col.campo) + ", ";
+        } else {
+            Grid->SetColWidth(c, 0);
+        }
+    }
+    std::vector<uint8_t> largos;
+    GridFillSql("SELECT " + campos + def_.clave + " FROM " + def_.tabla + " ORDER BY " + def_.columnas[0].campo +
+                    ", " + def_.clave,
+                *Grid, ColClave(), largos);
+}
+
+std::vector<FilaLista> FrmListaInst::Filas() const {
+    std::vector<FilaLista> filas;
+    for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        FilaLista f;
+        for (int32_t c = 0; c < ColClave(); ++c) f.celdas.push_back(Grid->TextMatrix(r, c));
+        f.id = CLngVb(Val(Grid->TextMatrix(r, ColClave())));
+        const std::string e = Grid->TextMatrix(r, ColEstado());
+        f.estado = e.empty() ? 0 : e[0];
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+void FrmListaInst::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    kind = kEditNone;
+    if (row < Grid->FixedRows() || row >= Grid->Rows()) return;
+    std::string mensaje;
+    if (!PuedeEditarLista(def_, Filas(), row - Grid->FixedRows(), col, mensaje)) {
+        if (!mensaje.empty()) Informa({TipoAviso::Advertencia, mensaje});
+        return;
+    }
+    kind = kEditText;
+    Grid->TextEditor()->setMaxLength(def_.columnas[static_cast<size_t>(col)].largo);
+    if (!def_.filasAlFinal && row == Grid->Rows() - 1) {
+        Grid->SetRows(Grid->Rows() + 1);
+        Grid->SetTopRow(row);
+    }
+}
+
+void FrmListaInst::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
+    const EdicionLista r = EditaCeldaLista(def_, Filas(), row - Grid->FixedRows(), col, texto);
+    for (const std::string& a : r.avisos) Informa({TipoAviso::Advertencia, a});
+    if (r.seleccionaFila) GridGoRow(*Grid, row, true);
+    if (r.marca) GridRowDel(*Grid, row, "U", ColClave(), ColEstado(), false);
+    if (!r.acepta) {
+        cancel = 2;
+        return;
+    }
+    texto = r.texto;
+    if (def_.filasAlFinal) GridAddRows(*Grid, row, 5);
+}
+
+bool FrmListaInst::SaveLista() {
+    std::vector<FilaLista> filas = Filas();
+    for (const AvisoLista& a : ChequeaLista(def_, filas)) {
+        Informa({TipoAviso::Advertencia, a.texto});
+        if (a.detiene) {
+            GridGoRow(*Grid, Grid->FixedRows() + a.fila, true);
+            return false;
+        }
+    }
+    if (!GrabaLista(DbSession.Db, def_, filas)) {
+        Informa({TipoAviso::Advertencia, "No se pudo grabar la lista; no se guardó ningún cambio."});
+        return false;
+    }
+    if (def_.avisoFinal) Informa({TipoAviso::Informacion, def_.avisoFinal});
+    return true;
+}
+
+void FrmListaInst::bt_Aceptar_Click() {
+    try {
+        if (Grid->IsEditing()) Grid->CommitEdit();
+        if (SaveLista()) accept();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+}
+
+int16_t FrmListaInst::Muestra(QWidget* parent, const std::string& ventana) {
+    const DefLista* d = BuscaLista(ventana);
+    if (!d) return 2;
+    FrmListaInst f(parent, *d);
+    return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+}  // namespace qsr

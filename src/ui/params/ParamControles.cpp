@@ -1,0 +1,84 @@
+// Small pieces of the parameter windows (see ParamControles.h).
+#include "ui/params/ParamControles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "payroll/AyudasVentanas.h"
+#include "ui/CtlProps.h"
+#include "ui/ListHelpers.h"
+
+namespace qsr::uiparam {
+
+QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Caja(QWidget* parent, const char* nombre, int32_t largo) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nombre));
+    if (largo > 0) e->setMaxLength(largo);
+    return e;
+}
+
+QComboBox* Lista(QWidget* parent, const char* nombre, bool editable) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption) {
+    auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
+QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
+    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
+    o->setObjectName(QString::fromLatin1(nombre));
+    return o;
+}
+
+QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre) {
+    auto* l = new QLabel(QString::fromUtf8(texto), parent);
+    if (nombre) l->setObjectName(QString::fromLatin1(nombre));
+    return l;
+}
+
+QLabel* Enlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic) {
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\">") + texto.toHtmlEscaped() + QStringLiteral("</a>"), parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
+    return l;
+}
+
+std::string Texto(const QLineEdit* e) { return TrimBlanks(Utf8(e->text())); }
+
+std::string NumeroTexto(double v) {
+    std::string s = Format(v, "0.####");
+    if (!s.empty() && s.back() == ',') s.pop_back();
+    return s;
+}
+
+void PonTexto(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
+
+void LlenaAnos(QComboBox* cb, int32_t ano, int32_t nAnosExtra) {
+    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
+    const int32_t hasta = r.hasta > r.ano ? r.hasta : r.ano;
+    const int32_t desde = r.desde < r.ano ? r.desde : r.ano;
+    for (int32_t y = hasta; y >= desde; --y) CbAddItem(cb, std::to_string(y), y, y == r.ano);
+}
+
+}  // namespace qsr::uiparam
