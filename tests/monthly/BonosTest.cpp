@@ -38,7 +38,7 @@ TEST_F(BonosTest, MontosYCuotas) {
 }
 
 TEST_F(BonosTest, CambiaCalculoSoloPorLoQueElCalculoLee) {
-    AtributosTipoBono a{1, 0, 1, 0, 0, 2101};
+    AtributosTipoBono a{1, 0, 1, 0, 0, 2111};
     AtributosTipoBono b = a;
     EXPECT_FALSE(CambiaCalculo(a, b));
     for (int32_t AtributosTipoBono::*campo : {&AtributosTipoBono::ImponTrib, &AtributosTipoBono::SemCorrida,

@@ -50,7 +50,7 @@ protected:
              extra + ") VALUES (" + Emp() + ", " + std::to_string(anoMes) + ", " + std::to_string(idEmpl) +
              ", 1, " + std::to_string(base) + ", -1, 30, 45, 5, 0" + vals + ")");
     }
-    int32_t TipoBono(const std::string& codigo, const std::string& descrip, int32_t clase = 1, int32_t lre = 2101,
+    int32_t TipoBono(const std::string& codigo, const std::string& descrip, int32_t clase = 1, int32_t lre = 2111,
                      int32_t semCorr = 0, int32_t proporc = 0, int32_t vigente = 1) {
         Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, "
              "bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (" +
@@ -66,7 +66,7 @@ protected:
         return static_cast<int32_t>(Num("SELECT max(idBonoAdm) as N FROM BonosAdm"));
     }
     int32_t Bono(int32_t idEmpl, int32_t anoMes, const std::string& descrip, double monto,
-                 const std::string& cuota = "NULL", int32_t inverso = 0, int32_t lre = 2101) {
+                 const std::string& cuota = "NULL", int32_t inverso = 0, int32_t lre = 2111) {
         Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor, SemCorrida, Gratif, "
              "HExtra, Proporc, bInverso, CodLRE, Cuota) VALUES (" +
              Emp() + ", " + std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", '" + descrip + "', " +
