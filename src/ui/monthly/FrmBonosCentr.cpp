@@ -187,7 +187,7 @@ bool FrmBonosCentr::HayDatosCopia(int32_t mesAnterior) {
     if (CuentaBonosMes("Bonos", empresa, AnoMes()) == 0 && CuentaBonosMes("Bonos", empresa, mesAnterior) > 0) {
         if (!Confirma("No hay Bonos Centralizados en el mes anterior para copiar.\r\n¿Desea copiarlos desde los Bonos "
                       "no centralizados desde " +
-                      FmtAnoMes(mesAnterior, 2) + "?\r\nSi cambió la descripción que tenían, no podrá reconocerlos."))
+                      FmtAnoMes(mesAnterior, 1) + "?\r\nSi cambió la descripción que tenían, no podrá reconocerlos."))
             return false;
         desdeLineas_ = true;
         return true;
