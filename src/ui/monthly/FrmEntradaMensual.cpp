@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,11 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
     setObjectName(QString::fromLatin1(cfg_.nombre));
     setWindowTitle(QStr(cfg_.caption));
     setSizeGripEnabled(true);
+    // The grids' widths are twips for a listing's small font (Arial 8,
+    // whose metrics Liberation Sans shares), which they also print in.
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setPointSize(8);
+    setFont(letra);
 
     auto* raiz = new QVBoxLayout(this);
     filtros_ = new QHBoxLayout();
@@ -298,6 +304,7 @@ void FrmEntradaMensual::TerminaCarga(int32_t nFilas) {
     const int32_t primera = PrimeraFila();
     if (primera < Grid->Rows()) {
         Grid->SetRow(primera);
+        Grid->SetCol(0);
         Grid->SetTopRow(primera);
     }
     Grid->SetRedraw(true);
@@ -519,13 +526,23 @@ void FrmEntradaMensual::AgregaFiltro(QWidget* w) {
 
 void FrmEntradaMensual::AgregaBoton(QPushButton* b) { botones_->insertWidget(posBoton_++, b); }
 
-void FrmEntradaMensual::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!cfg_.redimensiona || isMinimized() || !Grid || Grid->Rows() <= Grid->FixedRows()) return;
-    // Pad only when the rows no longer fill the taller grid.
+void FrmEntradaMensual::Rellena() {
+    if (isMinimized() || !Grid || Grid->Rows() <= Grid->FixedRows()) return;
+    // Pad only when the rows no longer fill the grid.
     int32_t alto = 0;
     for (int32_t r = 0; r < Grid->Rows(); ++r) alto += Grid->RowHeight(r);
-    if (alto < Grid->Height()) GridAddRow(*Grid, 3);
+    if (alto < Grid->Height()) GridAddRow(*Grid, soloLectura_ ? 0 : 3);
+}
+
+void FrmEntradaMensual::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (cfg_.redimensiona) Rellena();
+}
+
+void FrmEntradaMensual::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The grid has its shown height only now.
+    Rellena();
 }
 
 }  // namespace qsr

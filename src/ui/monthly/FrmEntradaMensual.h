@@ -180,6 +180,7 @@ protected:
     QLabel* La_nRec = nullptr;
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void bt_Buscar_Click();
@@ -189,6 +190,7 @@ private:
     void bt_Prt_Click();
     void Bt_CopyExcel_Click();
     void Filtro_Click();
+    void Rellena();
 
     Config cfg_;
     int32_t idEmpl_ = 0;

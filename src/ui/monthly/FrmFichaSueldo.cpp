@@ -62,6 +62,13 @@ std::optional<double> Nulable(const QLineEdit* box) {
     return ValDbl(t);
 }
 
+}  // namespace
+
+// "#,###.##" leaves a lone decimal sign for 0: the box shows blank instead.
+std::string FmtHorasOtras(double horas) { return horas == 0 ? std::string() : Format(horas, "#,###.##"); }
+
+namespace {
+
 double Lee(const QLineEdit* box) { return ValDbl(Utf8(box->text())); }
 double Plano(const QLineEdit* box) { return Val(Utf8(box->text())); }
 
@@ -93,6 +100,7 @@ void FrmFichaSueldo::CreaControles() {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nombre));
         e->setAlignment(Qt::AlignRight);
+        e->setMinimumWidth(80);
         e->setMaximumWidth(110);
         if (*tip) e->setToolTip(QString::fromUtf8(tip));
         return e;
@@ -542,7 +550,7 @@ void FrmFichaSueldo::MuestraFicha(const CargaFicha& c, bool bCopia) {
         Tx_HorasExtra50->setText(QStr(Format(f.HorasExt, "#,##0.00")));
         Tx_HorasExtra100->setText(QStr(Format(f.HorasExt100, "#,##0.00")));
         Tx_OtrasHorasExtra->setText(QStr(Format(f.OtrasHrsExt, "#,##0")));
-        Tx_nOtrasHorasExtra->setText(QStr(Format(f.nOtrasHrsExt, "#,###.##")));
+        Tx_nOtrasHorasExtra->setText(QStr(FmtHorasOtras(f.nOtrasHrsExt)));
     }
     Tx_DiasLicEmp->setText(QStr(Format(f.DiasLicenc, "")));
     CbSelData(Cb_CCostoEmpl, f.idCCosto);

@@ -30,6 +30,9 @@ class QPushButton;
 
 namespace qsr {
 
+// The other overtime hours as the card shows them ("#,###.##", blank for 0).
+std::string FmtHorasOtras(double horas);
+
 class FrmFichaSueldo : public QDialog {
     Q_OBJECT
 

@@ -143,7 +143,8 @@ void FrmFichaSueldo::SueldoBase_Sale() {
 void FrmFichaSueldo::Horas_Sale(QLineEdit* box, const char* formato) {
     const QString antes = box->text();
     const std::string horas = HHMMaHoras(Utf8(antes));
-    box->setText(QStr(Format(ValDbl(horas), formato)));
+    const double v = ValDbl(horas);
+    box->setText(QStr(box == Tx_nOtrasHorasExtra ? FmtHorasOtras(v) : Format(v, formato)));
     if (box->text() != antes && AnoMesSel != 0) MarcaCambios(true);
 }
 
