@@ -4,6 +4,7 @@
 #include "ui/MenuComandos.h"
 #include "ui/monthly/FrmBonos.h"
 #include "ui/monthly/FrmBonosCentr.h"
+#include "ui/monthly/FrmCalcBonoAjuste.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmTiposBono.h"
 
@@ -19,6 +20,7 @@ int32_t Ano(const ArgsVentana& a) { return a.anoMes > 0 ? a.anoMes / 100 : 0; }
 
 void RegistraVentanasMensual() {
     SetAbreVentana("FrmFichaSueldo.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmFichaSueldo::FEdit(p, a.idEmpl, a.anoMes)); });
+    SetAbreVentana("FrmCalcBonoAjuste", [](QWidget* p) { return int32_t(FrmCalcBonoAjuste::Muestra(p)); });
     SetAbreVentana("FrmTiposBono", [](QWidget* p) { return int32_t(FrmTiposBono::Muestra(p)); });
     SetAbreVentana("FrmBonos", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
     SetAbreVentana("FrmBonos.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
