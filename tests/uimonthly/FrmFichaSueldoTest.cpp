@@ -157,7 +157,9 @@ TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
 
 TEST_F(FrmFichaSueldoTest, GrabarDesdeElMenuConLaListaPorCentroDeCosto) {
     RegistraVentanasMensual();
-    ASSERT_TRUE(HayVentana("FrmFichaSueldo.FEdit"));
+    for (const char* v : {"FrmFichaSueldo.FEdit", "FrmTiposBono", "FrmBonos", "FrmBonos.FEdit", "FrmBonosCentr",
+                          "FrmBonosCentr.FEdit", "FrmCalcBonoAjuste"})
+        EXPECT_TRUE(HayVentana(v)) << v;
     FrmFichaSueldo f;
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Ok")->isVisibleTo(&f));
     auto* empl = Ctl<QComboBox>(f, "cb_Empleado");
@@ -200,6 +202,10 @@ TEST_F(FrmFichaSueldoTest, AsignacionFamiliarPorTramoOEscrita) {
 // range days cleared and coloured.
 TEST_F(FrmFichaSueldoTest, ReglasDeLosCampos) {
     Ficha(juan, kMes, 500000);
+    // A foreigner exempt from contributing here may lower the tax base by
+    // what was paid at home, up to the pension cap (84,3 UF at 37.000).
+    Exec("UPDATE Empleados SET Nacional=2 WHERE idEmpl=" + std::to_string(juan));
+    Uf(kMes, 37000);
     FrmFichaSueldo f(nullptr, juan);
     f.show();
     QApplication::setActiveWindow(&f);
@@ -222,6 +228,10 @@ TEST_F(FrmFichaSueldoTest, ReglasDeLosCampos) {
     EXPECT_EQ(BackColor(Ctl<QLineEdit>(f, "Tx_DiasMes")), 0x80FFFFu);
     escribe("Tx_SueldoBase", "2500");
     EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "2.500,00");
+    EXPECT_FALSE(IsLocked(Ctl<QLineEdit>(f, "tx_RebBImptoEx")));
+    escribe("tx_RebBImptoEx", "4000000");
+    EXPECT_EQ(Texto(f, "tx_RebBImptoEx"), "3.119.100");
+    EXPECT_EQ(Sink().Last(), "El tope a rebajar son 84,30 UF.");
     EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Empleado")));
 }
 
