@@ -151,8 +151,10 @@ protected:
     // Employee of a row as a statement's stale month.
     MesEmpleado MesDe(const FilaMarcada& f) const;
     std::string Celda(int32_t row, int32_t col) const;
-    void SetLoaded(bool b);
-    void SetEditable(bool b);
+    // After a search (true) or a filter change (false); windows whose
+    // switches differ override them.
+    virtual void SetLoaded(bool b);
+    virtual void SetEditable(bool b);
     void AgregaFiltro(QWidget* w);
     void AgregaBoton(QPushButton* b);
     int32_t PrimeraFila() const;
