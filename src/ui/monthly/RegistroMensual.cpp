@@ -2,12 +2,32 @@
 #include "ui/monthly/RegistroMensual.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/monthly/FrmBonos.h"
+#include "ui/monthly/FrmBonosCentr.h"
+#include "ui/monthly/FrmCalcBonoAjuste.h"
+#include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmSueldos.h"
+#include "ui/monthly/FrmTiposBono.h"
 
 namespace qsr {
 
+namespace {
+
+// The month and year of an ArgsVentana's anoMes (0 and 0 when not given).
+int32_t Mes(const ArgsVentana& a) { return a.anoMes > 0 ? a.anoMes % 100 : 0; }
+int32_t Ano(const ArgsVentana& a) { return a.anoMes > 0 ? a.anoMes / 100 : 0; }
+
+}  // namespace
+
 void RegistraVentanasMensual() {
     SetAbreVentana("FrmSueldos", [](QWidget* p) { return FrmSueldos::FEdit(p); });
+    SetAbreVentana("FrmFichaSueldo.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmFichaSueldo::FEdit(p, a.idEmpl, a.anoMes)); });
+    SetAbreVentana("FrmCalcBonoAjuste", [](QWidget* p) { return int32_t(FrmCalcBonoAjuste::Muestra(p)); });
+    SetAbreVentana("FrmTiposBono", [](QWidget* p) { return int32_t(FrmTiposBono::Muestra(p)); });
+    SetAbreVentana("FrmBonos", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmBonos.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmBonosCentr", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonosCentr::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmBonosCentr.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonosCentr::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
 }
 
 }  // namespace qsr

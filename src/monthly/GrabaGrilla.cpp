@@ -1,0 +1,113 @@
+// The save pass of the monthly entry grids (see GrabaGrilla.h).
+#include "monthly/GrabaGrilla.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "payroll/DelLiq.h"
+#include "payroll/PayrollContext.h"
+#include "ui/core/GridModel.h"
+
+namespace qsr {
+
+int32_t CeldaEntero(const GridModel& grid, int32_t fila, int32_t col) {
+    const std::string t = TrimBlanks(grid.TextMatrix(fila, col));
+    if (t.empty()) return 0;
+    return CLngVb(Val(t));
+}
+
+std::vector<FilaMarcada> FilasMarcadas(const GridModel& grid, int32_t colEmpl, int32_t colClave, int32_t colEstado) {
+    std::vector<FilaMarcada> filas;
+    for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::string estado = TrimBlanks(grid.TextMatrix(r, colEstado));
+        if (estado.empty() || TrimBlanks(grid.TextMatrix(r, 0)).empty()) continue;
+        FilaMarcada f;
+        f.fila = r;
+        f.estado = estado[0];
+        f.idEmpl = colEmpl >= 0 ? CeldaEntero(grid, r, colEmpl) : 0;
+        f.clave = CeldaEntero(grid, r, colClave);
+        f.nombre = grid.TextMatrix(r, 0);
+        if (f.estado != 'I' && f.estado != 'U' && f.estado != 'D') continue;
+        if (f.estado == 'D' && f.clave <= 0) continue;
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
+ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
+    ResultadoGrabacion r;
+    try {
+        DbTransaction t(DbSession.Db);
+        std::set<std::pair<int32_t, int32_t>> invalidados;
+        for (const SentenciaGrilla& s : plan.sentencias) {
+            const int32_t n = ExecSql(DbSession.Db, s.sql, s.params, false);
+            if (n < 0 || (s.filasEsperadas >= 0 && n != s.filasEsperadas)) {
+                r.filaError = s.fila;
+                r.error = n < 0 ? DbSession.LastErrText : "El registro ya no existe en la base de datos.";
+                return r;  // the transaction rolls back
+            }
+            for (const MesEmpleado& m : s.invalida) {
+                if (m.idEmpl <= 0 || !invalidados.insert({m.idEmpl, m.anoMes}).second) continue;
+                DelLiqEmpl(ctx, plan.origen, ctx.empresa.idEmpresa, m.idEmpl, m.anoMes, m.nombre, true, true, false);
+                if (DbSession.LastErr != 0) {
+                    r.filaError = s.fila;
+                    r.error = DbSession.LastErrText;
+                    return r;
+                }
+            }
+            ++r.sentencias;
+        }
+        t.Commit();
+        r.ok = true;
+    } catch (const std::exception& e) {
+        r.ok = false;
+        r.sentencias = 0;
+        r.error = e.what();
+    }
+    return r;
+}
+
+std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r) {
+    std::string m = "No se pudo grabar " + que + "; no se guardó ningún cambio.";
+    if (!r.error.empty()) m += "\r\n\r\n" + r.error;
+    return m;
+}
+
+SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campoClave, int32_t clave,
+                              int32_t idEmpresa) {
+    SentenciaGrilla s;
+    s.sql = DeleteJoinSql(SessionDialect(), tabla, " WHERE " + campoClave + "=? And idEmpresa=?");
+    s.params = {DbValue(clave), DbValue(idEmpresa)};
+    return s;
+}
+
+void ColaReemplazo::Agrega(int32_t id) {
+    if (id > 0 && std::find(ids_.begin(), ids_.end(), id) == ids_.end()) ids_.push_back(id);
+}
+
+std::string ColaReemplazo::Lista() const {
+    std::string s;
+    for (int32_t id : ids_) {
+        if (!s.empty()) s += ",";
+        s += std::to_string(id);
+    }
+    return s;
+}
+
+void AgregaBorradoCola(PlanGrabacion& plan, const std::string& tabla, const std::string& campo,
+                       const ColaReemplazo& cola, int32_t anoMes, int32_t idEmpresa) {
+    if (cola.Vacia()) return;
+    SentenciaGrilla s;
+    s.sql = DeleteJoinSql(SessionDialect(), tabla,
+                          " WHERE " + campo + " IN (" + cola.Lista() + ") AND AnoMes=? And idEmpresa=?");
+    s.params = {DbValue(anoMes), DbValue(idEmpresa)};
+    plan.sentencias.push_back(std::move(s));
+}
+
+}  // namespace qsr

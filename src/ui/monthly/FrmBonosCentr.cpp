@@ -1,0 +1,320 @@
+// The month's centralised bonuses (see FrmBonosCentr.h).
+#include "ui/monthly/FrmBonosCentr.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/AppState.h"
+#include "app/EmpIdentity.h"
+#include "app/Vocabularios.h"
+#include "common/Archivos.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "monthly/Bonos.h"
+#include "payroll/AyudasVentanas.h"
+#include "payroll/ListaEmpleados.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+#include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
+#include "ui/ListFill.h"
+#include "ui/ListHelpers.h"
+#include "ui/core/GridFormat.h"
+#include "ui/core/GridRows.h"
+#include "ui/core/KeyFilter.h"
+#include "ui/monthly/FrmTiposBono.h"
+
+namespace qsr {
+
+namespace {
+
+constexpr const char* kCaption = "Bonos Centralizados";
+constexpr const char* kSinCentralizados = "No existen Bonos Centralizados en el mes anterior para copiar.";
+
+FrmEntradaMensual::Config Configuracion() {
+    FrmEntradaMensual::Config c;
+    c.nombre = "FrmBonosCentr";
+    c.caption = kCaption;
+    c.cols = FrmBonosCentr::kCols;
+    c.colEmpl = FrmBonosCentr::kColIdEmpl;
+    c.colClave = FrmBonosCentr::kColId;
+    c.colEstado = FrmBonosCentr::kColEstado;
+    c.tabla = "BonosAdm";
+    c.campoClave = "idBonoAdm";
+    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
+    c.conInfo = true;
+    c.redimensiona = true;
+    c.bloqueaCCosto = true;
+    c.borraSoloLecturaPrimero = true;
+    c.msgCopiaSoloLectura =
+        "No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
+        "período.";
+    c.msgBorraSoloLectura =
+        "No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el período aún no ha "
+        "sido creado.";
+    c.msgBorraPregunta = "¿Está seguro de eliminar los bonos seleccionados?";
+    c.queSeGraba = "los bonos centralizados";
+    return c;
+}
+
+std::string NombreTipoValor(int32_t t) {
+    return t >= 0 && t < int32_t(TiposValor.size()) ? std::string(TiposValor[size_t(t)]) : std::string();
+}
+
+std::string SqlTiposVigentes(const char* texto) {
+    return std::string("SELECT ") + texto + ", idTBono FROM TiposBono WHERE idEmpresa=" +
+           std::to_string(EmpresaActual.idEmpresa) + " And Vigente<>0 ORDER BY " + texto;
+}
+
+}  // namespace
+
+FrmBonosCentr::FrmBonosCentr(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
+    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    cb_TBono = new QComboBox(this);
+    cb_TBono->setObjectName(QStringLiteral("cb_TBono"));
+    cb_TBono->setMinimumWidth(110);
+    AgregaFiltro(new QLabel(QStringLiteral("T. Bono:"), this));
+    AgregaFiltro(cb_TBono);
+    CbAddItem(cb_TBono, "(todos)", 0, true);
+    FillList(cb_TBono, DbSession.Db, SqlTiposVigentes("CodTBono"), -2);
+    connect(cb_TBono, &QComboBox::currentIndexChanged, this, [this] { SetLoaded(false); });
+
+    bt_TBonos = new QPushButton(QStringLiteral("Tipos Bono..."), this);
+    bt_TBonos->setObjectName(QStringLiteral("bt_TBonos"));
+    bt_TBonos->setAutoDefault(false);
+    bt_Calculadora = new QPushButton(QStringLiteral("Calculadora"), this);
+    bt_Calculadora->setObjectName(QStringLiteral("bt_Calculadora"));
+    bt_Calculadora->setToolTip(QStringLiteral("Calculadora"));
+    bt_Calculadora->setAutoDefault(false);
+    AgregaBoton(bt_TBonos);
+    AgregaBoton(bt_Calculadora);
+    connect(bt_TBonos, &QPushButton::clicked, this, [this] { FrmTiposBono::Muestra(this); });
+    connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
+    Inicia();
+}
+
+int16_t FrmBonosCentr::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano) {
+    FrmBonosCentr f(parent, idEmpl, mes, ano);
+    f.exec();
+    return f.Resultado();
+}
+
+int32_t FrmBonosCentr::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
+
+void FrmBonosCentr::InitGrid() {
+    Grid->SetCols(kCols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(1);
+    GridAlign(*Grid, false);
+    const int32_t anchos[] = {2900, 1050, 800, 1000, 4000, 500, 1200, 700};
+    const char* titulos[] = {"Empleado", "Rut", "Sindicaliz.", "Cód. Bono", "Descripción", "Tipo", "Monto", "Cuotas"};
+    const int16_t alineacion[] = {kAlignLeftCenter, kAlignRightCenter,  kAlignCenterCenter, kAlignLeftCenter,
+                                  kAlignLeftCenter, kAlignCenterCenter, kAlignRightCenter,  kAlignRightCenter};
+    for (int32_t c = 0; c < kCols; ++c) {
+        if (c <= kColCuotas) {
+            Grid->SetColWidth(c, anchos[c]);
+            Grid->SetColAlignment(c, alineacion[c]);
+            Grid->SetTextMatrix(0, c, titulos[c]);
+        } else {
+            Grid->SetColWidth(c, 0);
+        }
+    }
+    QComboBox* codigos = Grid->ColList(kColCodigo);
+    codigos->clear();
+    FillList(codigos, DbSession.Db, SqlTiposVigentes("CodTBono"), -2);
+    QComboBox* nombres = Grid->ColList(kColDescrip);
+    nombres->clear();
+    FillList(nombres, DbSession.Db, SqlTiposVigentes("Descrip"), -2);
+    QComboBox* tipo = Grid->ColList(kColTipo);
+    tipo->clear();
+    for (int32_t t = 2; t <= 4; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 2);
+}
+
+bool FrmBonosCentr::AntesDeBuscar() {
+    if (GetIdAnoMesEmp(AnoMes())) return true;
+    bt_Ok->setEnabled(false);
+    bt_Prt->setEnabled(false);
+    return false;
+}
+
+void FrmBonosCentr::LoadGrid(bool bCopia, int32_t filaInicio) {
+    const int32_t m = AnoMes();
+    FiltroBonos f;
+    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
+    f.idCCosto = CbGetData(Cb_CCosto, -1);
+    f.idEmpl = IdEmplIni();
+    f.copia = bCopia;
+    f.primerDia = static_cast<int32_t>(DateSerialVb(m / 100, m % 100, 1));
+    f.idTBono = std::max(0, CbGetData(cb_TBono, 0));
+    DbParams params;
+    const std::string sql = SqlBonosAdm(Payroll(), f, bCopia && desdeLineas_, params);
+    Consulta q(sql, params);
+    IniciaCarga(filaInicio);
+    int32_t n = 0;
+    for (; !q.Eof(); q.MoveNext(), ++n) {
+        const int32_t r =
+            AgregaFila(bCopia, q.Txt("Nombre"), Val(q.Txt("Rut")), q.Lng("idEmpl"), q.Lng("idBonoAdm"));
+        Grid->SetTextMatrix(r, kColSindic, q.Lng("FDesdeSindic") > 0 ? "Si" : "No");
+        Grid->SetTextMatrix(r, kColIdTBono, std::to_string(q.Lng("idTBono")));
+        Grid->SetTextMatrix(r, kColCodigo, q.Txt("CodTBono"));
+        Grid->SetTextMatrix(r, kColDescrip, q.Txt("Descrip"));
+        const int32_t tipo = q.Lng("TipoValor");
+        Grid->SetTextMatrix(r, kColMonto, FmtMontoBono(tipo, q.Dbl("Monto")));
+        Grid->SetTextMatrix(r, kColTipoValor, std::to_string(tipo));
+        Grid->SetTextMatrix(r, kColTipo, NombreTipoValor(tipo));
+        Grid->SetTextMatrix(r, kColTSueldo, std::to_string(q.Lng("TSueldo")));
+        Grid->SetTextMatrix(r, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), m) ? "1" : "0");
+        if (!q.IsNull("Cuota")) {
+            std::optional<int32_t> cuota = q.Lng("Cuota");
+            if (bCopia) cuota = CuotaCopiada(cuota);
+            Grid->SetTextMatrix(r, kColCuotas, std::to_string(*cuota));
+        }
+    }
+    TerminaCarga(n);
+}
+
+bool FrmBonosCentr::HayDatosCopia(int32_t mesAnterior) {
+    desdeLineas_ = false;
+    const int32_t empresa = EmpresaActual.idEmpresa;
+    if (CuentaBonosMes("BonosAdm", empresa, mesAnterior) > 0) return true;
+    if (CuentaBonosMes("Bonos", empresa, AnoMes()) == 0 && CuentaBonosMes("Bonos", empresa, mesAnterior) > 0) {
+        if (!Confirma("No hay Bonos Centralizados en el mes anterior para copiar.\r\n¿Desea copiarlos desde los Bonos "
+                      "no centralizados desde " +
+                      FmtAnoMes(mesAnterior, 1) + "?\r\nSi cambió la descripción que tenían, no podrá reconocerlos."))
+            return false;
+        desdeLineas_ = true;
+        return true;
+    }
+    qsr::Informa({TipoAviso::Advertencia, kSinCentralizados});
+    return false;
+}
+
+// ---- cell rules ----
+
+void FrmBonosCentr::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
+    if (col != kColEmpleado && col != kColDescrip && !ColumnaEnOrden(row, col)) return;
+    switch (col) {
+        case kColEmpleado:
+            kind = KindEmpleado(row);
+            break;
+        case kColCodigo:
+        case kColDescrip:
+        case kColTipo:
+            kind = kEditList;
+            break;
+        case kColMonto:
+            kind = kEditText;
+            Grid->TextEditor()->setMaxLength(10);
+            Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
+            break;
+        case kColCuotas:
+            kind = kEditText;
+            Grid->TextEditor()->setMaxLength(2);
+            break;
+        default:
+            break;
+    }
+}
+
+void FrmBonosCentr::SetTBonoRow(int32_t row) {
+    Consulta q("SELECT CodTBono, Descrip, CodLRE FROM TiposBono WHERE idEmpresa=? And idTBono=?",
+               {DbValue(EmpresaActual.idEmpresa), DbValue(Num(row, kColIdTBono))});
+    if (q.Eof()) return;
+    const std::string codigo = q.Txt("CodTBono");
+    const std::string descrip = q.Txt("Descrip");
+    Grid->SetTextMatrix(row, kColCodigo, codigo);
+    Grid->SetTextMatrix(row, kColDescrip, descrip);
+    if (q.Lng("CodLRE") <= 0)
+        Informa("El bono '" + descrip + "' (" + codigo + ") no será incluido en el LRE porque le falta el Tipo LRE.");
+}
+
+bool FrmBonosCentr::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) {
+    switch (col) {
+        case kColEmpleado: {
+            const int32_t id = CbGetData(Grid->ColList(0), -1);
+            if (id != Num(row, kColIdEmpl) || Celda(row, kColIdEmpl).empty()) {
+                Grid->SetTextMatrix(row, kColIdEmpl, std::to_string(id));
+                Consulta q("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? And idEmpl=?",
+                           {DbValue(EmpresaActual.idEmpresa), DbValue(id)});
+                if (!q.Eof()) {
+                    Grid->SetTextMatrix(row, kColRut, FmtRut(Val(q.Txt("Rut"))));
+                    Grid->SetTextMatrix(row, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), AnoMes()) ? "1" : "0");
+                }
+            }
+            Grid->SetTextMatrix(row, kColSindic, GetFDesdeSindic(Payroll(), id) < 1 ? "No" : "Si");
+            break;
+        }
+        case kColCodigo:
+        case kColDescrip:
+            Grid->SetTextMatrix(row, kColIdTBono, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            SetTBonoRow(row);
+            text = Celda(row, col);
+            break;
+        case kColTipo:
+            Grid->SetTextMatrix(row, kColTipoValor, std::to_string(CbGetData(Grid->ColList(kColTipo), 2)));
+            break;
+        case kColMonto:
+            if (!TrimBlanks(text).empty()) text = Format(ValDbl(text), "#,##0.00");
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void FrmBonosCentr::EditKeyPress(int16_t& key) {
+    if (Grid->Col() == kColMonto) KeyDecimal(key);
+    else if (Grid->Col() == kColCuotas) KeyEntero(key);
+}
+
+// ---- validation and save ----
+
+bool FrmBonosCentr::ValidaGrid() {
+    int32_t ceros = 0;
+    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
+        Informa(msg);
+        GridSelRange(*Grid, r, c);
+        return false;
+    };
+    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
+        if (Celda(r, kColEstado) == "D" || TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
+        if (TrimBlanks(Celda(r, kColTipoValor)).empty())
+            return falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
+        if (TrimBlanks(Celda(r, kColMonto)).empty()) return falla("Debe ingresar un monto para el bono.", r, kColMonto);
+        const double monto = ValDbl(Celda(r, kColMonto));
+        if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
+        if (monto == 0) {
+            ++ceros;
+            continue;
+        }
+        if (Num(r, kColTipoValor) == 4 && monto > 100)
+            return falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
+    }
+    if (ceros > 0)
+        qsr::Informa({TipoAviso::Informacion, "Hay " + std::to_string(ceros) + " bonos con monto cero."});
+    return true;
+}
+
+void FrmBonosCentr::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
+    const int32_t r = f.fila;
+    LineaBono b;
+    b.idEmpl = f.idEmpl;
+    b.idTBono = Num(r, kColIdTBono);
+    b.TipoValor = Num(r, kColTipoValor);
+    b.Monto = MontoBonoGrabado(b.TipoValor, Celda(r, kColMonto));
+    if (!TrimBlanks(Celda(r, kColCuotas)).empty()) b.Cuota = CLngVb(ValDbl(Celda(r, kColCuotas)));
+    SentenciaGrilla s = f.estado == 'I' ? InsertaBonoAdm(EmpresaActual.idEmpresa, AnoMes(), b)
+                                        : ActualizaBonoAdm(EmpresaActual.idEmpresa, f.clave, b);
+    s.fila = r;
+    s.invalida.push_back(MesDe(f));
+    plan.sentencias.push_back(std::move(s));
+}
+
+}  // namespace qsr

@@ -1,0 +1,173 @@
+// The month's bonus lines driven as a clerk would: a new line in
+// percentage, the copy from the previous month with its months to run and
+// its queue of replaced lines, the toggles that make a payslip stale, the
+// adjustment lines, the checks of "Aceptar" and a failed save.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "monthly/MensualFixture.h"
+#include "support/qtmain/Controles.h"
+#include "uimonthly/EdicionGrilla.h"
+#include "ui/monthly/FrmBonos.h"
+
+namespace qsr::test {
+namespace {
+
+using B = FrmBonos;
+
+class FrmBonosTest : public MensualTest {
+protected:
+    void SetUp() override {
+        MensualTest::SetUp();
+        MesEmpresa(kAbril);
+        for (int32_t e : {juan, ana}) Ficha(e, kMes, 600000);
+    }
+    std::string Lineas() {
+        return Txt("SELECT group_concat(Descrip || ':' || coalesce(Cuota, '-'), ' | ') as T FROM (SELECT Descrip, "
+                   "Cuota FROM Bonos WHERE AnoMes=" +
+                   std::to_string(kMes) + " ORDER BY Descrip)");
+    }
+};
+
+TEST_F(FrmBonosTest, UnPorcentajeSeGuardaComoFraccion) {
+    FrmBonos f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Bonos No Centralizados"));
+    EXPECT_EQ(Ctl<QComboBox>(f, "cb_Mes")->currentText(), QStringLiteral("Mayo"));
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_TRUE(Elige(g, 1, B::kColEmpleado, juan));
+    EXPECT_EQ(g->TextMatrix(1, B::kColRut), "12.345.678-5");
+    EXPECT_EQ(g->TextMatrix(1, B::kColHExtra), "No");  // a monthly salary
+    ASSERT_TRUE(Escribe(g, 1, B::kColDescrip, "Bono meta"));
+    ASSERT_TRUE(Elige(g, 1, B::kColTipo, 4));
+    ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "12,5"));
+    EXPECT_EQ(g->TextMatrix(1, B::kColMonto), "12,50");
+    EXPECT_EQ(g->TextMatrix(1, B::kColClase), "Imp. y Trib.");
+    ASSERT_TRUE(Elige(g, 1, B::kColLre, 2111));
+    EXPECT_FALSE(Ctl<QComboBox>(f, "cb_Mes")->isEnabled());
+    EXPECT_FALSE(Ctl<QComboBox>(f, "Cb_CCosto")->isEnabled());
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_DOUBLE_EQ(Num("SELECT Monto as N FROM Bonos"), 0.125);
+    EXPECT_EQ(Num("SELECT TipoValor*10+Imponible as N FROM Bonos"), 41);
+
+    FrmBonos otra;
+    EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(1, B::kColMonto), "12,50");
+}
+
+TEST_F(FrmBonosTest, LaCopiaRestaUnaCuotaYReemplazaAlAceptar) {
+    Bono(juan, kAbril, "Tres cuotas", 10000, "3");
+    Bono(ana, kAbril, "Última cuota", 20000, "1");
+    Bono(ana, kAbril, "Sin fin", 30000);
+    Bono(juan, kAbril, "Ajuste", 5000, "NULL", 1);
+    Bono(juan, kMes, "De mayo", 1000);
+
+    {
+        FrmBonos f;
+        Sink().answers = {vbYes};
+        Pulsa(f, "Bt_Copy");
+        EXPECT_EQ(Sink().shown.back().text,
+                  "¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        // Juan Pérez first, then Ana Vera.
+        EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Tres cuotas");
+        EXPECT_EQ(g->TextMatrix(1, B::kColCuotas), "2");
+        EXPECT_EQ(g->TextMatrix(1, B::kColEstado), "I");
+        EXPECT_EQ(g->TextMatrix(2, B::kColDescrip), "Sin fin");
+        EXPECT_EQ(g->TextMatrix(2, B::kColCuotas), "");
+        EXPECT_TRUE(g->TextMatrix(3, 0).empty());
+        Pulsa(f, "bt_Cerrar");
+    }
+    EXPECT_EQ(Lineas(), "De mayo:-");
+
+    FrmBonos f;
+    Sink().answers = {vbYes, vbYes};
+    Pulsa(f, "Bt_Copy");
+    Pulsa(f, "Bt_Copy");  // the first copy's queue stays
+    Resumen(ana, kMes);
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Lineas(), "Sin fin:- | Tres cuotas:2");
+    // Copied lines make the month's payslip stale.
+    EXPECT_FALSE(HayResumen(ana, kMes));
+}
+
+TEST_F(FrmBonosTest, UnVolteoInvalidaLaLiquidacion) {
+    Bono(juan, kMes, "Producción", 10000);
+    Bono(ana, kMes, "Turno", 20000);
+    for (int32_t e : {juan, ana}) Resumen(e, kMes);
+    FrmBonos f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_EQ(g->TextMatrix(1, B::kColDescrip), "Producción");
+    Voltea(g, 1, B::kColGratif);
+    EXPECT_EQ(g->TextMatrix(1, B::kColGratif), "No");
+    EXPECT_EQ(g->TextMatrix(1, B::kColEstado), "U");
+    // A new description alone leaves the stored payslip.
+    ASSERT_TRUE(Escribe(g, 2, B::kColDescrip, "Turno noche"));
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Num("SELECT Gratif as N FROM Bonos WHERE Descrip='Producción'"), 0);
+    EXPECT_FALSE(HayResumen(juan, kMes));
+    EXPECT_TRUE(HayResumen(ana, kMes));
+    EXPECT_EQ(Cuenta("Bonos", "Descrip='Turno noche'"), 1);
+}
+
+TEST_F(FrmBonosTest, LineasDeAjusteYRevisionAlAceptar) {
+    Bono(juan, kMes, "Ajuste líquido", 15000, "NULL", 1);
+    FrmBonos f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Ajuste líquido (ajuste)");
+    EXPECT_FALSE(AbreCelda(g, 1, B::kColMonto));
+    ASSERT_TRUE(Escribe(g, 1, B::kColDescrip, "Ajuste final (ajuste)"));
+    // A stored line whose class does not match its LRE item stops the save.
+    g->SetTextMatrix(1, B::kColCodLre, "2104");
+    g->SetTextMatrix(1, B::kColImponible, "3");
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(Sink().Last(), "El tipo de bono no corresponde al tipo del bono para el LRE.");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    g->SetTextMatrix(1, B::kColCodLre, "-1");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_TRUE(Sink().shown.empty());
+    EXPECT_EQ(Txt("SELECT Descrip as T FROM Bonos"), "Ajuste final");
+}
+
+// The frame: a statement that fails leaves the table as it was and the
+// window open with the clerk's rows.
+TEST_F(FrmBonosTest, UnaFallaInyectadaNoCambiaNada) {
+    Bono(juan, kMes, "Producción", 10000);
+    Bono(ana, kMes, "Turno", 20000);
+    FrmBonos f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "11000"));
+    g->SetRow(2);
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Del");
+    EXPECT_EQ(g->RowHeight(2), 0);
+    Falla("Bonos", "UPDATE");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_NE(Sink().Last().find("No se pudo grabar los bonos; no se guardó ningún cambio."), std::string::npos);
+    EXPECT_EQ(Lineas(), "Producción:- | Turno:-");
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE Descrip='Producción'"), 10000);
+    EXPECT_EQ(g->TextMatrix(1, B::kColEstado), "U");
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Ok")->isEnabled());
+}
+
+TEST_F(FrmBonosTest, MesCerradoSoloLectura) {
+    MesEmpresa(kMes, "", false, true);
+    Bono(juan, kMes, "Producción", 10000);
+    Payroll().usuario.Privilegios = kPrivSuperusuario & ~PrivMesCerrado;
+    FrmBonos f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Producción");
+    EXPECT_FALSE(AbreCelda(g, 1, B::kColDescrip));
+    for (const char* b : {"bt_Ok", "bt_Del", "Bt_Copy"}) EXPECT_FALSE(Ctl<QPushButton>(f, b)->isEnabled()) << b;
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Prt")->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(f, "Bt_CopyExcel")->isEnabled());
+}
+
+}  // namespace
+}  // namespace qsr::test

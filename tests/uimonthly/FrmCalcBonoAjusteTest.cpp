@@ -1,0 +1,97 @@
+// The adjustment-bonus window driven as a clerk would: the stored
+// adjustments listed, a worker added, computed and stored, the same worker
+// refused twice, and the settings kept for the next opening.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/Numbers.h"
+#include "monthly/MensualFixture.h"
+#include "payroll/TramosImpuesto.h"
+#include "support/qtmain/Controles.h"
+#include "uimonthly/EdicionGrilla.h"
+#include "ui/monthly/FrmCalcBonoAjuste.h"
+
+namespace qsr::test {
+namespace {
+
+using A = FrmCalcBonoAjuste;
+
+class FrmCalcBonoAjusteTest : public MensualTest {
+protected:
+    void SetUp() override {
+        MensualTest::SetUp();
+        // Round legal values for May: UF 37.000, UTM 65.000, minimum 460.000.
+        const std::string m = std::to_string(kMes);
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (" + m + ", 37000, 65000, 460000, 343000)");
+        Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" + std::to_string(idAfp) +
+             ", " + m + ", 0.0058, 0.0058, 0.0149)");
+        UpdImpuestos(kMes, 65000);
+        for (int32_t e : {juan, ana}) {
+            Ficha(e, kMes, 1000000, ", TSueldo", ", 1");
+            Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES (" +
+                 m + ", " + std::to_string(e) + ", " + Emp() + ", 0, 0, 0, 2)");
+        }
+    }
+};
+
+TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
+    Bono(ana, kMes, "Bono ajuste", 15000, "NULL", 2);
+    FrmCalcBonoAjuste f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Cálculo Bono ajuste para Líquido Esperado"));
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_MaxDif")->text()), "100");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_Descrip")->text()), "Bono ajuste");
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_EQ(g->FixedRows(), 2);
+    EXPECT_EQ(g->TextMatrix(2, A::kColTipo), "Bono");
+    EXPECT_EQ(g->TextMatrix(2, A::kColBono), "15.000");
+
+    // A column before its left neighbour is refused; the same worker twice too.
+    EXPECT_FALSE(AbreCelda(g, 3, A::kColEsperado));
+    EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos");
+    ASSERT_TRUE(Elige(g, 3, A::kColEmpleado, ana));
+    EXPECT_EQ(Sink().Last(), "Este empleado ya está en la lista en la fila 1. No se pueden poner las dos condiciones "
+                             "al mismo tiempo.");
+    EXPECT_TRUE(g->TextMatrix(3, A::kColEmpleado).empty());
+    ASSERT_TRUE(Elige(g, 3, A::kColEmpleado, juan));
+    ASSERT_TRUE(Elige(g, 3, A::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 3, A::kColEsperado, "1200000"));
+    EXPECT_EQ(g->TextMatrix(3, A::kColEsperado), "1.200.000");
+    Voltea(g, 3, A::kColSel);
+    EXPECT_EQ(g->TextMatrix(3, A::kColSel), "x");
+
+    Pulsa(f, "bt_Calc");
+    ASSERT_FALSE(g->TextMatrix(3, A::kColBono).empty()) << Sink().Last();
+    const double obtenido = ValDbl(g->TextMatrix(3, A::kColObtenido));
+    EXPECT_GE(obtenido, 1200000);
+    EXPECT_LT(obtenido, 1200100);
+    EXPECT_TRUE(g->TextMatrix(3, A::kColSel).empty());
+    // The search left the month as it was.
+    EXPECT_EQ(Cuenta("Resumen", "1=1"), 0);
+    EXPECT_EQ(Cuenta("Bonos", "Valor IS NOT NULL"), 0);
+
+    Ctl<QLineEdit>(f, "Tx_MaxDif")->setText("1.000");
+    Ctl<QCheckBox>(f, "Ck_NoBonos")->setChecked(true);
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE bInverso=1 AND idEmpl=" + std::to_string(juan)),
+              ValDbl(g->TextMatrix(3, A::kColBono)));
+    EXPECT_EQ(Num("SELECT LiquidoEsp as N FROM Sueldos WHERE idEmpl=" + std::to_string(juan)), 1200000);
+
+    FrmCalcBonoAjuste otra;
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(otra, "Tx_MaxDif")->text()), "1000");
+    EXPECT_TRUE(Ctl<QCheckBox>(otra, "Ck_NoBonos")->isChecked());
+    EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(2, A::kColTipo), "Sueldo");  // Pérez before Vera
+}
+
+TEST_F(FrmCalcBonoAjusteTest, NadaQueCalcular) {
+    FrmCalcBonoAjuste f;
+    Pulsa(f, "bt_Calc");
+    EXPECT_EQ(Sink().Last(), "No hay seleccionados o el líquido esperado es cero.");
+    Ctl<QLineEdit>(f, "Tx_MaxDif")->setText("5");
+    Pulsa(f, "bt_Calc");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_MaxDif")->text()), "10");
+}
+
+}  // namespace
+}  // namespace qsr::test

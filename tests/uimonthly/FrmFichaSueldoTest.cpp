@@ -1,0 +1,239 @@
+// The salary card driven as a clerk would: an empty month, the copy from
+// the previous month (kept pending until saved), the options of a month,
+// "Aceptar" and "Grabar", a failed save, the field rules and the family
+// allowance by bracket or typed.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/Cambios.h"
+#include "app/EmpConfig.h"
+#include "monthly/MensualFixture.h"
+#include "support/qtmain/Controles.h"
+#include "ui/CtlProps.h"
+#include "ui/MenuComandos.h"
+#include "ui/monthly/FrmFichaSueldo.h"
+#include "ui/monthly/RegistroMensual.h"
+
+namespace qsr::test {
+namespace {
+
+class FrmFichaSueldoTest : public MensualTest {
+protected:
+    void SetUp() override {
+        MensualTest::SetUp();
+        MesEmpresa(kMes, "Producción");
+    }
+    static std::string Texto(const QWidget& f, const char* caja) { return Utf8(Ctl<QLineEdit>(f, caja)->text()); }
+    static void Pone(const QWidget& f, const char* caja, const char* texto) {
+        Ctl<QLineEdit>(f, caja)->setText(QString::fromUtf8(texto));
+        SetDataChanged(Ctl<QLineEdit>(f, caja), true);
+    }
+    double Base(int32_t idEmpl, int32_t anoMes) {
+        return Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(idEmpl) +
+                   " AND AnoMes=" + std::to_string(anoMes));
+    }
+};
+
+TEST_F(FrmFichaSueldoTest, UnMesSinFichaMuestraLosValoresPorOmision) {
+    FrmFichaSueldo f(nullptr, juan);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Ficha Mensual Empleado - Comercial Andes Ltda."));
+    EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Save")->isVisibleTo(&f));
+    EXPECT_EQ(Ctl<QPushButton>(f, "bt_Cerrar")->text(), QStringLiteral("Cancelar"));
+    EXPECT_FALSE(Ctl<QGroupBox>(f, "Fr_Datos_6")->isEnabled());
+    Pulsa(f, "bt_Buscar");
+    EXPECT_TRUE(Ctl<QGroupBox>(f, "Fr_Datos_6")->isEnabled());
+    EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Buscar")->isEnabled());
+    EXPECT_EQ(Texto(f, "Tx_Gratificacion"), "-1");
+    EXPECT_EQ(Texto(f, "Tx_DiasMes"), "30");
+    EXPECT_EQ(Texto(f, "Tx_HorasSem"), "45");
+    EXPECT_EQ(Texto(f, "Tx_DiasSem"), "5");
+    EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "");
+    EXPECT_EQ(f.IdSueldos(), 0);
+    EXPECT_EQ(Ctl<QComboBox>(f, "Cb_TipoSueldo")->currentText(), QStringLiteral("Mensual"));
+    // From June 2018 the days not worked come from their own window.
+    EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "Tx_DiasNoTrab")));
+
+    // "Aceptar" without changes closes with 1 and writes nothing.
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.Resultado(), 1);
+    EXPECT_EQ(Cuenta("Sueldos", "1=1"), 0);
+}
+
+// The copy waits for the save: closing keeps the stored card; saving
+// replaces it, with the base moved to this month's cap and the bonus left
+// out after "Navidad".
+TEST_F(FrmFichaSueldoTest, CopiarMesAnteriorYCerrarConservaLaFicha) {
+    MesEmpresa(kAbril, "Navidad");
+    Uf(kAbril, 37000);
+    Uf(kMes, 37100);
+    Ficha(juan, kAbril, 3119100, ", Bono, Colac, HorasExt", ", 80000, 30000, 4");
+    Ficha(juan, kMes, 500000);
+    {
+        FrmFichaSueldo f(nullptr, juan);
+        Pulsa(f, "bt_Buscar");
+        EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "500.000");
+        Sink().answers = {vbYes};
+        Pulsa(f, "Bt_Copy");
+        EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "3.127.530");
+        EXPECT_EQ(Texto(f, "Tx_Bono"), "");
+        EXPECT_EQ(Texto(f, "Tx_Colacion"), "30.000");
+        EXPECT_EQ(Texto(f, "Tx_HorasExtra50"), "");
+        EXPECT_EQ(Sink().Last(), "Se actualizó remuneración de sueldo con tope.");
+        // The choice of employee and month is locked while the copy is unsaved.
+        EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Mes")));
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(f.Resultado(), 2);
+    }
+    EXPECT_EQ(Base(juan, kMes), 500000);
+
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    Sink().answers = {vbYes};
+    Pulsa(f, "Bt_Copy");
+    std::vector<Cambio> cambios;
+    const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    EXPECT_EQ(Cuenta("Sueldos", "AnoMes=" + std::to_string(kMes)), 1);
+    EXPECT_EQ(Base(juan, kMes), 3127530);
+    EXPECT_EQ(Num("SELECT coalesce(Bono, -7) as N FROM Sueldos WHERE AnoMes=" + std::to_string(kMes)), -7);
+    EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::TramosAsigFam});
+}
+
+TEST_F(FrmFichaSueldoTest, Retencion3PorCientoSoloDesdeSeptiembre2021) {
+    for (int32_t m : {202108, 202109}) {
+        MesEmpresa(m);
+        Ficha(juan, m, 500000, ", Retenc3P, SegCovid", ", -1, 1");
+    }
+    {
+        FrmFichaSueldo f(nullptr, juan, 202108);
+        Pulsa(f, "bt_Buscar");
+        EXPECT_FALSE(Ctl<QCheckBox>(f, "ck_Retenc3P")->isChecked());
+        EXPECT_FALSE(Ctl<QCheckBox>(f, "ck_Retenc3P")->isEnabled());
+        EXPECT_TRUE(Ctl<QCheckBox>(f, "ck_SegCovid")->isChecked());
+        Pone(f, "Tx_Colacion", "1.000");
+        Pulsa(f, "bt_Ok");
+        ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    }
+    EXPECT_EQ(Num("SELECT Retenc3P as N FROM Sueldos WHERE AnoMes=202108"), 0);
+    FrmFichaSueldo f(nullptr, juan, 202109);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_TRUE(Ctl<QCheckBox>(f, "ck_Retenc3P")->isChecked());
+}
+
+TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
+    Ficha(juan, kMes, 500000);
+    Resumen(juan, kMes);
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    Pone(f, "Tx_SueldoBase", "520.000");
+    Sink().answers = {vbNo};
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(Sink().Last().find("Al Aceptar se eliminará el la información del Libro de Remuneraciones"),
+              std::string::npos);
+    EXPECT_NE(f.Resultado(), 1);
+    EXPECT_EQ(Base(juan, kMes), 500000);
+
+    Falla("Sueldos", "UPDATE");
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.Resultado(), 1);
+    EXPECT_NE(Sink().Last().find("No se pudo grabar la ficha; no se guardó ningún cambio."), std::string::npos);
+    EXPECT_TRUE(HayResumen(juan, kMes));
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Ok")->isEnabled());
+
+    Exec("DROP TRIGGER falla_Sueldos");
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.Resultado(), 1);
+    EXPECT_EQ(Base(juan, kMes), 520000);
+    EXPECT_FALSE(HayResumen(juan, kMes));
+}
+
+TEST_F(FrmFichaSueldoTest, GrabarDesdeElMenuConLaListaPorCentroDeCosto) {
+    RegistraVentanasMensual();
+    for (const char* v : {"FrmFichaSueldo.FEdit", "FrmTiposBono", "FrmBonos", "FrmBonos.FEdit", "FrmBonosCentr",
+                          "FrmBonosCentr.FEdit", "FrmCalcBonoAjuste"})
+        EXPECT_TRUE(HayVentana(v)) << v;
+    FrmFichaSueldo f;
+    EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Ok")->isVisibleTo(&f));
+    auto* empl = Ctl<QComboBox>(f, "cb_Empleado");
+    EXPECT_EQ(empl->count(), 2);
+    EXPECT_EQ(empl->currentIndex(), -1);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(Sink().Last(), "Debe seleccionar un trabajador(a).");
+    empl->setCurrentIndex(1);
+    Pulsa(f, "bt_Buscar");
+    Pone(f, "Tx_SueldoBase", "650.000");
+    Pone(f, "Tx_DiasMes", "31");
+    Pulsa(f, "bt_Save");
+    EXPECT_EQ(Sink().Last(), "La cantidad de días mensuales supera a los 30 días.");
+    EXPECT_EQ(f.IdSueldos(), 0);
+    Pone(f, "Tx_DiasMes", "30");
+    Pulsa(f, "bt_Save");
+    EXPECT_GT(f.IdSueldos(), 0);
+    EXPECT_EQ(Base(ana, kMes), 650000);  // Vera after Pérez
+}
+
+TEST_F(FrmFichaSueldoTest, AsignacionFamiliarPorTramoOEscrita) {
+    Ficha(juan, kMes, 500000, ", AsigFamiliar, TramoAsigFam, NCargasFam", ", 12000, 2, 1");
+    {
+        FrmFichaSueldo f(nullptr, juan);
+        Pulsa(f, "bt_Buscar");
+        EXPECT_EQ(Texto(f, "Tx_AsigFam"), "12.000");
+        EXPECT_FALSE(Ctl<QComboBox>(f, "Cb_TramoAsigFam")->isEnabled());
+        EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "Tx_NCargasFam")));
+    }
+    MesEmpresa(kMes, "Producción", true);
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(Texto(f, "Tx_AsigFam"), "");
+    EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "Tx_AsigFam")));
+    EXPECT_EQ(Ctl<QComboBox>(f, "Cb_TramoAsigFam")->currentText(), QStringLiteral("Tramo B"));
+    EXPECT_EQ(Texto(f, "Tx_NCargasFam"), "1");
+}
+
+// Leaving a box rewrites it: hours as decimals, minutes from h:mm, out of
+// range days cleared and coloured.
+TEST_F(FrmFichaSueldoTest, ReglasDeLosCampos) {
+    Ficha(juan, kMes, 500000);
+    // A foreigner exempt from contributing here may lower the tax base by
+    // what was paid at home, up to the pension cap (84,3 UF at 37.000).
+    Exec("UPDATE Empleados SET Nacional=2 WHERE idEmpl=" + std::to_string(juan));
+    Uf(kMes, 37000);
+    FrmFichaSueldo f(nullptr, juan);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    Pulsa(f, "bt_Buscar");
+    const auto escribe = [&](const char* caja, const char* texto) {
+        QLineEdit* e = Ctl<QLineEdit>(f, caja);
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(texto));
+        Ctl<QLineEdit>(f, "Tx_Colacion")->setFocus();
+        QApplication::processEvents();
+    };
+    escribe("Tx_HorasExtra50", "1:30");
+    EXPECT_EQ(Texto(f, "Tx_HorasExtra50"), "1,50");
+    escribe("Tx_MinAtraso", "1:15");
+    EXPECT_EQ(Texto(f, "Tx_MinAtraso"), "75");
+    escribe("Tx_DiasMes", "31");
+    EXPECT_EQ(Texto(f, "Tx_DiasMes"), "");
+    EXPECT_EQ(BackColor(Ctl<QLineEdit>(f, "Tx_DiasMes")), 0x80FFFFu);
+    escribe("Tx_SueldoBase", "2500");
+    EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "2.500,00");
+    EXPECT_FALSE(IsLocked(Ctl<QLineEdit>(f, "tx_RebBImptoEx")));
+    escribe("tx_RebBImptoEx", "4000000");
+    EXPECT_EQ(Texto(f, "tx_RebBImptoEx"), "3.119.100");
+    EXPECT_EQ(Sink().Last(), "El tope a rebajar son 84,30 UF.");
+    EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Empleado")));
+}
+
+}  // namespace
+}  // namespace qsr::test
