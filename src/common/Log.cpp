@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -16,6 +17,22 @@ int16_t NivelDebug = 0;
 namespace {
 std::function<LogContext()> gContextProvider;
 std::filesystem::path gLogFolder;
+
+// Lines kept by the LogBuffers alive, all for one file.
+int gBuffers = 0;
+std::string gPending;
+std::filesystem::path gPendingFile;
+// Kept lines past this size are written at once: the run's memory stays
+// small whatever its length.
+constexpr size_t kMaxPending = 64 * 1024;
+
+void Append(const std::filesystem::path& file, const std::string& text) {
+    // A line written before the folder exists (first start) is not lost.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 void SplitSerial(double serial, int& y, int& mo, int& d, int& h, int& mi, int& s) {
     const double day = std::floor(serial);
@@ -52,10 +69,7 @@ void WriteLog(const std::string& text) {
     const ErrObject saved = Err();
     try {
         const double now = Now();
-        const std::filesystem::path file = LogFilePath(now);
-        // A line written before the folder exists (first start) is not lost.
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+        std::filesystem::path file = LogFilePath(now);
         int y, mo, d, h, mi, s;
         SplitSerial(now, y, mo, d, h, mi, s);
         char stamp[32];
@@ -74,9 +88,16 @@ void WriteLog(const std::string& text) {
         line += '\t';
         line += text;
         line += "\r\n";
-        // Opened and closed per line: the line is on disk when the call returns.
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        if (gBuffers == 0) {
+            // Opened and closed per line: the line is on disk when the call returns.
+            Append(file, line);
+        } else {
+            // A new month's file starts with the lines of the old one written.
+            if (!gPending.empty() && file != gPendingFile) FlushLog();
+            gPendingFile = std::move(file);
+            gPending += line;
+            if (gPending.size() >= kMaxPending) FlushLog();
+        }
     } catch (...) {
         // The log never fails its caller.
     }
@@ -85,6 +106,30 @@ void WriteLog(const std::string& text) {
 
 void DbgLog(const std::string& text) {
     if (NivelDebug != 0) WriteLog(text);
+}
+
+void FlushLog() {
+    if (gPending.empty()) return;
+    const ErrObject saved = Err();
+    try {
+        Append(gPendingFile, gPending);
+    } catch (...) {
+        // The log never fails its caller.
+    }
+    gPending.clear();
+    Err() = saved;
+}
+
+LogBuffer::LogBuffer() {
+    // Lines kept when the program ends without the run's end (exit called
+    // from inside it) are written all the same.
+    static const bool alSalir = std::atexit(FlushLog) == 0;
+    (void)alSalir;
+    ++gBuffers;
+}
+
+LogBuffer::~LogBuffer() {
+    if (--gBuffers == 0) FlushLog();
 }
 
 }  // namespace qsr

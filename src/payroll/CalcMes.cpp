@@ -43,6 +43,8 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                             const std::string& origen, const std::function<void(size_t, size_t)>& avance) {
     ResultadoCalcMes r;
+    // The run's log lines are written together (see LogBuffer).
+    LogBuffer bufferLog;
     // One file write for the whole run; each employee is a savepoint of it.
     DbTransaction trans(DbSession.Db);
     for (size_t i = 0; i < idEmpls.size(); ++i) {

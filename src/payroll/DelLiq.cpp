@@ -21,8 +21,12 @@ namespace {
 const std::string kClave = " WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?";
 const std::string kCubre = " WHERE IdEmpresa=? AND IdEmpl=? AND (? BETWEEN AnoMesInicio And AnoMesTermino)";
 
-int32_t Borra(const std::string& tabla, const DbParams& clave) {
-    return ExecSql(DbSession.Db, DeleteJoinSql(DbSession.Dialect, tabla, kClave), clave, true);
+const SqlDialecto kBorraResumen([](int16_t d) { return DeleteJoinSql(d, "Resumen", kClave); });
+const SqlDialecto kBorraDetReliq([](int16_t d) { return DeleteJoinSql(d, "DetReliq", kClave); });
+const SqlDialecto kBorraEmplHist([](int16_t d) { return DeleteJoinSql(d, "EmplHist", kClave); });
+
+int32_t Borra(const SqlDialecto& sql, const DbParams& clave) {
+    return ExecSql(DbSession.Db, sql.Sql(), clave, true);
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -36,24 +40,26 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
     // The three facts in one reading: snapshot, result, covering re-liquidation.
     bool hayHist, hayResumen, hayReliq;
     {
-        Consulta q("SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
-                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
-                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre + ") THEN 1 ELSE 0 END as Q",
-                   {clave[0], clave[1], clave[2], clave[0], clave[1], clave[2], clave[0], clave[1], clave[2]});
-        hayHist = q.Flag("H");
-        hayResumen = q.Flag("R");
-        hayReliq = q.Flag("Q");
+        static const PreparedSql kHay(
+            "SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
+            ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
+            ", CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre + ") THEN 1 ELSE 0 END as Q");
+        Consulta q(kHay, {clave[0], clave[1], clave[2], clave[0], clave[1], clave[2], clave[0], clave[1], clave[2]});
+        hayHist = q.Flag(0);
+        hayResumen = q.Flag(1);
+        hayReliq = q.Flag(2);
     }
     if (!hayHist && !hayResumen && !hayReliq) return;
 
-    const bool borroResumen = hayResumen && Borra("Resumen", clave) > 0;
+    const bool borroResumen = hayResumen && Borra(kBorraResumen, clave) > 0;
     bool borroReliq = false;
     if (hayReliq) {
-        borroReliq = Borra("DetReliq", clave) > 0;
+        borroReliq = Borra(kBorraDetReliq, clave) > 0;
         // The re-liquidation's totals were worked out on the old data of this
         // month: an empty Caja difference makes it uncalculated, so the next
         // calculation of its payment month computes it again.
-        ExecSql(DbSession.Db, "UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre, clave, true);
+        static const PreparedSql kSinCaja("UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre);
+        ExecSql(DbSession.Db, kSinCaja, clave, true);
     }
 
     WriteLog("5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
@@ -72,7 +78,7 @@ void DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpres
     }
     if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿ Desea mantener los parámetros con que se hizo el cálculo ?";
-        if (!Confirma(aviso, false, TipoAviso::Advertencia)) Borra("EmplHist", clave);
+        if (!Confirma(aviso, false, TipoAviso::Advertencia)) Borra(kBorraEmplHist, clave);
     } else {
         Informa({TipoAviso::Advertencia, aviso});
     }

@@ -83,8 +83,8 @@ const std::vector<Columna>& ColumnasEmplHist() {
 // The two statements of one table: UPDATE of every listed column and, for a
 // row not there yet, INSERT of the key and every listed column.
 struct Sentencias {
-    std::string update;
-    std::string insert;
+    PreparedSql update;
+    PreparedSql insert;
 };
 
 Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
@@ -97,32 +97,31 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     set += ", FVersion=?";
     nombres += ", FVersion";
     marcas += ",?";
-    return {std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?",
-            std::string("INSERT INTO ") + tabla + " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" + marcas +
-                ")"};
+    return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?"),
+            PreparedSql(std::string("INSERT INTO ") + tabla + " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" +
+                        marcas + ")")};
 }
 
 // Writes one row: the update, or the insert when no row has the key.  The
 // rows written, or -1 when a statement failed (its message shown).
 int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa) {
-    const DbValue version(QelEnv.AppExeDate);
+    // The values of the update (the columns, the version, then the key) and
+    // of the insert (the key first) in one list, each list a slice of it.
     DbParams p;
-    p.reserve(cols.size() + 4);
-    for (const Columna& c : cols) p.push_back(c.valor(liq));
-    p.push_back(version);
+    p.reserve(cols.size() + 7);
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    const int32_t n = ExecSql(DbSession.Db, s.update, p);
+    for (const Columna& c : cols) p.push_back(c.valor(liq));
+    p.emplace_back(QelEnv.AppExeDate);
+    p.emplace_back(idEmpresa);
+    p.emplace_back(liq.idEmpl);
+    p.emplace_back(liq.AnoMes);
+    const DbParams update(p.begin() + 3, p.end());
+    const int32_t n = ExecSql(DbSession.Db, s.update, update);
     if (n != 0) return n;
-
-    DbParams q;
-    q.reserve(p.size());
-    q.emplace_back(idEmpresa);
-    q.emplace_back(liq.idEmpl);
-    q.emplace_back(liq.AnoMes);
-    q.insert(q.end(), p.begin(), p.end() - 3);
-    return ExecSql(DbSession.Db, s.insert, q);
+    p.resize(p.size() - 3);
+    return ExecSql(DbSession.Db, s.insert, p);
 }
 
 }  // namespace
