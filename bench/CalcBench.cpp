@@ -239,6 +239,15 @@ void Engine(benchmark::State& state, const std::string& nombre, int n, int meses
     empresa.ctx.FechaDb = Dia(2024, 4, 30);
     const auto total = static_cast<int64_t>(empresa.empleados.size());
     int64_t fallidas = 0;
+    if (std::getenv("QSR_TRACE")) {
+        std::map<std::string, int> cuenta;
+        SetSqlTrace([&](const std::string& s) { ++cuenta[s]; });
+        CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
+        SetSqlTrace(nullptr);
+        FILE* f = std::fopen(std::getenv("QSR_TRACE"), "w");
+        for (auto& [s, c] : cuenta) std::fprintf(f, "%6d %s\n", c, s.c_str());
+        std::fclose(f);
+    }
     Reloj::duration tiempo{};
     for (auto _ : state) {
         const auto t0 = Reloj::now();

@@ -80,7 +80,9 @@ void WriteLog(const std::string& text) {
         line.reserve(text.size() + 64);
         line += stamp;
         line += '\t';
-        line += GetPcName();
+        // Asked of the system once: a run writes thousands of lines.
+        static const std::string pc = GetPcName();
+        line += pc;
         line += '\t';
         line += ctx.user;
         line += '\t';

@@ -283,7 +283,7 @@ public:
         if (transLevel_ == 0)
             Execute(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", {});
         else
-            Execute("SAVEPOINT qsr_t" + std::to_string(transLevel_), {});
+            Execute(Savepoint(transLevel_).begin, {});
         ++transLevel_;
     }
 
@@ -292,7 +292,7 @@ public:
         if (transLevel_ == 1)
             Execute("COMMIT", {});
         else
-            Execute("RELEASE qsr_t" + std::to_string(transLevel_ - 1), {});
+            Execute(Savepoint(transLevel_ - 1).release, {});
         --transLevel_;
     }
 
@@ -301,9 +301,9 @@ public:
         if (transLevel_ == 1) {
             Execute("ROLLBACK", {});
         } else {
-            const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
-            Execute("ROLLBACK TO " + sp, {});
-            Execute("RELEASE " + sp, {});
+            const SavepointSql& sp = Savepoint(transLevel_ - 1);
+            Execute(sp.rollback, {});
+            Execute(sp.release, {});
         }
         --transLevel_;
         // A rollback may undo schema changes: cached column types go.
@@ -445,6 +445,19 @@ private:
     };
 
     static constexpr size_t kCacheSize = 128;
+
+    // The statements of the savepoint of one nesting level, written once:
+    // a run opens and closes one for each employee.
+    struct SavepointSql {
+        std::string begin, release, rollback;
+    };
+    const SavepointSql& Savepoint(int level) {
+        while (static_cast<int>(savepoints_.size()) <= level) {
+            const std::string name = "qsr_t" + std::to_string(savepoints_.size());
+            savepoints_.push_back({"SAVEPOINT " + name, "RELEASE " + name, "ROLLBACK TO " + name});
+        }
+        return savepoints_[static_cast<size_t>(level)];
+    }
 
     [[noreturn]] void NoTransaction() {
         ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kSource);
@@ -762,6 +775,7 @@ private:
     std::unordered_map<std::string, CacheEntry> cache_;
     std::list<std::string> lru_;
     std::vector<std::unique_ptr<CacheEntry>> kept_;  // by StatementKey number
+    std::vector<SavepointSql> savepoints_;          // by nesting level
 };
 
 }  // namespace
@@ -780,6 +794,11 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
             ThrowDbError(kDaoCantOpen, "No se pudo crear el archivo '" + path + "'.", kSource);
         ::close(fd);
     }
+    // Connections are used from one thread each: the engine's count of the
+    // memory it holds (a lock and a tally around every allocation) is of no
+    // use here.  It can only be set before the engine starts.
+    static const bool sinCuenta = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)sinCuenta;
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;
