@@ -159,39 +159,53 @@ struct Empresa {
             UpdImpuestos(mes, 65182);
         }
 
+        // Each employee's contract and salary terms.
+        struct Perfil {
+            double base, planUF, horasExt, asigFam;
+            int32_t isapre, afp;
+            bool gratif, colMov;
+        };
+        std::vector<Perfil> perfiles;
         for (int32_t id = 1; id <= n; ++id) {
             empleados.push_back(id);
             const bool indefinido = prob(80);
             const int32_t ingreso = Dia(2010 + entre(0, 12), entre(1, 12), entre(1, 28));
+            const int32_t afp = afps[static_cast<size_t>(id) % afps.size()];
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, Nombres, ApPaterno, ApMaterno, FIngreso, "
                  "FTermino, Indefinido, Activo, Regimen, idAFP, idIsapre, ConSegCes, FNacim, Pensionado, Nacional, Sexo, "
                  "NoLibroRemu, Patronal, SegAccPat, ColMovFija) VALUES (?, 1, ?, 'Sr.', ?, 'NOMBRE', 'APELLIDO', "
                  "'SEGUNDO', ?, ?, ?, 1, 0, ?, ?, 1, ?, 0, 0, ?, 0, 0, 0, 0)",
                  {DbValue(id), DbValue(std::to_string(10000000 + id) + "-1"),
                   DbValue("APELLIDO SEGUNDO NOMBRE " + std::to_string(id)), DbValue(ingreso),
-                  DbValue(indefinido ? 0 : Dia(2024, 12, 31)), DbValue(indefinido ? 1 : 0),
-                  DbValue(afps[static_cast<size_t>(id) % afps.size()]), DbValue(1),
+                  DbValue(indefinido ? 0 : Dia(2024, 12, 31)), DbValue(indefinido ? 1 : 0), DbValue(afp), DbValue(1),
                   DbValue(Dia(1960 + entre(0, 40), entre(1, 12), entre(1, 28))), DbValue(entre(0, 1))});
-
-            const double base = 500000 + 10000.0 * entre(0, 350);
+            Perfil p;
+            p.base = 500000 + 10000.0 * entre(0, 350);
             const bool fonasa = prob(55);
-            const int32_t isapre = fonasa ? 1 : isapres[static_cast<size_t>(entre(0, static_cast<int>(isapres.size()) - 1))];
-            const double planUF = fonasa ? 0 : 2.5 + 0.1 * entre(0, 40);
-            const bool gratif = prob(50);
-            const bool colMov = prob(50);
-            const double horasExt = prob(30) ? entre(1, 20) : 0;
-            const double asigFam = prob(10) ? 15000 : 0;
-            for (int32_t mes : meses) {
+            p.isapre = fonasa ? 1 : isapres[static_cast<size_t>(entre(0, static_cast<int>(isapres.size()) - 1))];
+            p.planUF = fonasa ? 0 : 2.5 + 0.1 * entre(0, 40);
+            p.gratif = prob(50);
+            p.colMov = prob(50);
+            p.horasExt = prob(30) ? entre(1, 20) : 0;
+            p.asigFam = prob(10) ? 15000 : 0;
+            p.afp = afp;
+            perfiles.push_back(p);
+        }
+        // The month's rows are entered together, month after month, as the
+        // copy of the previous month makes them.
+        for (int32_t mes : meses) {
+            for (int32_t id = 1; id <= n; ++id) {
+                const Perfil& p = perfiles[static_cast<size_t>(id - 1)];
                 Exec("INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, SueldoBase, Bono, Gratific, Colac, Moviliz, "
                      "DiasNoTrab, AsigFamiliar, HorasExt, HorasExt100, OtrasHrsExt, idAFP, idCCosto, DiasMensuales, "
                      "HorasSem, DiasSemana, TSueldo, MinAtrasos) VALUES (?, ?, 1, ?, 0, ?, ?, ?, 0, ?, ?, 0, 0, ?, 0, "
                      "30, 45, 5, 1, 0)",
-                     {DbValue(mes), DbValue(id), DbValue(base), DbValue(gratif ? -1 : 0), DbValue(colMov ? 40000 : 0),
-                      DbValue(colMov ? 30000 : 0), DbValue(asigFam), DbValue(horasExt),
-                      DbValue(afps[static_cast<size_t>(id) % afps.size()])});
+                     {DbValue(mes), DbValue(id), DbValue(p.base), DbValue(p.gratif ? -1 : 0),
+                      DbValue(p.colMov ? 40000 : 0), DbValue(p.colMov ? 30000 : 0), DbValue(p.asigFam),
+                      DbValue(p.horasExt), DbValue(p.afp)});
                 Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES "
                      "(?, ?, 1, ?, ?, 0, 2)",
-                     {DbValue(mes), DbValue(id), DbValue(isapre), DbValue(planUF)});
+                     {DbValue(mes), DbValue(id), DbValue(p.isapre), DbValue(p.planUF)});
                 if (prob(50))
                     Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
                          "(1, ?, ?, 'Producción', ?, 1, 2)",
@@ -203,14 +217,15 @@ struct Empresa {
                 if (prob(20))
                     Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, ?, ?, "
                          "'Anticipo', ?)",
-                         {DbValue(id), DbValue(mes), DbValue(0.2 * base)});
+                         {DbValue(id), DbValue(mes), DbValue(0.2 * p.base)});
             }
-            // Medical leave in the working month only.
+        }
+        // Medical leave in the working month only.
+        for (int32_t id = 1; id <= n; ++id)
             if (prob(5))
                 Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Parcial) VALUES (1, ?, ?, "
                      "?, ?, 0)",
                      {DbValue(id), DbValue(kMes), DbValue(entre(1, 10)), DbValue(entre(3, 15))});
-        }
         t.Commit();
     }
 };
@@ -274,7 +289,9 @@ void BM_Engine50000(benchmark::State& state) { Engine(state, "engine 50000", 500
 
 BENCHMARK(BM_Engine2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 void BM_Baseline(benchmark::State& state);
+void BM_BaselineSqlite(benchmark::State& state);
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_BaselineSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Engine2000x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Engine10000x12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Engine50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -338,23 +355,35 @@ void Liga(sqlite3* db, sqlite3_stmt* st, const DbValue* v, int n) {
     }
 }
 
-void BM_Baseline(benchmark::State& state) {
-    // The rows the 2.000-employee run stores, into a new file of the same
-    // structure (its tables and indexes).
-    Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
-    const Filas resumen = LeeFilas("Resumen");
-    const Filas hist = LeeFilas("EmplHist");
-    const size_t total = empresa.empleados.size();
+// The baseline's file: a new one of the same structure (its tables and
+// indexes), empty of results.
+std::string ArchivoBase() {
     const fs::path dir = Carpeta("baseline");
     fs::create_directories(dir);
     const std::string path = (dir / "QsRemu.db").string();
     fs::remove(path);
     NewCommonDatabase(path, DbLayout::Combined, "");
+    return path;
+}
+
+void Tasa(benchmark::State& state, const std::string& nombre, size_t total, Reloj::duration tiempo) {
+    gTasas[nombre] = static_cast<double>(state.iterations() * static_cast<int64_t>(total)) /
+                     std::chrono::duration<double>(tiempo).count();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(total));
+    state.counters["empleados"] = static_cast<double>(total);
+}
+
+// Straight through SQLite: the storage's own cost.
+void BM_BaselineSqlite(benchmark::State& state) {
+    Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
+    const Filas resumen = LeeFilas("Resumen");
+    const Filas hist = LeeFilas("EmplHist");
+    const size_t total = empresa.empleados.size();
+    const std::string path = ArchivoBase();
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Stmt::Falla(db);
     {
         Stmt insRes(db, resumen.insert), insHist(db, hist.insert);
-        Stmt borraRes(db, "DELETE FROM Resumen"), borraHist(db, "DELETE FROM EmplHist");
         auto paso = [&](sqlite3_stmt* st) {
             if (sqlite3_step(st) != SQLITE_DONE) Stmt::Falla(db);
             sqlite3_reset(st);
@@ -375,14 +404,46 @@ void BM_Baseline(benchmark::State& state) {
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Stmt::Falla(db);
             tiempo += Reloj::now() - t0;
         }
-        gTasas["baseline"] =
-            static_cast<double>(state.iterations() * static_cast<int64_t>(total)) / std::chrono::duration<double>(tiempo).count();
-        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(total));
-        state.counters["empleados"] = static_cast<double>(total);
+        Tasa(state, "baseline sqlite", total, tiempo);
     }
     sqlite3_close(db);
+}
+
+// Through the program's database layer, as the month-result writer stores:
+// statements prepared once, the values of each row bound by position.
+void BM_Baseline(benchmark::State& state) {
+    Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
+    const Filas resumen = LeeFilas("Resumen");
+    const Filas hist = LeeFilas("EmplHist");
+    const size_t total = empresa.empleados.size();
+    DbRef db = OpenDatabase(ArchivoBase());
+    const PreparedSql insRes(resumen.insert), insHist(hist.insert);
+    auto graba = [&](const PreparedSql& st, const Filas& f, size_t i) {
+        const auto fila = f.valores.begin() + static_cast<std::ptrdiff_t>(i * static_cast<size_t>(f.columnas));
+        if (ExecSql(db, st, DbParams(fila, fila + f.columnas), false) != 1) {
+            std::fprintf(stderr, "CalcBench: %s\n", DbSession.LastErrText.c_str());
+            std::exit(1);
+        }
+    };
+    Reloj::duration tiempo{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->Execute("DELETE FROM Resumen", {});
+        db->Execute("DELETE FROM EmplHist", {});
+        state.ResumeTiming();
+        const auto t0 = Reloj::now();
+        DbTransaction t(db);
+        for (size_t i = 0; i < total; ++i) {
+            graba(insRes, resumen, i);
+            graba(insHist, hist, i);
+        }
+        t.Commit();
+        tiempo += Reloj::now() - t0;
+    }
+    Tasa(state, "baseline", total, tiempo);
+    db->Close();
     std::error_code ec;
-    if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(dir, ec);
+    if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("baseline"), ec);
 }
 
 }  // namespace
@@ -396,7 +457,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("").parent_path(), ec);
     // The figures for scripts, last.
-    for (const char* nombre : {"engine 2000x12"})
+    for (const char* nombre : {"engine 2000x12", "baseline sqlite"})
         if (gTasas.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gTasas[nombre]);
     for (const char* nombre : {"engine 2000", "engine 10000x12", "engine 50000", "baseline"})
         if (gTasas.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gTasas[nombre]);

@@ -678,32 +678,33 @@ private:
     // result when the types came out the same.
     static std::shared_ptr<const DbColumns> Typed(CacheEntry& entry, const DbResult& result, int ncol) {
         const auto& cols = *entry.columns;
-        std::vector<int16_t> types(static_cast<size_t>(ncol), 0);
-        for (int c = 0; c < ncol; ++c) {
-            types[c] = cols[c].typeCode;
-            if (types[c] != 0) continue;
+        // The type of a column: its own, or for an expression that of its
+        // first value that is not NULL (0 when all are).
+        auto tipo = [&](int c) -> int16_t {
+            if (cols[c].typeCode != 0) return cols[c].typeCode;
             for (size_t r = 0; r < result.rows; ++r) {
                 const DbValue& v = result.values[r * ncol + c];
                 if (v.IsNull()) continue;
                 switch (v.kind()) {
-                    case DbValue::Kind::Integer: types[c] = static_cast<int16_t>(JetType::Long); break;
-                    case DbValue::Kind::Real: types[c] = static_cast<int16_t>(JetType::Double); break;
-                    case DbValue::Kind::Text: types[c] = static_cast<int16_t>(JetType::Text); break;
-                    default: types[c] = static_cast<int16_t>(JetType::LongBinary); break;
+                    case DbValue::Kind::Integer: return static_cast<int16_t>(JetType::Long);
+                    case DbValue::Kind::Real: return static_cast<int16_t>(JetType::Double);
+                    case DbValue::Kind::Text: return static_cast<int16_t>(JetType::Text);
+                    default: return static_cast<int16_t>(JetType::LongBinary);
                 }
-                break;
             }
-        }
+            return 0;
+        };
         if (entry.typed) {
             bool same = true;
-            for (int c = 0; c < ncol && same; ++c) same = (*entry.typed)[c].typeCode == types[c];
+            for (int c = 0; c < ncol && same; ++c)
+                if (cols[c].typeCode == 0) same = (*entry.typed)[c].typeCode == tipo(c);
             if (same) return entry.typed;
         }
         std::vector<DbColumn> typed = cols.List();
         for (int c = 0; c < ncol; ++c) {
-            if (typed[c].typeCode != 0 || types[c] == 0) continue;
-            typed[c].typeCode = types[c];
-            typed[c].size = JetFixedSize(types[c]);
+            if (typed[c].typeCode != 0) continue;
+            typed[c].typeCode = tipo(c);
+            if (typed[c].typeCode != 0) typed[c].size = JetFixedSize(typed[c].typeCode);
         }
         entry.typed = std::make_shared<DbColumns>(std::move(typed));
         return entry.typed;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Columna {
 // A single-precision field as the decimal it was typed as (2.3, not
 // 2.2999999523...): the shortest text that gives the float back.
 DbValue Sgl(float v) {
+    // A whole number (the usual days, and zero) is its own shortest decimal.
+    if (v == std::trunc(v) && std::fabs(v) < 16777216.0f) return DbValue(static_cast<double>(v));
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0;
@@ -40,6 +43,8 @@ DbValue Sgl(float v) {
 // A rate or amount held as double, for a single-precision column: its
 // 15-digit decimal, so a computed 0.30000000000000004 is stored as 0.3.
 DbValue Sgl(double v) {
+    // A whole number is its own decimal (zero without a sign, as written).
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return DbValue(v == 0 ? 0.0 : v);
     const std::string t = StrDbl(v);
     double d = 0;
     std::from_chars(t.data(), t.data() + t.size(), d);
