@@ -73,11 +73,9 @@ int32_t MesMenos(int32_t anoMes, int n) {
 class SinVentanas : public MsgSink {
 public:
     int64_t vistas = 0;
-    std::map<std::string, int> textos;
     void Beep(int32_t) override {}
-    int16_t Show(const std::string& t, int32_t style) override {
+    int16_t Show(const std::string&, int32_t style) override {
         ++vistas;
-        ++textos[t.substr(0, 40)];
         return DefaultAnswer(style);
     }
 };
@@ -248,25 +246,22 @@ Empresa& EmpresaDe(const std::string& nombre, int n, int mesesPrevios) {
 // Employee-months per second of the last run of each benchmark.
 std::map<std::string, double> gTasas;
 
+// One measured run (apart, so that a profiler can count it alone:
+// valgrind --tool=callgrind --toggle-collect='*CorreMes*').
+[[gnu::noinline]] ResultadoCalcMes CorreMes(Empresa& empresa) {
+    return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
+}
+
 void Engine(benchmark::State& state, const std::string& nombre, int n, int mesesPrevios) {
     Empresa& empresa = EmpresaDe(nombre, n, mesesPrevios);
     empresa.ctx.empresa.AnoMes = kMes;
     empresa.ctx.FechaDb = Dia(2024, 4, 30);
     const auto total = static_cast<int64_t>(empresa.empleados.size());
     int64_t fallidas = 0;
-    if (std::getenv("QSR_TRACE")) {
-        std::map<std::string, int> cuenta;
-        SetSqlTrace([&](const std::string& s) { ++cuenta[s]; });
-        CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
-        SetSqlTrace(nullptr);
-        FILE* f = std::fopen(std::getenv("QSR_TRACE"), "w");
-        for (auto& [s, c] : cuenta) std::fprintf(f, "%6d %s\n", c, s.c_str());
-        std::fclose(f);
-    }
     Reloj::duration tiempo{};
     for (auto _ : state) {
         const auto t0 = Reloj::now();
-        const ResultadoCalcMes r = CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
+        const ResultadoCalcMes r = CorreMes(empresa);
         tiempo += Reloj::now() - t0;
         fallidas = static_cast<int64_t>(r.sinGrabar.size());
         benchmark::DoNotOptimize(r.grabadas);
@@ -276,8 +271,8 @@ void Engine(benchmark::State& state, const std::string& nombre, int n, int meses
     state.SetItemsProcessed(state.iterations() * total);
     state.counters["empleados"] = static_cast<double>(total);
     state.counters["sin_grabar"] = static_cast<double>(fallidas);
+    // Boxes the runs showed (answered unseen).
     state.counters["avisos"] = static_cast<double>(empresa.sink.vistas);
-    for (auto& [t, c] : empresa.sink.textos) std::fprintf(stderr, "%d %s\n", c, t.c_str());
     // Seconds per employee-month (shown in us).
     state.counters["us_empl"] = benchmark::Counter(hechos, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
