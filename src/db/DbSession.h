@@ -55,7 +55,9 @@ RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, const DbParams& par
 // month-result writer's): its text is read once, when it is made, and each
 // connection keeps it compiled under its own number from its first run, so
 // a run costs neither a reading of the text nor a look-up by it.  Values are
-// bound by position.  Made once (a static) and used on any connection.
+// bound by position.  Made once (a static) and used on any connection: each
+// one stays compiled in a connection that ran it until the connection closes,
+// so one made anew for every run would pile up there.
 class PreparedSql {
 public:
     explicit PreparedSql(const std::string& sql);
