@@ -8,6 +8,7 @@
 //   baseline          the 2.000 employees' Resumen and EmplHist rows of the
 //                     month inserted with prepared statements in one
 //                     transaction, straight through SQLite
+//   baseline session  the same through the program's database layer
 //
 // Each company has varied contracts, AFPs, health plans, gratification,
 // allowances, bonuses, overtime, advances and medical leave (in the working
@@ -284,9 +285,9 @@ void BM_Engine50000(benchmark::State& state) { Engine(state, "engine 50000", 500
 
 BENCHMARK(BM_Engine2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 void BM_Baseline(benchmark::State& state);
-void BM_BaselineSqlite(benchmark::State& state);
+void BM_BaselineSesion(benchmark::State& state);
 BENCHMARK(BM_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_BaselineSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_BaselineSesion)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Engine2000x12)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_Engine10000x12)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Engine50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -369,7 +370,7 @@ void Tasa(benchmark::State& state, const std::string& nombre, size_t total, Relo
 }
 
 // Straight through SQLite: the storage's own cost.
-void BM_BaselineSqlite(benchmark::State& state) {
+void BM_Baseline(benchmark::State& state) {
     Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
     const Filas resumen = LeeFilas("Resumen");
     const Filas hist = LeeFilas("EmplHist");
@@ -399,14 +400,15 @@ void BM_BaselineSqlite(benchmark::State& state) {
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) Stmt::Falla(db);
             tiempo += Reloj::now() - t0;
         }
-        Tasa(state, "baseline sqlite", total, tiempo);
+        Tasa(state, "baseline", total, tiempo);
     }
     sqlite3_close(db);
 }
 
-// Through the program's database layer, as the month-result writer stores:
-// statements prepared once, the values of each row bound by position.
-void BM_Baseline(benchmark::State& state) {
+// The same through the program's database layer, as the month-result
+// writer stores: statements prepared once, each row's values bound by
+// position (shown for comparison; the ratio is against SQLite itself).
+void BM_BaselineSesion(benchmark::State& state) {
     Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
     const Filas resumen = LeeFilas("Resumen");
     const Filas hist = LeeFilas("EmplHist");
@@ -435,7 +437,7 @@ void BM_Baseline(benchmark::State& state) {
         t.Commit();
         tiempo += Reloj::now() - t0;
     }
-    Tasa(state, "baseline", total, tiempo);
+    Tasa(state, "baseline session", total, tiempo);
     db->Close();
     std::error_code ec;
     if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("baseline"), ec);
@@ -452,7 +454,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("").parent_path(), ec);
     // The figures for scripts, last.
-    for (const char* nombre : {"engine 2000x12", "baseline sqlite"})
+    for (const char* nombre : {"engine 2000x12", "baseline session"})
         if (gTasas.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gTasas[nombre]);
     for (const char* nombre : {"engine 2000", "engine 10000x12", "engine 50000", "baseline"})
         if (gTasas.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gTasas[nombre]);
