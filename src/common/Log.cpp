@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "common/Clock.h"
@@ -19,6 +20,33 @@ int16_t NivelDebug = 0;
 namespace {
 std::function<LogContext()> gContextProvider;
 std::filesystem::path gLogFolder;
+
+// Lines kept by the LogBuffers alive, all for one file.
+int gBuffers = 0;
+std::string gPending;
+std::filesystem::path gPendingFile;
+// Kept lines past this size are written at once: the run's memory stays
+// small whatever its length.
+constexpr size_t kMaxPending = 64 * 1024;
+
+void Append(const std::filesystem::path& file, const std::string& text) {
+    // A line written before the folder exists (first start) is not lost.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // The log names employees: a new file is the owner's only.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        p += put;
+        left -= static_cast<size_t>(put);
+    }
+    ::close(fd);
+}
 
 void SplitSerial(double serial, int& y, int& mo, int& d, int& h, int& mi, int& s) {
     const double day = std::floor(serial);
@@ -55,10 +83,7 @@ void WriteLog(const std::string& text) {
     const ErrObject saved = Err();
     try {
         const double now = Now();
-        const std::filesystem::path file = LogFilePath(now);
-        // A line written before the folder exists (first start) is not lost.
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+        std::filesystem::path file = LogFilePath(now);
         int y, mo, d, h, mi, s;
         SplitSerial(now, y, mo, d, h, mi, s);
         char stamp[32];
@@ -69,7 +94,9 @@ void WriteLog(const std::string& text) {
         line.reserve(text.size() + 64);
         line += stamp;
         line += '\t';
-        line += GetPcName();
+        // Asked of the system once: a run writes thousands of lines.
+        static const std::string pc = GetPcName();
+        line += pc;
         line += '\t';
         line += ctx.user;
         line += '\t';
@@ -77,20 +104,15 @@ void WriteLog(const std::string& text) {
         line += '\t';
         line += text;
         line += "\r\n";
-        // Opened and closed per line: the line is on disk when the call
-        // returns.  The log names employees: a new file is the owner's only.
-        const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            const char* p = line.data();
-            size_t left = line.size();
-            while (left > 0) {
-                const ssize_t put = ::write(fd, p, left);
-                if (put < 0 && errno == EINTR) continue;
-                if (put <= 0) break;
-                p += put;
-                left -= static_cast<size_t>(put);
-            }
-            ::close(fd);
+        if (gBuffers == 0) {
+            // Opened and closed per line: the line is on disk when the call returns.
+            Append(file, line);
+        } else {
+            // A new month's file starts with the lines of the old one written.
+            if (!gPending.empty() && file != gPendingFile) FlushLog();
+            gPendingFile = std::move(file);
+            gPending += line;
+            if (gPending.size() >= kMaxPending) FlushLog();
         }
     } catch (...) {
         // The log never fails its caller.
@@ -100,6 +122,30 @@ void WriteLog(const std::string& text) {
 
 void DbgLog(const std::string& text) {
     if (NivelDebug != 0) WriteLog(text);
+}
+
+void FlushLog() {
+    if (gPending.empty()) return;
+    const ErrObject saved = Err();
+    try {
+        Append(gPendingFile, gPending);
+    } catch (...) {
+        // The log never fails its caller.
+    }
+    gPending.clear();
+    Err() = saved;
+}
+
+LogBuffer::LogBuffer() {
+    // Lines kept when the program ends without the run's end (exit called
+    // from inside it) are written all the same.
+    static const bool alSalir = std::atexit(FlushLog) == 0;
+    (void)alSalir;
+    ++gBuffers;
+}
+
+LogBuffer::~LogBuffer() {
+    if (--gBuffers == 0) FlushLog();
 }
 
 }  // namespace qsr

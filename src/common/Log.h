@@ -35,6 +35,23 @@ std::filesystem::path LogFilePath(double serialNow);
 void WriteLog(const std::string& text);
 void DbgLog(const std::string& text);
 
+// A run that writes a line for each of thousands of rows (the month's
+// calculation) keeps its lines in memory while a LogBuffer lives, instead of
+// opening the file for each line.  They are written when the last LogBuffer
+// goes (also when the run ends in an exception), when they pass a size,
+// before an error is shown (a reported error is on disk before the user
+// reads it), and at program exit.  Nestable.
+class LogBuffer {
+public:
+    LogBuffer();
+    ~LogBuffer();
+    LogBuffer(const LogBuffer&) = delete;
+    LogBuffer& operator=(const LogBuffer&) = delete;
+};
+
+// Writes the lines kept so far (nothing when none are).
+void FlushLog();
+
 // "True"/"False", as the trace lines write a switch.
 inline const char* BoolText(bool value) { return value ? "True" : "False"; }
 

@@ -58,6 +58,8 @@ void SetAppTitle(const std::string& title) { gAppTitle = title; }
 const std::string& AppTitle() { return gAppTitle; }
 
 int16_t MsgLog(const std::string& text, int32_t style) {
+    // What the log holds so far is on disk before anybody reads an error.
+    if ((style & 112) == vbCritical) FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(style & 112);
     return sink.Show(text, style);
@@ -72,6 +74,7 @@ void MsgErr(const std::string& text, int32_t style) {
                                     : err.Description);
     if (err.LastDllError != 0) body += kCrLf + " (DllErr=" + std::to_string(err.LastDllError) + ")";
     if (!text.empty()) body += kLf + text;
+    FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(vbExclamation);
     sink.Show(body, style);

@@ -53,7 +53,11 @@ double Redondea(double value, uint8_t decimals) {
         if (!std::isfinite(a)) RaiseOverflow();
         return sign * std::floor(a + kRoundBias);
     }
-    const double p = std::pow(10.0, decimals);
+    // The powers of ten are exact doubles up to 10^22: the same values pow
+    // gives, without its cost in a calculation that rounds thousands of times.
+    static constexpr double kPotencias[15] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const double p = kPotencias[decimals];
     // Held in a named double so the product is rounded to a double before the
     // bias is added, as the original's arithmetic does.
     const double scaled = std::fabs(value) * p;

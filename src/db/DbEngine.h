@@ -144,6 +144,16 @@ struct DbLink {
     std::string password;     // the password part of the link (servers only)
 };
 
+// A statement the program runs again and again with the same text (the
+// session's PreparedSql): the connection keeps it compiled under its number,
+// apart from the statements it finds by their text, from its first run
+// until the connection closes or the schema changes.  Numbers start at 1
+// and are given once per process.
+struct StatementKey {
+    uint32_t id = 0;
+    const std::string& sql;
+};
+
 class Database {
 public:
     virtual ~Database() = default;
@@ -167,6 +177,10 @@ public:
     virtual int64_t Execute(const std::string& sql, const DbParams& params = {}) = 0;
     // Runs a query and reads its rows.
     virtual DbResult Query(const std::string& sql, const DbParams& params = {}) = 0;
+    // The same for a statement kept under its number; an engine that keeps
+    // none runs it by its text.
+    virtual int64_t ExecutePrepared(const StatementKey& st, const DbParams& params) { return Execute(st.sql, params); }
+    virtual DbResult QueryPrepared(const StatementKey& st, const DbParams& params) { return Query(st.sql, params); }
     virtual int64_t LastInsertId() = 0;
 
     // Nestable transactions: the outermost level commits or rolls back the

@@ -3,11 +3,13 @@
 #include "db/DbSession.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <chrono>
 #include <thread>
+#include <unordered_map>
 
 #include "common/Ini.h"
 #include "common/Log.h"
@@ -27,6 +29,8 @@ int32_t OpenRsCount = 0;
 namespace {
 
 const char kCrLf[] = "\r\n";
+
+std::function<void(const std::string&)> gSqlTrace;
 
 // Only blanks (or nothing): tested without copying the statement.
 bool Blank(const std::string& sql) { return sql.find_first_not_of(' ') == std::string::npos; }
@@ -98,6 +102,23 @@ Scan ScanSql(const std::string& sql, bool nullEmpty) {
     return out;
 }
 
+// The lexer's reading of each distinct text, kept: a program runs the same
+// few hundred statements over and over.  Texts that change with every run
+// (values written into them) would fill it without end, so it is emptied
+// when full.  Shared pointers keep a reading alive for a caller while a
+// nested statement empties the cache.
+std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
+    static std::unordered_map<std::string, std::shared_ptr<const Scan>> cache[2];
+    constexpr size_t kMaxTexts = 2048;
+    auto& map = cache[nullEmpty ? 1 : 0];
+    auto it = map.find(sql);
+    if (it != map.end()) return it->second;
+    auto scan = std::make_shared<const Scan>(ScanSql(sql, nullEmpty));
+    if (map.size() >= kMaxTexts) map.clear();
+    map.emplace(sql, scan);
+    return scan;
+}
+
 // Jet joined texts with "&"; the engines here read it as a bitwise AND and
 // would give 0 silently.  Such statements are refused with a clear error.
 [[noreturn]] void RefuseAmpersand() {
@@ -106,11 +127,13 @@ Scan ScanSql(const std::string& sql, bool nullEmpty) {
                  "QsRemu");
 }
 
-int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg, uint8_t nTry) {
-    if (!db || Blank(sql)) return -1;
+// Runs a statement already read by the lexer (stmt, with its ampersand
+// flag); id is the prepared statement's number, 0 for one run by its text.
+int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
+                bool bMsg, uint8_t nTry) {
+    if (!db || Blank(stmt)) return -1;
     const int16_t dialect = SessionDialect(db);
-    const Scan scan = ScanSql(sql, true);
-    const std::string& stmt = scan.sql;
+    if (gSqlTrace) gSqlTrace(stmt);
 
     Err().Clear();
     DbSession.RecordsAffected = -1;
@@ -118,8 +141,10 @@ int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* par
     int64_t result = 0;
     bool failed = false;
     try {
-        if (scan.ampersand) RefuseAmpersand();
-        result = db->Execute(stmt, params ? *params : DbParams{});
+        if (ampersand) RefuseAmpersand();
+        static const DbParams kNone;
+        const DbParams& values = params ? *params : kNone;
+        result = id != 0 ? db->ExecutePrepared(StatementKey{id, stmt}, values) : db->Execute(stmt, values);
     } catch (const std::exception& e) {
         SetErr(e);
         failed = true;
@@ -151,22 +176,28 @@ int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* par
         const double lockSec = Val(ReadIni(CfgFile, "Config", "nLockSec", "15"));
         if (lockTry >= nTry) {
             std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, lockSec)));
-            return ExecSqlCore(db, sql, params, bMsg, static_cast<uint8_t>(nTry + 1));
+            return ExecRun(db, stmt, ampersand, id, params, bMsg, static_cast<uint8_t>(nTry + 1));
         }
         const int16_t answer = MsgLog(std::string("SQL Server no dispone de más recursos LOCK.") + kCrLf +
                                           "¿Desea re-intentar la consulta?",
                                       vbYesNo | vbQuestion);
-        if (answer == vbYes) return ExecSqlCore(db, sql, params, bMsg, 0);
+        if (answer == vbYes) return ExecRun(db, stmt, ampersand, id, params, bMsg, 0);
     }
     if (bMsg) MsgLog(firstAttempt + kCrLf + DbSession.LastErrText + "\n[" + stmt + "]", vbExclamation);
     return -1;
 }
 
-RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg,
-                        const std::string& tag, bool bNullEmpty) {
-    if (Blank(sql)) return nullptr;
-    const Scan scan = ScanSql(sql, bNullEmpty);
-    const std::string& query = scan.sql;
+int32_t ExecSqlCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg, uint8_t nTry) {
+    if (!db || Blank(sql)) return -1;
+    const std::shared_ptr<const Scan> scan = ScanCached(sql, true);
+    return ExecRun(db, scan->sql, scan->ampersand, 0, params, bMsg, nTry);
+}
+
+// Opens a query already read by the lexer (see ExecRun).
+RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, uint32_t id, const DbParams* params,
+                     bool bMsg, const std::string& tag) {
+    if (Blank(query)) return nullptr;
+    if (gSqlTrace) gSqlTrace(query);
     Err().Clear();
     DbSession.LastErr = 0;
     DbSession.LastErrText.clear();
@@ -174,8 +205,11 @@ RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams*
     RecordsetPtr rs;
     try {
         if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
-        if (scan.ampersand) RefuseAmpersand();
-        rs = std::make_shared<Recordset>(db->Query(query, params ? *params : DbParams{}));
+        if (ampersand) RefuseAmpersand();
+        static const DbParams kNone;
+        const DbParams& values = params ? *params : kNone;
+        rs = std::make_shared<Recordset>(id != 0 ? db->QueryPrepared(StatementKey{id, query}, values)
+                                                 : db->Query(query, values));
     } catch (const std::exception& e) {
         SetErr(e);
     }
@@ -195,7 +229,32 @@ RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams*
     return rs;
 }
 
+RecordsetPtr OpenRsCore(const DbRef& db, const std::string& sql, const DbParams* params, bool bMsg,
+                        const std::string& tag, bool bNullEmpty) {
+    if (Blank(sql)) return nullptr;
+    const std::shared_ptr<const Scan> scan = ScanCached(sql, bNullEmpty);
+    return OpenRun(db, scan->sql, scan->ampersand, 0, params, bMsg, tag);
+}
+
 }  // namespace
+
+void SetSqlTrace(std::function<void(const std::string& sql)> trace) { gSqlTrace = std::move(trace); }
+
+PreparedSql::PreparedSql(const std::string& sql) {
+    static std::atomic<uint32_t> numero{0};
+    Scan scan = ScanSql(sql, true);
+    sql_ = std::move(scan.sql);
+    ampersand_ = scan.ampersand;
+    id_ = ++numero;
+}
+
+int32_t ExecSql(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg) {
+    return ExecRun(db, st.Sql(), st.Ampersand(), st.Id(), &params, bMsg, 0);
+}
+
+RecordsetPtr OpenRs(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg) {
+    return OpenRun(db, st.Sql(), st.Ampersand(), st.Id(), &params, bMsg, "");
+}
 
 std::string EmptyLiteralsToNull(const std::string& sql) { return ScanSql(sql, true).sql; }
 
@@ -300,7 +359,11 @@ void UnregRs(const void* rs) {
     if (!rs) return;
     for (OpenRsSlot& slot : OpenRsTable) {
         if (slot.id == rs && !slot.rs.expired()) {
-            slot = OpenRsSlot{};
+            // Emptied in place: the texts keep their room for the next query.
+            slot.rs.reset();
+            slot.id = nullptr;
+            slot.sql.clear();
+            slot.tag.clear();
             break;
         }
     }

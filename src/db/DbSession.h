@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,37 @@ int32_t ExecSql(const DbRef& db, const std::string& sql, const DbParams& params,
 RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, bool bMsg = true, int16_t type = 4,
                     const std::string& tag = "", int16_t options = 0, bool bNullEmpty = true);
 RecordsetPtr OpenRs(const DbRef& db, const std::string& sql, const DbParams& params, bool bMsg = true);
+
+// A statement of a hot path whose text never changes (a loader's query, the
+// month-result writer's): its text is read once, when it is made, and each
+// connection keeps it compiled under its own number from its first run, so
+// a run costs neither a reading of the text nor a look-up by it.  Values are
+// bound by position.  Made once (a static) and used on any connection: each
+// one stays compiled in a connection that ran it until the connection closes,
+// so one made anew for every run would pile up there.
+class PreparedSql {
+public:
+    explicit PreparedSql(const std::string& sql);
+    // The text as the engine runs it (empty literals as NULL).
+    const std::string& Sql() const { return sql_; }
+    uint32_t Id() const { return id_; }
+    bool Ampersand() const { return ampersand_; }
+
+private:
+    std::string sql_;
+    bool ampersand_ = false;
+    uint32_t id_ = 0;
+};
+
+// ExecSql and OpenRs of a prepared statement, with the same log lines,
+// messages and registry.
+int32_t ExecSql(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg = true);
+RecordsetPtr OpenRs(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg = true);
+
+// A watcher of the statements the session runs (tests and measurements):
+// called with each statement's text as it goes to the engine, before it runs.
+// An empty function stops the watching.
+void SetSqlTrace(std::function<void(const std::string& sql)> trace);
 
 // Closes a recordset that is set, removes it from the registry and clears
 // the reference.

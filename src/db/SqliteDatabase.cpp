@@ -268,78 +268,24 @@ public:
         lost_ = false;
     }
 
+    // A connection whose transaction the engine rolled back on its own
+    // refuses every statement until its caller has unwound (RefuseIfLost).
     int64_t Execute(const std::string& sql, const DbParams& params) override {
         RefuseIfLost();
-        Statement st = Acquire(sql);
-        Bind(st.stmt, params);
-        int rc;
-        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            Release(st);
-            FailStep(rc);
-        }
-        Release(st);
-        const std::string word = FirstWord(sql);
-        // (A SELECT run as a statement is a make-table query.)
-        if (word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" || word == "DETACH" ||
-            word == "SELECT")
-            TouchSchema();
-        // Only row statements have a count; others changed no rows.
-        if (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "WITH")
-            return sqlite3_changes64(db_);
-        return 0;
+        return Run(Acquire(sql), params);
+    }
+    int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
+        RefuseIfLost();
+        return Run(AcquireKept(key), params);
     }
 
     DbResult Query(const std::string& sql, const DbParams& params) override {
         RefuseIfLost();
-        Statement st = Acquire(sql);
-        Bind(st.stmt, params);
-        DbResult result;
-        int rc = sqlite3_step(st.stmt);
-        // Another connection may have changed the schema: the statement was
-        // then compiled again and its columns are read again.
-        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-        if (reprepared != st.entry->reprepared) {
-            st.entry->columns = Columns(st.stmt);
-            st.entry->reprepared = reprepared;
-        }
-        const int ncol = sqlite3_column_count(st.stmt);
-        result.columns = st.entry->columns;
-        const auto& cols = *result.columns;
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
-            for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
-            ++result.rows;
-        }
-        if (rc != SQLITE_DONE) {
-            Release(st);
-            FailStep(rc);
-        }
-        Release(st);
-        // Expressions take the type of the values they gave.
-        bool untyped = false;
-        for (const DbColumn& c : cols) untyped = untyped || c.typeCode == 0;
-        if (untyped && result.rows > 0) {
-            std::vector<DbColumn> typed = cols.List();
-            for (int c = 0; c < ncol; ++c) {
-                DbColumn& col = typed[c];
-                if (col.typeCode != 0) continue;
-                for (size_t r = 0; r < result.rows; ++r) {
-                    const DbValue& v = result.values[r * ncol + c];
-                    if (v.IsNull()) continue;
-                    switch (v.kind()) {
-                        case DbValue::Kind::Integer: col.typeCode = static_cast<int16_t>(JetType::Long); break;
-                        case DbValue::Kind::Real: col.typeCode = static_cast<int16_t>(JetType::Double); break;
-                        case DbValue::Kind::Text: col.typeCode = static_cast<int16_t>(JetType::Text); break;
-                        default: col.typeCode = static_cast<int16_t>(JetType::LongBinary); break;
-                    }
-                    col.size = JetFixedSize(col.typeCode);
-                    break;
-                }
-            }
-            result.columns = std::make_shared<DbColumns>(std::move(typed));
-        }
-        return result;
+        return Read(Acquire(sql), params);
+    }
+    DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
+        RefuseIfLost();
+        return Read(AcquireKept(key), params);
     }
 
     int64_t LastInsertId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
@@ -348,7 +294,7 @@ public:
         if (transLevel_ == 0)
             Execute(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", {});
         else
-            Execute("SAVEPOINT qsr_t" + std::to_string(transLevel_), {});
+            Execute(Savepoint(transLevel_).begin, {});
         ++transLevel_;
     }
 
@@ -357,7 +303,7 @@ public:
         if (transLevel_ == 1)
             Execute("COMMIT", {});
         else
-            Execute("RELEASE qsr_t" + std::to_string(transLevel_ - 1), {});
+            Execute(Savepoint(transLevel_ - 1).release, {});
         --transLevel_;
     }
 
@@ -374,9 +320,9 @@ public:
         if (transLevel_ == 1) {
             Execute("ROLLBACK", {});
         } else {
-            const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
-            Execute("ROLLBACK TO " + sp, {});
-            Execute("RELEASE " + sp, {});
+            const SavepointSql& sp = Savepoint(transLevel_ - 1);
+            Execute(sp.rollback, {});
+            Execute(sp.release, {});
         }
         --transLevel_;
         // A rollback may undo schema changes: cached column types go.
@@ -502,9 +448,14 @@ private:
     struct CacheEntry {
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const DbColumns> columns;
+        std::shared_ptr<const DbColumns> typed;  // the last result's, when some column is an expression
         uint64_t stamp = 0;
         int reprepared = 0;
         bool busy = false;
+        bool untyped = false;        // some column is an expression
+        bool changesSchema = false;  // (a SELECT run as a statement is a make-table query)
+        bool countsRows = false;     // a row statement, whose changes are its count
+        bool byText = false;         // in the cache by text (lru is its place there)
         std::list<std::string>::iterator lru;
     };
     struct Statement {
@@ -514,6 +465,19 @@ private:
     };
 
     static constexpr size_t kCacheSize = 128;
+
+    // The statements of the savepoint of one nesting level, written once:
+    // a run opens and closes one for each employee.
+    struct SavepointSql {
+        std::string begin, release, rollback;
+    };
+    const SavepointSql& Savepoint(int level) {
+        while (static_cast<int>(savepoints_.size()) <= level) {
+            const std::string name = "qsr_t" + std::to_string(savepoints_.size());
+            savepoints_.push_back({"SAVEPOINT " + name, "RELEASE " + name, "ROLLBACK TO " + name});
+        }
+        return savepoints_[static_cast<size_t>(level)];
+    }
 
     [[noreturn]] void NoTransaction() {
         ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kSource);
@@ -605,26 +569,63 @@ private:
             it = cache_.end();
         }
         sqlite3_stmt* stmt = Prepare(sql);
-        if (it != cache_.end()) {
-            // The same text is running already (a nested call): a private copy.
-            st.own = std::make_unique<CacheEntry>();
-            st.own->stmt = stmt;
-            st.own->columns = Columns(stmt);
-            st.stmt = stmt;
-            st.entry = st.own.get();
-            return st;
-        }
+        if (it != cache_.end()) return Private(stmt, sql);
         if (cache_.size() >= kCacheSize) Evict();
         lru_.push_front(sql);
         CacheEntry& e = cache_[sql];
-        e.stmt = stmt;
-        e.columns = Columns(stmt);
-        e.stamp = SchemaStamp();
-        e.busy = true;
+        Fill(e, stmt, sql);
+        e.byText = true;
         e.lru = lru_.begin();
         st.stmt = stmt;
         st.entry = &e;
         return st;
+    }
+
+    // A statement kept under its number: compiled on its first run and again
+    // after a schema change.
+    Statement AcquireKept(const StatementKey& key) {
+        CheckOpen();
+        if (key.id == 0) return Acquire(key.sql);
+        if (kept_.size() <= key.id) kept_.resize(key.id + 1);
+        std::unique_ptr<CacheEntry>& slot = kept_[key.id];
+        if (!slot) slot = std::make_unique<CacheEntry>();
+        CacheEntry& e = *slot;
+        // The same statement running already (a nested call): a private copy.
+        if (e.busy) return Private(Prepare(key.sql), key.sql);
+        if (e.stmt && e.stamp != SchemaStamp()) {
+            sqlite3_finalize(e.stmt);
+            e.stmt = nullptr;
+        }
+        if (!e.stmt) Fill(e, Prepare(key.sql), key.sql);
+        e.busy = true;
+        Statement st;
+        st.stmt = e.stmt;
+        st.entry = &e;
+        return st;
+    }
+
+    Statement Private(sqlite3_stmt* stmt, const std::string& sql) {
+        Statement st;
+        st.own = std::make_unique<CacheEntry>();
+        Fill(*st.own, stmt, sql);
+        st.stmt = stmt;
+        st.entry = st.own.get();
+        return st;
+    }
+
+    void Fill(CacheEntry& e, sqlite3_stmt* stmt, const std::string& sql) {
+        e.stmt = stmt;
+        e.columns = Columns(stmt);
+        e.typed.reset();
+        e.reprepared = 0;
+        e.stamp = SchemaStamp();
+        e.busy = true;
+        e.untyped = false;
+        for (const DbColumn& c : *e.columns) e.untyped = e.untyped || c.typeCode == 0;
+        const std::string word = FirstWord(sql);
+        e.changesSchema = word == "CREATE" || word == "DROP" || word == "ALTER" || word == "ATTACH" ||
+                          word == "DETACH" || word == "SELECT";
+        e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" || word == "WITH";
     }
 
     void Release(Statement& st) {
@@ -633,9 +634,10 @@ private:
             st.own.reset();
             return;
         }
+        // Every run binds every value again: the bindings need no clearing.
         sqlite3_reset(st.stmt);
-        sqlite3_clear_bindings(st.stmt);
         st.entry->busy = false;
+        if (!st.entry->byText) return;
         // A statement that changed the schema is not worth keeping.
         if (st.entry->stamp != SchemaStamp()) {
             const std::string key = *st.entry->lru;
@@ -661,6 +663,105 @@ private:
         for (auto& [sql, e] : cache_) sqlite3_finalize(e.stmt);
         cache_.clear();
         lru_.clear();
+        for (auto& e : kept_)
+            if (e && e->stmt) {
+                sqlite3_finalize(e->stmt);
+                e->stmt = nullptr;
+            }
+    }
+
+    int64_t Run(Statement st, const DbParams& params) {
+        Bind(st, params);
+        int rc;
+        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            Release(st);
+            FailStep(rc);
+        }
+        const bool schema = st.entry->changesSchema;
+        const bool counts = st.entry->countsRows;
+        Release(st);
+        if (schema) TouchSchema();
+        // Only row statements have a count; others changed no rows.
+        return counts ? sqlite3_changes64(db_) : 0;
+    }
+
+    DbResult Read(Statement st, const DbParams& params) {
+        Bind(st, params);
+        DbResult result;
+        int rc = sqlite3_step(st.stmt);
+        // Another connection may have changed the schema: the statement was
+        // then compiled again and its columns are read again.
+        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepared != st.entry->reprepared) {
+            st.entry->columns = Columns(st.stmt);
+            st.entry->typed.reset();
+            st.entry->reprepared = reprepared;
+        }
+        const int ncol = sqlite3_column_count(st.stmt);
+        result.columns = st.entry->columns;
+        const auto& cols = *result.columns;
+        if (rc == SQLITE_ROW) result.values.reserve(static_cast<size_t>(ncol));
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
+            for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
+            ++result.rows;
+        }
+        if (rc != SQLITE_DONE) {
+            Release(st);
+            FailStep(rc);
+        }
+        // Expressions take the type of the values they gave.
+        if (st.entry->untyped && result.rows > 0) result.columns = Typed(*st.entry, result, ncol);
+        Release(st);
+        return result;
+    }
+
+    // The columns of a result whose expressions have taken the type of their
+    // first value that is not NULL; the same list as the statement's last
+    // result when the types came out the same.
+    static std::shared_ptr<const DbColumns> Typed(CacheEntry& entry, const DbResult& result, int ncol) {
+        const auto& cols = *entry.columns;
+        // The type of a column: its own, or for an expression that of its
+        // first value that is not NULL (0 when all are).
+        auto tipo = [&](int c) -> int16_t {
+            if (cols[c].typeCode != 0) return cols[c].typeCode;
+            for (size_t r = 0; r < result.rows; ++r) {
+                const DbValue& v = result.values[r * ncol + c];
+                if (v.IsNull()) continue;
+                switch (v.kind()) {
+                    case DbValue::Kind::Integer: return static_cast<int16_t>(JetType::Long);
+                    case DbValue::Kind::Real: return static_cast<int16_t>(JetType::Double);
+                    case DbValue::Kind::Text: return static_cast<int16_t>(JetType::Text);
+                    default: return static_cast<int16_t>(JetType::LongBinary);
+                }
+            }
+            return 0;
+        };
+        if (entry.typed) {
+            bool same = true;
+            for (int c = 0; c < ncol && same; ++c)
+                if (cols[c].typeCode == 0) same = (*entry.typed)[c].typeCode == tipo(c);
+            if (same) return entry.typed;
+        }
+        std::vector<DbColumn> typed = cols.List();
+        for (int c = 0; c < ncol; ++c) {
+            if (typed[c].typeCode != 0) continue;
+            typed[c].typeCode = tipo(c);
+            if (typed[c].typeCode != 0) typed[c].size = JetFixedSize(typed[c].typeCode);
+        }
+        entry.typed = std::make_shared<DbColumns>(std::move(typed));
+        return entry.typed;
+    }
+
+    // Binds the values; a statement that cannot take them is given back.
+    void Bind(Statement& st, const DbParams& params) {
+        try {
+            Bind(st.stmt, params);
+        } catch (...) {
+            Release(st);
+            throw;
+        }
     }
 
     void Bind(sqlite3_stmt* stmt, const DbParams& params) {
@@ -671,16 +772,19 @@ private:
         for (int i = 0; i < n; ++i) {
             const DbValue& v = params[i];
             int rc = SQLITE_OK;
+            // Texts are bound where they are (no copy): every run binds every
+            // value again before the statement steps, and the values outlive
+            // the run.
             switch (v.kind()) {
                 case DbValue::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, v.I64()); break;
                 case DbValue::Kind::Real: rc = sqlite3_bind_double(stmt, i + 1, v.Dbl()); break;
                 case DbValue::Kind::Text:
                     rc = sqlite3_bind_text(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
-                                           SQLITE_TRANSIENT);
+                                           SQLITE_STATIC);
                     break;
                 case DbValue::Kind::Blob:
                     rc = sqlite3_bind_blob(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
-                                           SQLITE_TRANSIENT);
+                                           SQLITE_STATIC);
                     break;
                 default: rc = sqlite3_bind_null(stmt, i + 1); break;
             }
@@ -717,6 +821,8 @@ private:
     DbError lostError_;      // the error that made it do so
     std::unordered_map<std::string, CacheEntry> cache_;
     std::list<std::string> lru_;
+    std::vector<std::unique_ptr<CacheEntry>> kept_;  // by StatementKey number
+    std::vector<SavepointSql> savepoints_;          // by nesting level
 };
 
 }  // namespace
@@ -743,6 +849,11 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
             ThrowDbError(kDaoCantOpen, "No se pudo crear el archivo '" + path + "'.", kSource);
         ::close(fd);
     }
+    // Connections are used from one thread each: the engine's count of the
+    // memory it holds (a lock and a tally around every allocation) is of no
+    // use here.  It can only be set before the engine starts.
+    static const bool sinCuenta = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)sinCuenta;
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     sqlite3* db = nullptr;

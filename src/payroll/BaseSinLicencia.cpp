@@ -33,7 +33,7 @@ std::string SqlMesesReferencia(const PayrollContext& ctx, const RegLiquidacion& 
            std::to_string(ctx.empresa.idEmpresa) + " AND r.idEmpl=" + std::to_string(liq.idEmpl) +
            " And r.AnoMes<" + std::to_string(liq.AnoMes) + " AND r.DiasLic=0" +
            (sinDiasNoTrab ? " And r.DiasNoTrab=0" : "") + " And r.AnoMes >= " + std::to_string(AnoMesDe(liq.FIngreso)) +
-           " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC";
+           " And q.TipoMov IS NULL ORDER BY r.AnoMes DESC LIMIT 1";
 }
 
 void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, int32_t& diasRef, bool bMsg) {

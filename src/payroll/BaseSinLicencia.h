@@ -21,11 +21,12 @@ struct RegLiquidacion;
 // (idReliq 0) a note names the month used; bMsg shows the explanation.
 void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, int32_t& diasRef, bool bMsg);
 
-// The query of the candidate reference months, newest first: the months
-// before AnoMes, not before the hire month, with a stored payslip without
-// leave (and, with sinDiasNoTrab, without days not worked), a salary row and
-// no Law 21.227 movement.  Columns AnoMes, ImponSegCesEmpl, ImponPrev and
-// the salary row's DiasMensuales.
+// The query of the reference month: the newest of the months before AnoMes,
+// not before the hire month, with a stored payslip without leave (and, with
+// sinDiasNoTrab, without days not worked), a salary row and no Law 21.227
+// movement; one row at most, however many months the employee has stored.
+// Columns AnoMes, ImponSegCesEmpl, ImponPrev and the salary row's
+// DiasMensuales.
 std::string SqlMesesReferencia(const PayrollContext& ctx, const RegLiquidacion& liq, bool sinDiasNoTrab);
 
 }  // namespace qsr

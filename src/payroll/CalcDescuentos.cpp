@@ -51,40 +51,42 @@ void AvisoArt58(const RegLiquidacion& liq, const std::string& que, double tope) 
 bool EtapaDescuentos(Calculo& c) {
     PayrollContext& ctx = c.ctx;
     RegLiquidacion& liq = c.liq;
-    const std::string emp = Txt(ctx.empresa.idEmpresa);
-    const std::string clave = " And idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes);
+    const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
+    const std::string clave = " And idEmpl=? AND AnoMes=?";
 
     if (!c.bSoloLegal) {
-        liq.Anticipo = PesosLng(
-            LeeNumero("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=" + emp + clave, "Anticip"),
-            "anticipos");
+        static const PreparedSql kAnticipos("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=?" + clave);
+        liq.Anticipo = PesosLng(LeeNumero(kAnticipos, {emp, empl, mes}), "anticipos");
 
         liq.Prestamo = 0;
         std::vector<Linea> lineas;
-        for (Consulta q("SELECT idPrestamo, TipoValor, Monto FROM Prestamos WHERE idEmpresa=" + emp + clave +
-                        " And (CuotaActual <= NCuotas or NCuotas = 0)");
-             !q.Eof(); q.MoveNext())
-            lineas.push_back({q.Lng("idPrestamo"), q.Lng("TipoValor"), q.Dbl("Monto"), 0});
+        static const PreparedSql kPrestamos("SELECT idPrestamo, TipoValor, Monto FROM Prestamos WHERE idEmpresa=?" +
+                                            clave + " And (CuotaActual <= NCuotas or NCuotas = 0)");
+        for (Consulta q(kPrestamos, {emp, empl, mes}); !q.Eof(); q.MoveNext())
+            lineas.push_back({q.Lng(0), q.Lng(1), q.Dbl(2), 0});
+        static const PreparedSql kValorPrestamo("UPDATE Prestamos SET Valor=? WHERE idEmpresa=? And idPrestamo=?" +
+                                                clave);
         for (const Linea& l : lineas) {
             int32_t valor = 0;
             if (!ValorLinea(liq, l, "Prestamos", valor)) return false;
             Suma(liq.Prestamo, valor, "préstamos");
-            EjecutaSql("UPDATE Prestamos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp + " And idPrestamo=" +
-                       Txt(l.id) + clave);
+            EjecutaSql(kValorPrestamo, {DbValue(valor), emp, DbValue(l.id), empl, mes});
         }
 
         lineas.clear();
-        for (Consulta q("SELECT idDescuento, TipoValor, Monto, Proporc FROM Descuentos WHERE idEmpresa=" + emp + clave);
-             !q.Eof(); q.MoveNext())
-            lineas.push_back({q.Lng("idDescuento"), q.Lng("TipoValor"), q.Dbl("Monto"), q.Lng("Proporc") & 0xFF});
+        static const PreparedSql kDescuentos("SELECT idDescuento, TipoValor, Monto, Proporc FROM Descuentos WHERE "
+                                             "idEmpresa=?" + clave);
+        for (Consulta q(kDescuentos, {emp, empl, mes}); !q.Eof(); q.MoveNext())
+            lineas.push_back({q.Lng(0), q.Lng(1), q.Dbl(2), q.Lng(3) & 0xFF});
+        static const PreparedSql kValorDescuento("UPDATE Descuentos SET Valor=? WHERE idEmpresa=? And idDescuento=?" +
+                                                 clave);
         for (const Linea& l : lineas) {
             int32_t valor = 0;
             if (!ValorLinea(liq, l, "Otros descuentos", valor)) return false;
             int32_t dias = 0;
             valor = ProporcDias(liq, valor, dias, l.proporc);
             Suma(liq.OtrosDesc, valor, "otros descuentos");
-            EjecutaSql("UPDATE Descuentos SET Valor=" + Txt(valor) + " WHERE idEmpresa=" + emp + " And idDescuento=" +
-                       Txt(l.id) + clave);
+            EjecutaSql(kValorDescuento, {DbValue(valor), emp, DbValue(l.id), empl, mes});
         }
 
         if (c.Ordinario() &&

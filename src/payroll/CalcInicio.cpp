@@ -93,23 +93,24 @@ bool EtapaInicio(Calculo& c) {
     // The month's health row, when there is one, names the insurer.
     bool hayPlanMes = false;
     {
-        Consulta q("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=" + Txt(liq.idEmpl) + " And AnoMes=" +
-                   Txt(liq.AnoMes) + " And idEmpresa=" + emp);
+        static const PreparedSql kPlan("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?");
+        Consulta q(kPlan, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
         hayPlanMes = !q.Eof();
-        if (hayPlanMes) liq.idIsapre = q.Lng("idIsapre");
+        if (hayPlanMes) liq.idIsapre = q.Lng(0);
     }
     int32_t diaIndefinido = 0;
     if (liq.TipoPlazo == 1 && LeeDiaPasoIndefinido(ctx, liq, diaIndefinido))
         liq.DiasAntesIndef = std::min(diaIndefinido - 1, 30);
     if (liq.idAFP > 0) {
-        Consulta q("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS, ComisAFP.ComPens"
-                   " FROM AFP INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE AFP.idAFP=" +
-                   Txt(liq.idAFP) + " And ComisAFP.AnoMes = " + Txt(liq.AnoMes));
+        static const PreparedSql kComision("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS"
+                                           " FROM AFP INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP"
+                                           " WHERE AFP.idAFP=? And ComisAFP.AnoMes = ?");
+        Consulta q(kComision, {DbValue(liq.idAFP), DbValue(liq.AnoMes)});
         if (!q.Eof()) {
-            liq.AFPNombre = q.Txt("AFP");
-            liq.ComisAFP = Redondea(q.Dbl("Comision"), 6);
-            liq.ComSIS = TasaSIS(liq, q.Dbl("ComSIS"));
-            c.comPens = Redondea(q.Dbl("ComPens"), 6);
+            liq.AFPNombre = q.Txt(0);
+            liq.ComisAFP = Redondea(q.Dbl(1), 6);
+            liq.ComSIS = TasaSIS(liq, q.Dbl(3));
+            c.comPens = Redondea(q.Dbl(2), 6);
         }
     }
     SetTasasSegCes(liq);

@@ -63,6 +63,8 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
                                              " se detuvo: no se grabó ninguna liquidación y el mes quedó como "
                                              "estaba.\r\n\r\n" + causa});
     };
+    // The run's log lines are written together (see LogBuffer).
+    LogBuffer bufferLog;
     try {
         // One file write for the whole run; each employee is a savepoint of it.
         DbTransaction trans(DbSession.Db);

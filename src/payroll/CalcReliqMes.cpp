@@ -53,10 +53,11 @@ bool ReliquidacionesPagadas(Calculo& c) {
         int32_t idReliq, inicio, termino;
     };
     std::vector<Fila> filas;
-    for (Consulta q("SELECT idReliq, AnoMesInicio, AnoMesTermino FROM Reliquidacion WHERE idEmpresa=" + emp +
-                    " And idEmpl=" + empl + " AND AnoMes=" + Txt(liq.AnoMes) + " ORDER BY AnoMesInicio, idReliq");
-         !q.Eof(); q.MoveNext())
-        filas.push_back({q.Lng("idReliq"), q.Lng("AnoMesInicio"), q.Lng("AnoMesTermino")});
+    static const PreparedSql kPagadas("SELECT idReliq, AnoMesInicio, AnoMesTermino FROM Reliquidacion"
+                                      " WHERE idEmpresa=? And idEmpl=? AND AnoMes=? ORDER BY AnoMesInicio, idReliq");
+    for (Consulta q(kPagadas, {DbValue(c.ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)}); !q.Eof();
+         q.MoveNext())
+        filas.push_back({q.Lng(0), q.Lng(1), q.Lng(2)});
 
     int32_t ultimo = 0, desde = 300000, hasta = 0;
     for (const Fila& f : filas) {

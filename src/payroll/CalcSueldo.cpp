@@ -73,72 +73,84 @@ struct FilaSueldo {
     DatosDiasMes dias;
 };
 
+// The salary row's columns, with the month's health plan and the cost
+// centre, in the order of the SELECT.
+#define QSR_COLUMNAS_SUELDO(X)                                                                                  \
+    X(s.SueldoBase, SueldoBase) X(s.ImpSegCes, ImpSegCes) X(s.ImpSIS, ImpSIS) X(s.Gratific, Gratific)           \
+    X(s.Colac, Colac) X(s.Moviliz, Moviliz) X(s.Comision, SComision) X(IsapreEmp.ValorUF, IsapreUf)             \
+    X(IsapreEmp.Valor, ValGes) X(IsapreEmp.TipoValor, TValGes) X(IsapreEmp.idIsapre, idIsapre)                  \
+    X(Isapres.Isapre, Isapre) X(s.DiasNoTrab, DiasNoTrab) X(s.Bono, Bono) X(s.HorasExt, HorasExt)               \
+    X(s.HorasExt100, HorasExt100) X(s.DiasLicenc, DiasLicenc) X(s.MinAtrasos, MinAtrasos)                       \
+    X(s.MayorRet, MayorRet) X(s.OtrasHrsExt, OtrasHrsExt) X(s.idCCosto, idCCosto) X(CCostos.CCosto, CCosto)     \
+    X(CCostos.Descrip, Descrip) X(s.DiasMensuales, DiasMensuales) X(s.DiasSemana, DiasSemana)                   \
+    X(s.HorasSem, HorasSem) X(s.AsigFamiliar, AsigFamiliar) X(s.NCargasFam, NCargasFam)                         \
+    X(s.NCargasMat, NCargasMat) X(s.NCargasInv, NCargasInv) X(s.TramoAsigFam, TramoAsigFam) X(s.idZona, idZona) \
+    X(s.TSueldo, TSueldo) X(s.PTPesado, PTPesado) X(s.RebBImptoEx, RebBImptoEx) X(s.AdicAfp, AdicAfp)           \
+    X(s.SegCovid, SegCovid) X(s.AFP_FCS, AFP_FCS) X(IsapreEmp.AdicSalud, AdicSalud)                             \
+    X(IsapreEmp.monAdicSalud, monAdicSalud) X(s.nOtrasHrsExt, nOtrasHrsExt) X(s.Retenc3P, Retenc3P)
+
 bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSueldo& f) {
-    Consulta q("SELECT s.SueldoBase, s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, s.Comision as SComision"
-               ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, "
-               "IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab"
-               ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet"
-               ",s.OtrasHrsExt, s.idCCosto, CCostos.CCosto, CCostos.Descrip, s.DiasMensuales, s.DiasSemana, s.HorasSem"
-               ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.idZona, s.TSueldo, "
-               "s.PTPesado,s.RebBImptoEx, s.AdicAfp, s.SegCovid, s.AFP_FCS"
-               ",IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud"
-               ",s.nOtrasHrsExt"
-               ",s.Retenc3P"
-               " FROM ((Sueldos s"
-               " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl "
-               "= IsapreEmp.idEmpl)"
-               " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
-               " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
-               " WHERE s.idEmpl=" +
-               Txt(liq.idEmpl) + " AND s.AnoMes=" + Txt(liq.AnoMes) + " AND s.idEmpresa=" +
-               Txt(ctx.empresa.idEmpresa));
+    struct Col {
+        enum : int { QSR_COLUMNAS_SUELDO(QSR_COL_POS) };
+    };
+    static const PreparedSql kFila(
+        std::string("SELECT ") + (QSR_COLUMNAS_SUELDO(QSR_COL_SELECT) + 2) +
+        " FROM ((Sueldos s"
+        " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl "
+        "= IsapreEmp.idEmpl)"
+        " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
+        " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
+        " WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?");
+    Consulta q(kFila, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
     if (q.Eof()) return false;
-    f.sueldoBase = q.Dbl("SueldoBase");
-    f.impSegCes = q.Lng("ImpSegCes");
-    f.impSIS = q.Lng("ImpSIS");
-    f.gratific = q.Lng("Gratific");
-    f.colac = q.Lng("Colac");
-    f.moviliz = q.Lng("Moviliz");
-    f.sComision = q.Dbl("SComision");
-    f.isapreUf = q.Dbl("IsapreUf");
-    f.valGes = q.Dbl("ValGes");
-    f.tValGes = q.Lng("TValGes");
-    f.sinIsapre = q.IsNull("idIsapre");
-    f.isapre = q.Txt("Isapre");
-    f.bono = q.Lng("Bono");
-    f.horasExt = q.Dbl("HorasExt");
-    f.horasExt100 = q.Dbl("HorasExt100");
-    f.mayorRet = q.Lng("MayorRet");
-    f.otrasHrsExt = q.Dbl("OtrasHrsExt");
-    f.nOtrasHrsExt = q.Dbl("nOtrasHrsExt");
-    f.minAtrasos = q.Lng("MinAtrasos");
-    f.idCCosto = q.Lng("idCCosto");
-    f.cCosto = q.Txt("CCosto");
-    f.descrip = q.Txt("Descrip");
-    f.asigFamiliar = q.Dbl("AsigFamiliar");
-    f.nCargasFam = q.Lng("NCargasFam");
-    f.nCargasMat = q.Lng("NCargasMat");
-    f.nCargasInv = q.Lng("NCargasInv");
-    f.tramoAsigFam = q.Lng("TramoAsigFam");
-    f.idZona = q.Lng("idZona");
-    f.tSueldo = q.Lng("TSueldo");
-    f.ptPesado = q.Dbl("PTPesado");
-    f.rebBImptoEx = q.Lng("RebBImptoEx");
-    f.adicAfp = q.Flag("AdicAfp");
-    f.segCovid = q.Lng("SegCovid");
-    f.afpFcs = q.Flag("AFP_FCS");
-    f.adicSalud = q.Dbl("AdicSalud");
-    f.monAdicSalud = q.Lng("monAdicSalud");
-    f.retenc3P = q.Flag("Retenc3P");
+    f.sueldoBase = q.Dbl(Col::SueldoBase);
+    f.impSegCes = q.Lng(Col::ImpSegCes);
+    f.impSIS = q.Lng(Col::ImpSIS);
+    f.gratific = q.Lng(Col::Gratific);
+    f.colac = q.Lng(Col::Colac);
+    f.moviliz = q.Lng(Col::Moviliz);
+    f.sComision = q.Dbl(Col::SComision);
+    f.isapreUf = q.Dbl(Col::IsapreUf);
+    f.valGes = q.Dbl(Col::ValGes);
+    f.tValGes = q.Lng(Col::TValGes);
+    f.sinIsapre = q.IsNull(Col::idIsapre);
+    f.isapre = q.Txt(Col::Isapre);
+    f.bono = q.Lng(Col::Bono);
+    f.horasExt = q.Dbl(Col::HorasExt);
+    f.horasExt100 = q.Dbl(Col::HorasExt100);
+    f.mayorRet = q.Lng(Col::MayorRet);
+    f.otrasHrsExt = q.Dbl(Col::OtrasHrsExt);
+    f.nOtrasHrsExt = q.Dbl(Col::nOtrasHrsExt);
+    f.minAtrasos = q.Lng(Col::MinAtrasos);
+    f.idCCosto = q.Lng(Col::idCCosto);
+    f.cCosto = q.Txt(Col::CCosto);
+    f.descrip = q.Txt(Col::Descrip);
+    f.asigFamiliar = q.Dbl(Col::AsigFamiliar);
+    f.nCargasFam = q.Lng(Col::NCargasFam);
+    f.nCargasMat = q.Lng(Col::NCargasMat);
+    f.nCargasInv = q.Lng(Col::NCargasInv);
+    f.tramoAsigFam = q.Lng(Col::TramoAsigFam);
+    f.idZona = q.Lng(Col::idZona);
+    f.tSueldo = q.Lng(Col::TSueldo);
+    f.ptPesado = q.Dbl(Col::PTPesado);
+    f.rebBImptoEx = q.Lng(Col::RebBImptoEx);
+    f.adicAfp = q.Flag(Col::AdicAfp);
+    f.segCovid = q.Lng(Col::SegCovid);
+    f.afpFcs = q.Flag(Col::AFP_FCS);
+    f.adicSalud = q.Dbl(Col::AdicSalud);
+    f.monAdicSalud = q.Lng(Col::monAdicSalud);
+    f.retenc3P = q.Flag(Col::Retenc3P);
     f.dias.haySueldo = true;
-    f.dias.sueldoDiasNoTrab = q.Dbl("DiasNoTrab");
+    f.dias.sueldoDiasNoTrab = q.Dbl(Col::DiasNoTrab);
     f.dias.minAtrasos = f.minAtrasos;
-    f.dias.diasLicenc = q.Lng("DiasLicenc");
-    f.dias.diasMensuales = q.Dbl("DiasMensuales");
-    f.dias.diasSemana = q.Dbl("DiasSemana");
-    f.dias.horasSem = q.Dbl("HorasSem");
+    f.dias.diasLicenc = q.Lng(Col::DiasLicenc);
+    f.dias.diasMensuales = q.Dbl(Col::DiasMensuales);
+    f.dias.diasSemana = q.Dbl(Col::DiasSemana);
+    f.dias.horasSem = q.Dbl(Col::HorasSem);
     return true;
 }
+
+#undef QSR_COLUMNAS_SUELDO
 
 // The warning on a base entered in the salary row of a month without leave.
 void AvisoImponibleIngresado(const Calculo& c, const std::string& concepto) {
@@ -363,9 +375,11 @@ bool EtapaSueldo(Calculo& c) {
 
     if (liq.Vigente) {
         {
-            Consulta q("SELECT Monto FROM CargasRetroactivas  WHERE AnoMes=" + Txt(liq.AnoMes) +
-                       " And idEmpl = " + Txt(liq.idEmpl));
-            if (!q.Eof()) liq.CargasRetro = PesosLng(q.Dbl("Monto"), "cargas retroactivas");
+            // The company is asked as well so that the key's index finds the row.
+            static const PreparedSql kCargas("SELECT Monto FROM CargasRetroactivas  WHERE IdEmpresa=? And AnoMes=?"
+                                             " And idEmpl = ?");
+            Consulta q(kCargas, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
+            if (!q.Eof()) liq.CargasRetro = PesosLng(q.Dbl(0), "cargas retroactivas");
         }
         if (!LoadAfilVol(ctx, liq, true)) return false;
         if (!c.bSoloLegal && !LoadCredCaja(ctx, liq, true)) return false;

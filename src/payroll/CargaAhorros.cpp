@@ -13,7 +13,6 @@
 namespace qsr {
 namespace {
 
-using calc::FiltroMes;
 using calc::Suma;
 using calc::Txt;
 
@@ -37,6 +36,9 @@ bool ValorAhorro(const std::string& concepto, int32_t tipo, double valor, double
     }
 }
 
+// The employee-month's key, after the SET list of an UPDATE.
+const std::string kFiltroMes = " WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
+
 bool SinCotizacionAFP(const RegLiquidacion& liq) {
     return liq.Patronal && !(liq.idAFP >= 1 && liq.AFP > 0);
 }
@@ -44,29 +46,29 @@ bool SinCotizacionAFP(const RegLiquidacion& liq) {
 }  // namespace
 
 bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
-    const std::string empl = Txt(liq.idEmpl);
-    const std::string mes = Txt(liq.AnoMes);
+    const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
 
-    // Individual savings and agreed deposits (idEmpl is unique in the file).
-    for (Consulta q("SELECT NombresAPV.APV, APVEmp.idAPVEmp, APVEmp.TipoAPV, APVEmp.ValorAPV, APVEmp.idRegimen, "
-                    "APVEmp.ValorAPVPs, NombresAPV.CodPrevired, TipoDepConv, ValorDepConv, ValorDepConvPs"
-                    " FROM APVEmp LEFT JOIN NombresAPV ON APVEmp.idAPV=NombresAPV.idAPV"
-                    " WHERE APVEmp.AnoMes=" +
-                    mes + " And APVEmp.idEmpl = " + empl + " AND (APVEmp.TipoAPV > 0 Or TipoDepConv > 0 )" +
-                    " ORDER BY idAPVEmp");
-         !q.Eof(); q.MoveNext()) {
+    // Individual savings and agreed deposits (idEmpl is unique in the file;
+    // the company is asked as well so that the key's index finds the rows).
+    static const PreparedSql kApv(
+        "SELECT NombresAPV.APV, APVEmp.idAPVEmp, APVEmp.TipoAPV, APVEmp.ValorAPV, APVEmp.idRegimen, "
+        "APVEmp.ValorAPVPs, NombresAPV.CodPrevired, TipoDepConv, ValorDepConv, ValorDepConvPs"
+        " FROM APVEmp LEFT JOIN NombresAPV ON APVEmp.idAPV=NombresAPV.idAPV"
+        " WHERE APVEmp.idEmpresa=? And APVEmp.AnoMes=? And APVEmp.idEmpl = ? AND (APVEmp.TipoAPV > 0 Or TipoDepConv > 0 )"
+        " ORDER BY idAPVEmp");
+    for (Consulta q(kApv, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
         ApvEntry& e = NuevaEntrada(liq.ListaAPV, liq.nAPV);
-        e.idAPVEmp = q.Lng("idAPVEmp");
-        e.APV = q.Txt("APV");
-        e.TipoAPV = q.Lng("TipoAPV");
-        e.ValorAPV = q.Dbl("ValorAPV");
-        e.idRegimen = q.Lng("idRegimen");
-        e.CodPrevired = q.Txt("CodPrevired");
-        e.TipoDepConv = q.Lng("TipoDepConv");
-        e.ValorDepConv = q.Dbl("ValorDepConv");
+        e.idAPVEmp = q.Lng(1);
+        e.APV = q.Txt(0);
+        e.TipoAPV = q.Lng(2);
+        e.ValorAPV = q.Dbl(3);
+        e.idRegimen = q.Lng(4);
+        e.CodPrevired = q.Txt(6);
+        e.TipoDepConv = q.Lng(7);
+        e.ValorDepConv = q.Dbl(8);
         if (!bCalc) {
-            e.ValorAPVPs = q.Lng("ValorAPVPs");
-            e.ValorDepConvPs = q.Lng("ValorDepConvPs");
+            e.ValorAPVPs = q.Lng(5);
+            e.ValorDepConvPs = q.Lng(9);
         }
         if (liq.BaseAPV <= 0) WriteLog("LoadAPV: Valor inválido BaseAPV=" + StrDbl(liq.BaseAPV));
     }
@@ -77,22 +79,23 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     }
 
     // Collective savings.
-    for (Consulta q("SELECT  IdAPVCEmp, NombresAPV.APV, APVCEmp.TipoAPV, APVCEmp.ValorEmpleado, APVCEmp.ValorEmpresa, "
-                    "APVCEmp.idRegimen, ValorPsEmpleado, ValorPsEmpresa"
-                    " FROM APVCEmp LEFT JOIN NombresAPV ON APVCEmp.idAPV=NombresAPV.idAPV"
-                    " WHERE APVCEmp.AnoMes=" +
-                    mes + " And APVCEmp.idEmpl = " + empl + " AND APVCEmp.TipoAPV > 0 ORDER BY idAPVCEmp");
-         !q.Eof(); q.MoveNext()) {
+    static const PreparedSql kApvc(
+        "SELECT  IdAPVCEmp, NombresAPV.APV, APVCEmp.TipoAPV, APVCEmp.ValorEmpleado, APVCEmp.ValorEmpresa, "
+        "APVCEmp.idRegimen, ValorPsEmpleado, ValorPsEmpresa"
+        " FROM APVCEmp LEFT JOIN NombresAPV ON APVCEmp.idAPV=NombresAPV.idAPV"
+        " WHERE APVCEmp.IdEmpresa=? And APVCEmp.AnoMes=? And APVCEmp.idEmpl = ? AND APVCEmp.TipoAPV > 0"
+        " ORDER BY idAPVCEmp");
+    for (Consulta q(kApvc, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
         ApvcEntry& e = NuevaEntrada(liq.ListaAPVC, liq.nAPVC);
-        e.IdAPVCEmp = q.Lng("IdAPVCEmp");
-        e.APV = "APVC " + q.Txt("APV");
-        e.TipoAPV = q.Lng("TipoAPV");
-        e.ValorEmpleado = q.Dbl("ValorEmpleado");
-        e.ValorEmpresa = q.Dbl("ValorEmpresa");
-        e.idRegimen = q.Lng("idRegimen");
+        e.IdAPVCEmp = q.Lng(0);
+        e.APV = "APVC " + q.Txt(1);
+        e.TipoAPV = q.Lng(2);
+        e.ValorEmpleado = q.Dbl(3);
+        e.ValorEmpresa = q.Dbl(4);
+        e.idRegimen = q.Lng(5);
         if (!bCalc) {
-            e.ValorPsEmpleado = q.Lng("ValorPsEmpleado");
-            e.ValorPsEmpresa = q.Lng("ValorPsEmpresa");
+            e.ValorPsEmpleado = q.Lng(6);
+            e.ValorPsEmpresa = q.Lng(7);
         }
     }
     if (liq.nAPVC > 0 && SinCotizacionAFP(liq)) {
@@ -122,8 +125,10 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorPsEmpresa = 0;
                 conocido = false;
             }
-            EjecutaSql("UPDATE APVCEmp SET ValorPsEmpleado=" + Txt(e.ValorPsEmpleado) + ", ValorPsEmpresa=" +
-                       Txt(e.ValorPsEmpresa) + FiltroMes(ctx, liq) + " AND idAPVCEmp=" + Txt(e.IdAPVCEmp));
+            static const PreparedSql kValorApvc("UPDATE APVCEmp SET ValorPsEmpleado=?, ValorPsEmpresa=?" +
+                                                kFiltroMes + " AND idAPVCEmp=?");
+            EjecutaSql(kValorApvc,
+                       {DbValue(e.ValorPsEmpleado), DbValue(e.ValorPsEmpresa), emp, empl, mes, DbValue(e.IdAPVCEmp)});
             if (!conocido) continue;
         }
         liq.APVCEmpl += e.ValorPsEmpleado;
@@ -145,8 +150,9 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
             if (!ValorAhorro("Dep. Conv.", e.TipoDepConv, e.ValorDepConv, liq.BaseAPV, liq.ValorUF, liq.Nombre,
                              e.ValorDepConvPs))
                 return false;
-            EjecutaSql("UPDATE APVEmp SET ValorAPVPs=" + Txt(e.ValorAPVPs) + ", ValorDepConvPs=" +
-                       Txt(e.ValorDepConvPs) + FiltroMes(ctx, liq) + " AND idAPVEmp=" + Txt(e.idAPVEmp));
+            static const PreparedSql kValorApv("UPDATE APVEmp SET ValorAPVPs=?, ValorDepConvPs=?" + kFiltroMes +
+                                              " AND idAPVEmp=?");
+            EjecutaSql(kValorApv, {DbValue(e.ValorAPVPs), DbValue(e.ValorDepConvPs), emp, empl, mes, DbValue(e.idAPVEmp)});
         }
         Suma(liq.APV, e.ValorAPVPs, "APV");
         if (e.idRegimen != 1) Suma(liq.APVRegB, e.ValorAPVPs, "APV");
@@ -157,13 +163,11 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         // Agreed deposits of the year so far, each month in UF of its month,
         // for the yearly limit.
         if (liq.AnoMes % 100 > 1) {
-            const double dconv = LeeNumero("SELECT Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv"
-                                           " FROM APVEmp INNER JOIN UF ON APVEmp.AnoMes=UF.AnoMes"
-                                           " WHERE APVEmp.idEmpresa=" +
-                                               Txt(ctx.empresa.idEmpresa) + " AND APVEmp.idEmpl=" + empl +
-                                               " AND APVEmp.AnoMes >= " + Txt(liq.AnoMes / 100 * 100 + 1) +
-                                               " AND APVEmp.AnoMes < " + mes,
-                                           "DConv");
+            static const PreparedSql kDepositos("SELECT Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv"
+                                                " FROM APVEmp INNER JOIN UF ON APVEmp.AnoMes=UF.AnoMes"
+                                                " WHERE APVEmp.idEmpresa=? AND APVEmp.idEmpl=?"
+                                                " AND APVEmp.AnoMes >= ? AND APVEmp.AnoMes < ?");
+            const double dconv = LeeNumero(kDepositos, {emp, empl, DbValue(liq.AnoMes / 100 * 100 + 1), mes});
             liq.DConv = Redondea(dconv, 2);
         }
         // The employer pays the agreed deposit: it is an earning of the
@@ -174,14 +178,16 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 }
 
 bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
-    for (Consulta q("SELECT idCuenta2Emp, TipoCuenta2, ValorCuenta2, ValorCuenta2Ps FROM Cuenta2Emp WHERE AnoMes=" +
-                    Txt(liq.AnoMes) + " And idEmpl = " + Txt(liq.idEmpl) + " AND TipoCuenta2 > 0");
-         !q.Eof(); q.MoveNext()) {
+    const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
+    // The company is asked as well so that the key's index finds the rows.
+    static const PreparedSql kCuenta2("SELECT idCuenta2Emp, TipoCuenta2, ValorCuenta2, ValorCuenta2Ps FROM Cuenta2Emp"
+                                      " WHERE IdEmpresa=? And AnoMes=? And idEmpl = ? AND TipoCuenta2 > 0");
+    for (Consulta q(kCuenta2, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
         Cuenta2Entry& e = NuevaEntrada(liq.ListaCuenta2, liq.nCuenta2);
-        e.idCuenta2Emp = q.Lng("idCuenta2Emp");
-        e.TipoCuenta2 = q.Lng("TipoCuenta2");
-        e.ValorCuenta2 = q.Dbl("ValorCuenta2");
-        if (!bCalc) e.ValorCuenta2Ps = q.Lng("ValorCuenta2Ps");
+        e.idCuenta2Emp = q.Lng(0);
+        e.TipoCuenta2 = q.Lng(1);
+        e.ValorCuenta2 = q.Dbl(2);
+        if (!bCalc) e.ValorCuenta2Ps = q.Lng(3);
     }
 
     liq.AFPCuenta2 = 0;
@@ -200,8 +206,8 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuenta2Ps = 0;
                 conocido = false;
             }
-            EjecutaSql("UPDATE Cuenta2Emp SET ValorCuenta2Ps=" + Txt(e.ValorCuenta2Ps) + FiltroMes(ctx, liq) +
-                       " AND idCuenta2Emp=" + Txt(e.idCuenta2Emp));
+            static const PreparedSql kValor("UPDATE Cuenta2Emp SET ValorCuenta2Ps=?" + kFiltroMes + " AND idCuenta2Emp=?");
+            EjecutaSql(kValor, {DbValue(e.ValorCuenta2Ps), emp, empl, mes, DbValue(e.idCuenta2Emp)});
             if (!conocido) continue;
         }
         Suma(liq.AFPCuenta2, e.ValorCuenta2Ps, "cuenta 2");
@@ -211,18 +217,18 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 
 bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     liq.TipoAfVol = 0;
-    Consulta q("SELECT TipoAfVol, ValorCapVol, ValorAhorroVol, UltimaCotizacion, AFP.CodPrevired, AFP.AFP"
-               " FROM AfiliadoVoluntario INNER JOIN AFP ON AfiliadoVoluntario.IdAFP = AFP.IdAFP"
-               " WHERE AnoMes=" +
-               Txt(liq.AnoMes) + " And idEmpresa = " + Txt(ctx.empresa.idEmpresa) + " And idEmpl = " +
-               Txt(liq.idEmpl) + " AND TipoAfVol > 0");
+    static const PreparedSql kAfiliado(
+        "SELECT TipoAfVol, ValorCapVol, ValorAhorroVol, UltimaCotizacion, AFP.CodPrevired, AFP.AFP"
+        " FROM AfiliadoVoluntario INNER JOIN AFP ON AfiliadoVoluntario.IdAFP = AFP.IdAFP"
+        " WHERE AnoMes=? And idEmpresa = ? And idEmpl = ? AND TipoAfVol > 0");
+    Consulta q(kAfiliado, {DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl)});
     if (q.Eof()) return true;
-    liq.AfVolAFP = q.Txt("AFP");
-    liq.AfVolCodAFP = q.Txt("CodPrevired");
-    liq.TipoAfVol = q.Lng("TipoAfVol");
-    liq.ValorCapVol = q.Dbl("ValorCapVol");
-    liq.ValorAhorroVol = q.Dbl("ValorAhorroVol");
-    liq.AfVolUltCoti = q.Lng("UltimaCotizacion");
+    liq.AfVolAFP = q.Txt(5);
+    liq.AfVolCodAFP = q.Txt(4);
+    liq.TipoAfVol = q.Lng(0);
+    liq.ValorCapVol = q.Dbl(1);
+    liq.ValorAhorroVol = q.Dbl(2);
+    liq.AfVolUltCoti = q.Lng(3);
     q.Cierra();
     if (!bCalc) return true;
 
@@ -248,20 +254,21 @@ bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 }
 
 bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
-    for (Consulta q("SELECT IdCredCaja, Caja, TipoValor, ValorCuota, CodPrevired, TipoDesc, ValorCuotaPS, NCuotas, "
-                    "CuotaActual FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja WHERE AnoMes=" +
-                    Txt(liq.AnoMes) + " And idEmpresa = " + Txt(ctx.empresa.idEmpresa) + " And idEmpl = " +
-                    Txt(liq.idEmpl) + " AND TipoValor > 0 And (CuotaActual <= NCuotas Or NCuotas=0)");
-         !q.Eof(); q.MoveNext()) {
+    const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
+    static const PreparedSql kCreditos(
+        "SELECT IdCredCaja, Caja, TipoValor, ValorCuota, CodPrevired, TipoDesc, ValorCuotaPS, NCuotas, "
+        "CuotaActual FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja WHERE AnoMes=? And idEmpresa = ?"
+        " And idEmpl = ? AND TipoValor > 0 And (CuotaActual <= NCuotas Or NCuotas=0)");
+    for (Consulta q(kCreditos, {mes, emp, empl}); !q.Eof(); q.MoveNext()) {
         CredCajaEntry& e = NuevaCredCaja(liq);
-        e.IdCredCaja = q.Lng("IdCredCaja");
-        e.Caja = "CredCaja " + q.Txt("Caja");
-        e.TipoDesc = q.Lng("TipoDesc");
-        e.TipoValor = q.Lng("TipoValor");
-        e.ValorCuota = q.Dbl("ValorCuota");
-        e.NCuotas = q.Lng("NCuotas");
-        e.CuotaActual = q.Lng("CuotaActual");
-        if (!bCalc) e.ValorCuotaPS = q.Lng("ValorCuotaPS");
+        e.IdCredCaja = q.Lng(0);
+        e.Caja = "CredCaja " + q.Txt(1);
+        e.TipoDesc = q.Lng(5);
+        e.TipoValor = q.Lng(2);
+        e.ValorCuota = q.Dbl(3);
+        e.NCuotas = q.Lng(7);
+        e.CuotaActual = q.Lng(8);
+        if (!bCalc) e.ValorCuotaPS = q.Lng(6);
     }
 
     for (int32_t i = 0; i < liq.nCredCaja; ++i) {
@@ -278,8 +285,8 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuotaPS = 0;
                 conocido = false;
             }
-            EjecutaSql("UPDATE CredCaja SET ValorCuotaPS=" + Txt(e.ValorCuotaPS) + FiltroMes(ctx, liq) +
-                       " AND idCredCaja=" + Txt(e.IdCredCaja));
+            static const PreparedSql kValor("UPDATE CredCaja SET ValorCuotaPS=?" + kFiltroMes + " AND idCredCaja=?");
+            EjecutaSql(kValor, {DbValue(e.ValorCuotaPS), emp, empl, mes, DbValue(e.IdCredCaja)});
             if (!conocido) continue;
         }
         Suma(liq.CredCCAFValor, e.ValorCuotaPS, "créditos CCAF");
@@ -288,23 +295,29 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 }
 
 bool SumDifReliq(PayrollContext& ctx, RegLiquidacion& liq) {
-    Consulta q("SELECT Sum(Monto) as RMonto, Sum(DifImpuesto) as Impto, Sum(DifAfp) as Afp, Sum(DifIsapre) as Salud, "
-               "Sum(DifSegCesEmpl) as SegCesEmpl, Sum(DifRetenc3P) as Retenc3P, Count(*) as N"
-               ", Sum(DifSisEmpr) as SIS, Sum(DifSegAcc) as SegAcc, Sum(DifCCAF) as CCAF, Sum(DifSegCesEmpr) as "
-               "SegCesEmpr FROM Reliquidacion WHERE idEmpresa=" +
-               Txt(ctx.empresa.idEmpresa) + " And AnoMes=" + Txt(liq.AnoMes) + " AND idEmpl=" + Txt(liq.idEmpl));
+#define QSR_COLUMNAS(X)                                                                                       \
+    X(Sum(Monto), RMonto) X(Sum(DifImpuesto), Impto) X(Sum(DifAfp), Afp) X(Sum(DifIsapre), Salud)              \
+    X(Sum(DifSegCesEmpl), SegCesEmpl) X(Sum(DifRetenc3P), Retenc3P) X(Count(*), N) X(Sum(DifSisEmpr), SIS)     \
+    X(Sum(DifSegAcc), SegAcc) X(Sum(DifCCAF), CCAF) X(Sum(DifSegCesEmpr), SegCesEmpr)
+    struct Col {
+        enum : int { QSR_COLUMNAS(QSR_COL_POS) };
+    };
+    static const PreparedSql kSumas(std::string("SELECT ") + (QSR_COLUMNAS(QSR_COL_SELECT) + 2) +
+                                    " FROM Reliquidacion WHERE idEmpresa=? And AnoMes=? AND idEmpl=?");
+#undef QSR_COLUMNAS
+    Consulta q(kSumas, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
     if (q.Eof()) return true;
-    liq.nReliq = q.Lng("N");
-    liq.RelMonto = q.Lng("RMonto");
-    liq.RelImpto = q.Lng("Impto");
-    liq.RelAfp = q.Lng("Afp");
-    liq.RelSIS = q.Lng("SIS");
-    liq.RelSalud = q.Lng("Salud");
-    liq.RelSegCesEmpl = q.Lng("SegCesEmpl");
-    liq.RelSegCesEmpr = q.Lng("SegCesEmpr");
-    liq.RelSegAcc = q.Lng("SegAcc");
-    liq.RelCCAF = q.Lng("CCAF");
-    liq.RelRetenc3P = q.Lng("Retenc3P");
+    liq.nReliq = q.Lng(Col::N);
+    liq.RelMonto = q.Lng(Col::RMonto);
+    liq.RelImpto = q.Lng(Col::Impto);
+    liq.RelAfp = q.Lng(Col::Afp);
+    liq.RelSIS = q.Lng(Col::SIS);
+    liq.RelSalud = q.Lng(Col::Salud);
+    liq.RelSegCesEmpl = q.Lng(Col::SegCesEmpl);
+    liq.RelSegCesEmpr = q.Lng(Col::SegCesEmpr);
+    liq.RelSegAcc = q.Lng(Col::SegAcc);
+    liq.RelCCAF = q.Lng(Col::CCAF);
+    liq.RelRetenc3P = q.Lng(Col::Retenc3P);
     return true;
 }
 

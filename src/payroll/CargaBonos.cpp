@@ -15,7 +15,6 @@ namespace qsr {
 namespace {
 
 using calc::Suma;
-using calc::Txt;
 
 // Book items whose lines never enter the base of the same concept: the
 // weekly-rest pay itself, zone gratifications and the fixed overtime
@@ -36,29 +35,36 @@ struct LineaBono {
     int32_t codLRE = 0;
 };
 
-std::vector<LineaBono> LeeLineas(const std::string& sql, const std::string& campoId) {
+// The columns of both kinds of line, in this order: the line's id, then
+// TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE.
+struct Col {
+    enum : int { Id, TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE };
+};
+
+std::vector<LineaBono> LeeLineas(const PreparedSql& sql, const DbParams& params) {
     std::vector<LineaBono> lineas;
-    for (Consulta q(sql); !q.Eof(); q.MoveNext()) {
+    for (Consulta q(sql, params); !q.Eof(); q.MoveNext()) {
         LineaBono l;
-        l.id = q.Lng(campoId);
-        l.tipoValor = q.Lng("TipoValor");
-        l.monto = q.Dbl("Bonos");
-        l.imponTrib = q.Lng("ImponTrib");
-        l.semCorrida = q.Flag("SemCorrida");
-        l.gratif = q.Flag("Gratif");
-        l.hExtra = q.Flag("HExtra");
+        l.id = q.Lng(Col::Id);
+        l.tipoValor = q.Lng(Col::TipoValor);
+        l.monto = q.Dbl(Col::Bonos);
+        l.imponTrib = q.Lng(Col::ImponTrib);
+        l.semCorrida = q.Flag(Col::SemCorrida);
+        l.gratif = q.Flag(Col::Gratif);
+        l.hExtra = q.Flag(Col::HExtra);
         // A byte column: whatever a wider type left in it counts modulo 256.
-        l.proporc = q.Lng("Proporc") & 0xFF;
-        l.codLRE = q.Lng("CodLRE");
+        l.proporc = q.Lng(Col::Proporc) & 0xFF;
+        l.codLRE = q.Lng(Col::CodLRE);
         lineas.push_back(l);
     }
     return lineas;
 }
 
-// Values one line, adds it to the record and writes it back.  False after
+// Values one line, adds it to the record and writes it back (escribe: the
+// UPDATE of its value, with the company and the line's id).  False after
 // the line's message when it cannot be valued.
 bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bool bGrabar,
-                const std::string& tabla, const std::string& campoId) {
+                const PreparedSql& escribe) {
     int32_t v = 0;
     if (l.tipoValor == kValorUF) {
         if (!MontoPorFactor("Bonos", l.monto, liq.ValorUFAnt, v, liq.Nombre)) return false;
@@ -98,33 +104,34 @@ bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bo
     if (l.gratif && l.codLRE != kLreGratifZona) Suma(liq.BonosGratif, v, "bonos de gratificación");
     if (l.hExtra && l.codLRE != kLreSobresueldo) Suma(liq.BonosHExtra, v, "bonos de horas extra");
 
-    if (bGrabar)
-        EjecutaSql("UPDATE " + tabla + " SET Valor=" + Txt(v) + " WHERE idEmpresa=" + Txt(ctx.empresa.idEmpresa) +
-                   " And " + campoId + "=" + Txt(l.id));
+    if (bGrabar) EjecutaSql(escribe, {DbValue(v), DbValue(ctx.empresa.idEmpresa), DbValue(l.id)});
     return true;
 }
 
 }  // namespace
 
 bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bAjuste) {
-    const std::string emp = Txt(ctx.empresa.idEmpresa);
     liq.BonosGratif = liq.Bono;
+    const DbParams clave{DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)};
 
-    std::string sql = "SELECT idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, "
-                      "Proporc, CodLRE FROM Bonos WHERE idEmpresa=" +
-                      emp + " And idEmpl=" + Txt(liq.idEmpl) + " AND AnoMes=" + Txt(liq.AnoMes);
-    if (bAjuste) sql += " AND (bInverso IS NULL OR bInverso=0)";
-    sql += " ORDER BY idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
-    for (const LineaBono& l : LeeLineas(sql, "idBono"))
-        if (!CargaLinea(ctx, liq, l, bGrabar, "Bonos", "idBono")) return false;
+    static const std::string kBonos =
+        "SELECT idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, "
+        "Proporc, CodLRE FROM Bonos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
+    static const std::string kOrden = " ORDER BY idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
+    static const PreparedSql kTodos(kBonos + kOrden);
+    static const PreparedSql kSinInversos(kBonos + " AND (bInverso IS NULL OR bInverso=0)" + kOrden);
+    static const PreparedSql kValorBono("UPDATE Bonos SET Valor=? WHERE idEmpresa=? And idBono=?");
+    for (const LineaBono& l : LeeLineas(bAjuste ? kSinInversos : kTodos, clave))
+        if (!CargaLinea(ctx, liq, l, bGrabar, kValorBono)) return false;
 
-    sql = "SELECT b.idBonoAdm, b.TipoValor, b.Monto as Bonos, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, "
-          "tb.Proporc, tb.CodLRE FROM BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And "
-          "b.idTBono=tb.idTBono WHERE b.idEmpresa=" +
-          emp + " And b.idEmpl=" + Txt(liq.idEmpl) + " AND b.AnoMes=" + Txt(liq.AnoMes) +
-          " ORDER BY b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc";
-    for (const LineaBono& l : LeeLineas(sql, "idBonoAdm"))
-        if (!CargaLinea(ctx, liq, l, bGrabar, "BonosAdm", "idBonoAdm")) return false;
+    static const PreparedSql kAdm(
+        "SELECT b.idBonoAdm, b.TipoValor, b.Monto as Bonos, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, "
+        "tb.Proporc, tb.CodLRE FROM BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And "
+        "b.idTBono=tb.idTBono WHERE b.idEmpresa=? And b.idEmpl=? AND b.AnoMes=?"
+        " ORDER BY b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc");
+    static const PreparedSql kValorAdm("UPDATE BonosAdm SET Valor=? WHERE idEmpresa=? And idBonoAdm=?");
+    for (const LineaBono& l : LeeLineas(kAdm, clave))
+        if (!CargaLinea(ctx, liq, l, bGrabar, kValorAdm)) return false;
 
     // The Law 20.281 top-up lifted the base salary; that much of the taxable
     // bonuses is already paid as salary.

@@ -7,7 +7,6 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "payroll/CalcComunInterno.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -29,19 +28,20 @@ void AvisoFaltaUF(int32_t anoMes) {
 }  // namespace
 
 bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
-    Consulta q("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=" + std::to_string(liq.AnoMes));
+    static const PreparedSql kValores("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?");
+    Consulta q(kValores, {DbValue(liq.AnoMes)});
     if (q.Eof()) {
         AvisoFaltaUF(liq.AnoMes);
         return false;
     }
-    liq.ValorUTM = q.Dbl("ValorUTM");
-    liq.ValorUF = q.Dbl("ValorUF");
+    liq.ValorUTM = q.Dbl(3);
+    liq.ValorUF = q.Dbl(0);
     liq.ValorUFAnt = liq.ValorUF;
     // The minimum income of workers under 18 and over 65 applies outside
     // that range; an unknown age (0) takes the general one.
     const bool general = liq.Edad == 0 || (liq.Edad >= 18 && liq.Edad <= 65);
-    liq.IMM = general ? q.Dbl("IMM") : q.Dbl("IMM18");
-    liq.IMMGeneral = q.Dbl("IMM");
+    liq.IMM = general ? q.Dbl(1) : q.Dbl(2);
+    liq.IMMGeneral = q.Dbl(1);
     q.Cierra();
 
     const std::string mes = FmtAnoMes(liq.AnoMes, 0);
@@ -58,12 +58,13 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
     // Regime 1 funds cap the contribution base at the previous month's UF.
     if (liq.Regimen == 1) {
         if (liq.AnoMesAnt < 1) liq.AnoMesAnt = AnoMesAdd(liq.AnoMes, -1);
-        Consulta a("SELECT ValorUF FROM UF WHERE AnoMes=" + std::to_string(liq.AnoMesAnt));
+        static const PreparedSql kUF("SELECT ValorUF FROM UF WHERE AnoMes=?");
+        Consulta a(kUF, {DbValue(liq.AnoMesAnt)});
         if (a.Eof()) {
             AvisoFaltaUF(liq.AnoMesAnt);
             return false;
         }
-        liq.ValorUFAnt = a.Dbl("ValorUF");
+        liq.ValorUFAnt = a.Dbl(0);
         if (liq.ValorUFAnt <= kMinValorMes) {
             Informa({TipoAviso::Advertencia, "Falta el valor de la UF para " + FmtAnoMes(liq.AnoMesAnt, 0) + "."});
             return false;
@@ -73,50 +74,58 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
 }
 
 bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq) {
-    Consulta q("SELECT idAFP, Regimen, TipoPlazo, PorcRegAnt, OptSegCes, Pensionado, Patronal, SegAccPat, IdExCajaReg, "
-               "idAFPSegCes, ColMovFija, Finiquit, SubTrabJoven, SinImpto, TasaIndemTE, CodSind FROM EmplHist" +
-               calc::FiltroMes(ctx, liq));
+#define QSR_COLUMNAS(X)                                                                                             \
+    X(idAFP) X(Regimen) X(TipoPlazo) X(PorcRegAnt) X(OptSegCes) X(Pensionado) X(Patronal) X(SegAccPat)              \
+    X(IdExCajaReg) X(idAFPSegCes) X(ColMovFija) X(Finiquit) X(SubTrabJoven) X(SinImpto) X(TasaIndemTE)              \
+    X(CodSind)
+    struct Col {
+        enum : int { QSR_COLUMNAS(QSR_NOMBRE_POS) };
+    };
+    static const PreparedSql kHist(std::string("SELECT ") + (QSR_COLUMNAS(QSR_NOMBRE_SELECT) + 2) +
+                                   " FROM EmplHist WHERE idEmpresa=? And idEmpl=? AND AnoMes=?");
+#undef QSR_COLUMNAS
+    Consulta q(kHist, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)});
     if (q.Eof()) {
         liq.TieneEmplHist = false;
         return false;
     }
     liq.TieneEmplHist = true;
-    liq.idAFP = q.Lng("idAFP");
-    liq.Regimen = q.Lng("Regimen");
-    liq.TipoPlazo = q.Lng("TipoPlazo");
-    liq.PorcRegAnt = q.Dbl("PorcRegAnt");
-    liq.OptSegCes = q.Lng("OptSegCes");
-    liq.Pensionado = q.Flag("Pensionado");
-    liq.Patronal = q.Flag("Patronal");
+    liq.idAFP = q.Lng(Col::idAFP);
+    liq.Regimen = q.Lng(Col::Regimen);
+    liq.TipoPlazo = q.Lng(Col::TipoPlazo);
+    liq.PorcRegAnt = q.Dbl(Col::PorcRegAnt);
+    liq.OptSegCes = q.Lng(Col::OptSegCes);
+    liq.Pensionado = q.Flag(Col::Pensionado);
+    liq.Patronal = q.Flag(Col::Patronal);
     // Snapshots stored before the column existed keep the employee's value.
-    if (!q.IsNull("SegAccPat")) liq.SegAccPat = q.Flag("SegAccPat");
-    liq.IdExCajaReg = q.Lng("IdExCajaReg");
-    liq.idAFPSegCes = q.Lng("idAFPSegCes");
-    liq.ColMovFija = q.Flag("ColMovFija");
-    liq.Vigente = !q.Flag("Finiquit");
-    liq.SubTrabJoven = q.Flag("SubTrabJoven");
-    liq.SinImpto = q.Flag("SinImpto");
-    liq.TasaIndemTE = q.Dbl("TasaIndemTE");
-    liq.CodSind = q.Lng("CodSind");
+    if (!q.IsNull(Col::SegAccPat)) liq.SegAccPat = q.Flag(Col::SegAccPat);
+    liq.IdExCajaReg = q.Lng(Col::IdExCajaReg);
+    liq.idAFPSegCes = q.Lng(Col::idAFPSegCes);
+    liq.ColMovFija = q.Flag(Col::ColMovFija);
+    liq.Vigente = !q.Flag(Col::Finiquit);
+    liq.SubTrabJoven = q.Flag(Col::SubTrabJoven);
+    liq.SinImpto = q.Flag(Col::SinImpto);
+    liq.TasaIndemTE = q.Dbl(Col::TasaIndemTE);
+    liq.CodSind = q.Lng(Col::CodSind);
     return true;
 }
 
 bool LeeDiaPasoIndefinido(const PayrollContext& ctx, const RegLiquidacion& liq, int32_t& dia) {
-    Consulta q("SELECT Desde FROM MovPersonal WHERE idEmpl=" + std::to_string(liq.idEmpl) +
-               " And AnoMes=" + std::to_string(liq.AnoMes) + " And idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
-               " And TipoMov=" + std::to_string(kMovPasoIndefinido));
+    static const PreparedSql kDesde("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=?"
+                                    " And TipoMov=" + std::to_string(kMovPasoIndefinido));
+    Consulta q(kDesde, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
     if (q.Eof()) return false;
-    dia = DayVb(q.Lng("Desde"));
+    dia = DayVb(q.Lng(0));
     return true;
 }
 
-bool LeeAsistDiariaDatos(int32_t idEmpl, int32_t anoMes, double& diasTrab, int32_t& diasFest) {
-    // idEmpl is unique in a database file, so the company is not needed.
-    Consulta q("SELECT DiasTrab, DiasFest FROM AsistDiario WHERE AnoMes=" + std::to_string(anoMes) +
-               " And idEmpl=" + std::to_string(idEmpl) + " And Not DiasTrab IS NULL And Not DiasFest IS NULL");
+bool LeeAsistDiariaDatos(int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, double& diasTrab, int32_t& diasFest) {
+    static const PreparedSql kAsistencia("SELECT DiasTrab, DiasFest FROM AsistDiario WHERE idEmpresa=? And AnoMes=?"
+                                         " And idEmpl=? And Not DiasTrab IS NULL And Not DiasFest IS NULL");
+    Consulta q(kAsistencia, {DbValue(idEmpresa), DbValue(anoMes), DbValue(idEmpl)});
     if (q.Eof()) return false;
-    diasTrab = q.Dbl("DiasTrab");
-    diasFest = q.Lng("DiasFest");
+    diasTrab = q.Dbl(0);
+    diasFest = q.Lng(1);
     return true;
 }
 
@@ -125,10 +134,10 @@ void MsgSinAsistencia(const RegLiquidacion& liq) {
                "\r\nEsto debe hacerlo en el menú Empleados >> Asistencia Sueldos Diarios."});
 }
 
-bool LeeAsistDiaria(PayrollContext&, RegLiquidacion& liq) {
+bool LeeAsistDiaria(PayrollContext& ctx, RegLiquidacion& liq) {
     double diasTrab = 0;
     int32_t diasFest = 0;
-    if (!LeeAsistDiariaDatos(liq.idEmpl, liq.AnoMes, diasTrab, diasFest)) {
+    if (!LeeAsistDiariaDatos(ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, diasTrab, diasFest)) {
         MsgSinAsistencia(liq);
         return false;
     }
@@ -138,15 +147,17 @@ bool LeeAsistDiaria(PayrollContext&, RegLiquidacion& liq) {
 }
 
 void LeeHorasDomingo(PayrollContext& ctx, RegLiquidacion& liq, double valorHora) {
-    Consulta q("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as HrsExtra FROM HorasDomingo as d" +
-               calc::FiltroMes(ctx, liq) + " GROUP BY PorcAdic, PorcExtra");
+    static const PreparedSql kHoras("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as HrsExtra"
+                                    " FROM HorasDomingo as d WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"
+                                    " GROUP BY PorcAdic, PorcExtra");
+    Consulta q(kHoras, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)});
     int32_t recargo = 0, extra = 0;
     float horas = 0, horasExtra = 0;
     for (; !q.Eof(); q.MoveNext()) {
-        const double porcAdic = q.Dbl("PorcAdic");
-        const double porcExtra = q.Dbl("PorcExtra");
-        const double h = q.Dbl("Horas");
-        const double hx = q.Dbl("HrsExtra");
+        const double porcAdic = q.Dbl(0);
+        const double porcExtra = q.Dbl(1);
+        const double h = q.Dbl(2);
+        const double hx = q.Dbl(3);
         // Each group of equal rates is rounded to whole pesos before it is added.
         recargo = PesosLng(static_cast<double>(recargo) + Redondea(porcAdic * valorHora * h, 0), "horas domingo");
         extra = PesosLng(static_cast<double>(extra) + Redondea(hx * (1 + porcAdic) * (1 + porcExtra) * valorHora, 0),

@@ -33,7 +33,7 @@ bool LeeDiaPasoIndefinido(const PayrollContext& ctx, const RegLiquidacion& liq, 
 // row; false, after a message, without one.
 bool LeeAsistDiaria(PayrollContext& ctx, RegLiquidacion& liq);
 // The same read without a message: false when the month has no attendance row.
-bool LeeAsistDiariaDatos(int32_t idEmpl, int32_t anoMes, double& diasTrab, int32_t& diasFest);
+bool LeeAsistDiariaDatos(int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, double& diasTrab, int32_t& diasFest);
 // The message for a daily-paid employee without attendance.
 void MsgSinAsistencia(const RegLiquidacion& liq);
 

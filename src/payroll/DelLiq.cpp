@@ -21,8 +21,12 @@ namespace {
 const std::string kClave = " WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?";
 const std::string kCubre = " WHERE IdEmpresa=? AND IdEmpl=? AND (? BETWEEN AnoMesInicio And AnoMesTermino)";
 
-int32_t Borra(const std::string& tabla, const DbParams& clave) {
-    return ExecSql(DbSession.Db, DeleteJoinSql(DbSession.Dialect, tabla, kClave), clave, true);
+const SqlDialecto kBorraResumen([](int16_t d) { return DeleteJoinSql(d, "Resumen", kClave); });
+const SqlDialecto kBorraDetReliq([](int16_t d) { return DeleteJoinSql(d, "DetReliq", kClave); });
+const SqlDialecto kBorraEmplHist([](int16_t d) { return DeleteJoinSql(d, "EmplHist", kClave); });
+
+int32_t Borra(const SqlDialecto& sql, const DbParams& clave) {
+    return ExecSql(DbSession.Db, sql.Sql(), clave, true);
 }
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
@@ -37,30 +41,32 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     // The three facts in one reading: snapshot, result, covering re-liquidation.
     bool hayHist, hayResumen, hayReliq;
     {
-        Consulta q("SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
-                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
-                   ", CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre + ") THEN 1 ELSE 0 END as Q",
-                   {clave[0], clave[1], clave[2], clave[0], clave[1], clave[2], clave[0], clave[1], clave[2]});
-        hayHist = q.Flag("H");
-        hayResumen = q.Flag("R");
-        hayReliq = q.Flag("Q");
+        static const PreparedSql kHay(
+            "SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
+            ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
+            ", CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre + ") THEN 1 ELSE 0 END as Q");
+        Consulta q(kHay, {clave[0], clave[1], clave[2], clave[0], clave[1], clave[2], clave[0], clave[1], clave[2]});
+        hayHist = q.Flag(0);
+        hayResumen = q.Flag(1);
+        hayReliq = q.Flag(2);
     }
     if (!hayHist && !hayResumen && !hayReliq) return r;
 
     bool borroResumen = false;
     if (hayResumen) {
-        const int32_t n = Borra("Resumen", clave);
+        const int32_t n = Borra(kBorraResumen, clave);
         r.ok = n >= 0;
         borroResumen = n > 0;
     }
     bool borroReliq = false;
     if (hayReliq) {
-        const int32_t n = Borra("DetReliq", clave);
+        const int32_t n = Borra(kBorraDetReliq, clave);
         borroReliq = n > 0;
         // The re-liquidation's totals were worked out on the old data of this
         // month: an empty Caja difference makes it uncalculated, so the next
         // calculation of its payment month computes it again.
-        const int32_t m = ExecSql(DbSession.Db, "UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre, clave, true);
+        static const PreparedSql kSinCaja("UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre);
+        const int32_t m = ExecSql(DbSession.Db, kSinCaja, clave, true);
         r.ok = r.ok && n >= 0 && m >= 0;
     }
 
@@ -82,7 +88,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     if (!bMsg) return r;
     if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?";
-        if (!Confirma(aviso, false, TipoAviso::Advertencia) && Borra("EmplHist", clave) < 0) r.ok = false;
+        if (!Confirma(aviso, false, TipoAviso::Advertencia) && Borra(kBorraEmplHist, clave) < 0) r.ok = false;
     } else {
         Informa({TipoAviso::Advertencia, aviso});
     }

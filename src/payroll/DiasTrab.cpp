@@ -8,7 +8,6 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "payroll/CalcComunInterno.h"
 #include "payroll/CargaMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/Montos.h"
@@ -232,44 +231,58 @@ namespace {
 // Reads the month's rows of the day count into d; the salary row only when
 // leeSueldo.
 void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, DatosDiasMes& d, bool leeSueldo) {
-    const std::string filtro = calc::FiltroMes(ctx, liq);
+    static const std::string kFiltro = " WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
+    // The days of a Law 21.227 movement, bound after the key.
+    static const std::string kDentro = " And (DiaInicio BETWEEN ? And ?)";
+    static const std::string kFuera = " And (NOT (DiaInicio BETWEEN ? And ?))";
+    const DbParams clave{DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)};
+    DbParams conPeriodo = clave;
+    conPeriodo.emplace_back(liq.DiaDesde21227);
+    conPeriodo.emplace_back(liq.Hasta21227);
     const bool hayMov = liq.DiaDesde21227 > 0 && liq.Hasta21227 >= liq.DiaDesde21227;
-    const std::string periodo =
-        "DiaInicio BETWEEN " + std::to_string(liq.DiaDesde21227) + " And " + std::to_string(liq.Hasta21227);
     // Leave and days off that start inside a reduction of working time are
     // handled by the Law 21.227 amounts, not here.
-    const std::string fueraReduccion =
-        (hayMov && liq.TipoMov21227 == kMovReduccion21227) ? " And (NOT (" + periodo + "))" : std::string();
-    const std::string sqlLic =
-        "SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N FROM Licencias" + filtro;
+    const bool fueraReduccion = hayMov && liq.TipoMov21227 == kMovReduccion21227;
+    const DbParams& params = fueraReduccion ? conPeriodo : clave;
+    static const std::string kLic =
+        "SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N FROM Licencias" + kFiltro;
     {
-        Consulta q(sqlLic + fueraReduccion);
+        static const PreparedSql kTodas(kLic), kFueraReduccion(kLic + kFuera);
+        Consulta q(fueraReduccion ? kFueraReduccion : kTodas, params);
         if (!q.Eof()) {
-            d.nLic = q.Lng("nLic");
-            d.diasLic = q.Dbl("N");
+            d.nLic = q.Lng(0);
+            d.diasLic = q.Dbl(1);
         }
     }
-    if (hayMov && liq.TipoMov21227 != kMovReduccion21227)
-        d.diasLicEnSuspension = LeeNumero(sqlLic + " And (" + periodo + ")", "N");
+    if (hayMov && liq.TipoMov21227 != kMovReduccion21227) {
+        static const PreparedSql kEnSuspension("SELECT Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N"
+                                               " FROM Licencias" + kFiltro + kDentro);
+        d.diasLicEnSuspension = LeeNumero(kEnSuspension, conPeriodo);
+    }
     {
-        Consulta q("SELECT Tipo, Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres" + filtro +
-                   fueraReduccion + " GROUP BY Tipo");
-        for (; !q.Eof(); q.MoveNext())
-            d.libres.push_back({q.Lng("Tipo"), q.Dbl("N"), q.Dbl("nHab"), q.Dbl("nHora")});
+        static const std::string kLibres =
+            "SELECT Tipo, Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres" + kFiltro;
+        static const PreparedSql kTodos(kLibres + " GROUP BY Tipo"), kFueraReduccion(kLibres + kFuera + " GROUP BY Tipo");
+        for (Consulta q(fueraReduccion ? kFueraReduccion : kTodos, params); !q.Eof(); q.MoveNext())
+            d.libres.push_back({q.Lng(0), q.Dbl(1), q.Dbl(2), q.Dbl(3)});
     }
     if (leeSueldo) {
-        Consulta q("SELECT DiasNoTrab, MinAtrasos, DiasLicenc, DiasMensuales, DiasSemana, HorasSem FROM Sueldos" + filtro);
+        static const PreparedSql kSueldo(
+            "SELECT DiasNoTrab, MinAtrasos, DiasLicenc, DiasMensuales, DiasSemana, HorasSem FROM Sueldos" + kFiltro);
+        Consulta q(kSueldo, clave);
         if (!q.Eof()) {
             d.haySueldo = true;
-            d.sueldoDiasNoTrab = q.Dbl("DiasNoTrab");
-            d.minAtrasos = q.Lng("MinAtrasos");
-            d.diasLicenc = q.Lng("DiasLicenc");
-            d.diasMensuales = q.Dbl("DiasMensuales");
-            d.diasSemana = q.Dbl("DiasSemana");
-            d.horasSem = q.Dbl("HorasSem");
+            d.sueldoDiasNoTrab = q.Dbl(0);
+            d.minAtrasos = q.Lng(1);
+            d.diasLicenc = q.Lng(2);
+            d.diasMensuales = q.Dbl(3);
+            d.diasSemana = q.Dbl(4);
+            d.horasSem = q.Dbl(5);
         }
     }
-    if (liq.TSueldo == 2) d.hayAsistencia = LeeAsistDiariaDatos(liq.idEmpl, liq.AnoMes, d.asistDiasTrab, d.asistDiasFest);
+    if (liq.TSueldo == 2)
+        d.hayAsistencia = LeeAsistDiariaDatos(ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, d.asistDiasTrab,
+                                              d.asistDiasFest);
 }
 
 }  // namespace

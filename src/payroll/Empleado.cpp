@@ -26,56 +26,61 @@ bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.RUT = 0;
     if (liq.idEmpl <= 0) return false;
 
-    Consulta q("SELECT RUT, Sr, Nombre, Nombres, ApPaterno, ApMaterno, FIngreso, Cargo, FTermino, idAFP, idIsapre, "
-               "Indefinido,Regimen,PorcRegAnt, AnosPrevios, MesesPrevios"
-               ",ConSegCes, Pensionado, FNacim, ColMovFija, NoLibroRemu, IdExCajaReg, Patronal, SegAccPat, Nacional, "
-               "Sexo, idAFPRecSegCes"
-               ",SubTrabJoven, TipoTrab, email, FRecVacac, VacaUsadas, AjVacaProg, SinImpto"
-               ",TipoJorn, TipoDiscap, CodSind, TasaIndemTE, BaseVacaAnual"
-               " FROM Empleados WHERE idEmpl=" +
-               std::to_string(liq.idEmpl) + " And idEmpresa=" + std::to_string(ctx.empresa.idEmpresa));
+#define QSR_COLUMNAS(X)                                                                                             \
+    X(RUT) X(Sr) X(Nombre) X(Nombres) X(ApPaterno) X(ApMaterno) X(FIngreso) X(Cargo) X(FTermino) X(idAFP)           \
+    X(idIsapre) X(Indefinido) X(Regimen) X(PorcRegAnt) X(AnosPrevios) X(MesesPrevios) X(ConSegCes) X(Pensionado)    \
+    X(FNacim) X(ColMovFija) X(NoLibroRemu) X(IdExCajaReg) X(Patronal) X(SegAccPat) X(Nacional) X(Sexo)              \
+    X(idAFPRecSegCes) X(SubTrabJoven) X(TipoTrab) X(email) X(FRecVacac) X(VacaUsadas) X(AjVacaProg) X(SinImpto)     \
+    X(TipoJorn) X(TipoDiscap) X(CodSind) X(TasaIndemTE) X(BaseVacaAnual)
+    struct Col {
+        enum : int { QSR_COLUMNAS(QSR_NOMBRE_POS) };
+    };
+    static const PreparedSql kEmpleado(std::string("SELECT ") + (QSR_COLUMNAS(QSR_NOMBRE_SELECT) + 2) +
+                                       " FROM Empleados WHERE idEmpl=? And idEmpresa=?");
+#undef QSR_COLUMNAS
+    Consulta q(kEmpleado, {DbValue(liq.idEmpl), DbValue(ctx.empresa.idEmpresa)});
     if (q.Eof()) return false;
 
-    liq.RUT = NumeroRutTexto(q.Txt("RUT"));
-    liq.Nombre = q.Txt("Sr") + " " + q.Txt("Nombre");
-    liq.Nombres = q.Txt("Nombres");
-    liq.ApPaterno = q.Txt("ApPaterno");
-    liq.ApMaterno = q.Txt("ApMaterno");
-    liq.FIngreso = q.Lng("FIngreso");
-    liq.Cargo = q.Txt("Cargo");
-    liq.FTermino = q.Lng("FTermino");
-    liq.TipoPlazo = q.Lng("Indefinido");
-    liq.idIsapre = q.Lng("idIsapre");
-    liq.idAFP = q.Lng("idAFP");
-    liq.Regimen = q.Lng("Regimen");
-    liq.PorcRegAnt = q.Dbl("PorcRegAnt");
-    liq.OptSegCes = q.Lng("ConSegCes");
-    liq.Pensionado = q.Flag("Pensionado");
-    liq.FNacim = q.Dbl("FNacim");
-    liq.Sexo = q.Lng("Sexo");
-    liq.email = q.Txt("email");
-    liq.SinImpto = q.Flag("SinImpto");
-    liq.CodSind = q.Lng("CodSind");
-    liq.TasaIndemTE = Redondea(q.Dbl("TasaIndemTE"), 5);
+    liq.RUT = NumeroRutTexto(q.Txt(Col::RUT));
+    liq.Nombre = q.Txt(Col::Sr) + " " + q.Txt(Col::Nombre);
+    liq.Nombres = q.Txt(Col::Nombres);
+    liq.ApPaterno = q.Txt(Col::ApPaterno);
+    liq.ApMaterno = q.Txt(Col::ApMaterno);
+    liq.FIngreso = q.Lng(Col::FIngreso);
+    liq.Cargo = q.Txt(Col::Cargo);
+    liq.FTermino = q.Lng(Col::FTermino);
+    liq.TipoPlazo = q.Lng(Col::Indefinido);
+    liq.idIsapre = q.Lng(Col::idIsapre);
+    liq.idAFP = q.Lng(Col::idAFP);
+    liq.Regimen = q.Lng(Col::Regimen);
+    liq.PorcRegAnt = q.Dbl(Col::PorcRegAnt);
+    liq.OptSegCes = q.Lng(Col::ConSegCes);
+    liq.Pensionado = q.Flag(Col::Pensionado);
+    liq.FNacim = q.Dbl(Col::FNacim);
+    liq.Sexo = q.Lng(Col::Sexo);
+    liq.email = q.Txt(Col::email);
+    liq.SinImpto = q.Flag(Col::SinImpto);
+    liq.CodSind = q.Lng(Col::CodSind);
+    liq.TasaIndemTE = Redondea(q.Dbl(Col::TasaIndemTE), 5);
     if (!ChkEmail(liq.email)) liq.email.clear();
-    liq.ColMovFija = q.Flag("ColMovFija");
-    liq.NoLibroRemu = q.Flag("NoLibroRemu");
-    liq.IdExCajaReg = q.Lng("IdExCajaReg");
-    liq.Patronal = q.Flag("Patronal");
-    liq.SegAccPat = q.Flag("SegAccPat");
-    liq.Nacional = q.Lng("Nacional");
-    liq.idAFPSegCes = q.Lng("idAFPRecSegCes");
-    liq.AnosPrevios = q.Lng("AnosPrevios");
-    liq.MesesPrevios = q.Lng("MesesPrevios");
-    liq.SubTrabJoven = q.Flag("SubTrabJoven");
-    liq.TipoTrab = q.Lng("TipoTrab");
+    liq.ColMovFija = q.Flag(Col::ColMovFija);
+    liq.NoLibroRemu = q.Flag(Col::NoLibroRemu);
+    liq.IdExCajaReg = q.Lng(Col::IdExCajaReg);
+    liq.Patronal = q.Flag(Col::Patronal);
+    liq.SegAccPat = q.Flag(Col::SegAccPat);
+    liq.Nacional = q.Lng(Col::Nacional);
+    liq.idAFPSegCes = q.Lng(Col::idAFPRecSegCes);
+    liq.AnosPrevios = q.Lng(Col::AnosPrevios);
+    liq.MesesPrevios = q.Lng(Col::MesesPrevios);
+    liq.SubTrabJoven = q.Flag(Col::SubTrabJoven);
+    liq.TipoTrab = q.Lng(Col::TipoTrab);
     if (liq.TipoTrab != 1 && liq.TipoTrab != 2) liq.TipoTrab = 0;
-    liq.FRecVacac = q.Lng("FRecVacac");
-    liq.VacaUsadas = q.Lng("VacaUsadas");
-    liq.AjVacaProg = q.Lng("AjVacaProg");
-    liq.TipoJorn = q.Lng("TipoJorn");
-    liq.TipoDiscap = q.Lng("TipoDiscap");
-    liq.BaseVacaAnual = q.Lng("BaseVacaAnual");
+    liq.FRecVacac = q.Lng(Col::FRecVacac);
+    liq.VacaUsadas = q.Lng(Col::VacaUsadas);
+    liq.AjVacaProg = q.Lng(Col::AjVacaProg);
+    liq.TipoJorn = q.Lng(Col::TipoJorn);
+    liq.TipoDiscap = q.Lng(Col::TipoDiscap);
+    liq.BaseVacaAnual = q.Lng(Col::BaseVacaAnual);
     liq.AnosServ = AnosServicio(liq);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Columna {
 // A single-precision field as the decimal it was typed as (2.3, not
 // 2.2999999523...): the shortest text that gives the float back.
 DbValue Sgl(float v) {
+    // A whole number (the usual days, and zero) is its own shortest decimal.
+    if (v == std::trunc(v) && std::fabs(v) < 16777216.0f) return DbValue(static_cast<double>(v));
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0;
@@ -40,6 +43,8 @@ DbValue Sgl(float v) {
 // A rate or amount held as double, for a single-precision column: its
 // 15-digit decimal, so a computed 0.30000000000000004 is stored as 0.3.
 DbValue Sgl(double v) {
+    // A whole number is its own decimal (zero without a sign, as written).
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) return DbValue(v == 0 ? 0.0 : v);
     const std::string t = StrDbl(v);
     double d = 0;
     std::from_chars(t.data(), t.data() + t.size(), d);
@@ -83,8 +88,8 @@ const std::vector<Columna>& ColumnasEmplHist() {
 // The two statements of one table: UPDATE of every listed column and, for a
 // row not there yet, INSERT of the key and every listed column.
 struct Sentencias {
-    std::string update;
-    std::string insert;
+    PreparedSql update;
+    PreparedSql insert;
 };
 
 Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
@@ -97,32 +102,31 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     set += ", FVersion=?";
     nombres += ", FVersion";
     marcas += ",?";
-    return {std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?",
-            std::string("INSERT INTO ") + tabla + " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" + marcas +
-                ")"};
+    return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?"),
+            PreparedSql(std::string("INSERT INTO ") + tabla + " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" +
+                        marcas + ")")};
 }
 
 // Writes one row: the update, or the insert when no row has the key.  The
 // rows written, or -1 when a statement failed (its message shown).
 int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa) {
-    const DbValue version(QelEnv.AppExeDate);
+    // The values of the update (the columns, the version, then the key) and
+    // of the insert (the key first) in one list, each list a slice of it.
     DbParams p;
-    p.reserve(cols.size() + 4);
-    for (const Columna& c : cols) p.push_back(c.valor(liq));
-    p.push_back(version);
+    p.reserve(cols.size() + 7);
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    const int32_t n = ExecSql(DbSession.Db, s.update, p);
+    for (const Columna& c : cols) p.push_back(c.valor(liq));
+    p.emplace_back(QelEnv.AppExeDate);
+    p.emplace_back(idEmpresa);
+    p.emplace_back(liq.idEmpl);
+    p.emplace_back(liq.AnoMes);
+    const DbParams update(p.begin() + 3, p.end());
+    const int32_t n = ExecSql(DbSession.Db, s.update, update);
     if (n != 0) return n;
-
-    DbParams q;
-    q.reserve(p.size());
-    q.emplace_back(idEmpresa);
-    q.emplace_back(liq.idEmpl);
-    q.emplace_back(liq.AnoMes);
-    q.insert(q.end(), p.begin(), p.end() - 3);
-    return ExecSql(DbSession.Db, s.insert, q);
+    p.resize(p.size() - 3);
+    return ExecSql(DbSession.Db, s.insert, p);
 }
 
 }  // namespace

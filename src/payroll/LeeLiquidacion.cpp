@@ -35,45 +35,54 @@ namespace {
 // in the non-taxable total and in the total earnings.
 constexpr int32_t kVersionSinAsigFam = 44119;
 
-using calc::Txt;
-
 // The month's salary row with the rates of the month's AFP (the snapshot's,
 // when there is one), the health plan, the cost centre and the names.
 bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
-    const std::string emp = Txt(ctx.empresa.idEmpresa);
     int32_t diaIndefinido = 0;
     if (liq.TipoPlazo == 1 && LeeDiaPasoIndefinido(ctx, liq, diaIndefinido))
         liq.DiasAntesIndef = std::min(diaIndefinido, 30);
     LeeExCajaReg(liq);
 
-    std::string sql =
-        "SELECT s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, ComisAFP.Comision as ComisAFP, "
-        "ComisAFP.ComPens, ComisAFP.ComSIS, s.Comision as SComision"
-        ",IsapreEmp.ValorUF as IsapreUf,IsapreEmp.Valor as ValGes,IsapreEmp.TipoValor as TValGes, AFP.AFP, "
-        "IsapreEmp.idIsapre, IsapreEmp.idIsapreEmp, Isapres.Isapre, s.DiasNoTrab"
-        ",s.Bono, s.HorasExt, s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet, s.SueldoBase"
-        ",s.OtrasHrsExt, s.idCCosto, s.DiasMensuales, s.HorasSem, s.DiasSemana, CCostos.CCosto, CCostos.Descrip"
-        ",s.AsigFamiliar, s.NCargasFam, s.NCargasMat, s.NCargasInv, s.TramoAsigFam, s.MinAtrasos, s.idZona, "
-        "s.TSueldo, s.PTPesado, s.AdicAFP, s.SegCovid, s.AFP_FCS"
-        ",IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud"
-        ",s.nOtrasHrsExt"
-        ", Retenc3P";
-    if (liq.TieneEmplHist)
-        sql += ", h.idAFP FROM (((( (Sueldos s INNER JOIN EmplHist h ON s.idEmpresa=h.idEmpresa And "
-               "s.idEmpl=h.idEmpl And s.AnoMes=h.AnoMes)"
-               " LEFT JOIN ComisAFP ON h.AnoMes = ComisAFP.AnoMes AND h.idAFP = ComisAFP.idAFP)"
-               " LEFT JOIN AFP ON h.idAFP = AFP.idAFP)";
-    else
-        sql += ", s.idAFP FROM (((( Sueldos s"
-               " LEFT JOIN ComisAFP ON s.AnoMes = ComisAFP.AnoMes AND s.idAFP = ComisAFP.idAFP)"
-               " LEFT JOIN AFP ON s.idAFP = AFP.idAFP)";
-    sql += " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl = "
-           "IsapreEmp.idEmpl)"
-           " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
-           " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
-           " WHERE s.idEmpl=" +
-           Txt(liq.idEmpl) + " AND s.AnoMes=" + Txt(liq.AnoMes) + " AND s.idEmpresa=" + emp;
-    Consulta q(sql);
+    // The salary row's columns, then the AFP the rates are of: the
+    // snapshot's when there is one, else the salary row's.
+#define QSR_COLUMNAS(X)                                                                                           \
+    X(s.ImpSegCes, ImpSegCes) X(s.ImpSIS, ImpSIS) X(s.Gratific, Gratific) X(s.Colac, Colac) X(s.Moviliz, Moviliz) \
+    X(ComisAFP.Comision, ComisAFP) X(ComisAFP.ComPens, ComPens) X(ComisAFP.ComSIS, ComSIS)                        \
+    X(s.Comision, SComision) X(IsapreEmp.ValorUF, IsapreUf) X(IsapreEmp.Valor, ValGes)                            \
+    X(IsapreEmp.TipoValor, TValGes) X(AFP.AFP, AFP) X(IsapreEmp.idIsapre, idIsapre)                               \
+    X(IsapreEmp.idIsapreEmp, idIsapreEmp) X(Isapres.Isapre, Isapre) X(s.DiasNoTrab, DiasNoTrab) X(s.Bono, Bono)   \
+    X(s.HorasExt, HorasExt) X(s.HorasExt100, HorasExt100) X(s.DiasLicenc, DiasLicenc) X(s.MinAtrasos, MinAtrasos) \
+    X(s.MayorRet, MayorRet) X(s.SueldoBase, SueldoBase) X(s.OtrasHrsExt, OtrasHrsExt) X(s.idCCosto, idCCosto)     \
+    X(s.DiasMensuales, DiasMensuales) X(s.HorasSem, HorasSem) X(s.DiasSemana, DiasSemana)                         \
+    X(CCostos.CCosto, CCosto) X(CCostos.Descrip, Descrip) X(s.AsigFamiliar, AsigFamiliar)                         \
+    X(s.NCargasFam, NCargasFam) X(s.NCargasMat, NCargasMat) X(s.NCargasInv, NCargasInv)                           \
+    X(s.TramoAsigFam, TramoAsigFam) X(s.idZona, idZona) X(s.TSueldo, TSueldo) X(s.PTPesado, PTPesado)             \
+    X(s.AdicAFP, AdicAFP) X(s.SegCovid, SegCovid) X(s.AFP_FCS, AFP_FCS) X(IsapreEmp.AdicSalud, AdicSalud)         \
+    X(IsapreEmp.monAdicSalud, monAdicSalud) X(s.nOtrasHrsExt, nOtrasHrsExt) X(Retenc3P, Retenc3P)
+    struct Col {
+        enum : int { QSR_COLUMNAS(QSR_COL_POS) idAFP };
+    };
+    static const std::string kColumnas = std::string("SELECT ") + (QSR_COLUMNAS(QSR_COL_SELECT) + 2);
+#undef QSR_COLUMNAS
+    static const std::string kResto =
+        " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl = "
+        "IsapreEmp.idEmpl)"
+        " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
+        " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
+        " WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?";
+    static const PreparedSql kConHist(kColumnas +
+                                      ", h.idAFP FROM (((( (Sueldos s INNER JOIN EmplHist h ON s.idEmpresa=h.idEmpresa And "
+                                      "s.idEmpl=h.idEmpl And s.AnoMes=h.AnoMes)"
+                                      " LEFT JOIN ComisAFP ON h.AnoMes = ComisAFP.AnoMes AND h.idAFP = ComisAFP.idAFP)"
+                                      " LEFT JOIN AFP ON h.idAFP = AFP.idAFP)" +
+                                      kResto);
+    static const PreparedSql kSinHist(kColumnas +
+                                      ", s.idAFP FROM (((( Sueldos s"
+                                      " LEFT JOIN ComisAFP ON s.AnoMes = ComisAFP.AnoMes AND s.idAFP = ComisAFP.idAFP)"
+                                      " LEFT JOIN AFP ON s.idAFP = AFP.idAFP)" +
+                                      kResto);
+    Consulta q(liq.TieneEmplHist ? kConHist : kSinHist,
+               {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
     const std::string mes = FmtAnoMes(liq.AnoMes, 0);
     if (q.Eof()) {
         Informa({TipoAviso::Advertencia, "¡ADVERTENCIA!\r\nNo se puede cargar liquidación de " + mes + " para " + liq.Nombre +
@@ -81,57 +90,57 @@ bool LeeSueldo(PayrollContext& ctx, RegLiquidacion& liq) {
         return false;
     }
     // The month's health row, when there is one, names the insurer.
-    if (!q.IsNull("idIsapreEmp")) liq.idIsapre = q.Lng("idIsapre");
-    liq.idCCosto = q.Lng("idCCosto");
-    liq.CCosto = q.Txt("CCosto");
-    liq.Descrip = q.Txt("Descrip");
-    liq.IsapreNombre = q.Txt("Isapre");
-    liq.IsapreUF = q.Dbl("IsapreUf");
-    liq.AdicSalud = q.Dbl("AdicSalud");
-    liq.monAdicSalud = q.Lng("monAdicSalud");
-    liq.ValGes = q.Dbl("ValGes");
-    liq.TValGes = q.Lng("TValGes");
-    if (TieneSegCes(liq.OptSegCes)) liq.ImpSegCes = q.Lng("ImpSegCes");
-    liq.NCargasFam = q.Lng("NCargasFam");
-    liq.NCargasMat = q.Lng("NCargasMat");
-    liq.NCargasInv = q.Lng("NCargasInv");
-    liq.TramoAsigFam = q.Lng("TramoAsigFam");
-    liq.MayorRet = q.Lng("MayorRet");
-    liq.DiasMensuales = static_cast<float>(q.Dbl("DiasMensuales"));
-    liq.HorasSem = static_cast<float>(q.Dbl("HorasSem"));
-    liq.MinAtrasos = q.Lng("MinAtrasos");
-    const int32_t tSueldo = q.Lng("TSueldo");
+    if (!q.IsNull(Col::idIsapreEmp)) liq.idIsapre = q.Lng(Col::idIsapre);
+    liq.idCCosto = q.Lng(Col::idCCosto);
+    liq.CCosto = q.Txt(Col::CCosto);
+    liq.Descrip = q.Txt(Col::Descrip);
+    liq.IsapreNombre = q.Txt(Col::Isapre);
+    liq.IsapreUF = q.Dbl(Col::IsapreUf);
+    liq.AdicSalud = q.Dbl(Col::AdicSalud);
+    liq.monAdicSalud = q.Lng(Col::monAdicSalud);
+    liq.ValGes = q.Dbl(Col::ValGes);
+    liq.TValGes = q.Lng(Col::TValGes);
+    if (TieneSegCes(liq.OptSegCes)) liq.ImpSegCes = q.Lng(Col::ImpSegCes);
+    liq.NCargasFam = q.Lng(Col::NCargasFam);
+    liq.NCargasMat = q.Lng(Col::NCargasMat);
+    liq.NCargasInv = q.Lng(Col::NCargasInv);
+    liq.TramoAsigFam = q.Lng(Col::TramoAsigFam);
+    liq.MayorRet = q.Lng(Col::MayorRet);
+    liq.DiasMensuales = static_cast<float>(q.Dbl(Col::DiasMensuales));
+    liq.HorasSem = static_cast<float>(q.Dbl(Col::HorasSem));
+    liq.MinAtrasos = q.Lng(Col::MinAtrasos);
+    const int32_t tSueldo = q.Lng(Col::TSueldo);
     liq.TSueldo = tSueldo == 0 ? 1 : tSueldo;
     if (liq.TSueldo == 2)
-        liq.SueldoDiario = PesosLng(q.Dbl("SueldoBase"), "sueldo diario");
+        liq.SueldoDiario = PesosLng(q.Dbl(Col::SueldoBase), "sueldo diario");
     else
-        liq.SueldoBase = q.Dbl("SueldoBase");
-    liq.Bono = q.Lng("Bono");
-    liq.Comision = PesosLng(q.Dbl("SComision"), "comisión");
-    liq.DiasSemana = static_cast<float>(q.Dbl("DiasSemana"));
-    liq.PTPesado = q.Dbl("PTPesado");
-    liq.nHorasExt = q.Dbl("HorasExt");
-    liq.nHorasExt100 = q.Dbl("HorasExt100");
-    liq.OtrasHrsExt = PesosLng(q.Dbl("OtrasHrsExt"), "otras horas extra");
-    liq.nOtrasHrsExt = static_cast<float>(q.Dbl("nOtrasHrsExt"));
-    liq.AdicAFP = q.Flag("AdicAFP");
-    liq.SegCovid = q.Flag("SegCovid");
-    liq.AFP_FCS = q.Flag("AFP_FCS");
-    liq.bRetenc3P = q.Flag("Retenc3P");
+        liq.SueldoBase = q.Dbl(Col::SueldoBase);
+    liq.Bono = q.Lng(Col::Bono);
+    liq.Comision = PesosLng(q.Dbl(Col::SComision), "comisión");
+    liq.DiasSemana = static_cast<float>(q.Dbl(Col::DiasSemana));
+    liq.PTPesado = q.Dbl(Col::PTPesado);
+    liq.nHorasExt = q.Dbl(Col::HorasExt);
+    liq.nHorasExt100 = q.Dbl(Col::HorasExt100);
+    liq.OtrasHrsExt = PesosLng(q.Dbl(Col::OtrasHrsExt), "otras horas extra");
+    liq.nOtrasHrsExt = static_cast<float>(q.Dbl(Col::nOtrasHrsExt));
+    liq.AdicAFP = q.Flag(Col::AdicAFP);
+    liq.SegCovid = q.Flag(Col::SegCovid);
+    liq.AFP_FCS = q.Flag(Col::AFP_FCS);
+    liq.bRetenc3P = q.Flag(Col::Retenc3P);
 
     // The pension rates of the month; a missing rate only warns.
     if (liq.Regimen == 0) {
-        const bool conAFP = q.Lng("idAFP") != -2;
+        const bool conAFP = q.Lng(Col::idAFP) != -2;
         if (liq.Pensionado) {
-            if (q.IsNull("ComPens") && conAFP)
+            if (q.IsNull(Col::ComPens) && conAFP)
                 Informa({TipoAviso::Advertencia, "¡ADVERTENCIA! falta comisión AFP para Pensionados en el período " + mes});
-            liq.ComisAFP = Redondea(q.Dbl("ComPens"), 6);
+            liq.ComisAFP = Redondea(q.Dbl(Col::ComPens), 6);
         } else {
-            if (q.IsNull("ComisAFP") && conAFP)
-                Informa({TipoAviso::Advertencia, "¡ADVERTENCIA! falta comisión AFP " + q.Txt("AFP") + " en el período " + mes});
-            liq.ComisAFP = Redondea(q.Dbl("ComisAFP"), 6);
-            liq.AFPNombre = q.Txt("AFP");
-            liq.ComSIS = TasaSIS(liq, q.Dbl("ComSIS"));
+            if (q.IsNull(Col::ComisAFP) && conAFP)
+                Informa({TipoAviso::Advertencia, "¡ADVERTENCIA! falta comisión AFP " + q.Txt(Col::AFP) + " en el período " + mes});
+            liq.ComisAFP = Redondea(q.Dbl(Col::ComisAFP), 6);
+            liq.AFPNombre = q.Txt(Col::AFP);
+            liq.ComSIS = TasaSIS(liq, q.Dbl(Col::ComSIS));
         }
     }
     return true;

@@ -20,22 +20,21 @@ namespace qsr {
 
 bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
     if (liq.AnoMes <= kUltimoMesSinLey21227) return true;
-    const std::string emp = std::to_string(ctx.empresa.idEmpresa);
-    const std::string empl = std::to_string(liq.idEmpl);
-    const std::string mes = std::to_string(liq.AnoMes);
+    const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
 
-    Consulta q("SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227"
-               " FROM MovPersonal WHERE idEmpresa=" +
-               emp + " And AnoMes=" + mes + " And idEmpl=" + empl + " And TipoMov >= " +
-               std::to_string(kMovSuspAutoridad21227) + " And TipoMov <= " + std::to_string(kMovReduccion21227));
+    static const PreparedSql kMovimiento(
+        "SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227"
+        " FROM MovPersonal WHERE idEmpresa=? And AnoMes=? And idEmpl=? And TipoMov >= " +
+        std::to_string(kMovSuspAutoridad21227) + " And TipoMov <= " + std::to_string(kMovReduccion21227));
+    Consulta q(kMovimiento, {emp, mes, empl});
     if (q.Eof()) return true;
 
     // The movement's days inside the month.
     const int ano = liq.AnoMes / 100, m = liq.AnoMes % 100;
     const int32_t primero = static_cast<int32_t>(DateSerialVb(ano, m, 1));
     const int32_t ultimo = static_cast<int32_t>(DateSerialVb(ano, m + 1, 0));
-    const int32_t desde = q.Lng("Desde");
-    const int32_t hasta = q.Lng("Hasta");
+    const int32_t desde = q.Lng(1);
+    const int32_t hasta = q.Lng(2);
     const int32_t d1 = std::max(desde, primero);
     const int32_t d2 = std::min(hasta, ultimo);
     if (d2 < d1) {
@@ -45,35 +44,33 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
         return false;
     }
 
-    liq.TipoMov21227 = q.Lng("TipoMov");
+    liq.TipoMov21227 = q.Lng(0);
     liq.Desde21227 = d1;
     liq.DiaDesde21227 = DayVb(d1);
     liq.Hasta21227 = DayVb(d2);
     liq.Dias21227 = liq.Hasta21227 - liq.DiaDesde21227 + 1;
-    liq.Reduc21227 = q.Dbl("Reduc21227");
-    const double pactado = q.Dbl("ImponPactado");
+    liq.Reduc21227 = q.Dbl(3);
+    const double pactado = q.Dbl(4);
     liq.ImponPactado21227 = PesosLng(pactado, "imponible pactado Ley 21.227");
     liq.TienePactado21227 = pactado > 10;
-    liq.PRenta21227 = q.Dbl("PRenta21227");
-    liq.PlanUF21227 = q.Dbl("PlanUF21227");
-    liq.PagoAFC21227 = PesosLng(q.Dbl("PagoAFC21227"), "pago AFC Ley 21.227");
+    liq.PRenta21227 = q.Dbl(5);
+    liq.PlanUF21227 = q.Dbl(6);
+    liq.PagoAFC21227 = PesosLng(q.Dbl(7), "pago AFC Ley 21.227");
     q.Cierra();
 
     if (liq.TipoMov21227 != kMovReduccion21227) return true;
 
-    const std::string dentro = " And (DiaInicio BETWEEN " + std::to_string(liq.DiaDesde21227) + " And " +
-                               std::to_string(liq.Hasta21227) + ")";
-    liq.DiasLic21227 = static_cast<float>(Redondea(
-        LeeNumero("SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N"
-                  " FROM Licencias WHERE idEmpresa=" +
-                      emp + " And idEmpl=" + empl + " AND AnoMes=" + mes + dentro,
-                  "N"),
-        2));
+    // Leave and days off that start inside the reduction.
+    const DbParams dentro{emp, empl, mes, DbValue(liq.DiaDesde21227), DbValue(liq.Hasta21227)};
+    static const PreparedSql kLicencias("SELECT Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N"
+                                       " FROM Licencias WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"
+                                       " And (DiaInicio BETWEEN ? And ?)");
+    liq.DiasLic21227 = static_cast<float>(Redondea(LeeNumero(kLicencias, dentro), 2));
 
     double diasNT = 0;
-    Consulta l("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres WHERE idEmpl=" +
-               empl + " AND AnoMes=" + mes + " And Tipo IN (4,6)" + dentro + " GROUP BY Tipo");
-    for (; !l.Eof(); l.MoveNext()) diasNT += l.Dbl("N");
+    static const PreparedSql kLibres("SELECT Sum(nDias) as N FROM DiasLibres WHERE idEmpresa=? And idEmpl=?"
+                                     " AND AnoMes=? And Tipo IN (4,6) And (DiaInicio BETWEEN ? And ?) GROUP BY Tipo");
+    for (Consulta l(kLibres, dentro); !l.Eof(); l.MoveNext()) diasNT += l.Dbl(0);
     liq.DiasNT21227 = static_cast<float>(Redondea(diasNT, 2));
 
     // The agreed income of the days not worked, at most the whole of it.

@@ -39,11 +39,15 @@ int32_t Borra(const std::string& tabla, const std::string& filtro, const DbParam
     return ExecSql(DbSession.Db, DeleteJoinSql(DbSession.Dialect, tabla, filtro), params, bMsg);
 }
 
+// The deletions every calculation makes (the pair is made again at its end).
+const SqlDialecto kBorraBono([](int16_t d) { return DeleteJoinSql(d, "Bonos", kFiltroBono); });
+const SqlDialecto kBorraPrestamo([](int16_t d) { return DeleteJoinSql(d, "Prestamos", kFiltroPrest); });
+
 }  // namespace
 
 int32_t BorraBonoSaldoNeg(const PayrollContext& ctx, const RegLiquidacion& liq, bool bMsg) {
-    return Borra("Bonos", kFiltroBono, ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg),
-                 bMsg);
+    return ExecSql(DbSession.Db, kBorraBono.Sql(),
+                   ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg), bMsg);
 }
 
 void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
@@ -53,7 +57,7 @@ void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
     const DbParams filtroBono = ParamsFiltro(empresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg);
 
     if (!bCarry) {
-        Borra("Prestamos", kFiltroPrest, filtroPrest, true);
+        ExecSql(DbSession.Db, kBorraPrestamo.Sql(), filtroPrest, true);
         BorraBonoSaldoNeg(ctx, liq, true);
         return;
     }

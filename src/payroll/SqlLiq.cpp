@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "common/Log.h"
 #include "common/Numbers.h"
@@ -26,10 +28,15 @@ bool SigueNumero(char c) {
     return Digito(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.' || c == '$';
 }
 
-}  // namespace
+// A statement's rewrite: the text with marks and the values taken out.
+struct Parametrizada {
+    std::string texto;
+    std::vector<long long> valores;
+};
 
-std::string ParametrizaSql(const std::string& sql, DbParams& params) {
-    std::string out;
+Parametrizada Reescribe(const std::string& sql) {
+    Parametrizada r;
+    std::string& out = r.texto;
     out.reserve(sql.size());
     const size_t n = sql.size();
     size_t copiado = 0;  // sql before this position is already in out
@@ -67,7 +74,7 @@ std::string ParametrizaSql(const std::string& sql, DbParams& params) {
         if ((antes == '=' || antes == '<' || antes == '>') && (j == n || !SigueNumero(sql[j])) && j - i <= 15) {
             long long v = 0;
             std::from_chars(sql.data() + i, sql.data() + j, v);
-            params.emplace_back(v);
+            r.valores.push_back(v);
             out.append(sql, copiado, i - copiado);
             out += '?';
             copiado = j;
@@ -75,7 +82,35 @@ std::string ParametrizaSql(const std::string& sql, DbParams& params) {
         i = j;
     }
     out.append(sql, copiado, n - copiado);
-    return out;
+    return r;
+}
+
+// The rewrite of each distinct text, kept.  Texts that carry a value that
+// changes with every run (a name, an amount) would fill it without end, so
+// it is emptied when full; shared pointers keep a rewrite alive for its
+// caller meanwhile.
+std::shared_ptr<const Parametrizada> ParametrizaGuardada(const std::string& sql) {
+    static std::unordered_map<std::string, std::shared_ptr<const Parametrizada>> cache;
+    constexpr size_t kMaxTextos = 2048;
+    auto it = cache.find(sql);
+    if (it != cache.end()) return it->second;
+    auto p = std::make_shared<const Parametrizada>(Reescribe(sql));
+    if (cache.size() >= kMaxTextos) cache.clear();
+    cache.emplace(sql, p);
+    return p;
+}
+
+// The text to run, with its values appended to params.
+const std::string& Parametriza(const Parametrizada& p, DbParams& params) {
+    params.reserve(params.size() + p.valores.size());
+    for (long long v : p.valores) params.emplace_back(v);
+    return p.texto;
+}
+
+}  // namespace
+
+std::string ParametrizaSql(const std::string& sql, DbParams& params) {
+    return Parametriza(*ParametrizaGuardada(sql), params);
 }
 
 void Consulta::Abre(const std::string& sql) {
@@ -83,7 +118,8 @@ void Consulta::Abre(const std::string& sql) {
     // only in the whole numbers they compare with: as bound values the
     // statement text repeats, and the database reuses its prepared form.
     DbParams params;
-    const std::string texto = ParametrizaSql(sql, params);
+    const auto p = ParametrizaGuardada(sql);
+    const std::string& texto = Parametriza(*p, params);
     try {
         Abre(texto, params);
     } catch (const QsrError&) {
@@ -97,6 +133,15 @@ void Consulta::Abre(const std::string& sql) {
 void Consulta::Abre(const std::string& sql, const DbParams& params) {
     Cierra();
     rs_ = OpenRs(DbSession.Db, sql, params, false);
+    if (!rs_) {
+        const int32_t numero = DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal;
+        throw QsrError(numero, DbSession.LastErrText.empty() ? "No se pudo leer la base de datos." : DbSession.LastErrText);
+    }
+}
+
+void Consulta::Abre(const PreparedSql& st, const DbParams& params) {
+    Cierra();
+    rs_ = OpenRs(DbSession.Db, st, params, false);
     if (!rs_) {
         const int32_t numero = DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal;
         throw QsrError(numero, DbSession.LastErrText.empty() ? "No se pudo leer la base de datos." : DbSession.LastErrText);
@@ -127,17 +172,51 @@ std::string Consulta::Txt(const std::string& campo) const {
     return rs_->Value(campo).Str();
 }
 
+bool Consulta::IsNull(int col) const {
+    return rs_->Fields(col).IsNull();
+}
+
+double Consulta::Dbl(int col) const {
+    return GetField(rs_->Fields(col)).Dbl();
+}
+
+int32_t Consulta::Lng(int col) const {
+    return CLngVb(Dbl(col));
+}
+
+std::string Consulta::Txt(int col) const {
+    return GetField(rs_->Fields(col)).Str();
+}
+
 int32_t EjecutaSql(const std::string& sql) {
     DbParams params;
-    const std::string texto = ParametrizaSql(sql, params);
+    const auto p = ParametrizaGuardada(sql);
+    const std::string& texto = Parametriza(*p, params);
     const int32_t n = ExecSql(DbSession.Db, texto, params);
     if (n < 0) WriteLog("EjecutaSql: " + sql);
+    return n;
+}
+
+int32_t EjecutaSql(const PreparedSql& st, const DbParams& params) {
+    const int32_t n = ExecSql(DbSession.Db, st, params);
+    if (n < 0) WriteLog("EjecutaSql: " + st.Sql());
     return n;
 }
 
 double LeeNumero(const std::string& sql, const std::string& campo) {
     Consulta q(sql);
     return q.Eof() ? 0 : q.Dbl(campo);
+}
+
+double LeeNumero(const PreparedSql& st, const DbParams& params) {
+    Consulta q(st, params);
+    return q.Eof() ? 0 : q.Dbl(0);
+}
+
+const PreparedSql& SqlDialecto::Sql() const {
+    std::unique_ptr<PreparedSql>& p = porDialecto_[DbSession.Dialect];
+    if (!p) p = std::make_unique<PreparedSql>(texto_(DbSession.Dialect));
+    return *p;
 }
 
 std::vector<int32_t> LeeFestivos(int32_t desde, int32_t hasta) {

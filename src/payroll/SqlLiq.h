@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ public:
     explicit Consulta(const std::string& sql) { Abre(sql); }
     // The same with bound values, for statements run once per employee.
     Consulta(const std::string& sql, const DbParams& params) { Abre(sql, params); }
+    // A prepared statement with its values by position: the loaders' fixed
+    // queries, run once or more per employee.
+    Consulta(const PreparedSql& st, const DbParams& params) { Abre(st, params); }
     ~Consulta() { Cierra(); }
     Consulta(const Consulta&) = delete;
     Consulta& operator=(const Consulta&) = delete;
@@ -27,6 +33,7 @@ public:
     // Opens the query (closing any earlier one) on its first row.
     void Abre(const std::string& sql);
     void Abre(const std::string& sql, const DbParams& params);
+    void Abre(const PreparedSql& st, const DbParams& params);
     void Cierra();
     bool Eof() const { return !rs_ || rs_->Eof(); }
     void MoveNext() { rs_->MoveNext(); }
@@ -39,6 +46,13 @@ public:
     // A truth column: any value other than 0.
     bool Flag(const std::string& campo) const;
     std::string Txt(const std::string& campo) const;
+    // The same by the column's position (0 the first), where the query's
+    // columns are fixed; QsrError 3265 outside them.
+    bool IsNull(int col) const;
+    double Dbl(int col) const;
+    int32_t Lng(int col) const;
+    bool Flag(int col) const { return Dbl(col) != 0; }
+    std::string Txt(int col) const;
 
 private:
     RecordsetPtr rs_;
@@ -48,7 +62,8 @@ private:
 // something ("idEmpl=12", "AnoMes >= 202401", "<>0") replaced by a bound
 // value, appended to params; texts, quoted names, negative and decimal
 // numbers and numbers elsewhere are left as written.  Queries opened without
-// values of their own go through it.
+// values of their own go through it; the rewrite of each distinct text is
+// kept, so a text that repeats is read once.
 std::string ParametrizaSql(const std::string& sql, DbParams& params);
 
 // Runs one of the engine's statements that write (the peso values written
@@ -57,9 +72,37 @@ std::string ParametrizaSql(const std::string& sql, DbParams& params);
 // and employee to the next.  The rows affected, or -1 after ExecSql's
 // message, with the statement as written in the log.
 int32_t EjecutaSql(const std::string& sql);
+// The same for a prepared statement with its values.
+int32_t EjecutaSql(const PreparedSql& st, const DbParams& params);
 
 // The first row's column as a number; 0 without a row or for NULL.
 double LeeNumero(const std::string& sql, const std::string& campo);
+// The same for the first column of a prepared query.
+double LeeNumero(const PreparedSql& st, const DbParams& params);
+
+// A prepared statement whose text the session's dialect writes (the
+// dialect builders' DELETE with a join, ...): made on its first use under
+// each dialect.
+class SqlDialecto {
+public:
+    explicit SqlDialecto(std::function<std::string(int16_t dialecto)> texto) : texto_(std::move(texto)) {}
+    const PreparedSql& Sql() const;
+
+private:
+    std::function<std::string(int16_t)> texto_;
+    mutable std::map<int16_t, std::unique_ptr<PreparedSql>> porDialecto_;
+};
+
+// Fixed column lists of queries read by position, written once as
+//   #define COLUMNAS(X) X(s.SueldoBase, SueldoBase) X(s.Comision as SComision, SComision) ...
+// (the expression of the SELECT and the name of its position):
+//   struct Col { enum : int { COLUMNAS(QSR_COL_POS) }; };    Col::SueldoBase == 0
+//   COLUMNAS(QSR_COL_SELECT) + 2                              "s.SueldoBase, s.Comision as SComision"
+#define QSR_COL_POS(expr, nombre) nombre,
+#define QSR_COL_SELECT(expr, nombre) ", " #expr
+// The same for a list of plain column names, X(name).
+#define QSR_NOMBRE_POS(nombre) nombre,
+#define QSR_NOMBRE_SELECT(nombre) ", " #nombre
 
 // Holiday day numbers from desde to hasta.
 std::vector<int32_t> LeeFestivos(int32_t desde, int32_t hasta);

@@ -66,14 +66,14 @@ bool UpdImpuestos(int32_t anoMes, double utm) {
 }
 
 int32_t BuscaTramoImpto(double base, int32_t anoMes) {
-    Consulta q("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)",
-               {DbValue(anoMes), DbValue(Redondea(base, 0))});
+    static const PreparedSql kTramo("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)");
+    Consulta q(kTramo, {DbValue(anoMes), DbValue(Redondea(base, 0))});
     if (q.Eof()) {
         Informa({TipoAviso::Advertencia, "Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
                    Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0)});
         return -1;
     }
-    return PesosLng(Redondea(q.Dbl("Factor") * base, 3) - q.Dbl("Rebajar"), "impuesto único");
+    return PesosLng(Redondea(q.Dbl(0) * base, 3) - q.Dbl(1), "impuesto único");
 }
 
 bool TramosAFValidos(const TramosAF& t) {

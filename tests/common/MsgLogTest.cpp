@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -101,6 +104,76 @@ TEST(Log, LineHasFiveTabSeparatedFieldsAndGoesToTheMonthFile) {
     const std::string feb = qsr::test::ReadFileBytes(dir.Path() / "Log" / "QsR202402.log");
     EXPECT_EQ(feb.find("hidden"), std::string::npos);
     EXPECT_NE(feb.find("\tshown\r\n"), std::string::npos);
+    SetClockForTests(std::nullopt);
+    SetWorkDir(QelEnv.WorkDir);
+}
+
+// A long run keeps its lines in memory; they all reach the file, in order:
+// when the last buffer goes (also through an exception), before an error is
+// shown, and when the program exits.
+TEST(Log, BufferedRunLosesNoLine) {
+    qsr::test::TempDir dir;
+    SetLogFolder(dir.Path() / "Log");
+    SetClockForTests(DaysFromCivil(2024, 3, 1) + 0.5);
+    const auto archivo = dir.Path() / "Log" / "QsR202403.log";
+    // The texts of the file's lines, each followed by ";".
+    auto lineas = [&] {
+        std::string t, out;
+        if (std::filesystem::exists(archivo)) t = qsr::test::ReadFileBytes(archivo);
+        for (size_t i = 0, fin; (fin = t.find("\r\n", i)) != std::string::npos; i = fin + 2) {
+            const std::string linea = t.substr(i, fin - i);
+            out += linea.substr(linea.rfind('\t') + 1) + ";";
+        }
+        return out;
+    };
+
+    // What was on disk when the error box came up.
+    struct Mira : MsgSink {
+        std::function<std::string()> leer;
+        std::string visto;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string&, int32_t style) override {
+            visto = leer();
+            return DefaultAnswer(style);
+        }
+    } mira;
+    mira.leer = lineas;
+    {
+        LogBuffer run;
+        WriteLog("uno");
+        {
+            LogBuffer dentro;
+            WriteLog("dos");
+        }
+        SetMsgSink(&mira);
+        Informa({TipoAviso::Advertencia, "aviso"});
+        EXPECT_EQ(mira.visto, "");
+        InformaError("error");
+        EXPECT_EQ(mira.visto, "uno;dos;");
+        WriteLog("tres");
+        Informa({TipoAviso::Error, "error"});
+        EXPECT_EQ(mira.visto, "uno;dos;tres;");
+        SetMsgSink(&Sink());
+        WriteLog("cuatro");
+    }
+    EXPECT_EQ(lineas(), "uno;dos;tres;cuatro;");
+
+    try {
+        LogBuffer run;
+        WriteLog("cinco");
+        throw QsrError(5, "falla");
+    } catch (const QsrError&) {
+    }
+    EXPECT_EQ(lineas(), "uno;dos;tres;cuatro;cinco;");
+
+    EXPECT_EXIT(
+        {
+            LogBuffer run;
+            WriteLog("seis");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(lineas(), "uno;dos;tres;cuatro;cinco;seis;");
     SetClockForTests(std::nullopt);
     SetWorkDir(QelEnv.WorkDir);
 }

@@ -240,6 +240,8 @@ void AddLegalValueTables(std::vector<TableDef>& t) {
                   Col("FactorAct", kDouble)},
                  {Pk("Prim", {"AnoMes"})}});
 
+    // ix_AnoMes finds the month's brackets without reading the years before
+    // (newer than the files made before it).
     t.push_back({"Impuestos", kCommon,
                  {Auto("idImp"),
                   Col("AnoMes", kLong),
@@ -247,7 +249,7 @@ void AddLegalValueTables(std::vector<TableDef>& t) {
                   Col("Hasta", kDouble),
                   Col("Factor", kDouble),
                   Col("Rebajar", kDouble)},
-                 {Pk("Prim", {"idImp"})}});
+                 {Pk("Prim", {"idImp"}), Plain("ix_AnoMes", {"AnoMes"})}});
 
     t.push_back({"TramosAsigFam", kCommon,
                  {Auto("idTramo"),

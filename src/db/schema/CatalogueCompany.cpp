@@ -105,7 +105,9 @@ void AddCoreTables(std::vector<TableDef>& t) {
 
     // The step that added idSueldos put it in the first position.  Files
     // carry idx_EmprEmpl or, after the opening repair, idx_Empl as primary
-    // index; the new-file structure is idx_EmprEmpl.
+    // index; the new-file structure is idx_EmprEmpl.  idx_EmplMes reads one
+    // employee's months without passing over the other employees' (newer
+    // than the files made before it).
     t.push_back({"Sueldos", kCompany,
         {
             Auto("idSueldos"),
@@ -157,6 +159,7 @@ void AddCoreTables(std::vector<TableDef>& t) {
         {
             Pk("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
             Unique("idx_Corr", {"idSueldos"}),
+            Plain("idx_EmplMes", {"idEmpresa", "idEmpl", "AnoMes"}),
         }});
 
     // In the common file for the combined layout and as the local copy in
@@ -196,6 +199,9 @@ void AddCoreTables(std::vector<TableDef>& t) {
 
 void AddResultTables(std::vector<TableDef>& t) {
     // No primary index (none was ever created); Idx_Empr is the row's key.
+    // id_idEmpl carries the month as well, so that the reading of one
+    // employee's earlier months passes over no other employee's (files made
+    // before it hold the index without AnoMes).
     t.push_back({"Resumen", kCompany,
         {
             Col("idEmpresa", kLong),
@@ -298,7 +304,7 @@ void AddResultTables(std::vector<TableDef>& t) {
         },
         {
             Unique("Idx_Empr", {"idEmpresa", "AnoMes", "idEmpl"}),
-            Plain("id_idEmpl", {"idEmpresa", "idEmpl"}),
+            Plain("id_idEmpl", {"idEmpresa", "idEmpl", "AnoMes"}),
         }});
 
     t.push_back({"EmplHist", kCompany,
@@ -508,6 +514,8 @@ void AddMonthlyEntryTables(std::vector<TableDef>& t) {
             Unique("idx_Id", {"idIsapreEmp"}),
         }});
 
+    // idx_EmplMes serves the sums over one employee's months (newer than
+    // the files made before it).
     t.push_back({"APVEmp", kCompany,
         {
             Auto("IdAPVEmp"),
@@ -528,6 +536,7 @@ void AddMonthlyEntryTables(std::vector<TableDef>& t) {
         {
             Pk("ixCorr", {"IdAPVEmp"}),
             Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Plain("idx_EmplMes", {"idEmpresa", "idEmpl", "AnoMes"}),
         }});
 
     t.push_back({"APVCEmp", kCompany,
@@ -882,6 +891,8 @@ void AddOrganisationTables(std::vector<TableDef>& t) {
             Plain("idx_EmprEmpl", {"IdEmpresa", "AnoMes", "IdEmpl"}),
         }});
 
+    // idx_EmplMes finds one employee's details without passing over the
+    // company's (newer than the files made before it).
     t.push_back({"DetReliq", kCompany,
         {
             Auto("idDetRel"),
@@ -909,6 +920,7 @@ void AddOrganisationTables(std::vector<TableDef>& t) {
             Pk("Reliq1", {"idReliq", "AnoMes"}),
             Unique("idDet", {"idDetRel"}),
             Plain("idx_EmprEmpl", {"idEmpresa", "AnoMes", "idEmpl"}),
+            Plain("idx_EmplMes", {"idEmpresa", "idEmpl", "AnoMes"}),
         }});
 
     t.push_back({"CausaFiniq", kCompany,

@@ -1,0 +1,190 @@
+// How the calculation reaches its rows: every statement a month's run and
+// the stored-payslip loader send to the database is looked at with EXPLAIN
+// QUERY PLAN, and none may read the month results, the snapshots, the salary
+// rows or a movement table by a range of months without the employee (nor
+// read a whole table): such a read costs more with every employee and every
+// month the company stores, and an office run over tens of thousands of
+// employees with years of history turns it into hours.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "StoreEmpresaPrueba.h"
+#include "payroll/CalcMes.h"
+#include "payroll/DelLiq.h"
+#include "payroll/RegLiquidacion.h"
+
+using namespace qsr;
+using qsr::test::EmpresaPrueba;
+using qsr::test::Sink;
+
+namespace {
+
+// The tables whose rows grow with employees and months.
+const std::set<std::string> kPorEmpleado = {
+    "resumen",  "emplhist",     "sueldos",            "bonos",      "bonosadm",         "descuentos",
+    "anticipos", "prestamos",   "licencias",          "diaslibres", "isapreemp",        "apvemp",
+    "apvcemp",  "cuenta2emp",   "credcaja",           "afiliadovoluntario", "cargasretroactivas",
+    "movpersonal", "asistdiario", "horasdomingo",     "reliquidacion", "detreliq",
+};
+
+std::string Minusculas(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The statement's marks, outside texts and quoted names.
+size_t Marcas(const std::string& sql) {
+    size_t n = 0;
+    char comilla = 0;
+    for (char c : sql) {
+        if (comilla) {
+            if (c == comilla) comilla = 0;
+        } else if (c == '\'' || c == '"') {
+            comilla = c;
+        } else if (c == '?') {
+            ++n;
+        }
+    }
+    return n;
+}
+
+// The table each name of the FROM clauses stands for ("Resumen r" -> r is Resumen).
+std::map<std::string, std::string> Alias(const std::string& sql) {
+    std::map<std::string, std::string> alias;
+    static const std::regex re(R"(\b(?:FROM|JOIN|UPDATE|INTO)\s+\(*\s*(\w+)(?:\s+(?:as\s+)?(\w+))?)", std::regex::icase);
+    static const std::set<std::string> palabras = {"where", "inner", "left", "on", "set", "group", "order", "values"};
+    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), re); it != std::sregex_iterator(); ++it) {
+        const std::string tabla = Minusculas((*it)[1]);
+        alias[tabla] = tabla;
+        const std::string a = Minusculas((*it)[2]);
+        if (!a.empty() && !palabras.count(a)) alias[a] = tabla;
+    }
+    return alias;
+}
+
+// What is wrong with one line of a plan, or "" when it is a read by the
+// employee (or by the row's id, or of one whole month of the company).
+std::string Falta(const std::string& linea, const std::map<std::string, std::string>& alias) {
+    static const std::regex re(R"(^(SCAN|SEARCH) (\w+)(?: AS \w+)?(.*)$)");
+    std::smatch m;
+    if (!std::regex_match(linea, m, re)) return "";
+    const std::string nombre = Minusculas(m[2]);
+    const auto a = alias.find(nombre);
+    std::string tabla = a != alias.end() ? a->second : nombre;
+    // "USING INDEX Resumen__Idx_Empr" names the table itself.
+    static const std::regex indice(R"(INDEX (\w+?)__)");
+    std::smatch i;
+    const std::string resto = m[3];
+    if (std::regex_search(resto, i, indice)) tabla = Minusculas(i[1]);
+    if (!kPorEmpleado.count(tabla)) return "";
+    if (m[1] == "SCAN") return "lee toda la tabla " + tabla;
+    const std::string k = Minusculas(resto);
+    if (k.find("idempl=") != std::string::npos || k.find("rowid=") != std::string::npos ||
+        k.find("integer primary key") != std::string::npos || k.find("idreliq=") != std::string::npos)
+        return "";
+    if (k.find("anomes>") != std::string::npos || k.find("anomes<") != std::string::npos)
+        return "lee un rango de meses de " + tabla + " sin el empleado";
+    if (k.find("anomes=") == std::string::npos) return "lee toda la empresa en " + tabla;
+    return "";
+}
+
+class PlanesTest : public EmpresaPrueba {
+protected:
+    void SetUp() override {
+        EmpresaPrueba::SetUp();
+        for (int32_t mes : {202402, 202403, 202404}) Mes(mes);
+        for (int32_t id : {1, 2, 3}) {
+            Empleado(id);
+            for (int32_t mes : {202402, 202403, 202404}) Sueldo(id, mes);
+        }
+        // Earlier months stored, so that leave finds its reference month.
+        for (int32_t mes : {202402, 202403}) {
+            ctx.empresa.AnoMes = mes;
+            ASSERT_EQ(CalcMesLiq(ctx, mes, {1, 2, 3}, "Emitir").grabadas, 3);
+        }
+        ctx.empresa.AnoMes = 202404;
+    }
+
+    // Runs the work with the session's statements watched and checks the
+    // plan of each distinct one.
+    template <class F>
+    void RevisaPlanes(F trabajo) {
+        std::set<std::string> textos;
+        SetSqlTrace([&](const std::string& sql) { textos.insert(sql); });
+        trabajo();
+        SetSqlTrace(nullptr);
+        ASSERT_GT(textos.size(), 20u);
+        int revisadas = 0;
+        for (const std::string& sql : textos) {
+            const std::string palabra = Minusculas(sql.substr(0, 6));
+            if (palabra != "select" && palabra != "update" && palabra != "delete") continue;
+            RecordsetPtr rs = OpenRs(DbSession.Db, "EXPLAIN QUERY PLAN " + sql, DbParams(Marcas(sql)), false);
+            ASSERT_TRUE(rs) << sql << "\n" << DbSession.LastErrText;
+            RsCloser cierra(rs);
+            const auto alias = Alias(sql);
+            std::string plan, faltas;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const std::string linea = GetField(rs->Fields(3)).Str();
+                plan += "  " + linea + "\n";
+                const std::string f = Falta(linea, alias);
+                if (!f.empty()) faltas += "  " + f + "\n";
+            }
+            EXPECT_TRUE(faltas.empty()) << sql << "\n" << faltas << plan;
+            ++revisadas;
+        }
+        EXPECT_GT(revisadas, 20);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
+    // Rows of every kind the loaders read: leave that looks back at the
+    // stored months, a Law 21.227 suspension that looks back too, savings,
+    // Caja credit, bonuses, deductions, loans, advances, days off, Sunday
+    // hours and retroactive dependants.
+    Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Parcial) VALUES (1, 2, 202404, 3, 10, 0)");
+    Exec("INSERT INTO MovPersonal (IdEmpresa, IdEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES (1, 3, 202404, 14, " +
+         std::to_string(Dia(2024, 4, 1)) + ", " + std::to_string(Dia(2024, 4, 10)) + ")");
+    Exec("INSERT INTO APVEmp (AnoMes, idEmpl, idEmpresa, idAPV, TipoAPV, ValorAPV, idRegimen, TipoDepConv, "
+         "ValorDepConv) VALUES (202404, 1, 1, 1, 2, 10000, 1, 2, 5000)");
+    Exec("INSERT INTO APVCEmp (IdEmpl, IdAPV, AnoMes, TipoAPV, ValorEmpleado, ValorEmpresa, IdEmpresa, idRegimen) "
+         "VALUES (1, 1, 202404, 2, 5000, 5000, 1, 1)");
+    Exec("INSERT INTO Cuenta2Emp (IdEmpl, IdAFP, AnoMes, TipoCuenta2, ValorCuenta2, IdEmpresa) VALUES (1, " +
+         std::to_string(idAFP) + ", 202404, 2, 3000, 1)");
+    Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
+         "(1, 1, 202404, 'Producción', 50000, 1, 2)");
+    Exec("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, TipoValor) VALUES "
+         "(1, 1, 202404, 'Casino', 10000, 2)");
+    Exec("INSERT INTO Prestamos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, TipoValor, NCuotas, CuotaActual) VALUES "
+         "(1, 1, 202404, 'Préstamo', 20000, 2, 3, 1)");
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 100000)");
+    Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Tipo) VALUES (1, 1, 202404, 15, 2, 1)");
+    Exec("INSERT INTO HorasDomingo (idEmpresa, idEmpl, AnoMes, Dia, Horas, PorcAdic, PorcExtra) VALUES "
+         "(1, 1, 202404, 7, 4, 0.3, 0.5)");
+    Exec("INSERT INTO CargasRetroactivas (IdEmpresa, IdEmpl, AnoMes, Monto) VALUES (1, 1, 202404, 15000)");
+
+    RevisaPlanes([&] {
+        const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2, 3}, "Emitir");
+        EXPECT_EQ(r.grabadas + static_cast<int32_t>(r.sinGrabar.size()), 3);
+        // A month before the working one computed again (its snapshot read)
+        // and a stored payslip loaded.
+        RegLiquidacion marzo;
+        marzo.idEmpl = 1;
+        marzo.AnoMes = 202403;
+        EXPECT_TRUE(CalcYGrabaLiq(ctx, marzo, "Emitir"));
+        RegLiquidacion cargada;
+        cargada.idEmpl = 2;
+        cargada.AnoMes = 202403;
+        bool desdeResumen = false;
+        EXPECT_TRUE(GetLiquidacion(ctx, cargada, "Emitir", desdeResumen));
+        EXPECT_TRUE(desdeResumen);
+    });
+}
