@@ -115,6 +115,15 @@ void SetupGridAsistencia(GridModel& g) {
         g.SetTextMatrix(1, c, d.t1);
         g.SetTextMatrix(2, c, d.t2);
     }
+    // The names are the fixed column: left-aligned under a centred heading.
+    g.SetFixedAlignment(kAsEmpleado, kAlignLeftCenter);
+    for (int32_t r = 0; r < kAsPrimeraFila; ++r) {
+        g.SetRow(r);
+        g.SetCol(kAsEmpleado);
+        g.SetCellAlignment(kAlignCenterCenter);
+    }
+    g.SetRow(kAsPrimeraFila);
+    g.SetCol(kAsDiasLabor);
     g.SetRedraw(true);
 }
 
