@@ -285,6 +285,12 @@ std::string SqlInt(const std::string& expr, int16_t dialect) {
     return "Floor(" + expr + ")";
 }
 
+std::string SqlLeft(const std::string& expr, int32_t n, int16_t dialect) {
+    if (dialect == 0) dialect = DbSession.Dialect;
+    if (CheckDialect(dialect) == kDialectSqlite) return "substr(" + expr + ", 1, " + std::to_string(n) + ")";
+    return "Left(" + expr + ", " + std::to_string(n) + ")";
+}
+
 std::string SqlTrim(const std::string& expr, int16_t& dialect) {
     if (dialect == 0) dialect = DbSession.Dialect;
     if (CheckDialect(dialect) == kDialectServer) return "LTrim(Rtrim(" + expr + "))";

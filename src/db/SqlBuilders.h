@@ -57,6 +57,9 @@ std::string SqlConcat(int16_t dialect, const std::string& a, const std::string& 
                       const std::string& f = "");
 // The largest whole number not above the expression.
 std::string SqlInt(const std::string& expr, int16_t dialect = 0);
+// The first n characters of a text expression (Left(expr, n) of the
+// original).
+std::string SqlLeft(const std::string& expr, int32_t n, int16_t dialect = 0);
 // The expression without blanks at either end; dialect 0 is replaced by the
 // session's in the caller's variable.
 std::string SqlTrim(const std::string& expr, int16_t& dialect);

@@ -15,6 +15,7 @@
 #include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
 #include "employees/MovPersonal.h"
+#include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
 #include "payroll/EstadoLiq.h"
@@ -48,13 +49,8 @@ int32_t Tramo(const GridModel& g, int32_t r) {
     return t < 0 || t > 4 ? 0 : t;
 }
 
-// A statement of the save: a failure (already reported by the database
-// layer) ends the transaction.
-int32_t Ejecuta(const std::string& sql, const DbParams& params) {
-    const int32_t n = ExecSql(DbSession.Db, sql, params, true);
-    if (n < 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return n;
-}
+// A statement of the save: a failure ends the transaction.
+int32_t Ejecuta(const std::string& sql, const DbParams& params) { return EjecutaGrabacion(sql, params); }
 
 std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
     std::set<int32_t> ids;
@@ -278,12 +274,7 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
     std::vector<Escrita> escritas;
     try {
         DbTransaction t(DbSession.Db);
-        // Who has a stored result, or re-liquidation details, this month:
-        // what the invalidation below will remove, for the one notice.
-        const DbParams mes{DbValue(empresa), DbValue(anoMes)};
-        const std::set<int32_t> conResumen = Empleados("SELECT idEmpl FROM Resumen WHERE idEmpresa=? AND AnoMes=?", mes);
-        const std::set<int32_t> conReliq =
-            Empleados("SELECT DISTINCT idEmpl FROM DetReliq WHERE idEmpresa=? AND AnoMes=?", mes);
+        LiqsInvalidadas liqs(ctx, anoMes);
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
             std::string ids;
@@ -317,11 +308,7 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
                 }
                 escritas.push_back({r, nuevo});
                 // The stored result no longer matches the salary row.
-                DbSession.LastErr = 0;
-                DelLiqEmpl(ctx, e.origen, empresa, idEmpl, anoMes, Nombre(g, r), false, true, false);
-                if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-                if (conResumen.count(idEmpl) || conReliq.count(idEmpl)) res.liqBorradas.push_back(Nombre(g, r));
-                if (conReliq.count(idEmpl)) res.reliq = true;
+                liqs.Invalida(ctx, e.origen, idEmpl, Nombre(g, r));
             }
             if (e.cCostoMesesAnt && idEmpl > 0 && idCCosto > 0)
                 Ejecuta("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? And AnoMes < ? And idEmpl=?"
@@ -331,6 +318,8 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written
         t.Commit();
+        res.liqBorradas = liqs.Nombres();
+        res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("SaveSueldos: " + std::string(ex.what()));
@@ -351,22 +340,7 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
 }
 
 std::string AvisoLiqBorradas(const ResultadoGrabaSueldos& r, int32_t anoMes) {
-    const size_t n = r.liqBorradas.size();
-    if (n == 0) return "";
-    std::string t = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones";
-    if (r.reliq) t += " y las Reliquidaciones";
-    if (n == 1) {
-        t += ", la información de " + r.liqBorradas.front() + " para " + FmtAnoMes(anoMes, 2) + ".";
-    } else {
-        t += ", la información de " + std::to_string(n) + " empleados para " + FmtAnoMes(anoMes, 2) + ":";
-        constexpr size_t kMax = 15;
-        for (size_t i = 0; i < n && i < kMax; ++i) t += "\r\n" + r.liqBorradas[i];
-        if (n > kMax) t += "\r\ny " + std::to_string(n - kMax) + " más.";
-    }
-    t += "\r\n\r\nDebe volver";
-    if (r.reliq) t += " a calcular las Reliquidaciones y";
-    t += n == 1 ? " a emitir la Liquidación." : " a emitir las Liquidaciones.";
-    return t;
+    return AvisoLiqBorradas(r.liqBorradas, r.reliq, anoMes);
 }
 
 }  // namespace qsr

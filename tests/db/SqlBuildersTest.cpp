@@ -62,6 +62,8 @@ TEST(SqlBuilders, DialectForms) {
         {SqlConcat(2, "RTrim(CCosto)", "' - '", "Descrip"), "Concat( RTrim(CCosto), ' - ', Descrip )"},
         {SqlInt("x/2", 1), "Int(x/2)"},
         {SqlInt("x/2", 2), "Floor(x/2)"},
+        {SqlLeft("Isapre", 1, 1), "substr(Isapre, 1, 1)"},
+        {SqlLeft("Isapre", 1, 2), "Left(Isapre, 1)"},
         {SqlTrim("Rut", d1), "Trim(Rut)"},
         {SqlTrim("Rut", d2), "LTrim(Rtrim(Rut))"},
         {SqlLike(file, "juan  perez", "Nombre", 3),
@@ -160,6 +162,7 @@ TEST_F(Builders, JoinStatementsRunOnTheEmbeddedEngine) {
     EXPECT_EQ(Scalar("SELECT " + SqlIIf(1, "Activo <> 0", "'si'", "'no'") + " FROM Empleados WHERE idEmpl = 2").Str(),
               "no");
     EXPECT_EQ(Scalar("SELECT " + SqlInt("-7.5", 1)).Lng(), -8);
+    EXPECT_EQ(Scalar("SELECT " + SqlLeft("'-Antigua'", 1, 1)).Str(), "-");
     SetClockForTests(45291.75);
     EXPECT_EQ(Scalar("SELECT " + SqlToday(db)).Lng(), 45291);
     EXPECT_DOUBLE_EQ(Scalar("SELECT " + GetDate(db)).Dbl(), 45291.75);

@@ -2,10 +2,13 @@
 #include "ui/monthly/RegistroMensual.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/monthly/FrmAsistencia.h"
 #include "ui/monthly/FrmBonos.h"
 #include "ui/monthly/FrmBonosCentr.h"
 #include "ui/monthly/FrmCalcBonoAjuste.h"
+#include "ui/monthly/FrmDomingo.h"
 #include "ui/monthly/FrmFichaSueldo.h"
+#include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/monthly/FrmTiposBono.h"
 
@@ -28,6 +31,13 @@ void RegistraVentanasMensual() {
     SetAbreVentana("FrmBonos.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
     SetAbreVentana("FrmBonosCentr", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonosCentr::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
     SetAbreVentana("FrmBonosCentr.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmBonosCentr::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmIsapreEmpl", [](QWidget* p) { return FrmIsapreEmpl::FEdit(p); });
+    SetAbreVentana("FrmIsapreEmpl.FEdit",
+                   [](QWidget* p, const ArgsVentana& a) { return FrmIsapreEmpl::FEdit(p, a.idEmpl, a.anoMes); });
+    SetAbreVentana("FrmAsistencia", [](QWidget* p) { return FrmAsistencia::FEdit(p); });
+    SetAbreVentana("FrmDomingo", [](QWidget* p) { return FrmDomingo::FEdit(p); });
+    SetAbreVentana("FrmDomingo.FEdit",
+                   [](QWidget* p, const ArgsVentana& a) { return FrmDomingo::FEdit(p, a.idEmpl, a.anoMes); });
 }
 
 }  // namespace qsr

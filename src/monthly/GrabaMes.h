@@ -1,0 +1,54 @@
+// What the saves of the month-wide entry grids (salary details, health
+// plans, attendance, Sunday hours) share: the statement that ends the
+// save's transaction when it fails, the invalidation of the stored month
+// result of every employee a save touches, and the one notice that tells
+// the clerk whose results went.  Nothing here shows a box: the notice is
+// returned as text for the window.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "db/DbSession.h"
+
+namespace qsr {
+
+struct PayrollContext;
+
+// Runs one statement of a save's transaction; a failure (already reported
+// by the database layer) throws QsrError so that the transaction rolls back.
+int32_t EjecutaGrabacion(const std::string& sql, const DbParams& params);
+
+// The stored results (Resumen) and re-liquidation details of a month that a
+// save removes, collected employee by employee for the one notice.  Built
+// inside the save's transaction, before the first row is written.
+class LiqsInvalidadas {
+public:
+    LiqsInvalidadas(const PayrollContext& ctx, int32_t anoMes);
+
+    // The employee's data of the month changed: DelLiqEmpl without its own
+    // message (the window shows the one notice).  Once per employee.  A
+    // failed deletion throws QsrError.
+    void Invalida(PayrollContext& ctx, const std::string& origen, int32_t idEmpl, const std::string& nombre);
+
+    // Employees whose stored result or re-liquidation details went, in the
+    // order they were written.
+    const std::vector<std::string>& Nombres() const { return nombres_; }
+    bool Reliq() const { return reliq_; }
+
+private:
+    int32_t idEmpresa_;
+    int32_t anoMes_;
+    std::set<int32_t> conResumen_;
+    std::set<int32_t> conReliq_;
+    std::set<int32_t> hechos_;
+    std::vector<std::string> nombres_;
+    bool reliq_ = false;
+};
+
+// The one notice of a save that removed stored results: "" when none.
+std::string AvisoLiqBorradas(const std::vector<std::string>& nombres, bool reliq, int32_t anoMes);
+
+}  // namespace qsr

@@ -1,0 +1,75 @@
+// "Asistencia para sueldos diarios": the days worked by every employee
+// paid by the day in one month (module monthly/Asistencia), one column per
+// day of the month.  A click ticks or clears a day and the days worked
+// follow the marks; the days worked and the Sundays and holidays can also
+// be typed.  "Buscar" loads the month, year and cost centre chosen (the
+// window loads the working month as it opens); "Aceptar" checks the rows
+// and saves the marked ones under the month loaded, in one transaction,
+// then closes.  Without PrivIngRemu, or in a closed month, the grid only
+// shows.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+#include "monthly/Asistencia.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace qsr {
+
+class FEd3Grid;
+
+class FrmAsistencia : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loaded on the working month, not shown.
+    explicit FrmAsistencia(QWidget* parent = nullptr);
+    ~FrmAsistencia() override;
+
+    // Shows it modally: 1 when "Aceptar" saved, 2 otherwise.
+    static int16_t FEdit(QWidget* parent);
+
+    // The grid's events, also for tests that edit as the clerk would.
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+    // Checks and saves the loaded month; true when saved (the window stays).
+    bool SaveAsistencia();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreaControles();
+    void Form_Load();
+    void bt_Buscar_Click();
+    void bt_Ok_Click();
+    void Grid_Click();
+    void Grid_KeyDown(int32_t code, int32_t shift);
+    void Grid_KeyPress(int16_t& key);
+
+    // ---- controls ----
+    QFrame* Frame1 = nullptr;
+    QComboBox* cb_Mes = nullptr;
+    QComboBox* cb_Ano = nullptr;
+    QComboBox* Cb_CCosto = nullptr;
+    QPushButton* bt_Buscar = nullptr;
+    QLabel* La_Nota = nullptr;
+    FEd3Grid* Grid = nullptr;
+    QPushButton* bt_Ok = nullptr;
+    QPushButton* bt_Cancel = nullptr;
+
+    // ---- the loaded month ----
+    MesAsistencia mes_;
+    bool bMesCerrado = false;
+    std::string ccostoCargado_;
+    bool cargando_ = false;
+    bool dobleClic_ = false;  // the double-click's second click already toggled its day
+};
+
+}  // namespace qsr
