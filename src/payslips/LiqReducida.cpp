@@ -450,6 +450,8 @@ PrtFormDesc DisenoLiquid() {
             c.height = d.height;
         }
         if (c.kind == "frame") c.borderStyle = 1;
+        // One line each, as on the screen; only the receipt text wraps.
+        c.autoSize = c.kind == "label" && c.name != "Lb_Recibi";
         f.controls.push_back(std::move(c));
     }
     // Both logos stay off the page until the header shows one.

@@ -232,7 +232,7 @@ private:
                         "a.idEmpl=Empleados.idEmpl WHERE a.idEmpresa=" + c_ + " AND a.AnoMes=" + N(m_) + sinRolEmpl_ +
                         " ORDER BY ApPaterno, Nombres, ApMaterno, idAlerta");
              !q.Eof(); q.MoveNext())
-            Add("Alerta " + (q.Lng("idEmpl") != 0 ? q.Txt("Nombre") : std::string("(todos)")) + ": " +
+            Add("Alerta " + (q.Lng("idEmpl") != 0 ? TrimBlanks(q.Txt("Nombre")) : std::string("(todos)")) + ": " +
                 q.Txt("Mensaje"));
     }
 

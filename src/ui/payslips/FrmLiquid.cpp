@@ -143,7 +143,7 @@ void FrmLiquid::CreaVista() {
             w = fr;
         } else {
             auto* l = new QLabel(padre);
-            l->setWordWrap(c.kind == "label");
+            l->setWordWrap(c.kind == "label" && !c.autoSize);
             l->setScaledContents(c.kind == "picturebox");
             w = l;
         }
