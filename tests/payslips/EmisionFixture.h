@@ -75,8 +75,8 @@ protected:
     }
 
     // The month's salary row and, when asked, the FONASA health row.
-    void SueldoMes(int32_t id, double base, int32_t idCCosto, bool salud) {
-        const std::string k = std::to_string(kMayo) + ", " + std::to_string(id);
+    void SueldoMes(int32_t id, double base, int32_t idCCosto, bool salud, int32_t anoMes = kMayo) {
+        const std::string k = std::to_string(anoMes) + ", " + std::to_string(id);
         Exec("INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, SueldoBase, Bono, Gratific, Colac, Moviliz, DiasNoTrab, "
              "AsigFamiliar, HorasExt, HorasExt100, OtrasHrsExt, idAFP, idCCosto, DiasMensuales, HorasSem, DiasSemana, "
              "TSueldo, MinAtrasos) VALUES (" + k + ", 1, " + std::to_string(base) + ", 0, 0, 0, 0, 0, 0, 0, 0, 0, " +

@@ -91,8 +91,13 @@ FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
 FrmEmitirLiq::~FrmEmitirLiq() = default;
 
 int16_t FrmEmitirLiq::FEdit(QWidget* parent) {
-    FrmEmitirLiq f(parent);
-    f.exec();
+    {
+        FrmEmitirLiq f(parent);
+        f.exec();
+    }
+    // The window loaded the parameters of the month it worked on: the main
+    // window takes the working month's again.
+    AnunciaCambio(Cambio::ParametrosMes);
     return 2;
 }
 
@@ -423,11 +428,5 @@ void FrmEmitirLiq::Bt_PrtCheque_Click() {
                                                              Utf8(cb_Ano->currentText())});
 }
 
-void FrmEmitirLiq::done(int r) {
-    // The window loaded the parameters of the month it worked on: the main
-    // window takes the working month's again.
-    AnunciaCambio(Cambio::ParametrosMes);
-    QDialog::done(r);
-}
 
 }  // namespace qsr

@@ -37,11 +37,9 @@ public:
     explicit FrmEmitirLiq(QWidget* parent = nullptr);
     ~FrmEmitirLiq() override;
 
-    // Shows it modally; returns 2 (the window saves nothing of its own).
+    // Shows it modally; afterwards the company-month parameters are
+    // announced as changed.  Returns 2 (the window saves nothing of its own).
     static int16_t FEdit(QWidget* parent);
-
-protected:
-    void done(int r) override;
 
 private:
     void CreaControles();

@@ -323,16 +323,17 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
             QCoreApplication::processEvents();
             if (!ok) continue;  // told why; nothing printed, written or mailed
             ++r.total;
-            if (bPrint && !Imprime()) {
-                // The printer dialog was cancelled: nothing more, no summary.
-                r.cancelado = true;
-                return r;
-            }
+            if (bPrint) Imprime();
             if (bGenPdf) {
                 // The mail service speaks up for the first payslips only.
                 const int16_t res = GenPdfLiq(r.total < 4);
                 if (res >= 1) ++r.generadas;
                 if (res == 2) ++r.enviadas;
+            }
+            if (bPrint && !bPrinterOk_) {
+                // The printer dialog was cancelled: nothing more, no summary.
+                r.cancelado = true;
+                return r;
             }
         }
         ++r.empleados;

@@ -54,7 +54,7 @@ FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);
-    setFixedSize(640, 520);
+    setFixedSize(680, 520);
 
     auto* periodo = new QLabel(QString::fromUtf8("Período:"), this);
     periodo->setObjectName(QStringLiteral("Label2_0"));
@@ -78,9 +78,9 @@ FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
     tx_Info->setReadOnly(true);
     tx_Info->setGeometry(10, 448, 572, 24);
     bt_Prt = Boton(this, "bt_Prt", "Imprimir", "Imprimir el resultado de la revisión");
-    bt_Prt->setGeometry(590, 62, 44, 44);
+    bt_Prt->setGeometry(590, 62, 80, 30);
     Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar", "Copiar Excel");
-    Bt_CopyExcel->setGeometry(590, 112, 44, 26);
+    Bt_CopyExcel->setGeometry(590, 98, 80, 30);
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cerrar");
     bt_Cerrar->setGeometry(492, 484, 90, 28);
 
