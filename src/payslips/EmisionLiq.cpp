@@ -169,12 +169,13 @@ bool EmisionLiq::VaidaDatosGen(int32_t anoMes) {
         Informa({TipoAviso::Advertencia, "Faltan los tramos de Asignación Familiar para " + t});
         return false;
     }
-    const double pagan = LeeNumero("SELECT Count(*) as N FROM Sueldos as s INNER JOIN Empleados as e ON "
-                                   "s.idEmpresa=e.idEmpresa and s.idEmpl=e.idEmpl WHERE s.idEmpresa=" +
-                                       empresa + " AND s.AnoMes = " + N(anoMes) +
-                                       " And (e.Patronal = 0 OR e.SegAccPat <> 0)",
-                                   "N");
-    if (!(ctx_.gMesEmpr.PorcSeguro > 0) && pagan > 0) {
+    // Whether anybody pays the accident insurance matters only without a
+    // rate (the count runs once per employee of a run).
+    if (!(ctx_.gMesEmpr.PorcSeguro > 0) &&
+        LeeNumero("SELECT Count(*) as N FROM Sueldos as s INNER JOIN Empleados as e ON "
+                  "s.idEmpresa=e.idEmpresa and s.idEmpl=e.idEmpl WHERE s.idEmpresa=" +
+                      empresa + " AND s.AnoMes = " + N(anoMes) + " And (e.Patronal = 0 OR e.SegAccPat <> 0)",
+                  "N") > 0) {
         Informa({TipoAviso::Advertencia, "Falta el porcentaje del Seguro de Accidentes para " + t});
         ok = false;
     }
