@@ -3,9 +3,7 @@
 #include "payslips/EmisionLiq.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "app/AppState.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Log.h"

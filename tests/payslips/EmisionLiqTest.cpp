@@ -123,6 +123,27 @@ TEST_F(EmisionLiqTest, CalculoDelMesGrabaYCuenta) {
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 }
 
+// Six refusals: the run asks after the fifth whether to go on; going on,
+// the summary counts all six, and stopping leaves the sixth untouched.
+TEST_F(EmisionLiqTest, CadaCincoRechazosPregunta) {
+    Exec("UPDATE Empleados SET Activo=0");
+    const std::vector<FilaEmision> filas = Lista();
+    for (const bool seguir : {true, false}) {
+        EmisionLiq e(ctx);
+        Sink().Clear();
+        Sink().answers = {vbNo, vbNo, vbNo, vbNo, vbNo, seguir ? vbYes : vbNo};
+        const ResultadoEmision r = e.Genera(filas, Todas(filas), kMayo, "Emisión");
+        EXPECT_EQ(Sink().shown[5].text, "Lleva 5 liquidaciones con errores.\r\n¿ Desea continuar el proceso ?");
+        EXPECT_EQ(r.interrumpido, !seguir);
+        EXPECT_EQ(r.observadas, seguir ? 6 : 5);
+        EXPECT_EQ(r.procesadas, seguir ? 6 : 5);
+        EXPECT_TRUE(r.calculadas.empty());
+        const std::vector<std::string> t = Textos();
+        EXPECT_EQ(t[t.size() - 2], "Se detectaron " + std::to_string(r.observadas) + " liquidaciones con obsevaciones.");
+        EXPECT_EQ(t.back(), "Recuerde que debe imprimir las liquidaciones generadas.");
+    }
+}
+
 // The engine cannot compute Felipe's payslip (his new AFP has no rate for
 // the month), and Elena's cannot be stored: both keep what they had, and
 // the closing summary says so; the others are stored.

@@ -168,6 +168,9 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
         Captura(w, "FrmLiquid");
         Ctl<QCheckBox>(w, "Ck_Copia")->setChecked(true);
         Pulsa(w, "Bt_Print");
+        // Its PDF, written where the batch writes it; the folder not opened.
+        Sink().answers = {vbNo};
+        Pulsa(w, "Bt_GenPdf");
         Pulsa(w, "Bt_Close");
     });
     Pulsa(f, "bt_Prt");
@@ -175,6 +178,9 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
     EXPECT_FALSE(Marcada(f, 4));
     EXPECT_EQ(Resumen(elena, "Liquido"), kLiquido);
     EXPECT_TRUE(Mostrado("Alertas para Elena Espinoza Herrera (11.111.111-1):"));
+    const std::string archivo = Payroll().empresa.DirLiquidaciones + "/202405_11111111 ESPINOZA ELENA.pdf";
+    EXPECT_TRUE(fs::exists(archivo));
+    EXPECT_TRUE(Mostrado("Se generó el archivo\r\n" + archivo + "\r\n¿Desea abrir la carpeta?"));
     // "2 x página": both copies on one page.
     const std::vector<std::string> paginas = PdfPages(pdf);
     ASSERT_EQ(paginas.size(), 1u);

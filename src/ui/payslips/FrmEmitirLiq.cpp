@@ -10,11 +10,9 @@
 
 #include "app/AppState.h"
 #include "app/Cambios.h"
-#include "common/Env.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
-#include "common/Texto.h"
 #include "db/DbSession.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
@@ -22,7 +20,6 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
-#include "payroll/SqlLiq.h"
 #include "ui/ClsCombo.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
@@ -191,7 +188,6 @@ void FrmEmitirLiq::Form_Load() {
         CbAddItem(Cb_CCosto, cc.items[i].texto, cc.items[i].dato, static_cast<int32_t>(i) == cc.seleccion);
     if (ctx.opciones.PrtLiq == 1) setWindowTitle(QStringLiteral("Emisión de Remuneraciones Impresión con Grilla "));
     lista_->SetControl(Ls_Empl);
-    lista_->SetNumList(10);
     cargando_ = false;
     bt_Buscar_Click();
 
