@@ -6,10 +6,10 @@
 //
 //   Ana      ALVAREZ ROJAS     12.345.678-5  private roll
 //   Bruno    BRAVO DIAZ         9.876.543-3  no longer active
-//   Carla    CASTRO FUENTES    15.222.333-?  FONASA without the month's health row
-//   Daniel   DIAZ GOMEZ         7.654.321-?  no base salary
+//   Carla    CASTRO FUENTES    15.222.333-1  FONASA without the month's health row
+//   Daniel   DIAZ GOMEZ         7.654.321-6  no base salary
 //   Elena    ESPINOZA HERRERA  11.111.111-1  one alert for her, one for all
-//   Felipe   FARIAS ISLA       20.000.000-?  cost centre VENTAS
+//   Felipe   FARIAS ISLA       20.000.000-5  cost centre VENTAS
 //
 // Each has a base salary of 1.000.000 (Daniel 0) and FONASA: a month worked
 // by hand gives AFP 10,58 % = 105.800, health 7 % = 70.000, unemployment
