@@ -2,6 +2,8 @@
 #include "payslips/LiqLote.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "common/Texto.h"
 #include "db/DbValue.h"
@@ -30,6 +32,13 @@ std::string CarpetaLiqPdf(const PayrollContext& ctx, const RegLiquidacion& liq) 
 std::string LiqPdfPath(const PayrollContext& ctx, const RegLiquidacion& liq, bool bReliq) {
     return CarpetaLiqPdf(ctx, liq) + "/" + std::to_string(liq.AnoMes) + (bReliq ? "_Rel" : "") + "_" +
            std::to_string(liq.RUT) + " " + CleanFileName(liq.ApPaterno) + " " + CleanFileName(liq.Nombres) + ".pdf";
+}
+
+std::string CreaCarpetaLiq(const std::string& carpeta) {
+    std::error_code ec;
+    std::filesystem::create_directories(carpeta, ec);
+    if (!ec && std::filesystem::is_directory(carpeta, ec)) return "";
+    return ec ? ec.message() : std::string("no es una carpeta");
 }
 
 std::vector<int32_t> IdsLote(const std::string& stidEmpl) {

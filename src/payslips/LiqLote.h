@@ -25,6 +25,10 @@ std::string CarpetaLiqPdf(const PayrollContext& ctx, const RegLiquidacion& liq);
 // The full path of the payslip's PDF; bReliq for the re-liquidation payslip.
 std::string LiqPdfPath(const PayrollContext& ctx, const RegLiquidacion& liq, bool bReliq);
 
+// Creates the payslip folder with the folders above it; one that exists is
+// fine.  "" when it stands, else the system's reason.
+std::string CreaCarpetaLiq(const std::string& carpeta);
+
 // The employee ids of a batch's list ("12,15,7"): each comma-separated
 // whole number above 0, in list order; anything else is dropped.
 std::vector<int32_t> IdsLote(const std::string& stidEmpl);

@@ -71,6 +71,7 @@ PagePicturePtr PictureOf(const QPixmap& pm, const QWidget* w) {
 PrtFormCtl Describe(QWidget* w, int32_t container) {
     PrtFormCtl c;
     c.kind = VbTypeName(w);
+    c.name = Utf8(w->objectName());
     c.tag = Tag(w);
     c.visible = !w->isHidden();
     c.container = container;

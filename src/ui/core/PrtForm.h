@@ -25,6 +25,7 @@ struct PrtFormCtl {
     // "combobox", "checkbox", "optionbutton", "frame", "picturebox",
     // "graph", "line", "msflexgrid", "fed3grid", ... (others print nothing).
     std::string kind;
+    std::string name;        // the control's name ("Lb_Empresa_0" for an array's item)
     std::string tag;
     bool visible = true;
     int32_t container = -1;  // index of the control that contains it; -1 the window
@@ -33,6 +34,7 @@ struct PrtFormCtl {
     double width = 0;
     double height = 0;
     std::string text;        // caption or text
+    std::string toolTip;     // screen only: never printed nor drawn
     bool comboItemSelected = false;  // combo box: an item of its list is chosen
     std::string fontName = "Arial";
     double fontSize = 8.25;

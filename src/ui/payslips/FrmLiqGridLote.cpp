@@ -21,25 +21,12 @@
 
 namespace qsr {
 
-namespace {
-
-// Creates the folder with the folders above it; an existing one is fine.
-// "" when it stands, else the system's reason.
-std::string CreaCarpeta(const std::string& carpeta) {
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (!ec && std::filesystem::is_directory(carpeta, ec)) return "";
-    return ec ? ec.message() : std::string("no es una carpeta");
-}
-
-}  // namespace
-
 int16_t FrmLiqGrid::SendLiq(bool bShowMsg) {
     if (!doc_.ok) return 0;
     PayrollContext& ctx = Payroll();
     const RegLiquidacion& liq = doc_.liq;
     const std::string carpeta = CarpetaLiqPdf(ctx, liq);
-    if (carpeta != ctx.empresa.DirLiquidaciones) CreaCarpeta(carpeta);  // a failure shows in the render
+    if (carpeta != ctx.empresa.DirLiquidaciones) CreaCarpetaLiq(carpeta);  // a failure shows in the render
     const std::string pdf = LiqPdfPath(ctx, liq, bReliq_);
     const int32_t rc = FormToPdf(PrtFormDescOf(this), pdf, true, 400, 500, 0, 1,
                                  static_cast<int16_t>(doc_.UltFila()), ctx.opciones.PdfPassw);
@@ -64,7 +51,7 @@ int16_t FrmLiqGrid::SendLiq(bool bShowMsg) {
 void FrmLiqGrid::Bt_GenPdf_Click() {
     if (!doc_.ok) return;
     const std::string carpeta = Payroll().empresa.DirLiquidaciones;
-    const std::string error = CreaCarpeta(carpeta);
+    const std::string error = CreaCarpetaLiq(carpeta);
     if (!error.empty()) {
         Informa({TipoAviso::Advertencia,
                  carpeta + "\r\nVerifique si tiene permiso de escritura en esta carpeta.\r\n" + error});
@@ -100,7 +87,7 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     bPrinterOk_ = false;
     if (bGenPdf) {
         const std::string carpeta = ctx.empresa.DirLiquidaciones;
-        const std::string error = CreaCarpeta(carpeta);
+        const std::string error = CreaCarpetaLiq(carpeta);
         if (!error.empty()) {
             Informa({TipoAviso::Advertencia, carpeta + "\r\n" + error});
             r.cancelado = true;

@@ -6,7 +6,10 @@
 #include "payslips/LiqLote.h"
 #include "ui/MenuComandos.h"
 #include "ui/payslips/FrmEfectivo.h"
+#include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/payslips/FrmLiqGrid.h"
+#include "ui/payslips/FrmLiquid.h"
+#include "ui/payslips/FrmPrepararDatos.h"
 #include "ui/payslips/FrmPrtNLiquid.h"
 
 namespace qsr {
@@ -31,6 +34,12 @@ CantEfectivo CantDeTexto(const std::string& texto) {
 }  // namespace
 
 void RegistraVentanasLiquidaciones() {
+    // The menu's payslip issue (MP_EmitirLiq and its toolbar button) and
+    // the pre-issue check (MP_Preparar, bt_Preparar).
+    SetAbreVentana("FrmEmitirLiq", [](QWidget* p) { return FrmEmitirLiq::FEdit(p); });
+    SetAbreVentana("FrmPrepararDatos", [](QWidget* p) { return FrmPrepararDatos::FEdit(p); });
+    // The reduced payslip of the shared payslip record's employee and month.
+    SetAbreVentana("FrmLiquid.FEdit", [](QWidget* p) { return FrmLiquid::FEdit(p); });
     // The extended payslip of an employee-month: idEmpl, anoMes, and modo 1
     // for the re-liquidation payslip.
     SetAbreVentana("FrmLiqGrid.FEdit", [](QWidget* p, const ArgsVentana& a) {
