@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/AppState.h"
+#include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Msg.h"
@@ -299,7 +300,7 @@ void FrmDiasLibres::EditKeyPress(int16_t& key) {
 
 bool FrmDiasLibres::ValidaGrid() {
     std::map<int32_t, double> totales;
-    const int32_t anoHoy = YearVb(Payroll().FechaDb);
+    const int32_t anoHoy = YearVb(Payroll().FechaDb > 0 ? Payroll().FechaDb : Today());
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         const std::string fila = "Fila " + std::to_string(r);
