@@ -152,7 +152,8 @@ void FrmDiasLibres::LoadGrid(bool, int32_t filaInicio) {
         const int32_t tipo = q.Lng("Tipo");
         Grid->SetTextMatrix(r, kColTipo, NombreTipoDiasLibres(tipo));
         Grid->SetTextMatrix(r, kColCodTipo, std::to_string(tipo));
-        if (!q.IsNull("Ano")) Grid->SetTextMatrix(r, kColAnoVac, std::to_string(q.Lng("Ano")));
+        // Periods of other kinds are stored with year 0.
+        if (q.Lng("Ano") > 0) Grid->SetTextMatrix(r, kColAnoVac, std::to_string(q.Lng("Ano")));
         Grid->SetTextMatrix(r, kColIdMov, std::to_string(q.Lng("IdMovPersonal")));
         Grid->SetTextMatrix(r, kColIdInicio, std::to_string(q.Lng("IdInicio")));
         Grid->SetTextMatrix(r, kColFIngreso, std::to_string(q.Lng("FIngreso")));

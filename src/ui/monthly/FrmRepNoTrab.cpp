@@ -45,14 +45,14 @@ FrmRepNoTrab::FrmRepNoTrab(QWidget* parent) : FrmReporte(parent, "FrmRepNoTrab",
     cb_Empleados = NuevoCombo("cb_Empleados", 1020, 120, 4200);
     Ck_Activos = NuevoCheck("Ck_Activos", "Vigentes", 5340, 135, 1100);
     Ck_Activos->setChecked(true);
-    NuevaEtiqueta("Año Calend:", 120, 600, 900);
-    cb_Ano = NuevoCombo("cb_Ano", 1020, 540, 1100);
+    NuevaEtiqueta("Año Calend:", 120, 600, 960);
+    cb_Ano = NuevoCombo("cb_Ano", 1080, 540, 1100);
     cb_Ano->setToolTip(QStringLiteral("Año calendario"));
-    NuevaEtiqueta("Año Vacac.:", 2280, 600, 900);
-    Cb_AnoVac = NuevoCombo("Cb_AnoVac", 3180, 540, 1100);
+    NuevaEtiqueta("Año Vacac.:", 2340, 600, 960);
+    Cb_AnoVac = NuevoCombo("Cb_AnoVac", 3300, 540, 1100);
     Cb_AnoVac->setToolTip(QStringLiteral("Año de las vacaiones"));
-    NuevaEtiqueta("Tipo:", 4440, 600, 450);
-    cb_Tipo = NuevoCombo("cb_Tipo", 4920, 540, 2000);
+    NuevaEtiqueta("Tipo:", 4560, 600, 450);
+    cb_Tipo = NuevoCombo("cb_Tipo", 5040, 540, 1920);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 7080, 540, 900, 315);
     Grid = NuevoGrid("Grid", 120, 1020, 7200, 5880);
 
@@ -64,17 +64,16 @@ FrmRepNoTrab::FrmRepNoTrab(QWidget* parent) : FrmReporte(parent, "FrmRepNoTrab",
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setReadOnly(true);
     Ubica(tx_Info, 7620, 1260, 3540, 2100);
-    NuevaEtiqueta("Saldo:", 7620, 3480, 1500);
+    NuevaEtiqueta("Saldo:", 7620, 3480, 1680);
     tx_Saldo = Caja(this, "tx_Saldo");
-    Ubica(tx_Saldo, 9180, 3420, 1980, 315);
-    NuevaEtiqueta("Usado/ Devengado:", 7620, 3900, 1500);
+    Ubica(tx_Saldo, 9360, 3420, 1800, 315);
+    NuevaEtiqueta("Usado/ Devengado:", 7620, 3900, 1680);
     Tx_UsadoDev = Caja(this, "Tx_UsadoDev");
     Tx_UsadoDev->setToolTip(QStringLiteral("Días usados / (devengados + progresivos)"));
-    Ubica(Tx_UsadoDev, 9180, 3840, 1980, 315);
-    auto* laVac = NuevaEtiqueta("Días hábiles usados:", 7620, 4320, 1500, "La_Vac");
-    (void)laVac;
+    Ubica(Tx_UsadoDev, 9360, 3840, 1800, 315);
+    NuevaEtiqueta("Días hábiles usados:", 7620, 4320, 1680, "La_Vac");
     Tx_Vac = Caja(this, "Tx_Vac");
-    Ubica(Tx_Vac, 9180, 4260, 1980, 315);
+    Ubica(Tx_Vac, 9360, 4260, 1800, 315);
     NuevaEtiqueta("según filtro seleccionado.", 7620, 4680, 3500);
     La_Hasta = NuevaEtiqueta("total hasta fin del mes actual.", 7620, 4980, 3500, "La_Hasta");
 
