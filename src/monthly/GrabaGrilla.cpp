@@ -46,10 +46,15 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         DbTransaction t(DbSession.Db);
         std::set<std::pair<int32_t, int32_t>> invalidados;
         for (const SentenciaGrilla& s : plan.sentencias) {
-            const int32_t n = ExecSql(DbSession.Db, s.sql, s.params, false);
+            std::string error;
+            const int32_t n = s.paso ? s.paso(ctx, error) : ExecSql(DbSession.Db, s.sql, s.params, false);
             if (n < 0 || (s.filasEsperadas >= 0 && n != s.filasEsperadas)) {
                 r.filaError = s.fila;
-                r.error = n < 0 ? DbSession.LastErrText : "El registro ya no existe en la base de datos.";
+                if (n >= 0) {
+                    r.error = "El registro ya no existe en la base de datos.";
+                } else {
+                    r.error = error.empty() ? DbSession.LastErrText : error;
+                }
                 return r;  // the transaction rolls back
             }
             for (const MesEmpleado& m : s.invalida) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct SentenciaGrilla {
     int32_t fila = -1;  // grid row it comes from (for the message); -1 none
     int32_t filasEsperadas = -1;
     std::vector<MesEmpleado> invalida;  // DelLiqEmpl after the statement
+    // A step one statement cannot say (a personnel movement registered and
+    // the row that keeps its id), run in the pass's transaction in place of
+    // sql: the rows it wrote, or -1 with error set (empty: the database's
+    // last error) when it failed.
+    std::function<int32_t(PayrollContext& ctx, std::string& error)> paso;
 };
 
 struct PlanGrabacion {

@@ -33,6 +33,10 @@ struct ArgsVentana {
     // Rows of display text the caller computed, shown as they come
     // ("FrmResLibRemu.FView": concept and value).
     std::vector<std::pair<std::string, std::string>> filas;
+    // A text the caller hands in and the window hands back ("FrmPrtDoc.FEdit"
+    // of the advance certificates: in, the query of the month's advance
+    // descriptions; out, the description chosen, "\r*" for all of them).
+    std::string* respuesta = nullptr;
 };
 
 // Shows the window modally over parent and returns its result (1 when the

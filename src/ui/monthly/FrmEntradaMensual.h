@@ -157,6 +157,8 @@ protected:
     virtual void SetEditable(bool b);
     void AgregaFiltro(QWidget* w);
     void AgregaBoton(QPushButton* b);
+    // Below the grid (and the info line): notes of the window.
+    void AgregaBajoGrilla(QWidget* w);
     int32_t PrimeraFila() const;
     bool SoloLectura() const { return soloLectura_; }
     bool Copiado() const { return copiado_; }
@@ -206,6 +208,7 @@ private:
     ColaReemplazo cola_;
     QHBoxLayout* filtros_ = nullptr;
     QVBoxLayout* botones_ = nullptr;
+    QVBoxLayout* bajoGrilla_ = nullptr;
     int32_t posBoton_ = 0;
     int32_t posFiltro_ = 0;
 };

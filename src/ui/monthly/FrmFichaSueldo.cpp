@@ -269,6 +269,7 @@ void FrmFichaSueldo::CreaControles() {
     pequenos->addStretch();
     cuerpo->addLayout(pequenos);
     raiz->addLayout(cuerpo);
+    raiz->addWidget(CreaBotonesDetalle());
 
     auto* pie = new QHBoxLayout();
     Tx_Nota = new QPlainTextEdit(this);
@@ -696,9 +697,7 @@ bool FrmFichaSueldo::SaveSueldo() {
 
 void FrmFichaSueldo::bt_Save_Click() { SaveSueldo(); }
 
-void FrmFichaSueldo::bt_Ok_Click() {
-    if (bMesCerrado) return;
-    if (!ValidaFicha()) return;
+bool FrmFichaSueldo::HayCambios() {
     if (!bCambios) {
         for (QWidget* w : findChildren<QWidget*>()) {
             if (Tag(w) == "-") continue;
@@ -709,7 +708,13 @@ void FrmFichaSueldo::bt_Ok_Click() {
             }
         }
     }
-    if (bCambios) {
+    return bCambios;
+}
+
+void FrmFichaSueldo::bt_Ok_Click() {
+    if (bMesCerrado) return;
+    if (!ValidaFicha()) return;
+    if (HayCambios()) {
         if (bTieneResumen &&
             !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
                           Utf8(cb_Empleado->currentText()) + " para " + Utf8(cb_Mes->currentText()) + " " +

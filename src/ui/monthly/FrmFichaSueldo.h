@@ -90,6 +90,14 @@ private:
     void ck_SegCovid_Click();
     void Bt_Copy_Click();
 
+    // Detail hub (FrmFichaSueldoDetalle.cpp): the buttons that open the
+    // employee-month's detail windows and the employee record.
+    QWidget* CreaBotonesDetalle();
+    void AbreDetalle(const char* destino, const std::string& caption);
+    void Bt_FichaPers_Click();
+    // Unsaved edits on the card (bCambios, or a field changed by hand).
+    bool HayCambios();
+
     // Selection bar.
     QComboBox* cb_Empleado = nullptr;
     QComboBox* cb_Ano = nullptr;
@@ -140,6 +148,23 @@ private:
     QPushButton* bt_Save = nullptr;
     QPushButton* bt_Ok = nullptr;
     QPushButton* bt_Cerrar = nullptr;
+    // Detail buttons.
+    QPushButton* Bt_Bonos[2] = {};
+    QPushButton* Bt_Anticipos = nullptr;
+    QPushButton* Bt_Prestamos = nullptr;
+    QPushButton* Bt_CargasRetroactivas = nullptr;
+    QPushButton* Bt_DiasLibres = nullptr;
+    QPushButton* Bt_Licencias = nullptr;
+    QPushButton* Bt_MovPers = nullptr;
+    QPushButton* Bt_AfiliadoVoluntario = nullptr;
+    QPushButton* Bt_AhorroVoluntario = nullptr;
+    QPushButton* Bt_APVC = nullptr;
+    QPushButton* BT_APVI = nullptr;
+    QPushButton* Bt_CredCCAF = nullptr;
+    QPushButton* Bt_Descuentos = nullptr;
+    QPushButton* Bt_Isapre = nullptr;
+    QPushButton* Bt_HrsDomingo = nullptr;
+    QPushButton* Bt_FichaPers = nullptr;
 
     ClsCombo CbEmpl;
     ClsCombo CbZona;

@@ -2,13 +2,19 @@
 #include "ui/monthly/RegistroMensual.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/monthly/FrmAnticipo.h"
 #include "ui/monthly/FrmAsistencia.h"
 #include "ui/monthly/FrmBonos.h"
 #include "ui/monthly/FrmBonosCentr.h"
 #include "ui/monthly/FrmCalcBonoAjuste.h"
+#include "ui/monthly/FrmCargasRetroactivas.h"
+#include "ui/monthly/FrmDiasLibres.h"
 #include "ui/monthly/FrmDomingo.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmIsapreEmpl.h"
+#include "ui/monthly/FrmLicencias.h"
+#include "ui/monthly/FrmPrestamo.h"
+#include "ui/monthly/FrmRepNoTrab.h"
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/monthly/FrmTiposBono.h"
 
@@ -38,6 +44,14 @@ void RegistraVentanasMensual() {
     SetAbreVentana("FrmDomingo", [](QWidget* p) { return FrmDomingo::FEdit(p); });
     SetAbreVentana("FrmDomingo.FEdit",
                    [](QWidget* p, const ArgsVentana& a) { return FrmDomingo::FEdit(p, a.idEmpl, a.anoMes); });
+    // The menu opens them on the working month, the salary card on its
+    // employee and month.
+    for (const char* n : {"FrmPrestamo", "FrmPrestamo.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPrestamo::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    for (const char* n : {"FrmAnticipo", "FrmAnticipo.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmAnticipo::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    for (const char* n : {"FrmLicencias", "FrmLicencias.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmLicencias::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    for (const char* n : {"FrmCargasRetroactivas", "FrmCargasRetroactivas.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmCargasRetroactivas::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    for (const char* n : {"FrmDiasLibres", "FrmDiasLibres.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmDiasLibres::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmRepNoTrab", [](QWidget* p) { return FrmRepNoTrab::Muestra(p); });
 }
 
 }  // namespace qsr

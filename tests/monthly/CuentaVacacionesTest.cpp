@@ -1,0 +1,183 @@
+// The vacation account worked by hand from the law (Labour Code, art. 67:
+// fifteen working days a year; art. 68: one more day for every three years
+// past ten, at most ten of them with earlier employers), the vacation
+// certificate's period and balances, and the report of days not worked.
+#include "monthly/CuentaVacaciones.h"
+
+#include "monthly/MensualFixture.h"
+#include "monthly/RepNoTrab.h"
+#include "payroll/Antiguedad.h"
+#include "payroll/Vacaciones.h"
+
+namespace qsr::test {
+namespace {
+
+class CuentaVacacionesTest : public MensualTest {
+protected:
+    void Empleado(int32_t id, int32_t ingreso, const std::string& extra = "") {
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(ingreso) +
+             ", FRecVacac=0, AnosPrevios=0, MesesPrevios=0, VacaUsadas=0, AjVacaProg=0, BaseVacaAnual=15, FTermino=0" +
+             extra + " WHERE idEmpl=" + std::to_string(id));
+    }
+    void Vacaciones(int32_t id, int32_t anoMes, int32_t dia, double nDias, double nHabiles, int32_t tipo = 1) {
+        Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano, "
+             "IdMovPersonal) VALUES (" +
+             Emp() + ", " + std::to_string(id) + ", " + std::to_string(anoMes) + ", " + std::to_string(dia) + ", " +
+             std::to_string(nDias) + ", " + std::to_string(nHabiles) + ", 0, " + std::to_string(tipo) + ", " +
+             std::to_string(anoMes / 100) + ", 0)");
+    }
+};
+
+// Hired 15 March 2010, account at 15 June 2024: 171 whole months (14 years
+// and 3 months), 14.25 years x 15 = 213.75 days earned; 14 completed years
+// give the 13th and 14th years' progressive day, (13-10)/3 = (14-10)/3 = 1,
+// so 2 days, 1 of them the last year's.  200.5 working days taken leave
+// 2 + 213.75 - 200.5 = 15.25.
+TEST_F(CuentaVacacionesTest, CuentaDeEjemploTrabajadaAMano) {
+    Empleado(juan, Dia(2010, 3, 15));
+    int32_t meses = 0;
+    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2010, 3, 15), meses, Dia(2024, 6, 15)), 14.25);
+    EXPECT_EQ(meses, 171);
+    Vacaciones(juan, 201103, 1, 200.5, 150);
+    Vacaciones(juan, 202406, 3, 70, 50.5);
+    Vacaciones(juan, 202406, 16, 5, 5);  // after the date: not yet taken
+    Vacaciones(juan, 202001, 6, 10, 8, 4);  // a permit is no vacation
+    const CuentaVac c = CuentaVacaciones(Payroll(), juan, Dia(2024, 6, 15));
+    ASSERT_TRUE(c.existe);
+    EXPECT_DOUBLE_EQ(c.devengados, 213.75);
+    EXPECT_EQ(c.progresivos, 2);
+    EXPECT_EQ(c.progUltAno, 1);
+    EXPECT_DOUBLE_EQ(c.tomados, 200.5);
+    EXPECT_DOUBLE_EQ(c.saldo, 15.25);
+    EXPECT_DOUBLE_EQ(SaldoVacaciones(Payroll(), juan, Dia(2024, 6, 15)), 15.25);
+    EXPECT_DOUBLE_EQ(SaldoVacaciones(Payroll(), 0, Dia(2024, 6, 15)), 0);
+    // At the 30th the anchor stays the 15th: 15 more days are half a month.
+    EXPECT_NEAR(CuentaVacaciones(Payroll(), juan, Dia(2024, 6, 30)).devengados, 15 * 171.5 / 12, 0.006);
+}
+
+// Years of service counted with earlier employers (at most 120 months):
+// each year i from the 13th adds (i - 10) / 3 whole days.
+TEST_F(CuentaVacacionesTest, TablaDeDiasProgresivos) {
+    struct Caso {
+        int32_t anosPrevios, anosEmpresa, progresivos, ultimo;
+    };
+    for (const Caso& k : {Caso{10, 2, 0, 0}, Caso{10, 3, 1, 1}, Caso{10, 5, 3, 1}, Caso{10, 6, 5, 2},
+                          Caso{12, 3, 1, 1}}) {
+        int32_t prog = -1, ultimo = -1;
+        CalcDiasVacaciones(Dia(2010, 1, 1), k.anosPrevios, 0, Dia(2010 + k.anosEmpresa, 1, 1), 0, 15, prog, &ultimo);
+        EXPECT_EQ(prog, k.progresivos) << k.anosPrevios << "+" << k.anosEmpresa;
+        EXPECT_EQ(ultimo, k.ultimo) << k.anosPrevios << "+" << k.anosEmpresa;
+    }
+}
+
+TEST_F(CuentaVacacionesTest, TerminoBaseYUsadosAntes) {
+    // Terminated 31 December 2023: the earning stops there, the days taken
+    // are counted to the date asked.
+    Empleado(juan, Dia(2020, 1, 1), ", FTermino=" + std::to_string(Dia(2023, 12, 31)) + ", VacaUsadas=4, BaseVacaAnual=20");
+    Vacaciones(juan, 202402, 5, 3, 3);
+    const CuentaVac c = CuentaVacaciones(Payroll(), juan, Dia(2024, 3, 31));
+    EXPECT_TRUE(c.finiquitado);
+    EXPECT_EQ(c.fecha, Dia(2023, 12, 31));
+    EXPECT_EQ(c.base, 20);
+    EXPECT_DOUBLE_EQ(c.tomados, 3);
+    EXPECT_DOUBLE_EQ(c.usados, 7);
+    // 47 months and 30 days: (47 + 1) / 12 = 4 years at 20 days.
+    EXPECT_DOUBLE_EQ(c.devengados, 80);
+    EXPECT_DOUBLE_EQ(c.saldo, 73);
+    const PanelVacaciones p = TextosCuenta(c);
+    EXPECT_EQ(p.info.rfind("Base de 20 días de vacaciones anuales.", 0), 0u) << p.info;
+    EXPECT_NE(p.info.find("4 días usados antes de 1 Ene 2020"), std::string::npos) << p.info;
+    EXPECT_EQ(p.usadoDev, "7/ 80");
+    EXPECT_EQ(p.saldo, "73,00");
+    EXPECT_EQ(p.hasta, "total hasta 31 Dic 2023.");
+    // Less than a month since the start earns nothing.
+    Empleado(ana, Dia(2024, 5, 10));
+    EXPECT_DOUBLE_EQ(CuentaVacaciones(Payroll(), ana, Dia(2024, 5, 31)).devengados, 0);
+    // No hire date, no account.
+    Exec("UPDATE Empleados SET FIngreso=0 WHERE idEmpl=" + std::to_string(ana));
+    EXPECT_FALSE(CuentaVacaciones(Payroll(), ana, Dia(2024, 5, 31)).existe);
+}
+
+// A vacation from 20 May (a 31-day month) of 12 days continues on 1 June
+// with 5 more: one period of 17 days to 5 June.
+TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
+    Empleado(juan, Dia(2010, 3, 15));
+    Vacaciones(juan, 202405, 20, 12, 8);
+    Vacaciones(juan, 202406, 1, 5, 5);
+    PeriodoVacaciones p{juan, 202405, 20, 12, 8, "2024"};
+    EXPECT_EQ(DiaSiguientePeriodo(p), Dia(2024, 6, 1));
+    const CertVacaciones c = CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30));
+    EXPECT_EQ(c.inicio, Dia(2024, 5, 20));
+    EXPECT_EQ(c.fin, Dia(2024, 6, 5));
+    EXPECT_EQ(c.diasCalendario, 17);
+    EXPECT_EQ(c.diasHabiles, 13);
+    EXPECT_DOUBLE_EQ(c.saldoAnterior, SaldoVacaciones(Payroll(), juan, Dia(2024, 5, 19)));
+
+    // Without the next month's row, or with one from the 2nd, it ends on the 31st.
+    Exec("UPDATE DiasLibres SET DiaInicio=2 WHERE AnoMes=202406");
+    EXPECT_EQ(CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30)).fin, Dia(2024, 5, 31));
+
+    TablaCamposDoc t;
+    InitCamposDoc(t);
+    CertVacaciones v;
+    v.inicio = Dia(2024, 5, 20);
+    v.fin = Dia(2024, 6, 5);
+    v.diasCalendario = 17;
+    v.diasHabiles = 10;
+    v.saldoAnterior = 15.25;
+    v.saldoFecha = 7.5;
+    SetCamposVacaciones(v, "2024", t);
+    const auto campo = [&t](const std::string& tag) {
+        for (const CampoDoc& c : t.Filas)
+            if (c.Tag == tag) return c.Valor;
+        return std::string("?");
+    };
+    EXPECT_EQ(campo("<saldosimple>"), "5,25");
+    EXPECT_EQ(campo("<saldoantvacaciones>"), "15,25");
+    EXPECT_EQ(campo("<saldodiasvacaciones>"), "7,50");
+    EXPECT_EQ(campo("<ndiasferiados>"), "7");
+    EXPECT_EQ(campo("<periodovacaciones>"), "20 may 2024 al 05 jun 2024");
+    EXPECT_EQ(campo("<fechasaldo>"), "05 jun 2024");
+    EXPECT_EQ(campo("<anovacaciones>"), "2024");
+    EXPECT_EQ(campo("<fecha>"), "");  // every other field emptied
+}
+
+// The list is a union of the periods and the medical leaves; the vacation
+// working days add up from the days used before the system.
+TEST_F(CuentaVacacionesTest, ReporteUneDiasYLicencias) {
+    Vacaciones(juan, 202403, 4, 5, 5);
+    Vacaciones(juan, 202404, 10, 2, 2, 5);
+    Vacaciones(juan, 202305, 2, 3, 3);
+    Exec("UPDATE DiasLibres SET Ano=2023 WHERE AnoMes=202305");
+    Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, IdMovPersonal) VALUES (" + Emp() +
+         ", " + std::to_string(juan) + ", 202403, 20, 3, 0)");
+    GridModel g;
+    IniGridNoTrab(g);
+    FiltroNoTrab f;
+    f.idEmpl = juan;
+    f.ano = 2024;
+    EXPECT_DOUBLE_EQ(LlenaNoTrab(Payroll(), f, 2, g), 7);
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(1, kNtDesde), "4 Mar 2024");
+    EXPECT_EQ(g.TextMatrix(1, kNtHasta), "8 Mar 2024");
+    EXPECT_EQ(g.TextMatrix(1, kNtTipo), "Vacaciones");
+    EXPECT_EQ(g.TextMatrix(1, kNtAno), "2024");
+    EXPECT_EQ(g.TextMatrix(2, kNtTipo), "Licencia médica");
+    EXPECT_EQ(g.TextMatrix(2, kNtHabiles), "0");
+    EXPECT_EQ(g.TextMatrix(3, kNtTipo), "Permiso con sueldo");
+
+    f.tipo = kNoTrabLicencias;
+    LlenaNoTrab(Payroll(), f, 0, g);
+    EXPECT_EQ(g.Rows(), 2);
+    // Vacations charged to 2023, all calendar years: the vacation and the leave.
+    f.tipo = kNoTrabTodos;
+    f.ano = -1;
+    f.anoVac = 2023;
+    EXPECT_DOUBLE_EQ(LlenaNoTrab(Payroll(), f, 0, g), 3);
+    ASSERT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(1, kNtDesde), "2 May 2023");
+    EXPECT_EQ(g.TextMatrix(2, kNtTipo), "Licencia médica");
+}
+
+}  // namespace
+}  // namespace qsr::test
