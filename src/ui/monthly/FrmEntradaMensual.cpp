@@ -402,7 +402,9 @@ void FrmEntradaMensual::Bt_Copy_Click() {
             return;
         const int32_t col = cfg_.colaPorEmpleado ? cfg_.colEmpl : cfg_.colClave;
         for (int32_t r = primera; r < Grid->Rows(); ++r)
-            if (!TrimBlanks(Celda(r, cfg_.colClave)).empty()) cola_.Agrega(CeldaEntero(*Grid, r, col));
+            if (!TrimBlanks(Celda(r, cfg_.colClave)).empty())
+                cola_.Agrega(CeldaEntero(*Grid, r, col), cfg_.colEmpl >= 0 ? CeldaEntero(*Grid, r, cfg_.colEmpl) : 0,
+                             Celda(r, 0));
     } else if (hayFilas) {
         const int16_t resp = MsgLog(
             "¡ATENCION!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
@@ -438,16 +440,19 @@ bool FrmEntradaMensual::SaveGrid() {
         AgregaBorradoCola(plan, cfg_.tabla, cfg_.colaPorEmpleado ? "idEmpl" : cfg_.campoClave, cola_, anoMes,
                           EmpresaActual.idEmpresa);
     PreparaPlan(plan);
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado)) {
-        if (f.estado == 'D') {
-            SentenciaGrilla s = BorraPorClave(cfg_.tabla, cfg_.campoClave, f.clave, EmpresaActual.idEmpresa);
-            s.fila = f.fila;
-            if (cfg_.mensual) s.invalida.push_back(MesDe(f));
-            plan.sentencias.push_back(std::move(s));
-        } else {
-            SentenciasFila(f, plan);
-        }
+    // Deleted rows go before the new and changed ones, so that a row the
+    // clerk deleted never stands in the way of one that takes its place.
+    const std::vector<FilaMarcada> filas = FilasMarcadas(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado);
+    for (const FilaMarcada& f : filas) {
+        if (f.estado != 'D') continue;
+        SentenciaGrilla s = BorraPorClave(cfg_.tabla, cfg_.campoClave, f.clave, EmpresaActual.idEmpresa);
+        s.fila = f.fila;
+        if (cfg_.mensual) s.invalida.push_back(MesDe(f));
+        plan.sentencias.push_back(std::move(s));
+        SentenciasBorrado(f, plan);
     }
+    for (const FilaMarcada& f : filas)
+        if (f.estado != 'D') SentenciasFila(f, plan);
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
         Informa(MensajeGrabacionFallida(cfg_.queSeGraba, r));
@@ -457,18 +462,23 @@ bool FrmEntradaMensual::SaveGrid() {
     return true;
 }
 
-void FrmEntradaMensual::bt_Ok_Click() {
+void FrmEntradaMensual::bt_Ok_Click() { GrabaYCierra(); }
+
+bool FrmEntradaMensual::GrabaYCierra() {
     if (Grid->IsEditing()) Grid->CommitEdit();
-    if (bt_Buscar && bt_Buscar->isEnabled()) return;
-    if (!ValidaGrid()) return;
+    if (bt_Buscar && bt_Buscar->isEnabled()) return false;
+    if (!ValidaGrid()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SaveGrid();
     QApplication::restoreOverrideCursor();
-    if (!ok) return;
+    if (!ok) return false;
     rc_ = 1;
     DespuesDeGrabar();
     accept();
+    return true;
 }
+
+void FrmEntradaMensual::SentenciasBorrado(const FilaMarcada&, PlanGrabacion&) {}
 
 // ---- clipboard and print ----
 
