@@ -116,6 +116,7 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
         tx_Info->setObjectName(QStringLiteral("tx_Info"));
         izquierda->addWidget(tx_Info);
     }
+    bajoGrilla_ = izquierda;
     centro->addLayout(izquierda, 1);
 
     botones_ = new QVBoxLayout();
@@ -535,6 +536,8 @@ void FrmEntradaMensual::AgregaFiltro(QWidget* w) {
 }
 
 void FrmEntradaMensual::AgregaBoton(QPushButton* b) { botones_->insertWidget(posBoton_++, b); }
+
+void FrmEntradaMensual::AgregaBajoGrilla(QWidget* w) { bajoGrilla_->addWidget(w); }
 
 void FrmEntradaMensual::Rellena() {
     if (isMinimized() || !Grid || Grid->Rows() <= Grid->FixedRows()) return;

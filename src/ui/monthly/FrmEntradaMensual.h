@@ -164,6 +164,8 @@ protected:
     virtual void SetEditable(bool b);
     void AgregaFiltro(QWidget* w);
     void AgregaBoton(QPushButton* b);
+    // Notes under the grid (and its info line), in the order added.
+    void AgregaBajoGrilla(QWidget* w);
     int32_t PrimeraFila() const;
     bool SoloLectura() const { return soloLectura_; }
     bool Copiado() const { return copiado_; }
@@ -213,6 +215,7 @@ private:
     ColaReemplazo cola_;
     QHBoxLayout* filtros_ = nullptr;
     QVBoxLayout* botones_ = nullptr;
+    QVBoxLayout* bajoGrilla_ = nullptr;
     int32_t posBoton_ = 0;
     int32_t posFiltro_ = 0;
 };
