@@ -38,8 +38,9 @@ std::vector<std::string> Campos(const std::string& linea) {
 }
 
 // A plain number: blanks ignored, an optional sign, digits with "." as the
-// decimal point.  Empty reads 0; false for anything else.
-bool Numero(const std::string& campo, double& valor) {
+// decimal point (none in an amount of pesos, where "10.000" can only be a
+// thousands separator).  Empty reads 0; false for anything else.
+bool Numero(const std::string& campo, double& valor, bool entero = false) {
     std::string t;
     for (char c : campo)
         if (c != ' ') t += c;
@@ -50,7 +51,7 @@ bool Numero(const std::string& campo, double& valor) {
     for (; i < t.size(); ++i) {
         if (t[i] >= '0' && t[i] <= '9') {
             digitos = true;
-        } else if (t[i] == '.' && !punto) {
+        } else if (t[i] == '.' && !punto && !entero) {
             punto = true;
         } else {
             return false;
@@ -80,7 +81,7 @@ EmpleadoL21227 BuscaEmpleadoL21227(const PayrollContext& ctx, int32_t rutNum) {
 std::string RechazoMesL21227(int32_t anoMes) {
     if (anoMes >= kInicioLey21227) return std::string();
     return "Los movimientos de la Ley 21.227 rigen desde Abril de 2020; no se pueden importar para " +
-           FmtAnoMes(anoMes, 2) + ".";
+           FmtAnoMes(anoMes, 1) + ".";
 }
 
 int32_t ParseDiaL21227(int32_t linea, const std::string& texto, int32_t anoMes, std::string& aviso) {
@@ -130,7 +131,7 @@ std::vector<EventoL21227> LeeArchivoL21227(std::string_view bytes, int32_t anoMe
         bool malo = false;
         for (size_t k : {size_t(2), size_t(5), size_t(6), size_t(7), size_t(8), size_t(9)}) {
             if (k > c.size()) continue;
-            if (!Numero(c[k - 1], num[k])) {
+            if (!Numero(c[k - 1], num[k], k == 6 || k == 9)) {
                 rechaza(n, "el valor '" + TrimBlanks(c[k - 1]) + "' de la columna " + std::to_string(k) +
                                " no es un número.");
                 malo = true;

@@ -9,7 +9,8 @@
 //
 // The file may be UTF-8 or Windows-1252 with CR LF or LF line ends.  A
 // number field must be a plain number ("." as the decimal point, no
-// thousands separators): "10.000" is refused instead of read as 10.  The
+// thousands separators; the two amounts in pesos whole): "10.000" is
+// refused instead of read as 10.  The
 // law's movements start in April 2020; no month before takes them.
 #pragma once
 

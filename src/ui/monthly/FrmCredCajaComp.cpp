@@ -189,7 +189,7 @@ void FrmCredCajaComp::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
         case kColMesSig:
             if (Celda(row, col).empty()) {
                 if (!Confirma("¿Está seguro que desea mover este registro para " +
-                                  FmtAnoMes(AnoMesAdd(AnoMes(), 1), 2) +
+                                  FmtAnoMes(AnoMesAdd(AnoMes(), 1), 1) +
                                   "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
                               true))
                     return;

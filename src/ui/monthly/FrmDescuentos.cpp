@@ -175,7 +175,7 @@ void FrmDescuentos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             break;
         case kColMesSig:
             if (Celda(row, col).empty()) {
-                if (!Confirma("¿Está seguro que desea mover este descuento para " + FmtAnoMes(mesSig_, 2) +
+                if (!Confirma("¿Está seguro que desea mover este descuento para " + FmtAnoMes(mesSig_, 1) +
                                   "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
                               true))
                     return;
