@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/AppState.h"
@@ -74,9 +75,11 @@ FrmMovPersonal::FrmMovPersonal(QWidget* parent, int32_t idEmpl, int32_t selMes, 
         b->setAutoDefault(false);
         AgregaBoton(b);
     }
-    tx_Nota = new QLineEdit(this);
+    tx_Nota = new QPlainTextEdit(this);
     tx_Nota->setObjectName(QStringLiteral("tx_Info"));
+    tx_Nota->setFixedHeight(tx_Nota->fontMetrics().lineSpacing() * 3 + 12);
     AgregaBajoGrilla(tx_Nota);
+    resize(1200, 600);
     connect(bt_Causal, &QPushButton::clicked, this, [this] {
         try {
             bt_Causal_Click();
@@ -150,8 +153,7 @@ void FrmMovPersonal::InitGrid() {
         "sería preferible ingresar el dato de la AFC. Las licencias durante la Suspensión deben moverse al inicio de "
         "la Suspensión y el inicio de la Suspensión se debe mover justo después de estas licencias.";
     nota = StrReplace(nota, "$AFC$", Celda(0, kMpPagoAFC) + " " + Celda(1, kMpPagoAFC), 0);
-    tx_Nota->setText(QStr(nota));
-    tx_Nota->setCursorPosition(0);
+    tx_Nota->setPlainText(QStr(nota + "\r\n"));
 }
 
 bool FrmMovPersonal::AntesDeBuscar() {

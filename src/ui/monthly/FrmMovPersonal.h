@@ -12,6 +12,8 @@
 
 #include "ui/monthly/FrmEntradaMensual.h"
 
+class QPlainTextEdit;
+
 namespace qsr {
 
 class FrmMovPersonal : public FrmEntradaMensual {
@@ -55,7 +57,7 @@ private:
 
     QPushButton* bt_Causal = nullptr;
     QPushButton* bt_Imp21227 = nullptr;
-    QLineEdit* tx_Nota = nullptr;
+    QPlainTextEdit* tx_Nota = nullptr;
     bool bRegMsg_ = false;
     int32_t tope_ = 0;          // taxable cap in pesos of the Law 21.227 warnings
     int32_t avisosFechas_ = 0;  // date-consistency notices asked for
