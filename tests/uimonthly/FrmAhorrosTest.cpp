@@ -84,6 +84,8 @@ TEST_F(FrmAhorrosTest, ApvcUnaFallaDelIndiceAlGrabarNoCambiaNada) {
     Sink().Clear();
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_NE(Sink().Last().find("No se pudo grabar el APV colectivo; no se guardó ningún cambio."), std::string::npos);
+    EXPECT_NE(Sink().Last().find("La fila que no se pudo grabar es la de Vera Lagos, Ana."), std::string::npos);
+    EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(Num("SELECT ValorEmpleado as N FROM APVCEmp WHERE idAPVCEmp=" + std::to_string(viejo)), 1000);
     EXPECT_EQ(Cuenta("APVCEmp", "1=1"), 1);
     EXPECT_TRUE(HayResumen(juan, kAbril));

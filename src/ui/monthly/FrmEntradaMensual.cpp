@@ -456,8 +456,12 @@ bool FrmEntradaMensual::SaveGrid() {
         if (f.estado != 'D') SentenciasFila(f, plan);
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
-        Informa(MensajeGrabacionFallida(cfg_.queSeGraba, r));
-        if (r.filaError >= PrimeraFila() && r.filaError < Grid->Rows()) GridSelRange(*Grid, r.filaError, 0);
+        std::string m = MensajeGrabacionFallida(cfg_.queSeGraba, r);
+        const bool conFila = r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
+        if (conFila && !TrimBlanks(Celda(r.filaError, 0)).empty())
+            m += "\r\n\r\nLa fila que no se pudo grabar es la de " + TrimBlanks(Celda(r.filaError, 0)) + ".";
+        Informa(m);
+        if (conFila) GridSelRange(*Grid, r.filaError, 0);
         return false;
     }
     return true;
@@ -511,7 +515,7 @@ void FrmEntradaMensual::bt_Prt_Click() {
         prt.Grid = Grid;
         prt.SetTitulos(TitulosImpresion());
         std::vector<int32_t> anchos;
-        for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
+        for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(AnchoImpresion(c));
         prt.SetColWi(anchos);
         prt.SetTotal({});
         prt.NTotLines = 0;
@@ -523,6 +527,8 @@ void FrmEntradaMensual::bt_Prt_Click() {
     SetPrtGridDefaults(prt);
     QApplication::restoreOverrideCursor();
 }
+
+int32_t FrmEntradaMensual::AnchoImpresion(int32_t col) const { return Grid->ColWidth(col); }
 
 std::string FrmEntradaMensual::TextoInfo() const { return GridHeaderText(*Grid); }
 

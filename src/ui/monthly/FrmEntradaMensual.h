@@ -128,6 +128,8 @@ protected:
     virtual int32_t CuentaCopia(int32_t mesAnterior);
     virtual void Borra();
     virtual std::vector<std::string> TitulosImpresion() const;
+    // A column's printed width (twips; 0 leaves it out): its width on screen.
+    virtual int32_t AnchoImpresion(int32_t col) const;
     virtual std::string TituloCopia() const;
     virtual std::string TextoInfo() const;
     virtual std::string ToolTipCelda(int32_t row, int32_t col) const;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "app/AppState.h"
 #include "common/Fechas.h"
@@ -137,6 +138,12 @@ void FrmPorcAfilVoluntario::LoadGrid(bool bCopia, int32_t filaInicio) {
         Grid->SetTextMatrix(r, kColCodTipo, std::to_string(tipo));
     }
     TerminaCarga(n);
+}
+
+int32_t FrmPorcAfilVoluntario::AnchoImpresion(int32_t col) const {
+    // The value type prints narrower than it shows.
+    const int32_t w = FrmEntradaMensual::AnchoImpresion(col);
+    return col == kColTipo ? std::max(0, w - 300) : w;
 }
 
 // ---- cell rules ----

@@ -45,6 +45,7 @@ protected:
     bool ValidaGrid() override;
     void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) override;
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;
+    int32_t AnchoImpresion(int32_t col) const override;
 
 private:
     int32_t Num(int32_t row, int32_t col) const;
