@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
@@ -59,12 +60,16 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
             }
             for (const MesEmpleado& m : s.invalida) {
                 if (m.idEmpl <= 0 || !invalidados.insert({m.idEmpl, m.anoMes}).second) continue;
-                DelLiqEmpl(ctx, plan.origen, ctx.empresa.idEmpresa, m.idEmpl, m.anoMes, m.nombre, true, true, false);
-                if (DbSession.LastErr != 0) {
+                // Silent here: what it deleted is told only once it is stored.
+                const ResultadoDelLiq d =
+                    DelLiqEmpl(ctx, plan.origen, ctx.empresa.idEmpresa, m.idEmpl, m.anoMes, m.nombre, false, true, false);
+                if (!d.ok) {
                     r.filaError = s.fila;
                     r.error = DbSession.LastErrText;
+                    r.avisos.clear();
                     return r;
                 }
+                if (!d.aviso.empty()) r.avisos.push_back(d.aviso);
             }
             ++r.sentencias;
         }
@@ -74,7 +79,10 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         r.ok = false;
         r.sentencias = 0;
         r.error = e.what();
+        r.avisos.clear();
+        return r;
     }
+    for (const std::string& a : r.avisos) Informa({TipoAviso::Advertencia, a});
     return r;
 }
 
@@ -92,8 +100,12 @@ SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campo
     return s;
 }
 
-void ColaReemplazo::Agrega(int32_t id) {
-    if (id > 0 && std::find(ids_.begin(), ids_.end(), id) == ids_.end()) ids_.push_back(id);
+void ColaReemplazo::Agrega(int32_t id, int32_t idEmpl, const std::string& nombre) {
+    if (id <= 0 || std::find(ids_.begin(), ids_.end(), id) != ids_.end()) return;
+    ids_.push_back(id);
+    if (idEmpl > 0 && std::none_of(empleados_.begin(), empleados_.end(),
+                                   [idEmpl](const auto& e) { return e.first == idEmpl; }))
+        empleados_.emplace_back(idEmpl, nombre);
 }
 
 std::string ColaReemplazo::Lista() const {
@@ -112,6 +124,7 @@ void AgregaBorradoCola(PlanGrabacion& plan, const std::string& tabla, const std:
     s.sql = DeleteJoinSql(SessionDialect(), tabla,
                           " WHERE " + campo + " IN (" + cola.Lista() + ") AND AnoMes=? And idEmpresa=?");
     s.params = {DbValue(anoMes), DbValue(idEmpresa)};
+    for (const auto& [idEmpl, nombre] : cola.Empleados()) s.invalida.push_back({idEmpl, anoMes, nombre});
     plan.sentencias.push_back(std::move(s));
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/DbEngine.h"
@@ -77,11 +78,13 @@ struct ResultadoGrabacion {
     int32_t sentencias = 0;  // statements written (when ok)
     int32_t filaError = -1;  // grid row whose statement failed, -1 none
     std::string error;       // what failed (the database's text)
+    std::vector<std::string> avisos;  // DelLiqEmpl's notices, shown after the commit
 };
 
-// Runs the plan in one transaction: each statement, then DelLiqEmpl (with
-// its message, bMsg and bRecalc true) for each employee-month it names, once
-// per employee-month.  Any failure rolls back the whole plan.
+// Runs the plan in one transaction: each statement, then DelLiqEmpl (bRecalc
+// true) for each employee-month it names, once per employee-month.  Any
+// failure rolls back the whole plan and tells nothing of what was deleted;
+// after the commit DelLiqEmpl's notices are told, each once.
 ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan);
 
 // The message a window shows when the save failed: nothing was stored.
@@ -93,26 +96,34 @@ SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campo
                               int32_t idEmpresa);
 
 // The stored rows that a copy from the previous month replaces, by their
-// keys (record keys or employee ids, as the window queues them).  The
-// queue lives from a copy to the save: a repeated copy keeps what the first
-// one queued (the grid then holds no stored row any more), and a search,
-// which shows the stored rows again, empties it.
+// keys (record keys or employee ids, as the window queues them), with the
+// employee of each (when the window knows it) whose stored payslip the
+// replacement makes stale.  The queue lives from a copy to the save: a
+// repeated copy keeps what the first one queued (the grid then holds no
+// stored row any more), and a search, which shows the stored rows again,
+// empties it.
 class ColaReemplazo {
 public:
-    void Agrega(int32_t id);
-    void Limpia() { ids_.clear(); }
+    void Agrega(int32_t id, int32_t idEmpl = 0, const std::string& nombre = std::string());
+    void Limpia() {
+        ids_.clear();
+        empleados_.clear();
+    }
     bool Vacia() const { return ids_.empty(); }
     const std::vector<int32_t>& Ids() const { return ids_; }
+    // The employees of the queued rows, each once (idEmpl and name).
+    const std::vector<std::pair<int32_t, std::string>>& Empleados() const { return empleados_; }
     // "1,5,9": the ids as SQL text, rebuilt from the numbers themselves.
     std::string Lista() const;
 
 private:
     std::vector<int32_t> ids_;
+    std::vector<std::pair<int32_t, std::string>> empleados_;
 };
 
 // Appends the queued deletion: " WHERE campo IN (ids) AND AnoMes=? And
-// idEmpresa=?" (the frame puts it first in the pass).  No statement for an
-// empty queue.
+// idEmpresa=?" (the frame puts it first in the pass); it makes the month's
+// payslip of every queued employee stale.  No statement for an empty queue.
 void AgregaBorradoCola(PlanGrabacion& plan, const std::string& tabla, const std::string& campo,
                        const ColaReemplazo& cola, int32_t anoMes, int32_t idEmpresa);
 

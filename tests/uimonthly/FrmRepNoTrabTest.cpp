@@ -97,7 +97,7 @@ TEST_F(FrmRepNoTrabTest, DetallesDeLaFicha) {
                           "FrmCargasRetroactivas.FEdit", "FrmDiasLibres.FEdit"})
         EXPECT_TRUE(HayVentana(v)) << v;
     std::vector<std::pair<std::string, ArgsVentana>> abiertas;
-    for (const char* v : {"FrmPrestamo.FEdit", "FrmMovPersonal.FEdit", "FrmEmpleado.FEdit"}) {
+    for (const char* v : {"FrmPrestamo.FEdit", "FrmMovPersonal.FEdit", "FrmEmpleado.FEdit", "FrmPorcAPVI.FEdit"}) {
         const std::string nombre = v;
         SetAbreVentana(v, [&abiertas, nombre](QWidget*, const ArgsVentana& a) {
             abiertas.emplace_back(nombre, a);
@@ -137,7 +137,9 @@ TEST_F(FrmRepNoTrabTest, DetallesDeLaFicha) {
     ASSERT_NE(Boton(f, "Bt_DíasLibres"), nullptr);
     EXPECT_EQ(Boton(f, "BT_APVI")->toolTip(), QStringLiteral("APVI y Depósito Convenido"));
     Pulsa(f, "BT_APVI");
-    EXPECT_EQ(Sink().Last(), std::string("APVI\r\n\r\n") + kMsgNoDisponible);
+    ASSERT_EQ(abiertas.size(), 3u);
+    EXPECT_EQ(abiertas[2].first, "FrmPorcAPVI.FEdit");
+    EXPECT_EQ(abiertas[2].second.idEmpl, juan);
 }
 
 // "Ficha Personal..." saves the card's edits first; when that save is

@@ -403,7 +403,9 @@ void FrmEntradaMensual::Bt_Copy_Click() {
             return;
         const int32_t col = cfg_.colaPorEmpleado ? cfg_.colEmpl : cfg_.colClave;
         for (int32_t r = primera; r < Grid->Rows(); ++r)
-            if (!TrimBlanks(Celda(r, cfg_.colClave)).empty()) cola_.Agrega(CeldaEntero(*Grid, r, col));
+            if (!TrimBlanks(Celda(r, cfg_.colClave)).empty())
+                cola_.Agrega(CeldaEntero(*Grid, r, col), cfg_.colEmpl >= 0 ? CeldaEntero(*Grid, r, cfg_.colEmpl) : 0,
+                             Celda(r, 0));
     } else if (hayFilas) {
         const int16_t resp = MsgLog(
             "¡ATENCION!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
@@ -439,37 +441,49 @@ bool FrmEntradaMensual::SaveGrid() {
         AgregaBorradoCola(plan, cfg_.tabla, cfg_.colaPorEmpleado ? "idEmpl" : cfg_.campoClave, cola_, anoMes,
                           EmpresaActual.idEmpresa);
     PreparaPlan(plan);
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado)) {
-        if (f.estado == 'D') {
-            SentenciaGrilla s = BorraPorClave(cfg_.tabla, cfg_.campoClave, f.clave, EmpresaActual.idEmpresa);
-            s.fila = f.fila;
-            if (cfg_.mensual) s.invalida.push_back(MesDe(f));
-            plan.sentencias.push_back(std::move(s));
-        } else {
-            SentenciasFila(f, plan);
-        }
+    // Deleted rows go before the new and changed ones, so that a row the
+    // clerk deleted never stands in the way of one that takes its place.
+    const std::vector<FilaMarcada> filas = FilasMarcadas(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado);
+    for (const FilaMarcada& f : filas) {
+        if (f.estado != 'D') continue;
+        SentenciaGrilla s = BorraPorClave(cfg_.tabla, cfg_.campoClave, f.clave, EmpresaActual.idEmpresa);
+        s.fila = f.fila;
+        if (cfg_.mensual) s.invalida.push_back(MesDe(f));
+        plan.sentencias.push_back(std::move(s));
+        SentenciasBorrado(f, plan);
     }
+    for (const FilaMarcada& f : filas)
+        if (f.estado != 'D') SentenciasFila(f, plan);
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
-        Informa(MensajeGrabacionFallida(cfg_.queSeGraba, r));
-        if (r.filaError >= PrimeraFila() && r.filaError < Grid->Rows()) GridSelRange(*Grid, r.filaError, 0);
+        std::string m = MensajeGrabacionFallida(cfg_.queSeGraba, r);
+        const bool conFila = r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
+        if (conFila && !TrimBlanks(Celda(r.filaError, 0)).empty())
+            m += "\r\n\r\nLa fila que no se pudo grabar es la de " + TrimBlanks(Celda(r.filaError, 0)) + ".";
+        Informa(m);
+        if (conFila) GridSelRange(*Grid, r.filaError, 0);
         return false;
     }
     return true;
 }
 
-void FrmEntradaMensual::bt_Ok_Click() {
+void FrmEntradaMensual::bt_Ok_Click() { GrabaYCierra(); }
+
+bool FrmEntradaMensual::GrabaYCierra() {
     if (Grid->IsEditing()) Grid->CommitEdit();
-    if (bt_Buscar && bt_Buscar->isEnabled()) return;
-    if (!ValidaGrid()) return;
+    if (bt_Buscar && bt_Buscar->isEnabled()) return false;
+    if (!ValidaGrid()) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SaveGrid();
     QApplication::restoreOverrideCursor();
-    if (!ok) return;
+    if (!ok) return false;
     rc_ = 1;
     DespuesDeGrabar();
     accept();
+    return true;
 }
+
+void FrmEntradaMensual::SentenciasBorrado(const FilaMarcada&, PlanGrabacion&) {}
 
 // ---- clipboard and print ----
 
@@ -501,7 +515,7 @@ void FrmEntradaMensual::bt_Prt_Click() {
         prt.Grid = Grid;
         prt.SetTitulos(TitulosImpresion());
         std::vector<int32_t> anchos;
-        for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
+        for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(AnchoImpresion(c));
         prt.SetColWi(anchos);
         prt.SetTotal({});
         prt.NTotLines = 0;
@@ -513,6 +527,8 @@ void FrmEntradaMensual::bt_Prt_Click() {
     SetPrtGridDefaults(prt);
     QApplication::restoreOverrideCursor();
 }
+
+int32_t FrmEntradaMensual::AnchoImpresion(int32_t col) const { return Grid->ColWidth(col); }
 
 std::string FrmEntradaMensual::TextoInfo() const { return GridHeaderText(*Grid); }
 

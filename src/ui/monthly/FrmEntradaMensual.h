@@ -110,6 +110,9 @@ protected:
     // The statements of an "I" or "U" row (a "D" row is the frame's delete by
     // key, which makes the employee-month stale).
     virtual void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) = 0;
+    // Further statements of a deleted stored row, after its deletion by key
+    // (rows that hang on it).
+    virtual void SentenciasBorrado(const FilaMarcada& fila, PlanGrabacion& plan);
     // Statements before the rows (after the copy's queued deletion).
     virtual void PreparaPlan(PlanGrabacion& plan);
     // After a committed save, before the window closes.
@@ -125,6 +128,8 @@ protected:
     virtual int32_t CuentaCopia(int32_t mesAnterior);
     virtual void Borra();
     virtual std::vector<std::string> TitulosImpresion() const;
+    // A column's printed width (twips; 0 leaves it out): its width on screen.
+    virtual int32_t AnchoImpresion(int32_t col) const;
     virtual std::string TituloCopia() const;
     virtual std::string TextoInfo() const;
     virtual std::string ToolTipCelda(int32_t row, int32_t col) const;
@@ -145,6 +150,10 @@ protected:
     void EmpleadoElegido(int32_t row);
     // GridRowDel "U", five rows when it was the last row, filters disabled.
     void MarcaFila(int32_t row);
+    // "Aceptar": validates, saves in one transaction and closes; false when
+    // the window stays open (nothing to save while a search is pending, a
+    // check failed or the save failed).
+    bool GrabaYCierra();
     // The month and year lists (and the cost-centre list when configured)
     // disabled for the rest of the window's life.
     void BloqueaFiltros();

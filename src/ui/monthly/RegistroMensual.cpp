@@ -1,6 +1,7 @@
 // Registration of the module's windows (see RegistroMensual.h).
 #include "ui/monthly/RegistroMensual.h"
 
+#include "common/Fechas.h"
 #include "ui/MenuComandos.h"
 #include "ui/monthly/FrmAnticipo.h"
 #include "ui/monthly/FrmAsistencia.h"
@@ -8,11 +9,18 @@
 #include "ui/monthly/FrmBonosCentr.h"
 #include "ui/monthly/FrmCalcBonoAjuste.h"
 #include "ui/monthly/FrmCargasRetroactivas.h"
+#include "ui/monthly/FrmCredCajaComp.h"
+#include "ui/monthly/FrmDescuentos.h"
 #include "ui/monthly/FrmDiasLibres.h"
 #include "ui/monthly/FrmDomingo.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmLicencias.h"
+#include "ui/monthly/FrmMovPersonal.h"
+#include "ui/monthly/FrmPorcAPVC.h"
+#include "ui/monthly/FrmPorcAPVI.h"
+#include "ui/monthly/FrmPorcAfilVoluntario.h"
+#include "ui/monthly/FrmPorcCuenta2.h"
 #include "ui/monthly/FrmPrestamo.h"
 #include "ui/monthly/FrmRepNoTrab.h"
 #include "ui/monthly/FrmSueldos.h"
@@ -25,6 +33,8 @@ namespace {
 // The month and year of an ArgsVentana's anoMes (0 and 0 when not given).
 int32_t Mes(const ArgsVentana& a) { return a.anoMes > 0 ? a.anoMes % 100 : 0; }
 int32_t Ano(const ArgsVentana& a) { return a.anoMes > 0 ? a.anoMes / 100 : 0; }
+// The movements window's day: the one given, else the month's first day.
+int32_t DiaMov(const ArgsVentana& a) { return a.id > 0 ? a.id : (a.anoMes > 0 ? FechaYMD(Ano(a), Mes(a), 1) : 0); }
 
 }  // namespace
 
@@ -52,6 +62,21 @@ void RegistraVentanasMensual() {
     for (const char* n : {"FrmCargasRetroactivas", "FrmCargasRetroactivas.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmCargasRetroactivas::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
     for (const char* n : {"FrmDiasLibres", "FrmDiasLibres.FEdit"}) SetAbreVentana(n, [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmDiasLibres::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
     SetAbreVentana("FrmRepNoTrab", [](QWidget* p) { return FrmRepNoTrab::Muestra(p); });
+    SetAbreVentana("FrmPorcAPVI", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAPVI::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcAPVI.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAPVI::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcAPVC", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAPVC::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcAPVC.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAPVC::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcCuenta2", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcCuenta2::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcCuenta2.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcCuenta2::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcAfilVoluntario", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAfilVoluntario::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmPorcAfilVoluntario.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmPorcAfilVoluntario::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmCredCajaComp", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmCredCajaComp::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmCredCaja.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmCredCajaComp::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmCredCajaComp.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmCredCajaComp::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmDescuentos", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmDescuentos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmDescuentos.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmDescuentos::FEdit(p, a.idEmpl, Mes(a), Ano(a))); });
+    SetAbreVentana("FrmMovPersonal", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmMovPersonal::FEdit(p, a.idEmpl, DiaMov(a), a.modo == 1)); });
+    SetAbreVentana("FrmMovPersonal.FEdit", [](QWidget* p, const ArgsVentana& a) { return int32_t(FrmMovPersonal::FEdit(p, a.idEmpl, DiaMov(a), a.modo == 1)); });
 }
 
 }  // namespace qsr
