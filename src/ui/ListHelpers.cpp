@@ -1,6 +1,8 @@
 // List and combo boxes driven the same way, and the Cb helpers on them.
 #include "ui/ListHelpers.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QListWidget>
 
@@ -9,6 +11,7 @@
 #include "common/Fechas.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
+#include "payroll/AyudasVentanas.h"
 #include "ui/CtlProps.h"
 
 namespace qsr {
@@ -219,6 +222,16 @@ void CbFillAnos(QWidget* combo, int32_t& selYear, int32_t fromSpec, int32_t toSp
     }
     ListCtl l(combo);
     if (selYear == -1 && !selected && l.ListCount() > 0) l.SetListIndex(0);
+}
+
+void CbFillRangoAnos(QWidget* combo, int32_t desde, int32_t hasta, int32_t ano) {
+    for (int32_t y = std::max(hasta, ano); y >= std::min(desde, ano); --y)
+        CbAddItem(combo, std::to_string(y), y, y == ano);
+}
+
+void FillCbAno(QWidget* combo, int32_t ano, int32_t nAnosExtra) {
+    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
+    CbFillRangoAnos(combo, r.desde, r.hasta, r.ano);
 }
 
 void CbFillMeses(QWidget* control, int32_t month) {

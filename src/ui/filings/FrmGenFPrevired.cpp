@@ -25,7 +25,6 @@
 #include "common/Texto.h"
 #include "filings/CodPrevDup.h"
 #include "filings/GenReliqPrevired.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -267,9 +266,7 @@ void FrmGenFPrevired::Form_Load() {
 
     const int32_t anoMes = EmpresaActual.AnoMes;
     CbFillMeses(cb_Mes, anoMes > 0 ? anoMes % 100 : MonthVb(Today()));
-    const RangoAnos anos = RangoCbAno(-1, 0);
-    for (int32_t y = std::max(anos.hasta, anos.ano); y >= std::min(anos.desde, anos.ano); --y)
-        CbAddItem(cb_Ano, std::to_string(y), y, y == anos.ano);
+    FillCbAno(cb_Ano, -1, 0);
     const ItemsLista centros = ItemsCCosto(Payroll(), true);
     for (size_t i = 0; i < centros.items.size(); ++i)
         CbAddItem(Cb_CCosto, centros.items[i].texto, centros.items[i].dato,

@@ -18,11 +18,9 @@ RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
 
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
-    int32_t sel = 0;
-    const std::vector<int32_t> anos = AnosEditorMes(ctx, extra, sel);
+    const RangoAnos r = AnosEditorMes(ctx, extra);
     cb->clear();
-    for (int32_t a : anos) CbAddItem(cb, std::to_string(a), a, false);
-    CbSelData(cb, sel);
+    CbFillRangoAnos(cb, r.desde, r.hasta, r.ano);
 }
 
 QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto) {

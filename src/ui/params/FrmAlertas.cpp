@@ -109,7 +109,7 @@ void FrmAlertas::Form_Load() {
     for (const EmpleadoAlerta& e : EmpleadosAlertas(Payroll())) CbAddItem(empleados, e.nombre, e.idEmpl, false);
     const int32_t trabajo = EmpresaActual.AnoMes;
     CbFillMeses(cb_Mes, trabajo != 0 ? trabajo % 100 : MonthVb(Today()));
-    LlenaAnos(cb_Ano, -1, 1);
+    FillCbAno(cb_Ano, -1, 1);
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);

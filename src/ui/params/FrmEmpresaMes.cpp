@@ -229,7 +229,7 @@ void FrmEmpresaMes::Form_Load() {
     const int32_t trabajo = EmpresaActual.AnoMes;
     const int32_t mes = trabajo != 0 ? trabajo % 100 : MonthVb(Today());
     CbFillMeses(cb_Mes, mes);
-    LlenaAnos(cb_Ano, -1, 1);
+    FillCbAno(cb_Ano, -1, 1);
     FillList(Cb_Mutual, DbSession.Db, "SELECT Mutual, idMutual FROM Mutual ORDER BY Mutual, idMutual", -2);
     CbAddItem(Cb_Cajas, "(ninguna)", 0, true);
     FillList(Cb_Cajas, DbSession.Db, "SELECT Caja,idCaja FROM Cajas ORDER BY Caja, idCaja", 0);

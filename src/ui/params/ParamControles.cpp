@@ -10,9 +10,7 @@
 
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "payroll/AyudasVentanas.h"
 #include "ui/CtlProps.h"
-#include "ui/ListHelpers.h"
 
 namespace qsr::uiparam {
 
@@ -73,12 +71,5 @@ std::string NumeroTexto(double v) {
 }
 
 void PonTexto(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
-
-void LlenaAnos(QComboBox* cb, int32_t ano, int32_t nAnosExtra) {
-    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
-    const int32_t hasta = r.hasta > r.ano ? r.hasta : r.ano;
-    const int32_t desde = r.desde < r.ano ? r.desde : r.ano;
-    for (int32_t y = hasta; y >= desde; --y) CbAddItem(cb, std::to_string(y), y, y == r.ano);
-}
 
 }  // namespace qsr::uiparam

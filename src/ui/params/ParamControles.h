@@ -1,6 +1,5 @@
 // Small pieces the windows of company parameters and reference lists share:
-// named controls made in one line, the year list of a month picker and a
-// link label.
+// named controls made in one line and a link label.
 #pragma once
 
 #include <QString>
@@ -33,9 +32,5 @@ std::string Texto(const QLineEdit* e);
 // trailing zeros (12,5; 120).
 std::string NumeroTexto(double v);
 void PonTexto(QLineEdit* e, const std::string& s);
-
-// The years of a month picker (the open company's range, nAnosExtra more
-// back), latest first, with ano selected (-1: the working year).
-void LlenaAnos(QComboBox* cb, int32_t ano, int32_t nAnosExtra);
 
 }  // namespace qsr::uiparam
