@@ -25,6 +25,7 @@
 #include "net/DocLink.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -86,10 +87,8 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     ck_Parche1 = new QCheckBox(QString::fromUtf8("Códigos Malos"), Frame1);
     ck_Parche1->setObjectName(QStringLiteral("ck_Parche1"));
     ck_Parche1->setToolTip(QString::fromUtf8("Genera el archivo con los últimos 3 códigos malos"));
-    la_LinkLRE = new QLabel(QStringLiteral("<a href=\"#\">Suplemento LRE</a>"), Frame1);
-    la_LinkLRE->setObjectName(QStringLiteral("la_LinkLRE"));
+    la_LinkLRE = NuevoEnlace(Frame1, "la_LinkLRE", QStringLiteral("Suplemento LRE"));
     la_LinkLRE->setToolTip(QString::fromUtf8("Libro de Remuneraciones Electrónico"));
-    la_LinkLRE->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     arriba->addWidget(Label1);
     arriba->addWidget(cb_Mes);
     arriba->addWidget(cb_Ano);

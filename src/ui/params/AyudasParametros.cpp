@@ -23,14 +23,6 @@ void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
     CbFillRangoAnos(cb, r.desde, r.hasta, r.ano);
 }
 
-QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(texto.toHtmlEscaped()), parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
-}
-
 std::optional<double> NumeroCelda(const std::string& texto) {
     if (TrimBlanks(texto).empty()) return std::nullopt;
     return ValDbl(texto);

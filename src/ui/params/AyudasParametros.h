@@ -30,9 +30,6 @@ public:
 // working year, or the current year.
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra);
 
-// A label that looks and acts like a link; clicking runs its handler.
-QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto);
-
 // The number of a cell typed or shown with the regional separators; empty
 // for an empty (or blank) cell.
 std::optional<double> NumeroCelda(const std::string& texto);

@@ -54,14 +54,6 @@ QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre) {
     return l;
 }
 
-QLabel* Enlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">") + texto.toHtmlEscaped() + QStringLiteral("</a>"), parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
-    return l;
-}
-
 std::string Texto(const QLineEdit* e) { return TrimBlanks(Utf8(e->text())); }
 
 std::string NumeroTexto(double v) {

@@ -1,5 +1,5 @@
 // Small pieces the windows of company parameters and reference lists share:
-// named controls made in one line and a link label.
+// named controls made in one line.
 #pragma once
 
 #include <QString>
@@ -23,8 +23,6 @@ QComboBox* Lista(QWidget* parent, const char* nombre, bool editable = false);
 QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption);
 QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
 QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre = nullptr);
-// A label that reads like a link and runs alClic when clicked.
-QLabel* Enlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic);
 
 // The trimmed text of a box.
 std::string Texto(const QLineEdit* e);
