@@ -1,6 +1,7 @@
 // Small pieces many windows build with (see ControlesVentana.h).
 #include "ui/ControlesVentana.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace qsr {
@@ -13,5 +14,8 @@ QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, s
     if (alClic) QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
     return l;
 }
+
+RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace qsr

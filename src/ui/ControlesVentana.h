@@ -1,4 +1,5 @@
-// Small pieces many windows build with: a link label and its click.
+// Small pieces many windows build with: a link label and its click, and the
+// wait cursor while a handler works.
 #pragma once
 
 #include <QString>
@@ -12,5 +13,14 @@ namespace qsr {
 // A label that looks and acts like a link (mouse and keyboard, the pointing
 // hand), with its object name; alClic, when given, runs on every click.
 QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic = {});
+
+// The wait cursor while the object lives.
+class RelojEspera {
+public:
+    RelojEspera();
+    ~RelojEspera();
+    RelojEspera(const RelojEspera&) = delete;
+    RelojEspera& operator=(const RelojEspera&) = delete;
+};
 
 }  // namespace qsr

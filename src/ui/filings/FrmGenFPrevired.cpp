@@ -1,7 +1,6 @@
 // The contribution-file window (see FrmGenFPrevired.h).
 #include "ui/filings/FrmGenFPrevired.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +28,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -101,14 +101,6 @@ QLabel* Logo(QWidget* parent, const char* nombre, const char* texto, const char*
                          .arg(QString::fromLatin1(color)));
     return l;
 }
-
-// The hourglass while a handler works.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 // The generators' observations, one grid row each.
 class ObservacionesGrid : public ObservacionesSink {
@@ -357,7 +349,7 @@ void FrmGenFPrevired::Ocupado(bool on) {
 
 void FrmGenFPrevired::bt_Ok_Click() {
     if (generando_) return;
-    Reloj reloj;
+    RelojEspera reloj;
     const int32_t ano = CbGetData(cb_Ano, -1);
     const int32_t mes = CbGetData(cb_Mes, -1);
     const int32_t idCCosto = CbGetData(Cb_CCosto, -1);
@@ -407,7 +399,7 @@ void FrmGenFPrevired::op_Tipo_Click(int32_t index) {
 }
 
 void FrmGenFPrevired::Bt_Folder_Click() {
-    Reloj reloj;
+    RelojEspera reloj;
     OpenFolder(CarpetaPrevired(Opciones()), false);
 }
 
@@ -424,7 +416,7 @@ void FrmGenFPrevired::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
     ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    Reloj reloj;
+    RelojEspera reloj;
     try {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});

@@ -1,7 +1,6 @@
 // The electronic payroll book window (see FrmLreDT.h).
 #include "ui/filings/FrmLreDT.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,14 +48,6 @@ QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
     b->setAutoDefault(false);
     return b;
 }
-
-// The hourglass while a handler works.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 }  // namespace
 
@@ -202,7 +193,7 @@ void FrmLreDT::bt_Search_Click() {
     }
     ResultadoLre r;
     {
-        Reloj reloj;
+        RelojEspera reloj;
         Ocupado(true);
         tx_nReg->clear();
         DoEvents();
@@ -229,7 +220,7 @@ void FrmLreDT::bt_Search_Click() {
 }
 
 void FrmLreDT::bt_Export_Click() {
-    Reloj reloj;
+    RelojEspera reloj;
     bt_Export->setEnabled(false);
     DoEvents();
     try {

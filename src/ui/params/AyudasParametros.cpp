@@ -1,9 +1,7 @@
 // Shared helpers of the legal-table windows (see AyudasParametros.h).
 #include "ui/params/AyudasParametros.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 
 #include "common/Numbers.h"
 #include "common/Texto.h"
@@ -13,9 +11,6 @@
 #include "ui/ListHelpers.h"
 
 namespace qsr {
-
-RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
 
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
     const RangoAnos r = AnosEditorMes(ctx, extra);

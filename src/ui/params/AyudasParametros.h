@@ -1,30 +1,16 @@
-// Small helpers the legal-table windows share: the wait cursor of a long
-// command, the year list of the monthly editors, the link labels to the
-// maker's documentation pages, and the reading of a grid cell's number.
+// Small helpers the legal-table windows share: the year list of the monthly
+// editors and the reading of a grid cell's number.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 class QComboBox;
-class QLabel;
-class QWidget;
 
 namespace qsr {
 
-class GridModel;
 struct PayrollContext;
-
-// The wait cursor while the object lives.
-class RelojEspera {
-public:
-    RelojEspera();
-    ~RelojEspera();
-    RelojEspera(const RelojEspera&) = delete;
-    RelojEspera& operator=(const RelojEspera&) = delete;
-};
 
 // Fills the year list of a monthly editor (AnosEditorMes) and selects the
 // working year, or the current year.

@@ -1,7 +1,6 @@
 // The mail account dialog (see FrmEmailAccount.h).
 #include "ui/services/FrmEmailAccount.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +24,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "services/CdoMail.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 
 namespace qsr {
@@ -81,13 +81,6 @@ QPixmap Sobre() {
     p.drawLine(54, 2, 28, 22);
     return pm;
 }
-
-// The hourglass while the test mail runs.
-class RelojEspera {
-public:
-    RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
