@@ -70,19 +70,6 @@ constexpr const char* kNotaDT =
 constexpr int32_t kAnchoTrabajador = 3000;
 constexpr int32_t kAnchoObservacion = 8400;
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(QString::fromLatin1(nombre));
-    return o;
-}
-
 QPlainTextEdit* Nota(QWidget* parent, const char* nombre, const char* texto) {
     auto* t = new QPlainTextEdit(QString::fromUtf8(texto), parent);
     t->setObjectName(QString::fromLatin1(nombre));

@@ -42,13 +42,6 @@ constexpr int32_t kColSueldo = 40;
 constexpr int32_t kColSueldoEmpresarial = 64;
 constexpr int32_t kCodigoBeep = 2161;
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {

@@ -19,6 +19,7 @@
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"

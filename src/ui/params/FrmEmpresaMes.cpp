@@ -24,6 +24,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/TablasLegales.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListFill.h"

@@ -5,21 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "ui/CtlProps.h"
 
 namespace qsr::uiparam {
-
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* Caja(QWidget* parent, const char* nombre, int32_t largo) {
     auto* e = new QLineEdit(parent);
@@ -40,12 +31,6 @@ QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption) {
     auto* c = new QCheckBox(QString::fromUtf8(caption), parent);
     c->setObjectName(QString::fromLatin1(nombre));
     return c;
-}
-
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(QString::fromLatin1(nombre));
-    return o;
 }
 
 QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre) {

@@ -1,27 +1,21 @@
 // Small pieces the windows of company parameters and reference lists share:
-// named controls made in one line.
+// named controls made in one line and the reading and writing of boxes.
 #pragma once
 
-#include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace qsr::uiparam {
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption);
 QLineEdit* Caja(QWidget* parent, const char* nombre, int32_t largo = 0);
 QComboBox* Lista(QWidget* parent, const char* nombre, bool editable = false);
 QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption);
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
 QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre = nullptr);
 
 // The trimmed text of a box.

@@ -58,13 +58,6 @@ QCheckBox* Marca(QWidget* parent, const char* nombre, const char* texto) {
     return c;
 }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* texto) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* Etiqueta(QWidget* parent, const char* texto) { return new QLabel(QString::fromUtf8(texto), parent); }
 
 std::string Texto(const QLineEdit* e) { return Utf8(e->text()); }
