@@ -10,7 +10,6 @@
 // QSR_BENCH_DIR keeps the data folder there (QsRemu.db, company 1) so that
 // its payslips can be checked from outside, e.g. with liqjson.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "payroll/CalcMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -33,47 +32,22 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMesAnterior = 202403;
 constexpr int32_t kMes = 202404;
 
-int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
-
-// Message boxes answered with their default button, unseen.
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
+// QSR_BENCH_DIR names a folder that keeps the database afterwards.
+fs::path DirFijo() {
+    const char* d = std::getenv("QSR_BENCH_DIR");
+    return d ? fs::path(d) : fs::path();
 }
 
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "CalcBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
-    bool conservar = false;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     std::vector<int32_t> empleados;
 
-    explicit Empresa(int n) {
-        SetMsgSink(&Sink());
-        if (const char* d = std::getenv("QSR_BENCH_DIR")) {
-            dir = d;
-            conservar = true;
-        } else {
-            dir = fs::temp_directory_path() / ("qsr-calcbench-" + std::to_string(::getpid()));
-        }
-        fs::create_directories(dir);
-        // The log goes with the data, not into the folder the run started in.
-        SetWorkDir(dir.string());
-        fs::remove(dir / "QsRemu.db");
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int n) : BaseBench("CalcBench", "qsr-calcbench", "", DirFijo()) {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kMes;
         ctx.FechaDb = Dia(2024, 4, 30);
@@ -84,14 +58,6 @@ struct Empresa {
         CalcMesLiq(ctx, kMesAnterior, ids, "CalcBench");
         ctx.empresa.AnoMes = kMes;
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        if (!conservar) fs::remove_all(dir, ec);
-    }
-
     void Llena(int n) {
         std::mt19937 rnd(20240401);
         auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
@@ -101,10 +67,8 @@ struct Empresa {
         Exec("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc, AnoMes) VALUES (1, '76123456-0', 'Comercial Prueba "
              "Ltda.', ?)",
              {DbValue(kMes)});
-        std::vector<int32_t> afps, isapres;
-        for (Consulta q("SELECT idAFP FROM AFP"); !q.Eof(); q.MoveNext()) afps.push_back(q.Lng("idAFP"));
-        for (Consulta q("SELECT idIsapre FROM Isapres WHERE idIsapre > 1"); !q.Eof(); q.MoveNext())
-            isapres.push_back(q.Lng("idIsapre"));
+        const std::vector<int32_t> afps = Ids("SELECT idAFP FROM AFP", "idAFP");
+        const std::vector<int32_t> isapres = Ids("SELECT idIsapre FROM Isapres WHERE idIsapre > 1", "idIsapre");
         const int32_t mutual = CLngVb(LeeNumero("SELECT Min(idMutual) as N FROM Mutual", "N"));
         const int32_t caja = CLngVb(LeeNumero("SELECT Min(idCaja) as N FROM Cajas", "N"));
 
@@ -114,10 +78,7 @@ struct Empresa {
             Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, RangoSIS) VALUES "
                  "(1, ?, ?, 0.0093, ?, 0.006, 2)",
                  {DbValue(mes), DbValue(mutual), DbValue(caja)});
-            for (size_t i = 0; i < afps.size(); ++i)
-                Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (?, ?, ?, ?, 0.0149)",
-                     {DbValue(afps[i]), DbValue(mes), DbValue(0.0046 + 0.0013 * static_cast<double>(i)),
-                      DbValue(0.0046 + 0.0013 * static_cast<double>(i))});
+            ComisionesAfp(mes, afps);
             UpdImpuestos(mes, 65182);
         }
 
@@ -177,13 +138,8 @@ struct Empresa {
     }
 };
 
-int NumEmpleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::max(1, std::atoi(n)) : 2000;
-}
-
 void BM_CalcMesConGrabacion(benchmark::State& state) {
-    static Empresa empresa(NumEmpleados());
+    static Empresa empresa(NumEmpleados(2000));
     const auto n = static_cast<int64_t>(empresa.empleados.size());
     int64_t fallidas = 0;
     for (auto _ : state) {
