@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include "app/AppState.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -236,6 +237,11 @@ void FillCbAno(QWidget* combo, int32_t ano, int32_t nAnosExtra) {
 
 void CbFillMeses(QWidget* control, int32_t month) {
     for (int32_t m = 1; m <= 12; ++m) CbNewItem(control, QelEnv.MesNombre[static_cast<size_t>(m)], m, m == month);
+}
+
+void CbFillMesTrabajo(QWidget* control) {
+    const int32_t trabajo = EmpresaActual.AnoMes;
+    CbFillMeses(control, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
 }
 
 void FillComboAnos(QWidget* control, int32_t& selYear, int32_t nYears) {

@@ -92,6 +92,9 @@ void CbFillRangoAnos(QWidget* combo, int32_t desde, int32_t hasta, int32_t ano);
 void FillCbAno(QWidget* combo, int32_t ano, int32_t nAnosExtra);
 // The twelve month names with data 1..12, month selected.
 void CbFillMeses(QWidget* control, int32_t month);
+// The twelve month names with the working month's month selected (the
+// current month when no company is open).
+void CbFillMesTrabajo(QWidget* control);
 // Years from next year (or selYear when later) down to next year - nYears,
 // selYear selected.  The list is not cleared first.
 void FillComboAnos(QWidget* control, int32_t& selYear, int32_t nYears);

@@ -243,8 +243,7 @@ void FrmGenFPrevired::Form_Load() {
     Tx_InfoDT->setVisible(!previred);
     setWindowTitle(QString::fromUtf8(previred ? kCaptionPrevired : kCaptionDT));
 
-    const int32_t anoMes = EmpresaActual.AnoMes;
-    CbFillMeses(cb_Mes, anoMes > 0 ? anoMes % 100 : MonthVb(Today()));
+    CbFillMesTrabajo(cb_Mes);
     FillCbAno(cb_Ano, -1, 0);
     const ItemsLista centros = ItemsCCosto(Payroll(), true);
     for (size_t i = 0; i < centros.items.size(); ++i)

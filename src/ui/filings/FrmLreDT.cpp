@@ -135,7 +135,7 @@ void FrmLreDT::Form_Load() {
     // The company's working month; without one, today's.
     const int32_t anoMes = EmpresaActual.AnoMes;
     const double hoy = Today();
-    CbFillMeses(cb_Mes, anoMes > 0 ? anoMes % 100 : MonthVb(hoy));
+    CbFillMesTrabajo(cb_Mes);
     // From ten years before the working year to three after it; without a
     // working month from ten years back to next year.
     int32_t ano = anoMes > 0 ? anoMes / 100 : YearVb(hoy);

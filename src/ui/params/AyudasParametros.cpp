@@ -62,8 +62,7 @@ void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
 }
 
 void LlenaMesYAno(QComboBox* cb_Mes, QComboBox* cb_Ano) {
-    const int32_t trabajo = EmpresaActual.AnoMes;
-    CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+    CbFillMesTrabajo(cb_Mes);
     LlenaCbAno(cb_Ano, Payroll(), 1);
 }
 

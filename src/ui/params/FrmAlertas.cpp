@@ -108,8 +108,7 @@ void FrmAlertas::Form_Load() {
     empleados->clear();
     CbAddItem(empleados, "(todos)", 0, false);
     for (const EmpleadoAlerta& e : EmpleadosAlertas(Payroll())) CbAddItem(empleados, e.nombre, e.idEmpl, false);
-    const int32_t trabajo = EmpresaActual.AnoMes;
-    CbFillMeses(cb_Mes, trabajo != 0 ? trabajo % 100 : MonthVb(Today()));
+    CbFillMesTrabajo(cb_Mes);
     FillCbAno(cb_Ano, -1, 1);
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);

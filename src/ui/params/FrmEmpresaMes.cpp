@@ -227,9 +227,7 @@ void FrmEmpresaMes::Construye() {
 void FrmEmpresaMes::Form_Load() {
     abriendo_ = true;
     PayrollContext& ctx = Payroll();
-    const int32_t trabajo = EmpresaActual.AnoMes;
-    const int32_t mes = trabajo != 0 ? trabajo % 100 : MonthVb(Today());
-    CbFillMeses(cb_Mes, mes);
+    CbFillMesTrabajo(cb_Mes);
     FillCbAno(cb_Ano, -1, 1);
     FillList(Cb_Mutual, DbSession.Db, "SELECT Mutual, idMutual FROM Mutual ORDER BY Mutual, idMutual", -2);
     CbAddItem(Cb_Cajas, "(ninguna)", 0, true);

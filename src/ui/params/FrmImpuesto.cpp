@@ -76,7 +76,7 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     cargando_ = true;
     try {
         const int32_t trabajo = EmpresaActual.AnoMes;
-        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        CbFillMesTrabajo(cb_Mes);
         int32_t ano = trabajo > 0 ? trabajo / 100 : YearVb(Today());
         FillComboAnos(cb_Ano, ano, 5);
         SetUpGrid();

@@ -110,8 +110,7 @@ void FrmReporte::Selector(QCheckBox* check) {
 }
 
 void FrmReporte::LlenaMeses() {
-    const int32_t mes = EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes % 100 : MonthVb(Today());
-    CbFillMeses(cb_Mes, mes);
+    CbFillMesTrabajo(cb_Mes);
 }
 
 void FrmReporte::Abre(bool buscar) {
