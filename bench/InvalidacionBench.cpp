@@ -7,16 +7,15 @@
 // that is rolled back so every iteration finds the same month;
 // items_per_second is results removed per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "EmpresaBench.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "params/Invalidacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -24,29 +23,16 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202405;
 constexpr int32_t kEmpresas = 30;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-struct Base {
-    fs::path dir;
+struct Base : BaseBench {
     PayrollContext ctx;
     int32_t afp = 0;
 
-    explicit Base(int n) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-invalidacionbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Base(int n) : BaseBench("InvalidacionBench", "qsr-invalidacionbench") {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kMes;
         afp = static_cast<int32_t>(LeeNumero("SELECT Min(idAFP) as N FROM AFP", "N"));
@@ -61,22 +47,10 @@ struct Base {
         }
         t.Commit();
     }
-    ~Base() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::atoi(e) : 3000;
-}
-
 void Borra(benchmark::State& state, FiltroResultados filtro) {
-    Base b(Empleados());
+    Base b(NumEmpleados(3000));
     const ResultadosMes r{kMes, filtro, {b.afp}};
     int64_t borrados = 0;
     for (auto _ : state) {

@@ -7,55 +7,28 @@
 // hundred.  The figure to read is the time of one build (real time) and
 // employees per second (items_per_second).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "EmpresaBench.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "payroll/PayrollContext.h"
 #include "reports/LibroRemu.h"
 
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "LibroBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-int Empleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::atoi(n) : 5000;
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
 
-    Empresa(int n, int32_t desde, int32_t hasta) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-librobench-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(n) + "-" + std::to_string(hasta));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        fs::remove(path);
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    Empresa(int n, int32_t desde, int32_t hasta)
+        : BaseBench("LibroBench", "qsr-librobench", "-" + std::to_string(n) + "-" + std::to_string(hasta)) {
         ctx.empresa.idEmpresa = 1;
         ctx.usuario.RolPrivado = true;
         DbTransaction t(DbSession.Db);
@@ -101,13 +74,6 @@ struct Empresa {
         }
         t.Commit();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 };
 
 void Construye(benchmark::State& state, int n, int32_t desde, int32_t hasta, const SeleccionLibro& sel) {
@@ -131,7 +97,7 @@ void BM_LibroMensual(benchmark::State& state) {
     s.ano = 2024;
     s.mes = 3;
     s.ordCC = true;
-    Construye(state, Empleados(), 202403, 202403, s);
+    Construye(state, NumEmpleados(5000), 202403, 202403, s);
 }
 BENCHMARK(BM_LibroMensual)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -141,7 +107,7 @@ void BM_LibroAnualAgrupado(benchmark::State& state) {
     s.ano = 2024;
     s.agrupar = true;
     s.reliq = true;
-    Construye(state, Empleados() / 5, 202401, 202412, s);
+    Construye(state, NumEmpleados(5000) / 5, 202401, 202412, s);
 }
 BENCHMARK(BM_LibroAnualAgrupado)->Unit(benchmark::kMillisecond)->UseRealTime();
 

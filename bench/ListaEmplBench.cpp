@@ -5,7 +5,6 @@
 // of the last salary month, and with a name search; the figure to read is
 // the time of one fill (ms) and employees listed per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,11 +13,11 @@
 #include <random>
 #include <string>
 
+#include "EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "employees/ListaEmpl.h"
 #include "payroll/PayrollContext.h"
 #include "ui/core/GridModel.h"
@@ -26,33 +25,13 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "ListaEmplBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     int n;
 
-    explicit Empresa(int empleados) : n(empleados) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-listabench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int empleados) : BaseBench("ListaEmplBench", "qsr-listabench"), n(empleados) {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = 202412;
         ctx.usuario.RolPrivado = false;
@@ -75,22 +54,10 @@ struct Empresa {
         }
         t.Commit();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::max(1, std::atoi(e)) : 5000;
-}
-
 Empresa& LaEmpresa() {
-    static Empresa e(Empleados());
+    static Empresa e(NumEmpleados(5000));
     return e;
 }
 

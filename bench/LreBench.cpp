@@ -8,7 +8,6 @@
 // are the seconds per book (real_time) and employees per second
 // (items_per_second).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "filings/lre/CalcLreRows.h"
 #include "filings/lre/LreArchivo.h"
 #include "filings/lre/LreColumnas.h"
@@ -35,38 +34,15 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202404;
 
-int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
-
-// Message boxes answered with their default button, unseen.
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "LreBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     std::vector<int32_t> empleados;
 
-    explicit Empresa(int n) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-lrebench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int n) : BaseBench("LreBench", "qsr-lrebench") {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.Rut = 76123456;
         ctx.empresa.AnoMes = kMes;
@@ -78,14 +54,6 @@ struct Empresa {
         const ResultadoCalcMes r = CalcMesLiq(ctx, kMes, empleados, "LreBench");
         if (r.grabadas != n) std::fprintf(stderr, "LreBench: %d payslips stored of %d\n", r.grabadas, n);
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     void Llena(int n) {
         std::mt19937 rnd(20240401);
         auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
@@ -95,10 +63,8 @@ struct Empresa {
         Exec("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc, AnoMes) VALUES (1, '76123456-0', 'Comercial Prueba "
              "Ltda.', ?)",
              {DbValue(kMes)});
-        std::vector<int32_t> afps, isapres;
-        for (Consulta q("SELECT idAFP FROM AFP"); !q.Eof(); q.MoveNext()) afps.push_back(q.Lng("idAFP"));
-        for (Consulta q("SELECT idIsapre FROM Isapres WHERE idIsapre > 1"); !q.Eof(); q.MoveNext())
-            isapres.push_back(q.Lng("idIsapre"));
+        const std::vector<int32_t> afps = Ids("SELECT idAFP FROM AFP", "idAFP");
+        const std::vector<int32_t> isapres = Ids("SELECT idIsapre FROM Isapres WHERE idIsapre > 1", "idIsapre");
         const int32_t mutual = CLngVb(LeeNumero("SELECT Min(idMutual) as N FROM Mutual", "N"));
         const int32_t caja = CLngVb(LeeNumero("SELECT Min(idCaja) as N FROM Cajas", "N"));
         Exec("UPDATE AFP SET CodDT=idAFP + 10");
@@ -112,10 +78,7 @@ struct Empresa {
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, RangoSIS) VALUES "
              "(1, ?, ?, 0.0093, ?, 0.006, 2)",
              {DbValue(kMes), DbValue(mutual), DbValue(caja)});
-        for (size_t i = 0; i < afps.size(); ++i)
-            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (?, ?, ?, ?, 0.0149)",
-                 {DbValue(afps[i]), DbValue(kMes), DbValue(0.0046 + 0.0013 * static_cast<double>(i)),
-                  DbValue(0.0046 + 0.0013 * static_cast<double>(i))});
+        ComisionesAfp(kMes, afps);
         UpdImpuestos(kMes, 65182);
 
         const int codigosBono[] = {0, 2111, 2113, 2302, 2306, 2417};
@@ -172,13 +135,8 @@ struct Empresa {
     }
 };
 
-int NumEmpleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::max(1, std::atoi(n)) : 5000;
-}
-
 void BM_LibroLre(benchmark::State& state) {
-    static Empresa empresa(NumEmpleados());
+    static Empresa empresa(NumEmpleados(5000));
     LreColumnas cols;
     FillLreCols(cols);
     GridModel grid;

@@ -6,7 +6,6 @@
 // payslip, filling, ordering and writing the lines); items_per_second is
 // workers per second, and the target is 3.000 workers in under 5 s.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "filings/GenPrevired.h"
 #include "payroll/CalcMes.h"
 #include "payroll/PayrollContext.h"
@@ -29,40 +28,17 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202403;
 
-int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
-
-// Boxes answered with their default button, unseen.
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "PreviredBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
 int32_t Id(const std::string& sql) { return CLngVb(LeeNumero(sql, "N")); }
 
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     std::vector<int32_t> empleados;
 
-    explicit Empresa(int n) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-previredbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int n) : BaseBench("PreviredBench", "qsr-previredbench") {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.Rut = 76123456;
         ctx.empresa.RazonSoc = "Comercial Prueba Ltda.";
@@ -77,25 +53,15 @@ struct Empresa {
         }
         Sink().Clear();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     void Llena(int n) {
         std::mt19937 rnd(20240301);
         auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
         auto prob = [&](int pct) { return entre(1, 100) <= pct; };
 
         DbTransaction t(DbSession.Db);
-        std::vector<int32_t> afps, isapres, apvs;
-        for (Consulta q("SELECT idAFP FROM AFP"); !q.Eof(); q.MoveNext()) afps.push_back(q.Lng("idAFP"));
-        for (Consulta q("SELECT idIsapre FROM Isapres WHERE idIsapre > 1"); !q.Eof(); q.MoveNext())
-            isapres.push_back(q.Lng("idIsapre"));
-        for (Consulta q("SELECT idAPV FROM NombresAPV"); !q.Eof(); q.MoveNext()) apvs.push_back(q.Lng("idAPV"));
+        const std::vector<int32_t> afps = Ids("SELECT idAFP FROM AFP", "idAFP");
+        const std::vector<int32_t> isapres = Ids("SELECT idIsapre FROM Isapres WHERE idIsapre > 1", "idIsapre");
+        const std::vector<int32_t> apvs = Ids("SELECT idAPV FROM NombresAPV", "idAPV");
         const int32_t mutual = Id("SELECT Min(idMutual) as N FROM Mutual");
         const int32_t caja = Id("SELECT idCaja as N FROM Cajas WHERE CodPrevired='01'");
         const int32_t otraCaja = Id("SELECT idCaja as N FROM Cajas WHERE CodPrevired='02'");
@@ -104,10 +70,7 @@ struct Empresa {
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, AsigFamPorTramo, "
              "RangoSIS) VALUES (1, ?, ?, 0.0093, ?, 0.006, 1, 2)",
              {DbValue(kMes), DbValue(mutual), DbValue(caja)});
-        for (size_t i = 0; i < afps.size(); ++i)
-            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (?, ?, ?, ?, 0.0149)",
-                 {DbValue(afps[i]), DbValue(kMes), DbValue(0.0046 + 0.0013 * static_cast<double>(i)),
-                  DbValue(0.0046 + 0.0013 * static_cast<double>(i))});
+        ComisionesAfp(kMes, afps);
         const int32_t montos[] = {0, 20328, 12475, 3942, 0};
         for (int tramo = 1; tramo <= 4; ++tramo)
             Exec("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta) VALUES (?, ?, ?, 0, "
@@ -174,13 +137,8 @@ struct Empresa {
     }
 };
 
-int NumEmpleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::max(1, std::atoi(n)) : 3000;
-}
-
 void BM_ArchivoPrevired(benchmark::State& state) {
-    static Empresa empresa(NumEmpleados());
+    static Empresa empresa(NumEmpleados(3000));
     OpcionesPrevired op;
     op.anoMes = kMes;
     op.carpetaBase = empresa.dir.string();

@@ -6,17 +6,16 @@
 // iteration starts alike), and the differences report over N calculated
 // rows with its summary by institution.  items_per_second is rows per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "EmpresaBench.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "reliq/DifReliq.h"
@@ -26,28 +25,15 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kPago = 202405;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-struct Base {
-    fs::path dir;
+struct Base : BaseBench {
     PayrollContext ctx;
     std::vector<EmpleadoReliq> empleados;
 
-    explicit Base(int n) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-reliqbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Base(int n) : BaseBench("ReliqBench", "qsr-reliqbench") {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kPago;
         ctx.usuario.RolPrivado = true;
@@ -69,22 +55,10 @@ struct Base {
         }
         t.Commit();
     }
-    ~Base() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::atoi(e) : 300;
-}
-
 void GrabaConvenio(benchmark::State& state) {
-    Base b(Empleados());
+    Base b(NumEmpleados(300));
     const ModMasiva m{150000, "Convenio colectivo", 202401, 202403};
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,7 +77,7 @@ void GrabaConvenio(benchmark::State& state) {
 BENCHMARK(GrabaConvenio)->Unit(benchmark::kMillisecond);
 
 void InformeDiferencias(benchmark::State& state) {
-    Base b(Empleados());
+    Base b(NumEmpleados(300));
     {
         DbTransaction t(DbSession.Db);
         for (const EmpleadoReliq& e : b.empleados)

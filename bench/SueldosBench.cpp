@@ -5,7 +5,6 @@
 // invalidation of each stored result, the month check).  The figures to read
 // are the time of one load and of one save (ms) and rows per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "EmpresaBench.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "monthly/SueldosCarga.h"
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosGraba.h"
@@ -27,35 +26,15 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202412;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "SueldosBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     int n;
 
-    explicit Empresa(int empleados) : n(empleados) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-sueldosbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int empleados) : BaseBench("SueldosBench", "qsr-sueldosbench"), n(empleados) {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kMes;
         ctx.usuario.Privilegios = kPrivSuperusuario;
@@ -79,14 +58,6 @@ struct Empresa {
         }
         t.Commit();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     // A stored result for every employee, as the month's calculation leaves.
     void Resultados() {
         DbTransaction t(DbSession.Db);
@@ -96,13 +67,8 @@ struct Empresa {
     }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::max(1, std::atoi(e)) : 5000;
-}
-
 Empresa& LaEmpresa() {
-    static Empresa e(Empleados());
+    static Empresa e(NumEmpleados(5000));
     return e;
 }
 

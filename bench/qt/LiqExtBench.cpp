@@ -6,7 +6,6 @@
 // selección" does.  The figure to read is payslips per second
 // (items_per_second, wall clock) and the time per payslip (por_liq).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <cstdlib>
@@ -15,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "../EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -29,36 +28,15 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202404;
 
-// Message boxes answered from a script, unseen.
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "LiqExtBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     std::string ids;
     int n = 0;
 
-    explicit Empresa(int empleados) : n(empleados) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-liqextbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int empleados) : BaseBench("LiqExtBench", "qsr-liqextbench"), n(empleados) {
         PayrollContext& ctx = Payroll();
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.Rut = 76123456;
@@ -72,14 +50,6 @@ struct Empresa {
         ctx.usuario.RolPrivado = true;
         Llena();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     void Llena() {
         std::mt19937 rnd(20240401);
         auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rnd); };
@@ -88,19 +58,14 @@ struct Empresa {
         Exec("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc, AnoMes) VALUES (1, '76123456-0', 'Comercial Prueba "
              "Ltda.', ?)",
              {DbValue(kMes)});
-        std::vector<int32_t> afps, isapres;
-        for (Consulta q("SELECT idAFP FROM AFP"); !q.Eof(); q.MoveNext()) afps.push_back(q.Lng("idAFP"));
-        for (Consulta q("SELECT idIsapre FROM Isapres WHERE idIsapre > 1"); !q.Eof(); q.MoveNext())
-            isapres.push_back(q.Lng("idIsapre"));
+        const std::vector<int32_t> afps = Ids("SELECT idAFP FROM AFP", "idAFP");
+        const std::vector<int32_t> isapres = Ids("SELECT idIsapre FROM Isapres WHERE idIsapre > 1", "idIsapre");
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (?, 37242.14, 65182, 460000, 343149)",
              {DbValue(kMes)});
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, RangoSIS) VALUES "
              "(1, ?, 1, 0.0093, 0, 0, 2)",
              {DbValue(kMes)});
-        for (size_t i = 0; i < afps.size(); ++i)
-            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (?, ?, ?, ?, 0.0149)",
-                 {DbValue(afps[i]), DbValue(kMes), DbValue(0.0046 + 0.0013 * static_cast<double>(i)),
-                  DbValue(0.0046 + 0.0013 * static_cast<double>(i))});
+        ComisionesAfp(kMes, afps);
         UpdImpuestos(kMes, 65182);
         for (int32_t id = 1; id <= n; ++id) {
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, Nombres, ApPaterno, ApMaterno, Cargo, "
@@ -138,13 +103,8 @@ struct Empresa {
     }
 };
 
-int NumEmpleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::max(1, std::atoi(n)) : 500;
-}
-
 void BM_LiquidacionesPdf(benchmark::State& state) {
-    static Empresa empresa(NumEmpleados());
+    static Empresa empresa(NumEmpleados(500));
     int64_t pdfs = 0;
     for (auto _ : state) {
         Sink().Clear();

@@ -7,11 +7,11 @@
 
 namespace qsr {
 
-std::vector<int32_t> AnosEditorMes(const PayrollContext& ctx, int32_t extra, int32_t& sel) {
+RangoAnos AnosEditorMes(const PayrollContext& ctx, int32_t extra) {
     const int32_t hoy = YearVb(Today());
     int32_t desde = hoy - 10 - extra;
     int32_t hasta = hoy + 1;
-    sel = hoy;
+    int32_t sel = hoy;
     if (ctx.empresa.AnoMes > 0) {
         sel = ctx.empresa.AnoMes / 100;
         const int32_t primero = ctx.empresa.MinAnoMes > 0 ? ctx.empresa.MinAnoMes / 100 : sel;
@@ -22,9 +22,7 @@ std::vector<int32_t> AnosEditorMes(const PayrollContext& ctx, int32_t extra, int
     // The selected year is always offered.
     if (sel < desde) desde = sel;
     if (sel > hasta) hasta = sel;
-    std::vector<int32_t> anos;
-    for (int32_t a = hasta; a >= desde; --a) anos.push_back(a);
-    return anos;
+    return {desde, hasta, sel};
 }
 
 }  // namespace qsr

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "payroll/AyudasVentanas.h"
+
 namespace qsr {
 
 struct PayrollContext;
 
-// The years of a monthly editor's year list, latest first, and in sel the
-// one to select: the working month's year, or the current year when no
-// company has a working month.  With a working month the list runs from the
-// year of the company's first month − 10 − extra to the year of its last
-// month + 3; without one from the current year − 10 − extra to the current
-// year + 1.
-std::vector<int32_t> AnosEditorMes(const PayrollContext& ctx, int32_t extra, int32_t& sel);
+// The years of a monthly editor's year list and the one to select (ano):
+// the working month's year, or the current year when no company has a
+// working month.  With a working month the list runs from the year of the
+// company's first month − 10 − extra to the year of its last month + 3;
+// without one from the current year − 10 − extra to the current year + 1;
+// the selected year always lies within.
+RangoAnos AnosEditorMes(const PayrollContext& ctx, int32_t extra);
 
 // The first row a check of every row refused: its index among the rows the
 // caller gave, the column to select and the message already shown; fila -1

@@ -13,6 +13,7 @@
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
+#include "reliq/ReliqInterno.h"
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 
@@ -20,15 +21,9 @@ namespace qsr {
 
 namespace {
 
-struct ColDef {
-    const char* arriba;
-    const char* abajo;
-    int32_t ancho;  // -1: the grid's default
-    int16_t alineacion;
-};
 constexpr int16_t kIzq = kAlignLeftCenter;
 constexpr int16_t kDer = kAlignRightCenter;
-constexpr std::array<ColDef, kColsDifReliq> kCols = {{
+constexpr std::array<ColumnaReliq, kColsDifReliq> kCols = {{
     {"", "Empleado", 2500, kIzq},
     {"", "RUT", 1050, kDer},
     {"", "Desde", 900, kDer},
@@ -128,13 +123,7 @@ void SetUpGridsDifReliq(GridModel& detalle, GridModel& totales, GridModel& resum
     if (detalle.Rows() < 3) detalle.SetRows(3);
     detalle.SetFixedRows(2);
     detalle.SetFixedCols(1);
-    for (int32_t c = 0; c < kColsDifReliq; ++c) {
-        const ColDef& d = kCols[size_t(c)];
-        if (d.ancho >= 0) detalle.SetColWidth(c, d.ancho);
-        detalle.SetColAlignment(c, d.alineacion);
-        detalle.SetTextMatrix(0, c, d.arriba);
-        detalle.SetTextMatrix(1, c, d.abajo);
-    }
+    PonColumnasReliq(detalle, kCols.data(), kColsDifReliq);
     GridAlign(detalle, false);
 
     // The totals stand under their columns, aligned as they are.
@@ -182,7 +171,7 @@ ResultadoDifReliq LoadDifReliq(const PayrollContext& ctx, const DbRef& db, int32
         }
     }
 
-    std::string sql =
+    const std::string sql =
         "SELECT re.idReliq, re.idEmpl, re.AnoMesInicio, re.AnoMesTermino, re.Monto, re.Descrip, re.DifImpuesto,"
         " re.DifAFP, re.DifIsapre, re.DifCCAF, re.DifSegCesEmpl, re.DifSegCesEmpr, re.DifSegAcc, re.DifSISEmpr,"
         " re.DifRetenc3P," +
@@ -195,11 +184,8 @@ ResultadoDifReliq LoadDifReliq(const PayrollContext& ctx, const DbRef& db, int32
         " LEFT JOIN AFP as a ON h.idAFP=a.idAFP)"
         " LEFT JOIN AFP as asce ON h.idAFPSegCes=asce.idAFP)"
         " LEFT JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa AND s.idEmpl=ie.idEmpl AND s.AnoMes=ie.AnoMes)"
-        " LEFT JOIN Isapres as i ON ie.idIsapre=i.idIsapre"
-        " WHERE re.AnoMes=? AND re.idEmpresa=?";
-    if (!ctx.usuario.RolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
-    sql += SqlFiltroCCosto(ctx, idCCosto, "s");
-    sql += " ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, re.idEmpl, re.idReliq";
+        " LEFT JOIN Isapres as i ON ie.idIsapre=i.idIsapre" +
+        FiltroReliqMes(ctx, idCCosto, "s", "re.idReliq");
     RecordsetPtr rs = OpenRs(db, sql, DbParams{mes, empresa});
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las reliquidaciones");
     RsCloser cierra(rs);

@@ -17,6 +17,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Reliquidacion.h"
+#include "reliq/ReliqInterno.h"
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 
@@ -24,15 +25,9 @@ namespace qsr {
 
 namespace {
 
-struct ColDef {
-    const char* arriba;
-    const char* abajo;
-    int32_t ancho;  // -1: the grid's default
-    int16_t alineacion;
-};
 constexpr int16_t kIzq = kAlignLeftCenter;
 constexpr int16_t kDer = kAlignRightCenter;
-constexpr std::array<ColDef, kColsReliq> kCols = {{
+constexpr std::array<ColumnaReliq, kColsReliq> kCols = {{
     {"", "", 300, kAlignCenterCenter},
     {"", "Empleado", 2500, kIzq},
     {"", "Rut", 1050, kDer},
@@ -114,19 +109,13 @@ void SetUpReliqGrid(GridModel& grid) {
     if (grid.Rows() < kFilaDatosReliq + 1) grid.SetRows(kFilaDatosReliq + 1);
     grid.SetFixedRows(kFilaDatosReliq);
     grid.SetFixedCols(0);
-    for (int32_t c = 0; c < kColsReliq; ++c) {
-        const ColDef& d = kCols[size_t(c)];
-        if (d.ancho >= 0) grid.SetColWidth(c, d.ancho);
-        grid.SetColAlignment(c, d.alineacion);
-        grid.SetTextMatrix(0, c, d.arriba);
-        grid.SetTextMatrix(1, c, d.abajo);
-    }
+    PonColumnasReliq(grid, kCols.data(), kColsReliq);
     GridAlign(grid, false);
 }
 
 int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMesPago, int32_t idCCosto,
                       GridModel& grid) {
-    std::string sql =
+    const std::string sql =
         "SELECT re.idReliq, re.idEmpl, re.AnoMesInicio, re.AnoMesTermino, re.Descrip, re.ImpTrib, re.Monto,"
         " re.UTMsMes, re.FijoMes, re.DifImpuesto, re.DifAFP, re.DifIsapre, re.DifSegCesEmpl, re.DifRetenc3P,"
         " re.Saldo, re.DifSegCesEmpr, re.DifSegAcc, re.DifSISEmpr, re.DifCCAF, Empleados.Rut, " +
@@ -134,12 +123,8 @@ int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMes
         " FROM (Reliquidacion as re INNER JOIN Empleados ON re.idEmpresa=Empleados.idEmpresa And"
         " re.idEmpl=Empleados.idEmpl)"
         " LEFT JOIN Sueldos ON re.idEmpresa=Sueldos.idEmpresa AND re.idEmpl=Sueldos.idEmpl AND"
-        " re.AnoMes=Sueldos.AnoMes"
-        " WHERE re.AnoMes=? AND re.idEmpresa=?";
-    if (!ctx.usuario.RolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
-    sql += SqlFiltroCCosto(ctx, idCCosto, "Sueldos");
-    sql += " ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, re.idEmpl, re.AnoMesInicio,"
-           " re.idReliq";
+        " re.AnoMes=Sueldos.AnoMes" +
+        FiltroReliqMes(ctx, idCCosto, "Sueldos", "re.AnoMesInicio, re.idReliq");
     RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(anoMesPago), DbValue(ctx.empresa.idEmpresa)});
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las reliquidaciones");
     RsCloser cierra(rs);

@@ -15,6 +15,7 @@
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
 #include "reliq/ListaReliq.h"
+#include "reliq/ReliqInterno.h"
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 
@@ -22,12 +23,7 @@ namespace qsr {
 
 namespace {
 
-struct ColDef {
-    const char* arriba;
-    const char* abajo;
-    int32_t ancho;  // -1: the grid's default
-};
-constexpr std::array<ColDef, kColsDetReliq> kCols = {{
+constexpr std::array<ColumnaReliq, kColsDetReliq> kCols = {{
     {"Año-Mes", "", 900},
     {"Base Imp.", "Original", -1},
     {"Base Imp.", "Nuevo", -1},
@@ -92,13 +88,7 @@ void SetUpDetReliq(GridModel& grid) {
     if (grid.Rows() < 3) grid.SetRows(3);
     grid.SetFixedRows(2);
     grid.SetFixedCols(1);
-    for (int32_t c = 0; c < kColsDetReliq; ++c) {
-        const ColDef& d = kCols[size_t(c)];
-        if (d.ancho >= 0) grid.SetColWidth(c, d.ancho);
-        grid.SetColAlignment(c, kAlignRightCenter);
-        grid.SetTextMatrix(0, c, d.arriba);
-        grid.SetTextMatrix(1, c, d.abajo);
-    }
+    PonColumnasReliq(grid, kCols.data(), kColsDetReliq);
     GridAlign(grid, false);
 }
 

@@ -1,14 +1,18 @@
 // List and combo boxes driven the same way, and the Cb helpers on them.
 #include "ui/ListHelpers.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QListWidget>
 
+#include "app/AppState.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
+#include "payroll/AyudasVentanas.h"
 #include "ui/CtlProps.h"
 
 namespace qsr {
@@ -221,8 +225,23 @@ void CbFillAnos(QWidget* combo, int32_t& selYear, int32_t fromSpec, int32_t toSp
     if (selYear == -1 && !selected && l.ListCount() > 0) l.SetListIndex(0);
 }
 
+void CbFillRangoAnos(QWidget* combo, int32_t desde, int32_t hasta, int32_t ano) {
+    for (int32_t y = std::max(hasta, ano); y >= std::min(desde, ano); --y)
+        CbAddItem(combo, std::to_string(y), y, y == ano);
+}
+
+void FillCbAno(QWidget* combo, int32_t ano, int32_t nAnosExtra) {
+    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
+    CbFillRangoAnos(combo, r.desde, r.hasta, r.ano);
+}
+
 void CbFillMeses(QWidget* control, int32_t month) {
     for (int32_t m = 1; m <= 12; ++m) CbNewItem(control, QelEnv.MesNombre[static_cast<size_t>(m)], m, m == month);
+}
+
+void CbFillMesTrabajo(QWidget* control) {
+    const int32_t trabajo = EmpresaActual.AnoMes;
+    CbFillMeses(control, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
 }
 
 void FillComboAnos(QWidget* control, int32_t& selYear, int32_t nYears) {

@@ -80,8 +80,21 @@ void CbFillArray(QWidget* combo, const std::vector<std::string>& texts, bool cle
 // latest first, selYear selected (adjusted as ListaAnos says); with selYear
 // -1 and nothing selected, the latest year.
 void CbFillAnos(QWidget* combo, int32_t& selYear, int32_t fromSpec, int32_t toSpec);
+// Years from hasta down to desde, widened to take in ano, with the year as
+// item data and ano selected.  The list is not cleared first.
+void CbFillRangoAnos(QWidget* combo, int32_t desde, int32_t hasta, int32_t ano);
+// The year selector of the windows over the open company's months: the
+// years RangoCbAno (payroll/AyudasVentanas.h) gives for ano and nAnosExtra
+// (10 years and nAnosExtra more before the company's first month, 3 after
+// its last; without a company the current year - 10 to + 1), latest first;
+// ano -1 selects the working month's year (the current year without a
+// company).  The list is not cleared first.
+void FillCbAno(QWidget* combo, int32_t ano, int32_t nAnosExtra);
 // The twelve month names with data 1..12, month selected.
 void CbFillMeses(QWidget* control, int32_t month);
+// The twelve month names with the working month's month selected (the
+// current month when no company is open).
+void CbFillMesTrabajo(QWidget* control);
 // Years from next year (or selYear when later) down to next year - nYears,
 // selYear selected.  The list is not cleared first.
 void FillComboAnos(QWidget* control, int32_t& selYear, int32_t nYears);

@@ -86,9 +86,9 @@ TEST_F(FrmConfigEmprTest, MuestraLasOpcionesDeUnaEmpresaNueva) {
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_PieLiq")->text()), "Recibí conforme, la cantidad de %liquido% pesos.");
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_SueldoBase")->text()), "Sueldo Base");
     EXPECT_TRUE(Sink().shown.empty());
-    FotoVentana(f, "FrmConfigEmpr");
+    Foto(f, "FrmConfigEmpr");
     Ctl<QTabWidget>(f, "SSTab1")->setCurrentIndex(1);
-    FotoVentana(f, "FrmConfigEmpr-formato");
+    Foto(f, "FrmConfigEmpr-formato");
 }
 
 TEST_F(FrmConfigEmprTest, ReglasEntreOpciones) {

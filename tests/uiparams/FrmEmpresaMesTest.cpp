@@ -181,7 +181,7 @@ TEST_F(FrmEmpresaMesTest, ElMenuAbreCadaVentana) {
 TEST_F(FrmEmpresaMesTest, Captura) {
     Mes(202202, "1, 0, 0.0093, " + std::to_string(caja_) + ", 0.0645, 'Navidad', 2, 1, 0, 0, NULL");
     FrmEmpresaMes f;
-    FotoVentana(f, "FrmEmpresaMes");
+    Foto(f, "FrmEmpresaMes");
 }
 
 }  // namespace

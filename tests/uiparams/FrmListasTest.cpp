@@ -29,19 +29,19 @@ protected:
 TEST_F(FrmListasTest, ListaDeAfp) {
     FrmListaInst f(nullptr, *BuscaLista("FrmListaAfp"));
     EXPECT_EQ(Utf8(f.windowTitle()), "Lista de A.F.P.");
-    FotoVentana(f, "FrmListaAfp");
+    Foto(f, "FrmListaAfp");
     const int32_t nueva = FilaLibre(f);
     ASSERT_GT(nueva, 1);
-    EXPECT_FALSE(EditaCeldaVentana(f, nueva + 1, 0, "Muy Abajo"));  // rows fill from the top
-    ASSERT_TRUE(EditaCeldaVentana(f, nueva, 0, "Futuro"));
-    ASSERT_TRUE(EditaCeldaVentana(f, nueva, 3, "3"));
-    EXPECT_EQ(CeldaVentana(f, nueva, 3), "03");
-    EXPECT_EQ(CeldaVentana(f, nueva, 6), "I");
+    EXPECT_FALSE(Edita(f, nueva + 1, 0, "Muy Abajo"));  // rows fill from the top
+    ASSERT_TRUE(Edita(f, nueva, 0, "Futuro"));
+    ASSERT_TRUE(Edita(f, nueva, 3, "3"));
+    EXPECT_EQ(Celda(f, nueva, 3), "03");
+    EXPECT_EQ(Celda(f, nueva, 6), "I");
     // Cuprum already is 03 at Previred: Aceptar stops on the lower row, writes
     // nothing of the rest and stays open.
     const int32_t capital = Fila(f, "Capital");
     ASSERT_GT(capital, 0);
-    ASSERT_TRUE(EditaCeldaVentana(f, capital, 1, "Capital2.xls"));
+    ASSERT_TRUE(Edita(f, capital, 1, "Capital2.xls"));
     const int32_t antes = Int("SELECT Count(*) FROM AFP");
     Sink().Clear();
     EXPECT_FALSE(f.SaveLista());
@@ -50,15 +50,15 @@ TEST_F(FrmListasTest, ListaDeAfp) {
     EXPECT_NE(Text("SELECT ArchPago FROM AFP WHERE AFP='Capital'"), "Capital2.xls");
 
     // DT codes 5 and 05 are one code.
-    ASSERT_TRUE(EditaCeldaVentana(f, nueva, 3, "40"));
-    ASSERT_TRUE(EditaCeldaVentana(f, capital, 4, "5"));
-    ASSERT_TRUE(EditaCeldaVentana(f, nueva, 4, "05"));
+    ASSERT_TRUE(Edita(f, nueva, 3, "40"));
+    ASSERT_TRUE(Edita(f, capital, 4, "5"));
+    ASSERT_TRUE(Edita(f, nueva, 4, "05"));
     Sink().Clear();
     EXPECT_FALSE(f.SaveLista());
     EXPECT_EQ(Sink().Last(), "Dato repetido '05' en Cód. D.T.. Si no lo usa puede dejarlo en blanco.");
     EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->Row(), std::max(nueva, capital));
 
-    ASSERT_TRUE(EditaCeldaVentana(f, nueva, 4, "41"));
+    ASSERT_TRUE(Edita(f, nueva, 4, "41"));
     ASSERT_TRUE(f.SaveLista()) << Sink().Last();
     EXPECT_EQ(Int("SELECT Count(*) FROM AFP"), antes + 1);
     EXPECT_EQ(Text("SELECT CodPrevired FROM AFP WHERE AFP='Futuro'"), "40");
@@ -69,19 +69,19 @@ TEST_F(FrmListasTest, BancosYZonas) {
     {
         FrmListaInst f(nullptr, *BuscaLista("FrmListaBancos"));
         const int32_t r = FilaLibre(f);
-        ASSERT_TRUE(EditaCeldaVentana(f, r, 0, "Banco del Sur"));
-        ASSERT_TRUE(EditaCeldaVentana(f, r, 1, "12345"));
-        EXPECT_EQ(CeldaVentana(f, r, 1), "2345");
+        ASSERT_TRUE(Edita(f, r, 0, "Banco del Sur"));
+        ASSERT_TRUE(Edita(f, r, 1, "12345"));
+        EXPECT_EQ(Celda(f, r, 1), "2345");
         ASSERT_TRUE(f.SaveLista()) << Sink().Last();
         EXPECT_EQ(Int("SELECT CodSBIF FROM Bancos WHERE Banco='Banco del Sur'"), 2345);
     }
     FrmListaInst f(nullptr, *BuscaLista("FrmListaZonas"));
     const int32_t r = FilaLibre(f);
-    ASSERT_TRUE(EditaCeldaVentana(f, r, 0, "Zona Austral de Magallanes"));
+    ASSERT_TRUE(Edita(f, r, 0, "Zona Austral de Magallanes"));
     Sink().Clear();
     EXPECT_FALSE(f.SaveLista());
     EXPECT_EQ(Sink().Last(), "El nombre 'Zona Austral de Magallanes' tiene más de 20 caracteres.");
-    ASSERT_TRUE(EditaCeldaVentana(f, r, 0, "Magallanes"));
+    ASSERT_TRUE(Edita(f, r, 0, "Magallanes"));
     Sink().Clear();
     ASSERT_TRUE(f.SaveLista());
     EXPECT_EQ(Sink().Last().rfind("Esta modificación puede afectar las liquidaciones emitidas para este mes.", 0), 0u);
@@ -90,19 +90,19 @@ TEST_F(FrmListasTest, BancosYZonas) {
 
 TEST_F(FrmListasTest, CentroDeCostoSinCodigo) {
     FrmCCostos f;
-    EXPECT_FALSE(EditaCeldaVentana(f, 2, FrmCCostos::kColCodigo, "X"));  // the row above has no code
-    ASSERT_TRUE(EditaCeldaVentana(f, 1, FrmCCostos::kColCodigo, "adm"));
-    EXPECT_EQ(CeldaVentana(f, 1, FrmCCostos::kColVig), "si");
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmCCostos::kColCodigo, "VTA"));
-    EXPECT_FALSE(EditaCeldaVentana(f, 2, FrmCCostos::kColCodigo, "ADM"));
+    EXPECT_FALSE(Edita(f, 2, FrmCCostos::kColCodigo, "X"));  // the row above has no code
+    ASSERT_TRUE(Edita(f, 1, FrmCCostos::kColCodigo, "adm"));
+    EXPECT_EQ(Celda(f, 1, FrmCCostos::kColVig), "si");
+    ASSERT_TRUE(Edita(f, 2, FrmCCostos::kColCodigo, "VTA"));
+    EXPECT_FALSE(Edita(f, 2, FrmCCostos::kColCodigo, "ADM"));
     EXPECT_EQ(Sink().Last(), "Este Centro de Costo ya existe.");
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmCCostos::kColCodigo, ""));  // a code taken back
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmCCostos::kColDescrip, "Ventas"));
+    ASSERT_TRUE(Edita(f, 2, FrmCCostos::kColCodigo, ""));  // a code taken back
+    ASSERT_TRUE(Edita(f, 2, FrmCCostos::kColDescrip, "Ventas"));
     Sink().Clear();
     EXPECT_FALSE(f.SaveCCostos());
     EXPECT_EQ(Sink().Last().rfind("Falta el código del Centro de Costo 'Ventas'.", 0), 0u);
     EXPECT_EQ(Cuenta("CCostos", "idEmpresa=" + IdTxt()), 0);
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmCCostos::kColCodigo, "VTA"));
+    ASSERT_TRUE(Edita(f, 2, FrmCCostos::kColCodigo, "VTA"));
     ASSERT_TRUE(f.SaveCCostos()) << Sink().Last();
     EXPECT_EQ(Cuenta("CCostos", "idEmpresa=" + IdTxt() + " AND CCosto='adm' AND Vigente<>0"), 1);
 
@@ -127,26 +127,26 @@ TEST_F(FrmListasTest, ComunasRepetidasYProvinciaSinRegion) {
     const int32_t r = FilaLibre(f);
     ASSERT_GT(r, 1);
     Sink().Clear();
-    EXPECT_FALSE(EditaCeldaVentana(f, r, 0, "Villa Nueva"));
+    EXPECT_FALSE(Edita(f, r, 0, "Villa Nueva"));
     EXPECT_EQ(Sink().Last(), "Para agregar una comuna primero debe seleccionar la provincia.");
 
     Ctl<QComboBox>(f, "cb_Provinc")->setCurrentIndex(1);
     const int32_t n = FilaLibre(f);
     const int32_t antes = Int("SELECT Count(*) FROM Comunas");
-    ASSERT_TRUE(EditaCeldaVentana(f, n, 0, "Villa Nueva"));
-    ASSERT_TRUE(EditaCeldaVentana(f, n, 1, "99001"));
-    ASSERT_TRUE(EditaCeldaVentana(f, n + 1, 0, "villa nueva"));
-    ASSERT_TRUE(EditaCeldaVentana(f, n + 1, 1, "99002"));
+    ASSERT_TRUE(Edita(f, n, 0, "Villa Nueva"));
+    ASSERT_TRUE(Edita(f, n, 1, "99001"));
+    ASSERT_TRUE(Edita(f, n + 1, 0, "villa nueva"));
+    ASSERT_TRUE(Edita(f, n + 1, 1, "99002"));
     Sink().Clear();
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_EQ(Sink().Last(), "La Comuna 'Villa Nueva' (código 99001) está repetida con 'villa nueva' (código 99002).");
     EXPECT_EQ(Int("SELECT Count(*) FROM Comunas"), antes);
-    ASSERT_TRUE(EditaCeldaVentana(f, n + 1, 0, "Villa Alta"));
+    ASSERT_TRUE(Edita(f, n + 1, 0, "Villa Alta"));
     ASSERT_TRUE(f.SaveGrid()) << Sink().Last();
     EXPECT_EQ(Int("SELECT Count(*) FROM Comunas"), antes + 2);
     // A stored commune's name is refused at once.
     const std::string santiago = Text("SELECT Comuna FROM Comunas WHERE CodComuna=13101");
-    EXPECT_FALSE(EditaCeldaVentana(f, n + 2, 0, santiago));
+    EXPECT_FALSE(Edita(f, n + 2, 0, santiago));
     EXPECT_EQ(Sink().Last(), "La Comuna está repetida con nombre '" + santiago + "' y código 13101");
     // Closing with nothing pending asks nothing.
     Sink().Clear();
@@ -157,8 +157,8 @@ TEST_F(FrmListasTest, ComunasRepetidasYProvinciaSinRegion) {
     FrmRegiones g;
     Ctl<QComboBox>(g, "cb_Tipo")->setCurrentIndex(1);
     EXPECT_EQ(Ctl<QComboBox>(g, "cb_Region")->count(), 0);
-    ASSERT_TRUE(EditaCeldaVentana(g, 1, 0, "Provincia Nueva"));
-    ASSERT_TRUE(EditaCeldaVentana(g, 1, 1, "999"));
+    ASSERT_TRUE(Edita(g, 1, 0, "Provincia Nueva"));
+    ASSERT_TRUE(Edita(g, 1, 1, "999"));
     Sink().Clear();
     EXPECT_FALSE(g.SaveGrid());
     EXPECT_EQ(Sink().Last(), "Falta la región de la Ciudad 'Provincia Nueva'.");
@@ -176,17 +176,17 @@ TEST_F(FrmListasTest, AlertasSinRolPrivado) {
     Exec("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (" + IdTxt() + ", 202202, 0, 'Todos')");
     Payroll().usuario.RolPrivado = false;
     FrmAlertas f;
-    EXPECT_EQ(CeldaVentana(f, 1, FrmAlertas::kColNombre), "(todos)");
-    EXPECT_EQ(CeldaVentana(f, 2, FrmAlertas::kColNombre), "");
+    EXPECT_EQ(Celda(f, 1, FrmAlertas::kColNombre), "(todos)");
+    EXPECT_EQ(Celda(f, 2, FrmAlertas::kColNombre), "");
     QComboBox* lista = Ctl<FEd3Grid>(f, "Grid")->ColList(FrmAlertas::kColNombre);
     EXPECT_EQ(lista->count(), 2);  // "(todos)" and the one employee the user may see
     EXPECT_LT(CbFindData(lista, 2), 0);
 
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmAlertas::kColNombre, "", 1));
+    ASSERT_TRUE(Edita(f, 2, FrmAlertas::kColNombre, "", 1));
     Sink().Clear();
     EXPECT_FALSE(f.SaveAlertas());
-    EXPECT_EQ(Sink().Last(), "Debe ingresar un mensaje para " + CeldaVentana(f, 2, FrmAlertas::kColNombre));
-    ASSERT_TRUE(EditaCeldaVentana(f, 2, FrmAlertas::kColMensaje, "Revisar bono"));
+    EXPECT_EQ(Sink().Last(), "Debe ingresar un mensaje para " + Celda(f, 2, FrmAlertas::kColNombre));
+    ASSERT_TRUE(Edita(f, 2, FrmAlertas::kColMensaje, "Revisar bono"));
     ASSERT_TRUE(f.SaveAlertas()) << Sink().Last();
     EXPECT_EQ(Cuenta("Alertas", "idEmpresa=" + IdTxt()), 3);
     EXPECT_EQ(Cuenta("Alertas", "idEmpresa=" + IdTxt() + " AND idEmpl=1 AND Mensaje='Revisar bono'"), 1);
@@ -200,18 +200,18 @@ TEST_F(FrmListasTest, Capturas) {
          "'Administración', 1)");
     {
         FrmCCostos f;
-        FotoVentana(f, "FrmCCostos");
+        Foto(f, "FrmCCostos");
     }
     {
         FrmRegiones f;
-        FotoVentana(f, "FrmRegiones");
+        Foto(f, "FrmRegiones");
     }
     {
         FrmAlertas f;
-        FotoVentana(f, "FrmAlertas");
+        Foto(f, "FrmAlertas");
     }
     FrmListaInst f(nullptr, *BuscaLista("FrmListaIsapre"));
-    FotoVentana(f, "FrmListaIsapre");
+    Foto(f, "FrmListaIsapre");
 }
 
 }  // namespace

@@ -275,6 +275,40 @@ int32_t Ms(const std::atomic<int32_t>& v, int32_t defecto) {
     return x > 0 ? x : defecto;
 }
 
+// The headers of a post: its content type in UTF-8, the path it posts to,
+// and no wait for a "100 Continue".
+Lista CabecerasPost(const std::string& contentType, const std::string& ruta) {
+    curl_slist* l = nullptr;
+    l = curl_slist_append(l, ("Content-Type: " + SinSaltos(contentType) + "; charset=utf-8").c_str());
+    l = curl_slist_append(l, ("POST: " + EscapaRuta(ruta)).c_str());
+    l = curl_slist_append(l, "Expect:");
+    return Lista(l);
+}
+
+// A post of body to p, straight (no proxy), with the configured waits, its
+// answer handed to escribe with t.
+void OpcionesPost(CURL* h, const PartesUrl& p, Transferencia& t, const std::string& body, const Lista& cabeceras,
+                  curl_write_callback escribe, char* errbuf) {
+    t.envioMs = Ms(InetSendTimeOut, kEsperaDefectoMs);
+    t.recepcionMs = Ms(InetReceiveTimeOut, kEsperaDefectoMs);
+    OpcionesComunes(h, p, t, Ms(InetConnectTimeOut, static_cast<int32_t>(kConexionDefectoMs)), errbuf);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.get());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, escribe);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+}
+
+// Runs the transfer; estado takes the HTTP status (0 when none arrived).
+CURLcode Ejecuta(CURL* h, long& estado) {
+    const CURLcode rc = curl_easy_perform(h);
+    estado = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &estado);
+    return rc;
+}
+
 }  // namespace
 
 PartesUrl DivideUrl(const std::string& url, bool conRuta) {
@@ -342,9 +376,8 @@ RespuestaWeb LeePagina(const std::string& url, const std::string& path, int32_t 
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AMemoria);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
 
-    const CURLcode rc = curl_easy_perform(h);
     long estado = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &estado);
+    const CURLcode rc = Ejecuta(h, estado);
     r.estadoHttp = static_cast<int32_t>(estado);
     if (rc != CURLE_OK) {
         const char* paso = estado > 0 ? "InternetReadFile" : "HttpSendRequest";
@@ -376,29 +409,15 @@ RespuestaWeb EnviaPost(const std::string& url, const std::string& body, std::str
     }
     CURL* h = curl.get();
     if (contentType.empty()) contentType = "application/x-www-form-urlencoded";
-    curl_slist* l = nullptr;
-    l = curl_slist_append(l, ("Content-Type: " + SinSaltos(contentType) + "; charset=utf-8").c_str());
-    l = curl_slist_append(l, ("POST: " + EscapaRuta(p.ruta)).c_str());
-    l = curl_slist_append(l, "Expect:");
-    Lista cabeceras(l);
+    const Lista cabeceras = CabecerasPost(contentType, p.ruta);
 
     Transferencia t;
     t.memoria = &r.cuerpo;
-    t.envioMs = Ms(InetSendTimeOut, kEsperaDefectoMs);
-    t.recepcionMs = Ms(InetReceiveTimeOut, kEsperaDefectoMs);
     char errbuf[CURL_ERROR_SIZE] = {0};
-    OpcionesComunes(h, p, t, Ms(InetConnectTimeOut, static_cast<int32_t>(kConexionDefectoMs)), errbuf);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.get());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AMemoria);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    OpcionesPost(h, p, t, body, cabeceras, AMemoria, errbuf);
 
-    const CURLcode rc = curl_easy_perform(h);
     long estado = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &estado);
+    const CURLcode rc = Ejecuta(h, estado);
     r.estadoHttp = static_cast<int32_t>(estado);
     if (rc != CURLE_OK) {
         r.error = NumeroInet(rc, t);
@@ -450,29 +469,15 @@ int32_t VmWebSaveFile(const std::string& url, const std::string& body, const std
     }
 
     CURL* h = curl.get();
-    curl_slist* l = nullptr;
-    l = curl_slist_append(l, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-    l = curl_slist_append(l, ("POST: " + EscapaRuta(p.ruta)).c_str());
-    l = curl_slist_append(l, "Expect:");
-    Lista cabeceras(l);
+    const Lista cabeceras = CabecerasPost("application/x-www-form-urlencoded", p.ruta);
     Transferencia t;
     t.archivo = f;
     t.esExe = file.size() >= 4 && file.compare(file.size() - 4, 4, ".exe") == 0;
-    t.envioMs = Ms(InetSendTimeOut, kEsperaDefectoMs);
-    t.recepcionMs = Ms(InetReceiveTimeOut, kEsperaDefectoMs);
     char errbuf[CURL_ERROR_SIZE] = {0};
-    OpcionesComunes(h, p, t, Ms(InetConnectTimeOut, static_cast<int32_t>(kConexionDefectoMs)), errbuf);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, cabeceras.get());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AArchivo);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    OpcionesPost(h, p, t, body, cabeceras, AArchivo, errbuf);
 
-    const CURLcode rc = curl_easy_perform(h);
     long estado = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &estado);
+    const CURLcode rc = Ejecuta(h, estado);
     if (rc == CURLE_OK && !t.revisado && !t.primerTrozo.empty()) t.rechazo = RevisaPrimerTrozo(t.primerTrozo, t.esExe);
 
     int32_t resultado = 0;

@@ -28,6 +28,7 @@
 #include "payroll/Comunas.h"
 #include "payroll/PayrollContext.h"
 #include "ui/BoxEntryHook.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/KeyFilterHook.h"
@@ -67,14 +68,6 @@ QCheckBox* Marca(QWidget* p, const char* nombre, const char* caption, const char
     c->setObjectName(QString::fromLatin1(nombre));
     if (tip) c->setToolTip(QString::fromUtf8(tip));
     return c;
-}
-
-QPushButton* Boton(QWidget* p, const char* nombre, const char* caption, const char* tip = nullptr) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), p);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
 }
 
 QLabel* Etq(QWidget* p, const char* texto) { return new QLabel(QString::fromUtf8(texto), p); }

@@ -28,6 +28,7 @@
 #include "payroll/Privilegios.h"
 #include "common/Fechas.h"
 #include "common/Rut.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -50,14 +51,6 @@ namespace {
 constexpr const char* kCaption = "Mantención de Trabajadores";
 constexpr const char* kTipNombre =
     "Para buscar ingrese apellido(s), nombre(s) o parte de ellos. Dejar en blanco para listar todos.";
-
-QPushButton* Boton(QWidget* p, const char* nombre, const char* caption, const char* tip = nullptr) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), p);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
 
 QComboBox* Lista(QWidget* p, const char* nombre) {
     auto* c = new QComboBox(p);

@@ -1,7 +1,6 @@
 // The contribution-file window (see FrmGenFPrevired.h).
 #include "ui/filings/FrmGenFPrevired.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,11 +24,11 @@
 #include "common/Texto.h"
 #include "filings/CodPrevDup.h"
 #include "filings/GenReliqPrevired.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -71,19 +70,6 @@ constexpr const char* kNotaDT =
 constexpr int32_t kAnchoTrabajador = 3000;
 constexpr int32_t kAnchoObservacion = 8400;
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(QString::fromLatin1(nombre));
-    return o;
-}
-
 QPlainTextEdit* Nota(QWidget* parent, const char* nombre, const char* texto) {
     auto* t = new QPlainTextEdit(QString::fromUtf8(texto), parent);
     t->setObjectName(QString::fromLatin1(nombre));
@@ -102,14 +88,6 @@ QLabel* Logo(QWidget* parent, const char* nombre, const char* texto, const char*
                          .arg(QString::fromLatin1(color)));
     return l;
 }
-
-// The hourglass while a handler works.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 // The generators' observations, one grid row each.
 class ObservacionesGrid : public ObservacionesSink {
@@ -265,11 +243,8 @@ void FrmGenFPrevired::Form_Load() {
     Tx_InfoDT->setVisible(!previred);
     setWindowTitle(QString::fromUtf8(previred ? kCaptionPrevired : kCaptionDT));
 
-    const int32_t anoMes = EmpresaActual.AnoMes;
-    CbFillMeses(cb_Mes, anoMes > 0 ? anoMes % 100 : MonthVb(Today()));
-    const RangoAnos anos = RangoCbAno(-1, 0);
-    for (int32_t y = std::max(anos.hasta, anos.ano); y >= std::min(anos.desde, anos.ano); --y)
-        CbAddItem(cb_Ano, std::to_string(y), y, y == anos.ano);
+    CbFillMesTrabajo(cb_Mes);
+    FillCbAno(cb_Ano, -1, 0);
     const ItemsLista centros = ItemsCCosto(Payroll(), true);
     for (size_t i = 0; i < centros.items.size(); ++i)
         CbAddItem(Cb_CCosto, centros.items[i].texto, centros.items[i].dato,
@@ -360,7 +335,7 @@ void FrmGenFPrevired::Ocupado(bool on) {
 
 void FrmGenFPrevired::bt_Ok_Click() {
     if (generando_) return;
-    Reloj reloj;
+    RelojEspera reloj;
     const int32_t ano = CbGetData(cb_Ano, -1);
     const int32_t mes = CbGetData(cb_Mes, -1);
     const int32_t idCCosto = CbGetData(Cb_CCosto, -1);
@@ -410,7 +385,7 @@ void FrmGenFPrevired::op_Tipo_Click(int32_t index) {
 }
 
 void FrmGenFPrevired::Bt_Folder_Click() {
-    Reloj reloj;
+    RelojEspera reloj;
     OpenFolder(CarpetaPrevired(Opciones()), false);
 }
 
@@ -427,7 +402,7 @@ void FrmGenFPrevired::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
     ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    Reloj reloj;
+    RelojEspera reloj;
     try {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});

@@ -19,6 +19,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/GridFill.h"
@@ -36,13 +37,6 @@ constexpr const char* kDocLRE = "LREMAN";
 constexpr const char* kDocCCAF = "LCCAF";
 
 std::string Celda(const FEd3Grid* g, int32_t r, int32_t c) { return TrimBlanks(g->TextMatrix(r, c)); }
-
-QLabel* Enlace(QWidget* parent, const char* nombre, const char* texto) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromUtf8(texto)), parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return l;
-}
 
 // A whole number typed as digits alone (a DT code goes into a number column).
 bool SoloDigitos(const std::string& s) {
@@ -69,12 +63,12 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
                                               "siguiente link"),
                             this);
     laDT->setWordWrap(true);
-    la_Link_0 = Enlace(this, "la_Link_0", "Mnual LRE");
+    la_Link_0 = NuevoEnlace(this, "la_Link_0", QStringLiteral("Mnual LRE"));
     auto* laPrevired = new QLabel(QString::fromUtf8("Los códigos de CCAF para Previred están en la tabla N°18 del "
                                                     "siguiente link"),
                                   this);
     laPrevired->setWordWrap(true);
-    la_Link_1 = Enlace(this, "la_Link_1", "www.previred.com");
+    la_Link_1 = NuevoEnlace(this, "la_Link_1", QStringLiteral("www.previred.com"));
     raiz->addWidget(laDT);
     raiz->addWidget(la_Link_0);
     raiz->addWidget(laPrevired);

@@ -1,7 +1,6 @@
 // The electronic payroll book window (see FrmLreDT.h).
 #include "ui/filings/FrmLreDT.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 #include "net/DocLink.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -41,21 +41,6 @@ constexpr const char* kPaginaDoc = "LRESUP";
 constexpr int32_t kColSueldo = 40;
 constexpr int32_t kColSueldoEmpresarial = 64;
 constexpr int32_t kCodigoBeep = 2161;
-
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The hourglass while a handler works.
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
 
 }  // namespace
 
@@ -86,10 +71,8 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     ck_Parche1 = new QCheckBox(QString::fromUtf8("Códigos Malos"), Frame1);
     ck_Parche1->setObjectName(QStringLiteral("ck_Parche1"));
     ck_Parche1->setToolTip(QString::fromUtf8("Genera el archivo con los últimos 3 códigos malos"));
-    la_LinkLRE = new QLabel(QStringLiteral("<a href=\"#\">Suplemento LRE</a>"), Frame1);
-    la_LinkLRE->setObjectName(QStringLiteral("la_LinkLRE"));
+    la_LinkLRE = NuevoEnlace(Frame1, "la_LinkLRE", QStringLiteral("Suplemento LRE"));
     la_LinkLRE->setToolTip(QString::fromUtf8("Libro de Remuneraciones Electrónico"));
-    la_LinkLRE->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     arriba->addWidget(Label1);
     arriba->addWidget(cb_Mes);
     arriba->addWidget(cb_Ano);
@@ -152,7 +135,7 @@ void FrmLreDT::Form_Load() {
     // The company's working month; without one, today's.
     const int32_t anoMes = EmpresaActual.AnoMes;
     const double hoy = Today();
-    CbFillMeses(cb_Mes, anoMes > 0 ? anoMes % 100 : MonthVb(hoy));
+    CbFillMesTrabajo(cb_Mes);
     // From ten years before the working year to three after it; without a
     // working month from ten years back to next year.
     int32_t ano = anoMes > 0 ? anoMes / 100 : YearVb(hoy);
@@ -203,7 +186,7 @@ void FrmLreDT::bt_Search_Click() {
     }
     ResultadoLre r;
     {
-        Reloj reloj;
+        RelojEspera reloj;
         Ocupado(true);
         tx_nReg->clear();
         DoEvents();
@@ -230,7 +213,7 @@ void FrmLreDT::bt_Search_Click() {
 }
 
 void FrmLreDT::bt_Export_Click() {
-    Reloj reloj;
+    RelojEspera reloj;
     bt_Export->setEnabled(false);
     DoEvents();
     try {

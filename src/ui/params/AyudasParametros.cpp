@@ -1,36 +1,73 @@
 // Shared helpers of the legal-table windows (see AyudasParametros.h).
 #include "ui/params/AyudasParametros.h"
 
-#include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
+#include "app/AppState.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "params/MesParametros.h"
+#include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
 
 namespace qsr {
 
-RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
-
-void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
-    int32_t sel = 0;
-    const std::vector<int32_t> anos = AnosEditorMes(ctx, extra, sel);
-    cb->clear();
-    for (int32_t a : anos) CbAddItem(cb, std::to_string(a), a, false);
-    CbSelData(cb, sel);
+SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                             const std::function<void()>& alBuscar) {
+    auto* Frame1 = new QGroupBox(ventana);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* fila = new QHBoxLayout(Frame1);
+    SelectorMes s;
+    s.mes = new QComboBox(Frame1);
+    s.mes->setObjectName(QStringLiteral("cb_Mes"));
+    s.ano = new QComboBox(Frame1);
+    s.ano->setObjectName(QStringLiteral("cb_Ano"));
+    s.buscar = Boton(Frame1, "bt_Buscar", "Buscar");
+    auto* laMes = new QLabel(QStringLiteral("Mes:"), Frame1);
+    auto* laAno = new QLabel(QStringLiteral("Año:"), Frame1);
+    if (anoPrimero) {
+        fila->addWidget(laAno);
+        fila->addWidget(s.ano);
+        fila->addWidget(laMes);
+        fila->addWidget(s.mes);
+    } else {
+        fila->addWidget(laMes);
+        fila->addWidget(s.mes);
+        fila->addWidget(laAno);
+        fila->addWidget(s.ano);
+    }
+    fila->addWidget(s.buscar);
+    fila->addStretch();
+    raiz->addWidget(Frame1);
+    QObject::connect(s.mes, &QComboBox::currentIndexChanged, ventana, [alCambiar] { alCambiar(); });
+    QObject::connect(s.ano, &QComboBox::currentIndexChanged, ventana, [alCambiar] { alCambiar(); });
+    QObject::connect(s.buscar, &QPushButton::clicked, ventana, [alBuscar] { alBuscar(); });
+    return s;
 }
 
-QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(texto.toHtmlEscaped()), parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    l->setCursor(Qt::PointingHandCursor);
-    return l;
+void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
+    const RangoAnos r = AnosEditorMes(ctx, extra);
+    cb->clear();
+    CbFillRangoAnos(cb, r.desde, r.hasta, r.ano);
+}
+
+void LlenaMesYAno(QComboBox* cb_Mes, QComboBox* cb_Ano) {
+    CbFillMesTrabajo(cb_Mes);
+    LlenaCbAno(cb_Ano, Payroll(), 1);
+}
+
+int32_t AnoMesSelector(QComboBox* cb_Mes, QComboBox* cb_Ano) {
+    return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1);
 }
 
 std::optional<double> NumeroCelda(const std::string& texto) {

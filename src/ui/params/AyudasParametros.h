@@ -1,37 +1,44 @@
-// Small helpers the legal-table windows share: the wait cursor of a long
-// command, the year list of the monthly editors, the link labels to the
-// maker's documentation pages, and the reading of a grid cell's number.
+// Small helpers the legal-table windows share: the month picker strip and
+// the year list of the monthly editors, and the reading of a grid cell's
+// number.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+class QBoxLayout;
 class QComboBox;
-class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace qsr {
 
-class GridModel;
 struct PayrollContext;
 
-// The wait cursor while the object lives.
-class RelojEspera {
-public:
-    RelojEspera();
-    ~RelojEspera();
-    RelojEspera(const RelojEspera&) = delete;
-    RelojEspera& operator=(const RelojEspera&) = delete;
+// The month picker strip of a monthly editor: a group box named Frame1,
+// added to raiz, with "Mes:" cb_Mes, "Año:" cb_Ano (the year first with
+// anoPrimero), "Buscar" bt_Buscar and a stretch.  A change of month or year
+// runs alCambiar; the button runs alBuscar.
+struct SelectorMes {
+    QComboBox* mes = nullptr;
+    QComboBox* ano = nullptr;
+    QPushButton* buscar = nullptr;
 };
+SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                             const std::function<void()>& alBuscar);
 
 // Fills the year list of a monthly editor (AnosEditorMes) and selects the
 // working year, or the current year.
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra);
 
-// A label that looks and acts like a link; clicking runs its handler.
-QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto);
+// Fills a month picker: the working month's month, or the current one
+// without a working month, and the monthly editor's years (one more back).
+void LlenaMesYAno(QComboBox* cb_Mes, QComboBox* cb_Ano);
+
+// The month (yyyymm) a month picker shows.
+int32_t AnoMesSelector(QComboBox* cb_Mes, QComboBox* cb_Ano);
 
 // The number of a cell typed or shown with the regional separators; empty
 // for an empty (or blank) cell.

@@ -19,6 +19,7 @@
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -107,9 +108,8 @@ void FrmAlertas::Form_Load() {
     empleados->clear();
     CbAddItem(empleados, "(todos)", 0, false);
     for (const EmpleadoAlerta& e : EmpleadosAlertas(Payroll())) CbAddItem(empleados, e.nombre, e.idEmpl, false);
-    const int32_t trabajo = EmpresaActual.AnoMes;
-    CbFillMeses(cb_Mes, trabajo != 0 ? trabajo % 100 : MonthVb(Today()));
-    LlenaAnos(cb_Ano, -1, 1);
+    CbFillMesTrabajo(cb_Mes);
+    FillCbAno(cb_Ano, -1, 1);
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);

@@ -2,7 +2,6 @@
 #include "ui/params/FrmAsigFam.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -42,22 +42,11 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAsigFam"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    auto* Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* mes = new QHBoxLayout(Frame1);
-    cb_Mes = new QComboBox(Frame1);
-    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
-    cb_Ano = new QComboBox(Frame1);
-    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
-    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
-    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
-    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
-    mes->addWidget(cb_Mes);
-    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
-    mes->addWidget(cb_Ano);
-    mes->addWidget(bt_Buscar);
-    mes->addStretch();
-    raiz->addWidget(Frame1);
+    const SelectorMes selector =
+        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
+    cb_Mes = selector.mes;
+    cb_Ano = selector.ano;
+    bt_Buscar = selector.buscar;
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMinimumSize(420, 120);
@@ -85,12 +74,9 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     pie->addWidget(bt_Aceptar);
     pie->addWidget(Bt_Cancelar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Buscar, bt_Update, bt_Aceptar, Bt_Cancelar}) b->setAutoDefault(false);
+    for (QPushButton* b : {bt_Update, bt_Aceptar, Bt_Cancelar}) b->setAutoDefault(false);
     resize(560, 300);
 
-    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(bt_Update, &QPushButton::clicked, this, [this] { bt_Update_Click(); });
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
     connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
@@ -103,9 +89,7 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
 
     cargando_ = true;
     try {
-        const int32_t trabajo = EmpresaActual.AnoMes;
-        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
-        LlenaCbAno(cb_Ano, Payroll(), 1);
+        LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         bt_Buscar_Click();
     } catch (const std::exception& e) {
@@ -139,7 +123,7 @@ void FrmAsigFam::SetUpGrid() {
     }
 }
 
-int32_t FrmAsigFam::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+int32_t FrmAsigFam::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }
 int32_t FrmAsigFam::PrimerDia() const {
     return static_cast<int32_t>(DateSerialVb(MesElegido() / 100, MesElegido() % 100, 1));
 }

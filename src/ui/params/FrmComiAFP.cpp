@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -27,6 +26,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListFill.h"
@@ -51,22 +51,11 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
 
-    auto* Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* mes = new QHBoxLayout(Frame1);
-    cb_Mes = new QComboBox(Frame1);
-    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
-    cb_Ano = new QComboBox(Frame1);
-    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
-    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
-    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
-    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
-    mes->addWidget(cb_Mes);
-    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
-    mes->addWidget(cb_Ano);
-    mes->addWidget(bt_Buscar);
-    mes->addStretch();
-    raiz->addWidget(Frame1);
+    const SelectorMes selector =
+        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
+    cb_Mes = selector.mes;
+    cb_Ano = selector.ano;
+    bt_Buscar = selector.buscar;
 
     auto* centro = new QHBoxLayout();
     Grid = new FEd3Grid(this);
@@ -107,12 +96,9 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     pie->addWidget(bt_Ok);
     pie->addWidget(bt_Cerrar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Buscar, Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    for (QPushButton* b : {Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
     resize(640, 460);
 
-    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
     connect(Bt_GetData, &QPushButton::clicked, this, [this] { Bt_GetData_Click(); });
@@ -130,9 +116,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     cargando_ = true;
     try {
         FillAfpList();
-        const int32_t trabajo = EmpresaActual.AnoMes;
-        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
-        LlenaCbAno(cb_Ano, Payroll(), 1);
+        LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         bt_Buscar_Click();
         tx_Info->setPlainText(QStr(
@@ -176,7 +160,7 @@ void FrmComiAFP::SetUpGrid() {
     }
 }
 
-int32_t FrmComiAFP::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+int32_t FrmComiAFP::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }
 
 void FrmComiAFP::SetBuscar(bool cargado) {
     Grid->setEnabled(cargado);

@@ -24,6 +24,7 @@
 #include "params/OpcionesEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
 #include "ui/TextBoxes.h"

@@ -24,6 +24,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/TablasLegales.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListFill.h"
@@ -226,10 +227,8 @@ void FrmEmpresaMes::Construye() {
 void FrmEmpresaMes::Form_Load() {
     abriendo_ = true;
     PayrollContext& ctx = Payroll();
-    const int32_t trabajo = EmpresaActual.AnoMes;
-    const int32_t mes = trabajo != 0 ? trabajo % 100 : MonthVb(Today());
-    CbFillMeses(cb_Mes, mes);
-    LlenaAnos(cb_Ano, -1, 1);
+    CbFillMesTrabajo(cb_Mes);
+    FillCbAno(cb_Ano, -1, 1);
     FillList(Cb_Mutual, DbSession.Db, "SELECT Mutual, idMutual FROM Mutual ORDER BY Mutual, idMutual", -2);
     CbAddItem(Cb_Cajas, "(ninguna)", 0, true);
     FillList(Cb_Cajas, DbSession.Db, "SELECT Caja,idCaja FROM Cajas ORDER BY Caja, idCaja", 0);

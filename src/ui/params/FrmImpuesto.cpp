@@ -2,7 +2,6 @@
 #include "ui/params/FrmImpuesto.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/TramosImpuesto.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -38,22 +38,11 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmImpuesto"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    auto* Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* mes = new QHBoxLayout(Frame1);
-    cb_Mes = new QComboBox(Frame1);
-    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
-    cb_Ano = new QComboBox(Frame1);
-    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
-    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
-    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
-    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
-    mes->addWidget(cb_Mes);
-    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
-    mes->addWidget(cb_Ano);
-    mes->addWidget(bt_Buscar);
-    mes->addStretch();
-    raiz->addWidget(Frame1);
+    const SelectorMes selector =
+        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
+    cb_Mes = selector.mes;
+    cb_Ano = selector.ano;
+    bt_Buscar = selector.buscar;
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMinimumSize(400, 220);
@@ -74,12 +63,9 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     pie->addWidget(bt_Ok);
     pie->addWidget(bt_Cerrar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Buscar, Bt_Upd, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    for (QPushButton* b : {Bt_Upd, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
     resize(560, 380);
 
-    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(Bt_Upd, &QPushButton::clicked, this, [this] { Bt_Upd_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
@@ -90,7 +76,7 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     cargando_ = true;
     try {
         const int32_t trabajo = EmpresaActual.AnoMes;
-        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
+        CbFillMesTrabajo(cb_Mes);
         int32_t ano = trabajo > 0 ? trabajo / 100 : YearVb(Today());
         FillComboAnos(cb_Ano, ano, 5);
         SetUpGrid();
@@ -121,7 +107,7 @@ void FrmImpuesto::SetUpGrid() {
     }
 }
 
-int32_t FrmImpuesto::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+int32_t FrmImpuesto::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }
 
 void FrmImpuesto::SetBuscar(bool cargado) {
     Grid->SetLocked(true);

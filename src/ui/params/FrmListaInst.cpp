@@ -16,6 +16,7 @@
 #include "net/DocLink.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/GridFill.h"
@@ -67,7 +68,7 @@ void FrmListaInst::Construye() {
     if (def_.label1) {
         auto* fila = new QHBoxLayout();
         fila->addWidget(Etiqueta(this, def_.label1, "Label1"));
-        QLabel* manual = Enlace(this, "la_Link_2", QStringLiteral("Manual LRE"), [] { OpenDocLink("LREMAN"); });
+        QLabel* manual = NuevoEnlace(this, "la_Link_2", QStringLiteral("Manual LRE"), [] { OpenDocLink("LREMAN"); });
         manual->setToolTip(QString::fromUtf8("Libro de Remuneraciones Electrónico"));
         fila->addWidget(manual);
         fila->addStretch();
@@ -80,7 +81,7 @@ void FrmListaInst::Construye() {
         const bool sbif = ColDeTipo(def_, TipoColLista::CodSBIF) >= 0;
         const char* nombre = def_.conManualLre ? "la_Link_1" : "la_LinkPrevired2";
         const std::string codigo = def_.docPrevired;
-        fila->addWidget(Enlace(this, nombre, QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired),
+        fila->addWidget(NuevoEnlace(this, nombre, QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired),
                                [codigo] { OpenDocLink(codigo); }));
         fila->addStretch();
         raiz->addLayout(fila);

@@ -2,9 +2,7 @@
 #include "ui/params/FrmParamZonas.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,6 +21,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListFill.h"
@@ -43,23 +42,12 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmParamZonas"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    auto* Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* mes = new QHBoxLayout(Frame1);
-    cb_Ano = new QComboBox(Frame1);
-    cb_Ano->setObjectName(QStringLiteral("cb_Ano"));
-    cb_Mes = new QComboBox(Frame1);
-    cb_Mes->setObjectName(QStringLiteral("cb_Mes"));
-    bt_Buscar = new QPushButton(QStringLiteral("Buscar"), Frame1);
-    bt_Buscar->setObjectName(QStringLiteral("bt_Buscar"));
+    const SelectorMes selector =
+        NuevoSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
+    cb_Mes = selector.mes;
+    cb_Ano = selector.ano;
+    bt_Buscar = selector.buscar;
     bt_Buscar->setToolTip(QStringLiteral("Buscar"));
-    mes->addWidget(new QLabel(QStringLiteral("Año:"), Frame1));
-    mes->addWidget(cb_Ano);
-    mes->addWidget(new QLabel(QStringLiteral("Mes:"), Frame1));
-    mes->addWidget(cb_Mes);
-    mes->addWidget(bt_Buscar);
-    mes->addStretch();
-    raiz->addWidget(Frame1);
     auto* centro = new QHBoxLayout();
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -86,12 +74,9 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     pie->addWidget(bt_Ok);
     pie->addWidget(bt_Cerrar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Buscar, Bt_Zonas, bt_Del, Bt_Copy, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    for (QPushButton* b : {Bt_Zonas, bt_Del, Bt_Copy, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
     resize(560, 380);
 
-    connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(Bt_Zonas, &QPushButton::clicked, this, [this] { Bt_Zonas_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
@@ -107,9 +92,7 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     cargando_ = true;
     try {
         LoadZonas();
-        const int32_t trabajo = EmpresaActual.AnoMes;
-        CbFillMeses(cb_Mes, trabajo > 0 ? trabajo % 100 : MonthVb(Today()));
-        LlenaCbAno(cb_Ano, Payroll(), 1);
+        LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         const bool priv = TienePriv(Payroll(), PrivMesCerrado);
         bt_Ok->setEnabled(priv);
@@ -146,7 +129,7 @@ void FrmParamZonas::SetUpGrid() {
     }
 }
 
-int32_t FrmParamZonas::MesElegido() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
+int32_t FrmParamZonas::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }
 
 void FrmParamZonas::SetBuscar(bool cargado) {
     Grid->setEnabled(cargado);

@@ -17,6 +17,7 @@
 #include "net/DocLink.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListFill.h"
@@ -72,7 +73,7 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     for (size_t i = 1; i <= 4; ++i) {
         const std::string nombre = "la_Link_" + std::to_string(i);
         const std::string codigo = codigos[i];
-        la_Link[i] = Enlace(this, nombre.c_str(), QString::fromUtf8(captions[i]), [codigo] { OpenDocLink(codigo); });
+        la_Link[i] = NuevoEnlace(this, nombre.c_str(), QString::fromUtf8(captions[i]), [codigo] { OpenDocLink(codigo); });
         if (*tips[i]) la_Link[i]->setToolTip(QString::fromUtf8(tips[i]));
         enlaces->addWidget(la_Link[i]);
     }

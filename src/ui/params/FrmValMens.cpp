@@ -26,6 +26,7 @@
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/core/GridFormat.h"

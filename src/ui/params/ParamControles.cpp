@@ -5,23 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "payroll/AyudasVentanas.h"
 #include "ui/CtlProps.h"
-#include "ui/ListHelpers.h"
 
 namespace qsr::uiparam {
-
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* Caja(QWidget* parent, const char* nombre, int32_t largo) {
     auto* e = new QLineEdit(parent);
@@ -44,23 +33,9 @@ QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption) {
     return c;
 }
 
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
-    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
-    o->setObjectName(QString::fromLatin1(nombre));
-    return o;
-}
-
 QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre) {
     auto* l = new QLabel(QString::fromUtf8(texto), parent);
     if (nombre) l->setObjectName(QString::fromLatin1(nombre));
-    return l;
-}
-
-QLabel* Enlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic) {
-    auto* l = new QLabel(QStringLiteral("<a href=\"#\">") + texto.toHtmlEscaped() + QStringLiteral("</a>"), parent);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
     return l;
 }
 
@@ -73,12 +48,5 @@ std::string NumeroTexto(double v) {
 }
 
 void PonTexto(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
-
-void LlenaAnos(QComboBox* cb, int32_t ano, int32_t nAnosExtra) {
-    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
-    const int32_t hasta = r.hasta > r.ano ? r.hasta : r.ano;
-    const int32_t desde = r.desde < r.ano ? r.desde : r.ano;
-    for (int32_t y = hasta; y >= desde; --y) CbAddItem(cb, std::to_string(y), y, y == r.ano);
-}
 
 }  // namespace qsr::uiparam

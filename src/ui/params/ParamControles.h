@@ -1,31 +1,22 @@
 // Small pieces the windows of company parameters and reference lists share:
-// named controls made in one line, the year list of a month picker and a
-// link label.
+// named controls made in one line and the reading and writing of boxes.
 #pragma once
 
-#include <QString>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace qsr::uiparam {
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption);
 QLineEdit* Caja(QWidget* parent, const char* nombre, int32_t largo = 0);
 QComboBox* Lista(QWidget* parent, const char* nombre, bool editable = false);
 QCheckBox* Marca(QWidget* parent, const char* nombre, const char* caption);
-QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
 QLabel* Etiqueta(QWidget* parent, const char* texto, const char* nombre = nullptr);
-// A label that reads like a link and runs alClic when clicked.
-QLabel* Enlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic);
 
 // The trimmed text of a box.
 std::string Texto(const QLineEdit* e);
@@ -33,9 +24,5 @@ std::string Texto(const QLineEdit* e);
 // trailing zeros (12,5; 120).
 std::string NumeroTexto(double v);
 void PonTexto(QLineEdit* e, const std::string& s);
-
-// The years of a month picker (the open company's range, nAnosExtra more
-// back), latest first, with ano selected (-1: the working year).
-void LlenaAnos(QComboBox* cb, int32_t ano, int32_t nAnosExtra);
 
 }  // namespace qsr::uiparam

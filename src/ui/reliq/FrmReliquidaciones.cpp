@@ -199,8 +199,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
     marca_ = GridPictureOf(Marca());
     casilla_ = GridPictureOf(Casilla());
     try {
-        const int32_t mes = EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes % 100 : MonthVb(Today());
-        CbFillMeses(cb_Mes, mes);
+        CbFillMesTrabajo(cb_Mes);
         FillCbAno(cb_Ano, -1, 1);
         int32_t ano = EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes / 100 : YearVb(Today());
         for (QComboBox* c : {Cb_MesMD, Cb_MesMH}) CbFillMeses(c, -1);

@@ -15,7 +15,6 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
@@ -33,13 +32,6 @@ namespace {
 int Px(int32_t twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
-
-void FillCbAno(QComboBox* combo, int32_t ano, int32_t nAnosExtra) {
-    const RangoAnos r = RangoCbAno(ano, nAnosExtra);
-    const int32_t hasta = std::max(r.hasta, r.ano);
-    const int32_t desde = std::min(r.desde, r.ano);
-    for (int32_t y = hasta; y >= desde; --y) CbAddItem(combo, std::to_string(y), y, y == r.ano);
-}
 
 void FillCbCCosto(QComboBox* combo, bool bTodos) {
     combo->clear();
@@ -118,8 +110,7 @@ void FrmReporte::Selector(QCheckBox* check) {
 }
 
 void FrmReporte::LlenaMeses() {
-    const int32_t mes = EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes % 100 : MonthVb(Today());
-    CbFillMeses(cb_Mes, mes);
+    CbFillMesTrabajo(cb_Mes);
 }
 
 void FrmReporte::Abre(bool buscar) {

@@ -26,12 +26,6 @@ namespace qsr {
 
 class FlexGrid;
 
-// The year selector of the report windows: the years of the open company's
-// months (10 years and nAnosExtra more before its first one, 3 after its
-// last; without a company the current year - 10 to + 1), latest first, item
-// data the year; ano -1 selects the working month's year (the current year
-// without a company).
-void FillCbAno(QComboBox* combo, int32_t ano, int32_t nAnosExtra);
 // The cost-centre selector: with bTodos, "(todos)" (-1, selected), the open
 // company's cost centres in force that the user may see, and "(sin Centro
 // de Costo)" (-2) for a user not limited to some.

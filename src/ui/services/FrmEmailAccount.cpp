@@ -1,7 +1,6 @@
 // The mail account dialog (see FrmEmailAccount.h).
 #include "ui/services/FrmEmailAccount.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,6 +24,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "services/CdoMail.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 
 namespace qsr {
@@ -58,13 +58,6 @@ QCheckBox* Marca(QWidget* parent, const char* nombre, const char* texto) {
     return c;
 }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* texto) {
-    auto* b = new QPushButton(QString::fromUtf8(texto), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* Etiqueta(QWidget* parent, const char* texto) { return new QLabel(QString::fromUtf8(texto), parent); }
 
 std::string Texto(const QLineEdit* e) { return Utf8(e->text()); }
@@ -81,13 +74,6 @@ QPixmap Sobre() {
     p.drawLine(54, 2, 28, 22);
     return pm;
 }
-
-// The hourglass while the test mail runs.
-class RelojEspera {
-public:
-    RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -1,0 +1,37 @@
+// Small pieces many windows build with (see ControlesVentana.h).
+#include "ui/ControlesVentana.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qsr {
+
+QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption, const char* tip) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    if (tip) b->setToolTip(QString::fromUtf8(tip));
+    return b;
+}
+
+QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption) {
+    auto* o = new QRadioButton(QString::fromUtf8(caption), parent);
+    o->setObjectName(QString::fromLatin1(nombre));
+    return o;
+}
+
+QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic) {
+    auto* l = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(texto.toHtmlEscaped()), parent);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    if (alClic) QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
+    return l;
+}
+
+RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace qsr

@@ -1,0 +1,34 @@
+// Small pieces many windows build with: named buttons, a link label and its
+// click, and the wait cursor while a handler works.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace qsr {
+
+// A push button with its object name that is never a default button (Enter
+// in a box does not press it), with its tip when given.
+QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption, const char* tip = nullptr);
+// An option button with its object name.
+QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
+
+// A label that looks and acts like a link (mouse and keyboard, the pointing
+// hand), with its object name; alClic, when given, runs on every click.
+QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic = {});
+
+// The wait cursor while the object lives.
+class RelojEspera {
+public:
+    RelojEspera();
+    ~RelojEspera();
+    RelojEspera(const RelojEspera&) = delete;
+    RelojEspera& operator=(const RelojEspera&) = delete;
+};
+
+}  // namespace qsr
