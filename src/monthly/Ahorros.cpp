@@ -211,85 +211,118 @@ AfpEmpleado GetAfpEmpl(const PayrollContext& ctx, int32_t idEmpl) {
 
 // ---- statements ----
 
-SentenciaGrilla InsertaAPVI(int32_t idEmpresa, int32_t anoMes, const FilaAPVI& f) {
+namespace {
+
+// Every savings table keeps one row per employee-month with the company's
+// key; an insert writes the month and the company with the row's fields,
+// an update finds the stored row by its key within the month and the
+// company and must change exactly that row.
+struct Campo {
+    const char* nombre;
+    DbValue valor;
+};
+
+SentenciaGrilla InsertaMes(const char* tabla, int32_t idEmpresa, int32_t anoMes, const std::vector<Campo>& campos) {
     SentenciaGrilla s;
-    s.sql = "INSERT INTO APVEmp (AnoMes, idEmpl, idAPV, idRegimen, ValorAPV, TipoAPV, idEmpresa, NumContrato, "
-            "FormaPago, TipoDepConv, ValorDepConv) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes),      DbValue(f.idEmpl),     DbValue(f.idAPV),       DbValue(f.idRegimen),
-                DbValue(f.ValorAPV),  DbValue(f.TipoAPV),    DbValue(idEmpresa),     Contrato(f.NumContrato),
-                DbValue(f.FormaPago), DbValue(f.TipoDepConv), DbValue(f.ValorDepConv)};
+    std::string nombres = "AnoMes", marcas = "?";
+    s.params = {DbValue(anoMes)};
+    for (const Campo& c : campos) {
+        nombres += std::string(", ") + c.nombre;
+        marcas += ", ?";
+        s.params.push_back(c.valor);
+    }
+    s.sql = std::string("INSERT INTO ") + tabla + " (" + nombres + ", idEmpresa) VALUES (" + marcas + ", ?)";
+    s.params.push_back(DbValue(idEmpresa));
     return s;
+}
+
+// fijos: assignments without a value of the row ("ValorCuenta2Ps=0").
+SentenciaGrilla ActualizaMes(const char* tabla, const char* campoClave, int32_t clave, int32_t idEmpresa,
+                             int32_t anoMes, const std::vector<Campo>& campos, const char* fijos = "") {
+    SentenciaGrilla s;
+    std::string sets;
+    for (const Campo& c : campos) {
+        sets += std::string(sets.empty() ? "" : ", ") + c.nombre + "=?";
+        s.params.push_back(c.valor);
+    }
+    if (*fijos) sets += std::string(", ") + fijos;
+    s.sql = std::string("UPDATE ") + tabla + " SET " + sets + " WHERE AnoMes=? AND " + campoClave + "=? AND idEmpresa=?";
+    for (DbValue v : {DbValue(anoMes), DbValue(clave), DbValue(idEmpresa)}) s.params.push_back(v);
+    s.filasEsperadas = 1;
+    return s;
+}
+
+std::vector<Campo> CamposAPVI(const FilaAPVI& f) {
+    return {{"idEmpl", DbValue(f.idEmpl)},           {"idAPV", DbValue(f.idAPV)},
+            {"idRegimen", DbValue(f.idRegimen)},     {"TipoAPV", DbValue(f.TipoAPV)},
+            {"ValorAPV", DbValue(f.ValorAPV)},       {"NumContrato", Contrato(f.NumContrato)},
+            {"FormaPago", DbValue(f.FormaPago)},     {"TipoDepConv", DbValue(f.TipoDepConv)},
+            {"ValorDepConv", DbValue(f.ValorDepConv)}};
+}
+
+std::vector<Campo> CamposAPVC(const FilaAPVC& f) {
+    return {{"idEmpl", DbValue(f.idEmpl)},
+            {"idAPV", DbValue(f.idAPV)},
+            {"idRegimen", DbValue(f.idRegimen)},
+            {"TipoAPV", DbValue(f.TipoAPV)},
+            {"ValorEmpleado", DbValue(f.ValorEmpleado)},
+            {"ValorEmpresa", DbValue(f.ValorEmpresa)},
+            {"NumContrato", Contrato(f.NumContrato)},
+            {"FormaPago", DbValue(f.FormaPago)}};
+}
+
+std::vector<Campo> CamposCuenta2(const FilaCuenta2& f) {
+    return {{"idEmpl", DbValue(f.idEmpl)},
+            {"idAFP", DbValue(f.idAFP)},
+            {"TipoCuenta2", DbValue(f.TipoCuenta2)},
+            {"ValorCuenta2", DbValue(f.ValorCuenta2)},
+            {"NumContrato", Contrato(f.NumContrato)}};
+}
+
+std::vector<Campo> CamposAfVol(const FilaAfVol& f) {
+    return {{"idEmpl", DbValue(f.idEmpl)},
+            {"idAFP", DbValue(f.idAFP)},
+            {"TipoAfVol", DbValue(f.TipoAfVol)},
+            {"ValorCapVol", DbValue(f.ValorCapVol)},
+            {"ValorAhorroVol", DbValue(f.ValorAhorroVol)}};
+}
+
+}  // namespace
+
+SentenciaGrilla InsertaAPVI(int32_t idEmpresa, int32_t anoMes, const FilaAPVI& f) {
+    return InsertaMes("APVEmp", idEmpresa, anoMes, CamposAPVI(f));
 }
 
 SentenciaGrilla ActualizaAPVI(int32_t idEmpresa, int32_t anoMes, int32_t idAPVEmp, const FilaAPVI& f) {
-    SentenciaGrilla s;
-    s.sql = "UPDATE APVEmp SET idEmpl=?, idAPV=?, idRegimen=?, TipoAPV=?, ValorAPV=?, NumContrato=?, FormaPago=?, "
-            "TipoDepConv=?, ValorDepConv=? WHERE AnoMes=? AND idAPVEmp=? AND idEmpresa=?";
-    s.params = {DbValue(f.idEmpl),      DbValue(f.idAPV),      DbValue(f.idRegimen),   DbValue(f.TipoAPV),
-                DbValue(f.ValorAPV),    Contrato(f.NumContrato), DbValue(f.FormaPago), DbValue(f.TipoDepConv),
-                DbValue(f.ValorDepConv), DbValue(anoMes),       DbValue(idAPVEmp),      DbValue(idEmpresa)};
-    s.filasEsperadas = 1;
-    return s;
+    return ActualizaMes("APVEmp", "idAPVEmp", idAPVEmp, idEmpresa, anoMes, CamposAPVI(f));
 }
 
 SentenciaGrilla InsertaAPVC(int32_t idEmpresa, int32_t anoMes, const FilaAPVC& f) {
-    SentenciaGrilla s;
-    s.sql = "INSERT INTO APVCEmp (AnoMes, idEmpl, idAPV, idRegimen, ValorEmpleado, ValorEmpresa, TipoAPV, idEmpresa, "
-            "NumContrato, FormaPago) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes),          DbValue(f.idEmpl),       DbValue(f.idAPV),   DbValue(f.idRegimen),
-                DbValue(f.ValorEmpleado), DbValue(f.ValorEmpresa), DbValue(f.TipoAPV), DbValue(idEmpresa),
-                Contrato(f.NumContrato),  DbValue(f.FormaPago)};
-    return s;
+    return InsertaMes("APVCEmp", idEmpresa, anoMes, CamposAPVC(f));
 }
 
 SentenciaGrilla ActualizaAPVC(int32_t idEmpresa, int32_t anoMes, int32_t idAPVCEmp, const FilaAPVC& f) {
-    SentenciaGrilla s;
-    s.sql = "UPDATE APVCEmp SET idEmpl=?, idAPV=?, idRegimen=?, TipoAPV=?, ValorEmpleado=?, ValorEmpresa=?, "
-            "NumContrato=?, FormaPago=? WHERE AnoMes=? AND idAPVCEmp=? AND idEmpresa=?";
-    s.params = {DbValue(f.idEmpl),        DbValue(f.idAPV),        DbValue(f.idRegimen),    DbValue(f.TipoAPV),
-                DbValue(f.ValorEmpleado), DbValue(f.ValorEmpresa), Contrato(f.NumContrato), DbValue(f.FormaPago),
-                DbValue(anoMes),          DbValue(idAPVCEmp),      DbValue(idEmpresa)};
-    s.filasEsperadas = 1;
-    return s;
+    return ActualizaMes("APVCEmp", "idAPVCEmp", idAPVCEmp, idEmpresa, anoMes, CamposAPVC(f));
 }
 
 SentenciaGrilla InsertaCuenta2(int32_t idEmpresa, int32_t anoMes, const FilaCuenta2& f) {
-    SentenciaGrilla s;
-    s.sql = "INSERT INTO Cuenta2Emp (AnoMes, idEmpl, idAFP, ValorCuenta2, TipoCuenta2, idEmpresa, NumContrato) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes),      DbValue(f.idEmpl),  DbValue(f.idAFP),       DbValue(f.ValorCuenta2),
-                DbValue(f.TipoCuenta2), DbValue(idEmpresa), Contrato(f.NumContrato)};
-    return s;
+    return InsertaMes("Cuenta2Emp", idEmpresa, anoMes, CamposCuenta2(f));
 }
 
 SentenciaGrilla ActualizaCuenta2(int32_t idEmpresa, int32_t anoMes, int32_t idCuenta2Emp, const FilaCuenta2& f) {
-    SentenciaGrilla s;
-    s.sql = "UPDATE Cuenta2Emp SET idEmpl=?, idAFP=?, TipoCuenta2=?, ValorCuenta2=?, ValorCuenta2Ps=0, NumContrato=? "
-            "WHERE AnoMes=? AND idCuenta2Emp=? AND idEmpresa=?";
-    s.params = {DbValue(f.idEmpl),  DbValue(f.idAFP),        DbValue(f.TipoCuenta2), DbValue(f.ValorCuenta2),
-                Contrato(f.NumContrato), DbValue(anoMes), DbValue(idCuenta2Emp), DbValue(idEmpresa)};
-    s.filasEsperadas = 1;
-    return s;
+    return ActualizaMes("Cuenta2Emp", "idCuenta2Emp", idCuenta2Emp, idEmpresa, anoMes, CamposCuenta2(f),
+                        "ValorCuenta2Ps=0");
 }
 
 SentenciaGrilla InsertaAfVol(int32_t idEmpresa, int32_t anoMes, const FilaAfVol& f) {
-    SentenciaGrilla s;
-    s.sql = "INSERT INTO AfiliadoVoluntario (AnoMes, idEmpl, idAFP, ValorCapVol, ValorAhorroVol, TipoAfVol, "
-            "UltimaCotizacion, idEmpresa) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes),           DbValue(f.idEmpl),      DbValue(f.idAFP),
-                DbValue(f.ValorCapVol),    DbValue(f.ValorAhorroVol), DbValue(f.TipoAfVol),
-                DbValue(f.UltimaCotizacion != 0 ? 1 : 0), DbValue(idEmpresa)};
-    return s;
+    // Whether it is the affiliate's last contribution is set once, when the row is made.
+    std::vector<Campo> c = CamposAfVol(f);
+    c.push_back({"UltimaCotizacion", DbValue(f.UltimaCotizacion != 0 ? 1 : 0)});
+    return InsertaMes("AfiliadoVoluntario", idEmpresa, anoMes, c);
 }
 
 SentenciaGrilla ActualizaAfVol(int32_t idEmpresa, int32_t anoMes, int32_t idAfVol, const FilaAfVol& f) {
-    SentenciaGrilla s;
-    s.sql = "UPDATE AfiliadoVoluntario SET idEmpl=?, idAFP=?, TipoAfVol=?, ValorCapVol=?, ValorAhorroVol=? "
-            "WHERE AnoMes=? AND idAfVol=? AND idEmpresa=?";
-    s.params = {DbValue(f.idEmpl),         DbValue(f.idAFP),  DbValue(f.TipoAfVol), DbValue(f.ValorCapVol),
-                DbValue(f.ValorAhorroVol), DbValue(anoMes),   DbValue(idAfVol),     DbValue(idEmpresa)};
-    s.filasEsperadas = 1;
-    return s;
+    return ActualizaMes("AfiliadoVoluntario", "idAfVol", idAfVol, idEmpresa, anoMes, CamposAfVol(f));
 }
 
 }  // namespace qsr
