@@ -6,71 +6,40 @@
 // stored result).  The figures to read are the time of one load and of one
 // save (ms) and rows per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "common/Env.h"
+#include "EmpresaBench.h"
 #include "common/Fechas.h"
-#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "monthly/DescuentosMes.h"
 #include "monthly/GrabaGrilla.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
-#include "payroll/SqlLiq.h"
 #include "ui/core/GridModel.h"
 
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202412;
 constexpr int32_t kAnterior = 202411;
 constexpr int32_t kCols = 14;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "DescuentosBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     int n;
 
-    explicit Empresa(int empleados) : n(empleados) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-descuentosbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int empleados) : BaseBench("DescuentosBench", "qsr-descuentosbench"), n(empleados) {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kMes;
         ctx.usuario.Privilegios = kPrivSuperusuario;
         ctx.usuario.RolPrivado = true;
-        const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                                   "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
-        const char* nombres[] = {"Juan", "María", "José", "Ana", "Luis", "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (1, ?, 0), (1, ?, 0)",
              {DbValue(kAnterior), DbValue(kMes)});
@@ -78,20 +47,13 @@ struct Empresa {
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
                  " FTermino, Activo, Regimen, idAFP, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?, 43000, 0, 1,"
                  " 0, 1, 0, 0)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(nombres[id % 10]),
-                  DbValue(apellidos[id % 15]), DbValue(apellidos[(id / 15) % 15])});
+                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
+                  DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15])});
             Exec("INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, TipoValor, CodLRE, Proporc)"
                  " VALUES (1, ?, ?, 'Seguro complementario', ?, 2, 3185, 0)",
                  {DbValue(kAnterior), DbValue(id), DbValue(10000.0 + id)});
         }
         t.Commit();
-    }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     // The month as before a copy: no deductions yet, a stored result each.
@@ -105,13 +67,8 @@ struct Empresa {
     }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::max(1, std::atoi(e)) : 5000;
-}
-
 Empresa& LaEmpresa() {
-    static Empresa e(Empleados());
+    static Empresa e(NumEmpleados(5000));
     return e;
 }
 

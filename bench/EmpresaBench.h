@@ -33,6 +33,13 @@ inline RecordingMsgSink& Sink() {
 
 inline int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
 
+// The synthetic employees' names: given names by id % 10, surnames by id % 15.
+inline constexpr const char* kNombresBench[] = {"Juan", "María", "José",   "Ana",   "Luis",
+                                                "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
+inline constexpr const char* kApellidosBench[] = {"González",  "Muñoz",   "Rojas",     "Díaz",  "Pérez",
+                                                  "Soto",      "Contreras", "Silva",   "Martínez", "Sepúlveda",
+                                                  "Morales",   "Rodríguez", "López",   "Fuentes", "Núñez"};
+
 // The bench named in the messages of a failed statement.
 inline std::string& NombreBench() {
     static std::string nombre;

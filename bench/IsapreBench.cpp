@@ -5,18 +5,11 @@
 // fifth without a plan added as new rows).  The figure to read is the time
 // of one load (ms; the target is below 1 s) and rows per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "common/Env.h"
-#include "common/Msg.h"
+#include "EmpresaBench.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "monthly/IsapreEmp.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -25,42 +18,19 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202412;
 
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "IsapreBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     int n;
 
-    explicit Empresa(int empleados) : n(empleados) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-isaprebench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+    explicit Empresa(int empleados) : BaseBench("IsapreBench", "qsr-isaprebench"), n(empleados) {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = kMes;
         ctx.usuario.Privilegios = kPrivSuperusuario;
         ctx.usuario.RolPrivado = true;
-        const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                                   "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
-        const char* nombres[] = {"Juan", "María", "José", "Ana", "Luis", "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         for (int id = 1; id <= n; ++id) {
@@ -68,8 +38,8 @@ struct Empresa {
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
                  " FTermino, Activo, Regimen, idAFP, idIsapre, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?,"
                  " ?, ?, 43000, 0, 1, 0, 1, ?, 1, 0, 0)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(nombres[id % 10]),
-                  DbValue(apellidos[id % 15]), DbValue(apellidos[(id / 15) % 15]), DbValue(isapre)});
+                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
+                  DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15]), DbValue(isapre)});
             Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
                  " DiasSemana, idCCosto) VALUES (1, ?, ?, ?, 1, 30, 45, 5, ?)",
                  {DbValue(kMes), DbValue(id), DbValue(500000.0 + id * 100), DbValue(1 + id % 5)});
@@ -82,22 +52,10 @@ struct Empresa {
         }
         t.Commit();
     }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 };
 
-int Empleados() {
-    const char* e = std::getenv("QSR_BENCH_EMPLEADOS");
-    return e ? std::max(1, std::atoi(e)) : 5000;
-}
-
 Empresa& LaEmpresa() {
-    static Empresa e(Empleados());
+    static Empresa e(NumEmpleados(5000));
     return e;
 }
 

@@ -35,9 +35,6 @@ struct Empresa : BaseBench {
         ctx.empresa.idEmpresa = 1;
         ctx.empresa.AnoMes = 202412;
         ctx.usuario.RolPrivado = false;
-        const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                                   "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
-        const char* nombres[] = {"Juan", "María", "José", "Ana", "Luis", "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
         std::mt19937 rnd(20241201);
         auto uno = [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(rnd); };
         DbTransaction t(DbSession.Db);
@@ -45,8 +42,8 @@ struct Empresa : BaseBench {
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, Cargo, FIngreso, "
                  "FTermino, Indefinido, Activo, Regimen, idAFP, idIsapre, Sexo, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, "
                  "?, 'Operario', 43000, 0, 1, ?, 0, ?, 1, ?, ?)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(nombres[uno(10)]),
-                  DbValue(apellidos[uno(15)]), DbValue(apellidos[uno(15)]), DbValue(id % 20 == 0 ? 0 : 1),
+                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[uno(10)]),
+                  DbValue(kApellidosBench[uno(15)]), DbValue(kApellidosBench[uno(15)]), DbValue(id % 20 == 0 ? 0 : 1),
                   DbValue(1 + id % 6), DbValue(id % 2), DbValue(id % 50 == 0 ? 1 : 0)});
             for (int m = 1; m <= 12; ++m)
                 Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, idCCosto) VALUES (1, ?, ?, ?)",

@@ -39,9 +39,6 @@ struct Empresa : BaseBench {
         ctx.empresa.AnoMes = kMes;
         ctx.usuario.Privilegios = kPrivSuperusuario;
         ctx.usuario.RolPrivado = true;
-        const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                                   "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
-        const char* nombres[] = {"Juan", "María", "José", "Ana", "Luis", "Carmen", "Pedro", "Rosa", "Jorge", "Sofía"};
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 38416, 67294, 500000)", {DbValue(kMes)});
@@ -49,8 +46,8 @@ struct Empresa : BaseBench {
             Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
                  " FTermino, Activo, Regimen, idAFP, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?,"
                  " 43000, 0, 1, 0, 1, 1, 0, 0)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(nombres[id % 10]),
-                  DbValue(apellidos[id % 15]), DbValue(apellidos[(id / 15) % 15])});
+                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
+                  DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15])});
             Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
                  " DiasSemana, idCCosto, Colac, Moviliz, Gratific, TramoAsigFam, NCargasFam) VALUES (1, ?, ?, ?, 1, 30,"
                  " 45, 5, ?, 40000, 30000, -1, 1, 1)",
