@@ -88,8 +88,6 @@ int16_t FrmAnticipo::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
     return f.Resultado();
 }
 
-int32_t FrmAnticipo::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmAnticipo::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -192,18 +190,13 @@ void FrmAnticipo::EditKeyPress(int16_t& key) {
 
 bool FrmAnticipo::ValidaGrid() {
     int32_t ceros = 0;
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
-        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return falla("Debe ingresar una descripción.", r, kColDescrip);
-        if (Val(Celda(r, kColDia)) <= 0) return falla("Debe ingresar el día que se entregó el anticipo.", r, kColDia);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return falla("Debe ingresar un monto.", r, kColMonto);
+        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return Falla("Debe ingresar una descripción.", r, kColDescrip);
+        if (Val(Celda(r, kColDia)) <= 0) return Falla("Debe ingresar el día que se entregó el anticipo.", r, kColDia);
+        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto.", r, kColMonto);
         const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
+        if (monto < 0) return Falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
         if (monto == 0) ++ceros;
     }
     if (ceros > 0)

@@ -46,7 +46,6 @@ protected:
 private:
     void Bt_CertAntic_Click();
     void Bt_Efectivo_Click();
-    int32_t Num(int32_t row, int32_t col) const;
 
     QPushButton* Bt_CertAntic = nullptr;
     QPushButton* Bt_Efectivo = nullptr;

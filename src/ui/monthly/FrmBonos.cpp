@@ -106,8 +106,6 @@ int16_t FrmBonos::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t an
     return f.Resultado();
 }
 
-int32_t FrmBonos::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmBonos::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -402,30 +400,25 @@ void FrmBonos::EditKeyPress(int16_t& key) {
 
 bool FrmBonos::ValidaGrid() {
     int32_t ceros = 0;
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, kColEstado) == "D" || TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
-        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return falla("Debe ingresar una descripción.", r, kColDescrip);
+        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return Falla("Debe ingresar una descripción.", r, kColDescrip);
         if (TrimBlanks(Celda(r, kColTipoValor)).empty())
-            return falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return falla("Debe ingresar un monto para el bono.", r, kColMonto);
+            return Falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
+        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto para el bono.", r, kColMonto);
         const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
+        if (monto < 0) return Falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
         if (monto == 0) {
             ++ceros;
             continue;
         }
         if (Num(r, kColTipoValor) == 4 && monto > 100)
-            return falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
+            return Falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
         const int32_t lre = Num(r, kColCodLre);
         const int32_t clase = Num(r, kColImponible);
         if (lre > 0 && TBonoLRE(lre) != clase)
-            return falla("El tipo de bono no corresponde al tipo del bono para el LRE.", r, kColClase);
-        if (clase < 1 || clase > 4) return falla("Falta seleccionar el tipo de bono.", r, kColClase);
+            return Falla("El tipo de bono no corresponde al tipo del bono para el LRE.", r, kColClase);
+        if (clase < 1 || clase > 4) return Falla("Falta seleccionar el tipo de bono.", r, kColClase);
         if (lre == 0)
             Informa("El bono '" + QuitaAjuste(TrimBlanks(Celda(r, kColDescrip))) + "' de " + Celda(r, 0) +
                     " no será incluido en el LRE.");

@@ -67,7 +67,6 @@ protected:
 
 private:
     void Voltea(int32_t row, int32_t col);
-    int32_t Num(int32_t row, int32_t col) const;
 
     QPushButton* bt_Calculadora = nullptr;
     int32_t mesCargado_ = 0;

@@ -106,8 +106,6 @@ int16_t FrmBonosCentr::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
     return f.Resultado();
 }
 
-int32_t FrmBonosCentr::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmBonosCentr::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -278,24 +276,19 @@ void FrmBonosCentr::EditKeyPress(int16_t& key) {
 
 bool FrmBonosCentr::ValidaGrid() {
     int32_t ceros = 0;
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, kColEstado) == "D" || TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         if (TrimBlanks(Celda(r, kColTipoValor)).empty())
-            return falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return falla("Debe ingresar un monto para el bono.", r, kColMonto);
+            return Falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
+        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto para el bono.", r, kColMonto);
         const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
+        if (monto < 0) return Falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
         if (monto == 0) {
             ++ceros;
             continue;
         }
         if (Num(r, kColTipoValor) == 4 && monto > 100)
-            return falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
+            return Falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
     }
     if (ceros > 0)
         qsr::Informa({TipoAviso::Informacion, "Hay " + std::to_string(ceros) + " bonos con monto cero."});

@@ -50,7 +50,6 @@ protected:
 
 private:
     void SetTBonoRow(int32_t row);
-    int32_t Num(int32_t row, int32_t col) const;
 
     QComboBox* cb_TBono = nullptr;
     QPushButton* bt_TBonos = nullptr;

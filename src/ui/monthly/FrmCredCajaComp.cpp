@@ -84,8 +84,6 @@ int16_t FrmCredCajaComp::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int
     return f.Resultado();
 }
 
-int32_t FrmCredCajaComp::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmCredCajaComp::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -270,21 +268,16 @@ void FrmCredCajaComp::EditKeyPress(int16_t& key) {
 // ---- validation and save ----
 
 bool FrmCredCajaComp::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
         if (Celda(r, kColCaja).empty())
-            return falla("Debe ingresar nombre de Caja de Compensación para el Crédito Personal.", r, kColCaja);
-        if (Celda(r, kColTipo).empty()) return falla("Debe seleccionar el tipo de valor.", r, kColTipo);
-        if (ValDbl(Celda(r, kColValor)) == 0) return falla("Debe ingresar valor.", r, kColValor);
+            return Falla("Debe ingresar nombre de Caja de Compensación para el Crédito Personal.", r, kColCaja);
+        if (Celda(r, kColTipo).empty()) return Falla("Debe seleccionar el tipo de valor.", r, kColTipo);
+        if (ValDbl(Celda(r, kColValor)) == 0) return Falla("Debe ingresar valor.", r, kColValor);
         const int32_t cuota = Num(r, kColCuota), cuotas = Num(r, kColCuotas);
-        if (cuota == 0 && cuotas > 0) return falla("Debe ingresar el número de la cuota actual.", r, kColCuota);
+        if (cuota == 0 && cuotas > 0) return Falla("Debe ingresar el número de la cuota actual.", r, kColCuota);
         if (cuota > cuotas)
-            return falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", r, kColCuotas);
+            return Falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", r, kColCuotas);
     }
     return true;
 }

@@ -53,7 +53,6 @@ protected:
     std::string TituloCopia() const override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
     void ChkTipoDescCaja(int32_t tipoDesc, int32_t row);
 
     QLabel* la_Info = nullptr;

@@ -75,8 +75,6 @@ int16_t FrmDescuentos::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
     return f.Resultado();
 }
 
-int32_t FrmDescuentos::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmDescuentos::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -235,19 +233,14 @@ std::string FrmDescuentos::TextoInfo() const {
 // ---- validation and save ----
 
 bool FrmDescuentos::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     int32_t ceros = 0;
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
-        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return falla("Debe ingresar una descripción", r, kColDescrip);
-        if (Celda(r, kColCodTipo).empty()) return falla("Debe seleccionar un tipo para el monto", r, kColTipo);
-        if (Celda(r, kColMonto).empty()) return falla("Debe ingresar un monto", r, kColMonto);
+        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return Falla("Debe ingresar una descripción", r, kColDescrip);
+        if (Celda(r, kColCodTipo).empty()) return Falla("Debe seleccionar un tipo para el monto", r, kColTipo);
+        if (Celda(r, kColMonto).empty()) return Falla("Debe ingresar un monto", r, kColMonto);
         const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
+        if (monto < 0) return Falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
         if (monto != 0 && Num(r, kColCodLre) == 0)
             Informa("El descuento '" + TrimBlanks(Celda(r, kColDescrip)) + "' de " + Celda(r, 0) +
                     " no será incluido en el LRE.");

@@ -49,7 +49,6 @@ protected:
     std::string TextoInfo() const override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
     void Marca(int32_t row);
 
     QLabel* Label3 = nullptr;

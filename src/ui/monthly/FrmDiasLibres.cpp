@@ -98,7 +98,6 @@ int16_t FrmDiasLibres::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
     return f.Resultado();
 }
 
-int32_t FrmDiasLibres::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
 double FrmDiasLibres::Dbl(int32_t row, int32_t col) const { return ValDbl(Celda(row, col)); }
 
 void FrmDiasLibres::InitGrid() {

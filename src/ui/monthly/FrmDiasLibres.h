@@ -66,7 +66,6 @@ private:
     // again and the row of the same period stays current.
     bool GrabaYRecarga(int32_t& row);
     double Dbl(int32_t row, int32_t col) const;
-    int32_t Num(int32_t row, int32_t col) const;
 
     QPushButton* bt_CertVacaciones = nullptr;
     int32_t diasMes_ = 30;

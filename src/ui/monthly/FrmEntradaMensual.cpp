@@ -225,6 +225,8 @@ int32_t FrmEntradaMensual::AnoMes() const {
 
 std::string FrmEntradaMensual::Celda(int32_t row, int32_t col) const { return Grid->TextMatrix(row, col); }
 
+int32_t FrmEntradaMensual::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
+
 void FrmEntradaMensual::Informa(const std::string& texto) const { qsr::Informa({TipoAviso::Advertencia, texto}); }
 
 // ---- search and states ----
@@ -277,7 +279,45 @@ void FrmEntradaMensual::BloqueaFiltros() {
     if (cfg_.bloqueaCCosto && Cb_CCosto) Cb_CCosto->setEnabled(false);
 }
 
-// ---- loading ----
+// ---- layout and loading ----
+
+void FrmEntradaMensual::ArmaColumnas(int32_t filasTitulo, const std::vector<Columna>& visibles) {
+    Grid->SetCols(cfg_.cols);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(filasTitulo);
+    GridAlign(*Grid, false);
+    for (int32_t c = 0; c < cfg_.cols; ++c) {
+        if (c >= int32_t(visibles.size())) {
+            Grid->SetColWidth(c, 0);
+            continue;
+        }
+        const Columna& v = visibles[size_t(c)];
+        Grid->SetColWidth(c, v.ancho);
+        Grid->SetColAlignment(c, v.alineacion);
+        Grid->SetTextMatrix(0, c, v.titulo);
+        if (filasTitulo > 1) Grid->SetTextMatrix(1, c, v.titulo2);
+    }
+}
+
+QLabel* FrmEntradaMensual::AgregaNota(const std::string& nombre, const std::string& texto, bool ajusta) {
+    auto* l = new QLabel(QStr(texto), this);
+    l->setObjectName(QStr(nombre));
+    if (ajusta) l->setWordWrap(true);
+    AgregaBajoGrilla(l);
+    return l;
+}
+
+FiltroMensual FrmEntradaMensual::FiltroCarga(bool bCopia) const {
+    const int32_t m = AnoMes();
+    FiltroMensual f;
+    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
+    f.idCCosto = CbGetData(Cb_CCosto, -1);
+    f.idEmpl = idEmpl_;
+    f.copia = bCopia;
+    f.primerDia = FechaYMD(m / 100, m % 100, 1);
+    return f;
+}
+
 
 void FrmEntradaMensual::IniciaCarga(int32_t filaInicio) {
     Grid->SetRedraw(false);
@@ -330,6 +370,21 @@ void FrmEntradaMensual::EditKeyPress(int16_t&) {}
 bool FrmEntradaMensual::ColumnaEnOrden(int32_t row, int32_t col, const std::string& msg) {
     if (col <= 0 || !TrimBlanks(Celda(row, col - 1)).empty()) return true;
     Informa(msg);
+    return false;
+}
+
+void FrmEntradaMensual::CodigoDeLista(int32_t row, int32_t col, int32_t colCodigo, int32_t porDefecto) {
+    Grid->SetTextMatrix(row, colCodigo, std::to_string(CbGetData(Grid->ColList(col), porDefecto)));
+}
+
+void FrmEntradaMensual::EditaTexto(int32_t& kind, int32_t largo) {
+    kind = kEditText;
+    Grid->TextEditor()->setMaxLength(largo);
+}
+
+bool FrmEntradaMensual::EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const {
+    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r)
+        if (r != row && Grid->RowHeight(r) != 0 && !Celda(r, 0).empty() && Celda(r, 0) == nombre) return true;
     return false;
 }
 
@@ -430,6 +485,18 @@ void FrmEntradaMensual::Bt_Copy_Click() {
 // ---- save ----
 
 void FrmEntradaMensual::PreparaPlan(PlanGrabacion&) {}
+
+bool FrmEntradaMensual::Falla(const std::string& msg, int32_t row, int32_t col) {
+    Informa(msg);
+    GridSelRange(*Grid, row, col);
+    return false;
+}
+
+void FrmEntradaMensual::AgregaSentencia(PlanGrabacion& plan, const FilaMarcada& f, SentenciaGrilla s) const {
+    s.fila = f.fila;
+    s.invalida.push_back(MesDe(f));
+    plan.sentencias.push_back(std::move(s));
+}
 
 MesEmpleado FrmEntradaMensual::MesDe(const FilaMarcada& f) const { return MesEmpleado{f.idEmpl, AnoMes(), f.nombre}; }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "monthly/FiltroMensual.h"
 #include "monthly/GrabaGrilla.h"
 
 class QComboBox;
@@ -135,6 +136,23 @@ protected:
     virtual std::string ToolTipCelda(int32_t row, int32_t col) const;
 
     // ---- helpers for the windows ----
+    // The grid's layout: kCols columns, no fixed column, filasTitulo title
+    // rows, the listing's alignment; the columns shown from the left with
+    // their widths, alignments and headings (titulo2 on the second title
+    // row), every other column hidden (width 0).
+    struct Columna {
+        int32_t ancho = 0;
+        int16_t alineacion = 0;
+        const char* titulo = "";
+        const char* titulo2 = "";
+    };
+    void ArmaColumnas(int32_t filasTitulo, const std::vector<Columna>& visibles);
+    // A note under the grid with its object name.
+    QLabel* AgregaNota(const std::string& nombre, const std::string& texto, bool ajusta = true);
+    // The filters of a load: the month shown (the previous one for a copy),
+    // the cost centre, the window's employee and the first day of the month
+    // shown.
+    FiltroMensual FiltroCarga(bool bCopia) const;
     // Load: redraw off and the grid cut to filaInicio; one row per record
     // (copy: state "I" and no key); then the count, the padding and redraw.
     void IniciaCarga(int32_t filaInicio);
@@ -160,6 +178,19 @@ protected:
     // Employee of a row as a statement's stale month.
     MesEmpleado MesDe(const FilaMarcada& f) const;
     std::string Celda(int32_t row, int32_t col) const;
+    // A cell as a whole number (hidden keys and codes; "" is 0).
+    int32_t Num(int32_t row, int32_t col) const;
+    // After a list pick: the picked item's code into its hidden column.
+    void CodigoDeLista(int32_t row, int32_t col, int32_t colCodigo, int32_t porDefecto = 0);
+    // A text cell opened for editing with at most largo characters.
+    void EditaTexto(int32_t& kind, int32_t largo);
+    // Whether another shown row holds the employee of column 0 (nombre).
+    bool EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const;
+    // A check of "Aceptar" failed: says why, selects the cell, false.
+    bool Falla(const std::string& msg, int32_t row, int32_t col);
+    // A row's statement into the plan: its grid row, and the employee-month
+    // it makes stale.
+    void AgregaSentencia(PlanGrabacion& plan, const FilaMarcada& f, SentenciaGrilla s) const;
     // After a search (true) or a filter change (false); windows whose
     // switches differ override them.
     virtual void SetLoaded(bool b);

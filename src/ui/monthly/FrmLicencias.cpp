@@ -75,8 +75,6 @@ int16_t FrmLicencias::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_
     return f.Resultado();
 }
 
-int32_t FrmLicencias::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmLicencias::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);

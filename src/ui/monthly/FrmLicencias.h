@@ -50,7 +50,6 @@ protected:
 
 private:
     void Bt_ViewMovPersonal_Click();
-    int32_t Num(int32_t row, int32_t col) const;
 
     QPushButton* Bt_ViewMovPersonal = nullptr;
     int32_t diasMes_ = 30;

@@ -113,8 +113,6 @@ void FrmMovPersonal::showEvent(QShowEvent* event) {
                   "movimiento que corresponda."});
 }
 
-int32_t FrmMovPersonal::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 bool FrmMovPersonal::EsFilaLey(int32_t row) const { return EsFilaLey21227(Num(row, kMpCodigo), AnoMes()); }
 
 std::string FrmMovPersonal::FechaTexto(int32_t dia) const {

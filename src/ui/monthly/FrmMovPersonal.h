@@ -50,7 +50,6 @@ protected:
 private:
     void bt_Causal_Click();
     void bt_Imp21227_Click();
-    int32_t Num(int32_t row, int32_t col) const;
     bool EsFilaLey(int32_t row) const;
     std::string FechaTexto(int32_t dia) const;
     int32_t DiaPropuesto(int32_t col) const;

@@ -84,8 +84,6 @@ int16_t FrmPorcAPVC::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
     return f.Resultado();
 }
 
-int32_t FrmPorcAPVC::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmPorcAPVC::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -220,26 +218,21 @@ void FrmPorcAPVC::EditKeyPress(int16_t& key) {
 // ---- validation and save ----
 
 bool FrmPorcAPVC::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
         if (Celda(r, kColEntidad).empty())
-            return falla("Debe ingresar nombre de una entidad para el APV Colectivo", r, kColEntidad);
+            return Falla("Debe ingresar nombre de una entidad para el APV Colectivo", r, kColEntidad);
         if (Celda(r, kColRegimen).empty())
-            return falla("Debe seleccionar regimen de APV.\r\nEl regimen A (No rebaja) es aconsejable para rentas "
+            return Falla("Debe seleccionar regimen de APV.\r\nEl regimen A (No rebaja) es aconsejable para rentas "
                          "medias y bajas.",
                          r, kColRegimen);
-        if (Celda(r, kColTipo).empty()) return falla("Debe ingresar tipo de APV Colectivo", r, kColTipo);
+        if (Celda(r, kColTipo).empty()) return Falla("Debe ingresar tipo de APV Colectivo", r, kColTipo);
         if (Celda(r, kColFormaPago).empty())
-            return falla("Debe ingresar una forma de pago del APV Colectivo", r, kColFormaPago);
+            return Falla("Debe ingresar una forma de pago del APV Colectivo", r, kColFormaPago);
         if (ValDbl(Celda(r, kColValorEmpleado)) == 0)
-            return falla("Debe ingresar valor de la cotización aportada por empleado", r, kColValorEmpleado);
+            return Falla("Debe ingresar valor de la cotización aportada por empleado", r, kColValorEmpleado);
         if (ValDbl(Celda(r, kColValorEmpresa)) == 0)
-            return falla("Debe ingresar valor de la cotización aportada por la empresa", r, kColValorEmpresa);
+            return Falla("Debe ingresar valor de la cotización aportada por la empresa", r, kColValorEmpresa);
     }
     const auto repetido = [this](int32_t r) { return "El APV Colectivo del empleado '" + Celda(r, 0) + "' está repetido."; };
     for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
@@ -247,7 +240,7 @@ bool FrmPorcAPVC::ValidaGrid() {
             if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
             if (Celda(j, 0) != Celda(k, 0) || Celda(j, kColEntidad) != Celda(k, kColEntidad)) continue;
             if (UCase(TrimBlanks(Celda(j, kColContrato))) != UCase(TrimBlanks(Celda(k, kColContrato)))) continue;
-            return falla(repetido(j), k, kColEntidad);
+            return Falla(repetido(j), k, kColEntidad);
         }
     }
     // What the table's unique index would refuse: one row per employee,
@@ -263,8 +256,8 @@ bool FrmPorcAPVC::ValidaGrid() {
         ChocaIndiceUnico(visibles, claves, ClavesGuardadas("APVCEmp", "idAPVCEmp", "idAPV", EmpresaActual.idEmpresa, AnoMes()),
                          Copiado() ? Cola().Ids() : std::vector<int32_t>());
     if (c.fila < 0) return true;
-    if (c.otraFila >= 0) return falla(repetido(c.fila), c.fila, kColEntidad);
-    return falla("El APV Colectivo del empleado '" + Celda(c.fila, 0) + "' en '" + Celda(c.fila, kColEntidad) +
+    if (c.otraFila >= 0) return Falla(repetido(c.fila), c.fila, kColEntidad);
+    return Falla("El APV Colectivo del empleado '" + Celda(c.fila, 0) + "' en '" + Celda(c.fila, kColEntidad) +
                      "' ya está grabado en este mes, en una fila que no se muestra con el filtro actual.",
                  c.fila, kColEntidad);
 }

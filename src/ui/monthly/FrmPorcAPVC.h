@@ -53,7 +53,6 @@ protected:
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
 
     std::array<QLabel*, 2> La_Msg{};
     MesTopeAPV mesTope_;

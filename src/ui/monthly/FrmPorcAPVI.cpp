@@ -85,8 +85,6 @@ int16_t FrmPorcAPVI::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
     return f.Resultado();
 }
 
-int32_t FrmPorcAPVI::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmPorcAPVI::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -294,36 +292,31 @@ void FrmPorcAPVI::EditKeyPress(int16_t& key) {
 // ---- validation and save ----
 
 bool FrmPorcAPVI::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
         const double apv = ValDbl(Celda(r, kColValorAPV)), dc = ValDbl(Celda(r, kColValorDC));
         if (Celda(r, kColEntidad).empty())
-            return falla("Debe ingresar nombre de una entidad para el APV.", r, kColEntidad);
-        if (apv == 0 && dc == 0) return falla("Debe ingresar un valor para APV o Depósito Convenido.", r, kColValorAPV);
-        if (Celda(r, kColFormaPago).empty()) return falla("Debe ingresar una Forma de Pago del APV.", r, kColFormaPago);
+            return Falla("Debe ingresar nombre de una entidad para el APV.", r, kColEntidad);
+        if (apv == 0 && dc == 0) return Falla("Debe ingresar un valor para APV o Depósito Convenido.", r, kColValorAPV);
+        if (Celda(r, kColFormaPago).empty()) return Falla("Debe ingresar una Forma de Pago del APV.", r, kColFormaPago);
         if (apv != 0) {
             if (Celda(r, kColRegimen).empty())
-                return falla("Debe seleccionar Regimen de APV.\r\nEl regimen A (No rebaja) es aconsejable para rentas "
+                return Falla("Debe seleccionar Regimen de APV.\r\nEl regimen A (No rebaja) es aconsejable para rentas "
                              "medias y bajas.",
                              r, kColRegimen);
-            if (Celda(r, kColTipoAPV).empty()) return falla("Debe seleccionar Tipo de APV.", r, kColTipoAPV);
+            if (Celda(r, kColTipoAPV).empty()) return Falla("Debe seleccionar Tipo de APV.", r, kColTipoAPV);
             const int32_t tipo = Num(r, kColCodTipoAPV);
-            if (tipo == kTipoPorcentaje && apv > 200) return falla("El porcentaje es demasiado grande.", r, kColValorAPV);
-            if (tipo == kTipoUF && apv > 2000) return falla("La cantidad de UF es demasiado grande.", r, kColValorAPV);
+            if (tipo == kTipoPorcentaje && apv > 200) return Falla("El porcentaje es demasiado grande.", r, kColValorAPV);
+            if (tipo == kTipoUF && apv > 2000) return Falla("La cantidad de UF es demasiado grande.", r, kColValorAPV);
         }
-        if (dc != 0 && Celda(r, kColTipoDC).empty()) return falla("Debe seleccionar Tipo de D. C.", r, kColTipoDC);
+        if (dc != 0 && Celda(r, kColTipoDC).empty()) return Falla("Debe seleccionar Tipo de D. C.", r, kColTipoDC);
     }
     for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
         for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
             if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
             if (Celda(j, 0) != Celda(k, 0) || Celda(j, kColEntidad) != Celda(k, kColEntidad)) continue;
             if (UCase(TrimBlanks(Celda(j, kColContrato))) != UCase(TrimBlanks(Celda(k, kColContrato)))) continue;
-            return falla("El APVI del empleado '" + Celda(j, 0) +
+            return Falla("El APVI del empleado '" + Celda(j, 0) +
                              "' está repetido para la misma entidad financiera y número de contrato.",
                          k, kColValorAPV);
         }

@@ -59,7 +59,6 @@ protected:
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
     bool Patronal(int32_t row) const { return Num(row, kColPatronal) != 0; }
 
     std::array<QLabel*, 2> La_Msg{};

@@ -78,8 +78,6 @@ int16_t FrmPorcAfilVoluntario::FEdit(QWidget* parent, int32_t idEmpl, int32_t me
     return f.Resultado();
 }
 
-int32_t FrmPorcAfilVoluntario::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmPorcAfilVoluntario::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -222,26 +220,21 @@ void FrmPorcAfilVoluntario::EditKeyPress(int16_t& key) {
 // ---- validation and save ----
 
 bool FrmPorcAfilVoluntario::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
         if (Celda(r, kColAfiliado).empty())
-            return falla("Debe registrar los datos del Afiliado Voluntario en la ventana de ingreso de datos del "
+            return Falla("Debe registrar los datos del Afiliado Voluntario en la ventana de ingreso de datos del "
                          "Empleado.",
                          r, kColAfiliado);
         if (Celda(r, kColAfp).empty())
-            return falla("Debe ingresar nombre de una entidad para el Afiliado Voluntario", r, kColAfp);
-        if (Celda(r, kColTipo).empty()) return falla("Debe ingresar el tipo de valor", r, kColTipo);
+            return Falla("Debe ingresar nombre de una entidad para el Afiliado Voluntario", r, kColAfp);
+        if (Celda(r, kColTipo).empty()) return Falla("Debe ingresar el tipo de valor", r, kColTipo);
         const double cap = ValDbl(Celda(r, kColCapital)), aho = ValDbl(Celda(r, kColAhorro));
         if (cap == 0 && aho == 0)
-            return falla("Debe ingresar un valor en la columna Capitalización o en la columna Ahorro.", r, kColAhorro);
+            return Falla("Debe ingresar un valor en la columna Capitalización o en la columna Ahorro.", r, kColAhorro);
         if (Num(r, kColCodTipo) == kTipoPorcentaje) {
-            if (cap > 200) return falla("El porcentaje es demasiado grande.", r, kColCapital);
-            if (aho > 200) return falla("El porcentaje es demasiado grande.", r, kColAhorro);
+            if (cap > 200) return Falla("El porcentaje es demasiado grande.", r, kColCapital);
+            if (aho > 200) return Falla("El porcentaje es demasiado grande.", r, kColAhorro);
         }
     }
     const auto repetido = [this](int32_t r) {
@@ -251,7 +244,7 @@ bool FrmPorcAfilVoluntario::ValidaGrid() {
         for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
             if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
             if (Celda(j, 0) == Celda(k, 0) && Celda(j, kColAfp) == Celda(k, kColAfp))
-                return falla(repetido(j), k, kColCapital);
+                return Falla(repetido(j), k, kColCapital);
         }
     }
     // One row per employee and month, as the table's unique index has it.
@@ -266,8 +259,8 @@ bool FrmPorcAfilVoluntario::ValidaGrid() {
         visibles, claves, ClavesGuardadas("AfiliadoVoluntario", "idAfVol", "", EmpresaActual.idEmpresa, AnoMes()),
         Copiado() ? Cola().Ids() : std::vector<int32_t>());
     if (c.fila < 0) return true;
-    if (c.otraFila >= 0) return falla(repetido(c.fila), c.fila, kColCapital);
-    return falla("El Afiliado Voluntario del empleado '" + Celda(c.fila, 0) +
+    if (c.otraFila >= 0) return Falla(repetido(c.fila), c.fila, kColCapital);
+    return Falla("El Afiliado Voluntario del empleado '" + Celda(c.fila, 0) +
                      "' ya está grabado en este mes, en una fila que no se muestra con el filtro actual.",
                  c.fila, kColCapital);
 }

@@ -48,7 +48,6 @@ protected:
     int32_t AnchoImpresion(int32_t col) const override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
 
     QLabel* Label2 = nullptr;
     bool empleadosListos_ = false;

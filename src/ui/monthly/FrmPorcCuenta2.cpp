@@ -74,8 +74,6 @@ int16_t FrmPorcCuenta2::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int3
     return f.Resultado();
 }
 
-int32_t FrmPorcCuenta2::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmPorcCuenta2::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -206,19 +204,14 @@ void FrmPorcCuenta2::EditKeyPress(int16_t& key) {
 // ---- validation and save ----
 
 bool FrmPorcCuenta2::ValidaGrid() {
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
-        if (Celda(r, kColTipo).empty()) return falla("Debe seleccionar un tipo de valor.", r, kColTipo);
+        if (Celda(r, kColTipo).empty()) return Falla("Debe seleccionar un tipo de valor.", r, kColTipo);
         const double v = ValDbl(Celda(r, kColValor));
-        if (v <= 0) return falla("Debe ingresar un valor positivo.", r, kColValor);
+        if (v <= 0) return Falla("Debe ingresar un valor positivo.", r, kColValor);
         const int32_t tipo = Num(r, kColCodTipo);
-        if (tipo == kTipoPorcentaje && v > 200) return falla("El porcentaje es demasiado grande.", r, kColValor);
-        if (tipo == kTipoUF && v > 2000) return falla("La cantidad de UF es demasiado grande.", r, kColValor);
+        if (tipo == kTipoPorcentaje && v > 200) return Falla("El porcentaje es demasiado grande.", r, kColValor);
+        if (tipo == kTipoUF && v > 2000) return Falla("La cantidad de UF es demasiado grande.", r, kColValor);
     }
     const auto repetida = [this](int32_t r) { return "La AFP del empleado '" + Celda(r, 0) + "' está repetida."; };
     for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
@@ -226,7 +219,7 @@ bool FrmPorcCuenta2::ValidaGrid() {
             if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
             if (Celda(j, 0) == Celda(k, 0) && Celda(j, kColAfp) == Celda(k, kColAfp) &&
                 Celda(j, kColContrato) == Celda(k, kColContrato))
-                return falla(repetida(j), k, kColAfp);
+                return Falla(repetida(j), k, kColAfp);
         }
     }
     // One row per employee, month and AFP, as the table's unique index has it.
@@ -241,8 +234,8 @@ bool FrmPorcCuenta2::ValidaGrid() {
         visibles, claves, ClavesGuardadas("Cuenta2Emp", "idCuenta2Emp", "idAFP", EmpresaActual.idEmpresa, AnoMes()),
         Copiado() ? Cola().Ids() : std::vector<int32_t>());
     if (c.fila < 0) return true;
-    if (c.otraFila >= 0) return falla(repetida(c.fila), c.fila, kColAfp);
-    return falla("La AFP del empleado '" + Celda(c.fila, 0) +
+    if (c.otraFila >= 0) return Falla(repetida(c.fila), c.fila, kColAfp);
+    return Falla("La AFP del empleado '" + Celda(c.fila, 0) +
                      "' ya está grabada en este mes, en una fila que no se muestra con el filtro actual.",
                  c.fila, kColAfp);
 }

@@ -44,7 +44,6 @@ protected:
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;
 
 private:
-    int32_t Num(int32_t row, int32_t col) const;
 
     QLabel* La_Nota = nullptr;
     std::string antes_;

@@ -83,8 +83,6 @@ int16_t FrmPrestamo::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
     return f.Resultado();
 }
 
-int32_t FrmPrestamo::Num(int32_t row, int32_t col) const { return CLngVb(Val(Celda(row, col))); }
-
 void FrmPrestamo::InitGrid() {
     Grid->SetCols(kCols);
     Grid->SetFixedCols(0);
@@ -269,24 +267,19 @@ std::string FrmPrestamo::TextoInfo() const {
 
 bool FrmPrestamo::ValidaGrid() {
     int32_t ceros = 0;
-    const auto falla = [this](const std::string& msg, int32_t r, int32_t c) {
-        Informa(msg);
-        GridSelRange(*Grid, r, c);
-        return false;
-    };
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
-        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return falla("Debe ingresar una descripción", r, kColDescrip);
-        if (TrimBlanks(Celda(r, kColTipo)).empty()) return falla("Debe ingresar tipo de valor", r, kColTipo);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return falla("Debe ingresar un monto", r, kColMonto);
+        if (TrimBlanks(Celda(r, kColDescrip)).empty()) return Falla("Debe ingresar una descripción", r, kColDescrip);
+        if (TrimBlanks(Celda(r, kColTipo)).empty()) return Falla("Debe ingresar tipo de valor", r, kColTipo);
+        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto", r, kColMonto);
         const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
+        if (monto < 0) return Falla("Debe ingresar un valor positivo, mayor que cero.", r, kColMonto);
         if (monto == 0) ++ceros;
         const double cuota = ValDbl(Celda(r, kColCuota));
         const double total = ValDbl(Celda(r, kColNCuotas));
         if (cuota > total)
-            return falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", r, kColNCuotas);
-        if (cuota == 0 && total > 0) return falla("Debe ingresar el número de la cuota actual.", r, kColCuota);
+            return Falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", r, kColNCuotas);
+        if (cuota == 0 && total > 0) return Falla("Debe ingresar el número de la cuota actual.", r, kColCuota);
     }
     if (ceros > 0)
         qsr::Informa({TipoAviso::Informacion, "Hay " + std::to_string(ceros) + " prestamos con monto cero."});

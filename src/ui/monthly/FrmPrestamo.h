@@ -51,7 +51,6 @@ protected:
 private:
     void MesSiguiente(int32_t row);
     void Bt_CertPrest_Click();
-    int32_t Num(int32_t row, int32_t col) const;
 
     QPushButton* Bt_CertPrest = nullptr;
     int32_t mesSig_ = 0;  // the month after the shown one
