@@ -382,6 +382,13 @@ void FrmEntradaMensual::EditaTexto(int32_t& kind, int32_t largo) {
     Grid->TextEditor()->setMaxLength(largo);
 }
 
+bool FrmEntradaMensual::FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const {
+    if (row - 1 < PrimeraFila() || Grid->RowHeight(row - 1) <= 0) return false;
+    for (int32_t c : cols)
+        if (Celda(row - 1, c).empty()) return true;
+    return false;
+}
+
 bool FrmEntradaMensual::EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const {
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r)
         if (r != row && Grid->RowHeight(r) != 0 && !Celda(r, 0).empty() && Celda(r, 0) == nombre) return true;

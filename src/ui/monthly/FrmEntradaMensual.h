@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,9 @@ protected:
     void CodigoDeLista(int32_t row, int32_t col, int32_t colCodigo, int32_t porDefecto = 0);
     // A text cell opened for editing with at most largo characters.
     void EditaTexto(int32_t& kind, int32_t largo);
+    // The employee cell's rule: a new employee only below a shown row whose
+    // cells cols are all filled.
+    bool FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const;
     // Whether another shown row holds the employee of column 0 (nombre).
     bool EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const;
     // A check of "Aceptar" failed: says why, selects the cell, false.

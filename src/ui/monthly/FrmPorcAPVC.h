@@ -8,14 +8,13 @@
 
 #include <array>
 
-#include "monthly/Ahorros.h"
-#include "ui/monthly/FrmEntradaMensual.h"
+#include "ui/monthly/AhorrosVentana.h"
 
 class QLabel;
 
 namespace qsr {
 
-class FrmPorcAPVC : public FrmEntradaMensual {
+class FrmPorcAPVC : public AhorrosVentana {
     Q_OBJECT
 
 public:
@@ -55,8 +54,6 @@ protected:
 private:
 
     std::array<QLabel*, 2> La_Msg{};
-    MesTopeAPV mesTope_;
-    std::string antes_;
 };
 
 }  // namespace qsr

@@ -35,22 +35,10 @@ using F = FrmPorcAPVI;
 constexpr int32_t kDecimales = 5;
 
 FrmEntradaMensual::Config Configuracion() {
-    FrmEntradaMensual::Config c;
-    c.nombre = "FrmPorcAPVI";
-    c.caption = "Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido";
-    c.cols = F::kCols;
-    c.colEmpl = F::kColIdEmpl;
-    c.colClave = F::kColId;
-    c.colEstado = F::kColEstado;
-    c.tabla = "APVEmp";
-    c.campoClave = "idAPVEmp";
-    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
-    c.colaPorEmpleado = true;
+    FrmEntradaMensual::Config c = AhorrosVentana::ConfigAhorro(
+        "FrmPorcAPVI", "Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido", F::kCols, "APVEmp",
+        "idAPVEmp", F::kColIdEmpl, F::kColId, F::kColEstado);
     c.marcaRechazada = false;
-    c.tituloCCosto = false;
-    c.msgCopiaSoloLectura =
-        "No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
-        "período.";
     c.msgBorraSoloLectura =
         "No puede eliminar el valor de APV, porque ya ha sido utilizado para la emisión de sueldos o el período aún "
         "no ha sido creado.";
@@ -62,19 +50,14 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcAPVI::FrmPorcAPVI(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
     const char* notas[] = {
         "Notas:  - El porcentaje se calcula sobre las remuneraciones del empleado. Régimen: indica si rebaja el monto "
         "del APV de la base para el impuesto único.",
         "- Forma de pago: indica si el pago va directamente a la institución seleccionada (directa) o si la "
         "institución seleccionada recibe el pago y lo traspasa a la administradora de fondos que corresponda "
         "(indirecta); la forma de pago no cambia el cálculo."};
-    for (size_t i = 0; i < La_Msg.size(); ++i) {
-        La_Msg[i] = new QLabel(QString::fromUtf8(notas[i]), this);
-        La_Msg[i]->setObjectName(QStringLiteral("La_Msg_%1").arg(i));
-        La_Msg[i]->setWordWrap(true);
-        AgregaBajoGrilla(La_Msg[i]);
-    }
+    for (size_t i = 0; i < La_Msg.size(); ++i) La_Msg[i] = AgregaNota("La_Msg_" + std::to_string(i), notas[i]);
     AvisoSoloExport(false);
     Inicia();
 }
@@ -86,25 +69,17 @@ int16_t FrmPorcAPVI::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
 }
 
 void FrmPorcAPVI::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(2);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 1000, 900, 850, 900, 1000, 1100, 900, 1000};
-    const char* arriba[] = {"Empleado", "Rut", "Entidad", "Forma", "Régimen", "Tipo", "Valor", "N° Contrato", "Tipo",
-                            "Valor"};
-    const char* abajo[] = {"", "", "Financiera", "de Pago", "", "APVI", "APVI", "", "Dep. Conv", "Dep. Conv."};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColValorDC) {
-            Grid->SetColWidth(c, anchos[c]);
-            const bool derecha = c == kColRut || c == kColValorAPV || c == kColValorDC;
-            Grid->SetColAlignment(c, derecha ? kAlignRightCenter : kAlignLeftCenter);
-            Grid->SetTextMatrix(0, c, arriba[c]);
-            Grid->SetTextMatrix(1, c, abajo[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(2, {{3000, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {1000, izq, "Entidad", "Financiera"},
+                     {900, izq, "Forma", "de Pago"},
+                     {850, izq, "Régimen"},
+                     {900, izq, "Tipo", "APVI"},
+                     {1000, der, "Valor", "APVI"},
+                     {1100, izq, "N° Contrato"},
+                     {900, izq, "Tipo", "Dep. Conv"},
+                     {1000, der, "Valor", "Dep. Conv."}});
     FillList(Grid->ColList(kColEntidad), DbSession.Db, "SELECT APV, idAPV FROM NombresAPV ORDER BY APV", -1);
     QComboBox* forma = Grid->ColList(kColFormaPago);
     forma->clear();
@@ -128,15 +103,8 @@ void FrmPorcAPVI::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmPorcAPVI::LoadGrid(bool bCopia, int32_t filaInicio) {
-    const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
-    mesTope_ = LeeMesTopeAPV(f.anoMes);
-    if (mesTope_.valorUF < 0) Informa("Falta la UF de " + FmtAnoMes(f.anoMes, 0) + ".");
+    const FiltroMensual f = FiltroCarga(bCopia);
+    LeeTope(f.anoMes);
     DbParams params;
     const std::string sql = SqlAPVI(Payroll(), f, params);
     Consulta q(sql, params);
@@ -151,7 +119,7 @@ void FrmPorcAPVI::LoadGrid(bool bCopia, int32_t filaInicio) {
         Grid->SetTextMatrix(r, kColCodRegimen, std::to_string(regimen));
         Grid->SetTextMatrix(r, kColPatronal, q.Flag("Patronal") ? "1" : "0");
         Grid->SetTextMatrix(r, kColTipoAPV, NombreTipoValor(tipoAPV));
-        Grid->SetTextMatrix(r, kColValorAPV, FmtValorGuardado(tipoAPV, q.Dbl("ValorAPV"), kDecimales));
+        Grid->SetTextMatrix(r, kColValorAPV, FmtGuardado(tipoAPV, q.Dbl("ValorAPV")));
         Grid->SetTextMatrix(r, kColContrato, TrimBlanks(q.Txt("NumContrato")));
         Grid->SetTextMatrix(r, kColFormaPago, NombreFormaPago(forma));
         Grid->SetTextMatrix(r, kColCodFormaPago, std::to_string(forma));
@@ -159,7 +127,7 @@ void FrmPorcAPVI::LoadGrid(bool bCopia, int32_t filaInicio) {
         Grid->SetTextMatrix(r, kColCodTipoAPV, std::to_string(tipoAPV));
         Grid->SetTextMatrix(r, kColCodTipoDC, std::to_string(tipoDC));
         Grid->SetTextMatrix(r, kColTipoDC, NombreTipoValor(tipoDC));
-        Grid->SetTextMatrix(r, kColValorDC, FmtValorGuardado(tipoDC, q.Dbl("ValorDepConv"), kDecimales));
+        Grid->SetTextMatrix(r, kColValorDC, FmtGuardado(tipoDC, q.Dbl("ValorDepConv")));
     }
     TerminaCarga(n);
 }
@@ -173,7 +141,7 @@ void FrmPorcAPVI::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
         if (r >= 0) GridSelRange(*Grid, r, c);
     };
     if (col == kColEmpleado) {
-        if (row - 1 >= PrimeraFila() && Grid->RowHeight(row - 1) > 0 && Celda(row - 1, kColValorAPV).empty()) return;
+        if (FilaAnteriorIncompleta(row, {kColValorAPV})) return;
         kind = KindEmpleado(row);
         return;
     }
@@ -194,13 +162,10 @@ void FrmPorcAPVI::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     switch (col) {
         case kColValorAPV:
         case kColValorDC:
-            antes_ = Format(ValDbl(Celda(row, col)), "");
-            Grid->SetTextMatrix(row, col, antes_);
-            kind = kEditText;
+            AbreValor(row, col, kind);
             break;
         case kColContrato:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(20);
+            EditaTexto(kind, 20);
             break;
         case kColEntidad:
         case kColFormaPago:
@@ -218,31 +183,28 @@ bool FrmPorcAPVI::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
     const bool socio = Patronal(row);
     switch (col) {
         case kColEmpleado: {
-            if (Payroll().opciones.PrtLiq != 1) {
-                for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-                    if (r == row || Grid->RowHeight(r) == 0 || Celda(r, 0).empty() || Celda(r, 0) != text) continue;
-                    Informa("Ya existe este empleado en la lista.");
-                    qsr::Informa({TipoAviso::Informacion,
-                                  "Para asignar más de un APV a un empleado, debe configurar la impresión de la "
-                                  "liquidación tipo Extendida."});
-                    cancel = 2;
-                    return false;
-                }
+            if (Payroll().opciones.PrtLiq != 1 && EmpleadoEnOtraFila(row, text)) {
+                Informa("Ya existe este empleado en la lista.");
+                qsr::Informa({TipoAviso::Informacion,
+                              "Para asignar más de un APV a un empleado, debe configurar la impresión de la "
+                              "liquidación tipo Extendida."});
+                cancel = 2;
+                return false;
             }
             EmpleadoElegido(row);
             Grid->SetTextMatrix(row, kColPatronal, std::to_string(GetPatronal(Payroll(), Num(row, kColIdEmpl))));
             break;
         }
         case kColEntidad:
-            Grid->SetTextMatrix(row, kColIdAPV, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColIdAPV);
             break;
         case kColFormaPago:
-            Grid->SetTextMatrix(row, kColCodFormaPago, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColCodFormaPago);
             break;
         case kColRegimen: {
             const int32_t regimen = CbGetData(Grid->ColList(col), 0);
             if (!AceptaChequeo(ChkTopeAPV(Num(row, kColCodTipoAPV), ValDbl(Celda(row, kColValorAPV)), regimen, socio,
-                                          true, mesTope_))) {
+                                          true, Tope()))) {
                 cancel = 4;
                 return false;
             }
@@ -256,7 +218,7 @@ bool FrmPorcAPVI::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
             const int32_t tipo = CbGetData(Grid->ColList(col), 0);
             if (!Celda(row, colValor).empty()) {
                 const double v = ValDbl(Celda(row, colValor));
-                if (!AceptaChequeo(ChkTopeAPV(tipo, v, apv ? Num(row, kColCodRegimen) : -1, socio, apv, mesTope_))) {
+                if (!AceptaChequeo(ChkTopeAPV(tipo, v, apv ? Num(row, kColCodRegimen) : -1, socio, apv, Tope()))) {
                     cancel = 4;
                     return false;
                 }
@@ -272,11 +234,11 @@ bool FrmPorcAPVI::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
             if (text.empty()) break;
             const int32_t tipo = Num(row, apv ? kColCodTipoAPV : kColCodTipoDC);
             if (!AceptaChequeo(
-                    ChkTopeAPV(tipo, ValDbl(text), apv ? Num(row, kColCodRegimen) : -1, socio, apv, mesTope_))) {
+                    ChkTopeAPV(tipo, ValDbl(text), apv ? Num(row, kColCodRegimen) : -1, socio, apv, Tope()))) {
                 cancel = 4;
                 return false;
             }
-            text = FmtValorDigitado(tipo, text, antes_, kDecimales);
+            text = ValorDigitado(tipo, text);
             break;
         }
         default:
@@ -305,23 +267,15 @@ bool FrmPorcAPVI::ValidaGrid() {
                              "medias y bajas.",
                              r, kColRegimen);
             if (Celda(r, kColTipoAPV).empty()) return Falla("Debe seleccionar Tipo de APV.", r, kColTipoAPV);
-            const int32_t tipo = Num(r, kColCodTipoAPV);
-            if (tipo == kTipoPorcentaje && apv > 200) return Falla("El porcentaje es demasiado grande.", r, kColValorAPV);
-            if (tipo == kTipoUF && apv > 2000) return Falla("La cantidad de UF es demasiado grande.", r, kColValorAPV);
+            if (const char* m = ValorExcesivo(Num(r, kColCodTipoAPV), apv)) return Falla(m, r, kColValorAPV);
         }
         if (dc != 0 && Celda(r, kColTipoDC).empty()) return Falla("Debe seleccionar Tipo de D. C.", r, kColTipoDC);
     }
-    for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
-        for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
-            if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
-            if (Celda(j, 0) != Celda(k, 0) || Celda(j, kColEntidad) != Celda(k, kColEntidad)) continue;
-            if (UCase(TrimBlanks(Celda(j, kColContrato))) != UCase(TrimBlanks(Celda(k, kColContrato)))) continue;
-            return Falla("El APVI del empleado '" + Celda(j, 0) +
-                             "' está repetido para la misma entidad financiera y número de contrato.",
-                         k, kColValorAPV);
-        }
-    }
-    return true;
+    const auto [j, k] = FilasRepetidas([this](int32_t a, int32_t b) { return MismoContrato(a, b, kColEntidad, kColContrato); });
+    if (j < 0) return true;
+    return Falla("El APVI del empleado '" + Celda(j, 0) +
+                     "' está repetido para la misma entidad financiera y número de contrato.",
+                 k, kColValorAPV);
 }
 
 void FrmPorcAPVI::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
@@ -336,11 +290,9 @@ void FrmPorcAPVI::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
     a.FormaPago = Num(r, kColCodFormaPago);
     a.TipoDepConv = Num(r, kColCodTipoDC);
     a.ValorDepConv = ValorGuardado(a.TipoDepConv, Celda(r, kColValorDC));
-    SentenciaGrilla s = f.estado == 'I' ? InsertaAPVI(EmpresaActual.idEmpresa, AnoMes(), a)
-                                        : ActualizaAPVI(EmpresaActual.idEmpresa, AnoMes(), f.clave, a);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f,
+                    f.estado == 'I' ? InsertaAPVI(EmpresaActual.idEmpresa, AnoMes(), a)
+                                    : ActualizaAPVI(EmpresaActual.idEmpresa, AnoMes(), f.clave, a));
 }
 
 }  // namespace qsr

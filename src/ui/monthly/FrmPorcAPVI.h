@@ -8,14 +8,15 @@
 // replaces the employees shown.
 #pragma once
 
-#include "monthly/Ahorros.h"
-#include "ui/monthly/FrmEntradaMensual.h"
+#include <array>
+
+#include "ui/monthly/AhorrosVentana.h"
 
 class QLabel;
 
 namespace qsr {
 
-class FrmPorcAPVI : public FrmEntradaMensual {
+class FrmPorcAPVI : public AhorrosVentana {
     Q_OBJECT
 
 public:
@@ -62,9 +63,7 @@ private:
     bool Patronal(int32_t row) const { return Num(row, kColPatronal) != 0; }
 
     std::array<QLabel*, 2> La_Msg{};
-    MesTopeAPV mesTope_;
     bool empleadosListos_ = false;
-    std::string antes_;  // the plain number a value cell showed when it opened
 };
 
 }  // namespace qsr

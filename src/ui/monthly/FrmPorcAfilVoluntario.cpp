@@ -34,25 +34,13 @@ using F = FrmPorcAfilVoluntario;
 constexpr int32_t kDecimales = 2;
 
 FrmEntradaMensual::Config Configuracion() {
-    FrmEntradaMensual::Config c;
-    c.nombre = "FrmPorcAfilVoluntario";
-    c.caption = "Afiliado Voluntario (Cónyugue)";
-    c.cols = F::kCols;
-    c.colEmpl = F::kColIdEmpl;
-    c.colClave = F::kColId;
-    c.colEstado = F::kColEstado;
-    c.tabla = "AfiliadoVoluntario";
-    c.campoClave = "idAfVol";
-    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
-    c.colaPorEmpleado = true;
+    FrmEntradaMensual::Config c =
+        AhorrosVentana::ConfigAhorro("FrmPorcAfilVoluntario", "Afiliado Voluntario (Cónyugue)", F::kCols,
+                                     "AfiliadoVoluntario", "idAfVol", F::kColIdEmpl, F::kColId, F::kColEstado);
     c.copiaRolPrivado = false;
     c.conCopiaExcel = false;
     c.marcaRechazada = false;
-    c.tituloCCosto = false;
     c.filasExtra = 3;
-    c.msgCopiaSoloLectura =
-        "No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
-        "período.";
     c.msgBorraSoloLectura =
         "No pueden eliminar los valores para Afiliado Voluntario, porque ya han sido utilizados para la emisión de "
         "sueldos o el período aún no ha sido creado.";
@@ -64,10 +52,8 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcAfilVoluntario::FrmPorcAfilVoluntario(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
-    Label2 = new QLabel(QStringLiteral("NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    AgregaBajoGrilla(Label2);
+    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
+    Label2 = AgregaNota("Label2", "NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado", false);
     AvisoSoloExport(false);
     Inicia();
 }
@@ -79,23 +65,14 @@ int16_t FrmPorcAfilVoluntario::FEdit(QWidget* parent, int32_t idEmpl, int32_t me
 }
 
 void FrmPorcAfilVoluntario::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {2750, 1050, 2750, 1500, 900, 1200, 1200};
-    const char* titulos[] = {"Empleado",   "Rut",           "Afiliado Voluntario", "Entidad Financiera",
-                             "Tipo Valor", "Capitalización", "Ahorro"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColAhorro) {
-            Grid->SetColWidth(c, anchos[c]);
-            const bool derecha = c == kColRut || c == kColCapital || c == kColAhorro;
-            Grid->SetColAlignment(c, derecha ? kAlignRightCenter : kAlignLeftCenter);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(1, {{2750, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {2750, izq, "Afiliado Voluntario"},
+                     {1500, izq, "Entidad Financiera"},
+                     {900, izq, "Tipo Valor"},
+                     {1200, der, "Capitalización"},
+                     {1200, der, "Ahorro"}});
     Grid->SetColAlignment(kColUltima, kAlignCenterCenter);
     FillList(Grid->ColList(kColAfp), DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -1);
     QComboBox* tipo = Grid->ColList(kColTipo);
@@ -111,13 +88,7 @@ void FrmPorcAfilVoluntario::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmPorcAfilVoluntario::LoadGrid(bool bCopia, int32_t filaInicio) {
-    const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
+    const FiltroMensual f = FiltroCarga(bCopia);
     DbParams params;
     const std::string sql = SqlAfVol(Payroll(), f, params);
     Consulta q(sql, params);
@@ -129,8 +100,8 @@ void FrmPorcAfilVoluntario::LoadGrid(bool bCopia, int32_t filaInicio) {
         Grid->SetTextMatrix(r, kColAfiliado, ProperCase(q.Txt("NombreAfVol")));
         Grid->SetTextMatrix(r, kColAfp, q.Txt("AFP"));
         Grid->SetTextMatrix(r, kColTipo, NombreTipoValor(tipo));
-        Grid->SetTextMatrix(r, kColCapital, FmtValorGuardado(tipo, q.Dbl("ValorCapVol"), kDecimales));
-        Grid->SetTextMatrix(r, kColAhorro, FmtValorGuardado(tipo, q.Dbl("ValorAhorroVol"), kDecimales));
+        Grid->SetTextMatrix(r, kColCapital, FmtGuardado(tipo, q.Dbl("ValorCapVol")));
+        Grid->SetTextMatrix(r, kColAhorro, FmtGuardado(tipo, q.Dbl("ValorAhorroVol")));
         Grid->SetTextMatrix(r, kColUltima, q.Lng("UltimaCotizacion") != 0 ? "Si" : "");
         Grid->SetTextMatrix(r, kColIdAfp, std::to_string(q.Lng("idAFP")));
         Grid->SetTextMatrix(r, kColCodTipo, std::to_string(tipo));
@@ -149,9 +120,7 @@ int32_t FrmPorcAfilVoluntario::AnchoImpresion(int32_t col) const {
 void FrmPorcAfilVoluntario::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (col == kColRut) return;
     if (col == kColEmpleado) {
-        if (row - 1 >= PrimeraFila() && Grid->RowHeight(row - 1) > 0 &&
-            (Celda(row - 1, kColCapital).empty() || Celda(row - 1, kColAhorro).empty()))
-            return;
+        if (FilaAnteriorIncompleta(row, {kColCapital, kColAhorro})) return;
         kind = KindEmpleado(row);
         return;
     }
@@ -159,9 +128,7 @@ void FrmPorcAfilVoluntario::BeforeEdit(int32_t row, int32_t col, int32_t& kind) 
     switch (col) {
         case kColCapital:
         case kColAhorro:
-            antes_ = Format(ValDbl(Celda(row, col)), "");
-            Grid->SetTextMatrix(row, col, antes_);
-            kind = kEditText;
+            AbreValor(row, col, kind);
             break;
         case kColUltima:
             Grid->SetTextMatrix(row, col, Celda(row, col) == "Si" ? "" : "Si");
@@ -178,8 +145,7 @@ void FrmPorcAfilVoluntario::BeforeEdit(int32_t row, int32_t col, int32_t& kind) 
 bool FrmPorcAfilVoluntario::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     switch (col) {
         case kColEmpleado: {
-            for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-                if (r == row || Grid->RowHeight(r) == 0 || Celda(r, 0).empty() || Celda(r, 0) != text) continue;
+            if (EmpleadoEnOtraFila(row, text)) {
                 Informa("Ya existe este empleado en la lista");
                 cancel = 2;
                 return false;
@@ -197,15 +163,14 @@ bool FrmPorcAfilVoluntario::AfterEdit(int32_t row, int32_t col, std::string& tex
             break;
         }
         case kColAfp:
-            Grid->SetTextMatrix(row, kColIdAfp, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColIdAfp);
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColCodTipo, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColCodTipo);
             break;
         case kColCapital:
         case kColAhorro:
-            text = LeftLen(TrimBlanks(text), 12);
-            if (!text.empty()) text = FmtValorDigitado(Num(row, kColCodTipo), text, antes_, kDecimales);
+            CierraValor(text, Num(row, kColCodTipo));
             break;
         default:
             break;
@@ -240,24 +205,11 @@ bool FrmPorcAfilVoluntario::ValidaGrid() {
     const auto repetido = [this](int32_t r) {
         return "El Afiliado Voluntario del empleado '" + Celda(r, 0) + "' está repetido.";
     };
-    for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
-        for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
-            if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
-            if (Celda(j, 0) == Celda(k, 0) && Celda(j, kColAfp) == Celda(k, kColAfp))
-                return Falla(repetido(j), k, kColCapital);
-        }
-    }
+    const auto [j, k] =
+        FilasRepetidas([this](int32_t a, int32_t b) { return Celda(a, kColAfp) == Celda(b, kColAfp); });
+    if (j >= 0) return Falla(repetido(j), k, kColCapital);
     // One row per employee and month, as the table's unique index has it.
-    std::vector<FilaClave> visibles;
-    std::vector<int32_t> claves;
-    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-        if (!Celda(r, kColId).empty()) claves.push_back(Num(r, kColId));
-        if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
-        visibles.push_back({r, Num(r, kColIdEmpl), 0, Num(r, kColId)});
-    }
-    const ChoqueClave c = ChocaIndiceUnico(
-        visibles, claves, ClavesGuardadas("AfiliadoVoluntario", "idAfVol", "", EmpresaActual.idEmpresa, AnoMes()),
-        Copiado() ? Cola().Ids() : std::vector<int32_t>());
+    const ChoqueClave c = ChoqueIndice(-1, "");
     if (c.fila < 0) return true;
     if (c.otraFila >= 0) return Falla(repetido(c.fila), c.fila, kColCapital);
     return Falla("El Afiliado Voluntario del empleado '" + Celda(c.fila, 0) +
@@ -274,11 +226,9 @@ void FrmPorcAfilVoluntario::SentenciasFila(const FilaMarcada& f, PlanGrabacion& 
     a.ValorCapVol = ValorGuardado(a.TipoAfVol, Celda(r, kColCapital));
     a.ValorAhorroVol = ValorGuardado(a.TipoAfVol, Celda(r, kColAhorro));
     a.UltimaCotizacion = Celda(r, kColUltima) == "Si" ? 1 : 0;
-    SentenciaGrilla s = f.estado == 'I' ? InsertaAfVol(EmpresaActual.idEmpresa, AnoMes(), a)
-                                        : ActualizaAfVol(EmpresaActual.idEmpresa, AnoMes(), f.clave, a);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f,
+                    f.estado == 'I' ? InsertaAfVol(EmpresaActual.idEmpresa, AnoMes(), a)
+                                    : ActualizaAfVol(EmpresaActual.idEmpresa, AnoMes(), f.clave, a));
 }
 
 }  // namespace qsr

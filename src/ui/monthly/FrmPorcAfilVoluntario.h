@@ -6,13 +6,13 @@
 // it, hidden stored rows included.
 #pragma once
 
-#include "ui/monthly/FrmEntradaMensual.h"
+#include "ui/monthly/AhorrosVentana.h"
 
 class QLabel;
 
 namespace qsr {
 
-class FrmPorcAfilVoluntario : public FrmEntradaMensual {
+class FrmPorcAfilVoluntario : public AhorrosVentana {
     Q_OBJECT
 
 public:
@@ -51,7 +51,6 @@ private:
 
     QLabel* Label2 = nullptr;
     bool empleadosListos_ = false;
-    std::string antes_;
 };
 
 }  // namespace qsr

@@ -32,22 +32,10 @@ using F = FrmPorcCuenta2;
 constexpr int32_t kDecimales = 5;
 
 FrmEntradaMensual::Config Configuracion() {
-    FrmEntradaMensual::Config c;
-    c.nombre = "FrmPorcCuenta2";
-    c.caption = "Cuenta de Ahorro Voluntario AFP (Cuenta 2)";
-    c.cols = F::kCols;
-    c.colEmpl = F::kColIdEmpl;
-    c.colClave = F::kColId;
-    c.colEstado = F::kColEstado;
-    c.tabla = "Cuenta2Emp";
-    c.campoClave = "idCuenta2Emp";
-    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
-    c.colaPorEmpleado = true;
+    FrmEntradaMensual::Config c =
+        AhorrosVentana::ConfigAhorro("FrmPorcCuenta2", "Cuenta de Ahorro Voluntario AFP (Cuenta 2)", F::kCols,
+                                     "Cuenta2Emp", "idCuenta2Emp", F::kColIdEmpl, F::kColId, F::kColEstado);
     c.marcaRechazada = false;
-    c.tituloCCosto = false;
-    c.msgCopiaSoloLectura =
-        "No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
-        "período.";
     c.msgBorraSoloLectura =
         "No puede eliminar el valor de Ahorro Voluntario, porque ya ha sido utilizado para la emisión de sueldos o el "
         "período aún no ha sido creado.";
@@ -59,11 +47,9 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcCuenta2::FrmPorcCuenta2(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
     Cb_CCosto->setToolTip(QStringLiteral("Centros de Costo"));
-    La_Nota = new QLabel(QStringLiteral("NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado"), this);
-    La_Nota->setObjectName(QStringLiteral("La_Nota"));
-    AgregaBajoGrilla(La_Nota);
+    La_Nota = AgregaNota("La_Nota", "NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado", false);
     AvisoSoloExport(false);
     Inicia();
 }
@@ -75,21 +61,13 @@ int16_t FrmPorcCuenta2::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int3
 }
 
 void FrmPorcCuenta2::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 1500, 1000, 1300, 2000};
-    const char* titulos[] = {"Empleado", "RUT", "Entidad Financiera", "Tipo ", "Valor", "N° Contrato"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColContrato) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, c == kColRut || c == kColValor ? kAlignRightCenter : kAlignLeftCenter);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "RUT"},
+                     {1500, izq, "Entidad Financiera"},
+                     {1000, izq, "Tipo "},
+                     {1300, der, "Valor"},
+                     {2000, izq, "N° Contrato"}});
     FillList(Grid->ColList(kColAfp), DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -1);
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
@@ -101,13 +79,7 @@ void FrmPorcCuenta2::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmPorcCuenta2::LoadGrid(bool bCopia, int32_t filaInicio) {
-    const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
+    const FiltroMensual f = FiltroCarga(bCopia);
     DbParams params;
     const std::string sql = SqlCuenta2(Payroll(), f, params);
     Consulta q(sql, params);
@@ -119,7 +91,7 @@ void FrmPorcCuenta2::LoadGrid(bool bCopia, int32_t filaInicio) {
         const int32_t tipo = q.Lng("TipoCuenta2");
         Grid->SetTextMatrix(r, kColAfp, ProperCase(q.Txt("AFP")));
         Grid->SetTextMatrix(r, kColTipo, NombreTipoValor(tipo));
-        Grid->SetTextMatrix(r, kColValor, FmtValorGuardado(tipo, q.Dbl("ValorCuenta2"), kDecimales));
+        Grid->SetTextMatrix(r, kColValor, FmtGuardado(tipo, q.Dbl("ValorCuenta2")));
         Grid->SetTextMatrix(r, kColContrato, TrimBlanks(q.Txt("NumContrato")));
         Grid->SetTextMatrix(r, kColIdAfp, std::to_string(q.Lng("idAFP")));
         Grid->SetTextMatrix(r, kColCodTipo, std::to_string(tipo));
@@ -133,20 +105,17 @@ void FrmPorcCuenta2::LoadGrid(bool bCopia, int32_t filaInicio) {
 void FrmPorcCuenta2::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (col == kColRut) return;
     if (col == kColEmpleado) {
-        if (row - 1 >= PrimeraFila() && Grid->RowHeight(row - 1) > 0 && Celda(row - 1, kColValor).empty()) return;
+        if (FilaAnteriorIncompleta(row, {kColValor})) return;
         kind = KindEmpleado(row);
         return;
     }
     if (!ColumnaEnOrden(row, col)) return;
     switch (col) {
         case kColValor:
-            antes_ = Format(ValDbl(Celda(row, col)), "");
-            Grid->SetTextMatrix(row, col, antes_);
-            kind = kEditText;
+            AbreValor(row, col, kind);
             break;
         case kColContrato:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(20);
+            EditaTexto(kind, 20);
             break;
         case kColAfp:
             if (Num(row, kColEligeAfp) == 1) kind = kEditList;
@@ -162,8 +131,7 @@ void FrmPorcCuenta2::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 bool FrmPorcCuenta2::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     switch (col) {
         case kColEmpleado: {
-            for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-                if (r == row || Grid->RowHeight(r) == 0 || Celda(r, 0).empty() || Celda(r, 0) != text) continue;
+            if (EmpleadoEnOtraFila(row, text)) {
                 Informa("Ya existe este empleado en la lista");
                 cancel = 2;
                 return false;
@@ -181,15 +149,13 @@ bool FrmPorcCuenta2::AfterEdit(int32_t row, int32_t col, std::string& text, int1
             break;
         }
         case kColAfp:
-            if (Num(row, kColEligeAfp) == 1)
-                Grid->SetTextMatrix(row, kColIdAfp, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            if (Num(row, kColEligeAfp) == 1) CodigoDeLista(row, col, kColIdAfp);
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColCodTipo, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColCodTipo);
             break;
         case kColValor:
-            text = LeftLen(TrimBlanks(text), 12);
-            if (!text.empty()) text = FmtValorDigitado(Num(row, kColCodTipo), text, antes_, kDecimales);
+            CierraValor(text, Num(row, kColCodTipo));
             break;
         default:
             break;
@@ -209,30 +175,15 @@ bool FrmPorcCuenta2::ValidaGrid() {
         if (Celda(r, kColTipo).empty()) return Falla("Debe seleccionar un tipo de valor.", r, kColTipo);
         const double v = ValDbl(Celda(r, kColValor));
         if (v <= 0) return Falla("Debe ingresar un valor positivo.", r, kColValor);
-        const int32_t tipo = Num(r, kColCodTipo);
-        if (tipo == kTipoPorcentaje && v > 200) return Falla("El porcentaje es demasiado grande.", r, kColValor);
-        if (tipo == kTipoUF && v > 2000) return Falla("La cantidad de UF es demasiado grande.", r, kColValor);
+        if (const char* m = ValorExcesivo(Num(r, kColCodTipo), v)) return Falla(m, r, kColValor);
     }
     const auto repetida = [this](int32_t r) { return "La AFP del empleado '" + Celda(r, 0) + "' está repetida."; };
-    for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
-        for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
-            if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
-            if (Celda(j, 0) == Celda(k, 0) && Celda(j, kColAfp) == Celda(k, kColAfp) &&
-                Celda(j, kColContrato) == Celda(k, kColContrato))
-                return Falla(repetida(j), k, kColAfp);
-        }
-    }
+    const auto [j, k] = FilasRepetidas([this](int32_t a, int32_t b) {
+        return Celda(a, kColAfp) == Celda(b, kColAfp) && Celda(a, kColContrato) == Celda(b, kColContrato);
+    });
+    if (j >= 0) return Falla(repetida(j), k, kColAfp);
     // One row per employee, month and AFP, as the table's unique index has it.
-    std::vector<FilaClave> visibles;
-    std::vector<int32_t> claves;
-    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-        if (!Celda(r, kColId).empty()) claves.push_back(Num(r, kColId));
-        if (Celda(r, 0).empty() || Grid->RowHeight(r) == 0) continue;
-        visibles.push_back({r, Num(r, kColIdEmpl), Num(r, kColIdAfp), Num(r, kColId)});
-    }
-    const ChoqueClave c = ChocaIndiceUnico(
-        visibles, claves, ClavesGuardadas("Cuenta2Emp", "idCuenta2Emp", "idAFP", EmpresaActual.idEmpresa, AnoMes()),
-        Copiado() ? Cola().Ids() : std::vector<int32_t>());
+    const ChoqueClave c = ChoqueIndice(kColIdAfp, "idAFP");
     if (c.fila < 0) return true;
     if (c.otraFila >= 0) return Falla(repetida(c.fila), c.fila, kColAfp);
     return Falla("La AFP del empleado '" + Celda(c.fila, 0) +
@@ -248,11 +199,9 @@ void FrmPorcCuenta2::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
     c.TipoCuenta2 = Num(r, kColCodTipo);
     c.ValorCuenta2 = ValorGuardado(c.TipoCuenta2, Celda(r, kColValor));
     c.NumContrato = Celda(r, kColContrato);
-    SentenciaGrilla s = f.estado == 'I' ? InsertaCuenta2(EmpresaActual.idEmpresa, AnoMes(), c)
-                                        : ActualizaCuenta2(EmpresaActual.idEmpresa, AnoMes(), f.clave, c);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f,
+                    f.estado == 'I' ? InsertaCuenta2(EmpresaActual.idEmpresa, AnoMes(), c)
+                                    : ActualizaCuenta2(EmpresaActual.idEmpresa, AnoMes(), f.clave, c));
 }
 
 }  // namespace qsr

@@ -4,13 +4,13 @@
 // employee record; only an employee without one lets the clerk choose it.
 #pragma once
 
-#include "ui/monthly/FrmEntradaMensual.h"
+#include "ui/monthly/AhorrosVentana.h"
 
 class QLabel;
 
 namespace qsr {
 
-class FrmPorcCuenta2 : public FrmEntradaMensual {
+class FrmPorcCuenta2 : public AhorrosVentana {
     Q_OBJECT
 
 public:
@@ -46,7 +46,6 @@ protected:
 private:
 
     QLabel* La_Nota = nullptr;
-    std::string antes_;
 };
 
 }  // namespace qsr
