@@ -85,25 +85,17 @@ int16_t FrmCredCajaComp::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int
 }
 
 void FrmCredCajaComp::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {2900, 1050, 2700, 1000, 550, 1000, 800, 700, 1550, 800};
-    const char* titulos[] = {"Empleado", "Rut",      "Caja de Compensación", "Descuento",     "$ / UF",
-                             "Valor",    "Cuota N°", "Cuotas",               "Observaciones", "Mes Sig."};
-    const int16_t alineacion[] = {kAlignLeftCenter,  kAlignRightCenter, kAlignLeftCenter,  kAlignLeftCenter,
-                                  kAlignCenterCenter, kAlignRightCenter, kAlignRightCenter, kAlignRightCenter,
-                                  kAlignLeftCenter,  kAlignCenterCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColMesSig) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{2900, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {2700, izq, "Caja de Compensación"},
+                     {1000, izq, "Descuento"},
+                     {550, centro, "$ / UF"},
+                     {1000, der, "Valor"},
+                     {800, der, "Cuota N°"},
+                     {700, der, "Cuotas"},
+                     {1550, izq, "Observaciones"},
+                     {800, centro, "Mes Sig."}});
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = kTipoPesos; t <= kTipoUF; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == kTipoPesos);
@@ -117,13 +109,7 @@ void FrmCredCajaComp::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmCredCajaComp::LoadGrid(bool bCopia, int32_t filaInicio) {
-    const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
+    const FiltroMensual f = FiltroCarga(bCopia);
     cajaMes_ = LeeCajaMes(EmpresaActual.idEmpresa, f.anoMes);
     FillList(Grid->ColList(kColCaja), DbSession.Db, "SELECT Caja, idCaja FROM Cajas ORDER BY Caja", cajaMes_.idCaja);
     DbParams params;
@@ -159,7 +145,7 @@ void FrmCredCajaComp::LoadGrid(bool bCopia, int32_t filaInicio) {
 void FrmCredCajaComp::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (col == kColRut) return;
     if (col == kColEmpleado) {
-        if (row - 1 >= PrimeraFila() && Grid->RowHeight(row - 1) > 0 && Celda(row - 1, kColValor).empty()) return;
+        if (FilaAnteriorIncompleta(row, {kColValor})) return;
         kind = KindEmpleado(row);
         return;
     }
@@ -172,17 +158,14 @@ void FrmCredCajaComp::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             break;
         case kColValor:
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(8);
+            EditaTexto(kind, 8);
             break;
         case kColCuota:
         case kColCuotas:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(3);
+            EditaTexto(kind, 3);
             break;
         case kColObs:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(20);
+            EditaTexto(kind, 20);
             break;
         case kColMesSig:
             if (Celda(row, col).empty()) {
@@ -231,7 +214,7 @@ bool FrmCredCajaComp::AfterEdit(int32_t row, int32_t col, std::string& text, int
             break;
         }
         case kColTipo:
-            Grid->SetTextMatrix(row, kColCodTipo, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColCodTipo);
             break;
         case kColCuota: {
             const int32_t n = Entero(text), total = Num(row, kColCuotas);
@@ -297,11 +280,9 @@ void FrmCredCajaComp::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) 
     c.Obs = Celda(r, kColObs);
     SentenciaGrilla s = f.estado == 'I' ? InsertaCredCaja(EmpresaActual.idEmpresa, destino, c)
                                         : ActualizaCredCaja(EmpresaActual.idEmpresa, mes, destino, f.clave, c);
-    s.fila = r;
+    AgregaSentencia(plan, f, std::move(s));
     // A row moved to the next month changes both months' payslips.
-    s.invalida.push_back(MesDe(f));
-    if (destino != mes) s.invalida.push_back({f.idEmpl, destino, f.nombre});
-    plan.sentencias.push_back(std::move(s));
+    if (destino != mes) plan.sentencias.back().invalida.push_back({f.idEmpl, destino, f.nombre});
 }
 
 std::string FrmCredCajaComp::TituloCopia() const { return FrmEntradaMensual::TituloCopia() + "\r\n"; }

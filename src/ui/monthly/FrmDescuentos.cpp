@@ -58,14 +58,10 @@ FrmEntradaMensual::Config Configuracion() {
 
 FrmDescuentos::FrmDescuentos(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
-    Label3 = new QLabel(QString::fromUtf8(
-                            "Estos descuentos se refieren a: seguros, evaluaciones, fondos por rendir, etc. Estos "
-                            "descuentos no deben superar el 15% de la remuneración total. Si la Descripción comienza "
-                            "con @Fi se incluye en el Asiento contable como Finiquito por Pagar."),
-                        this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    AgregaBajoGrilla(Label3);
+    Label3 = AgregaNota("Label3",
+                        "Estos descuentos se refieren a: seguros, evaluaciones, fondos por rendir, etc. Estos "
+                        "descuentos no deben superar el 15% de la remuneración total. Si la Descripción comienza "
+                        "con @Fi se incluye en el Asiento contable como Finiquito por Pagar.");
     Inicia();
 }
 
@@ -76,24 +72,16 @@ int16_t FrmDescuentos::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
 }
 
 void FrmDescuentos::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 3100, 500, 1050, 3000, 0, 800, 850};
-    const char* titulos[] = {"Empleado", "RUT", "Descripción", "Tipo", "Monto", "Tipo LRE", "", "Mes Sig.", "Proporc."};
-    const int16_t alineacion[] = {kAlignLeftCenter,   kAlignRightCenter, kAlignLeftCenter,
-                                  kAlignCenterCenter, kAlignRightCenter, kAlignGeneral,
-                                  kAlignGeneral,      kAlignCenterCenter, kAlignCenterCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColProporc) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "RUT"},
+                     {3100, izq, "Descripción"},
+                     {500, centro, "Tipo"},
+                     {1050, der, "Monto"},
+                     {3000, kAlignGeneral, "Tipo LRE"},
+                     {0, kAlignGeneral, ""},
+                     {800, centro, "Mes Sig."},
+                     {850, centro, "Proporc."}});
     // Descriptions of the last thirteen months, offered again.
     QComboBox* descrip = Grid->ColCombo(kColDescrip);
     descrip->clear();
@@ -108,14 +96,8 @@ void FrmDescuentos::InitGrid() {
 }
 
 void FrmDescuentos::LoadGrid(bool bCopia, int32_t filaInicio) {
-    const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
-    mesSig_ = AnoMesAdd(m, 1);
+    const FiltroMensual f = FiltroCarga(bCopia);
+    mesSig_ = AnoMesAdd(AnoMes(), 1);
     DbParams params;
     const std::string sql = SqlDescuentos(Payroll(), f, params);
     Consulta q(sql, params);
@@ -168,8 +150,7 @@ void FrmDescuentos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             break;
         case kColMonto:
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(10);
+            EditaTexto(kind, 10);
             break;
         case kColMesSig:
             if (Celda(row, col).empty()) {
@@ -199,10 +180,10 @@ bool FrmDescuentos::AfterEdit(int32_t row, int32_t col, std::string& text, int16
             EmpleadoElegido(row);
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColCodTipo, std::to_string(CbGetData(Grid->ColList(col), kTipoPesos)));
+            CodigoDeLista(row, col, kColCodTipo, kTipoPesos);
             break;
         case kColLre:
-            Grid->SetTextMatrix(row, kColCodLre, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColCodLre);
             break;
         case kColDescrip:
             text = LeftLen(text, 50);
