@@ -43,6 +43,17 @@ protected:
         return d;
     }
 
+    // Juan's record for another person: the RUT and the names.
+    DatosEmpleado Otro(int32_t rut, const std::string& nombres, const std::string& apPaterno,
+                       const std::string& apMaterno) const {
+        DatosEmpleado d = Juan();
+        d.Rut = rut;
+        d.Nombres = nombres;
+        d.ApPaterno = apPaterno;
+        d.ApMaterno = apMaterno;
+        return d;
+    }
+
     // Stores the employee through the record's save; its id.
     int32_t Graba(DatosEmpleado d, const OpcionesGraba& o = {}) {
         const ResultadoGraba r = GrabaEmpleado(Payroll(), DbSession.Db, d, o);

@@ -19,18 +19,10 @@ protected:
 
     void SetUp() override {
         MensualTest::SetUp();
-        DatosEmpleado d = Juan();
-        d.Rut = 7654321;
-        d.Nombres = "Luis";
-        d.ApPaterno = "Socio";
-        d.ApMaterno = "Rojas";
+        DatosEmpleado d = Otro(7654321, "Luis", "Socio", "Rojas");
         d.Patronal = true;
         socio = Graba(d);
-        d = Juan();
-        d.Rut = 11222333;
-        d.Nombres = "Carla";
-        d.ApPaterno = "Reservada";
-        d.ApMaterno = "Díaz";
+        d = Otro(11222333, "Carla", "Reservada", "Díaz");
         d.RolPrivado = true;
         privado = Graba(d);
         MesEmpresa(kMarzo, "", false, true);

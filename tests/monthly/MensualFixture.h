@@ -17,12 +17,7 @@ protected:
     void SetUp() override {
         EmpleadosTest::SetUp();
         juan = Graba(Juan());
-        DatosEmpleado d = Juan();
-        d.Rut = 9876543;
-        d.Nombres = "Ana";
-        d.ApPaterno = "Vera";
-        d.ApMaterno = "Lagos";
-        ana = Graba(d);
+        ana = Graba(Otro(9876543, "Ana", "Vera", "Lagos"));
         Sink().Clear();
     }
     void TearDown() override {
