@@ -31,7 +31,7 @@ DbValue Texto(const std::string& s) {
 
 }  // namespace
 
-std::string SqlAnticipos(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params) {
+std::string SqlAnticipos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
     std::string s = "SELECT a.idAnticip, a.idEmpl, a.AnoMes, a.Descrip, a.Dia, a.Monto, Empleados.RUT, " +
                     SqlNombreEmpl(true, "Empleados", false) +

@@ -21,7 +21,7 @@ struct PayrollContext;
 // idAnticip, idEmpl, AnoMes, Descrip, Dia, Monto, RUT and Nombre of the
 // month's advances (the previous month's when copying), by employee, day
 // and key.
-std::string SqlAnticipos(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params);
+std::string SqlAnticipos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params);
 
 // The day falls in the month (0, 31 of a 30-day month and 29 February of a
 // common year do not).

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "monthly/FiltroMensual.h"
 #include "monthly/GrabaGrilla.h"
 
 namespace qsr {
@@ -101,15 +102,9 @@ SentenciaGrilla ActualizaBonoAdm(int32_t idEmpresa, int32_t idBonoAdm, const Lin
 // Up to 202002 the adjustment flag of the old lines is made 0 where empty.
 SentenciaGrilla LimpiaInversoBonos(int32_t idEmpresa);
 
-// The filters of a load: the month read (the previous one when copying), the
-// cost centre of the month's salary row, the window's employee (0 all), and
-// for a copy the first day of the shown month (employees still employed).
-struct FiltroBonos {
-    int32_t anoMes = 0;
-    int32_t idCCosto = -1;
-    int32_t idEmpl = 0;
-    bool copia = false;
-    int32_t primerDia = 0;
+// The filters of a load (monthly/FiltroMensual.h), and for the centralised
+// bonuses the type shown.
+struct FiltroBonos : FiltroMensual {
     int32_t idTBono = 0;  // centralised bonuses: one type (0 all)
 };
 // Bonus lines: b.idBono, Empleados.idEmpl, Rut, Nombre, Descrip, TipoValor,

@@ -17,7 +17,7 @@ DbValue Texto(const std::string& s) {
 
 }  // namespace
 
-std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params) {
+std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
     std::string s = "SELECT cr.IdCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, cr.Monto, "
                     "Empleados.Rut, " +

@@ -16,7 +16,7 @@ struct PayrollContext;
 
 // IdCargaRetroactiva, idEmpl, AnoMes, Descrip, NumCargas, Monto, Rut and
 // Nombre of the month's rows, by employee and key.
-std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params);
+std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params);
 
 // The amount proposed for a number of loads: the bracket of the employee's
 // salary card of the month times the bracket's amount per load (0 for a

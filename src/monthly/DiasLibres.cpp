@@ -45,7 +45,7 @@ int16_t TipoMovDiasLibres(int32_t tipo) {
 
 int32_t DiasMovimiento(double nDias) { return static_cast<int32_t>(std::nearbyint(nDias)); }
 
-std::string SqlDiasLibres(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params) {
+std::string SqlDiasLibres(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
     std::string s = "SELECT d.idDia, Empleados.idEmpl, d.AnoMes, d.DiaInicio, d.nDias, " +
                     SqlNombreEmpl(true, "Empleados", false) +

@@ -30,7 +30,7 @@ int32_t DiasMovimiento(double nDias);
 // idDia, idEmpl, AnoMes, DiaInicio, nDias, Nombre, Rut, Tipo, Ano,
 // nHabiles, nHoras, IdMovPersonal, IdInicio and FIngreso of the month's
 // periods, by employee, start day and key.
-std::string SqlDiasLibres(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params);
+std::string SqlDiasLibres(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params);
 
 // The working days (Monday to Friday less holidays) from the start day of
 // the month through the whole days of nDias, plus the fraction of nDias

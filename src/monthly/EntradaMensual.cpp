@@ -1,7 +1,6 @@
 // The shared conditions of the monthly entry loads (see EntradaMensual.h).
 #include "monthly/EntradaMensual.h"
 
-#include "common/Fechas.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/ParamEmpresa.h"
@@ -9,7 +8,7 @@
 
 namespace qsr {
 
-std::string CondicionesEntrada(const PayrollContext& ctx, const FiltroEntrada& f, const std::string& aliasSueldos,
+std::string CondicionesEntrada(const PayrollContext& ctx, const FiltroMensual& f, const std::string& aliasSueldos,
                                DbParams& params) {
     std::string s;
     if (f.idEmpl > 0) {
@@ -34,7 +33,5 @@ SentenciaGrilla BorraMovimiento(int32_t idEmpresa, int32_t idEmpl, int32_t idMov
     s.params = {DbValue(idMov), DbValue(idEmpresa), DbValue(idEmpl)};
     return s;
 }
-
-int32_t PrimerDia(int32_t anoMes) { return FechaYMD(anoMes / 100, anoMes % 100, 1); }
 
 }  // namespace qsr

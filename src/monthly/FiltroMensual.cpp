@@ -1,11 +1,14 @@
 // The shared conditions of the monthly loads (see FiltroMensual.h).
 #include "monthly/FiltroMensual.h"
 
+#include "common/Fechas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 
 namespace qsr {
+
+int32_t PrimerDia(int32_t anoMes) { return FechaYMD(anoMes / 100, anoMes % 100, 1); }
 
 std::string JoinSueldosMes(const std::string& alias) {
     return " LEFT JOIN Sueldos as s ON " + alias + ".idEmpresa=s.idEmpresa AND " + alias + ".idEmpl=s.idEmpl AND " +

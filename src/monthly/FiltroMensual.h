@@ -24,6 +24,9 @@ struct FiltroMensual {
     int32_t primerDia = 0;  // day number of the first day of the month shown
 };
 
+// The first day of the month of a key (year x 100 + month).
+int32_t PrimerDia(int32_t anoMes);
+
 // " LEFT JOIN Sueldos as s ON <t>.idEmpresa=s.idEmpresa AND <t>.idEmpl=s.idEmpl
 // AND <t>.AnoMes=s.AnoMes" for the table's alias t.
 std::string JoinSueldosMes(const std::string& alias);

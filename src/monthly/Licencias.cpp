@@ -11,7 +11,7 @@
 
 namespace qsr {
 
-std::string SqlLicencias(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params) {
+std::string SqlLicencias(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
     std::string s = "SELECT l.idLicencia, Empleados.idEmpl, Empleados.Rut, l.AnoMes, l.DiaInicio, l.nDias, "
                     "l.IdMovPersonal, l.NumLicencia, l.AccidenteTrabajo, l.Parcial, " +

@@ -18,7 +18,7 @@ struct PayrollContext;
 // idLicencia, idEmpl, Rut, AnoMes, DiaInicio, nDias, IdMovPersonal,
 // NumLicencia, AccidenteTrabajo, Parcial and Nombre of the month's leaves,
 // by employee, start day and key.
-std::string SqlLicencias(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params);
+std::string SqlLicencias(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params);
 
 struct FilaLicencia {
     int32_t idEmpl = 0;

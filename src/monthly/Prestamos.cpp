@@ -19,7 +19,7 @@ DbValue Texto(const std::string& s) {
 
 }  // namespace
 
-std::string SqlPrestamos(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params) {
+std::string SqlPrestamos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
     std::string s =
         "SELECT p.idPrestamo, Empleados.idEmpl, Empleados.RUT, p.AnoMes, p.Descrip, p.TipoValor, p.Monto, p.NCuotas, "

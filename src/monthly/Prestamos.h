@@ -19,7 +19,7 @@ struct PayrollContext;
 // idPrestamo, idEmpl, RUT, AnoMes, Descrip, TipoValor, Monto, NCuotas,
 // CuotaActual and Nombre of the month's loans (the previous month's when
 // copying), by employee and key.
-std::string SqlPrestamos(const PayrollContext& ctx, const FiltroEntrada& f, DbParams& params);
+std::string SqlPrestamos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params);
 
 // A loan with a number of instalments whose last one the previous month
 // charged: it is over and a copy leaves it out.

@@ -165,12 +165,7 @@ bool FrmBonos::AntesDeBuscar() {
 
 void FrmBonos::LoadGrid(bool bCopia, int32_t filaInicio) {
     const int32_t m = AnoMes();
-    FiltroBonos f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = static_cast<int32_t>(DateSerialVb(m / 100, m % 100, 1));
+    const FiltroBonos f{FiltroCarga(bCopia)};
     DbParams params;
     const std::string sql = SqlBonos(Payroll(), f, params);
     Consulta q(sql, params);

@@ -144,12 +144,7 @@ bool FrmBonosCentr::AntesDeBuscar() {
 
 void FrmBonosCentr::LoadGrid(bool bCopia, int32_t filaInicio) {
     const int32_t m = AnoMes();
-    FiltroBonos f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = static_cast<int32_t>(DateSerialVb(m / 100, m % 100, 1));
+    FiltroBonos f{FiltroCarga(bCopia)};
     f.idTBono = std::max(0, CbGetData(cb_TBono, 0));
     DbParams params;
     const std::string sql = SqlBonosAdm(Payroll(), f, bCopia && desdeLineas_, params);

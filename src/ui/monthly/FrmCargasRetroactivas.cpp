@@ -87,10 +87,7 @@ void FrmCargasRetroactivas::LlenaEmpleados(int32_t, int32_t) {
 }
 
 void FrmCargasRetroactivas::LoadGrid(bool, int32_t filaInicio) {
-    FiltroEntrada f;
-    f.anoMes = AnoMes();
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
+    const FiltroMensual f = FiltroCarga(false);
     DbParams params;
     const std::string sql = SqlCargasRetro(Payroll(), f, params);
     Consulta q(sql, params);

@@ -132,10 +132,7 @@ void FrmDiasLibres::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmDiasLibres::LoadGrid(bool, int32_t filaInicio) {
-    FiltroEntrada f;
-    f.anoMes = AnoMes();
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
+    const FiltroMensual f = FiltroCarga(false);
     DbParams params;
     const std::string sql = SqlDiasLibres(Payroll(), f, params);
     Consulta q(sql, params);

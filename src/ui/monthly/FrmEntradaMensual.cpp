@@ -314,7 +314,7 @@ FiltroMensual FrmEntradaMensual::FiltroCarga(bool bCopia) const {
     f.idCCosto = CbGetData(Cb_CCosto, -1);
     f.idEmpl = idEmpl_;
     f.copia = bCopia;
-    f.primerDia = FechaYMD(m / 100, m % 100, 1);
+    f.primerDia = PrimerDia(m);
     return f;
 }
 

@@ -106,10 +106,7 @@ void FrmLicencias::LlenaEmpleados(int32_t anoMes, int32_t) {
 }
 
 void FrmLicencias::LoadGrid(bool, int32_t filaInicio) {
-    FiltroEntrada f;
-    f.anoMes = AnoMes();
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
+    const FiltroMensual f = FiltroCarga(false);
     DbParams params;
     const std::string sql = SqlLicencias(Payroll(), f, params);
     Consulta q(sql, params);

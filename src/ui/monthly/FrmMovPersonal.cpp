@@ -173,10 +173,7 @@ void FrmMovPersonal::SetEditable(bool b) {
 
 void FrmMovPersonal::LoadGrid(bool, int32_t filaInicio) {
     const int32_t m = AnoMes();
-    FiltroMensual f;
-    f.anoMes = m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
+    const FiltroMensual f = FiltroCarga(false);
     DbParams params;
     const std::string sql = SqlMovPersonal(Payroll(), f, params);
     Consulta q(sql, params);

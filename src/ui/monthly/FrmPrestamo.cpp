@@ -110,12 +110,7 @@ void FrmPrestamo::InitGrid() {
 void FrmPrestamo::LoadGrid(bool bCopia, int32_t filaInicio) {
     const int32_t m = AnoMes();
     mesSig_ = AnoMesAdd(m, 1);
-    FiltroEntrada f;
-    f.anoMes = bCopia ? AnoMesAnterior(m / 100, m % 100) : m;
-    f.idCCosto = CbGetData(Cb_CCosto, -1);
-    f.idEmpl = IdEmplIni();
-    f.copia = bCopia;
-    f.primerDia = PrimerDia(m);
+    const FiltroMensual f = FiltroCarga(bCopia);
     DbParams params;
     const std::string sql = SqlPrestamos(Payroll(), f, params);
     Consulta q(sql, params);
