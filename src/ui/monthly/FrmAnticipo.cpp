@@ -53,32 +53,13 @@ FrmEntradaMensual::Config Configuracion() {
     return c;
 }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
-
 }  // namespace
 
 FrmAnticipo::FrmAnticipo(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
-    Bt_CertAntic = Boton(this, "Bt_CertAntic", "Cerificado Anticipo");
-    Bt_Efectivo = Boton(this, "Bt_Efectivo", "Efectivo...", "Calcular el efectivo requerido para el pago de los empleados");
-    AgregaBoton(Bt_CertAntic);
-    AgregaBoton(Bt_Efectivo);
-    const auto protegido = [this](void (FrmAnticipo::*f)()) {
-        try {
-            (this->*f)();
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            Informa(e.what());
-        }
-    };
-    connect(Bt_CertAntic, &QPushButton::clicked, this, [=] { protegido(&FrmAnticipo::Bt_CertAntic_Click); });
-    connect(Bt_Efectivo, &QPushButton::clicked, this, [=] { protegido(&FrmAnticipo::Bt_Efectivo_Click); });
+    Bt_CertAntic = AgregaBoton("Bt_CertAntic", "Cerificado Anticipo", "", [this] { Bt_CertAntic_Click(); });
+    Bt_Efectivo = AgregaBoton("Bt_Efectivo", "Efectivo...", "Calcular el efectivo requerido para el pago de los empleados",
+                              [this] { Bt_Efectivo_Click(); });
     Inicia();
 }
 
@@ -89,23 +70,12 @@ int16_t FrmAnticipo::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
 }
 
 void FrmAnticipo::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 3100, 400, 1050};
-    const char* titulos[] = {"Empleado", "RUT", "Descripción", "Día", "Monto ($)"};
-    const int16_t alineacion[] = {kAlignLeftCenter, kAlignRightCenter, kAlignLeftCenter, kAlignRightCenter,
-                                  kAlignRightCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColMonto) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "RUT"},
+                     {3100, izq, "Descripción"},
+                     {400, der, "Día"},
+                     {1050, der, "Monto ($)"}});
 }
 
 void FrmAnticipo::LoadGrid(bool bCopia, int32_t filaInicio) {
@@ -136,17 +106,14 @@ void FrmAnticipo::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (!ColumnaEnOrden(row, col)) return;
     switch (col) {
         case kColDescrip:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(50);
+            EditaTexto(kind, 50);
             break;
         case kColDia:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(2);
+            EditaTexto(kind, 2);
             break;
         case kColMonto:
-            kind = kEditText;
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            Grid->TextEditor()->setMaxLength(10);
+            EditaTexto(kind, 10);
             break;
         default:
             break;
@@ -207,9 +174,7 @@ void FrmAnticipo::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
     a.Monto = ValDbl(Celda(r, kColMonto));
     SentenciaGrilla s = f.estado == 'I' ? InsertaAnticipo(EmpresaActual.idEmpresa, AnoMes(), a)
                                         : ActualizaAnticipo(EmpresaActual.idEmpresa, f.clave, a);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f, std::move(s));
 }
 
 // ---- states, cash and certificate ----

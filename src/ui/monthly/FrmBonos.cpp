@@ -92,11 +92,7 @@ std::string QuitaAjuste(const std::string& s) {
 FrmBonos::FrmBonos(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
     Bt_Copy->setToolTip(QStringLiteral("Sólo trae datos para empleados con sueldo en este mes"));
-    bt_Calculadora = new QPushButton(QStringLiteral("Calculadora"), this);
-    bt_Calculadora->setObjectName(QStringLiteral("bt_Calculadora"));
-    bt_Calculadora->setAutoDefault(false);
-    AgregaBoton(bt_Calculadora);
-    connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
+    bt_Calculadora = AgregaBoton("bt_Calculadora", "Calculadora", "", [] { OpenCalc(); });
     Inicia();
 }
 
@@ -107,26 +103,20 @@ int16_t FrmBonos::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t an
 }
 
 void FrmBonos::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {2900, 1050, 800, 4000, 500, 1200, 3000, 1300, 850, 850, 850, 850, 700};
-    const char* titulos[] = {"Empleado", "Rut",         "Sindicaliz.", "Descripción", "Tipo",     "Monto", "Tipo LRE",
-                             "Tipo bono", "Sem corrid.", "Gratific.",  "Val. Hora",   "Proporc.", "Cuotas"};
-    const int16_t alineacion[] = {kAlignLeftCenter,   kAlignRightCenter,  kAlignCenterCenter, kAlignLeftCenter,
-                                  kAlignCenterCenter, kAlignRightCenter,  kAlignLeftCenter,   kAlignCenterCenter,
-                                  kAlignCenterCenter, kAlignCenterCenter, kAlignCenterCenter, kAlignCenterCenter,
-                                  kAlignRightCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColCuotas) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{2900, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {800, centro, "Sindicaliz."},
+                     {4000, izq, "Descripción"},
+                     {500, centro, "Tipo"},
+                     {1200, der, "Monto"},
+                     {3000, izq, "Tipo LRE"},
+                     {1300, centro, "Tipo bono"},
+                     {850, centro, "Sem corrid."},
+                     {850, centro, "Gratific."},
+                     {850, centro, "Val. Hora"},
+                     {850, centro, "Proporc."},
+                     {700, der, "Cuotas"}});
     // The descriptions in use in the last thirteen months.
     QComboBox* descrip = Grid->ColCombo(kColDescrip);
     descrip->clear();
@@ -267,8 +257,7 @@ void FrmBonos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             kind = kEditList;
             break;
         case kColMonto:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(10);
+            EditaTexto(kind, 10);
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
             break;
         case kColClase:
@@ -280,8 +269,7 @@ void FrmBonos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             Voltea(row, col);
             break;
         case kColCuotas:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(2);
+            EditaTexto(kind, 2);
             break;
         default:
             break;
@@ -334,11 +322,11 @@ bool FrmBonos::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) 
             text = Utf8(QStr(text).left(50));
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColTipoValor, std::to_string(CbGetData(Grid->ColList(kColTipo), 2)));
+            CodigoDeLista(row, kColTipo, kColTipoValor, 2);
             break;
         case kColLre: {
-            const int32_t d = CbGetData(Grid->ColList(kColLre), 0);
-            Grid->SetTextMatrix(row, kColCodLre, std::to_string(d));
+            CodigoDeLista(row, kColLre, kColCodLre);
+            const int32_t d = Num(row, kColCodLre);
             const int32_t k = ClaseDeLRE(d);
             const int32_t antes = Num(row, kColImponible);
             if (antes != k) {

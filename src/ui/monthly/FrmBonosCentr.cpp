@@ -86,17 +86,8 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, int32_t idEmpl, int32_t mes, int32
     FillList(cb_TBono, DbSession.Db, SqlTiposVigentes("CodTBono"), -2);
     connect(cb_TBono, &QComboBox::currentIndexChanged, this, [this] { SetLoaded(false); });
 
-    bt_TBonos = new QPushButton(QStringLiteral("Tipos Bono..."), this);
-    bt_TBonos->setObjectName(QStringLiteral("bt_TBonos"));
-    bt_TBonos->setAutoDefault(false);
-    bt_Calculadora = new QPushButton(QStringLiteral("Calculadora"), this);
-    bt_Calculadora->setObjectName(QStringLiteral("bt_Calculadora"));
-    bt_Calculadora->setToolTip(QStringLiteral("Calculadora"));
-    bt_Calculadora->setAutoDefault(false);
-    AgregaBoton(bt_TBonos);
-    AgregaBoton(bt_Calculadora);
-    connect(bt_TBonos, &QPushButton::clicked, this, [this] { FrmTiposBono::Muestra(this); });
-    connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
+    bt_TBonos = AgregaBoton("bt_TBonos", "Tipos Bono...", "", [this] { FrmTiposBono::Muestra(this); });
+    bt_Calculadora = AgregaBoton("bt_Calculadora", "Calculadora", "Calculadora", [] { OpenCalc(); });
     Inicia();
 }
 
@@ -107,23 +98,15 @@ int16_t FrmBonosCentr::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
 }
 
 void FrmBonosCentr::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {2900, 1050, 800, 1000, 4000, 500, 1200, 700};
-    const char* titulos[] = {"Empleado", "Rut", "Sindicaliz.", "Cód. Bono", "Descripción", "Tipo", "Monto", "Cuotas"};
-    const int16_t alineacion[] = {kAlignLeftCenter, kAlignRightCenter,  kAlignCenterCenter, kAlignLeftCenter,
-                                  kAlignLeftCenter, kAlignCenterCenter, kAlignRightCenter,  kAlignRightCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColCuotas) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{2900, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {800, centro, "Sindicaliz."},
+                     {1000, izq, "Cód. Bono"},
+                     {4000, izq, "Descripción"},
+                     {500, centro, "Tipo"},
+                     {1200, der, "Monto"},
+                     {700, der, "Cuotas"}});
     QComboBox* codigos = Grid->ColList(kColCodigo);
     codigos->clear();
     FillList(codigos, DbSession.Db, SqlTiposVigentes("CodTBono"), -2);
@@ -203,13 +186,11 @@ void FrmBonosCentr::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             kind = kEditList;
             break;
         case kColMonto:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(10);
+            EditaTexto(kind, 10);
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
             break;
         case kColCuotas:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(2);
+            EditaTexto(kind, 2);
             break;
         default:
             break;
@@ -246,12 +227,12 @@ bool FrmBonosCentr::AfterEdit(int32_t row, int32_t col, std::string& text, int16
         }
         case kColCodigo:
         case kColDescrip:
-            Grid->SetTextMatrix(row, kColIdTBono, std::to_string(CbGetData(Grid->ColList(col), 0)));
+            CodigoDeLista(row, col, kColIdTBono);
             SetTBonoRow(row);
             text = Celda(row, col);
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColTipoValor, std::to_string(CbGetData(Grid->ColList(kColTipo), 2)));
+            CodigoDeLista(row, kColTipo, kColTipoValor, 2);
             break;
         case kColMonto:
             if (!TrimBlanks(text).empty()) text = Format(ValDbl(text), "#,##0.00");
@@ -300,9 +281,7 @@ void FrmBonosCentr::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
     if (!TrimBlanks(Celda(r, kColCuotas)).empty()) b.Cuota = CLngVb(ValDbl(Celda(r, kColCuotas)));
     SentenciaGrilla s = f.estado == 'I' ? InsertaBonoAdm(EmpresaActual.idEmpresa, AnoMes(), b)
                                         : ActualizaBonoAdm(EmpresaActual.idEmpresa, f.clave, b);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f, std::move(s));
 }
 
 }  // namespace qsr

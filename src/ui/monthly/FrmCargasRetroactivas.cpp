@@ -61,24 +61,12 @@ int16_t FrmCargasRetroactivas::FEdit(QWidget* parent, int32_t idEmpl, int32_t me
 }
 
 void FrmCargasRetroactivas::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 3000, 1200, 1200};
-    const char* titulos[] = {"Empleado", "Rut", "Descripción", "Núm. Cargas", "Monto ($)"};
-    const int16_t alineacion[] = {kAlignLeftCenter, kAlignRightCenter, kAlignLeftCenter, kAlignRightCenter,
-                                  kAlignRightCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColMonto) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
-    GridAlign(*Grid, false);
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "Rut"},
+                     {3000, izq, "Descripción"},
+                     {1200, der, "Núm. Cargas"},
+                     {1200, der, "Monto ($)"}});
 }
 
 void FrmCargasRetroactivas::LlenaEmpleados(int32_t, int32_t) {
@@ -185,9 +173,7 @@ void FrmCargasRetroactivas::SentenciasFila(const FilaMarcada& f, PlanGrabacion& 
     c.Monto = ValDbl(Celda(r, kColMonto));
     SentenciaGrilla s = f.estado == 'I' ? InsertaCargasRetro(EmpresaActual.idEmpresa, AnoMes(), c)
                                         : ActualizaCargasRetro(EmpresaActual.idEmpresa, f.clave, c);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f, std::move(s));
 }
 
 }  // namespace qsr

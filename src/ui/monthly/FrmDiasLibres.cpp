@@ -59,14 +59,6 @@ FrmEntradaMensual::Config Configuracion() {
     return c;
 }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
-
 // A number of days or hours as the grid shows it.
 std::string Numero(double v) { return Format(v, ""); }
 
@@ -75,15 +67,8 @@ std::string Numero(double v) { return Format(v, ""); }
 FrmDiasLibres::FrmDiasLibres(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar a Excel"));
-    bt_CertVacaciones = Boton(this, "bt_CertVacaciones", "Certificado Vacaciones", "Certificado de Vacaciones");
-    AgregaBoton(bt_CertVacaciones);
-    connect(bt_CertVacaciones, &QPushButton::clicked, this, [this] {
-        try {
-            bt_CertVacaciones_Click();
-        } catch (const std::exception& e) {
-            Informa(e.what());
-        }
-    });
+    bt_CertVacaciones = AgregaBoton("bt_CertVacaciones", "Certificado Vacaciones", "Certificado de Vacaciones",
+                                    [this] { bt_CertVacaciones_Click(); });
     for (const char* nota : {"El cálculo de días hábiles considera sólo de lunes a viernes y descuenta los festivos "
                              "defindos en el sistema.",
                              "Los días hábiles se descuentan de las vacaciones pendientes.",
@@ -101,21 +86,16 @@ int16_t FrmDiasLibres::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32
 double FrmDiasLibres::Dbl(int32_t row, int32_t col) const { return ValDbl(Celda(row, col)); }
 
 void FrmDiasLibres::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3100, 1050, 800, 700, 700, 600, 1700, 0, 900};
-    const char* titulos[] = {"Empleado", "Rut", "Día inicio", "# Días", "Hábiles", "Horas", "Tipo", "", "Año Vac."};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColAnoVac) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-            if (c != kColTipo) Grid->SetColAlignment(c, c == kColEmpleado ? kAlignLeftCenter : kAlignRightCenter);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t der = kAlignRightCenter;
+    ArmaColumnas(1, {{3100, kAlignLeftCenter, "Empleado"},
+                     {1050, der, "Rut"},
+                     {800, der, "Día inicio"},
+                     {700, der, "# Días"},
+                     {700, der, "Hábiles"},
+                     {600, der, "Horas"},
+                     {1700, kAlignGeneral, "Tipo"},
+                     {0, der, ""},
+                     {900, der, "Año Vac."}});
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = 0; t <= 6; ++t)
@@ -191,22 +171,19 @@ void FrmDiasLibres::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (col != kColTipo && !ColumnaEnOrden(row, col)) return;
     switch (col) {
         case kColDiaInicio:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(2);
+            EditaTexto(kind, 2);
             break;
         case kColDias:
         case kColHabiles:
         case kColHoras:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(4);
+            EditaTexto(kind, 4);
             break;
         case kColTipo:
             kind = kEditList;
             break;
         case kColAnoVac:
             if (Num(row, kColCodTipo) == kTipoVacaciones) {
-                kind = kEditText;
-                Grid->TextEditor()->setMaxLength(4);
+                EditaTexto(kind, 4);
             }
             break;
         default:

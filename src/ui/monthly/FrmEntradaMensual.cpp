@@ -617,6 +617,22 @@ void FrmEntradaMensual::AgregaFiltro(QWidget* w) {
 
 void FrmEntradaMensual::AgregaBoton(QPushButton* b) { botones_->insertWidget(posBoton_++, b); }
 
+QPushButton* FrmEntradaMensual::AgregaBoton(const char* nombre, const char* caption, const char* tip,
+                                            std::function<void()> alPulsar) {
+    QPushButton* b = Boton(this, nombre, caption, tip);
+    AgregaBoton(b);
+    if (alPulsar)
+        connect(b, &QPushButton::clicked, this, [this, f = std::move(alPulsar)] {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                QApplication::restoreOverrideCursor();
+                Informa(e.what());
+            }
+        });
+    return b;
+}
+
 void FrmEntradaMensual::AgregaBajoGrilla(QWidget* w) { bajoGrilla_->addWidget(w); }
 
 void FrmEntradaMensual::Rellena() {

@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -201,6 +202,11 @@ protected:
     virtual void SetEditable(bool b);
     void AgregaFiltro(QWidget* w);
     void AgregaBoton(QPushButton* b);
+    // A button of the window with its object name, put among the frame's;
+    // alPulsar, when given, runs on a click and an error of it is told as a
+    // warning.
+    QPushButton* AgregaBoton(const char* nombre, const char* caption, const char* tip = "",
+                             std::function<void()> alPulsar = {});
     // Below the grid (and the info line): notes of the window.
     void AgregaBajoGrilla(QWidget* w);
     int32_t PrimeraFila() const;

@@ -60,12 +60,8 @@ std::string SiNo(bool v) { return v ? "Si" : "No"; }
 
 FrmLicencias::FrmLicencias(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
-    Bt_ViewMovPersonal = new QPushButton(QStringLiteral("Movimientos Personal..."), this);
-    Bt_ViewMovPersonal->setObjectName(QStringLiteral("Bt_ViewMovPersonal"));
-    Bt_ViewMovPersonal->setToolTip(QStringLiteral("Movimiento personal"));
-    Bt_ViewMovPersonal->setAutoDefault(false);
-    AgregaBoton(Bt_ViewMovPersonal);
-    connect(Bt_ViewMovPersonal, &QPushButton::clicked, this, [this] { Bt_ViewMovPersonal_Click(); });
+    Bt_ViewMovPersonal = AgregaBoton("Bt_ViewMovPersonal", "Movimientos Personal...", "Movimiento personal",
+                                     [this] { Bt_ViewMovPersonal_Click(); });
     Inicia();
 }
 
@@ -76,23 +72,14 @@ int16_t FrmLicencias::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_
 }
 
 void FrmLicencias::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 1100, 1000, 600, 1000, 1900};
-    const char* titulos[] = {"Empleado", "RUT", "Día Inicio", "# Días", "Parcial", "Acc. Trabajo", "Num. Licencia"};
-    const int16_t alineacion[] = {kAlignLeftCenter,   kAlignRightCenter,  kAlignRightCenter, kAlignRightCenter,
-                                  kAlignCenterCenter, kAlignCenterCenter, kAlignLeftCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColNumero) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "RUT"},
+                     {1100, der, "Día Inicio"},
+                     {1000, der, "# Días"},
+                     {600, centro, "Parcial"},
+                     {1000, centro, "Acc. Trabajo"},
+                     {1900, izq, "Num. Licencia"}});
 }
 
 bool FrmLicencias::AntesDeBuscar() {
@@ -155,12 +142,10 @@ void FrmLicencias::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             break;
         case kColDiaInicio:
         case kColDias:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(5);
+            EditaTexto(kind, 5);
             break;
         case kColNumero:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(15);
+            EditaTexto(kind, 15);
             break;
         default:
             break;

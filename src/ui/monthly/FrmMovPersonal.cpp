@@ -258,31 +258,26 @@ void FrmMovPersonal::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
                 }
                 MarcaFila(row);
             } else if (!(col == kMpDesde && !inicio)) {
-                kind = kEditText;
-                Grid->TextEditor()->setMaxLength(11);
+                EditaTexto(kind, 11);
             }
             break;
         case kMpImponible:
         case kMpPagoAFC:
             if (!ley || (col == kMpPagoAFC && codigo == kMovReduccion)) break;
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(8);
+            EditaTexto(kind, 8);
             break;
         case kMpReduc:
             if (!ley || codigo != kMovReduccion) break;
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(2);
+            EditaTexto(kind, 2);
             break;
         case kMpPRenta:
             if (!ley || codigo == kMovReduccion) break;
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(3);
+            EditaTexto(kind, 3);
             break;
         case kMpPlanUF:
             if (!ley) break;
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(7);
+            EditaTexto(kind, 7);
             break;
         default:
             break;
@@ -387,9 +382,7 @@ void FrmMovPersonal::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
                                Celda(r, kMpPlanUF)});
     SentenciaGrilla s = f.estado == 'I' ? InsertaMovPersonal(EmpresaActual.idEmpresa, m, g)
                                         : ActualizaMovPersonal(EmpresaActual.idEmpresa, m, f.clave, g);
-    s.fila = r;
-    s.invalida.push_back(MesDe(f));
-    plan.sentencias.push_back(std::move(s));
+    AgregaSentencia(plan, f, std::move(s));
 }
 
 void FrmMovPersonal::SentenciasBorrado(const FilaMarcada& f, PlanGrabacion& plan) {

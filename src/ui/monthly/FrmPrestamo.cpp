@@ -63,17 +63,7 @@ std::string NombreTipoValor(int32_t t) {
 
 FrmPrestamo::FrmPrestamo(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
     : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
-    Bt_CertPrest = new QPushButton(QStringLiteral("Certificado Préstamo"), this);
-    Bt_CertPrest->setObjectName(QStringLiteral("Bt_CertPrest"));
-    Bt_CertPrest->setAutoDefault(false);
-    AgregaBoton(Bt_CertPrest);
-    connect(Bt_CertPrest, &QPushButton::clicked, this, [this] {
-        try {
-            Bt_CertPrest_Click();
-        } catch (const std::exception& e) {
-            Informa(e.what());
-        }
-    });
+    Bt_CertPrest = AgregaBoton("Bt_CertPrest", "Certificado Préstamo", "", [this] { Bt_CertPrest_Click(); });
     Inicia();
 }
 
@@ -84,24 +74,15 @@ int16_t FrmPrestamo::FEdit(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t
 }
 
 void FrmPrestamo::InitGrid() {
-    Grid->SetCols(kCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3000, 1050, 3100, 550, 1050, 800, 1050, 800};
-    const char* titulos[] = {"Empleado", "RUT", "Descripción", "$ / UF", "Valor Cuota", "N° Cuota", "Cant. Cuotas",
-                             "Mes Sig."};
-    const int16_t alineacion[] = {kAlignLeftCenter,  kAlignRightCenter, kAlignLeftCenter,  kAlignCenterCenter,
-                                  kAlignRightCenter, kAlignRightCenter, kAlignRightCenter, kAlignCenterCenter};
-    for (int32_t c = 0; c < kCols; ++c) {
-        if (c <= kColMesSig) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, titulos[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter, centro = kAlignCenterCenter;
+    ArmaColumnas(1, {{3000, izq, "Empleado"},
+                     {1050, der, "RUT"},
+                     {3100, izq, "Descripción"},
+                     {550, centro, "$ / UF"},
+                     {1050, der, "Valor Cuota"},
+                     {800, der, "N° Cuota"},
+                     {1050, der, "Cant. Cuotas"},
+                     {800, centro, "Mes Sig."}});
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = 2; t <= 3; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 2);
@@ -185,22 +166,19 @@ void FrmPrestamo::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             kind = KindEmpleado(row);
             break;
         case kColDescrip:
-            kind = kEditText;
-            Grid->TextEditor()->setMaxLength(50);
+            EditaTexto(kind, 50);
             break;
         case kColTipo:
             kind = kEditList;
             break;
         case kColMonto:
-            kind = kEditText;
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            Grid->TextEditor()->setMaxLength(10);
+            EditaTexto(kind, 10);
             break;
         case kColCuota:
         case kColNCuotas:
-            kind = kEditText;
             Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-            Grid->TextEditor()->setMaxLength(3);
+            EditaTexto(kind, 3);
             break;
         case kColMesSig:
             MesSiguiente(row);
@@ -224,7 +202,7 @@ bool FrmPrestamo::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
             EmpleadoElegido(row);
             break;
         case kColTipo:
-            Grid->SetTextMatrix(row, kColTipoValor, std::to_string(CbGetData(Grid->ColList(kColTipo), 2)));
+            CodigoDeLista(row, kColTipo, kColTipoValor, 2);
             break;
         case kColCuota: {
             const int32_t n = CLngVb(std::fabs(Val(text)));
