@@ -16,6 +16,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "monthly/Ahorros.h"
 #include "monthly/Bonos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/Indicadores.h"
@@ -39,39 +40,26 @@ constexpr const char* kCaption = "Bonos No Centralizados";
 constexpr const char* kAjuste = " (ajuste)";
 constexpr uint32_t kAmarilloClaro = 0xC0FFFF;
 
-FrmEntradaMensual::Config Configuracion() {
-    FrmEntradaMensual::Config c;
-    c.nombre = "FrmBonos";
-    c.caption = kCaption;
-    c.cols = FrmBonos::kCols;
-    c.colEmpl = FrmBonos::kColIdEmpl;
-    c.colClave = FrmBonos::kColId;
-    c.colEstado = FrmBonos::kColEstado;
+}  // namespace
+
+FrmEntradaMensual::Config FrmBonos::Configuracion() {
+    Config c = ConfigBonos("FrmBonos", kCaption);
+    c.cols = kCols;
+    c.colEmpl = kColIdEmpl;
+    c.colClave = kColId;
+    c.colEstado = kColEstado;
     c.tabla = "Bonos";
     c.campoClave = "idBono";
-    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
-    c.conInfo = true;
-    c.redimensiona = true;
-    c.bloqueaCCosto = true;
-    c.msgCopiaSoloLectura =
-        "No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
-        "período.";
-    c.msgBorraSoloLectura =
-        "No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el período aún no ha "
-        "sido creado.";
-    c.msgBorraPregunta = "¿Está seguro de eliminar los bonos seleccionados?";
     c.queSeGraba = "los bonos";
     return c;
 }
+
+namespace {
 
 std::string SiNo(int32_t v) { return v != 0 ? "Si" : "No"; }
 
 std::string NombreProporc(int32_t p) {
     return p >= 0 && p < int32_t(OpcProporcional.size()) ? std::string(OpcProporcional[size_t(p)]) : std::string();
-}
-
-std::string NombreTipoValor(int32_t t) {
-    return t >= 0 && t < int32_t(TiposValor.size()) ? std::string(TiposValor[size_t(t)]) : std::string();
 }
 
 std::string NombreLre(int32_t codigo) {
@@ -90,7 +78,9 @@ std::string QuitaAjuste(const std::string& s) {
 }  // namespace
 
 FrmBonos::FrmBonos(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : BonosVentana(parent, Configuracion(),
+                   {kColRut, kColSindic, kColMonto, kColCuotas, kColIdEmpl, kColTipoValor, kColTipo, kColTerminado},
+                   idEmpl, mes, ano) {
     Bt_Copy->setToolTip(QStringLiteral("Sólo trae datos para empleados con sueldo en este mes"));
     bt_Calculadora = AgregaBoton("bt_Calculadora", "Calculadora", "", [] { OpenCalc(); });
     Inicia();
@@ -146,13 +136,6 @@ void FrmBonos::InitGrid() {
     for (int32_t p = 0; p <= 2; ++p) CbAddItem(proporc, NombreProporc(p), p, p == 0);
 }
 
-bool FrmBonos::AntesDeBuscar() {
-    if (GetIdAnoMesEmp(AnoMes())) return true;
-    bt_Ok->setEnabled(false);
-    bt_Prt->setEnabled(false);
-    return false;
-}
-
 void FrmBonos::LoadGrid(bool bCopia, int32_t filaInicio) {
     const int32_t m = AnoMes();
     const FiltroBonos f{FiltroCarga(bCopia)};
@@ -193,11 +176,7 @@ void FrmBonos::LoadGrid(bool bCopia, int32_t filaInicio) {
             Grid->SetTextMatrix(r, kColDescrip, Grid->TextMatrix(r, kColDescrip) + kAjuste);
         }
         Grid->SetTextMatrix(r, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), m) ? "1" : "0");
-        if (!q.IsNull("Cuota")) {
-            std::optional<int32_t> cuota = q.Lng("Cuota");
-            if (bCopia) cuota = CuotaCopiada(cuota);
-            Grid->SetTextMatrix(r, kColCuotas, std::to_string(*cuota));
-        }
+        CargaCuota(r, q, bCopia);
         const int32_t lre = q.Lng("CodLRE");
         if (lre != 0) {
             Grid->SetTextMatrix(r, kColCodLre, lre < 0 ? "-1" : std::to_string(lre));
@@ -286,17 +265,7 @@ bool FrmBonos::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) 
     }
     switch (col) {
         case kColEmpleado: {
-            const int32_t id = CbGetData(Grid->ColList(0), -1);
-            if (id != Num(row, kColIdEmpl) || Celda(row, kColIdEmpl).empty()) {
-                Grid->SetTextMatrix(row, kColIdEmpl, std::to_string(id));
-                Consulta q("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? And idEmpl=?",
-                           {DbValue(EmpresaActual.idEmpresa), DbValue(id)});
-                if (!q.Eof()) {
-                    Grid->SetTextMatrix(row, kColRut, FmtRut(Val(q.Txt("Rut"))));
-                    Grid->SetTextMatrix(row, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), mesCargado_) ? "1" : "0");
-                }
-            }
-            Grid->SetTextMatrix(row, kColSindic, GetFDesdeSindic(Payroll(), id) > 0 ? "Si" : "No");
+            const int32_t id = EmpleadoDeBono(row, mesCargado_);
             if (Celda(row, kColNumSemCorr).empty()) {
                 Grid->SetTextMatrix(row, kColNumSemCorr, "0");
                 Grid->SetTextMatrix(row, kColSemCorr, "No");
@@ -374,11 +343,6 @@ bool FrmBonos::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) 
     return true;
 }
 
-void FrmBonos::EditKeyPress(int16_t& key) {
-    if (Grid->Col() == kColMonto) KeyDecimal(key);
-    else if (Grid->Col() == kColCuotas) KeyEntero(key);
-}
-
 // ---- validation and save ----
 
 bool FrmBonos::ValidaGrid() {
@@ -386,17 +350,12 @@ bool FrmBonos::ValidaGrid() {
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, kColEstado) == "D" || TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         if (TrimBlanks(Celda(r, kColDescrip)).empty()) return Falla("Debe ingresar una descripción.", r, kColDescrip);
-        if (TrimBlanks(Celda(r, kColTipoValor)).empty())
-            return Falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto para el bono.", r, kColMonto);
-        const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return Falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
-        if (monto == 0) {
+        bool cero = false;
+        if (!ValidaMonto(r, cero)) return false;
+        if (cero) {
             ++ceros;
             continue;
         }
-        if (Num(r, kColTipoValor) == 4 && monto > 100)
-            return Falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
         const int32_t lre = Num(r, kColCodLre);
         const int32_t clase = Num(r, kColImponible);
         if (lre > 0 && TBonoLRE(lre) != clase)
@@ -406,8 +365,7 @@ bool FrmBonos::ValidaGrid() {
             Informa("El bono '" + QuitaAjuste(TrimBlanks(Celda(r, kColDescrip))) + "' de " + Celda(r, 0) +
                     " no será incluido en el LRE.");
     }
-    if (ceros > 0)
-        qsr::Informa({TipoAviso::Informacion, "Hay " + std::to_string(ceros) + " bonos con monto cero."});
+    AvisaCeros(ceros);
     return true;
 }
 

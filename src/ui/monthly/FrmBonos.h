@@ -7,11 +7,11 @@
 // last month and counts one month less on the others.
 #pragma once
 
-#include "ui/monthly/FrmEntradaMensual.h"
+#include "ui/monthly/BonosVentana.h"
 
 namespace qsr {
 
-class FrmBonos : public FrmEntradaMensual {
+class FrmBonos : public BonosVentana {
     Q_OBJECT
 
 public:
@@ -57,15 +57,14 @@ protected:
     void LoadGrid(bool bCopia, int32_t filaInicio) override;
     void BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
     bool AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) override;
-    void EditKeyPress(int16_t& key) override;
     bool ValidaGrid() override;
     void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) override;
     void PreparaPlan(PlanGrabacion& plan) override;
-    bool AntesDeBuscar() override;
     std::string TextoInfo() const override;
     std::string ToolTipCelda(int32_t row, int32_t col) const override;
 
 private:
+    static Config Configuracion();
     void Voltea(int32_t row, int32_t col);
 
     QPushButton* bt_Calculadora = nullptr;

@@ -17,6 +17,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "monthly/Ahorros.h"
 #include "monthly/Bonos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
@@ -38,35 +39,22 @@ namespace {
 constexpr const char* kCaption = "Bonos Centralizados";
 constexpr const char* kSinCentralizados = "No existen Bonos Centralizados en el mes anterior para copiar.";
 
-FrmEntradaMensual::Config Configuracion() {
-    FrmEntradaMensual::Config c;
-    c.nombre = "FrmBonosCentr";
-    c.caption = kCaption;
-    c.cols = FrmBonosCentr::kCols;
-    c.colEmpl = FrmBonosCentr::kColIdEmpl;
-    c.colClave = FrmBonosCentr::kColId;
-    c.colEstado = FrmBonosCentr::kColEstado;
+}  // namespace
+
+FrmEntradaMensual::Config FrmBonosCentr::Configuracion() {
+    Config c = ConfigBonos("FrmBonosCentr", kCaption);
+    c.cols = kCols;
+    c.colEmpl = kColIdEmpl;
+    c.colClave = kColId;
+    c.colEstado = kColEstado;
     c.tabla = "BonosAdm";
     c.campoClave = "idBonoAdm";
-    c.copia = FrmEntradaMensual::ModoCopia::Reemplaza;
-    c.conInfo = true;
-    c.redimensiona = true;
-    c.bloqueaCCosto = true;
     c.borraSoloLecturaPrimero = true;
-    c.msgCopiaSoloLectura =
-        "No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
-        "período.";
-    c.msgBorraSoloLectura =
-        "No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el período aún no ha "
-        "sido creado.";
-    c.msgBorraPregunta = "¿Está seguro de eliminar los bonos seleccionados?";
     c.queSeGraba = "los bonos centralizados";
     return c;
 }
 
-std::string NombreTipoValor(int32_t t) {
-    return t >= 0 && t < int32_t(TiposValor.size()) ? std::string(TiposValor[size_t(t)]) : std::string();
-}
+namespace {
 
 std::string SqlTiposVigentes(const char* texto) {
     return std::string("SELECT ") + texto + ", idTBono FROM TiposBono WHERE idEmpresa=" +
@@ -76,7 +64,9 @@ std::string SqlTiposVigentes(const char* texto) {
 }  // namespace
 
 FrmBonosCentr::FrmBonosCentr(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : BonosVentana(parent, Configuracion(),
+                   {kColRut, kColSindic, kColMonto, kColCuotas, kColIdEmpl, kColTipoValor, kColTipo, kColTerminado},
+                   idEmpl, mes, ano) {
     cb_TBono = new QComboBox(this);
     cb_TBono->setObjectName(QStringLiteral("cb_TBono"));
     cb_TBono->setMinimumWidth(110);
@@ -118,13 +108,6 @@ void FrmBonosCentr::InitGrid() {
     for (int32_t t = 2; t <= 4; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 2);
 }
 
-bool FrmBonosCentr::AntesDeBuscar() {
-    if (GetIdAnoMesEmp(AnoMes())) return true;
-    bt_Ok->setEnabled(false);
-    bt_Prt->setEnabled(false);
-    return false;
-}
-
 void FrmBonosCentr::LoadGrid(bool bCopia, int32_t filaInicio) {
     const int32_t m = AnoMes();
     FiltroBonos f{FiltroCarga(bCopia)};
@@ -147,11 +130,7 @@ void FrmBonosCentr::LoadGrid(bool bCopia, int32_t filaInicio) {
         Grid->SetTextMatrix(r, kColTipo, NombreTipoValor(tipo));
         Grid->SetTextMatrix(r, kColTSueldo, std::to_string(q.Lng("TSueldo")));
         Grid->SetTextMatrix(r, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), m) ? "1" : "0");
-        if (!q.IsNull("Cuota")) {
-            std::optional<int32_t> cuota = q.Lng("Cuota");
-            if (bCopia) cuota = CuotaCopiada(cuota);
-            Grid->SetTextMatrix(r, kColCuotas, std::to_string(*cuota));
-        }
+        CargaCuota(r, q, bCopia);
     }
     TerminaCarga(n);
 }
@@ -211,20 +190,9 @@ void FrmBonosCentr::SetTBonoRow(int32_t row) {
 
 bool FrmBonosCentr::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) {
     switch (col) {
-        case kColEmpleado: {
-            const int32_t id = CbGetData(Grid->ColList(0), -1);
-            if (id != Num(row, kColIdEmpl) || Celda(row, kColIdEmpl).empty()) {
-                Grid->SetTextMatrix(row, kColIdEmpl, std::to_string(id));
-                Consulta q("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? And idEmpl=?",
-                           {DbValue(EmpresaActual.idEmpresa), DbValue(id)});
-                if (!q.Eof()) {
-                    Grid->SetTextMatrix(row, kColRut, FmtRut(Val(q.Txt("Rut"))));
-                    Grid->SetTextMatrix(row, kColTerminado, FechaAntesDeMes(q.Lng("FTermino"), AnoMes()) ? "1" : "0");
-                }
-            }
-            Grid->SetTextMatrix(row, kColSindic, GetFDesdeSindic(Payroll(), id) < 1 ? "No" : "Si");
+        case kColEmpleado:
+            EmpleadoDeBono(row, AnoMes());
             break;
-        }
         case kColCodigo:
         case kColDescrip:
             CodigoDeLista(row, col, kColIdTBono);
@@ -243,31 +211,17 @@ bool FrmBonosCentr::AfterEdit(int32_t row, int32_t col, std::string& text, int16
     return true;
 }
 
-void FrmBonosCentr::EditKeyPress(int16_t& key) {
-    if (Grid->Col() == kColMonto) KeyDecimal(key);
-    else if (Grid->Col() == kColCuotas) KeyEntero(key);
-}
-
 // ---- validation and save ----
 
 bool FrmBonosCentr::ValidaGrid() {
     int32_t ceros = 0;
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (Celda(r, kColEstado) == "D" || TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
-        if (TrimBlanks(Celda(r, kColTipoValor)).empty())
-            return Falla("Debe seleccionar un tipo para el monto.", r, kColTipo);
-        if (TrimBlanks(Celda(r, kColMonto)).empty()) return Falla("Debe ingresar un monto para el bono.", r, kColMonto);
-        const double monto = ValDbl(Celda(r, kColMonto));
-        if (monto < 0) return Falla("Debe ingresar un monto positivo para el bono, mayor que cero.", r, kColMonto);
-        if (monto == 0) {
-            ++ceros;
-            continue;
-        }
-        if (Num(r, kColTipoValor) == 4 && monto > 100)
-            return Falla("El porcentaje no puede ser más de 100%.", r, kColMonto);
+        bool cero = false;
+        if (!ValidaMonto(r, cero)) return false;
+        if (cero) ++ceros;
     }
-    if (ceros > 0)
-        qsr::Informa({TipoAviso::Informacion, "Hay " + std::to_string(ceros) + " bonos con monto cero."});
+    AvisaCeros(ceros);
     return true;
 }
 

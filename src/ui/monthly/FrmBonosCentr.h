@@ -6,11 +6,11 @@
 // lines that match a type generated from them.
 #pragma once
 
-#include "ui/monthly/FrmEntradaMensual.h"
+#include "ui/monthly/BonosVentana.h"
 
 namespace qsr {
 
-class FrmBonosCentr : public FrmEntradaMensual {
+class FrmBonosCentr : public BonosVentana {
     Q_OBJECT
 
 public:
@@ -42,13 +42,12 @@ protected:
     void LoadGrid(bool bCopia, int32_t filaInicio) override;
     void BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
     bool AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) override;
-    void EditKeyPress(int16_t& key) override;
     bool ValidaGrid() override;
     void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) override;
-    bool AntesDeBuscar() override;
     bool HayDatosCopia(int32_t mesAnterior) override;
 
 private:
+    static Config Configuracion();
     void SetTBonoRow(int32_t row);
 
     QComboBox* cb_TBono = nullptr;

@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "monthly/Ahorros.h"
 #include "monthly/Prestamos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -55,9 +56,6 @@ FrmEntradaMensual::Config Configuracion() {
     return c;
 }
 
-std::string NombreTipoValor(int32_t t) {
-    return t >= 0 && t < int32_t(TiposValor.size()) ? std::string(TiposValor[size_t(t)]) : std::string();
-}
 
 }  // namespace
 
