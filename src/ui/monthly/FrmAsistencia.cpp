@@ -35,12 +35,7 @@ constexpr int kAltoBoton = 26;
 }  // namespace
 
 FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FrmAsistencia"));
-    QFont letra(QStringLiteral("Liberation Sans"));
-    letra.setPointSize(8);
-    setFont(letra);
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setSizeGripEnabled(true);
+    PreparaVentanaMes(this, "FrmAsistencia", kCaption);
     CreaControles();
     resize(1240, 620);
     Form_Load();
@@ -54,25 +49,12 @@ int16_t FrmAsistencia::FEdit(QWidget* parent) {
 }
 
 void FrmAsistencia::CreaControles() {
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    cb_Mes = ListaMes(Frame1, "cb_Mes");
-    cb_Ano = ListaMes(Frame1, "cb_Ano");
-    Cb_CCosto = ListaMes(Frame1, "Cb_CCosto");
-    bt_Buscar = BotonMes(Frame1, "bt_Buscar", "Buscar");
-    int x = 8;
-    auto pon = [&x](QWidget* w, int ancho) {
-        w->setGeometry(x, 6, ancho, 22);
-        x += ancho + 6;
-    };
-    pon(new QLabel(QStringLiteral("Mes:"), Frame1), 28);
-    pon(cb_Mes, 100);
-    pon(new QLabel(QString::fromUtf8("Año:"), Frame1), 26);
-    pon(cb_Ano, 64);
-    pon(new QLabel(QStringLiteral("C. Costo:"), Frame1), 50);
-    pon(Cb_CCosto, 230);
-    pon(bt_Buscar, 80);
+    const FiltrosMes filtros = CreaFiltrosMes(this);
+    Frame1 = filtros.frame;
+    cb_Mes = filtros.cbMes;
+    cb_Ano = filtros.cbAno;
+    Cb_CCosto = filtros.cbCCosto;
+    bt_Buscar = filtros.btBuscar;
     La_Nota = new QLabel(
         QString::fromUtf8("Los días hábiles de vacaciones hay que marcarlos como trabajados, sólo de lunes a viernes."),
         this);

@@ -45,12 +45,7 @@ void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 
 FrmDomingo::FrmDomingo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
     : QDialog(parent), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
-    setObjectName(QStringLiteral("FrmDomingo"));
-    QFont letra(QStringLiteral("Liberation Sans"));
-    letra.setPointSize(8);
-    setFont(letra);
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setSizeGripEnabled(true);
+    PreparaVentanaMes(this, "FrmDomingo", kCaption);
     CreaControles();
     resize(1000, 600);
     estado_.origen = kCaption;
@@ -65,26 +60,13 @@ int16_t FrmDomingo::FEdit(QWidget* parent, int32_t idEmpl, int32_t anoMes) {
 }
 
 void FrmDomingo::CreaControles() {
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    cb_Mes = ListaMes(Frame1, "cb_Mes");
-    cb_Ano = ListaMes(Frame1, "cb_Ano");
-    Cb_CCosto = ListaMes(Frame1, "Cb_CCosto");
+    const FiltrosMes filtros = CreaFiltrosMes(this);
+    Frame1 = filtros.frame;
+    cb_Mes = filtros.cbMes;
+    cb_Ano = filtros.cbAno;
+    Cb_CCosto = filtros.cbCCosto;
+    bt_Buscar = filtros.btBuscar;
     Cb_CCosto->setToolTip(QString::fromUtf8("Centro de Costo asignado en el Sueldo del mes seleccionado"));
-    bt_Buscar = BotonMes(Frame1, "bt_Buscar", "Buscar");
-    int x = 8;
-    auto pon = [&x](QWidget* w, int ancho) {
-        w->setGeometry(x, 6, ancho, 22);
-        x += ancho + 6;
-    };
-    pon(new QLabel(QStringLiteral("Mes:"), Frame1), 28);
-    pon(cb_Mes, 100);
-    pon(new QLabel(QString::fromUtf8("Año:"), Frame1), 26);
-    pon(cb_Ano, 64);
-    pon(new QLabel(QStringLiteral("C. Costo:"), Frame1), 50);
-    pon(Cb_CCosto, 230);
-    pon(bt_Buscar, 80);
 
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));

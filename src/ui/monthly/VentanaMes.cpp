@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app/AppState.h"
@@ -45,6 +49,39 @@ void LlenaCCostos(QComboBox* cb) {
     const ItemsLista l = ItemsCCosto(Payroll(), true);
     for (size_t i = 0; i < l.items.size(); ++i)
         CbAddItem(cb, l.items[i].texto, l.items[i].dato, static_cast<int32_t>(i) == l.seleccion);
+}
+
+void PreparaVentanaMes(QDialog* w, const char* nombre, const char* caption) {
+    w->setObjectName(QString::fromLatin1(nombre));
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setPointSize(8);
+    w->setFont(letra);
+    w->setWindowTitle(QString::fromUtf8(caption));
+    w->setSizeGripEnabled(true);
+}
+
+FiltrosMes CreaFiltrosMes(QWidget* ventana) {
+    FiltrosMes f;
+    f.frame = new QFrame(ventana);
+    f.frame->setObjectName(QStringLiteral("Frame1"));
+    f.frame->setFrameShape(QFrame::StyledPanel);
+    f.cbMes = ListaMes(f.frame, "cb_Mes");
+    f.cbAno = ListaMes(f.frame, "cb_Ano");
+    f.cbCCosto = ListaMes(f.frame, "Cb_CCosto");
+    f.btBuscar = BotonMes(f.frame, "bt_Buscar", "Buscar");
+    int x = 8;
+    auto pon = [&x](QWidget* w, int ancho) {
+        w->setGeometry(x, 6, ancho, 22);
+        x += ancho + 6;
+    };
+    pon(new QLabel(QStringLiteral("Mes:"), f.frame), 28);
+    pon(f.cbMes, 100);
+    pon(new QLabel(QString::fromUtf8("Año:"), f.frame), 26);
+    pon(f.cbAno, 64);
+    pon(new QLabel(QStringLiteral("C. Costo:"), f.frame), 50);
+    pon(f.cbCCosto, 230);
+    pon(f.btBuscar, 80);
+    return f;
 }
 
 QPushButton* BotonMes(QWidget* padre, const char* nombre, const char* caption, const char* tip) {

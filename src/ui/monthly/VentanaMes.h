@@ -8,6 +8,8 @@
 #include <string>
 
 class QComboBox;
+class QDialog;
+class QFrame;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +26,21 @@ int32_t AnoMesListas(QComboBox* cbMes, QComboBox* cbAno);
 // "(todos)" first (selected), the open company's cost centres the user may
 // see, and "(sin Centro de Costo)" when he is not restricted.
 void LlenaCCostos(QComboBox* cb);
+
+// The window's object name, caption, the listing's small font (the grid's
+// widths are twips for it) and the size grip.
+void PreparaVentanaMes(QDialog* w, const char* nombre, const char* caption);
+
+// The filter strip at the top, Frame1: "Mes:", "Año:", "C. Costo:" with
+// their lists and "Buscar", laid out from the left.
+struct FiltrosMes {
+    QFrame* frame = nullptr;
+    QComboBox* cbMes = nullptr;
+    QComboBox* cbAno = nullptr;
+    QComboBox* cbCCosto = nullptr;
+    QPushButton* btBuscar = nullptr;
+};
+FiltrosMes CreaFiltrosMes(QWidget* ventana);
 
 QPushButton* BotonMes(QWidget* padre, const char* nombre, const char* caption, const char* tip = "");
 QComboBox* ListaMes(QWidget* padre, const char* nombre);
