@@ -7,6 +7,7 @@
 #include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -46,8 +47,10 @@ const SqlDialecto kBorraPrestamo([](int16_t d) { return DeleteJoinSql(d, "Presta
 }  // namespace
 
 int32_t BorraBonoSaldoNeg(const PayrollContext& ctx, const RegLiquidacion& liq, bool bMsg) {
-    return ExecSql(DbSession.Db, kBorraBono.Sql(),
-                   ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg), bMsg);
+    const int32_t n = ExecSql(DbSession.Db, kBorraBono.Sql(),
+                              ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg), bMsg);
+    if (n != 0) DescartaLectura(ctx, "Bonos", liq.idEmpl, liq.AnoMes);
+    return n;
 }
 
 void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
@@ -55,6 +58,10 @@ void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
     const int32_t mesSig = AnoMesAdd(liq.AnoMes, 1);
     const DbParams filtroPrest = ParamsFiltro(empresa, mesSig, liq.idEmpl, kDescPrestSaldoNeg);
     const DbParams filtroBono = ParamsFiltro(empresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg);
+    // The pair's rows are written below: a later reading of them in this
+    // run goes to the database.
+    DescartaLectura(ctx, "Prestamos", liq.idEmpl, mesSig);
+    DescartaLectura(ctx, "Bonos", liq.idEmpl, liq.AnoMes);
 
     if (!bCarry) {
         ExecSql(DbSession.Db, kBorraPrestamo.Sql(), filtroPrest, true);

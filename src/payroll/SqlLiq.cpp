@@ -148,6 +148,11 @@ void Consulta::Abre(const PreparedSql& st, const DbParams& params) {
     }
 }
 
+void Consulta::Abre(DbResult filas) {
+    Cierra();
+    rs_ = std::make_shared<Recordset>(std::move(filas));
+}
+
 void Consulta::Cierra() {
     if (rs_) CloseRs(rs_);
 }

@@ -4,7 +4,11 @@
 // rows or a movement table by a range of months without the employee (nor
 // read a whole table): such a read costs more with every employee and every
 // month the company stores, and an office run over tens of thousands of
-// employees with years of history turns it into hours.
+// employees with years of history turns it into hours.  The run's readings
+// of a block of employees (LecturasMes) are looked at too: they filter by
+// the company and the month as well as by the block's list of employees
+// (idEmpl IN (...)), which the plan shows as a read by the employee, once
+// for each employee of the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +120,8 @@ protected:
     // plan of each distinct one.
     template <class F>
     void RevisaPlanes(F trabajo) {
-        std::set<std::string> textos;
+        std::set<std::string>& textos = textos_;
+        textos.clear();
         SetSqlTrace([&](const std::string& sql) { textos.insert(sql); });
         trabajo();
         SetSqlTrace(nullptr);
@@ -141,6 +146,15 @@ protected:
         }
         EXPECT_GT(revisadas, 20);
     }
+
+    // The statements of the last RevisaPlanes with both texts given.
+    size_t Con(const std::string& parte, const std::string& otra = "") const {
+        return static_cast<size_t>(std::count_if(textos_.begin(), textos_.end(), [&](const std::string& s) {
+            return s.find(parte) != std::string::npos && s.find(otra) != std::string::npos;
+        }));
+    }
+
+    std::set<std::string> textos_;
 };
 
 }  // namespace
@@ -187,4 +201,9 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
         EXPECT_TRUE(GetLiquidacion(ctx, cargada, "Emitir", desdeResumen));
         EXPECT_TRUE(desdeResumen);
     });
+    // The run read the movement tables, the salary rows and the employees
+    // by block, and those readings were among the plans checked.
+    EXPECT_GE(Con("idEmpl IN ("), 15u);
+    for (const char* tabla : {"(Sueldos s ", "FROM Empleados ", "FROM Bonos ", "FROM Licencias ", "FROM Prestamos "})
+        EXPECT_EQ(Con(tabla, "idEmpl IN ("), 1u) << tabla;
 }
