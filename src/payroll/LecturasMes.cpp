@@ -23,13 +23,17 @@ std::string TextoPorEmpleado(const DefLectura& d) {
 // The rows of each employee keep the order the employee's own query gives:
 // the same index is walked for each employee of the list, and the rows are
 // set apart by employee without sorting them again.
-std::string TextoPorBloque(const DefLectura& d) {
+// The employees are named by a list of kBloque marks, or by the range of
+// their numbers when they lie close together (one walk of the index instead
+// of a search for each).
+std::string TextoPorBloque(const DefLectura& d, bool rango) {
     std::string marcas;
     for (size_t i = 0; i < LecturasMes::kBloque; ++i) marcas += i ? ",?" : "?";
+    const std::string empleados = rango ? " BETWEEN ? AND ?" : " IN (" + marcas + ")";
     std::string sql = "SELECT " + d.columnas + ", " + d.clave + "idEmpl FROM " + d.desde + " WHERE " + d.clave +
                       "idEmpresa=?";
     if (d.porMes) sql += " AND " + d.clave + "AnoMes=?";
-    sql += " AND " + d.clave + "idEmpl IN (" + marcas + ")" + d.filtro;
+    sql += " AND " + d.clave + "idEmpl" + empleados + d.filtro;
     if (d.agregado)
         sql += " GROUP BY " + d.clave + "idEmpl";
     else if (!d.agrupa.empty())
@@ -43,7 +47,10 @@ std::string TextoPorBloque(const DefLectura& d) {
 }  // namespace
 
 LecturaEmpl::LecturaEmpl(DefLectura def)
-    : def_(std::move(def)), porEmpleado_(TextoPorEmpleado(def_)), porBloque_(TextoPorBloque(def_)) {}
+    : def_(std::move(def)),
+      porEmpleado_(TextoPorEmpleado(def_)),
+      porBloque_(TextoPorBloque(def_, false)),
+      porRango_(TextoPorBloque(def_, true)) {}
 
 LecturasMes::LecturasMes(int32_t idEmpresa, int32_t anoMes, const std::vector<int32_t>& empleados)
     : idEmpresa_(idEmpresa), anoMes_(anoMes), empleados_(empleados) {
@@ -76,9 +83,18 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     params.reserve(kBloque + 2);
     params.emplace_back(idEmpresa_);
     if (l.PorMes()) params.emplace_back(anoMes_);
-    // The last block repeats its last employee up to the statement's marks.
-    for (size_t i = desde; i < desde + kBloque; ++i) params.emplace_back(empleados_[std::min(i, hasta - 1)]);
-    RecordsetPtr rs = OpenRs(DbSession.Db, l.PorBloque(), params, false);
+    const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
+                                                    empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
+    // A range at most twice the block's size reads few rows of others.
+    const bool rango = static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
+    if (rango) {
+        params.emplace_back(*menor);
+        params.emplace_back(*mayor);
+    } else {
+        // The last block repeats its last employee up to the statement's marks.
+        for (size_t i = desde; i < desde + kBloque; ++i) params.emplace_back(empleados_[std::min(i, hasta - 1)]);
+    }
+    RecordsetPtr rs = OpenRs(DbSession.Db, rango ? l.PorRango() : l.PorBloque(), params, false);
     // A reading that fails leaves the block to the employees' own queries,
     // which then tell what is wrong as they always did.
     if (!rs) return false;

@@ -58,11 +58,14 @@ public:
     // The same columns and idEmpl last, WHERE idEmpresa=? [AND AnoMes=?]
     // AND idEmpl IN (kBloque marks) ...
     const PreparedSql& PorBloque() const { return porBloque_; }
+    // The same with AND idEmpl BETWEEN ? AND ? instead of the list.
+    const PreparedSql& PorRango() const { return porRango_; }
 
 private:
     DefLectura def_;
     PreparedSql porEmpleado_;
     PreparedSql porBloque_;
+    PreparedSql porRango_;
 };
 
 class LecturasMes {
