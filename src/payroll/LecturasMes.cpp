@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/Fechas.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
@@ -68,8 +69,8 @@ void LecturasMes::Empleado(size_t i) {
 }
 
 void LecturasMes::Descarta(const std::string& tabla, int32_t idEmpl, int32_t anoMes) {
-    if (!vigente_ || anoMes != anoMes_ || idEmpl != empleados_[pos_]) return;
-    descartadas_.push_back(tabla);
+    if (!vigente_ || idEmpl != empleados_[pos_]) return;
+    descartadas_.emplace_back(tabla, anoMes);
 }
 
 bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
@@ -82,7 +83,8 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     DbParams params;
     params.reserve(kBloque + 2);
     params.emplace_back(idEmpresa_);
-    if (l.PorMes()) params.emplace_back(anoMes_);
+    const int32_t mes = l.MesSiguiente() ? AnoMesAdd(anoMes_, 1) : anoMes_;
+    if (l.PorMes()) params.emplace_back(mes);
     const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
                                                     empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
     // A range at most twice the block's size reads few rows of others.
@@ -107,7 +109,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
         // The employee's query over no rows (no employee has idEmpl NULL):
         // the counts 0 and the sums NULL, as the database gives them.
         DbParams nulo{DbValue(idEmpresa_), DbValue()};
-        if (l.PorMes()) nulo.emplace_back(anoMes_);
+        if (l.PorMes()) nulo.emplace_back(mes);
         RecordsetPtr v = OpenRs(DbSession.Db, l.PorEmpleado(), nulo, false);
         if (!v) return false;
         b.vacio = v->Result();
@@ -118,15 +120,28 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     return true;
 }
 
+LecturasMes::Bloque* LecturasMes::BloqueDe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
+    if (!vigente_ || idEmpresa != idEmpresa_ || idEmpl != empleados_[pos_]) return nullptr;
+    const int32_t mes = l.MesSiguiente() ? AnoMesAdd(anoMes_, 1) : anoMes_;
+    if (l.PorMes() && anoMes != mes) return nullptr;
+    for (const auto& [tabla, m] : descartadas_)
+        if (tabla == l.Tabla() && (!l.PorMes() || m == mes)) return nullptr;
+    Bloque& b = bloques_[l.PorBloque().Id()];
+    if (b.bloque != pos_ / kBloque && !Lee(l, b)) return nullptr;
+    return b.ok ? &b : nullptr;
+}
+
+bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
+    const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    return !b || b->porEmpleado.count(idEmpl) > 0;
+}
+
 bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
-    if (!vigente_ || idEmpresa != idEmpresa_ || idEmpl != empleados_[pos_]) return false;
-    if (l.PorMes() && anoMes != anoMes_) return false;
-    if (std::find(descartadas_.begin(), descartadas_.end(), l.Tabla()) != descartadas_.end()) return false;
     const uint32_t id = l.PorBloque().Id();
     if (std::find(usadas_.begin(), usadas_.end(), id) != usadas_.end()) return false;
-    Bloque& b = bloques_[id];
-    if (b.bloque != pos_ / kBloque && !Lee(l, b)) return false;
-    if (!b.ok) return false;
+    Bloque* bloque = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    if (!bloque) return false;
+    Bloque& b = *bloque;
     usadas_.push_back(id);
 
     const auto it = b.porEmpleado.find(idEmpl);
@@ -138,11 +153,13 @@ bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl,
     r.values.clear();
     r.rows = 0;
     if (it == b.porEmpleado.end()) return true;
+    // Each employee's rows are given once: they are moved out, not copied.
     const size_t cols = b.filas.columns->size();
     r.values.reserve(it->second.size() * cols);
     for (size_t f : it->second) {
         const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(f * cols);
-        r.values.insert(r.values.end(), fila, fila + static_cast<std::ptrdiff_t>(cols));
+        r.values.insert(r.values.end(), std::make_move_iterator(fila),
+                        std::make_move_iterator(fila + static_cast<std::ptrdiff_t>(cols)));
     }
     r.rows = it->second.size();
     return true;

@@ -43,6 +43,7 @@ struct DefLectura {
     std::string orden;          // ORDER BY list, or ""
     bool agregado = false;      // aggregates without GROUP BY: always one row
     bool porMes = true;         // filtered by AnoMes (else the employee's own row)
+    bool mesSiguiente = false;  // of the month after the run's
 };
 
 // A loader's per-employee query and its reading for a block of employees,
@@ -53,6 +54,7 @@ public:
     const std::string& Tabla() const { return def_.tabla; }
     bool Agregado() const { return def_.agregado; }
     bool PorMes() const { return def_.porMes; }
+    bool MesSiguiente() const { return def_.mesSiguiente; }
     // WHERE idEmpresa=? And idEmpl=? [AND AnoMes=?] ...
     const PreparedSql& PorEmpleado() const { return porEmpleado_; }
     // The same columns and idEmpl last, WHERE idEmpresa=? [AND AnoMes=?]
@@ -82,6 +84,11 @@ public:
     // The rows of the reading for the employee-month into r, when the run
     // can give them; false when they are to be read from the database.
     bool Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r);
+    // False when the run knows that the employee-month has no rows of the
+    // reading: its reading found none and the engine has not written the
+    // table for the employee and month since.  The rows are not given: a
+    // statement that would find nothing (a deletion) need not run.
+    bool PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes);
     // The rows of a query of a table the run never writes (the month's
     // legal values, the AFP rates), read once per run for each list of
     // whole-number values; false for other values.
@@ -97,6 +104,9 @@ private:
         DbResult vacio;                           // an aggregate's row without rows
     };
     bool Lee(const LecturaEmpl& l, Bloque& b);
+    // The block of the reading for the run's employee, read when needed;
+    // null when it is not to be used for the employee-month.
+    Bloque* BloqueDe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes);
 
     int32_t idEmpresa_;
     int32_t anoMes_;
@@ -104,7 +114,7 @@ private:
     std::unordered_map<int32_t, size_t> primera_;  // each employee's first position
     size_t pos_ = static_cast<size_t>(-1);
     bool vigente_ = false;                          // the employee at pos_ may be answered
-    std::vector<std::string> descartadas_;          // tables written for the employee
+    std::vector<std::pair<std::string, int32_t>> descartadas_;  // tables and months written for the employee
     std::vector<uint32_t> usadas_;                  // readings given to the employee
     std::unordered_map<uint32_t, Bloque> bloques_;  // by reading (its statement's number)
     std::map<std::pair<uint32_t, std::vector<int64_t>>, DbResult> fijas_;

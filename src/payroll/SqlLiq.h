@@ -58,6 +58,7 @@ public:
 
 private:
     RecordsetPtr rs_;
+    bool propias_ = false;  // rows already read, never in the session's registry
 };
 
 // The statement with each whole-number literal that is compared with

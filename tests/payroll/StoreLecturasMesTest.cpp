@@ -72,7 +72,15 @@ TEST_F(LecturasMesTest, TheNegativeNetCarryOverIsReadAfterItIsRemoved) {
         EXPECT_EQ(Resumen(1, "Liquido"), 0) << vez;
         EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos WHERE idEmpl=1"), 1) << vez;
         EXPECT_EQ(Resumen(2, "TotalHaberes"), 1000000) << vez;
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos WHERE idEmpl=1 And AnoMes=202405"), 1) << vez;
     }
+    // Not wanted any more: the pair the run knows of is removed.
+    Sink().answers = {vbNo};
+    ASSERT_EQ(Corre({1, 2}).grabadas, 2);
+    EXPECT_EQ(Resumen(1, "TotalHaberes"), 1000000);
+    EXPECT_EQ(Resumen(1, "Liquido"), -81800);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);
 }
 
 TEST_F(LecturasMesTest, AnEmployeeMetAgainInTheRunIsReadFromTheDatabase) {

@@ -210,5 +210,5 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
     // by block, and those readings were among the plans checked.
     EXPECT_GE(Con("idEmpl BETWEEN ? AND ?"), 15u);
     for (const char* tabla : {"(Sueldos s ", "FROM Empleados ", "FROM Bonos ", "FROM Licencias ", "FROM Prestamos "})
-        EXPECT_EQ(Con(tabla, "idEmpl BETWEEN ? AND ?"), 1u) << tabla;
+        EXPECT_GE(Con(tabla, "idEmpl BETWEEN ? AND ?"), 1u) << tabla;
 }
