@@ -193,6 +193,9 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
     RevisaPlanes([&] {
         const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2, 3}, "Emitir");
         EXPECT_EQ(r.grabadas + static_cast<int32_t>(r.sinGrabar.size()), 3);
+        // Employee numbers far apart are read by their list (the employee
+        // 1000 does not exist and is left without a payslip).
+        EXPECT_EQ(CalcMesLiq(ctx, 202404, {3, 1000}, "Emitir").sinGrabar, std::vector<int32_t>{1000});
         // A month before the working one computed again (its snapshot read)
         // and a stored payslip loaded.
         RegLiquidacion marzo;
@@ -209,6 +212,7 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
     // The run read the movement tables, the salary rows and the employees
     // by block, and those readings were among the plans checked.
     EXPECT_GE(Con("idEmpl BETWEEN ? AND ?"), 15u);
+    EXPECT_GE(Con("idEmpl IN (?,"), 5u);
     for (const char* tabla : {"(Sueldos s ", "FROM Empleados ", "FROM Bonos ", "FROM Licencias ", "FROM Prestamos "})
         EXPECT_GE(Con(tabla, "idEmpl BETWEEN ? AND ?"), 1u) << tabla;
 }
