@@ -113,3 +113,17 @@ TEST_F(LecturasMesTest, EveryBlockOfALongRunIsRead) {
     EXPECT_EQ(Resumen(3, "Bono"), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE AnoMes=202404"), n);
 }
+
+TEST_F(LecturasMesTest, TheTaxBracketIsFoundInTheMonthsBrackets) {
+    // Base 3.000.000: tax base 3.000.000 - 317.400 - 210.000 - 18.000 =
+    // 2.454.600, between 30 and 50 UTM: 8 % less 1,74 UTM (113.100) = 83.268.
+    // Base 1.000.000 stays below 13,5 UTM: no tax.
+    Empleado(1);
+    Sueldo(1, 202404, 3000000);
+    Empleado(2);
+    Sueldo(2, 202404);
+    ASSERT_EQ(Corre({1, 2}).grabadas, 2);
+    EXPECT_EQ(Resumen(1, "BImponImpUnic"), 2454600);
+    EXPECT_EQ(Resumen(1, "Impto"), 83268);
+    EXPECT_EQ(Resumen(2, "Impto"), 0);
+}
