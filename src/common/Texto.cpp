@@ -79,8 +79,17 @@ std::string StrReplace(std::string_view text, std::string_view find, std::string
 
 std::string ProperCase(std::string_view text) {
     std::vector<char32_t> c = Chars(TrimBlanks(text));
-    const std::string minor = LCase(ProperMinor);
-    const std::string keep = LCase(ProperKeep);
+    // The word lists in small letters, made again only when a list changes
+    // (a run writes a name in every log line).
+    thread_local std::string minorDe, minor, keepDe, keep;
+    if (minorDe != ProperMinor || minor.empty()) {
+        minorDe = ProperMinor;
+        minor = LCase(ProperMinor);
+    }
+    if (keepDe != ProperKeep || keep.empty()) {
+        keepDe = ProperKeep;
+        keep = LCase(ProperKeep);
+    }
     auto isWordChar = [](char32_t ch) { return ch == '.' || IsCasedLetter(ch); };
     auto isUpper = [](char32_t ch) { return IsCasedLetter(ch) && UpperChar(ch) == ch; };
     auto isLower = [](char32_t ch) { return IsCasedLetter(ch) && LowerChar(ch) == ch; };

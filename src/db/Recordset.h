@@ -60,6 +60,8 @@ public:
 
     void Close();
     bool IsOpen() const { return open_; }
+    // Every row as read (columns and values), for a reader that keeps them.
+    const DbResult& Result() const { return result_; }
 
 private:
     void CheckOpen() const;

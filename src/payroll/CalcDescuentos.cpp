@@ -14,6 +14,7 @@
 #include "common/VbFormat.h"
 #include "payroll/CalcComunInterno.h"
 #include "payroll/CalcEtapasInterno.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 
@@ -55,14 +56,22 @@ bool EtapaDescuentos(Calculo& c) {
     const std::string clave = " And idEmpl=? AND AnoMes=?";
 
     if (!c.bSoloLegal) {
-        static const PreparedSql kAnticipos("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=?" + clave);
-        liq.Anticipo = PesosLng(LeeNumero(kAnticipos, {emp, empl, mes}), "anticipos");
+        static const LecturaEmpl kAnticipos(DefLectura{
+            .tabla = "Anticipos", .columnas = "Sum(Monto) as Anticip", .desde = "Anticipos", .agregado = true});
+        {
+            Consulta q;
+            AbreLectura(q, ctx, kAnticipos, liq.idEmpl, liq.AnoMes);
+            liq.Anticipo = PesosLng(q.Eof() ? 0 : q.Dbl(0), "anticipos");
+        }
 
         liq.Prestamo = 0;
         std::vector<Linea> lineas;
-        static const PreparedSql kPrestamos("SELECT idPrestamo, TipoValor, Monto FROM Prestamos WHERE idEmpresa=?" +
-                                            clave + " And (CuotaActual <= NCuotas or NCuotas = 0)");
-        for (Consulta q(kPrestamos, {emp, empl, mes}); !q.Eof(); q.MoveNext())
+        static const LecturaEmpl kPrestamos(DefLectura{.tabla = "Prestamos",
+                                                       .columnas = "idPrestamo, TipoValor, Monto",
+                                                       .desde = "Prestamos",
+                                                       .filtro = " And (CuotaActual <= NCuotas or NCuotas = 0)"});
+        Consulta q;
+        for (AbreLectura(q, ctx, kPrestamos, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext())
             lineas.push_back({q.Lng(0), q.Lng(1), q.Dbl(2), 0});
         static const PreparedSql kValorPrestamo("UPDATE Prestamos SET Valor=? WHERE idEmpresa=? And idPrestamo=?" +
                                                 clave);
@@ -74,9 +83,9 @@ bool EtapaDescuentos(Calculo& c) {
         }
 
         lineas.clear();
-        static const PreparedSql kDescuentos("SELECT idDescuento, TipoValor, Monto, Proporc FROM Descuentos WHERE "
-                                             "idEmpresa=?" + clave);
-        for (Consulta q(kDescuentos, {emp, empl, mes}); !q.Eof(); q.MoveNext())
+        static const LecturaEmpl kDescuentos(DefLectura{
+            .tabla = "Descuentos", .columnas = "idDescuento, TipoValor, Monto, Proporc", .desde = "Descuentos"});
+        for (AbreLectura(q, ctx, kDescuentos, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext())
             lineas.push_back({q.Lng(0), q.Lng(1), q.Dbl(2), q.Lng(3) & 0xFF});
         static const PreparedSql kValorDescuento("UPDATE Descuentos SET Valor=? WHERE idEmpresa=? And idDescuento=?" +
                                                  clave);

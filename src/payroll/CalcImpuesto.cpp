@@ -87,7 +87,7 @@ bool EtapaImpuesto(Calculo& c) {
                     liq.BImponImpUnic = PesosLng(liq.BImponImpUnic - liq.RebZona, "base del impuesto");
                 }
             }
-            liq.Impto = BuscaTramoImpto(liq.BImponImpUnic, liq.AnoMes);
+            liq.Impto = BuscaTramoImpto(liq.BImponImpUnic, liq.AnoMes, &c.ctx);
             if (liq.Impto < 0) return false;
         } else {
             liq.BImponImpUnic =

@@ -17,6 +17,7 @@
 #include "payroll/CalcEtapasInterno.h"
 #include "payroll/CargaMes.h"
 #include "payroll/Empleado.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/LiquidoNegativo.h"
 #include "payroll/MesEmpr.h"
@@ -93,8 +94,9 @@ bool EtapaInicio(Calculo& c) {
     // The month's health row, when there is one, names the insurer.
     bool hayPlanMes = false;
     {
-        static const PreparedSql kPlan("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?");
-        Consulta q(kPlan, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
+        static const LecturaEmpl kPlan(DefLectura{.tabla = "IsapreEmp", .columnas = "idIsapre", .desde = "IsapreEmp"});
+        Consulta q;
+        AbreLectura(q, ctx, kPlan, liq.idEmpl, liq.AnoMes);
         hayPlanMes = !q.Eof();
         if (hayPlanMes) liq.idIsapre = q.Lng(0);
     }
@@ -105,7 +107,8 @@ bool EtapaInicio(Calculo& c) {
         static const PreparedSql kComision("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS"
                                            " FROM AFP INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP"
                                            " WHERE AFP.idAFP=? And ComisAFP.AnoMes = ?");
-        Consulta q(kComision, {DbValue(liq.idAFP), DbValue(liq.AnoMes)});
+        Consulta q;
+        AbreFija(q, ctx, kComision, {DbValue(liq.idAFP), DbValue(liq.AnoMes)});
         if (!q.Eof()) {
             liq.AFPNombre = q.Txt(0);
             liq.ComisAFP = Redondea(q.Dbl(1), 6);

@@ -12,6 +12,7 @@
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
@@ -34,10 +35,12 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 
     // The earlier result goes only when the new one takes its place.
     DbTransaction trans(DbSession.Db);
-    DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, pasado, false, true);
+    // After a removal that worked the month has no result row of the employee.
+    const bool sinResumen =
+        DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, pasado, false, true).ok;
     liq.bGrabar = true;
     if (!CalcLiquidacion(ctx, liq)) return false;
-    if (!GrabaResumen(ctx, liq)) return false;
+    if (!GrabaResumen(ctx, liq, sinResumen)) return false;
     trans.Commit();
     return true;
 }
@@ -65,6 +68,15 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     };
     // The run's log lines are written together (see LogBuffer).
     LogBuffer bufferLog;
+    // The month's input rows are read a block of employees at a time, for
+    // this run only.
+    LecturasMes lecturas(ctx.empresa.idEmpresa, anoMes, idEmpls);
+    struct Lecturas {
+        PayrollContext& ctx;
+        LecturasMes* antes;
+        ~Lecturas() { ctx.lecturas = antes; }
+    } restaura{ctx, ctx.lecturas};
+    ctx.lecturas = &lecturas;
     try {
         // One file write for the whole run; each employee is a savepoint of it.
         DbTransaction trans(DbSession.Db);
@@ -74,6 +86,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             liq.AnoMes = anoMes;
             liq.Nombre.clear();
             liq.Grabada = false;
+            lecturas.Empleado(i);
             bool ok = false;
             try {
                 ok = CalcYGrabaLiq(ctx, liq, origen);

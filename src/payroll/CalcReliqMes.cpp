@@ -14,6 +14,7 @@
 #include "payroll/CalcComunInterno.h"
 #include "payroll/CalcEtapasInterno.h"
 #include "payroll/CargaAhorros.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/Reliquidacion.h"
 #include "payroll/SqlLiq.h"
@@ -53,10 +54,12 @@ bool ReliquidacionesPagadas(Calculo& c) {
         int32_t idReliq, inicio, termino;
     };
     std::vector<Fila> filas;
-    static const PreparedSql kPagadas("SELECT idReliq, AnoMesInicio, AnoMesTermino FROM Reliquidacion"
-                                      " WHERE idEmpresa=? And idEmpl=? AND AnoMes=? ORDER BY AnoMesInicio, idReliq");
-    for (Consulta q(kPagadas, {DbValue(c.ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)}); !q.Eof();
-         q.MoveNext())
+    static const LecturaEmpl kPagadas(DefLectura{.tabla = "Reliquidacion",
+                                                  .columnas = "idReliq, AnoMesInicio, AnoMesTermino",
+                                                  .desde = "Reliquidacion",
+                                                  .orden = "AnoMesInicio, idReliq"});
+    Consulta q;
+    for (AbreLectura(q, c.ctx, kPagadas, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext())
         filas.push_back({q.Lng(0), q.Lng(1), q.Lng(2)});
 
     int32_t ultimo = 0, desde = 300000, hasta = 0;

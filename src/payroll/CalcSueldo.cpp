@@ -19,6 +19,7 @@
 #include "payroll/CargaMes.h"
 #include "payroll/DiasTrab.h"
 #include "payroll/Empleado.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
@@ -93,15 +94,17 @@ bool LeeFilaSueldo(const PayrollContext& ctx, const RegLiquidacion& liq, FilaSue
     struct Col {
         enum : int { QSR_COLUMNAS_SUELDO(QSR_COL_POS) };
     };
-    static const PreparedSql kFila(
-        std::string("SELECT ") + (QSR_COLUMNAS_SUELDO(QSR_COL_SELECT) + 2) +
-        " FROM ((Sueldos s"
-        " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl "
-        "= IsapreEmp.idEmpl)"
-        " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
-        " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto"
-        " WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?");
-    Consulta q(kFila, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
+    static const LecturaEmpl kFila(DefLectura{
+        .tabla = "Sueldos",
+        .columnas = QSR_COLUMNAS_SUELDO(QSR_COL_SELECT) + 2,
+        .desde = "((Sueldos s"
+                 " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl "
+                 "= IsapreEmp.idEmpl)"
+                 " LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre)"
+                 " LEFT JOIN CCostos ON s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto",
+        .clave = "s."});
+    Consulta q;
+    AbreLectura(q, ctx, kFila, liq.idEmpl, liq.AnoMes);
     if (q.Eof()) return false;
     f.sueldoBase = q.Dbl(Col::SueldoBase);
     f.impSegCes = q.Lng(Col::ImpSegCes);
@@ -376,9 +379,10 @@ bool EtapaSueldo(Calculo& c) {
     if (liq.Vigente) {
         {
             // The company is asked as well so that the key's index finds the row.
-            static const PreparedSql kCargas("SELECT Monto FROM CargasRetroactivas  WHERE IdEmpresa=? And AnoMes=?"
-                                             " And idEmpl = ?");
-            Consulta q(kCargas, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
+            static const LecturaEmpl kCargas(
+                DefLectura{.tabla = "CargasRetroactivas", .columnas = "Monto", .desde = "CargasRetroactivas"});
+            Consulta q;
+            AbreLectura(q, ctx, kCargas, liq.idEmpl, liq.AnoMes);
             if (!q.Eof()) liq.CargasRetro = PesosLng(q.Dbl(0), "cargas retroactivas");
         }
         if (!LoadAfilVol(ctx, liq, true)) return false;

@@ -7,6 +7,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "payroll/CalcComunInterno.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 
@@ -50,13 +51,16 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 
     // Individual savings and agreed deposits (idEmpl is unique in the file;
     // the company is asked as well so that the key's index finds the rows).
-    static const PreparedSql kApv(
-        "SELECT NombresAPV.APV, APVEmp.idAPVEmp, APVEmp.TipoAPV, APVEmp.ValorAPV, APVEmp.idRegimen, "
-        "APVEmp.ValorAPVPs, NombresAPV.CodPrevired, TipoDepConv, ValorDepConv, ValorDepConvPs"
-        " FROM APVEmp LEFT JOIN NombresAPV ON APVEmp.idAPV=NombresAPV.idAPV"
-        " WHERE APVEmp.idEmpresa=? And APVEmp.AnoMes=? And APVEmp.idEmpl = ? AND (APVEmp.TipoAPV > 0 Or TipoDepConv > 0 )"
-        " ORDER BY idAPVEmp");
-    for (Consulta q(kApv, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
+    static const LecturaEmpl kApv(DefLectura{
+        .tabla = "APVEmp",
+        .columnas = "NombresAPV.APV, APVEmp.idAPVEmp, APVEmp.TipoAPV, APVEmp.ValorAPV, APVEmp.idRegimen, "
+                    "APVEmp.ValorAPVPs, NombresAPV.CodPrevired, TipoDepConv, ValorDepConv, ValorDepConvPs",
+        .desde = "APVEmp LEFT JOIN NombresAPV ON APVEmp.idAPV=NombresAPV.idAPV",
+        .clave = "APVEmp.",
+        .filtro = " AND (APVEmp.TipoAPV > 0 Or TipoDepConv > 0 )",
+        .orden = "idAPVEmp"});
+    Consulta q;
+    for (AbreLectura(q, ctx, kApv, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext()) {
         ApvEntry& e = NuevaEntrada(liq.ListaAPV, liq.nAPV);
         e.idAPVEmp = q.Lng(1);
         e.APV = q.Txt(0);
@@ -79,13 +83,15 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     }
 
     // Collective savings.
-    static const PreparedSql kApvc(
-        "SELECT  IdAPVCEmp, NombresAPV.APV, APVCEmp.TipoAPV, APVCEmp.ValorEmpleado, APVCEmp.ValorEmpresa, "
-        "APVCEmp.idRegimen, ValorPsEmpleado, ValorPsEmpresa"
-        " FROM APVCEmp LEFT JOIN NombresAPV ON APVCEmp.idAPV=NombresAPV.idAPV"
-        " WHERE APVCEmp.IdEmpresa=? And APVCEmp.AnoMes=? And APVCEmp.idEmpl = ? AND APVCEmp.TipoAPV > 0"
-        " ORDER BY idAPVCEmp");
-    for (Consulta q(kApvc, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
+    static const LecturaEmpl kApvc(DefLectura{
+        .tabla = "APVCEmp",
+        .columnas = "IdAPVCEmp, NombresAPV.APV, APVCEmp.TipoAPV, APVCEmp.ValorEmpleado, APVCEmp.ValorEmpresa, "
+                    "APVCEmp.idRegimen, ValorPsEmpleado, ValorPsEmpresa",
+        .desde = "APVCEmp LEFT JOIN NombresAPV ON APVCEmp.idAPV=NombresAPV.idAPV",
+        .clave = "APVCEmp.",
+        .filtro = " AND APVCEmp.TipoAPV > 0",
+        .orden = "idAPVCEmp"});
+    for (AbreLectura(q, ctx, kApvc, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext()) {
         ApvcEntry& e = NuevaEntrada(liq.ListaAPVC, liq.nAPVC);
         e.IdAPVCEmp = q.Lng(0);
         e.APV = "APVC " + q.Txt(1);
@@ -180,9 +186,12 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
     // The company is asked as well so that the key's index finds the rows.
-    static const PreparedSql kCuenta2("SELECT idCuenta2Emp, TipoCuenta2, ValorCuenta2, ValorCuenta2Ps FROM Cuenta2Emp"
-                                      " WHERE IdEmpresa=? And AnoMes=? And idEmpl = ? AND TipoCuenta2 > 0");
-    for (Consulta q(kCuenta2, {emp, mes, empl}); !q.Eof(); q.MoveNext()) {
+    static const LecturaEmpl kCuenta2(DefLectura{.tabla = "Cuenta2Emp",
+                                                 .columnas = "idCuenta2Emp, TipoCuenta2, ValorCuenta2, ValorCuenta2Ps",
+                                                 .desde = "Cuenta2Emp",
+                                                 .filtro = " AND TipoCuenta2 > 0"});
+    Consulta q;
+    for (AbreLectura(q, ctx, kCuenta2, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext()) {
         Cuenta2Entry& e = NuevaEntrada(liq.ListaCuenta2, liq.nCuenta2);
         e.idCuenta2Emp = q.Lng(0);
         e.TipoCuenta2 = q.Lng(1);
@@ -217,11 +226,14 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 
 bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     liq.TipoAfVol = 0;
-    static const PreparedSql kAfiliado(
-        "SELECT TipoAfVol, ValorCapVol, ValorAhorroVol, UltimaCotizacion, AFP.CodPrevired, AFP.AFP"
-        " FROM AfiliadoVoluntario INNER JOIN AFP ON AfiliadoVoluntario.IdAFP = AFP.IdAFP"
-        " WHERE AnoMes=? And idEmpresa = ? And idEmpl = ? AND TipoAfVol > 0");
-    Consulta q(kAfiliado, {DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl)});
+    static const LecturaEmpl kAfiliado(
+        DefLectura{.tabla = "AfiliadoVoluntario",
+                   .columnas = "TipoAfVol, ValorCapVol, ValorAhorroVol, UltimaCotizacion, AFP.CodPrevired, AFP.AFP",
+                   .desde = "AfiliadoVoluntario INNER JOIN AFP ON AfiliadoVoluntario.IdAFP = AFP.IdAFP",
+                   .clave = "AfiliadoVoluntario.",
+                   .filtro = " AND TipoAfVol > 0"});
+    Consulta q;
+    AbreLectura(q, ctx, kAfiliado, liq.idEmpl, liq.AnoMes);
     if (q.Eof()) return true;
     liq.AfVolAFP = q.Txt(5);
     liq.AfVolCodAFP = q.Txt(4);
@@ -255,11 +267,14 @@ bool LoadAfilVol(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
 
 bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
     const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
-    static const PreparedSql kCreditos(
-        "SELECT IdCredCaja, Caja, TipoValor, ValorCuota, CodPrevired, TipoDesc, ValorCuotaPS, NCuotas, "
-        "CuotaActual FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja WHERE AnoMes=? And idEmpresa = ?"
-        " And idEmpl = ? AND TipoValor > 0 And (CuotaActual <= NCuotas Or NCuotas=0)");
-    for (Consulta q(kCreditos, {mes, emp, empl}); !q.Eof(); q.MoveNext()) {
+    static const LecturaEmpl kCreditos(DefLectura{
+        .tabla = "CredCaja",
+        .columnas = "IdCredCaja, Caja, TipoValor, ValorCuota, CodPrevired, TipoDesc, ValorCuotaPS, NCuotas, CuotaActual",
+        .desde = "CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja",
+        .clave = "CredCaja.",
+        .filtro = " AND TipoValor > 0 And (CuotaActual <= NCuotas Or NCuotas=0)"});
+    Consulta q;
+    for (AbreLectura(q, ctx, kCreditos, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext()) {
         CredCajaEntry& e = NuevaCredCaja(liq);
         e.IdCredCaja = q.Lng(0);
         e.Caja = "CredCaja " + q.Txt(1);

@@ -8,6 +8,7 @@
 #include "common/Msg.h"
 #include "common/VbFormat.h"
 #include "payroll/CalcComunInterno.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/ReglasLiq.h"
 #include "payroll/SqlLiq.h"
 
@@ -41,9 +42,9 @@ struct Col {
     enum : int { Id, TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE };
 };
 
-std::vector<LineaBono> LeeLineas(const PreparedSql& sql, const DbParams& params) {
+std::vector<LineaBono> LeeLineas(Consulta& q) {
     std::vector<LineaBono> lineas;
-    for (Consulta q(sql, params); !q.Eof(); q.MoveNext()) {
+    for (; !q.Eof(); q.MoveNext()) {
         LineaBono l;
         l.id = q.Lng(Col::Id);
         l.tipoValor = q.Lng(Col::TipoValor);
@@ -114,24 +115,39 @@ bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bA
     liq.BonosGratif = liq.Bono;
     const DbParams clave{DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)};
 
-    static const std::string kBonos =
-        "SELECT idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, "
-        "Proporc, CodLRE FROM Bonos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
-    static const std::string kOrden = " ORDER BY idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
-    static const PreparedSql kTodos(kBonos + kOrden);
-    static const PreparedSql kSinInversos(kBonos + " AND (bInverso IS NULL OR bInverso=0)" + kOrden);
+    static const std::string kColumnas =
+        "idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE";
+    static const std::string kOrden = "idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
+    static const LecturaEmpl kTodos(
+        DefLectura{.tabla = "Bonos", .columnas = kColumnas, .desde = "Bonos", .orden = kOrden});
+    static const PreparedSql kSinInversos("SELECT " + kColumnas +
+                                          " FROM Bonos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"
+                                          " AND (bInverso IS NULL OR bInverso=0) ORDER BY " + kOrden);
     static const PreparedSql kValorBono("UPDATE Bonos SET Valor=? WHERE idEmpresa=? And idBono=?");
-    for (const LineaBono& l : LeeLineas(bAjuste ? kSinInversos : kTodos, clave))
-        if (!CargaLinea(ctx, liq, l, bGrabar, kValorBono)) return false;
+    {
+        Consulta q;
+        if (bAjuste)
+            q.Abre(kSinInversos, clave);
+        else
+            AbreLectura(q, ctx, kTodos, liq.idEmpl, liq.AnoMes);
+        for (const LineaBono& l : LeeLineas(q))
+            if (!CargaLinea(ctx, liq, l, bGrabar, kValorBono)) return false;
+    }
 
-    static const PreparedSql kAdm(
-        "SELECT b.idBonoAdm, b.TipoValor, b.Monto as Bonos, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, "
-        "tb.Proporc, tb.CodLRE FROM BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And "
-        "b.idTBono=tb.idTBono WHERE b.idEmpresa=? And b.idEmpl=? AND b.AnoMes=?"
-        " ORDER BY b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc");
+    static const LecturaEmpl kAdm(DefLectura{
+        .tabla = "BonosAdm",
+        .columnas = "b.idBonoAdm, b.TipoValor, b.Monto as Bonos, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, "
+                    "tb.Proporc, tb.CodLRE",
+        .desde = "BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And b.idTBono=tb.idTBono",
+        .clave = "b.",
+        .orden = "b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc"});
     static const PreparedSql kValorAdm("UPDATE BonosAdm SET Valor=? WHERE idEmpresa=? And idBonoAdm=?");
-    for (const LineaBono& l : LeeLineas(kAdm, clave))
-        if (!CargaLinea(ctx, liq, l, bGrabar, kValorAdm)) return false;
+    {
+        Consulta q;
+        AbreLectura(q, ctx, kAdm, liq.idEmpl, liq.AnoMes);
+        for (const LineaBono& l : LeeLineas(q))
+            if (!CargaLinea(ctx, liq, l, bGrabar, kValorAdm)) return false;
+    }
 
     // The Law 20.281 top-up lifted the base salary; that much of the taxable
     // bonuses is already paid as salary.

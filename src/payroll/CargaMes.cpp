@@ -7,6 +7,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -27,9 +28,10 @@ void AvisoFaltaUF(int32_t anoMes) {
 
 }  // namespace
 
-bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
+bool LeeValMes(PayrollContext& ctx, RegLiquidacion& liq) {
     static const PreparedSql kValores("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?");
-    Consulta q(kValores, {DbValue(liq.AnoMes)});
+    Consulta q;
+    AbreFija(q, ctx, kValores, {DbValue(liq.AnoMes)});
     if (q.Eof()) {
         AvisoFaltaUF(liq.AnoMes);
         return false;
@@ -59,7 +61,8 @@ bool LeeValMes(PayrollContext&, RegLiquidacion& liq) {
     if (liq.Regimen == 1) {
         if (liq.AnoMesAnt < 1) liq.AnoMesAnt = AnoMesAdd(liq.AnoMes, -1);
         static const PreparedSql kUF("SELECT ValorUF FROM UF WHERE AnoMes=?");
-        Consulta a(kUF, {DbValue(liq.AnoMesAnt)});
+        Consulta a;
+        AbreFija(a, ctx, kUF, {DbValue(liq.AnoMesAnt)});
         if (a.Eof()) {
             AvisoFaltaUF(liq.AnoMesAnt);
             return false;
@@ -111,9 +114,12 @@ bool LeeEmplHist(PayrollContext& ctx, RegLiquidacion& liq) {
 }
 
 bool LeeDiaPasoIndefinido(const PayrollContext& ctx, const RegLiquidacion& liq, int32_t& dia) {
-    static const PreparedSql kDesde("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=?"
-                                    " And TipoMov=" + std::to_string(kMovPasoIndefinido));
-    Consulta q(kDesde, {DbValue(liq.idEmpl), DbValue(liq.AnoMes), DbValue(ctx.empresa.idEmpresa)});
+    static const LecturaEmpl kDesde(DefLectura{.tabla = "MovPersonal",
+                                               .columnas = "Desde",
+                                               .desde = "MovPersonal",
+                                               .filtro = " And TipoMov=" + std::to_string(kMovPasoIndefinido)});
+    Consulta q;
+    AbreLectura(q, ctx, kDesde, liq.idEmpl, liq.AnoMes);
     if (q.Eof()) return false;
     dia = DayVb(q.Lng(0));
     return true;
@@ -147,10 +153,13 @@ bool LeeAsistDiaria(PayrollContext& ctx, RegLiquidacion& liq) {
 }
 
 void LeeHorasDomingo(PayrollContext& ctx, RegLiquidacion& liq, double valorHora) {
-    static const PreparedSql kHoras("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as HrsExtra"
-                                    " FROM HorasDomingo as d WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"
-                                    " GROUP BY PorcAdic, PorcExtra");
-    Consulta q(kHoras, {DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)});
+    static const LecturaEmpl kHoras(
+        DefLectura{.tabla = "HorasDomingo",
+                   .columnas = "PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as HrsExtra",
+                   .desde = "HorasDomingo as d",
+                   .agrupa = "PorcAdic, PorcExtra"});
+    Consulta q;
+    AbreLectura(q, ctx, kHoras, liq.idEmpl, liq.AnoMes);
     int32_t recargo = 0, extra = 0;
     float horas = 0, horasExtra = 0;
     for (; !q.Eof(); q.MoveNext()) {

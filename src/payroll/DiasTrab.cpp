@@ -9,6 +9,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "payroll/CargaMes.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
@@ -247,8 +248,17 @@ void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, Datos
     static const std::string kLic =
         "SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N FROM Licencias" + kFiltro;
     {
-        static const PreparedSql kTodas(kLic), kFueraReduccion(kLic + kFuera);
-        Consulta q(fueraReduccion ? kFueraReduccion : kTodas, params);
+        static const LecturaEmpl kTodas(DefLectura{
+            .tabla = "Licencias",
+            .columnas = "count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as N",
+            .desde = "Licencias",
+            .agregado = true});
+        static const PreparedSql kFueraReduccion(kLic + kFuera);
+        Consulta q;
+        if (fueraReduccion)
+            q.Abre(kFueraReduccion, params);
+        else
+            AbreLectura(q, ctx, kTodas, liq.idEmpl, liq.AnoMes);
         if (!q.Eof()) {
             d.nLic = q.Lng(0);
             d.diasLic = q.Dbl(1);
@@ -262,8 +272,18 @@ void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, Datos
     {
         static const std::string kLibres =
             "SELECT Tipo, Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM DiasLibres" + kFiltro;
-        static const PreparedSql kTodos(kLibres + " GROUP BY Tipo"), kFueraReduccion(kLibres + kFuera + " GROUP BY Tipo");
-        for (Consulta q(fueraReduccion ? kFueraReduccion : kTodos, params); !q.Eof(); q.MoveNext())
+        static const LecturaEmpl kTodos(DefLectura{
+            .tabla = "DiasLibres",
+            .columnas = "Tipo, Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora",
+            .desde = "DiasLibres",
+            .agrupa = "Tipo"});
+        static const PreparedSql kFueraReduccion(kLibres + kFuera + " GROUP BY Tipo");
+        Consulta q;
+        if (fueraReduccion)
+            q.Abre(kFueraReduccion, params);
+        else
+            AbreLectura(q, ctx, kTodos, liq.idEmpl, liq.AnoMes);
+        for (; !q.Eof(); q.MoveNext())
             d.libres.push_back({q.Lng(0), q.Dbl(1), q.Dbl(2), q.Dbl(3)});
     }
     if (leeSueldo) {

@@ -6,6 +6,7 @@
 #include "common/MailLink.h"
 #include "common/Numbers.h"
 #include "payroll/Antiguedad.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -35,10 +36,13 @@ bool LeeEmpleado(PayrollContext& ctx, RegLiquidacion& liq) {
     struct Col {
         enum : int { QSR_COLUMNAS(QSR_NOMBRE_POS) };
     };
-    static const PreparedSql kEmpleado(std::string("SELECT ") + (QSR_COLUMNAS(QSR_NOMBRE_SELECT) + 2) +
-                                       " FROM Empleados WHERE idEmpl=? And idEmpresa=?");
+    static const LecturaEmpl kEmpleado(DefLectura{.tabla = "Empleados",
+                                                  .columnas = QSR_COLUMNAS(QSR_NOMBRE_SELECT) + 2,
+                                                  .desde = "Empleados",
+                                                  .porMes = false});
 #undef QSR_COLUMNAS
-    Consulta q(kEmpleado, {DbValue(liq.idEmpl), DbValue(ctx.empresa.idEmpresa)});
+    Consulta q;
+    AbreLectura(q, ctx, kEmpleado, liq.idEmpl, liq.AnoMes);
     if (q.Eof()) return false;
 
     liq.RUT = NumeroRutTexto(q.Txt(Col::RUT));

@@ -109,7 +109,8 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
 
 // Writes one row: the update, or the insert when no row has the key.  The
 // rows written, or -1 when a statement failed (its message shown).
-int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa) {
+int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
+                  bool nueva = false) {
     // The values of the update (the columns, the version, then the key) and
     // of the insert (the key first) in one list, each list a slice of it.
     DbParams p;
@@ -122,16 +123,18 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    const DbParams update(p.begin() + 3, p.end());
-    const int32_t n = ExecSql(DbSession.Db, s.update, update);
-    if (n != 0) return n;
+    if (!nueva) {
+        const DbParams update(p.begin() + 3, p.end());
+        const int32_t n = ExecSql(DbSession.Db, s.update, update);
+        if (n != 0) return n;
+    }
     p.resize(p.size() - 3);
     return ExecSql(DbSession.Db, s.insert, p);
 }
 
 }  // namespace
 
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq) {
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, bool sinResumen) {
     if (liq.bGrabar && liq.Liquido <= 0)
         Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
@@ -144,7 +147,7 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq) {
     // later from other settings than those it was issued with: both rows or
     // neither.
     DbTransaction trans(DbSession.Db);
-    if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa) <= 0) return false;
+    if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, sinResumen) <= 0) return false;
     if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa) <= 0) return false;
     trans.Commit();
     liq.Grabada = true;

@@ -18,7 +18,9 @@ struct RegLiquidacion;
 //
 // Both rows are written together or not at all: a statement that fails (its
 // message shown) leaves the stored result and snapshot as they were, and the
-// result is false.  FVersion takes the program's build date.
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq);
+// result is false.  FVersion takes the program's build date.  sinResumen:
+// the caller has just removed the month's result row (DelLiqEmpl), so it is
+// inserted without looking for it first.
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, bool sinResumen = false);
 
 }  // namespace qsr

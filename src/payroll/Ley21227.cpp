@@ -11,6 +11,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "payroll/BaseSinLicencia.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -22,11 +23,14 @@ bool LoadMovLey21227(PayrollContext& ctx, RegLiquidacion& liq) {
     if (liq.AnoMes <= kUltimoMesSinLey21227) return true;
     const DbValue emp(ctx.empresa.idEmpresa), empl(liq.idEmpl), mes(liq.AnoMes);
 
-    static const PreparedSql kMovimiento(
-        "SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227"
-        " FROM MovPersonal WHERE idEmpresa=? And AnoMes=? And idEmpl=? And TipoMov >= " +
-        std::to_string(kMovSuspAutoridad21227) + " And TipoMov <= " + std::to_string(kMovReduccion21227));
-    Consulta q(kMovimiento, {emp, mes, empl});
+    static const LecturaEmpl kMovimiento(DefLectura{
+        .tabla = "MovPersonal",
+        .columnas = "TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227",
+        .desde = "MovPersonal",
+        .filtro = " And TipoMov >= " + std::to_string(kMovSuspAutoridad21227) +
+                  " And TipoMov <= " + std::to_string(kMovReduccion21227)});
+    Consulta q;
+    AbreLectura(q, ctx, kMovimiento, liq.idEmpl, liq.AnoMes);
     if (q.Eof()) return true;
 
     // The movement's days inside the month.

@@ -10,6 +10,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "db/DbSession.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Ley21227.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/Montos.h"
@@ -244,6 +245,7 @@ bool BasesSuspension(PayrollContext& ctx, RegLiquidacion& liq, const MesEmpr& me
         // month reads it as an amount.  The row is the one that covers the
         // movement's first day in the month (its start may lie earlier).
         const std::string desde = std::to_string(liq.Desde21227);
+        DescartaLectura(ctx, "MovPersonal", liq.idEmpl, liq.AnoMes);
         ExecSql(DbSession.Db,
                 "UPDATE MovPersonal SET PagoAFC21227=" + std::to_string(static_cast<int32_t>(p)) +
                     " WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) + " And AnoMes=" +

@@ -7,6 +7,7 @@
 #include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -43,11 +44,37 @@ int32_t Borra(const std::string& tabla, const std::string& filtro, const DbParam
 const SqlDialecto kBorraBono([](int16_t d) { return DeleteJoinSql(d, "Bonos", kFiltroBono); });
 const SqlDialecto kBorraPrestamo([](int16_t d) { return DeleteJoinSql(d, "Prestamos", kFiltroPrest); });
 
+// The same rows as the run reads them: a deletion that the run knows would
+// find nothing is not sent.
+const LecturaEmpl& LecturaBono() {
+    static const LecturaEmpl l(DefLectura{
+        .tabla = "Bonos",
+        .columnas = "idBono",
+        .desde = "Bonos",
+        .filtro = " And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip=" + SqlStr(kDescBonoSaldoNeg)});
+    return l;
+}
+const LecturaEmpl& LecturaPrestamo() {
+    static const LecturaEmpl l(DefLectura{.tabla = "Prestamos",
+                                          .columnas = "idPrestamo",
+                                          .desde = "Prestamos",
+                                          .filtro = " And NCuotas=1 And CuotaActual=1 And TipoValor=2 And Descrip=" +
+                                                    SqlStr(kDescPrestSaldoNeg),
+                                          .mesSiguiente = true});
+    return l;
+}
+bool PuedeHaber(const PayrollContext& ctx, const LecturaEmpl& l, int32_t idEmpl, int32_t anoMes) {
+    return !ctx.lecturas || ctx.lecturas->PuedeHaber(l, ctx.empresa.idEmpresa, idEmpl, anoMes);
+}
+
 }  // namespace
 
 int32_t BorraBonoSaldoNeg(const PayrollContext& ctx, const RegLiquidacion& liq, bool bMsg) {
-    return ExecSql(DbSession.Db, kBorraBono.Sql(),
-                   ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg), bMsg);
+    if (!PuedeHaber(ctx, LecturaBono(), liq.idEmpl, liq.AnoMes)) return 0;
+    const int32_t n = ExecSql(DbSession.Db, kBorraBono.Sql(),
+                              ParamsFiltro(ctx.empresa.idEmpresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg), bMsg);
+    if (n != 0) DescartaLectura(ctx, "Bonos", liq.idEmpl, liq.AnoMes);
+    return n;
 }
 
 void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
@@ -57,10 +84,16 @@ void TraspasaSaldoNeg(PayrollContext& ctx, RegLiquidacion& liq, bool bCarry) {
     const DbParams filtroBono = ParamsFiltro(empresa, liq.AnoMes, liq.idEmpl, kDescBonoSaldoNeg);
 
     if (!bCarry) {
-        ExecSql(DbSession.Db, kBorraPrestamo.Sql(), filtroPrest, true);
+        if (PuedeHaber(ctx, LecturaPrestamo(), liq.idEmpl, mesSig) &&
+            ExecSql(DbSession.Db, kBorraPrestamo.Sql(), filtroPrest, true) != 0)
+            DescartaLectura(ctx, "Prestamos", liq.idEmpl, mesSig);
         BorraBonoSaldoNeg(ctx, liq, true);
         return;
     }
+    // The pair's rows are written below: a later reading of them in this
+    // run goes to the database.
+    DescartaLectura(ctx, "Prestamos", liq.idEmpl, mesSig);
+    DescartaLectura(ctx, "Bonos", liq.idEmpl, liq.AnoMes);
 
     const int32_t falta = liq.SubLiquido < 0 ? -liq.SubLiquido : 0;
     const DbValue monto(falta);

@@ -34,6 +34,7 @@
 namespace qsr {
 
 class FuenteTramosAF;
+class LecturasMes;
 
 // The open company's folio counters.
 struct FoliosEmpresa {
@@ -83,6 +84,10 @@ public:
     // Where the family-allowance brackets are read from the web; none set
     // means the web sources are not available.
     FuenteTramosAF* fuenteTramosAF = nullptr;
+
+    // The month's input rows read by the calculation run in progress, which
+    // owns them; none outside a run.
+    LecturasMes* lecturas = nullptr;
 
     // Forces the next LoadMesEmpr to read the company-month again (a company
     // was opened, or its month parameters were changed).

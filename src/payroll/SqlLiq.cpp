@@ -148,8 +148,19 @@ void Consulta::Abre(const PreparedSql& st, const DbParams& params) {
     }
 }
 
+void Consulta::Abre(DbResult filas) {
+    Cierra();
+    rs_ = std::make_shared<Recordset>(std::move(filas));
+    propias_ = true;
+}
+
 void Consulta::Cierra() {
-    if (rs_) CloseRs(rs_);
+    if (propias_) {
+        rs_.reset();
+        propias_ = false;
+    } else if (rs_) {
+        CloseRs(rs_);
+    }
 }
 
 bool Consulta::IsNull(const std::string& campo) const {

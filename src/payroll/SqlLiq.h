@@ -34,6 +34,8 @@ public:
     void Abre(const std::string& sql);
     void Abre(const std::string& sql, const DbParams& params);
     void Abre(const PreparedSql& st, const DbParams& params);
+    // Rows already read (the run's reading of the month, see LecturasMes).
+    void Abre(DbResult filas);
     void Cierra();
     bool Eof() const { return !rs_ || rs_->Eof(); }
     void MoveNext() { rs_->MoveNext(); }
@@ -56,6 +58,7 @@ public:
 
 private:
     RecordsetPtr rs_;
+    bool propias_ = false;  // rows already read, never in the session's registry
 };
 
 // The statement with each whole-number literal that is compared with

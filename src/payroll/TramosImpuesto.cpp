@@ -10,6 +10,7 @@
 #include "common/Numbers.h"
 #include "common/VbFormat.h"
 #include "payroll/Indicadores.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -65,9 +66,21 @@ bool UpdImpuestos(int32_t anoMes, double utm) {
     return true;
 }
 
-int32_t BuscaTramoImpto(double base, int32_t anoMes) {
-    static const PreparedSql kTramo("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)");
-    Consulta q(kTramo, {DbValue(anoMes), DbValue(Redondea(base, 0))});
+int32_t BuscaTramoImpto(double base, int32_t anoMes, const PayrollContext* ctx) {
+    const double monto = Redondea(base, 0);
+    Consulta q;
+    if (ctx && ctx->lecturas) {
+        // The month's brackets in the order the query below walks them (its
+        // index on AnoMes keeps each month's rows by idImp).
+        static const PreparedSql kTramos("SELECT Factor, Rebajar, Desde, Hasta FROM Impuestos WHERE AnoMes = ?"
+                                         " ORDER BY idImp");
+        AbreFija(q, *ctx, kTramos, {DbValue(anoMes)});
+        while (!q.Eof() && (q.IsNull(2) || q.IsNull(3) || !(q.Dbl(2) <= monto && monto <= q.Dbl(3)))) q.MoveNext();
+    } else {
+        static const PreparedSql kTramo(
+            "SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)");
+        q.Abre(kTramo, {DbValue(anoMes), DbValue(monto)});
+    }
     if (q.Eof()) {
         Informa({TipoAviso::Advertencia, "Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un monto $" +
                    Format(base, "#,##0") + " del período " + FmtAnoMes(anoMes, 0)});

@@ -43,8 +43,11 @@ public:
 bool UpdImpuestos(int32_t anoMes, double utm);
 
 // Income tax of a monthly taxable amount from the month's brackets; -1,
-// after a message, when the month has no bracket for it.
-int32_t BuscaTramoImpto(double base, int32_t anoMes);
+// after a message, when the month has no bracket for it.  Within a month's
+// run (ctx given, with its LecturasMes) the brackets are read once and the
+// first one in the table's order that holds the amount is taken, as the
+// query would.
+int32_t BuscaTramoImpto(double base, int32_t anoMes, const PayrollContext* ctx = nullptr);
 
 // Replaces the month's family-allowance brackets from the web (Previred,
 // then SUSESO) or, with the user's consent, from an estimate on the month's

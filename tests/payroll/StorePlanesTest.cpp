@@ -4,7 +4,13 @@
 // rows or a movement table by a range of months without the employee (nor
 // read a whole table): such a read costs more with every employee and every
 // month the company stores, and an office run over tens of thousands of
-// employees with years of history turns it into hours.
+// employees with years of history turns it into hours.  The run's readings
+// of a block of employees (LecturasMes) are looked at too: they filter by
+// the company and the month as well as by the block's list of employees
+// (idEmpl IN (...)), which the plan shows as a read by the employee, once
+// for each employee of the list, or by the range of the block's employee
+// numbers when they lie close together (allowed below: the range holds
+// about as many employees as the block).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +95,9 @@ std::string Falta(const std::string& linea, const std::map<std::string, std::str
     if (k.find("idempl=") != std::string::npos || k.find("rowid=") != std::string::npos ||
         k.find("integer primary key") != std::string::npos || k.find("idreliq=") != std::string::npos)
         return "";
+    // The run's reading of a block of employees whose numbers lie close
+    // together: one walk over their range, as many rows as the block's.
+    if (k.find("idempl>") != std::string::npos && k.find("idempl<") != std::string::npos) return "";
     if (k.find("anomes>") != std::string::npos || k.find("anomes<") != std::string::npos)
         return "lee un rango de meses de " + tabla + " sin el empleado";
     if (k.find("anomes=") == std::string::npos) return "lee toda la empresa en " + tabla;
@@ -116,7 +125,8 @@ protected:
     // plan of each distinct one.
     template <class F>
     void RevisaPlanes(F trabajo) {
-        std::set<std::string> textos;
+        std::set<std::string>& textos = textos_;
+        textos.clear();
         SetSqlTrace([&](const std::string& sql) { textos.insert(sql); });
         trabajo();
         SetSqlTrace(nullptr);
@@ -141,6 +151,15 @@ protected:
         }
         EXPECT_GT(revisadas, 20);
     }
+
+    // The statements of the last RevisaPlanes with both texts given.
+    size_t Con(const std::string& parte, const std::string& otra = "") const {
+        return static_cast<size_t>(std::count_if(textos_.begin(), textos_.end(), [&](const std::string& s) {
+            return s.find(parte) != std::string::npos && s.find(otra) != std::string::npos;
+        }));
+    }
+
+    std::set<std::string> textos_;
 };
 
 }  // namespace
@@ -174,6 +193,9 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
     RevisaPlanes([&] {
         const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2, 3}, "Emitir");
         EXPECT_EQ(r.grabadas + static_cast<int32_t>(r.sinGrabar.size()), 3);
+        // Employee numbers far apart are read by their list (the employee
+        // 1000 does not exist and is left without a payslip).
+        EXPECT_EQ(CalcMesLiq(ctx, 202404, {3, 1000}, "Emitir").sinGrabar, std::vector<int32_t>{1000});
         // A month before the working one computed again (its snapshot read)
         // and a stored payslip loaded.
         RegLiquidacion marzo;
@@ -187,4 +209,10 @@ TEST_F(PlanesTest, TheMonthsRunReadsEveryRowByTheEmployee) {
         EXPECT_TRUE(GetLiquidacion(ctx, cargada, "Emitir", desdeResumen));
         EXPECT_TRUE(desdeResumen);
     });
+    // The run read the movement tables, the salary rows and the employees
+    // by block, and those readings were among the plans checked.
+    EXPECT_GE(Con("idEmpl BETWEEN ? AND ?"), 15u);
+    EXPECT_GE(Con("idEmpl IN (?,"), 5u);
+    for (const char* tabla : {"(Sueldos s ", "FROM Empleados ", "FROM Bonos ", "FROM Licencias ", "FROM Prestamos "})
+        EXPECT_GE(Con(tabla, "idEmpl BETWEEN ? AND ?"), 1u) << tabla;
 }

@@ -1,0 +1,215 @@
+// The run's reading of the month's input rows, a block of employees at a time.
+#include "payroll/LecturasMes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/Fechas.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+namespace {
+
+std::string TextoPorEmpleado(const DefLectura& d) {
+    std::string sql = "SELECT " + d.columnas + " FROM " + d.desde + " WHERE " + d.clave + "idEmpresa=? And " + d.clave +
+                      "idEmpl=?";
+    if (d.porMes) sql += " AND " + d.clave + "AnoMes=?";
+    sql += d.filtro;
+    if (!d.agrupa.empty()) sql += " GROUP BY " + d.agrupa;
+    if (!d.orden.empty()) sql += " ORDER BY " + d.orden;
+    return sql;
+}
+
+// The rows of each employee keep the order the employee's own query gives:
+// the same index is walked for each employee of the list, and the rows are
+// set apart by employee without sorting them again.
+// The employees are named by a list of kBloque marks, or by the range of
+// their numbers when they lie close together (one walk of the index instead
+// of a search for each).
+std::string TextoPorBloque(const DefLectura& d, bool rango) {
+    std::string marcas;
+    for (size_t i = 0; i < LecturasMes::kBloque; ++i) marcas += i ? ",?" : "?";
+    const std::string empleados = rango ? " BETWEEN ? AND ?" : " IN (" + marcas + ")";
+    std::string sql = "SELECT " + d.columnas + ", " + d.clave + "idEmpl FROM " + d.desde + " WHERE " + d.clave +
+                      "idEmpresa=?";
+    if (d.porMes) sql += " AND " + d.clave + "AnoMes=?";
+    sql += " AND " + d.clave + "idEmpl" + empleados + d.filtro;
+    if (d.agregado)
+        sql += " GROUP BY " + d.clave + "idEmpl";
+    else if (!d.agrupa.empty())
+        sql += " GROUP BY " + d.clave + "idEmpl, " + d.agrupa;
+    // By the employee first, so that the order asked for does not lead the
+    // planner to walk the company's rows in that order.
+    if (!d.orden.empty()) sql += " ORDER BY " + d.clave + "idEmpl, " + d.orden;
+    return sql;
+}
+
+}  // namespace
+
+LecturaEmpl::LecturaEmpl(DefLectura def)
+    : def_(std::move(def)),
+      porEmpleado_(TextoPorEmpleado(def_)),
+      porBloque_(TextoPorBloque(def_, false)),
+      porRango_(TextoPorBloque(def_, true)) {}
+
+LecturasMes::LecturasMes(int32_t idEmpresa, int32_t anoMes, const std::vector<int32_t>& empleados)
+    : idEmpresa_(idEmpresa), anoMes_(anoMes), empleados_(empleados) {
+    primera_.reserve(empleados_.size());
+    for (size_t i = 0; i < empleados_.size(); ++i) primera_.emplace(empleados_[i], i);
+}
+
+void LecturasMes::Empleado(size_t i) {
+    pos_ = i;
+    // An employee met again has been calculated (and stored) already: its
+    // rows are read anew.
+    vigente_ = i < empleados_.size() && primera_[empleados_[i]] == i;
+    descartadas_.clear();
+    usadas_.clear();
+}
+
+void LecturasMes::Descarta(const std::string& tabla, int32_t idEmpl, int32_t anoMes) {
+    if (!vigente_ || idEmpl != empleados_[pos_]) return;
+    descartadas_.emplace_back(tabla, anoMes);
+}
+
+bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
+    b.bloque = pos_ / kBloque;
+    b.ok = false;
+    b.filas = DbResult{};
+    b.porEmpleado.clear();
+    const size_t desde = b.bloque * kBloque;
+    const size_t hasta = std::min(desde + kBloque, empleados_.size());
+    DbParams params;
+    params.reserve(kBloque + 2);
+    params.emplace_back(idEmpresa_);
+    const int32_t mes = l.MesSiguiente() ? AnoMesAdd(anoMes_, 1) : anoMes_;
+    if (l.PorMes()) params.emplace_back(mes);
+    const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
+                                                    empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
+    // A range at most twice the block's size reads few rows of others.
+    const bool rango = static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
+    if (rango) {
+        params.emplace_back(*menor);
+        params.emplace_back(*mayor);
+    } else {
+        // The last block repeats its last employee up to the statement's marks.
+        for (size_t i = desde; i < desde + kBloque; ++i) params.emplace_back(empleados_[std::min(i, hasta - 1)]);
+    }
+    RecordsetPtr rs = OpenRs(DbSession.Db, rango ? l.PorRango() : l.PorBloque(), params, false);
+    // A reading that fails leaves the block to the employees' own queries,
+    // which then tell what is wrong as they always did.
+    if (!rs) return false;
+    b.filas = rs->Result();
+    CloseRs(rs);
+    const size_t cols = b.filas.columns->size();
+    for (size_t f = 0; f < b.filas.rows; ++f)
+        b.porEmpleado[b.filas.values[f * cols + cols - 1].Lng()].push_back(f);
+    if (l.Agregado() && !b.hayVacio) {
+        // The employee's query over no rows (no employee has idEmpl NULL):
+        // the counts 0 and the sums NULL, as the database gives them.
+        DbParams nulo{DbValue(idEmpresa_), DbValue()};
+        if (l.PorMes()) nulo.emplace_back(mes);
+        RecordsetPtr v = OpenRs(DbSession.Db, l.PorEmpleado(), nulo, false);
+        if (!v) return false;
+        b.vacio = v->Result();
+        CloseRs(v);
+        b.hayVacio = true;
+    }
+    b.ok = true;
+    return true;
+}
+
+LecturasMes::Bloque* LecturasMes::BloqueDe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
+    if (!vigente_ || idEmpresa != idEmpresa_ || idEmpl != empleados_[pos_]) return nullptr;
+    const int32_t mes = l.MesSiguiente() ? AnoMesAdd(anoMes_, 1) : anoMes_;
+    if (l.PorMes() && anoMes != mes) return nullptr;
+    for (const auto& [tabla, m] : descartadas_)
+        if (tabla == l.Tabla() && (!l.PorMes() || m == mes)) return nullptr;
+    Bloque& b = bloques_[l.PorBloque().Id()];
+    if (b.bloque != pos_ / kBloque && !Lee(l, b)) return nullptr;
+    return b.ok ? &b : nullptr;
+}
+
+bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
+    const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    return !b || b->porEmpleado.count(idEmpl) > 0;
+}
+
+bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
+    const uint32_t id = l.PorBloque().Id();
+    if (std::find(usadas_.begin(), usadas_.end(), id) != usadas_.end()) return false;
+    Bloque* bloque = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    if (!bloque) return false;
+    Bloque& b = *bloque;
+    usadas_.push_back(id);
+
+    const auto it = b.porEmpleado.find(idEmpl);
+    if (it == b.porEmpleado.end() && l.Agregado()) {
+        r = b.vacio;
+        return true;
+    }
+    r.columns = b.filas.columns;
+    r.values.clear();
+    r.rows = 0;
+    if (it == b.porEmpleado.end()) return true;
+    // Each employee's rows are given once: they are moved out, not copied.
+    const size_t cols = b.filas.columns->size();
+    r.values.reserve(it->second.size() * cols);
+    for (size_t f : it->second) {
+        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(f * cols);
+        r.values.insert(r.values.end(), std::make_move_iterator(fila),
+                        std::make_move_iterator(fila + static_cast<std::ptrdiff_t>(cols)));
+    }
+    r.rows = it->second.size();
+    return true;
+}
+
+bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, DbResult& r) {
+    std::pair<uint32_t, std::vector<int64_t>> clave{st.Id(), {}};
+    for (const DbValue& v : params) {
+        if (v.kind() != DbValue::Kind::Integer) return false;
+        clave.second.push_back(v.I64());
+    }
+    const auto it = fijas_.find(clave);
+    if (it != fijas_.end()) {
+        r = it->second;
+        return true;
+    }
+    RecordsetPtr rs = OpenRs(DbSession.Db, st, params, false);
+    if (!rs) return false;
+    r = rs->Result();
+    CloseRs(rs);
+    fijas_.emplace(std::move(clave), r);
+    return true;
+}
+
+void AbreLectura(Consulta& q, const PayrollContext& ctx, const LecturaEmpl& l, int32_t idEmpl, int32_t anoMes) {
+    const int32_t idEmpresa = ctx.empresa.idEmpresa;
+    if (ctx.lecturas) {
+        DbResult r;
+        if (ctx.lecturas->Filas(l, idEmpresa, idEmpl, anoMes, r)) {
+            q.Abre(std::move(r));
+            return;
+        }
+    }
+    if (l.PorMes())
+        q.Abre(l.PorEmpleado(), {DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)});
+    else
+        q.Abre(l.PorEmpleado(), {DbValue(idEmpresa), DbValue(idEmpl)});
+}
+
+void AbreFija(Consulta& q, const PayrollContext& ctx, const PreparedSql& st, const DbParams& params) {
+    DbResult r;
+    if (ctx.lecturas && ctx.lecturas->Fijas(st, params, r)) {
+        q.Abre(std::move(r));
+        return;
+    }
+    q.Abre(st, params);
+}
+
+void DescartaLectura(const PayrollContext& ctx, const std::string& tabla, int32_t idEmpl, int32_t anoMes) {
+    if (ctx.lecturas) ctx.lecturas->Descarta(tabla, idEmpl, anoMes);
+}
+
+}  // namespace qsr
