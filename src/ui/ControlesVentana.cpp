@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <exception>
+
+#include "common/Msg.h"
+#include "common/QsrError.h"
 
 namespace qsr {
 
@@ -29,6 +33,15 @@ QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, s
     l->setCursor(Qt::PointingHandCursor);
     if (alClic) QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
     return l;
+}
+
+void MuestraError(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
 }
 
 RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -22,6 +22,10 @@ QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
 // hand), with its object name; alClic, when given, runs on every click.
 QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic = {});
 
+// Runs a handler or a window's loading; an exception it lets out is
+// recorded (SetErr) and shown to the clerk (MsgErr).
+void MuestraError(const std::function<void()>& accion);
+
 // The wait cursor while the object lives.
 class RelojEspera {
 public:

@@ -48,12 +48,7 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAlertas"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmAlertas::Construye() {
@@ -231,12 +226,9 @@ bool FrmAlertas::SaveAlertas() {
 }
 
 void FrmAlertas::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveAlertas()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmAlertas::bt_Prt_Click() {

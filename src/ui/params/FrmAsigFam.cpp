@@ -62,19 +62,14 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     enlaces->addStretch();
     raiz->addLayout(enlaces);
     auto* pie = new QHBoxLayout();
-    bt_Update = new QPushButton(QStringLiteral("Obtener datos"), this);
-    bt_Update->setObjectName(QStringLiteral("bt_Update"));
-    bt_Update->setToolTip(QStringLiteral("Obtiene los datos desde Suseso, Previred o actualiza en función del IMM"));
-    bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
-    Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
+    bt_Update = Boton(this, "bt_Update", "Obtener datos", "Obtiene los datos desde Suseso, Previred o actualiza en función del IMM");
+    bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
+    Bt_Cancelar = Boton(this, "Bt_Cancelar", "Cancelar");
     pie->addWidget(bt_Update);
     pie->addStretch();
     pie->addWidget(bt_Aceptar);
     pie->addWidget(Bt_Cancelar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Update, bt_Aceptar, Bt_Cancelar}) b->setAutoDefault(false);
     resize(560, 300);
 
     connect(bt_Update, &QPushButton::clicked, this, [this] { bt_Update_Click(); });
@@ -88,14 +83,11 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

@@ -79,17 +79,14 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
         if (IsCopyKey(code, shift)) ClickButton(Bt_CopyExcel, true);
     };
 
-    try {
+    MuestraError([this] {
         InitGrid();
         LoadGrid();
         SetFormEdit(this, TienePriv(Payroll(), PrivCCostos));
         TxtLock(tx_Info, true);
         tx_Info->setPlainText(QString::fromUtf8("El código debe ser exactamente igual que el ingresado en Previred, "
                                                 "respetando mayúsculas y minúsculas, puntos y espacios."));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmCCostos::InitGrid() {
@@ -213,13 +210,10 @@ void FrmCCostos::bt_Del_Click() {
 }
 
 void FrmCCostos::bt_Aceptar_Click() {
-    try {
+    MuestraError([this] {
         if (Grid->IsEditing()) Grid->CommitEdit();
         if (SaveCCostos()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmCCostos::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaption, false, false); }

@@ -105,7 +105,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         FillAfpList();
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
@@ -117,10 +117,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
             "' sólo funciona si el nombre de la AFP es igual al definido en la página Indicadores Previsionales de "
             "Previred. Los valores actuales puede encontrarlos en el sitio de Previred."));
         bt_Ok->setEnabled(TienePriv(Payroll(), PrivMesCerrado));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

@@ -59,12 +59,7 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmConfigEmpr"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmConfigEmpr::Construye() {
@@ -402,12 +397,9 @@ bool FrmConfigEmpr::SaveConfig() {
 }
 
 void FrmConfigEmpr::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveConfig()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmConfigEmpr::FEdit(QWidget* parent) {

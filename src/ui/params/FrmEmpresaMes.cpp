@@ -57,12 +57,7 @@ FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmEmpresaMes"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmEmpresaMes::Construye() {
@@ -356,24 +351,18 @@ void FrmEmpresaMes::cb_Mes_Click() {
 }
 
 void FrmEmpresaMes::bt_Buscar_Click() {
-    try {
+    MuestraError([this] {
         cerrado_ = ChkMesCerrado(Payroll(), MesCombos(), true);
         LoadAll(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresaMes::Bt_Copy_Click() {
-    try {
+    MuestraError([this] {
         LoadAll(true);
         // The shown month's row is made by the save when it lacks one.
         existe_ = false;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresaMes::Cb_Cajas_Click() {
@@ -482,12 +471,9 @@ bool FrmEmpresaMes::SaveAll() {
 }
 
 void FrmEmpresaMes::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveAll()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmEmpresaMes::FEdit(QWidget* parent) {

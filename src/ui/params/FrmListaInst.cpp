@@ -41,14 +41,11 @@ FrmListaInst::FrmListaInst(QWidget* parent, const DefLista& lista) : QDialog(par
     setObjectName(QString::fromLatin1(def_.ventana));
     setWindowTitle(QString::fromUtf8(def_.caption));
     Construye();
-    try {
+    MuestraError([this] {
         LoadGrid();
         SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
         if (tx_Info) TxtLock(tx_Info, true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmListaInst::Construye() {
@@ -193,13 +190,10 @@ bool FrmListaInst::SaveLista() {
 }
 
 void FrmListaInst::bt_Aceptar_Click() {
-    try {
+    MuestraError([this] {
         if (Grid->IsEditing()) Grid->CommitEdit();
         if (SaveLista()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmListaInst::Muestra(QWidget* parent, const std::string& ventana) {

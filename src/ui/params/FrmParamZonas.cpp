@@ -84,17 +84,14 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         LoadZonas();
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         const bool priv = TienePriv(Payroll(), PrivMesCerrado);
         bt_Ok->setEnabled(priv);
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

@@ -114,16 +114,13 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
                    false, false);
     };
 
-    try {
+    MuestraError([this] {
         puedeEditar_ = TienePriv(Payroll(), PrivDatosBasicos);
         SetUpGrid();
         bt_Save->setVisible(puedeEditar_);
         Grid->SetLocked(!puedeEditar_);
         TxtLock(tx_N, true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::SetUpGrid() {
@@ -177,7 +174,7 @@ void FrmRegiones::FillProvincias() {
 }
 
 void FrmRegiones::cb_Tipo_Click() {
-    try {
+    MuestraError([this] {
         const int32_t region = cb_Region->currentIndex() < 0 ? -1 : CbGetData(cb_Region, -1);
         const NivelGeo nivel = Nivel();
         Grid->SetTextMatrix(0, kColNombre, DefNivel(nivel).titulo);
@@ -199,20 +196,14 @@ void FrmRegiones::cb_Tipo_Click() {
             FillRegiones(region);
         }
         bt_Save->setEnabled(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::cb_Region_Click() {
-    try {
+    MuestraError([this] {
         if (Nivel() == NivelGeo::Provincias) LoadGrid();
         else if (Nivel() == NivelGeo::Comunas) FillProvincias();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::LoadGrid() {
