@@ -214,12 +214,9 @@ FrmGenFPrevired::FrmGenFPrevired(QWidget* parent, ReceptorArchivo receptor) : QD
     Grid->OnEnterCell = [this] { Grid_SelChange(); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([this] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -403,17 +400,14 @@ void FrmGenFPrevired::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
     ClsPrtFlxGrid& prt = gPrtFlxGrid();
     RelojEspera reloj;
-    try {
+    MuestraError([&] {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});
         prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
         prt.SetTotal({""});
         prt.NTotLines = 0;
         prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     SetPrtGridDefaults(prt);
 }
 

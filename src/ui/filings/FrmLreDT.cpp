@@ -116,12 +116,9 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     Grid->OnEnterCell = [this] { Grid_SelChange(); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([this] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -216,12 +213,9 @@ void FrmLreDT::bt_Export_Click() {
     RelojEspera reloj;
     bt_Export->setEnabled(false);
     DoEvents();
-    try {
+    MuestraError([this] {
         GenLreFile();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     bt_Export->setEnabled(true);
 }
 
