@@ -18,9 +18,17 @@
 #include "payroll/PayrollContext.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 
 namespace qsr {
+
+FEd3Grid* NuevaGrid(QWidget* ventana, int ancho, int alto) {
+    auto* grid = new FEd3Grid(ventana);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setMinimumSize(ancho, alto);
+    return grid;
+}
 
 SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
                              const std::function<void()>& alBuscar) {

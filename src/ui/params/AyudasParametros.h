@@ -15,7 +15,12 @@ class QWidget;
 
 namespace qsr {
 
+class FEd3Grid;
 struct PayrollContext;
+
+// The editable grid of a legal-table window: named Grid, at least
+// ancho × alto pixels.
+FEd3Grid* NuevaGrid(QWidget* ventana, int ancho, int alto);
 
 // The month picker strip of a monthly editor: a group box named Frame1,
 // added to raiz, with "Mes:" cb_Mes, "Año:" cb_Ano (the year first with

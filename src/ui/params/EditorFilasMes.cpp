@@ -18,6 +18,29 @@
 
 namespace qsr {
 
+void CargaFilasMes(FEd3Grid& grid, size_t n, bool copia, int32_t colId, int32_t colEstado,
+                   const std::function<int32_t(size_t i, int32_t r)>& pon) {
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t r = grid.Rows();
+        grid.SetRows(r + 1);
+        const int32_t id = pon(i, r);
+        if (copia) {
+            grid.SetTextMatrix(r, colEstado, "I");
+        } else {
+            grid.SetTextMatrix(r, colId, std::to_string(id));
+        }
+    }
+    GridAddRow(grid, 3);
+    grid.SetRedraw(true);
+}
+
+char EstadoFila(const FEd3Grid& grid, int32_t row, int32_t colEstado) {
+    const std::string& e = grid.TextMatrix(row, colEstado);
+    return e.empty() ? 0 : e[0];
+}
+
 bool PreparaCeldaNumero(FEd3Grid& grid, int32_t row, int32_t col, int32_t& kind) {
     if (grid.TextMatrix(row, col - 1).empty()) {
         Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});

@@ -4,6 +4,7 @@
 // a save that selects the first refused cell.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,16 @@ namespace qsr {
 
 class FEd3Grid;
 struct FallaFila;
+
+// Reloads the grid with n items, drawing held: pon fills the new row r
+// with item i and gives the item's stored id, which the row keeps, or, for
+// a copy from the month before, the row is marked new ("I").  Three empty
+// rows follow.
+void CargaFilasMes(FEd3Grid& grid, size_t n, bool copia, int32_t colId, int32_t colEstado,
+                   const std::function<int32_t(size_t i, int32_t r)>& pon);
+
+// The row's pending mark ('I' new, 'U' changed, 'D' deleted), 0 for none.
+char EstadoFila(const FEd3Grid& grid, int32_t row, int32_t colEstado);
 
 // Before a number cell is typed: the cell to its left must be filled first
 // (warned and false otherwise); a filled cell is shown as the clerk types

@@ -28,6 +28,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/core/PrtFlxGrid.h"
 #include "ui/core/PrtGridSetup.h"
 #include "ui/params/ParamControles.h"
@@ -66,9 +67,7 @@ void FrmAlertas::Construye() {
     raiz->addLayout(mes);
     raiz->addWidget(Etiqueta(this, "Mensajes a ser mostrados al momento de calcular la remuneración del empleado en el "
                                    "mes indicado."));
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(640, 280);
+    Grid = NuevaGrid(this, 640, 280);
     raiz->addWidget(Grid, 1);
     auto* botones = new QHBoxLayout();
     La_nRec = Etiqueta(this, "", "La_nRec");

@@ -47,9 +47,7 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     cb_Mes = selector.mes;
     cb_Ano = selector.ano;
     bt_Buscar = selector.buscar;
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(420, 120);
+    Grid = NuevaGrid(this, 420, 120);
     raiz->addWidget(Grid, 1);
     auto* enlaces = new QHBoxLayout();
     La_Url_1 = NuevoEnlace(this, "La_Url_1", QStringLiteral("www.previred.com"));

@@ -26,6 +26,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {
@@ -43,9 +44,7 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCCostos"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(440, 260);
+    Grid = NuevaGrid(this, 440, 260);
     raiz->addWidget(Grid, 1);
     tx_Info = new QPlainTextEdit(this);
     tx_Info->setObjectName(QStringLiteral("tx_Info"));

@@ -59,9 +59,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     bt_Buscar = selector.buscar;
 
     auto* centro = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(420, 260);
+    Grid = NuevaGrid(this, 420, 260);
     centro->addWidget(Grid, 1);
     auto* lado = new QVBoxLayout();
     Bt_GetData = Boton(this, "Bt_GetData", "Actualizar datos", "Obtener valores desde Previred.");
@@ -174,23 +172,15 @@ void FrmComiAFP::LoadMes() {
 }
 
 void FrmComiAFP::LoadGrid(bool copia, int32_t anoMes) {
-    Grid->SetRedraw(false);
-    Grid->SetRows(Grid->FixedRows());
-    for (const FilaComisAfp& f : LeeComisAfp(anoMes)) {
-        const int32_t r = Grid->Rows();
-        Grid->SetRows(r + 1);
-        if (copia) {
-            Grid->SetTextMatrix(r, kColEstado, "I");
-        } else {
-            Grid->SetTextMatrix(r, kColId, std::to_string(f.idComisAfp));
-        }
+    const std::vector<FilaComisAfp> filas = LeeComisAfp(anoMes);
+    CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
+        const FilaComisAfp& f = filas[i];
         Grid->SetTextMatrix(r, kColAfp, f.afp);
         Grid->SetTextMatrix(r, kColComision, Format(f.comision.value_or(0), kFmtTasa));
         Grid->SetTextMatrix(r, kColSis, Format(f.sis.value_or(0), kFmtTasa));
         Grid->SetTextMatrix(r, kColIdAfp, std::to_string(f.idAfp));
-    }
-    GridAddRow(*Grid, 3);
-    Grid->SetRedraw(true);
+        return f.idComisAfp;
+    });
 }
 
 std::vector<FilaComisAfp> FrmComiAFP::Filas() const {
@@ -202,8 +192,7 @@ std::vector<FilaComisAfp> FrmComiAFP::Filas() const {
         f.idComisAfp = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
         f.comision = NumeroCelda(Grid->TextMatrix(r, kColComision));
         f.sis = NumeroCelda(Grid->TextMatrix(r, kColSis));
-        const std::string& e = Grid->TextMatrix(r, kColEstado);
-        f.estado = e.empty() ? 0 : e[0];
+        f.estado = EstadoFila(*Grid, r, kColEstado);
         v.push_back(f);
     }
     return v;

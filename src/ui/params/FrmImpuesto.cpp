@@ -43,9 +43,7 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     cb_Mes = selector.mes;
     cb_Ano = selector.ano;
     bt_Buscar = selector.buscar;
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(400, 220);
+    Grid = NuevaGrid(this, 400, 220);
     raiz->addWidget(Grid, 1);
     Label3 = new QLabel(QStringLiteral("Estos valores se calculan en base a la UTM del mes, vea el menú correspondiente."), this);
     Label3->setObjectName(QStringLiteral("Label3"));

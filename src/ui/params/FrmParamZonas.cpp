@@ -50,9 +50,7 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     bt_Buscar = selector.buscar;
     bt_Buscar->setToolTip(QStringLiteral("Buscar"));
     auto* centro = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(360, 220);
+    Grid = NuevaGrid(this, 360, 220);
     centro->addWidget(Grid, 1);
     auto* lado = new QVBoxLayout();
     Bt_Zonas = Boton(this, "Bt_Zonas", "Zonas...");
@@ -144,23 +142,15 @@ void FrmParamZonas::LoadMes() {
 }
 
 void FrmParamZonas::LoadGrid(bool copia, int32_t anoMes) {
-    Grid->SetRedraw(false);
-    Grid->SetRows(Grid->FixedRows());
-    for (const FilaParamZona& f : LeeParamZonas(anoMes)) {
-        const int32_t r = Grid->Rows();
-        Grid->SetRows(r + 1);
-        if (copia) {
-            Grid->SetTextMatrix(r, kColEstado, "I");
-        } else {
-            Grid->SetTextMatrix(r, kColId, std::to_string(f.idParamZona));
-        }
+    const std::vector<FilaParamZona> filas = LeeParamZonas(anoMes);
+    CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
+        const FilaParamZona& f = filas[i];
         Grid->SetTextMatrix(r, kColZona, f.zona);
         Grid->SetTextMatrix(r, kColPorc, Format(f.porc.value_or(0), "#,##0"));
         Grid->SetTextMatrix(r, kColTope, Format(f.tope.value_or(0), "#,##0"));
         Grid->SetTextMatrix(r, kColIdZona, std::to_string(f.idZona));
-    }
-    GridAddRow(*Grid, 3);
-    Grid->SetRedraw(true);
+        return f.idParamZona;
+    });
 }
 
 std::vector<FilaParamZona> FrmParamZonas::Filas() const {
@@ -172,8 +162,7 @@ std::vector<FilaParamZona> FrmParamZonas::Filas() const {
         f.idParamZona = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
         f.porc = NumeroCelda(Grid->TextMatrix(r, kColPorc));
         f.tope = NumeroCelda(Grid->TextMatrix(r, kColTope));
-        const std::string& e = Grid->TextMatrix(r, kColEstado);
-        f.estado = e.empty() ? 0 : e[0];
+        f.estado = EstadoFila(*Grid, r, kColEstado);
         v.push_back(f);
     }
     return v;

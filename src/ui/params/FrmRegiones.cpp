@@ -26,6 +26,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {
@@ -60,9 +61,7 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     listas->addWidget(Etiqueta(this, "Provincia:"));
     listas->addWidget(cb_Provinc, 1);
     raiz->addLayout(listas);
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(440, 300);
+    Grid = NuevaGrid(this, 440, 300);
     raiz->addWidget(Grid, 1);
 
     auto* enlaces = new QHBoxLayout();

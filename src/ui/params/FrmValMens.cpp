@@ -80,9 +80,7 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
     fila->addStretch();
     raiz->addWidget(Frame1);
 
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(780, 300);
+    Grid = NuevaGrid(this, 780, 300);
     raiz->addWidget(Grid, 1);
 
     Label3 = new QLabel(
