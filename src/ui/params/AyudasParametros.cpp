@@ -63,6 +63,15 @@ SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero
     return s;
 }
 
+void PonSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                    const std::function<void()>& alBuscar, QComboBox*& cb_Mes, QComboBox*& cb_Ano,
+                    QPushButton*& bt_Buscar) {
+    const SelectorMes s = NuevoSelectorMes(ventana, raiz, anoPrimero, alCambiar, alBuscar);
+    cb_Mes = s.mes;
+    cb_Ano = s.ano;
+    bt_Buscar = s.buscar;
+}
+
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {
     const RangoAnos r = AnosEditorMes(ctx, extra);
     cb->clear();

@@ -33,6 +33,10 @@ struct SelectorMes {
 };
 SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
                              const std::function<void()>& alBuscar);
+// The same strip with its three controls put in the window's members.
+void PonSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                    const std::function<void()>& alBuscar, QComboBox*& cb_Mes, QComboBox*& cb_Ano,
+                    QPushButton*& bt_Buscar);
 
 // Fills the year list of a monthly editor (AnosEditorMes) and selects the
 // working year, or the current year.

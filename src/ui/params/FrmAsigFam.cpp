@@ -42,11 +42,8 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAsigFam"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
     Grid = NuevaGrid(this, 420, 120);
     raiz->addWidget(Grid, 1);
     auto* enlaces = new QHBoxLayout();

@@ -52,11 +52,8 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
 
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
 
     auto* centro = new QHBoxLayout();
     Grid = NuevaGrid(this, 420, 260);

@@ -38,11 +38,8 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmImpuesto"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
     Grid = NuevaGrid(this, 400, 220);
     raiz->addWidget(Grid, 1);
     Label3 = new QLabel(QStringLiteral("Estos valores se calculan en base a la UTM del mes, vea el menú correspondiente."), this);

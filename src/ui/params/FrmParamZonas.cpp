@@ -43,11 +43,8 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmParamZonas"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
     bt_Buscar->setToolTip(QStringLiteral("Buscar"));
     auto* centro = new QHBoxLayout();
     Grid = NuevaGrid(this, 360, 220);
