@@ -8,6 +8,7 @@
 
 #include "common/Fechas.h"
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "common/Texto.h"
 #include "db/DbValue.h"
 #include "payroll/ParamEmpresa.h"
@@ -77,6 +78,14 @@ bool LiqPermitida(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {
         if (TrimBlanks(std::string_view(permitidos).substr(desde, hasta - desde)) == cc) return true;
         desde = hasta + 1;
     }
+    return false;
+}
+
+bool CarpetaLoteLista(const PayrollContext& ctx, const std::string& prefijo) {
+    const std::string carpeta = ctx.empresa.DirLiquidaciones;
+    const std::string error = CreaCarpetaLiq(carpeta);
+    if (error.empty()) return true;
+    Informa({TipoAviso::Advertencia, carpeta + "\r\n" + prefijo + error});
     return false;
 }
 

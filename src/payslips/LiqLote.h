@@ -41,6 +41,11 @@ std::vector<int32_t> IdsLote(const std::string& stidEmpl);
 // errors raise QsrError.
 bool LiqPermitida(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes);
 
+// Makes the company's payslip folder before a batch writes PDFs; a failure
+// is told (the folder, then prefijo and the system's reason) and gives
+// false.
+bool CarpetaLoteLista(const PayrollContext& ctx, const std::string& prefijo);
+
 // Walks a batch: each employee of stidEmpl, each from anoMes back nMeses
 // months.  A payslip the user may not issue (or whose check fails) is
 // logged under quien and skipped; emite runs for every other one, and its

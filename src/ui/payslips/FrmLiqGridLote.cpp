@@ -85,14 +85,9 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     ResultadoLote r;
     PayrollContext& ctx = Payroll();
     bPrinterOk_ = false;
-    if (bGenPdf) {
-        const std::string carpeta = ctx.empresa.DirLiquidaciones;
-        const std::string error = CreaCarpetaLiq(carpeta);
-        if (!error.empty()) {
-            Informa({TipoAviso::Advertencia, carpeta + "\r\n" + error});
-            r.cancelado = true;
-            return r;
-        }
+    if (bGenPdf && !CarpetaLoteLista(ctx, "")) {
+        r.cancelado = true;
+        return r;
     }
     const bool reliq = bReliq_;
     const auto emite = [&](int32_t id, int32_t mes) {

@@ -292,14 +292,9 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
     ResultadoLote r;
     PayrollContext& ctx = Payroll();
     bPrinterOk_ = false;
-    if (bGenPdf) {
-        const std::string carpeta = ctx.empresa.DirLiquidaciones;
-        const std::string error = CreaCarpetaLiq(carpeta);
-        if (!error.empty()) {
-            Informa({TipoAviso::Advertencia, carpeta + "\r\nError, " + error});
-            r.cancelado = true;
-            return r;
-        }
+    if (bGenPdf && !CarpetaLoteLista(ctx, "Error, ")) {
+        r.cancelado = true;
+        return r;
     }
     const auto emite = [&](int32_t id, int32_t mes) {
         RegLiquidacion clave;
