@@ -74,13 +74,9 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(laPrevired);
     raiz->addWidget(la_Link_1);
 
-    auto* botones = new QHBoxLayout();
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {}, {bt_Aceptar, bt_Cerrar});
     resize(460, 440);
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });

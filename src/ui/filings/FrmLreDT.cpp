@@ -93,16 +93,11 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     tx_Info->setReadOnly(true);
     raiz->addWidget(tx_Info);
 
-    auto* abajo = new QHBoxLayout();
     Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar");
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));
     bt_Export = Boton(this, "bt_Export", "Exportar");
     bt_Close = Boton(this, "bt_Close", "Cerrar");
-    abajo->addWidget(Bt_CopyExcel);
-    abajo->addStretch();
-    abajo->addWidget(bt_Export);
-    abajo->addWidget(bt_Close);
-    raiz->addLayout(abajo);
+    FilaBotones(raiz, {Bt_CopyExcel}, {bt_Export, bt_Close});
     resize(980, 560);
 
     connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });

@@ -65,13 +65,9 @@ FrmPreviredView::FrmPreviredView(QWidget* parent, const std::string& fName, Rece
     tx_Info = Caja(this, "tx_Info");
     raiz->addWidget(tx_Info);
 
-    auto* abajo = new QHBoxLayout();
     Bt_Copy = Boton(this, "Bt_Copy", "Copiar", "Copiar para Excel");
     bt_Close = Boton(this, "bt_Close", "Cerrar");
-    abajo->addWidget(Bt_Copy);
-    abajo->addStretch();
-    abajo->addWidget(bt_Close);
-    raiz->addLayout(abajo);
+    FilaBotones(raiz, {Bt_Copy}, {bt_Close});
     resize(1000, 600);
 
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });

@@ -69,19 +69,12 @@ void FrmAlertas::Construye() {
                                    "mes indicado."));
     Grid = NuevaGrid(this, 640, 280);
     raiz->addWidget(Grid, 1);
-    auto* botones = new QHBoxLayout();
     La_nRec = Etiqueta(this, "", "La_nRec");
     bt_Del = Boton(this, "bt_Del", "&Eliminar");
     bt_Prt = Boton(this, "bt_Prt", "&Imprimir");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    botones->addWidget(La_nRec);
-    botones->addWidget(bt_Del);
-    botones->addWidget(bt_Prt);
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {La_nRec, bt_Del, bt_Prt}, {bt_Ok, bt_Cerrar});
 
     connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { SetEdicion(false); });
     connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { SetEdicion(false); });

@@ -56,15 +56,10 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     enlaces->addWidget(La_Url_2);
     enlaces->addStretch();
     raiz->addLayout(enlaces);
-    auto* pie = new QHBoxLayout();
     bt_Update = Boton(this, "bt_Update", "Obtener datos", "Obtiene los datos desde Suseso, Previred o actualiza en función del IMM");
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     Bt_Cancelar = Boton(this, "Bt_Cancelar", "Cancelar");
-    pie->addWidget(bt_Update);
-    pie->addStretch();
-    pie->addWidget(bt_Aceptar);
-    pie->addWidget(Bt_Cancelar);
-    raiz->addLayout(pie);
+    FilaBotones(raiz, {bt_Update}, {bt_Aceptar, Bt_Cancelar});
     resize(560, 300);
 
     connect(bt_Update, &QPushButton::clicked, this, [this] { bt_Update_Click(); });

@@ -50,18 +50,12 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setMaximumHeight(48);
     raiz->addWidget(tx_Info);
-    auto* botones = new QHBoxLayout();
     Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar");
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));
     bt_Del = Boton(this, "bt_Del", "&Eliminar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
-    botones->addWidget(Bt_CopyExcel);
-    botones->addWidget(bt_Del);
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {Bt_CopyExcel, bt_Del}, {bt_Aceptar, bt_Cerrar});
     resize(520, 420);
 
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });

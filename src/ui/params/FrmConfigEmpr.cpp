@@ -170,13 +170,9 @@ void FrmConfigEmpr::Construye() {
     go->addWidget(Box("ck_CtaBanco"), 3, 0, 1, 6);
     go->setColumnStretch(6, 1);
 
-    auto* botones = new QHBoxLayout();
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {}, {bt_Ok, bt_Cerrar});
 
     for (int16_t i = 0; i < 2; ++i)
         connect(Op_PrtLiq[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {

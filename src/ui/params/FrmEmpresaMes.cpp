@@ -176,15 +176,10 @@ void FrmEmpresaMes::Construye() {
     gc->addWidget(Etiqueta(Fr_Covid, "UF/ año"));
     raiz->addWidget(Fr_Covid);
 
-    auto* botones = new QHBoxLayout();
     Bt_Copy = Boton(this, "Bt_Copy", "&Copiar mes anterior");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cancel = Boton(this, "bt_Cancel", "Cancelar");
-    botones->addWidget(Bt_Copy);
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cancel);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {Bt_Copy}, {bt_Ok, bt_Cancel});
 
     SetKeyFilter(Tx_PorcSeg, KeyDecimal);
     SetKeyFilter(tx_PrimaCovid, KeyDecimal);

@@ -53,13 +53,9 @@ FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMinimumSize(390, 140);
     raiz->addWidget(Grid, 1);
-    auto* comandos = new QHBoxLayout();
     bt_Obtener = Boton(this, "bt_Obtener", "Obtener Feriados del Año", "Desde el servicio público de feriados");
     Bt_CopiarAnoAnt = Boton(this, "Bt_CopiarAnoAnt", "Copiar Año Anterior...");
-    comandos->addWidget(bt_Obtener);
-    comandos->addWidget(Bt_CopiarAnoAnt);
-    comandos->addStretch();
-    raiz->addLayout(comandos);
+    FilaBotones(raiz, {bt_Obtener, Bt_CopiarAnoAnt}, {});
     auto* pie = new QHBoxLayout();
     pie->addStretch();
     bt_Ok = Boton(this, "bt_Ok", "Grabar");

@@ -46,15 +46,10 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
     raiz->addWidget(Label3);
-    auto* pie = new QHBoxLayout();
     Bt_Upd = Boton(this, "Bt_Upd", "Actualizar");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cerrar");
-    pie->addWidget(Bt_Upd);
-    pie->addStretch();
-    pie->addWidget(bt_Ok);
-    pie->addWidget(bt_Cerrar);
-    raiz->addLayout(pie);
+    FilaBotones(raiz, {Bt_Upd}, {bt_Ok, bt_Cerrar});
     resize(560, 380);
 
     connect(Bt_Upd, &QPushButton::clicked, this, [this] { Bt_Upd_Click(); });

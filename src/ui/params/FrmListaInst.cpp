@@ -83,13 +83,9 @@ void FrmListaInst::Construye() {
         fila->addStretch();
         raiz->addLayout(fila);
     }
-    auto* botones = new QHBoxLayout();
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {}, {bt_Aceptar, bt_Cerrar});
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });

@@ -79,18 +79,12 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     enlaces->addStretch();
     raiz->addLayout(enlaces);
 
-    auto* botones = new QHBoxLayout();
     tx_N = Caja(this, "tx_N");
     tx_N->setMaximumWidth(60);
     bt_Del = Boton(this, "bt_Del", "Eliminar");
     bt_Save = Boton(this, "bt_Save", "Guardar");
     bt_Close = Boton(this, "bt_Close", "Cerrar");
-    botones->addWidget(tx_N);
-    botones->addWidget(bt_Del);
-    botones->addStretch();
-    botones->addWidget(bt_Save);
-    botones->addWidget(bt_Close);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {tx_N, bt_Del}, {bt_Save, bt_Close});
     resize(640, 520);
 
     connect(cb_Tipo, &QComboBox::currentIndexChanged, this, [this] { cb_Tipo_Click(); });

@@ -101,17 +101,11 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
     enlaces->addStretch();
     raiz->addLayout(enlaces);
 
-    auto* pie = new QHBoxLayout();
     Bt_GetData = Boton(this, "Bt_GetData", "Obtener datos", "Obtener valores de UF y UTM para el mes seleccionado.");
     Bt_GetFact = Boton(this, "Bt_GetFact", "Obtener factores", "Obtener factores de actualización desde el SII");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    pie->addWidget(Bt_GetData);
-    pie->addWidget(Bt_GetFact);
-    pie->addStretch();
-    pie->addWidget(bt_Ok);
-    pie->addWidget(bt_Cerrar);
-    raiz->addLayout(pie);
+    FilaBotones(raiz, {Bt_GetData, Bt_GetFact}, {bt_Ok, bt_Cerrar});
     resize(860, 520);
 
     connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Ano_Click(); });
