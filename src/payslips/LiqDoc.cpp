@@ -63,17 +63,7 @@ LiqGridRows FilasLiquidacion(const PayrollContext& ctx, const RegLiquidacion& li
 LiqGridRows FilasReliquidacion(const PayrollContext& ctx, const RegLiquidacion& l) {
     Armado a(ctx, l, true);
     const EmpConfigRecord& o = ctx.opciones;
-    a.Add(l.Nombre, "RUT: " + FmtRut(l.RUT), "B", false);
-    a.Add(kSp12 + "Cargo: " + l.Cargo + (l.Patronal ? " (patronal)" : ""),
-          EsExtranjero(l.Nacional) ? "(extranjero)" : "", "", false);
-    const std::string cc = TrimBlanks(l.CCosto);
-    if (!cc.empty()) {
-        const std::string d = TrimBlanks(l.Descrip);
-        a.Add(kSp12 + "Centro de Costo: " + cc + (d.empty() ? "" : " - " + d), "", "", false);
-    }
-    if (o.FechaIngr != 0) a.Add(kSp12 + "Fecha Ingreso: " + FmtFechaTexto(l.FIngreso, 1), "", "", false);
-    if (o.FechaTerm != 0 && l.FTermino > 0)
-        a.Add(kSp12 + "Fecha Término: " + FmtFechaTexto(l.FTermino, 1), "", "", false);
+    Identificacion(a, false);
     a.Blanco();
     a.Blanco();
     a.Add(ProperCase("HABERES"), "", "B", false);

@@ -41,7 +41,7 @@ std::string Sgl(double value) { return Corto(static_cast<float>(value)); }
 Armado::Armado(const PayrollContext& c, const RegLiquidacion& l, bool reliq)
     : ctx(c), liq(l), incluirReliq(reliq), cero(c.opciones.CeroLiq != 0) {}
 
-void Encabezado(Armado& a) {
+void Identificacion(Armado& a, bool conContrato) {
     const RegLiquidacion& l = a.liq;
     const EmpConfigRecord& o = a.ctx.opciones;
     a.Add(l.Nombre, "RUT: " + FmtRut(l.RUT), "B", false);
@@ -53,12 +53,18 @@ void Encabezado(Armado& a) {
         a.Add(kSp12 + "Centro de Costo: " + cc + (d.empty() ? "" : " - " + d), "", "", false);
     }
     if (o.FechaIngr != 0) a.Add(kSp12 + "Fecha Ingreso: " + FmtFechaTexto(l.FIngreso, 1), "", "", false);
-    if (o.ContrLiq)
+    if (conContrato && o.ContrLiq)
         a.Add(kSp12 + "Contrato: " + Sgl(l.DiasMensuales) + " días mensuales y " + Format(l.HorasSem, "0.0") +
                   " horas semanales.",
               "", "", false);
     if (o.FechaTerm != 0 && l.FTermino >= 1)
         a.Add(kSp12 + "Fecha Término: " + FmtFechaTexto(l.FTermino, 1), "", "", false);
+}
+
+void Encabezado(Armado& a) {
+    const RegLiquidacion& l = a.liq;
+    const EmpConfigRecord& o = a.ctx.opciones;
+    Identificacion(a, true);
 
     std::string dias = "Días no Trabajados:   con licencia: " + Sgl(l.DiasLicTotal);
     if (l.DiasLic > 0 && l.DiasLicenc >= 1) dias += " - " + Sgl(std::min<double>(l.DiasLic, l.DiasLicenc));

@@ -39,6 +39,10 @@ struct Armado {
 };
 
 // The sections of the month's payslip, in order.
+// The employee's lines at the top: name and RUT, position, cost centre,
+// hire date, the contract's days and hours (conContrato and the company's
+// option) and the termination date.
+void Identificacion(Armado& a, bool conContrato);
 void Encabezado(Armado& a);
 void Haberes(Armado& a);
 void DescuentosVarios(Armado& a);

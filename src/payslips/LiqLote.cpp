@@ -2,9 +2,13 @@
 #include "payslips/LiqLote.h"
 
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Msg.h"
 #include "common/Texto.h"
 #include "db/DbValue.h"
 #include "payroll/ParamEmpresa.h"
@@ -75,6 +79,38 @@ bool LiqPermitida(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {
         desde = hasta + 1;
     }
     return false;
+}
+
+bool CarpetaLoteLista(const PayrollContext& ctx, const std::string& prefijo) {
+    const std::string carpeta = ctx.empresa.DirLiquidaciones;
+    const std::string error = CreaCarpetaLiq(carpeta);
+    if (error.empty()) return true;
+    Informa({TipoAviso::Advertencia, carpeta + "\r\n" + prefijo + error});
+    return false;
+}
+
+bool RecorreLote(const PayrollContext& ctx, const std::string& stidEmpl, int32_t anoMes, int32_t nMeses,
+                 const std::string& quien, const std::function<bool(int32_t idEmpl, int32_t anoMes)>& emite,
+                 int32_t& empleados) {
+    for (const int32_t id : IdsLote(stidEmpl)) {
+        int32_t mes = anoMes;
+        for (int32_t k = 0; k < nMeses; ++k, mes = AnoMesAdd(mes, -1)) {
+            bool permitida = false;
+            try {
+                permitida = LiqPermitida(ctx, id, mes);
+            } catch (const std::exception& e) {
+                WriteLog(quien + ": empleado " + std::to_string(id) + ": " + e.what());
+            }
+            if (!permitida) {
+                WriteLog(quien + ": se omite el empleado " + std::to_string(id) + " de " + FmtAnoMes(mes, 0) +
+                         ", que el usuario no puede emitir.");
+                continue;
+            }
+            if (!emite(id, mes)) return false;
+        }
+        ++empleados;
+    }
+    return true;
 }
 
 }  // namespace qsr

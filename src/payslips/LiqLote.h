@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,19 @@ std::vector<int32_t> IdsLote(const std::string& stidEmpl);
 // employees whose salary row of the month lies in one of them.  Database
 // errors raise QsrError.
 bool LiqPermitida(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes);
+
+// Makes the company's payslip folder before a batch writes PDFs; a failure
+// is told (the folder, then prefijo and the system's reason) and gives
+// false.
+bool CarpetaLoteLista(const PayrollContext& ctx, const std::string& prefijo);
+
+// Walks a batch: each employee of stidEmpl, each from anoMes back nMeses
+// months.  A payslip the user may not issue (or whose check fails) is
+// logged under quien and skipped; emite runs for every other one, and its
+// false stops the walk at once.  empleados counts the employees walked in
+// full; false when emite stopped the walk.
+bool RecorreLote(const PayrollContext& ctx, const std::string& stidEmpl, int32_t anoMes, int32_t nMeses,
+                 const std::string& quien, const std::function<bool(int32_t idEmpl, int32_t anoMes)>& emite,
+                 int32_t& empleados);
 
 }  // namespace qsr

@@ -2,9 +2,15 @@
 #include "ui/ControlesVentana.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <exception>
+
+#include "common/Msg.h"
+#include "common/QsrError.h"
 
 namespace qsr {
 
@@ -29,6 +35,25 @@ QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, s
     l->setCursor(Qt::PointingHandCursor);
     if (alClic) QObject::connect(l, &QLabel::linkActivated, l, [f = std::move(alClic)](const QString&) { f(); });
     return l;
+}
+
+QHBoxLayout* FilaBotones(QBoxLayout* raiz, std::initializer_list<QWidget*> izquierda,
+                         std::initializer_list<QWidget*> derecha) {
+    auto* fila = new QHBoxLayout();
+    for (QWidget* w : izquierda) fila->addWidget(w);
+    fila->addStretch();
+    for (QWidget* w : derecha) fila->addWidget(w);
+    raiz->addLayout(fila);
+    return fila;
+}
+
+void MuestraError(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
 }
 
 RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }

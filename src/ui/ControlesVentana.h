@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -21,6 +24,15 @@ QRadioButton* Opcion(QWidget* parent, const char* nombre, const char* caption);
 // A label that looks and acts like a link (mouse and keyboard, the pointing
 // hand), with its object name; alClic, when given, runs on every click.
 QLabel* NuevoEnlace(QWidget* parent, const char* nombre, const QString& texto, std::function<void()> alClic = {});
+
+// A row of controls added to raiz: izquierda from the left edge, a stretch,
+// then derecha against the right edge.
+QHBoxLayout* FilaBotones(QBoxLayout* raiz, std::initializer_list<QWidget*> izquierda,
+                         std::initializer_list<QWidget*> derecha);
+
+// Runs a handler or a window's loading; an exception it lets out is
+// recorded (SetErr) and shown to the clerk (MsgErr).
+void MuestraError(const std::function<void()>& accion);
 
 // The wait cursor while the object lives.
 class RelojEspera {

@@ -186,19 +186,12 @@ FrmGenFPrevired::FrmGenFPrevired(QWidget* parent, ReceptorArchivo receptor) : QD
     raiz->addWidget(Tx_InfoPrevired);
     raiz->addWidget(Tx_InfoDT);
 
-    auto* abajo = new QHBoxLayout();
     bt_Prt = Boton(this, "bt_Prt", "Imprimir lista");
     Bt_Folder = Boton(this, "Bt_Folder", "Abrir carpeta");
     Bt_ViewFile = Boton(this, "Bt_ViewFile", "Ver archivo...");
     bt_Ok = Boton(this, "bt_Ok", "Generar");
     bt_Cancel = Boton(this, "bt_Cancel", "Cerrar");
-    abajo->addWidget(bt_Prt);
-    abajo->addWidget(Bt_Folder);
-    abajo->addWidget(Bt_ViewFile);
-    abajo->addStretch();
-    abajo->addWidget(bt_Ok);
-    abajo->addWidget(bt_Cancel);
-    raiz->addLayout(abajo);
+    FilaBotones(raiz, {bt_Prt, Bt_Folder, Bt_ViewFile}, {bt_Ok, bt_Cancel});
 
     connect(op_Tipo_0, &QRadioButton::toggled, this, [this](bool on) {
         if (on) op_Tipo_Click(0);
@@ -214,12 +207,9 @@ FrmGenFPrevired::FrmGenFPrevired(QWidget* parent, ReceptorArchivo receptor) : QD
     Grid->OnEnterCell = [this] { Grid_SelChange(); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([this] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -403,17 +393,14 @@ void FrmGenFPrevired::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
     ClsPrtFlxGrid& prt = gPrtFlxGrid();
     RelojEspera reloj;
-    try {
+    MuestraError([&] {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});
         prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
         prt.SetTotal({""});
         prt.NTotLines = 0;
         prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     SetPrtGridDefaults(prt);
 }
 

@@ -74,16 +74,9 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
     raiz->addWidget(laPrevired);
     raiz->addWidget(la_Link_1);
 
-    auto* botones = new QHBoxLayout();
-    bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
-    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
-    for (QPushButton* b : {bt_Aceptar, bt_Cerrar}) b->setAutoDefault(false);
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
+    FilaBotones(raiz, {}, {bt_Aceptar, bt_Cerrar});
     resize(460, 440);
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
@@ -101,14 +94,11 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
         if (IsCopyKey(code, shift)) GridToClip(*Grid, kCaption, false, false);
     };
 
-    try {
+    MuestraError([this] {
         InitGrid();
         LoadCajas();
         SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int32_t FrmListaCajas::Muestra(QWidget* parent) {

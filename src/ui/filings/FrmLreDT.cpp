@@ -93,16 +93,11 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     tx_Info->setReadOnly(true);
     raiz->addWidget(tx_Info);
 
-    auto* abajo = new QHBoxLayout();
     Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar");
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));
     bt_Export = Boton(this, "bt_Export", "Exportar");
     bt_Close = Boton(this, "bt_Close", "Cerrar");
-    abajo->addWidget(Bt_CopyExcel);
-    abajo->addStretch();
-    abajo->addWidget(bt_Export);
-    abajo->addWidget(bt_Close);
-    raiz->addLayout(abajo);
+    FilaBotones(raiz, {Bt_CopyExcel}, {bt_Export, bt_Close});
     resize(980, 560);
 
     connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
@@ -116,12 +111,9 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     Grid->OnEnterCell = [this] { Grid_SelChange(); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([this] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -216,12 +208,9 @@ void FrmLreDT::bt_Export_Click() {
     RelojEspera reloj;
     bt_Export->setEnabled(false);
     DoEvents();
-    try {
+    MuestraError([this] {
         GenLreFile();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     bt_Export->setEnabled(true);
 }
 

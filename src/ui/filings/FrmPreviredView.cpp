@@ -14,6 +14,7 @@
 #include "common/Texto.h"
 #include "filings/LeePrevired.h"
 #include "filings/PreviredRecord.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/WinHelpers.h"
@@ -64,17 +65,9 @@ FrmPreviredView::FrmPreviredView(QWidget* parent, const std::string& fName, Rece
     tx_Info = Caja(this, "tx_Info");
     raiz->addWidget(tx_Info);
 
-    auto* abajo = new QHBoxLayout();
-    Bt_Copy = new QPushButton(QStringLiteral("Copiar"), this);
-    Bt_Copy->setObjectName(QStringLiteral("Bt_Copy"));
-    Bt_Copy->setToolTip(QStringLiteral("Copiar para Excel"));
-    bt_Close = new QPushButton(QStringLiteral("Cerrar"), this);
-    bt_Close->setObjectName(QStringLiteral("bt_Close"));
-    for (QPushButton* b : {Bt_Copy, bt_Close}) b->setAutoDefault(false);
-    abajo->addWidget(Bt_Copy);
-    abajo->addStretch();
-    abajo->addWidget(bt_Close);
-    raiz->addLayout(abajo);
+    Bt_Copy = Boton(this, "Bt_Copy", "Copiar", "Copiar para Excel");
+    bt_Close = Boton(this, "bt_Close", "Cerrar");
+    FilaBotones(raiz, {Bt_Copy}, {bt_Close});
     resize(1000, 600);
 
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
@@ -82,12 +75,9 @@ FrmPreviredView::FrmPreviredView(QWidget* parent, const std::string& fName, Rece
     Grid->OnEnterCell = [this] { Grid_SelChange(); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([this] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

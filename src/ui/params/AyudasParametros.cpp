@@ -18,9 +18,17 @@
 #include "payroll/PayrollContext.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 
 namespace qsr {
+
+FEd3Grid* NuevaGrid(QWidget* ventana, int ancho, int alto) {
+    auto* grid = new FEd3Grid(ventana);
+    grid->setObjectName(QStringLiteral("Grid"));
+    grid->setMinimumSize(ancho, alto);
+    return grid;
+}
 
 SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
                              const std::function<void()>& alBuscar) {
@@ -53,6 +61,15 @@ SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero
     QObject::connect(s.ano, &QComboBox::currentIndexChanged, ventana, [alCambiar] { alCambiar(); });
     QObject::connect(s.buscar, &QPushButton::clicked, ventana, [alBuscar] { alBuscar(); });
     return s;
+}
+
+void PonSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                    const std::function<void()>& alBuscar, QComboBox*& cb_Mes, QComboBox*& cb_Ano,
+                    QPushButton*& bt_Buscar) {
+    const SelectorMes s = NuevoSelectorMes(ventana, raiz, anoPrimero, alCambiar, alBuscar);
+    cb_Mes = s.mes;
+    cb_Ano = s.ano;
+    bt_Buscar = s.buscar;
 }
 
 void LlenaCbAno(QComboBox* cb, const PayrollContext& ctx, int32_t extra) {

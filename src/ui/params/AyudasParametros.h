@@ -15,7 +15,12 @@ class QWidget;
 
 namespace qsr {
 
+class FEd3Grid;
 struct PayrollContext;
+
+// The editable grid of a legal-table window: named Grid, at least
+// ancho × alto pixels.
+FEd3Grid* NuevaGrid(QWidget* ventana, int ancho, int alto);
 
 // The month picker strip of a monthly editor: a group box named Frame1,
 // added to raiz, with "Mes:" cb_Mes, "Año:" cb_Ano (the year first with
@@ -28,6 +33,10 @@ struct SelectorMes {
 };
 SelectorMes NuevoSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
                              const std::function<void()>& alBuscar);
+// The same strip with its three controls put in the window's members.
+void PonSelectorMes(QWidget* ventana, QBoxLayout* raiz, bool anoPrimero, const std::function<void()>& alCambiar,
+                    const std::function<void()>& alBuscar, QComboBox*& cb_Mes, QComboBox*& cb_Ano,
+                    QPushButton*& bt_Buscar);
 
 // Fills the year list of a monthly editor (AnosEditorMes) and selects the
 // working year, or the current year.

@@ -28,6 +28,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/core/PrtFlxGrid.h"
 #include "ui/core/PrtGridSetup.h"
 #include "ui/params/ParamControles.h"
@@ -48,12 +49,7 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAlertas"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmAlertas::Construye() {
@@ -71,23 +67,14 @@ void FrmAlertas::Construye() {
     raiz->addLayout(mes);
     raiz->addWidget(Etiqueta(this, "Mensajes a ser mostrados al momento de calcular la remuneración del empleado en el "
                                    "mes indicado."));
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(640, 280);
+    Grid = NuevaGrid(this, 640, 280);
     raiz->addWidget(Grid, 1);
-    auto* botones = new QHBoxLayout();
     La_nRec = Etiqueta(this, "", "La_nRec");
     bt_Del = Boton(this, "bt_Del", "&Eliminar");
     bt_Prt = Boton(this, "bt_Prt", "&Imprimir");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    botones->addWidget(La_nRec);
-    botones->addWidget(bt_Del);
-    botones->addWidget(bt_Prt);
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {La_nRec, bt_Del, bt_Prt}, {bt_Ok, bt_Cerrar});
 
     connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { SetEdicion(false); });
     connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { SetEdicion(false); });
@@ -231,12 +218,9 @@ bool FrmAlertas::SaveAlertas() {
 }
 
 void FrmAlertas::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveAlertas()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmAlertas::bt_Prt_Click() {

@@ -42,14 +42,9 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmAsigFam"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(420, 120);
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
+    Grid = NuevaGrid(this, 420, 120);
     raiz->addWidget(Grid, 1);
     auto* enlaces = new QHBoxLayout();
     La_Url_1 = NuevoEnlace(this, "La_Url_1", QStringLiteral("www.previred.com"));
@@ -61,20 +56,10 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     enlaces->addWidget(La_Url_2);
     enlaces->addStretch();
     raiz->addLayout(enlaces);
-    auto* pie = new QHBoxLayout();
-    bt_Update = new QPushButton(QStringLiteral("Obtener datos"), this);
-    bt_Update->setObjectName(QStringLiteral("bt_Update"));
-    bt_Update->setToolTip(QStringLiteral("Obtiene los datos desde Suseso, Previred o actualiza en función del IMM"));
-    bt_Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Aceptar->setObjectName(QStringLiteral("bt_Aceptar"));
-    Bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    Bt_Cancelar->setObjectName(QStringLiteral("Bt_Cancelar"));
-    pie->addWidget(bt_Update);
-    pie->addStretch();
-    pie->addWidget(bt_Aceptar);
-    pie->addWidget(Bt_Cancelar);
-    raiz->addLayout(pie);
-    for (QPushButton* b : {bt_Update, bt_Aceptar, Bt_Cancelar}) b->setAutoDefault(false);
+    bt_Update = Boton(this, "bt_Update", "Obtener datos", "Obtiene los datos desde Suseso, Previred o actualiza en función del IMM");
+    bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
+    Bt_Cancelar = Boton(this, "Bt_Cancelar", "Cancelar");
+    FilaBotones(raiz, {bt_Update}, {bt_Aceptar, Bt_Cancelar});
     resize(560, 300);
 
     connect(bt_Update, &QPushButton::clicked, this, [this] { bt_Update_Click(); });
@@ -88,14 +73,11 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

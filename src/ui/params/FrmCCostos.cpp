@@ -26,6 +26,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {
@@ -43,26 +44,18 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCCostos"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(440, 260);
+    Grid = NuevaGrid(this, 440, 260);
     raiz->addWidget(Grid, 1);
     tx_Info = new QPlainTextEdit(this);
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setMaximumHeight(48);
     raiz->addWidget(tx_Info);
-    auto* botones = new QHBoxLayout();
     Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar");
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));
     bt_Del = Boton(this, "bt_Del", "&Eliminar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
-    botones->addWidget(Bt_CopyExcel);
-    botones->addWidget(bt_Del);
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {Bt_CopyExcel, bt_Del}, {bt_Aceptar, bt_Cerrar});
     resize(520, 420);
 
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
@@ -79,17 +72,14 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
         if (IsCopyKey(code, shift)) ClickButton(Bt_CopyExcel, true);
     };
 
-    try {
+    MuestraError([this] {
         InitGrid();
         LoadGrid();
         SetFormEdit(this, TienePriv(Payroll(), PrivCCostos));
         TxtLock(tx_Info, true);
         tx_Info->setPlainText(QString::fromUtf8("El código debe ser exactamente igual que el ingresado en Previred, "
                                                 "respetando mayúsculas y minúsculas, puntos y espacios."));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmCCostos::InitGrid() {
@@ -213,13 +203,10 @@ void FrmCCostos::bt_Del_Click() {
 }
 
 void FrmCCostos::bt_Aceptar_Click() {
-    try {
+    MuestraError([this] {
         if (Grid->IsEditing()) Grid->CommitEdit();
         if (SaveCCostos()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmCCostos::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaption, false, false); }

@@ -36,6 +36,7 @@
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
+#include "ui/params/EditorFilasMes.h"
 
 namespace qsr {
 
@@ -51,29 +52,17 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
 
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
 
     auto* centro = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(420, 260);
+    Grid = NuevaGrid(this, 420, 260);
     centro->addWidget(Grid, 1);
     auto* lado = new QVBoxLayout();
-    Bt_GetData = new QPushButton(QStringLiteral("Actualizar datos"), this);
-    Bt_GetData->setObjectName(QStringLiteral("Bt_GetData"));
-    Bt_GetData->setToolTip(QStringLiteral("Obtener valores desde Previred."));
-    Bt_Copy = new QPushButton(QStringLiteral("Copiar mes anterior"), this);
-    Bt_Copy->setObjectName(QStringLiteral("Bt_Copy"));
-    Bt_Copy->setToolTip(QStringLiteral("Carga los datos del mes anterior"));
-    bt_Del = new QPushButton(QStringLiteral("&Eliminar"), this);
-    bt_Del->setObjectName(QStringLiteral("bt_Del"));
-    Bt_AFPs = new QPushButton(QStringLiteral("Lista de AFPs..."), this);
-    Bt_AFPs->setObjectName(QStringLiteral("Bt_AFPs"));
-    Bt_AFPs->setToolTip(QStringLiteral("Lista de AFPs"));
+    Bt_GetData = Boton(this, "Bt_GetData", "Actualizar datos", "Obtener valores desde Previred.");
+    Bt_Copy = Boton(this, "Bt_Copy", "Copiar mes anterior", "Carga los datos del mes anterior");
+    bt_Del = Boton(this, "bt_Del", "&Eliminar");
+    Bt_AFPs = Boton(this, "Bt_AFPs", "Lista de AFPs...", "Lista de AFPs");
     for (QPushButton* b : {Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs}) lado->addWidget(b);
     lado->addStretch();
     centro->addLayout(lado);
@@ -89,14 +78,11 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     La_Url = NuevoEnlace(this, "La_Url", QStringLiteral("www.previred.com"));
     pie->addWidget(La_Url);
     pie->addStretch();
-    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
-    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     pie->addWidget(bt_Ok);
     pie->addWidget(bt_Cerrar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
     resize(640, 460);
 
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
@@ -114,7 +100,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         FillAfpList();
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
@@ -126,10 +112,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
             "' sólo funciona si el nombre de la AFP es igual al definido en la página Indicadores Previsionales de "
             "Previred. Los valores actuales puede encontrarlos en el sitio de Previred."));
         bt_Ok->setEnabled(TienePriv(Payroll(), PrivMesCerrado));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -186,23 +169,15 @@ void FrmComiAFP::LoadMes() {
 }
 
 void FrmComiAFP::LoadGrid(bool copia, int32_t anoMes) {
-    Grid->SetRedraw(false);
-    Grid->SetRows(Grid->FixedRows());
-    for (const FilaComisAfp& f : LeeComisAfp(anoMes)) {
-        const int32_t r = Grid->Rows();
-        Grid->SetRows(r + 1);
-        if (copia) {
-            Grid->SetTextMatrix(r, kColEstado, "I");
-        } else {
-            Grid->SetTextMatrix(r, kColId, std::to_string(f.idComisAfp));
-        }
+    const std::vector<FilaComisAfp> filas = LeeComisAfp(anoMes);
+    CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
+        const FilaComisAfp& f = filas[i];
         Grid->SetTextMatrix(r, kColAfp, f.afp);
         Grid->SetTextMatrix(r, kColComision, Format(f.comision.value_or(0), kFmtTasa));
         Grid->SetTextMatrix(r, kColSis, Format(f.sis.value_or(0), kFmtTasa));
         Grid->SetTextMatrix(r, kColIdAfp, std::to_string(f.idAfp));
-    }
-    GridAddRow(*Grid, 3);
-    Grid->SetRedraw(true);
+        return f.idComisAfp;
+    });
 }
 
 std::vector<FilaComisAfp> FrmComiAFP::Filas() const {
@@ -214,8 +189,7 @@ std::vector<FilaComisAfp> FrmComiAFP::Filas() const {
         f.idComisAfp = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
         f.comision = NumeroCelda(Grid->TextMatrix(r, kColComision));
         f.sis = NumeroCelda(Grid->TextMatrix(r, kColSis));
-        const std::string& e = Grid->TextMatrix(r, kColEstado);
-        f.estado = e.empty() ? 0 : e[0];
+        f.estado = EstadoFila(*Grid, r, kColEstado);
         v.push_back(f);
     }
     return v;
@@ -237,19 +211,11 @@ void FrmComiAFP::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
         return;
     }
     if (col == kColComision || col == kColSis) {
-        if (Grid->TextMatrix(row, col - 1).empty()) {
-            Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});
-            return;
-        }
-        if (!Grid->TextMatrix(row, col).empty()) Grid->SetTextMatrix(row, col, NumeroEdicion(Grid->TextMatrix(row, col)));
-        kind = kEditText;
+        if (!PreparaCeldaNumero(*Grid, row, col, kind)) return;
     } else {
         kind = kEditList;
     }
-    if (row == Grid->Rows() - 1) {
-        GridAddRows(*Grid, row, 1);
-        Grid->SetTopRow(row);
-    }
+    ExtiendeUltimaFila(*Grid, row);
 }
 
 void FrmComiAFP::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
@@ -266,24 +232,14 @@ void FrmComiAFP::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, in
             }
         }
     } else if (col == kColAfp) {
-        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (r != row && Grid->TextMatrix(r, kColAfp) == texto) {
-                Informa({TipoAviso::Advertencia, "Esta AFP ya está en la lista."});
-                cancel = 2;
-                return;
-            }
-        }
+        if (RepetidoEnColumna(*Grid, row, kColAfp, texto, "Esta AFP ya está en la lista.", cancel)) return;
         Grid->SetTextMatrix(row, kColIdAfp, std::to_string(CbGetData(Grid->ColList(kColAfp), -1)));
     }
     GridRowDel(*Grid, row, "U", kColId, kColEstado, true);
     MarcaPendiente();
 }
 
-void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) {
-    if (!IsCopyKey(code, shift)) return;
-    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
-               false, false);
-}
+void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) { CopiaGridMes(*Grid, code, shift, kCaption, cb_Mes, cb_Ano); }
 
 void FrmComiAFP::bt_Del_Click() {
     const int32_t r = Grid->Row();
@@ -297,14 +253,9 @@ void FrmComiAFP::bt_Del_Click() {
 
 void FrmComiAFP::Bt_Copy_Click() {
     const int32_t anterior = AnoMesAnterior(CbGetData(cb_Ano, -1), CbGetData(cb_Mes, -1));
-    if (LeeNumero("SELECT Count(*) as n FROM ComisAFP WHERE AnoMes=" + std::to_string(anterior), "n") == 0) {
-        Informa({TipoAviso::Advertencia, "No existen datos en el mes anterior para copiar"});
-        return;
-    }
-    if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColAfp).empty()) {
-        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
-                      true))
-            return;
+    bool reemplaza = false;
+    if (!AceptaCopiaMesAnterior(*Grid, kColAfp, "ComisAFP", anterior, reemplaza)) return;
+    if (reemplaza) {
         // The month's stored rows go when the copy is accepted: those of the
         // table, whatever AFP a pending edit has put in a row.
         reemplazadas_.clear();
@@ -391,20 +342,9 @@ void FrmComiAFP::Bt_AFPs_Click() {
 bool FrmComiAFP::SaveComisiones() {
     const std::vector<FilaComisAfp> filas = Filas();
     const int32_t anoMes = MesElegido();
-    const FallaFila falla = ValidaComisAfp(anoMes, filas);
-    if (!falla.Ok()) {
-        GridSelRange(*Grid, Grid->FixedRows() + falla.fila, falla.columna);
-        return false;
-    }
-    try {
-        if (!GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_).ok) return false;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        InformaError("No se grabaron las tasas de cotización.");
-        return false;
-    }
-    AnunciaCambio(Cambio::TablasLegales);
-    return true;
+    return GrabaFilasMes(
+        *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_).ok; },
+        "No se grabaron las tasas de cotización.");
 }
 
 void FrmComiAFP::bt_Ok_Click() {

@@ -59,12 +59,7 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmConfigEmpr"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmConfigEmpr::Construye() {
@@ -175,13 +170,9 @@ void FrmConfigEmpr::Construye() {
     go->addWidget(Box("ck_CtaBanco"), 3, 0, 1, 6);
     go->setColumnStretch(6, 1);
 
-    auto* botones = new QHBoxLayout();
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {}, {bt_Ok, bt_Cerrar});
 
     for (int16_t i = 0; i < 2; ++i)
         connect(Op_PrtLiq[static_cast<size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
@@ -402,12 +393,9 @@ bool FrmConfigEmpr::SaveConfig() {
 }
 
 void FrmConfigEmpr::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveConfig()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmConfigEmpr::FEdit(QWidget* parent) {

@@ -57,12 +57,7 @@ FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmEmpresaMes"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
 }
 
 void FrmEmpresaMes::Construye() {
@@ -181,15 +176,10 @@ void FrmEmpresaMes::Construye() {
     gc->addWidget(Etiqueta(Fr_Covid, "UF/ año"));
     raiz->addWidget(Fr_Covid);
 
-    auto* botones = new QHBoxLayout();
     Bt_Copy = Boton(this, "Bt_Copy", "&Copiar mes anterior");
     bt_Ok = Boton(this, "bt_Ok", "Aceptar");
     bt_Cancel = Boton(this, "bt_Cancel", "Cancelar");
-    botones->addWidget(Bt_Copy);
-    botones->addStretch();
-    botones->addWidget(bt_Ok);
-    botones->addWidget(bt_Cancel);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {Bt_Copy}, {bt_Ok, bt_Cancel});
 
     SetKeyFilter(Tx_PorcSeg, KeyDecimal);
     SetKeyFilter(tx_PrimaCovid, KeyDecimal);
@@ -356,24 +346,18 @@ void FrmEmpresaMes::cb_Mes_Click() {
 }
 
 void FrmEmpresaMes::bt_Buscar_Click() {
-    try {
+    MuestraError([this] {
         cerrado_ = ChkMesCerrado(Payroll(), MesCombos(), true);
         LoadAll(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresaMes::Bt_Copy_Click() {
-    try {
+    MuestraError([this] {
         LoadAll(true);
         // The shown month's row is made by the save when it lacks one.
         existe_ = false;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresaMes::Cb_Cajas_Click() {
@@ -482,12 +466,9 @@ bool FrmEmpresaMes::SaveAll() {
 }
 
 void FrmEmpresaMes::bt_Ok_Click() {
-    try {
+    MuestraError([this] {
         if (SaveAll()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmEmpresaMes::FEdit(QWidget* parent) {

@@ -38,32 +38,18 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmImpuesto"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(400, 220);
+    PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
+    Grid = NuevaGrid(this, 400, 220);
     raiz->addWidget(Grid, 1);
     Label3 = new QLabel(QStringLiteral("Estos valores se calculan en base a la UTM del mes, vea el menú correspondiente."), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
     raiz->addWidget(Label3);
-    auto* pie = new QHBoxLayout();
-    Bt_Upd = new QPushButton(QStringLiteral("Actualizar"), this);
-    Bt_Upd->setObjectName(QStringLiteral("Bt_Upd"));
-    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
-    bt_Cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
-    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
-    pie->addWidget(Bt_Upd);
-    pie->addStretch();
-    pie->addWidget(bt_Ok);
-    pie->addWidget(bt_Cerrar);
-    raiz->addLayout(pie);
-    for (QPushButton* b : {Bt_Upd, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    Bt_Upd = Boton(this, "Bt_Upd", "Actualizar");
+    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cerrar");
+    FilaBotones(raiz, {Bt_Upd}, {bt_Ok, bt_Cerrar});
     resize(560, 380);
 
     connect(Bt_Upd, &QPushButton::clicked, this, [this] { Bt_Upd_Click(); });
@@ -74,17 +60,14 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         const int32_t trabajo = EmpresaActual.AnoMes;
         CbFillMesTrabajo(cb_Mes);
         int32_t ano = trabajo > 0 ? trabajo / 100 : YearVb(Today());
         FillComboAnos(cb_Ano, ano, 5);
         SetUpGrid();
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 

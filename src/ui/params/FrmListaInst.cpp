@@ -41,14 +41,11 @@ FrmListaInst::FrmListaInst(QWidget* parent, const DefLista& lista) : QDialog(par
     setObjectName(QString::fromLatin1(def_.ventana));
     setWindowTitle(QString::fromUtf8(def_.caption));
     Construye();
-    try {
+    MuestraError([this] {
         LoadGrid();
         SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
         if (tx_Info) TxtLock(tx_Info, true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmListaInst::Construye() {
@@ -86,13 +83,9 @@ void FrmListaInst::Construye() {
         fila->addStretch();
         raiz->addLayout(fila);
     }
-    auto* botones = new QHBoxLayout();
     bt_Aceptar = Boton(this, "bt_Aceptar", "Aceptar");
     bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    botones->addStretch();
-    botones->addWidget(bt_Aceptar);
-    botones->addWidget(bt_Cerrar);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {}, {bt_Aceptar, bt_Cerrar});
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
@@ -193,13 +186,10 @@ bool FrmListaInst::SaveLista() {
 }
 
 void FrmListaInst::bt_Aceptar_Click() {
-    try {
+    MuestraError([this] {
         if (Grid->IsEditing()) Grid->CommitEdit();
         if (SaveLista()) accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmListaInst::Muestra(QWidget* parent, const std::string& ventana) {

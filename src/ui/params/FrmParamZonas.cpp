@@ -31,6 +31,7 @@
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
+#include "ui/params/EditorFilasMes.h"
 
 namespace qsr {
 
@@ -42,39 +43,27 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmParamZonas"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
-    const SelectorMes selector =
-        NuevoSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); });
-    cb_Mes = selector.mes;
-    cb_Ano = selector.ano;
-    bt_Buscar = selector.buscar;
+    PonSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
+                   bt_Buscar);
     bt_Buscar->setToolTip(QStringLiteral("Buscar"));
     auto* centro = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(360, 220);
+    Grid = NuevaGrid(this, 360, 220);
     centro->addWidget(Grid, 1);
     auto* lado = new QVBoxLayout();
-    Bt_Zonas = new QPushButton(QStringLiteral("Zonas..."), this);
-    Bt_Zonas->setObjectName(QStringLiteral("Bt_Zonas"));
-    bt_Del = new QPushButton(QStringLiteral("&Eliminar"), this);
-    bt_Del->setObjectName(QStringLiteral("bt_Del"));
-    Bt_Copy = new QPushButton(QStringLiteral("Copiar mes anterior"), this);
-    Bt_Copy->setObjectName(QStringLiteral("Bt_Copy"));
-    Bt_Copy->setToolTip(QStringLiteral("Carga los datos del mes anterior"));
+    Bt_Zonas = Boton(this, "Bt_Zonas", "Zonas...");
+    bt_Del = Boton(this, "bt_Del", "&Eliminar");
+    Bt_Copy = Boton(this, "Bt_Copy", "Copiar mes anterior", "Carga los datos del mes anterior");
     for (QPushButton* b : {Bt_Zonas, bt_Del, Bt_Copy}) lado->addWidget(b);
     lado->addStretch();
     centro->addLayout(lado);
     raiz->addLayout(centro, 1);
     auto* pie = new QHBoxLayout();
     pie->addStretch();
-    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
-    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
+    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
     pie->addWidget(bt_Ok);
     pie->addWidget(bt_Cerrar);
     raiz->addLayout(pie);
-    for (QPushButton* b : {Bt_Zonas, bt_Del, Bt_Copy, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
     resize(560, 380);
 
     connect(Bt_Zonas, &QPushButton::clicked, this, [this] { Bt_Zonas_Click(); });
@@ -90,17 +79,14 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
     cargando_ = true;
-    try {
+    MuestraError([this] {
         LoadZonas();
         LlenaMesYAno(cb_Mes, cb_Ano);
         SetUpGrid();
         const bool priv = TienePriv(Payroll(), PrivMesCerrado);
         bt_Ok->setEnabled(priv);
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
 }
 
@@ -153,23 +139,15 @@ void FrmParamZonas::LoadMes() {
 }
 
 void FrmParamZonas::LoadGrid(bool copia, int32_t anoMes) {
-    Grid->SetRedraw(false);
-    Grid->SetRows(Grid->FixedRows());
-    for (const FilaParamZona& f : LeeParamZonas(anoMes)) {
-        const int32_t r = Grid->Rows();
-        Grid->SetRows(r + 1);
-        if (copia) {
-            Grid->SetTextMatrix(r, kColEstado, "I");
-        } else {
-            Grid->SetTextMatrix(r, kColId, std::to_string(f.idParamZona));
-        }
+    const std::vector<FilaParamZona> filas = LeeParamZonas(anoMes);
+    CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
+        const FilaParamZona& f = filas[i];
         Grid->SetTextMatrix(r, kColZona, f.zona);
         Grid->SetTextMatrix(r, kColPorc, Format(f.porc.value_or(0), "#,##0"));
         Grid->SetTextMatrix(r, kColTope, Format(f.tope.value_or(0), "#,##0"));
         Grid->SetTextMatrix(r, kColIdZona, std::to_string(f.idZona));
-    }
-    GridAddRow(*Grid, 3);
-    Grid->SetRedraw(true);
+        return f.idParamZona;
+    });
 }
 
 std::vector<FilaParamZona> FrmParamZonas::Filas() const {
@@ -181,8 +159,7 @@ std::vector<FilaParamZona> FrmParamZonas::Filas() const {
         f.idParamZona = static_cast<int32_t>(ValDbl(Grid->TextMatrix(r, kColId)));
         f.porc = NumeroCelda(Grid->TextMatrix(r, kColPorc));
         f.tope = NumeroCelda(Grid->TextMatrix(r, kColTope));
-        const std::string& e = Grid->TextMatrix(r, kColEstado);
-        f.estado = e.empty() ? 0 : e[0];
+        f.estado = EstadoFila(*Grid, r, kColEstado);
         v.push_back(f);
     }
     return v;
@@ -206,29 +183,15 @@ void FrmParamZonas::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     if (col == kColZona) {
         kind = kEditList;
     } else {
-        if (Grid->TextMatrix(row, col - 1).empty()) {
-            Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});
-            return;
-        }
-        if (!Grid->TextMatrix(row, col).empty()) Grid->SetTextMatrix(row, col, NumeroEdicion(Grid->TextMatrix(row, col)));
-        kind = kEditText;
+        if (!PreparaCeldaNumero(*Grid, row, col, kind)) return;
         Grid->TextEditor()->setMaxLength(col == kColPorc ? 4 : 8);
     }
-    if (row == Grid->Rows() - 1) {
-        GridAddRows(*Grid, row, 1);
-        Grid->SetTopRow(row);
-    }
+    ExtiendeUltimaFila(*Grid, row);
 }
 
 void FrmParamZonas::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
     if (col == kColZona) {
-        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (r != row && Grid->TextMatrix(r, kColZona) == texto) {
-                Informa({TipoAviso::Advertencia, "Esta zona ya está en la lista."});
-                cancel = 2;
-                return;
-            }
-        }
+        if (RepetidoEnColumna(*Grid, row, kColZona, texto, "Esta zona ya está en la lista.", cancel)) return;
         Grid->SetTextMatrix(row, kColIdZona, std::to_string(CbGetData(Grid->ColList(kColZona), -1)));
     } else if (!TrimBlanks(texto).empty()) {
         texto = Format(ValDbl(texto), "#,##0");
@@ -264,14 +227,9 @@ void FrmParamZonas::Bt_Copy_Click() {
         return;
     }
     const int32_t anterior = AnoMesAnterior(CbGetData(cb_Ano, -1), CbGetData(cb_Mes, -1));
-    if (LeeNumero("SELECT Count(*) as n FROM ParamZonas WHERE AnoMes=" + std::to_string(anterior), "n") == 0) {
-        Informa({TipoAviso::Advertencia, "No existen datos en el mes anterior para copiar"});
-        return;
-    }
-    if (Grid->Rows() > Grid->FixedRows() && !Grid->TextMatrix(Grid->FixedRows(), kColZona).empty()) {
-        if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
-                      true))
-            return;
+    bool reemplaza = false;
+    if (!AceptaCopiaMesAnterior(*Grid, kColZona, "ParamZonas", anterior, reemplaza)) return;
+    if (reemplaza) {
         // Every stored zone of the month goes when the copy is accepted, also
         // those the month before lacks, whatever zone a pending edit has put
         // in a row.
@@ -288,20 +246,9 @@ void FrmParamZonas::Bt_Zonas_Click() {
 
 bool FrmParamZonas::SaveZonas() {
     const std::vector<FilaParamZona> filas = Filas();
-    const FallaFila falla = ValidaParamZonas(filas);
-    if (!falla.Ok()) {
-        GridSelRange(*Grid, Grid->FixedRows() + falla.fila, falla.columna);
-        return false;
-    }
-    try {
-        if (!GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_).ok) return false;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        InformaError("No se grabaron los parámetros de zona.");
-        return false;
-    }
-    AnunciaCambio(Cambio::TablasLegales);
-    return true;
+    return GrabaFilasMes(
+        *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_).ok; },
+        "No se grabaron los parámetros de zona.");
 }
 
 void FrmParamZonas::bt_Ok_Click() {
@@ -309,9 +256,7 @@ void FrmParamZonas::bt_Ok_Click() {
 }
 
 void FrmParamZonas::Grid_KeyDown(int32_t code, int32_t shift) {
-    if (!IsCopyKey(code, shift)) return;
-    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
-               false, false);
+    CopiaGridMes(*Grid, code, shift, kCaption, cb_Mes, cb_Ano);
 }
 
 }  // namespace qsr

@@ -26,6 +26,7 @@
 #include "ui/core/GridFormat.h"
 #include "ui/core/GridRows.h"
 #include "ui/core/KeyFilter.h"
+#include "ui/params/AyudasParametros.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {
@@ -60,9 +61,7 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     listas->addWidget(Etiqueta(this, "Provincia:"));
     listas->addWidget(cb_Provinc, 1);
     raiz->addLayout(listas);
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(440, 300);
+    Grid = NuevaGrid(this, 440, 300);
     raiz->addWidget(Grid, 1);
 
     auto* enlaces = new QHBoxLayout();
@@ -80,18 +79,12 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     enlaces->addStretch();
     raiz->addLayout(enlaces);
 
-    auto* botones = new QHBoxLayout();
     tx_N = Caja(this, "tx_N");
     tx_N->setMaximumWidth(60);
     bt_Del = Boton(this, "bt_Del", "Eliminar");
     bt_Save = Boton(this, "bt_Save", "Guardar");
     bt_Close = Boton(this, "bt_Close", "Cerrar");
-    botones->addWidget(tx_N);
-    botones->addWidget(bt_Del);
-    botones->addStretch();
-    botones->addWidget(bt_Save);
-    botones->addWidget(bt_Close);
-    raiz->addLayout(botones);
+    FilaBotones(raiz, {tx_N, bt_Del}, {bt_Save, bt_Close});
     resize(640, 520);
 
     connect(cb_Tipo, &QComboBox::currentIndexChanged, this, [this] { cb_Tipo_Click(); });
@@ -114,16 +107,13 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
                    false, false);
     };
 
-    try {
+    MuestraError([this] {
         puedeEditar_ = TienePriv(Payroll(), PrivDatosBasicos);
         SetUpGrid();
         bt_Save->setVisible(puedeEditar_);
         Grid->SetLocked(!puedeEditar_);
         TxtLock(tx_N, true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::SetUpGrid() {
@@ -177,7 +167,7 @@ void FrmRegiones::FillProvincias() {
 }
 
 void FrmRegiones::cb_Tipo_Click() {
-    try {
+    MuestraError([this] {
         const int32_t region = cb_Region->currentIndex() < 0 ? -1 : CbGetData(cb_Region, -1);
         const NivelGeo nivel = Nivel();
         Grid->SetTextMatrix(0, kColNombre, DefNivel(nivel).titulo);
@@ -199,20 +189,14 @@ void FrmRegiones::cb_Tipo_Click() {
             FillRegiones(region);
         }
         bt_Save->setEnabled(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::cb_Region_Click() {
-    try {
+    MuestraError([this] {
         if (Nivel() == NivelGeo::Provincias) LoadGrid();
         else if (Nivel() == NivelGeo::Comunas) FillProvincias();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmRegiones::LoadGrid() {

@@ -80,9 +80,7 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
     fila->addStretch();
     raiz->addWidget(Frame1);
 
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setMinimumSize(780, 300);
+    Grid = NuevaGrid(this, 780, 300);
     raiz->addWidget(Grid, 1);
 
     Label3 = new QLabel(
@@ -103,24 +101,11 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
     enlaces->addStretch();
     raiz->addLayout(enlaces);
 
-    auto* pie = new QHBoxLayout();
-    Bt_GetData = new QPushButton(QStringLiteral("Obtener datos"), this);
-    Bt_GetData->setObjectName(QStringLiteral("Bt_GetData"));
-    Bt_GetData->setToolTip(QStringLiteral("Obtener valores de UF y UTM para el mes seleccionado."));
-    Bt_GetFact = new QPushButton(QStringLiteral("Obtener factores"), this);
-    Bt_GetFact->setObjectName(QStringLiteral("Bt_GetFact"));
-    Bt_GetFact->setToolTip(QStringLiteral("Obtener factores de actualización desde el SII"));
-    bt_Ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    bt_Ok->setObjectName(QStringLiteral("bt_Ok"));
-    bt_Cerrar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bt_Cerrar->setObjectName(QStringLiteral("bt_Cerrar"));
-    pie->addWidget(Bt_GetData);
-    pie->addWidget(Bt_GetFact);
-    pie->addStretch();
-    pie->addWidget(bt_Ok);
-    pie->addWidget(bt_Cerrar);
-    raiz->addLayout(pie);
-    for (QPushButton* b : {Bt_GetData, Bt_GetFact, bt_Ok, bt_Cerrar}) b->setAutoDefault(false);
+    Bt_GetData = Boton(this, "Bt_GetData", "Obtener datos", "Obtener valores de UF y UTM para el mes seleccionado.");
+    Bt_GetFact = Boton(this, "Bt_GetFact", "Obtener factores", "Obtener factores de actualización desde el SII");
+    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
+    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
+    FilaBotones(raiz, {Bt_GetData, Bt_GetFact}, {bt_Ok, bt_Cerrar});
     resize(860, 520);
 
     connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Ano_Click(); });

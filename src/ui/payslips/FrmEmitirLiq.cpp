@@ -21,6 +21,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ClsCombo.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
@@ -42,14 +43,6 @@ constexpr int32_t kAvisosIMM = 3;
 
 // Columns of a list row besides its text (column 0) and idEmpl (1).
 enum ColEmision : int32_t { kColRegimen = 2, kColPorcRegAnt, kColActivo, kColResumen, kColNombre, kColRut };
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
 
 QComboBox* Combo(QWidget* padre, const char* nombre) {
     auto* c = new QComboBox(padre);
@@ -325,15 +318,12 @@ void FrmEmitirLiq::Bt_GenLiq_Click() {
                                                       bt_Cerrar})
         w->setEnabled(false);
     ResultadoEmision res;
-    try {
+    MuestraError([&] {
         res = emision_.Genera(filas, sel, m, Utf8(windowTitle()), [this](int32_t pos, int32_t n) {
             La_nRec->setText(QString::number(pos) + QStringLiteral("/ ") + QString::number(n));
             QCoreApplication::processEvents();
         });
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     for (QWidget* w : std::initializer_list<QWidget*>{cb_Mes, cb_Ano, Cb_CCosto, cb_Ord, Ck_Reliq, Ls_Empl, bt_Cerrar})
         w->setEnabled(true);
     SetBuscar(buscar_);

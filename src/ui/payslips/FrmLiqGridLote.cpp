@@ -85,48 +85,29 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     ResultadoLote r;
     PayrollContext& ctx = Payroll();
     bPrinterOk_ = false;
-    if (bGenPdf) {
-        const std::string carpeta = ctx.empresa.DirLiquidaciones;
-        const std::string error = CreaCarpetaLiq(carpeta);
-        if (!error.empty()) {
-            Informa({TipoAviso::Advertencia, carpeta + "\r\n" + error});
-            r.cancelado = true;
-            return r;
-        }
+    if (bGenPdf && !CarpetaLoteLista(ctx, "")) {
+        r.cancelado = true;
+        return r;
     }
     const bool reliq = bReliq_;
-    for (const int32_t id : IdsLote(StidEmpl)) {
-        int32_t mes = anoMesLote_;
-        for (int32_t k = 0; k < NMeses; ++k, mes = AnoMesAdd(mes, -1)) {
-            bool permitida = false;
-            try {
-                permitida = LiqPermitida(ctx, id, mes);
-            } catch (const std::exception& e) {
-                WriteLog("ProcessLiqList: empleado " + std::to_string(id) + ": " + e.what());
-            }
-            if (!permitida) {
-                WriteLog("ProcessLiqList: se omite el empleado " + std::to_string(id) + " de " + FmtAnoMes(mes, 0) +
-                         ", que el usuario no puede emitir.");
-                continue;
-            }
-            SetLiq(id, mes, reliq);
-            Construye();
-            QCoreApplication::processEvents();
-            if (!doc_.ok) continue;  // the build has told why
-            ++r.liquidaciones;
-            if (bPrint) Imprime();
-            if (bGenPdf) {
-                const int16_t res = SendLiq(r.liquidaciones <= 3);
-                if (res >= 1) ++r.pdfs;
-                if (res == 2) ++r.correos;
-                if (res == 4) ++r.sinEmail;
-            }
-            if (bPrint && !bPrinterOk_) {
-                r.cancelado = true;
-                return r;
-            }
+    const auto emite = [&](int32_t id, int32_t mes) {
+        SetLiq(id, mes, reliq);
+        Construye();
+        QCoreApplication::processEvents();
+        if (!doc_.ok) return true;  // the build has told why
+        ++r.liquidaciones;
+        if (bPrint) Imprime();
+        if (bGenPdf) {
+            const int16_t res = SendLiq(r.liquidaciones <= 3);
+            if (res >= 1) ++r.pdfs;
+            if (res == 2) ++r.correos;
+            if (res == 4) ++r.sinEmail;
         }
-        ++r.empleados;
+        return !bPrint || bPrinterOk_;
+    };
+    if (!RecorreLote(ctx, StidEmpl, anoMesLote_, NMeses, "ProcessLiqList", emite, r.empleados)) {
+        r.cancelado = true;
+        return r;
     }
     if (r.empleados > 0 && bPrint) Printer().EndDoc();
 

@@ -292,51 +292,32 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
     ResultadoLote r;
     PayrollContext& ctx = Payroll();
     bPrinterOk_ = false;
-    if (bGenPdf) {
-        const std::string carpeta = ctx.empresa.DirLiquidaciones;
-        const std::string error = CreaCarpetaLiq(carpeta);
-        if (!error.empty()) {
-            Informa({TipoAviso::Advertencia, carpeta + "\r\nError, " + error});
-            r.cancelado = true;
-            return r;
-        }
+    if (bGenPdf && !CarpetaLoteLista(ctx, "Error, ")) {
+        r.cancelado = true;
+        return r;
     }
-    for (const int32_t id : IdsLote(StidEmpl)) {
-        int32_t mes = anoMesLote_;
-        for (int32_t k = 0; k < NMeses; ++k, mes = AnoMesAdd(mes, -1)) {
-            bool permitida = false;
-            try {
-                permitida = LiqPermitida(ctx, id, mes);
-            } catch (const std::exception& e) {
-                WriteLog("ProcessLiqBatch: empleado " + std::to_string(id) + ": " + e.what());
-            }
-            if (!permitida) {
-                WriteLog("ProcessLiqBatch: se omite el empleado " + std::to_string(id) + " de " + FmtAnoMes(mes, 0) +
-                         ", que el usuario no puede emitir.");
-                continue;
-            }
-            RegLiquidacion clave;
-            clave.idEmpl = id;
-            clave.AnoMes = mes;
-            clave.bGrabar = true;
-            const bool ok = FillLiqForm(clave);
-            QCoreApplication::processEvents();
-            if (!ok) continue;  // told why; nothing printed, written or mailed
-            ++r.total;
-            if (bPrint) Imprime();
-            if (bGenPdf) {
-                // The mail service speaks up for the first payslips only.
-                const int16_t res = GenPdfLiq(r.total < 4);
-                if (res >= 1) ++r.generadas;
-                if (res == 2) ++r.enviadas;
-            }
-            if (bPrint && !bPrinterOk_) {
-                // The printer dialog was cancelled: nothing more, no summary.
-                r.cancelado = true;
-                return r;
-            }
+    const auto emite = [&](int32_t id, int32_t mes) {
+        RegLiquidacion clave;
+        clave.idEmpl = id;
+        clave.AnoMes = mes;
+        clave.bGrabar = true;
+        const bool ok = FillLiqForm(clave);
+        QCoreApplication::processEvents();
+        if (!ok) return true;  // told why; nothing printed, written or mailed
+        ++r.total;
+        if (bPrint) Imprime();
+        if (bGenPdf) {
+            // The mail service speaks up for the first payslips only.
+            const int16_t res = GenPdfLiq(r.total < 4);
+            if (res >= 1) ++r.generadas;
+            if (res == 2) ++r.enviadas;
         }
-        ++r.empleados;
+        // A cancelled printer dialog stops the batch: nothing more, no summary.
+        return !bPrint || bPrinterOk_;
+    };
+    if (!RecorreLote(ctx, StidEmpl, anoMesLote_, NMeses, "ProcessLiqBatch", emite, r.empleados)) {
+        r.cancelado = true;
+        return r;
     }
     if (r.empleados > 0 && bPrint) Printer().EndDoc();
 

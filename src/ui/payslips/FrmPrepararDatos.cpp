@@ -14,6 +14,7 @@
 #include "payroll/AyudasVentanas.h"
 #include "payroll/PayrollContext.h"
 #include "payslips/RevisaDatos.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -31,20 +32,6 @@ namespace {
 
 constexpr const char* kCaption = "Revisar datos para liquidación";
 constexpr int32_t kAnchoColumna = 8200;
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
-
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -138,7 +125,7 @@ void FrmPrepararDatos::IniGrid() {
 }
 
 void FrmPrepararDatos::RevisaDatos() {
-    Reloj r;
+    RelojEspera r;
     GridModel& g = *Grid;
     g.SetRedraw(false);
     g.SetRows(1);
@@ -176,7 +163,7 @@ void FrmPrepararDatos::Bt_CopyExcel_Click() { GridToClip(*Grid, Utf8(windowTitle
 
 void FrmPrepararDatos::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
-    Reloj r;
+    RelojEspera r;
     PageSurface& prt = Printer();
     const int16_t orientacion = prt.Orientation();
     prt.SetOrientation(kPortrait);
