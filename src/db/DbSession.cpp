@@ -306,6 +306,16 @@ DbValue GetField(const Field& field, bool /*bUnescape*/) {
     return v;
 }
 
+double GetFieldDbl(const Field& field) {
+    const DbValue& v = field.Value();
+    if (v.IsNull() || v.IsEmpty()) return 0;
+    if (static_cast<JetType>(field.Type()) == JetType::Boolean) {
+        if (v.kind() == DbValue::Kind::Integer) return static_cast<double>(std::llabs(v.I64()));
+        return std::fabs(v.Dbl());
+    }
+    return v.Dbl();
+}
+
 DbValue Recordset::Value(const std::string& name) const { return GetField(Fields(name)); }
 
 std::string SqlText(const std::string& text, bool bKeepEmpty, int16_t dialect) {

@@ -116,6 +116,9 @@ void CloseObj(std::shared_ptr<T>& obj) {
 // bUnescape is kept for the callers' sake: stored texts carry no coding, so
 // nothing is decoded (UnescapeText of common/Texto.h decodes legacy texts).
 DbValue GetField(const Field& field, bool bUnescape = false);
+// GetField(field).Dbl() without copying the value: the engine's reads of
+// numbers, many per employee.
+double GetFieldDbl(const Field& field);
 
 // A text prepared for use inside an SQL string literal (the caller adds the
 // apostrophes): trimmed of blanks, apostrophes doubled; an empty result

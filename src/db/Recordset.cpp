@@ -51,6 +51,13 @@ Field Recordset::Fields(const std::string& name) const {
     return Fields(i);
 }
 
+DbResult Recordset::TakeResult() {
+    DbResult r = std::move(result_);
+    result_ = DbResult{r.columns, {}, 0};
+    open_ = false;
+    return r;
+}
+
 void Recordset::Close() {
     open_ = false;
     result_.values.clear();

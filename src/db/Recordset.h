@@ -62,6 +62,9 @@ public:
     bool IsOpen() const { return open_; }
     // Every row as read (columns and values), for a reader that keeps them.
     const DbResult& Result() const { return result_; }
+    // The same given up by the recordset (which is then closed), for a
+    // reader that keeps them: no copy of the rows.
+    DbResult TakeResult();
 
 private:
     void CheckOpen() const;

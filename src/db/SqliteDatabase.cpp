@@ -456,6 +456,7 @@ private:
         bool changesSchema = false;  // (a SELECT run as a statement is a make-table query)
         bool countsRows = false;     // a row statement, whose changes are its count
         bool byText = false;         // in the cache by text (lru is its place there)
+        size_t lastValues = 0;       // values of its last result (statements kept by number)
         std::list<std::string>::iterator lru;
     };
     struct Statement {
@@ -465,6 +466,8 @@ private:
     };
 
     static constexpr size_t kCacheSize = 128;
+    // The most room made beforehand for a result (values).
+    static constexpr size_t kMaxRoomValues = 1 << 16;
 
     // The statements of the savepoint of one nesting level, written once:
     // a run opens and closes one for each employee.
@@ -702,7 +705,13 @@ private:
         const int ncol = sqlite3_column_count(st.stmt);
         result.columns = st.entry->columns;
         const auto& cols = *result.columns;
-        if (rc == SQLITE_ROW) result.values.reserve(static_cast<size_t>(ncol));
+        // A statement kept by number runs again and again with results of
+        // much the same size (a block of employees' rows): room for its last
+        // result is made at once, where growing the list step by step would
+        // copy it and fault its memory in several times over.
+        const bool kept = !st.own && !st.entry->byText;
+        if (rc == SQLITE_ROW)
+            result.values.reserve(std::max(static_cast<size_t>(ncol), kept ? st.entry->lastValues : 0));
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
             for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
             ++result.rows;
@@ -711,6 +720,7 @@ private:
             Release(st);
             FailStep(rc);
         }
+        if (kept) st.entry->lastValues = std::min(result.values.size(), kMaxRoomValues);
         // Expressions take the type of the values they gave.
         if (st.entry->untyped && result.rows > 0) result.columns = Typed(*st.entry, result, ncol);
         Release(st);

@@ -100,7 +100,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     // A reading that fails leaves the block to the employees' own queries,
     // which then tell what is wrong as they always did.
     if (!rs) return false;
-    b.filas = rs->Result();
+    b.filas = rs->TakeResult();
     CloseRs(rs);
     const size_t cols = b.filas.columns->size();
     for (size_t f = 0; f < b.filas.rows; ++f)
@@ -112,7 +112,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
         if (l.PorMes()) nulo.emplace_back(mes);
         RecordsetPtr v = OpenRs(DbSession.Db, l.PorEmpleado(), nulo, false);
         if (!v) return false;
-        b.vacio = v->Result();
+        b.vacio = v->TakeResult();
         CloseRs(v);
         b.hayVacio = true;
     }
@@ -178,7 +178,7 @@ bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, DbResult&
     }
     RecordsetPtr rs = OpenRs(DbSession.Db, st, params, false);
     if (!rs) return false;
-    r = rs->Result();
+    r = rs->TakeResult();
     CloseRs(rs);
     fijas_.emplace(std::move(clave), r);
     return true;

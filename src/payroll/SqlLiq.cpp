@@ -168,7 +168,7 @@ bool Consulta::IsNull(const std::string& campo) const {
 }
 
 double Consulta::Dbl(const std::string& campo) const {
-    return rs_->Value(campo).Dbl();
+    return GetFieldDbl(rs_->Fields(campo));
 }
 
 int32_t Consulta::Lng(const std::string& campo) const {
@@ -188,7 +188,7 @@ bool Consulta::IsNull(int col) const {
 }
 
 double Consulta::Dbl(int col) const {
-    return GetField(rs_->Fields(col)).Dbl();
+    return GetFieldDbl(rs_->Fields(col));
 }
 
 int32_t Consulta::Lng(int col) const {
