@@ -70,12 +70,38 @@ std::filesystem::path LogFolder() {
     return std::filesystem::path(QelEnv.WorkDir) / "Log";
 }
 
+namespace {
+
+// v in decimal, zeros in front up to width digits (what "%0*d" gives for
+// the dates' fields, without the formatter: a run writes a line per employee).
+void Digitos(std::string& out, int v, int width) {
+    char buf[12];
+    int n = 0;
+    const bool negativo = v < 0;
+    unsigned u = negativo ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        buf[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negativo) out += '-';
+    for (int k = n + (negativo ? 1 : 0); k < width; ++k) out += '0';
+    while (n > 0) out += buf[--n];
+}
+
+std::filesystem::path ArchivoDelMes(int y, int mo) {
+    std::string name = "QsR";
+    Digitos(name, y, 4);
+    Digitos(name, mo, 2);
+    name += ".log";
+    return LogFolder() / name;
+}
+
+}  // namespace
+
 std::filesystem::path LogFilePath(double serialNow) {
     int y, mo, d, h, mi, s;
     SplitSerial(serialNow, y, mo, d, h, mi, s);
-    char name[32];
-    std::snprintf(name, sizeof name, "QsR%04d%02d.log", y, mo);
-    return LogFolder() / name;
+    return ArchivoDelMes(y, mo);
 }
 
 void WriteLog(const std::string& text) {
@@ -83,16 +109,25 @@ void WriteLog(const std::string& text) {
     const ErrObject saved = Err();
     try {
         const double now = Now();
-        std::filesystem::path file = LogFilePath(now);
         int y, mo, d, h, mi, s;
         SplitSerial(now, y, mo, d, h, mi, s);
-        char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+        std::filesystem::path file = ArchivoDelMes(y, mo);
         LogContext ctx;
         if (gContextProvider) ctx = gContextProvider();
         std::string line;
         line.reserve(text.size() + 64);
-        line += stamp;
+        // yyyy-mm-dd hh:mm:ss
+        Digitos(line, y, 4);
+        line += '-';
+        Digitos(line, mo, 2);
+        line += '-';
+        Digitos(line, d, 2);
+        line += ' ';
+        Digitos(line, h, 2);
+        line += ':';
+        Digitos(line, mi, 2);
+        line += ':';
+        Digitos(line, s, 2);
         line += '\t';
         // Asked of the system once: a run writes thousands of lines.
         static const std::string pc = GetPcName();
