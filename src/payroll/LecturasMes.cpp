@@ -103,8 +103,11 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     b.filas = rs->TakeResult();
     CloseRs(rs);
     const size_t cols = b.filas.columns->size();
-    for (size_t f = 0; f < b.filas.rows; ++f)
-        b.porEmpleado[b.filas.values[f * cols + cols - 1].Lng()].push_back(f);
+    b.porEmpleado.reserve(b.filas.rows);
+    for (size_t f = 0; f < b.filas.rows; ++f) b.porEmpleado.emplace_back(b.filas.values[f * cols + cols - 1].Lng(), f);
+    // By employee, each employee's rows in the order read.
+    std::stable_sort(b.porEmpleado.begin(), b.porEmpleado.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
     if (l.Agregado() && !b.hayVacio) {
         // The employee's query over no rows (no employee has idEmpl NULL):
         // the counts 0 and the sums NULL, as the database gives them.
@@ -126,14 +129,27 @@ LecturasMes::Bloque* LecturasMes::BloqueDe(const LecturaEmpl& l, int32_t idEmpre
     if (l.PorMes() && anoMes != mes) return nullptr;
     for (const auto& [tabla, m] : descartadas_)
         if (tabla == l.Tabla() && (!l.PorMes() || m == mes)) return nullptr;
-    Bloque& b = bloques_[l.PorBloque().Id()];
+    const uint32_t id = l.PorBloque().Id();
+    if (bloques_.size() <= id) bloques_.resize(id + 1);
+    if (!bloques_[id]) bloques_[id] = std::make_unique<Bloque>();
+    Bloque& b = *bloques_[id];
     if (b.bloque != pos_ / kBloque && !Lee(l, b)) return nullptr;
     return b.ok ? &b : nullptr;
 }
 
+std::pair<const std::pair<int32_t, size_t>*, const std::pair<int32_t, size_t>*> LecturasMes::DelEmpleado(
+    const Bloque& b, int32_t idEmpl) {
+    const auto [desde, hasta] = std::equal_range(b.porEmpleado.begin(), b.porEmpleado.end(),
+                                                 std::pair<int32_t, size_t>(idEmpl, 0),
+                                                 [](const auto& x, const auto& y) { return x.first < y.first; });
+    return {b.porEmpleado.data() + (desde - b.porEmpleado.begin()), b.porEmpleado.data() + (hasta - b.porEmpleado.begin())};
+}
+
 bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
     const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
-    return !b || b->porEmpleado.count(idEmpl) > 0;
+    if (!b) return true;
+    const auto [desde, hasta] = DelEmpleado(*b, idEmpl);
+    return desde != hasta;
 }
 
 bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
@@ -144,29 +160,31 @@ bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl,
     Bloque& b = *bloque;
     usadas_.push_back(id);
 
-    const auto it = b.porEmpleado.find(idEmpl);
-    if (it == b.porEmpleado.end() && l.Agregado()) {
+    const auto [desde, hasta] = DelEmpleado(b, idEmpl);
+    if (desde == hasta && l.Agregado()) {
         r = b.vacio;
         return true;
     }
     r.columns = b.filas.columns;
     r.values.clear();
     r.rows = 0;
-    if (it == b.porEmpleado.end()) return true;
+    if (desde == hasta) return true;
     // Each employee's rows are given once: they are moved out, not copied.
     const size_t cols = b.filas.columns->size();
-    r.values.reserve(it->second.size() * cols);
-    for (size_t f : it->second) {
-        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(f * cols);
+    r.values.reserve(static_cast<size_t>(hasta - desde) * cols);
+    for (auto p = desde; p != hasta; ++p) {
+        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(p->second * cols);
         r.values.insert(r.values.end(), std::make_move_iterator(fila),
                         std::make_move_iterator(fila + static_cast<std::ptrdiff_t>(cols)));
     }
-    r.rows = it->second.size();
+    r.rows = static_cast<size_t>(hasta - desde);
     return true;
 }
 
 bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, DbResult& r) {
-    std::pair<uint32_t, std::vector<int64_t>> clave{st.Id(), {}};
+    auto& clave = claveFija_;
+    clave.first = st.Id();
+    clave.second.clear();
     for (const DbValue& v : params) {
         if (v.kind() != DbValue::Kind::Integer) return false;
         clave.second.push_back(v.I64());
@@ -180,7 +198,7 @@ bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, DbResult&
     if (!rs) return false;
     r = rs->TakeResult();
     CloseRs(rs);
-    fijas_.emplace(std::move(clave), r);
+    fijas_.emplace(clave, r);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -99,7 +100,9 @@ private:
         size_t bloque = static_cast<size_t>(-1);  // the block of the run read, or none
         bool ok = false;                          // the block's reading worked
         DbResult filas;                           // every row of the block
-        std::unordered_map<int32_t, std::vector<size_t>> porEmpleado;
+        // (employee, row) of every row, by employee and in each employee's
+        // order of the rows: one list for the block, found by halving.
+        std::vector<std::pair<int32_t, size_t>> porEmpleado;
         bool hayVacio = false;
         DbResult vacio;                           // an aggregate's row without rows
     };
@@ -116,8 +119,12 @@ private:
     bool vigente_ = false;                          // the employee at pos_ may be answered
     std::vector<std::pair<std::string, int32_t>> descartadas_;  // tables and months written for the employee
     std::vector<uint32_t> usadas_;                  // readings given to the employee
-    std::unordered_map<uint32_t, Bloque> bloques_;  // by reading (its statement's number)
+    // The rows of an employee in the block: a range of porEmpleado.
+    static std::pair<const std::pair<int32_t, size_t>*, const std::pair<int32_t, size_t>*> DelEmpleado(const Bloque& b,
+                                                                                                   int32_t idEmpl);
+    std::vector<std::unique_ptr<Bloque>> bloques_;  // by reading (its statement's number)
     std::map<std::pair<uint32_t, std::vector<int64_t>>, DbResult> fijas_;
+    std::pair<uint32_t, std::vector<int64_t>> claveFija_;  // the key looked for, its room kept
 };
 
 // Opens q on the employee-month's rows of the reading: from the run's
