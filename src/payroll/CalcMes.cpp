@@ -35,12 +35,17 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 
     // The earlier result goes only when the new one takes its place.
     DbTransaction trans(DbSession.Db);
-    // After a removal that worked the month has no result row of the employee.
-    const bool sinResumen =
-        DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, pasado, false, true).ok;
+    // The embedded database puts the new result row in the place of the old
+    // one with a single statement, where a deletion and an insertion would
+    // cost two; the calculation reads no result row of its own month.
+    const bool reemplaza = DbSession.Db->Dialect() == kDialectSqlite;
+    const ResultadoDelLiq borrado = DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
+                                               pasado, false, true, reemplaza);
     liq.bGrabar = true;
     if (!CalcLiquidacion(ctx, liq)) return false;
-    if (!GrabaResumen(ctx, liq, sinResumen)) return false;
+    // After a removal that worked the month has no result row of the employee.
+    const FilaResumen fila = reemplaza ? FilaResumen::Reemplaza : borrado.ok ? FilaResumen::Nueva : FilaResumen::Busca;
+    if (!GrabaResumen(ctx, liq, fila)) return false;
     trans.Commit();
     return true;
 }

@@ -34,7 +34,8 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
-                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep) {
+                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep,
+                           bool dejaResumen) {
     const DbParams clave{DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
     ResultadoDelLiq r;
 
@@ -53,7 +54,9 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     if (!hayHist && !hayResumen && !hayReliq) return r;
 
     bool borroResumen = false;
-    if (hayResumen) {
+    if (hayResumen && dejaResumen) {
+        borroResumen = true;
+    } else if (hayResumen) {
         const int32_t n = Borra(kBorraResumen, clave);
         r.ok = n >= 0;
         borroResumen = n > 0;

@@ -25,7 +25,10 @@ struct RegLiquidacion;
 //             computed again;
 //   bAskKeep: for a month before the working month that has a snapshot, ask
 //             in the same box whether to keep the settings it was computed
-//             with; any answer but Yes deletes the snapshot.
+//             with; any answer but Yes deletes the snapshot;
+//   dejaResumen: the caller puts the new result in the place of the row in
+//             the same transaction (GrabaResumen's Reemplaza): the row is
+//             left for it and everything else is as if it had been deleted.
 // A failed deletion is reported by the database layer and the others still
 // run.  A query that cannot be read raises QsrError.
 //
@@ -38,7 +41,8 @@ struct ResultadoDelLiq {
     std::string aviso;  // empty when nothing was deleted
 };
 ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
-                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep);
+                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep,
+                           bool dejaResumen = false);
 
 // Fills the record (its idEmpl and AnoMes set by the caller) for a payslip
 // window: a month before the working month that has a stored result is

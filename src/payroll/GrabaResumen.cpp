@@ -85,11 +85,13 @@ const std::vector<Columna>& ColumnasEmplHist() {
 
 #undef QSR_COLUMNA
 
-// The two statements of one table: UPDATE of every listed column and, for a
-// row not there yet, INSERT of the key and every listed column.
+// The statements of one table: UPDATE of every listed column and, for a
+// row not there yet, INSERT of the key and every listed column; the same
+// INSERT that takes the place of a row with the key.
 struct Sentencias {
     PreparedSql update;
     PreparedSql insert;
+    PreparedSql replace;
 };
 
 Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
@@ -102,15 +104,16 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     set += ", FVersion=?";
     nombres += ", FVersion";
     marcas += ",?";
+    const std::string valores = " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" + marcas + ")";
     return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?"),
-            PreparedSql(std::string("INSERT INTO ") + tabla + " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" +
-                        marcas + ")")};
+            PreparedSql(std::string("INSERT INTO ") + tabla + valores),
+            PreparedSql(std::string("INSERT OR REPLACE INTO ") + tabla + valores)};
 }
 
 // Writes one row: the update, or the insert when no row has the key.  The
 // rows written, or -1 when a statement failed (its message shown).
 int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
-                  bool nueva = false) {
+                  FilaResumen fila = FilaResumen::Busca) {
     // The values of the update (the columns, the version, then the key) and
     // of the insert (the key first) in one list, each list a slice of it.
     DbParams p;
@@ -123,18 +126,18 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    if (!nueva) {
+    if (fila == FilaResumen::Busca) {
         const DbParams update(p.begin() + 3, p.end());
         const int32_t n = ExecSql(DbSession.Db, s.update, update);
         if (n != 0) return n;
     }
     p.resize(p.size() - 3);
-    return ExecSql(DbSession.Db, s.insert, p);
+    return ExecSql(DbSession.Db, fila == FilaResumen::Reemplaza ? s.replace : s.insert, p);
 }
 
 }  // namespace
 
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, bool sinResumen) {
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila) {
     if (liq.bGrabar && liq.Liquido <= 0)
         Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
@@ -147,7 +150,7 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, bool sinResumen) {
     // later from other settings than those it was issued with: both rows or
     // neither.
     DbTransaction trans(DbSession.Db);
-    if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, sinResumen) <= 0) return false;
+    if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, fila) <= 0) return false;
     if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa) <= 0) return false;
     trans.Commit();
     liq.Grabada = true;

@@ -18,9 +18,14 @@ struct RegLiquidacion;
 //
 // Both rows are written together or not at all: a statement that fails (its
 // message shown) leaves the stored result and snapshot as they were, and the
-// result is false.  FVersion takes the program's build date.  sinResumen:
-// the caller has just removed the month's result row (DelLiqEmpl), so it is
-// inserted without looking for it first.
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, bool sinResumen = false);
+// result is false.  FVersion takes the program's build date.
+//
+// How the result row is written: looked for and overwritten (Busca); inserted
+// without looking for it, the caller having just removed it (Nueva); or put
+// in the place of the one there, as its removal and an insertion would
+// leave it, in one statement (Reemplaza: the caller left the old row for this
+// within its transaction; the embedded database only).
+enum class FilaResumen { Busca, Nueva, Reemplaza };
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca);
 
 }  // namespace qsr

@@ -78,6 +78,9 @@ TEST_F(CalcMesTest, SameMonthTwiceGivesIdenticalRows) {
     RegLiquidacion liq = Liq(1, 202404);
     ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
     const std::vector<DbValue> primera = Filas(1, 202404);
+    // The new result takes the old one's place whole: columns the result
+    // does not write are back at their defaults, as after a deletion.
+    Exec("UPDATE Resumen SET TSueldo=3, Aux=5.5, CotSaludAjst=7");
     liq = Liq(1, 202404);
     ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
     EXPECT_EQ(Filas(1, 202404), primera);
@@ -122,6 +125,31 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     EXPECT_EQ(r.sinGrabar, std::vector<int32_t>{1});
     EXPECT_EQ(Filas(1, 202404), antes);
     EXPECT_EQ(R("Liquido", 202404, 2), 818200);
+}
+
+// A past month computed again: the old result is told as deleted and the
+// question about its settings asked, as before a deletion, and the new
+// result stands alone in its place whatever the answer.
+TEST_F(CalcMesTest, PastMonthRecomputedTellsOfTheOldResult) {
+    RegLiquidacion liq = Liq(1, 202404);
+    ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+    const std::vector<DbValue> primera = Filas(1, 202404);
+    ctx.empresa.AnoMes = 202405;
+    for (const int16_t respuesta : {vbYes, vbNo}) {
+        Sink().Clear();
+        Sink().answers.push_back(respuesta);
+        liq = Liq(1, 202404);
+        ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
+        ASSERT_FALSE(Sink().shown.empty());
+        EXPECT_EQ(Sink().shown[0].text.rfind("ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de ", 0),
+                  0u)
+            << Sink().shown[0].text;
+        EXPECT_NE(Sink().shown[0].text.find("¿Desea mantener los parámetros"), std::string::npos);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 1);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 1);
+        // The same inputs give the same rows, the settings kept or taken anew.
+        EXPECT_EQ(Filas(1, 202404), primera);
+    }
 }
 
 // A disk that fills up in the middle of the run: the run stops at once
