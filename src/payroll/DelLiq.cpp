@@ -10,6 +10,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/LeeLiquidacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
@@ -31,6 +32,24 @@ int32_t Borra(const SqlDialecto& sql, const DbParams& clave) {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
+// Whether the employee-month has a snapshot and a result, from the month's
+// run, which reads them for a block of employees at a time; false when it
+// cannot tell.  (The covering re-liquidations are few and found by the
+// employee's own index: they are asked of the database.)
+bool HayDeLaCorrida(const PayrollContext& ctx, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, bool& hist,
+                    bool& resumen) {
+    if (!ctx.lecturas) return false;
+    static const LecturaEmpl kHist(DefLectura{.tabla = "EmplHist", .columnas = "AnoMes", .desde = "EmplHist"});
+    static const LecturaEmpl kResumen(DefLectura{.tabla = "Resumen", .columnas = "AnoMes", .desde = "Resumen"});
+    DbResult h, r;
+    if (!ctx.lecturas->Filas(kHist, idEmpresa, idEmpl, anoMes, h) ||
+        !ctx.lecturas->Filas(kResumen, idEmpresa, idEmpl, anoMes, r))
+        return false;
+    hist = h.rows > 0;
+    resumen = r.rows > 0;
+    return true;
+}
+
 }  // namespace
 
 ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
@@ -39,9 +58,15 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     const DbParams clave{DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
     ResultadoDelLiq r;
 
-    // The three facts in one reading: snapshot, result, covering re-liquidation.
+    // The three facts: snapshot, result, covering re-liquidation; outside a
+    // run in one reading.
     bool hayHist, hayResumen, hayReliq;
-    {
+    if (HayDeLaCorrida(ctx, idEmpresa, idEmpl, anoMes, hayHist, hayResumen)) {
+        static const PreparedSql kHayReliq("SELECT CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre +
+                                           ") THEN 1 ELSE 0 END as Q");
+        Consulta q(kHayReliq, clave);
+        hayReliq = q.Flag(0);
+    } else {
         static const PreparedSql kHay(
             "SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
             ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"
@@ -60,6 +85,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
         const int32_t n = Borra(kBorraResumen, clave);
         r.ok = n >= 0;
         borroResumen = n > 0;
+        DescartaLectura(ctx, "Resumen", idEmpl, anoMes);
     }
     bool borroReliq = false;
     if (hayReliq) {
@@ -71,6 +97,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
         static const PreparedSql kSinCaja("UPDATE Reliquidacion SET DifCCAF=NULL" + kCubre);
         const int32_t m = ExecSql(DbSession.Db, kSinCaja, clave, true);
         r.ok = r.ok && n >= 0 && m >= 0;
+        DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
     }
 
     WriteLog("5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
@@ -91,7 +118,10 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     if (!bMsg) return r;
     if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?";
-        if (!Confirma(aviso, false, TipoAviso::Advertencia) && Borra(kBorraEmplHist, clave) < 0) r.ok = false;
+        if (!Confirma(aviso, false, TipoAviso::Advertencia)) {
+            if (Borra(kBorraEmplHist, clave) < 0) r.ok = false;
+            DescartaLectura(ctx, "EmplHist", idEmpl, anoMes);
+        }
     } else {
         Informa({TipoAviso::Advertencia, aviso});
     }

@@ -16,6 +16,7 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "payroll/ColumnasResumen.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 
@@ -151,6 +152,10 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila) {
     // neither.
     DbTransaction trans(DbSession.Db);
     if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, fila) <= 0) return false;
+    // Rows of the employee-month written: the run's readings of them are
+    // no longer what the database holds.
+    DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
+    DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
     if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa) <= 0) return false;
     trans.Commit();
     liq.Grabada = true;

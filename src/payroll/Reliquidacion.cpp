@@ -14,6 +14,7 @@
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/Indicadores.h"
 #include "payroll/Montos.h"
+#include "payroll/LecturasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
@@ -161,6 +162,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
                         "UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL  WHERE idEmpresa=? And idEmpl=? And "
                         "idReliq=?",
                         {DbValue(emp), DbValue(idEmpl), DbValue(idReliq)});
+                DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
                 marca.Commit();
                 return false;
             }
@@ -250,6 +252,7 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
                 "FVersion=? WHERE idReliq=? AND idEmpl=? AND idEmpresa=?",
                 tot) <= 0)
         return false;
+    DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
     trans.Commit();
     return true;
 }

@@ -150,6 +150,30 @@ TEST_F(CalcMesTest, PastMonthRecomputedTellsOfTheOldResult) {
         // The same inputs give the same rows, the settings kept or taken anew.
         EXPECT_EQ(Filas(1, 202404), primera);
     }
+
+    // The run over employees knows the same from its reading of the month:
+    // told when there was a result, silent when there was none.
+    auto eliminado = [] {
+        for (const auto& m : Sink().shown)
+            if (m.text.find("Se eliminó del Libro de Remuneraciones") != std::string::npos) return true;
+        return false;
+    };
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2}, "Emitir");
+    EXPECT_EQ(r.grabadas, 2);
+    EXPECT_TRUE(eliminado());
+    EXPECT_EQ(Filas(1, 202404), primera);
+    Exec("DELETE FROM Resumen");
+    Exec("DELETE FROM EmplHist");
+    Sink().Clear();
+    r = CalcMesLiq(ctx, 202404, {1, 2}, "Emitir");
+    EXPECT_EQ(r.grabadas, 2);
+    EXPECT_FALSE(eliminado()) << Sink().Last();
+    EXPECT_EQ(Filas(1, 202404), primera);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 2);
 }
 
 // A disk that fills up in the middle of the run: the run stops at once
