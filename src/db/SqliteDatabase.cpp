@@ -883,6 +883,11 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
     // company file and the attached common file (the month close) commit
     // both or neither.  In WAL mode each file would commit on its own.
     RegisterSqliteFunctions(db);
+    // Room for 16 MB of the file's pages (the engine's default is 2 MB): a
+    // month's run over a large company walks its results, salaries and
+    // employees again and again, and pages read again from the system cost
+    // a call each.
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     auto conn = std::make_shared<SqliteDatabase>(db, path, options.connect, options.readOnly);
     // Reading the schema tells a file of another kind at once.
     conn->Query("SELECT count(*) FROM sqlite_master", {});
