@@ -89,11 +89,26 @@ void Digitos(std::string& out, int v, int width) {
 }
 
 std::filesystem::path ArchivoDelMes(int y, int mo) {
-    std::string name = "QsR";
-    Digitos(name, y, 4);
-    Digitos(name, mo, 2);
-    name += ".log";
-    return LogFolder() / name;
+    // Every line of a month goes to one file: its path is made again only
+    // when the month or the folder changes.
+    thread_local struct {
+        int y = 0, mo = 0;
+        std::filesystem::path carpeta, archivo;
+        std::string workDir;
+    } ultimo;
+    if (ultimo.archivo.empty() || ultimo.y != y || ultimo.mo != mo || ultimo.carpeta.native() != gLogFolder.native() ||
+        (gLogFolder.empty() && ultimo.workDir != QelEnv.WorkDir)) {
+        std::string name = "QsR";
+        Digitos(name, y, 4);
+        Digitos(name, mo, 2);
+        name += ".log";
+        ultimo.y = y;
+        ultimo.mo = mo;
+        ultimo.carpeta = gLogFolder;
+        ultimo.workDir = QelEnv.WorkDir;
+        ultimo.archivo = LogFolder() / name;
+    }
+    return ultimo.archivo;
 }
 
 }  // namespace
