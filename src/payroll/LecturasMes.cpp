@@ -142,7 +142,8 @@ std::pair<const std::pair<int32_t, size_t>*, const std::pair<int32_t, size_t>*> 
     const auto [desde, hasta] = std::equal_range(b.porEmpleado.begin(), b.porEmpleado.end(),
                                                  std::pair<int32_t, size_t>(idEmpl, 0),
                                                  [](const auto& x, const auto& y) { return x.first < y.first; });
-    return {b.porEmpleado.data() + (desde - b.porEmpleado.begin()), b.porEmpleado.data() + (hasta - b.porEmpleado.begin())};
+    const auto* inicio = b.porEmpleado.data();
+    return {inicio + (desde - b.porEmpleado.begin()), inicio + (hasta - b.porEmpleado.begin())};
 }
 
 bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {

@@ -141,9 +141,8 @@ TEST_F(CalcMesTest, PastMonthRecomputedTellsOfTheOldResult) {
         liq = Liq(1, 202404);
         ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
         ASSERT_FALSE(Sink().shown.empty());
-        EXPECT_EQ(Sink().shown[0].text.rfind("ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de ", 0),
-                  0u)
-            << Sink().shown[0].text;
+        const std::string aviso = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de ";
+        EXPECT_EQ(Sink().shown[0].text.rfind(aviso, 0), 0u) << Sink().shown[0].text;
         EXPECT_NE(Sink().shown[0].text.find("¿Desea mantener los parámetros"), std::string::npos);
         EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 1);
         EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 1);
