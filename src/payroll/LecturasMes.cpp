@@ -11,6 +11,9 @@
 namespace qsr {
 namespace {
 
+// Rows of a block ordered by their employee.
+bool PorEmpleado(const std::pair<int32_t, size_t>& x, const std::pair<int32_t, size_t>& y) { return x.first < y.first; }
+
 std::string TextoPorEmpleado(const DefLectura& d) {
     std::string sql = "SELECT " + d.columnas + " FROM " + d.desde + " WHERE " + d.clave + "idEmpresa=? And " + d.clave +
                       "idEmpl=?";
@@ -106,8 +109,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     b.porEmpleado.reserve(b.filas.rows);
     for (size_t f = 0; f < b.filas.rows; ++f) b.porEmpleado.emplace_back(b.filas.values[f * cols + cols - 1].Lng(), f);
     // By employee, each employee's rows in the order read.
-    std::stable_sort(b.porEmpleado.begin(), b.porEmpleado.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::stable_sort(b.porEmpleado.begin(), b.porEmpleado.end(), PorEmpleado);
     if (l.Agregado() && !b.hayVacio) {
         // The employee's query over no rows (no employee has idEmpl NULL):
         // the counts 0 and the sums NULL, as the database gives them.
@@ -137,20 +139,15 @@ LecturasMes::Bloque* LecturasMes::BloqueDe(const LecturaEmpl& l, int32_t idEmpre
     return b.ok ? &b : nullptr;
 }
 
-std::pair<const std::pair<int32_t, size_t>*, const std::pair<int32_t, size_t>*> LecturasMes::DelEmpleado(
-    const Bloque& b, int32_t idEmpl) {
+std::span<const std::pair<int32_t, size_t>> LecturasMes::DelEmpleado(const Bloque& b, int32_t idEmpl) {
     const auto [desde, hasta] = std::equal_range(b.porEmpleado.begin(), b.porEmpleado.end(),
-                                                 std::pair<int32_t, size_t>(idEmpl, 0),
-                                                 [](const auto& x, const auto& y) { return x.first < y.first; });
-    const auto* inicio = b.porEmpleado.data();
-    return {inicio + (desde - b.porEmpleado.begin()), inicio + (hasta - b.porEmpleado.begin())};
+                                                 std::pair<int32_t, size_t>(idEmpl, 0), PorEmpleado);
+    return {desde, hasta};
 }
 
 bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
     const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
-    if (!b) return true;
-    const auto [desde, hasta] = DelEmpleado(*b, idEmpl);
-    return desde != hasta;
+    return !b || !DelEmpleado(*b, idEmpl).empty();
 }
 
 bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
@@ -161,24 +158,24 @@ bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl,
     Bloque& b = *bloque;
     usadas_.push_back(id);
 
-    const auto [desde, hasta] = DelEmpleado(b, idEmpl);
-    if (desde == hasta && l.Agregado()) {
+    const auto suyas = DelEmpleado(b, idEmpl);
+    if (suyas.empty() && l.Agregado()) {
         r = b.vacio;
         return true;
     }
     r.columns = b.filas.columns;
     r.values.clear();
     r.rows = 0;
-    if (desde == hasta) return true;
+    if (suyas.empty()) return true;
     // Each employee's rows are given once: they are moved out, not copied.
     const size_t cols = b.filas.columns->size();
-    r.values.reserve(static_cast<size_t>(hasta - desde) * cols);
-    for (auto p = desde; p != hasta; ++p) {
-        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(p->second * cols);
+    r.values.reserve(suyas.size() * cols);
+    for (const auto& suya : suyas) {
+        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(suya.second * cols);
         r.values.insert(r.values.end(), std::make_move_iterator(fila),
                         std::make_move_iterator(fila + static_cast<std::ptrdiff_t>(cols)));
     }
-    r.rows = static_cast<size_t>(hasta - desde);
+    r.rows = suyas.size();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -120,8 +121,7 @@ private:
     std::vector<std::pair<std::string, int32_t>> descartadas_;  // tables and months written for the employee
     std::vector<uint32_t> usadas_;                  // readings given to the employee
     // The rows of an employee in the block: a range of porEmpleado.
-    static std::pair<const std::pair<int32_t, size_t>*, const std::pair<int32_t, size_t>*> DelEmpleado(const Bloque& b,
-                                                                                                   int32_t idEmpl);
+    static std::span<const std::pair<int32_t, size_t>> DelEmpleado(const Bloque& b, int32_t idEmpl);
     std::vector<std::unique_ptr<Bloque>> bloques_;  // by reading (its statement's number)
     std::map<std::pair<uint32_t, std::vector<int64_t>>, DbResult> fijas_;
     std::pair<uint32_t, std::vector<int64_t>> claveFija_;  // the key looked for, its room kept
