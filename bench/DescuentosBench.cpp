@@ -36,10 +36,7 @@ struct Empresa : BaseBench {
     int n;
 
     explicit Empresa(int empleados) : BaseBench("DescuentosBench", "qsr-descuentosbench"), n(empleados) {
-        ctx.empresa.idEmpresa = 1;
-        ctx.empresa.AnoMes = kMes;
-        ctx.usuario.Privilegios = kPrivSuperusuario;
-        ctx.usuario.RolPrivado = true;
+        EmpresaDelMes(ctx, kMes);
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (1, ?, 0), (1, ?, 0)",
              {DbValue(kAnterior), DbValue(kMes)});

@@ -13,20 +13,18 @@
 //
 // The figures to read are the wall time of a run and items per second.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "EmpresaBench.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/schema/NewDatabase.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TramosImpuesto.h"
@@ -38,57 +36,18 @@
 namespace {
 
 using namespace qsr;
-namespace fs = std::filesystem;
+using namespace qsr::bench;
 
 constexpr int32_t kMes = 202404;
 
-int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
-
-// Message boxes answered with their default button, unseen.
-RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
-    return sink;
-}
-
-void Exec(const std::string& sql, const DbParams& p = {}) {
-    if (ExecSql(DbSession.Db, sql, p, false) < 0) {
-        std::fprintf(stderr, "EmisionBench: %s\n%s\n", DbSession.LastErrText.c_str(), sql.c_str());
-        std::exit(1);
-    }
-}
-
-struct Empresa {
-    fs::path dir;
+struct Empresa : BaseBench {
     PayrollContext ctx;
     std::vector<FilaEmision> filas;
 
-    explicit Empresa(int n) {
-        SetMsgSink(&Sink());
-        dir = fs::temp_directory_path() / ("qsr-emisionbench-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        SetWorkDir(dir.string());
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
-        ctx.empresa.idEmpresa = 1;
-        ctx.empresa.Rut = 76123456;
-        ctx.empresa.RazonSoc = "Comercial Prueba Ltda.";
-        ctx.empresa.Direccion = "Av. Matta 100";
-        ctx.empresa.Comuna = "Santiago";
-        ctx.empresa.AnoMes = kMes;
-        ctx.empresa.DirLiquidaciones = (dir / "Liquidaciones" / "76123456").string();
-        ctx.FechaDb = Dia(2024, 4, 30);
-        ctx.usuario.Privilegios = 0x0FFFFFFF;
-        ctx.usuario.RolPrivado = true;
+    explicit Empresa(int n) : BaseBench("EmisionBench", "qsr-emisionbench") {
+        EmpresaDeLiquidaciones(ctx, kMes, dir, Dia(2024, 4, 30));
         Llena(n);
         filas = LeeListaEmision(ctx, kMes, -1, kOrdenApellido, false);
-    }
-    ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        SetMsgSink(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     void Llena(int n) {
@@ -97,20 +56,15 @@ struct Empresa {
         auto prob = [&](int pct) { return entre(1, 100) <= pct; };
 
         DbTransaction t(DbSession.Db);
-        std::vector<int32_t> afps, isapres;
-        for (Consulta q("SELECT idAFP FROM AFP"); !q.Eof(); q.MoveNext()) afps.push_back(q.Lng("idAFP"));
-        for (Consulta q("SELECT idIsapre FROM Isapres WHERE idIsapre > 1"); !q.Eof(); q.MoveNext())
-            isapres.push_back(q.Lng("idIsapre"));
+        const std::vector<int32_t> afps = Ids("SELECT idAFP FROM AFP", "idAFP");
+        const std::vector<int32_t> isapres = Ids("SELECT idIsapre FROM Isapres WHERE idIsapre > 1", "idIsapre");
         const int32_t mutual = static_cast<int32_t>(LeeNumero("SELECT Min(idMutual) as N FROM Mutual", "N"));
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (?, 37242.14, 65182, 460000, 343149)",
              {DbValue(kMes)});
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, RangoSIS) VALUES "
              "(1, ?, ?, 0.0093, 0, 0, 2)",
              {DbValue(kMes), DbValue(mutual)});
-        for (size_t i = 0; i < afps.size(); ++i)
-            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (?, ?, ?, ?, 0.0149)",
-                 {DbValue(afps[i]), DbValue(kMes), DbValue(0.0046 + 0.0013 * static_cast<double>(i)),
-                  DbValue(0.0046 + 0.0013 * static_cast<double>(i))});
+        ComisionesAfp(kMes, afps);
         UpdImpuestos(kMes, 65182);
         Exec("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (1, ?, 0, 'Cierre el día 28')",
              {DbValue(kMes)});
@@ -152,13 +106,8 @@ struct Empresa {
     }
 };
 
-int NumEmpleados() {
-    const char* n = std::getenv("QSR_BENCH_EMPLEADOS");
-    return n ? std::max(1, std::atoi(n)) : 5000;
-}
-
 Empresa& LaEmpresa() {
-    static Empresa empresa(NumEmpleados());
+    static Empresa empresa(NumEmpleados(5000));
     return empresa;
 }
 

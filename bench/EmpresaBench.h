@@ -19,6 +19,8 @@
 #include "common/Numbers.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr::bench {
@@ -102,6 +104,26 @@ public:
 private:
     bool conservar_ = false;
 };
+
+// Company 1 in the month, seen by a user who may do and see everything.
+inline void EmpresaDelMes(PayrollContext& ctx, int32_t anoMes) {
+    ctx.empresa.idEmpresa = 1;
+    ctx.empresa.AnoMes = anoMes;
+    ctx.usuario.Privilegios = kPrivSuperusuario;
+    ctx.usuario.RolPrivado = true;
+}
+
+// The same with what a payslip shows of the company, its payslip folder
+// under dir and the database's date.
+inline void EmpresaDeLiquidaciones(PayrollContext& ctx, int32_t anoMes, const fs::path& dir, int32_t fechaDb) {
+    EmpresaDelMes(ctx, anoMes);
+    ctx.empresa.Rut = 76123456;
+    ctx.empresa.RazonSoc = "Comercial Prueba Ltda.";
+    ctx.empresa.Direccion = "Av. Matta 100";
+    ctx.empresa.Comuna = "Santiago";
+    ctx.empresa.DirLiquidaciones = (dir / "Liquidaciones" / "76123456").string();
+    ctx.FechaDb = fechaDb;
+}
 
 // The AFP rates of a month for the given AFPs: 0,46 % and 0,13 % more for
 // each one after the first, SIS 1,49 %.

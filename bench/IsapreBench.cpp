@@ -27,10 +27,7 @@ struct Empresa : BaseBench {
     int n;
 
     explicit Empresa(int empleados) : BaseBench("IsapreBench", "qsr-isaprebench"), n(empleados) {
-        ctx.empresa.idEmpresa = 1;
-        ctx.empresa.AnoMes = kMes;
-        ctx.usuario.Privilegios = kPrivSuperusuario;
-        ctx.usuario.RolPrivado = true;
+        EmpresaDelMes(ctx, kMes);
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         for (int id = 1; id <= n; ++id) {

@@ -35,10 +35,7 @@ struct Empresa : BaseBench {
     int n;
 
     explicit Empresa(int empleados) : BaseBench("SueldosBench", "qsr-sueldosbench"), n(empleados) {
-        ctx.empresa.idEmpresa = 1;
-        ctx.empresa.AnoMes = kMes;
-        ctx.usuario.Privilegios = kPrivSuperusuario;
-        ctx.usuario.RolPrivado = true;
+        EmpresaDelMes(ctx, kMes);
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 38416, 67294, 500000)", {DbValue(kMes)});

@@ -38,16 +38,7 @@ struct Empresa : BaseBench {
 
     explicit Empresa(int empleados) : BaseBench("LiqExtBench", "qsr-liqextbench"), n(empleados) {
         PayrollContext& ctx = Payroll();
-        ctx.empresa.idEmpresa = 1;
-        ctx.empresa.Rut = 76123456;
-        ctx.empresa.RazonSoc = "Comercial Prueba Ltda.";
-        ctx.empresa.Direccion = "Av. Matta 100";
-        ctx.empresa.Comuna = "Santiago";
-        ctx.empresa.AnoMes = kMes;
-        ctx.empresa.DirLiquidaciones = (dir / "Liquidaciones" / "76123456").string();
-        ctx.FechaDb = static_cast<int32_t>(DaysFromCivil(2024, 4, 30));
-        ctx.usuario.Privilegios = kPrivSuperusuario;
-        ctx.usuario.RolPrivado = true;
+        EmpresaDeLiquidaciones(ctx, kMes, dir, Dia(2024, 4, 30));
         Llena();
     }
     void Llena() {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <system_error>
 
 #include "common/Clock.h"
@@ -133,16 +134,12 @@ void WriteLog(const std::string& text) {
         line.reserve(text.size() + 64);
         // yyyy-mm-dd hh:mm:ss
         Digitos(line, y, 4);
-        line += '-';
-        Digitos(line, mo, 2);
-        line += '-';
-        Digitos(line, d, 2);
-        line += ' ';
-        Digitos(line, h, 2);
-        line += ':';
-        Digitos(line, mi, 2);
-        line += ':';
-        Digitos(line, s, 2);
+        const int campos[] = {mo, d, h, mi, s};
+        const char antes[] = {'-', '-', ' ', ':', ':'};
+        for (size_t k = 0; k < std::size(campos); ++k) {
+            line += antes[k];
+            Digitos(line, campos[k], 2);
+        }
         line += '\t';
         // Asked of the system once: a run writes thousands of lines.
         static const std::string pc = GetPcName();
