@@ -35,16 +35,20 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 
     // The earlier result goes only when the new one takes its place.
     DbTransaction trans(DbSession.Db);
-    // The embedded database puts the new result row in the place of the old
-    // one with a single statement, where a deletion and an insertion would
-    // cost two; the calculation reads no result row of its own month.
+    // The embedded database overwrites the old result row with the new one,
+    // every column as an insertion would leave it, where a deletion and an
+    // insertion would rewrite the row and both its indexes; the calculation
+    // reads no result row of its own month.
     const bool reemplaza = DbSession.Db->Dialect() == kDialectSqlite;
     const ResultadoDelLiq borrado = DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
                                                pasado, false, true, reemplaza);
     liq.bGrabar = true;
     if (!CalcLiquidacion(ctx, liq)) return false;
-    // After a removal that worked the month has no result row of the employee.
-    const FilaResumen fila = reemplaza ? FilaResumen::Reemplaza : borrado.ok ? FilaResumen::Nueva : FilaResumen::Busca;
+    // After a removal that worked the month has no result row of the employee;
+    // a row left in place is overwritten whole.
+    const FilaResumen fila = reemplaza ? (borrado.resumenDejado ? FilaResumen::Reemplaza : FilaResumen::Nueva)
+                             : borrado.ok ? FilaResumen::Nueva
+                                          : FilaResumen::Busca;
     if (!GrabaResumen(ctx, liq, fila)) return false;
     trans.Commit();
     return true;

@@ -81,6 +81,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     bool borroResumen = false;
     if (hayResumen && dejaResumen) {
         borroResumen = true;
+        r.resumenDejado = true;
     } else if (hayResumen) {
         const int32_t n = Borra(kBorraResumen, clave);
         r.ok = n >= 0;

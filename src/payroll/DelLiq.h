@@ -39,6 +39,7 @@ struct RegLiquidacion;
 struct ResultadoDelLiq {
     bool ok = true;
     std::string aviso;  // empty when nothing was deleted
+    bool resumenDejado = false;  // dejaResumen, and the month had a result row
 };
 ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
                            int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep,

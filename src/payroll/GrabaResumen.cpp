@@ -15,6 +15,8 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
+#include "db/schema/Catalogue.h"
 #include "payroll/ColumnasResumen.h"
 #include "payroll/LecturasMes.h"
 #include "payroll/PayrollContext.h"
@@ -88,12 +90,31 @@ const std::vector<Columna>& ColumnasEmplHist() {
 
 // The statements of one table: UPDATE of every listed column and, for a
 // row not there yet, INSERT of the key and every listed column; the same
-// INSERT that takes the place of a row with the key.
+// INSERT that takes the place of a row with the key; and the UPDATE that
+// leaves the row as that INSERT would (every other column of the table back
+// to its default).
 struct Sentencias {
     PreparedSql update;
     PreparedSql insert;
     PreparedSql replace;
+    PreparedSql rehace;
 };
+
+// ", Col=default" for each column of the table that the list leaves out
+// (the key and FVersion apart): what an insertion of the listed columns
+// would give them.
+std::string AlDefecto(const char* tabla, const std::vector<Columna>& cols) {
+    const TableDef* def = FindTableDef(tabla);
+    if (!def) return {};
+    std::string set;
+    for (const FieldDef& f : def->fields) {
+        const auto igual = [&](const char* n) { return EqualNoCase(f.name, n); };
+        if (igual("idEmpresa") || igual("idEmpl") || igual("AnoMes") || igual("FVersion")) continue;
+        if (std::any_of(cols.begin(), cols.end(), [&](const Columna& c) { return igual(c.nombre); })) continue;
+        set += ", " + f.name + "=" + (f.defaultValue.empty() ? std::string("NULL") : f.defaultValue);
+    }
+    return set;
+}
 
 Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     std::string set, nombres, marcas;
@@ -106,9 +127,11 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     nombres += ", FVersion";
     marcas += ",?";
     const std::string valores = " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" + marcas + ")";
-    return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?"),
+    const std::string donde = " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?";
+    return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + donde),
             PreparedSql(std::string("INSERT INTO ") + tabla + valores),
-            PreparedSql(std::string("INSERT OR REPLACE INTO ") + tabla + valores)};
+            PreparedSql(std::string("INSERT OR REPLACE INTO ") + tabla + valores),
+            PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + AlDefecto(tabla, cols) + donde)};
 }
 
 // Writes one row: the update, or the insert when no row has the key.  The
@@ -127,9 +150,9 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    if (fila == FilaResumen::Busca) {
+    if (fila == FilaResumen::Busca || fila == FilaResumen::Reemplaza) {
         const DbParams update(p.begin() + 3, p.end());
-        const int32_t n = ExecSql(DbSession.Db, s.update, update);
+        const int32_t n = ExecSql(DbSession.Db, fila == FilaResumen::Busca ? s.update : s.rehace, update);
         if (n != 0) return n;
     }
     p.resize(p.size() - 3);

@@ -21,10 +21,11 @@ struct RegLiquidacion;
 // result is false.  FVersion takes the program's build date.
 //
 // How the result row is written: looked for and overwritten (Busca); inserted
-// without looking for it, the caller having just removed it (Nueva); or put
-// in the place of the one there, as its removal and an insertion would
-// leave it, in one statement (Reemplaza: the caller left the old row for this
-// within its transaction; the embedded database only).
+// without looking for it, the caller having just removed it (Nueva); or
+// overwritten whole, every column the result does not write back to its
+// default, as its removal and an insertion would leave it (Reemplaza: the
+// caller left the old row for this within its transaction; the embedded
+// database only; a row not there after all is inserted).
 enum class FilaResumen { Busca, Nueva, Reemplaza };
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca);
 
