@@ -34,12 +34,16 @@ struct LineaBono {
     bool hExtra = false;
     int32_t proporc = 0;
     int32_t codLRE = 0;
+    // The value the last calculation wrote (none: not written yet).
+    bool hayValor = false;
+    double valor = 0;
 };
 
 // The columns of both kinds of line, in this order: the line's id, then
-// TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE.
+// TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE,
+// Valor.
 struct Col {
-    enum : int { Id, TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE };
+    enum : int { Id, TipoValor, Bonos, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE, Valor };
 };
 
 std::vector<LineaBono> LeeLineas(Consulta& q) {
@@ -56,6 +60,8 @@ std::vector<LineaBono> LeeLineas(Consulta& q) {
         // A byte column: whatever a wider type left in it counts modulo 256.
         l.proporc = q.Lng(Col::Proporc) & 0xFF;
         l.codLRE = q.Lng(Col::CodLRE);
+        l.hayValor = !q.IsNull(Col::Valor);
+        if (l.hayValor) l.valor = q.Dbl(Col::Valor);
         lineas.push_back(l);
     }
     return lineas;
@@ -105,7 +111,9 @@ bool CargaLinea(PayrollContext& ctx, RegLiquidacion& liq, const LineaBono& l, bo
     if (l.gratif && l.codLRE != kLreGratifZona) Suma(liq.BonosGratif, v, "bonos de gratificación");
     if (l.hExtra && l.codLRE != kLreSobresueldo) Suma(liq.BonosHExtra, v, "bonos de horas extra");
 
-    if (bGrabar) EjecutaSql(escribe, {DbValue(v), DbValue(ctx.empresa.idEmpresa), DbValue(l.id)});
+    // A recalculation that gives the line the value it has writes nothing.
+    if (bGrabar && !(l.hayValor && l.valor == v))
+        EjecutaSql(escribe, {DbValue(v), DbValue(ctx.empresa.idEmpresa), DbValue(l.id)});
     return true;
 }
 
@@ -116,7 +124,7 @@ bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bA
     const DbParams clave{DbValue(ctx.empresa.idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)};
 
     static const std::string kColumnas =
-        "idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE";
+        "idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE, Valor";
     static const std::string kOrden = "idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
     static const LecturaEmpl kTodos(
         DefLectura{.tabla = "Bonos", .columnas = kColumnas, .desde = "Bonos", .orden = kOrden});
@@ -137,7 +145,7 @@ bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bA
     static const LecturaEmpl kAdm(DefLectura{
         .tabla = "BonosAdm",
         .columnas = "b.idBonoAdm, b.TipoValor, b.Monto as Bonos, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, "
-                    "tb.Proporc, tb.CodLRE",
+                    "tb.Proporc, tb.CodLRE, b.Valor",
         .desde = "BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And b.idTBono=tb.idTBono",
         .clave = "b.",
         .orden = "b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc"});

@@ -88,10 +88,35 @@ TEST_F(CalcMesTest, SameMonthTwiceGivesIdenticalRows) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 1);
 
     // The run over employees stores the same rows.
+    Exec("UPDATE Resumen SET TSueldo=3, Aux=5.5, CotSaludAjst=7");
     const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1}, "Emitir");
     EXPECT_EQ(r.grabadas, 1);
     EXPECT_TRUE(r.sinGrabar.empty());
     EXPECT_EQ(Filas(1, 202404), primera);
+}
+
+TEST_F(CalcMesTest, BonusValueFollowsItsLineOnEveryRecalculation) {
+    Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
+         "(1, 1, 202404, 'Producción', 50000, 1, 2)");
+    const auto valor = [&] { return Num("SELECT Valor as N FROM Bonos"); };
+    // Each step: what is done to the line, then the value it must hold.
+    struct Paso {
+        const char* sql;
+        double valor;
+    } pasos[] = {
+        {"", 50000},                                 // first calculation
+        {"", 50000},                                 // same again
+        {"UPDATE Bonos SET Valor=123", 50000},       // a value no calculation gave
+        {"UPDATE Bonos SET Valor=NULL", 50000},      // cleared, as an edit of the line does
+        {"UPDATE Bonos SET Monto=60000", 60000},     // the amount typed again
+    };
+    for (const Paso& p : pasos) {
+        if (*p.sql) Exec(p.sql);
+        const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1}, "Emitir");
+        ASSERT_EQ(r.grabadas, 1) << p.sql;
+        EXPECT_EQ(valor(), p.valor) << p.sql;
+        EXPECT_EQ(R("Bono"), p.valor) << p.sql;
+    }
 }
 
 TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
