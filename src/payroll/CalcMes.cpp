@@ -49,7 +49,7 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     const FilaResumen fila = reemplaza ? (borrado.resumenDejado ? FilaResumen::Reemplaza : FilaResumen::Nueva)
                              : borrado.ok ? FilaResumen::Nueva
                                           : FilaResumen::Busca;
-    if (!GrabaResumen(ctx, liq, fila)) return false;
+    if (!GrabaResumen(ctx, liq, fila, true)) return false;
     trans.Commit();
     return true;
 }

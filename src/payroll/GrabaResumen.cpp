@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,7 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
 
 }  // namespace
 
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila) {
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada) {
     if (liq.bGrabar && liq.Liquido <= 0)
         Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
@@ -173,14 +174,15 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila) {
     // A result without its snapshot (or the reverse) would be recomputed
     // later from other settings than those it was issued with: both rows or
     // neither.
-    DbTransaction trans(DbSession.Db);
+    std::optional<DbTransaction> trans;
+    if (!deLaLlamada) trans.emplace(DbSession.Db);
     if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, fila) <= 0) return false;
     // Rows of the employee-month written: the run's readings of them are
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
     if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa) <= 0) return false;
-    trans.Commit();
+    if (trans) trans->Commit();
     liq.Grabada = true;
     return true;
 }

@@ -26,7 +26,12 @@ struct RegLiquidacion;
 // default, as its removal and an insertion would leave it (Reemplaza: the
 // caller left the old row for this within its transaction; the embedded
 // database only; a row not there after all is inserted).
+//
+// deLaLlamada: the caller writes the rows within a transaction of its own
+// that it takes back whenever this returns false, so both rows or neither
+// are kept without one here.
 enum class FilaResumen { Busca, Nueva, Reemplaza };
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca);
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca,
+                  bool deLaLlamada = false);
 
 }  // namespace qsr
