@@ -10,6 +10,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
+#include "payroll/GrabaResumen.h"
 #include "payroll/LecturasMes.h"
 #include "payroll/LeeLiquidacion.h"
 #include "payroll/PayrollContext.h"
@@ -39,13 +40,12 @@ const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 bool HayDeLaCorrida(const PayrollContext& ctx, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, bool& hist,
                     bool& resumen) {
     if (!ctx.lecturas) return false;
-    static const LecturaEmpl kHist(DefLectura{.tabla = "EmplHist", .columnas = "AnoMes", .desde = "EmplHist"});
     static const LecturaEmpl kResumen(DefLectura{.tabla = "Resumen", .columnas = "AnoMes", .desde = "Resumen"});
-    DbResult h, r;
-    if (!ctx.lecturas->Filas(kHist, idEmpresa, idEmpl, anoMes, h) ||
+    // The snapshot's rows are left for the store, which compares them.
+    DbResult r;
+    if (!ctx.lecturas->Sabe(LecturaEmplHist(), idEmpresa, idEmpl, anoMes, hist) ||
         !ctx.lecturas->Filas(kResumen, idEmpresa, idEmpl, anoMes, r))
         return false;
-    hist = h.rows > 0;
     resumen = r.rows > 0;
     return true;
 }

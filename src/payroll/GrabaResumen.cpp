@@ -135,32 +135,58 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
             PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + AlDefecto(tabla, cols) + donde)};
 }
 
+// Whether binding the value would store what the column holds: the same
+// text, or the same number whatever its storage class (a column of numbers
+// keeps 3.0 as 3, and a real column 3 as 3.0).
+bool MismoValor(const DbValue& nuevo, const DbValue& guardado) {
+    using K = DbValue::Kind;
+    const auto nulo = [](const DbValue& v) { return v.kind() == K::Null || v.kind() == K::Empty; };
+    const auto numero = [](const DbValue& v) { return v.kind() == K::Integer || v.kind() == K::Real; };
+    if (nulo(nuevo) || nulo(guardado)) return nulo(nuevo) && nulo(guardado);
+    if (nuevo.kind() == K::Integer && guardado.kind() == K::Integer) return nuevo.I64() == guardado.I64();
+    if (numero(nuevo) && numero(guardado)) return nuevo.Dbl() == guardado.Dbl();
+    return nuevo.kind() == guardado.kind() && nuevo.Raw() == guardado.Raw();
+}
+
 // Writes one row: the update, or the insert when no row has the key.  The
-// rows written, or -1 when a statement failed (its message shown).
+// rows written, or -1 when a statement failed (its message shown).  When
+// the stored row is known (guardada: its listed columns and FVersion, in
+// that order) and already holds every value, nothing is written and the
+// row counts as written.
 int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
-                  FilaResumen fila = FilaResumen::Busca) {
-    // The values of the update (the columns, the version, then the key) and
-    // of the insert (the key first) in one list, each list a slice of it.
-    DbParams p;
-    p.reserve(cols.size() + 7);
-    p.emplace_back(idEmpresa);
-    p.emplace_back(liq.idEmpl);
-    p.emplace_back(liq.AnoMes);
+                  FilaResumen fila = FilaResumen::Busca, const DbResult* guardada = nullptr) {
+    // The columns, the version and, for an update, the key; kept from one
+    // row to the next, as a run writes thousands.
+    thread_local DbParams p;
+    p.clear();
+    p.reserve(cols.size() + 4);
     for (const Columna& c : cols) p.push_back(c.valor(liq));
     p.emplace_back(QelEnv.AppExeDate);
-    p.emplace_back(idEmpresa);
-    p.emplace_back(liq.idEmpl);
-    p.emplace_back(liq.AnoMes);
+    if (guardada && guardada->rows == 1 && guardada->values.size() >= p.size() &&
+        std::equal(p.begin(), p.end(), guardada->values.begin(), MismoValor))
+        return 1;
     if (fila == FilaResumen::Busca || fila == FilaResumen::Reemplaza) {
-        const DbParams update(p.begin() + 3, p.end());
-        const int32_t n = ExecSql(DbSession.Db, fila == FilaResumen::Busca ? s.update : s.rehace, update);
+        p.emplace_back(idEmpresa);
+        p.emplace_back(liq.idEmpl);
+        p.emplace_back(liq.AnoMes);
+        const int32_t n = ExecSql(DbSession.Db, fila == FilaResumen::Busca ? s.update : s.rehace, p);
         if (n != 0) return n;
+        p.resize(p.size() - 3);
     }
-    p.resize(p.size() - 3);
+    p.insert(p.begin(), {DbValue(idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)});
     return ExecSql(DbSession.Db, fila == FilaResumen::Reemplaza ? s.replace : s.insert, p);
 }
 
 }  // namespace
+
+const LecturaEmpl& LecturaEmplHist() {
+    static const LecturaEmpl lectura([] {
+        std::string columnas;
+        for (const Columna& c : ColumnasEmplHist()) columnas += std::string(c.nombre) + ", ";
+        return DefLectura{.tabla = "EmplHist", .columnas = columnas + "FVersion", .desde = "EmplHist"};
+    }());
+    return lectura;
+}
 
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada) {
     if (liq.bGrabar && liq.Liquido <= 0)
@@ -176,12 +202,16 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     // neither.
     std::optional<DbTransaction> trans;
     if (!deLaLlamada) trans.emplace(DbSession.Db);
+    // The snapshot as the run read it, before this store sets the reading aside.
+    DbResult hist0;
+    const bool conocida = ctx.lecturas && ctx.lecturas->Filas(LecturaEmplHist(), idEmpresa, liq.idEmpl, liq.AnoMes, hist0);
     if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, fila) <= 0) return false;
     // Rows of the employee-month written: the run's readings of them are
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
-    if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa) <= 0) return false;
+    if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa, FilaResumen::Busca, conocida ? &hist0 : nullptr) <= 0)
+        return false;
     if (trans) trans->Commit();
     liq.Grabada = true;
     return true;

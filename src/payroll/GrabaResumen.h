@@ -8,6 +8,7 @@
 
 namespace qsr {
 
+class LecturaEmpl;
 struct PayrollContext;
 struct RegLiquidacion;
 
@@ -33,5 +34,10 @@ struct RegLiquidacion;
 enum class FilaResumen { Busca, Nueva, Reemplaza };
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca,
                   bool deLaLlamada = false);
+
+// The month run's reading of the snapshot rows (every column the store
+// writes): a snapshot the recalculation leaves as it was is not written
+// again.
+const LecturaEmpl& LecturaEmplHist();
 
 }  // namespace qsr

@@ -145,6 +145,13 @@ std::span<const std::pair<int32_t, size_t>> LecturasMes::DelEmpleado(const Bloqu
     return {desde, hasta};
 }
 
+bool LecturasMes::Sabe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, bool& hay) {
+    const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    if (!b) return false;
+    hay = !DelEmpleado(*b, idEmpl).empty();
+    return true;
+}
+
 bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
     const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
     return !b || !DelEmpleado(*b, idEmpl).empty();

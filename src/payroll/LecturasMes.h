@@ -91,6 +91,9 @@ public:
     // table for the employee and month since.  The rows are not given: a
     // statement that would find nothing (a deletion) need not run.
     bool PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes);
+    // Whether the employee-month has rows of the reading (hay), without
+    // giving them; false when the run cannot tell.
+    bool Sabe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, bool& hay);
     // The rows of a query of a table the run never writes (the month's
     // legal values, the AFP rates), read once per run for each list of
     // whole-number values; false for other values.

@@ -87,8 +87,10 @@ TEST_F(CalcMesTest, SameMonthTwiceGivesIdenticalRows) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 1);
 
-    // The run over employees stores the same rows.
+    // The run over employees stores the same rows, the snapshot's changed
+    // columns written back.
     Exec("UPDATE Resumen SET TSueldo=3, Aux=5.5, CotSaludAjst=7");
+    Exec("UPDATE EmplHist SET PorcRegAnt=0.5, FVersion=0");
     const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1}, "Emitir");
     EXPECT_EQ(r.grabadas, 1);
     EXPECT_TRUE(r.sinGrabar.empty());
@@ -122,7 +124,7 @@ TEST_F(CalcMesTest, BonusValueFollowsItsLineOnEveryRecalculation) {
 TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     RegLiquidacion liq = Liq(1, 202404);
     ASSERT_TRUE(CalcYGrabaLiq(ctx, liq, "Emitir"));
-    const std::vector<DbValue> antes = Filas(1, 202404);
+    std::vector<DbValue> antes = Filas(1, 202404);
 
     // The salary rises, but the month cannot be computed: its health row is
     // missing.
@@ -134,9 +136,12 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     EXPECT_FALSE(Sink().shown.empty());
     EXPECT_EQ(Filas(1, 202404), antes);
 
-    // Computed, but the store fails.
+    // Computed, but the store fails (the snapshot is not the one the
+    // calculation gives, so it is written).
     Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES "
          "(202404, 1, 1, 1, 0, 0, 2)");
+    Exec("UPDATE EmplHist SET FVersion=0");
+    antes = Filas(1, 202404);
     Exec("CREATE TRIGGER NoHist BEFORE UPDATE ON EmplHist BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
     liq = Liq(1, 202404);
     EXPECT_FALSE(CalcYGrabaLiq(ctx, liq, "Emitir"));
