@@ -169,12 +169,16 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
         // Agreed deposits of the year so far, each month in UF of its month,
         // for the yearly limit.
         if (liq.AnoMes % 100 > 1) {
-            static const PreparedSql kDepositos("SELECT Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv"
-                                                " FROM APVEmp INNER JOIN UF ON APVEmp.AnoMes=UF.AnoMes"
-                                                " WHERE APVEmp.idEmpresa=? AND APVEmp.idEmpl=?"
-                                                " AND APVEmp.AnoMes >= ? AND APVEmp.AnoMes < ?");
-            const double dconv = LeeNumero(kDepositos, {emp, empl, DbValue(liq.AnoMes / 100 * 100 + 1), mes});
-            liq.DConv = Redondea(dconv, 2);
+            static const LecturaEmpl kDepositos(DefLectura{
+                .tabla = "APVEmp",
+                .columnas = "Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv",
+                .desde = "APVEmp INNER JOIN UF ON APVEmp.AnoMes=UF.AnoMes",
+                .clave = "APVEmp.",
+                .agregado = true,
+                .delAno = true});
+            Consulta q;
+            AbreLectura(q, ctx, kDepositos, liq.idEmpl, liq.AnoMes);
+            liq.DConv = Redondea(q.Eof() ? 0 : q.Dbl(0), 2);
         }
         // The employer pays the agreed deposit: it is an earning of the
         // month and a deduction paid into the worker's account.

@@ -14,11 +14,16 @@ namespace {
 // Rows of a block ordered by their employee.
 bool PorEmpleado(const std::pair<int32_t, size_t>& x, const std::pair<int32_t, size_t>& y) { return x.first < y.first; }
 
+// The condition on the month (see LecturaEmpl::Meses).
+std::string Meses(const DefLectura& d) {
+    if (d.delAno) return " AND " + d.clave + "AnoMes >= ? AND " + d.clave + "AnoMes < ?";
+    return d.porMes ? " AND " + d.clave + "AnoMes=?" : "";
+}
+
 std::string TextoPorEmpleado(const DefLectura& d) {
     std::string sql = "SELECT " + d.columnas + " FROM " + d.desde + " WHERE " + d.clave + "idEmpresa=? And " + d.clave +
                       "idEmpl=?";
-    if (d.porMes) sql += " AND " + d.clave + "AnoMes=?";
-    sql += d.filtro;
+    sql += Meses(d) + d.filtro;
     if (!d.agrupa.empty()) sql += " GROUP BY " + d.agrupa;
     if (!d.orden.empty()) sql += " ORDER BY " + d.orden;
     return sql;
@@ -36,8 +41,7 @@ std::string TextoPorBloque(const DefLectura& d, bool rango) {
     const std::string empleados = rango ? " BETWEEN ? AND ?" : " IN (" + marcas + ")";
     std::string sql = "SELECT " + d.columnas + ", " + d.clave + "idEmpl FROM " + d.desde + " WHERE " + d.clave +
                       "idEmpresa=?";
-    if (d.porMes) sql += " AND " + d.clave + "AnoMes=?";
-    sql += " AND " + d.clave + "idEmpl" + empleados + d.filtro;
+    sql += Meses(d) + " AND " + d.clave + "idEmpl" + empleados + d.filtro;
     if (d.agregado)
         sql += " GROUP BY " + d.clave + "idEmpl";
     else if (!d.agrupa.empty())
@@ -55,6 +59,11 @@ LecturaEmpl::LecturaEmpl(DefLectura def)
       porEmpleado_(TextoPorEmpleado(def_)),
       porBloque_(TextoPorBloque(def_, false)),
       porRango_(TextoPorBloque(def_, true)) {}
+
+void LecturaEmpl::Meses(int32_t anoMes, DbParams& p) const {
+    if (def_.delAno) p.emplace_back(anoMes / 100 * 100 + 1);
+    if (def_.porMes || def_.delAno) p.emplace_back(anoMes);
+}
 
 LecturasMes::LecturasMes(int32_t idEmpresa, int32_t anoMes, const std::vector<int32_t>& empleados)
     : idEmpresa_(idEmpresa), anoMes_(anoMes), empleados_(empleados) {
@@ -87,7 +96,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     params.reserve(kBloque + 2);
     params.emplace_back(idEmpresa_);
     const int32_t mes = l.MesSiguiente() ? AnoMesAdd(anoMes_, 1) : anoMes_;
-    if (l.PorMes()) params.emplace_back(mes);
+    l.Meses(mes, params);
     const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
                                                     empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
     // A range at most twice the block's size reads few rows of others.
@@ -114,7 +123,7 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
         // The employee's query over no rows (no employee has idEmpl NULL):
         // the counts 0 and the sums NULL, as the database gives them.
         DbParams nulo{DbValue(idEmpresa_), DbValue()};
-        if (l.PorMes()) nulo.emplace_back(mes);
+        l.Meses(mes, nulo);
         RecordsetPtr v = OpenRs(DbSession.Db, l.PorEmpleado(), nulo, false);
         if (!v) return false;
         b.vacio = v->TakeResult();
@@ -216,10 +225,9 @@ void AbreLectura(Consulta& q, const PayrollContext& ctx, const LecturaEmpl& l, i
             return;
         }
     }
-    if (l.PorMes())
-        q.Abre(l.PorEmpleado(), {DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)});
-    else
-        q.Abre(l.PorEmpleado(), {DbValue(idEmpresa), DbValue(idEmpl)});
+    DbParams p{DbValue(idEmpresa), DbValue(idEmpl)};
+    l.Meses(anoMes, p);
+    q.Abre(l.PorEmpleado(), p);
 }
 
 void AbreFija(Consulta& q, const PayrollContext& ctx, const PreparedSql& st, const DbParams& params) {

@@ -46,6 +46,7 @@ struct DefLectura {
     bool agregado = false;      // aggregates without GROUP BY: always one row
     bool porMes = true;         // filtered by AnoMes (else the employee's own row)
     bool mesSiguiente = false;  // of the month after the run's
+    bool delAno = false;        // the months of the year before the run's (porMes)
 };
 
 // A loader's per-employee query and its reading for a block of employees,
@@ -57,6 +58,9 @@ public:
     bool Agregado() const { return def_.agregado; }
     bool PorMes() const { return def_.porMes; }
     bool MesSiguiente() const { return def_.mesSiguiente; }
+    // The values that follow the employee's: the month, or the year's
+    // first month and the month itself for a reading of the year so far.
+    void Meses(int32_t anoMes, DbParams& p) const;
     // WHERE idEmpresa=? And idEmpl=? [AND AnoMes=?] ...
     const PreparedSql& PorEmpleado() const { return porEmpleado_; }
     // The same columns and idEmpl last, WHERE idEmpresa=? [AND AnoMes=?]

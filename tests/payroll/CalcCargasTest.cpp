@@ -6,6 +6,8 @@
 #include "CalcFixture.h"
 #include "payroll/CargaAhorros.h"
 #include "payroll/CargaBonos.h"
+#include "payroll/LecturasMes.h"
+#include "payroll/PayrollContext.h"
 
 using namespace qsr;
 using namespace qsr::test;
@@ -136,6 +138,34 @@ TEST_F(CalcCargas, BonusProrationDailyPayAndLaw20281) {
     EXPECT_EQ(d.Bono, 22000 + 5000);
     // The Law 20.281 top-up absorbs the taxable bonuses up to its amount.
     EXPECT_EQ(d.BonoRebLey20281, 27000);
+}
+
+// The run reads the year's deposits for a block of employees at once: each
+// gets only its own months of this year before the month, and one without
+// deposits none.
+TEST_F(CalcCargas, YearToDateDepositsOfTheRunsBlock) {
+    const int32_t otro = NuevoEmpleado({});
+    const std::string o = std::to_string(otro);
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (202312, 35000, 63000, 460000), "
+         "(202401, 36000, 64000, 460000), (202402, 36500, 64500, 460000)");
+    Exec("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV, idRegimen, TipoDepConv, "
+         "ValorDepConv, ValorDepConvPs) VALUES "
+         "(1, 202312, " + s + ", 1, 0, 0, 2, 2, 0, 350000), (1, 202401, " + s + ", 1, 0, 0, 2, 2, 0, 360000), "
+         "(1, 202402, " + s + ", 1, 0, 0, 2, 2, 0, 730000), (2, 202402, " + o + ", 1, 0, 0, 2, 2, 0, 730000)");
+    LecturasMes lecturas(1, kMes, {otro, id});
+    ctx.lecturas = &lecturas;
+    struct Caso {
+        int32_t idEmpl;
+        double dconv;
+    } casos[] = {{otro, 0}, {id, 30}};
+    for (size_t i = 0; i < 2; ++i) {
+        lecturas.Empleado(i);
+        RegLiquidacion l = liq;
+        l.idEmpl = casos[i].idEmpl;
+        ASSERT_TRUE(LoadAPV(ctx, l, true));
+        EXPECT_EQ(l.DConv, casos[i].dconv) << casos[i].idEmpl;
+    }
+    ctx.lecturas = nullptr;
 }
 
 TEST_F(CalcCargas, SavingsKindsDepositsAndYearToDate) {
