@@ -445,6 +445,12 @@ public:
     }
 
 private:
+    // A number or NULL bound to a mark of a statement kept between runs (a
+    // text is bound where it lies and is bound again each time).
+    struct Ligado {
+        DbValue::Kind kind = DbValue::Kind::Text;  // Text: nothing known
+        uint64_t bits = 0;                         // the integer, or the real's bits
+    };
     struct CacheEntry {
         sqlite3_stmt* stmt = nullptr;
         std::shared_ptr<const DbColumns> columns;
@@ -458,6 +464,7 @@ private:
         bool byText = false;         // in the cache by text (lru is its place there)
         size_t lastValues = 0;       // values of its last result (statements kept by number)
         std::list<std::string>::iterator lru;
+        std::vector<Ligado> ligados;  // what each of its marks holds (see Bind)
     };
     struct Statement {
         sqlite3_stmt* stmt = nullptr;
@@ -618,6 +625,7 @@ private:
 
     void Fill(CacheEntry& e, sqlite3_stmt* stmt, const std::string& sql) {
         e.stmt = stmt;
+        e.ligados.clear();
         e.columns = Columns(stmt);
         e.typed.reset();
         e.reprepared = 0;
@@ -637,7 +645,8 @@ private:
             st.own.reset();
             return;
         }
-        // Every run binds every value again: the bindings need no clearing.
+        // Every run binds its values again (or finds them bound, see
+        // BindKept): the bindings need no clearing.
         sqlite3_reset(st.stmt);
         st.entry->busy = false;
         if (!st.entry->byText) return;
@@ -767,10 +776,49 @@ private:
     // Binds the values; a statement that cannot take them is given back.
     void Bind(Statement& st, const DbParams& params) {
         try {
-            Bind(st.stmt, params);
+            if (st.own)
+                Bind(st.stmt, params);
+            else
+                BindKept(st.stmt, params, st.entry->ligados);
         } catch (...) {
+            st.entry->ligados.clear();
             Release(st);
             throw;
+        }
+    }
+
+    // The engine keeps a statement's bindings from one run to the next: a
+    // number or NULL that a mark already holds is not bound again.  A run
+    // writes the same zeros and codes to most of the 90-odd marks of a
+    // result row employee after employee, and binding is half its cost.
+    void BindKept(sqlite3_stmt* stmt, const DbParams& params, std::vector<Ligado>& ligados) {
+        const int n = sqlite3_bind_parameter_count(stmt);
+        if (static_cast<int>(params.size()) != n)
+            ThrowDbError(kDaoTooFewParameters,
+                         "Pocos parámetros. Se esperaba " + std::to_string(n) + ".", kSource);
+        if (ligados.size() != static_cast<size_t>(n)) ligados.assign(static_cast<size_t>(n), Ligado{});
+        using K = DbValue::Kind;
+        for (int i = 0; i < n; ++i) {
+            const DbValue& v = params[i];
+            Ligado& l = ligados[static_cast<size_t>(i)];
+            Ligado nuevo;
+            switch (v.kind()) {
+                case K::Integer: nuevo = {K::Integer, static_cast<uint64_t>(v.I64())}; break;
+                case K::Real: {
+                    const double d = v.Dbl();
+                    nuevo.kind = K::Real;
+                    std::memcpy(&nuevo.bits, &d, sizeof d);
+                    break;
+                }
+                case K::Text:
+                case K::Blob: break;
+                default: nuevo.kind = K::Null; break;
+            }
+            if (nuevo.kind != K::Text && nuevo.kind == l.kind && nuevo.bits == l.bits) continue;
+            // Known only once bound.
+            l = Ligado{};
+            BindOne(stmt, i, v);
+            l = nuevo;
         }
     }
 
@@ -779,27 +827,26 @@ private:
         if (static_cast<int>(params.size()) != n)
             ThrowDbError(kDaoTooFewParameters,
                          "Pocos parámetros. Se esperaba " + std::to_string(n) + ".", kSource);
-        for (int i = 0; i < n; ++i) {
-            const DbValue& v = params[i];
-            int rc = SQLITE_OK;
-            // Texts are bound where they are (no copy): every run binds every
-            // value again before the statement steps, and the values outlive
-            // the run.
-            switch (v.kind()) {
-                case DbValue::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, v.I64()); break;
-                case DbValue::Kind::Real: rc = sqlite3_bind_double(stmt, i + 1, v.Dbl()); break;
-                case DbValue::Kind::Text:
-                    rc = sqlite3_bind_text(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
-                                           SQLITE_STATIC);
-                    break;
-                case DbValue::Kind::Blob:
-                    rc = sqlite3_bind_blob(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()),
-                                           SQLITE_STATIC);
-                    break;
-                default: rc = sqlite3_bind_null(stmt, i + 1); break;
-            }
-            if (rc != SQLITE_OK) Fail(db_, rc);
+        for (int i = 0; i < n; ++i) BindOne(stmt, i, params[i]);
+    }
+
+    void BindOne(sqlite3_stmt* stmt, int i, const DbValue& v) {
+        int rc = SQLITE_OK;
+        // Texts are bound where they are (no copy): every run binds every
+        // text again before the statement steps, and the values outlive the
+        // run.
+        switch (v.kind()) {
+            case DbValue::Kind::Integer: rc = sqlite3_bind_int64(stmt, i + 1, v.I64()); break;
+            case DbValue::Kind::Real: rc = sqlite3_bind_double(stmt, i + 1, v.Dbl()); break;
+            case DbValue::Kind::Text:
+                rc = sqlite3_bind_text(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()), SQLITE_STATIC);
+                break;
+            case DbValue::Kind::Blob:
+                rc = sqlite3_bind_blob(stmt, i + 1, v.Raw().data(), static_cast<int>(v.Raw().size()), SQLITE_STATIC);
+                break;
+            default: rc = sqlite3_bind_null(stmt, i + 1); break;
         }
+        if (rc != SQLITE_OK) Fail(db_, rc);
     }
 
     static DbValue ColumnValue(sqlite3_stmt* stmt, int c, const DbColumn& col) {

@@ -183,6 +183,46 @@ TEST_F(Session, FieldsByNameAnyCaseOrQualified) {
     }
 }
 
+// A statement run again finds its last run's values still bound, and a
+// number it finds there is not bound again: each run must still see exactly
+// its own values, whatever the marks held before (the same number of the
+// other type, a text, NULL), after the statement is compiled again for a
+// change of the schema, and after a run whose values did not fit.
+TEST_F(Session, EachRunOfAStatementSeesItsOwnValues) {
+    const std::string texto = "SELECT typeof(?) as t, quote(?) as q";
+    const PreparedSql guardada(texto);
+    struct Caso {
+        DbValue v;
+        const char* tipo;
+        const char* cita;
+    } casos[] = {
+        {DbValue(0), "integer", "0"},   {DbValue(0.0), "real", "0.0"}, {DbValue(), "null", "NULL"},
+        {DbValue(0), "integer", "0"},   {DbValue("0"), "text", "'0'"}, {DbValue(0), "integer", "0"},
+        {DbValue(7), "integer", "7"},   {DbValue(7), "integer", "7"},  {DbValue(7.5), "real", "7.5"},
+        {DbValue("x"), "text", "'x'"},  {DbValue(7.5), "real", "7.5"}, {DbValue(-0.0), "real", "0.0"},
+        {DbValue(7), "integer", "7"},
+    };
+    auto corre = [&](bool porNumero, const DbValue& v, const char* tipo, const char* cita, const std::string& paso) {
+        RecordsetPtr rs = porNumero ? OpenRs(db, guardada, {v, v}) : OpenRs(db, texto, {v, v});
+        ASSERT_TRUE(rs) << paso;
+        EXPECT_EQ(rs->Fields(0).Value().Str(), tipo) << paso << (porNumero ? " kept" : " by text");
+        EXPECT_EQ(rs->Fields(1).Value().Str(), cita) << paso << (porNumero ? " kept" : " by text");
+        CloseRs(rs);
+    };
+    for (bool porNumero : {true, false}) {
+        int n = 0;
+        for (const Caso& c : casos) corre(porNumero, c.v, c.tipo, c.cita, "run " + std::to_string(++n));
+        // The same value after the schema changed: a new statement.
+        AddField(db, "Personas", FieldDef{porNumero ? "Otra" : "Mas", JetType::Long});
+        corre(porNumero, DbValue(7), "integer", "7", "after the schema changed");
+        // A run whose values do not fit the marks fails and binds nothing.
+        RecordsetPtr falla = porNumero ? OpenRs(db, guardada, {DbValue(8)}, false) : OpenRs(db, texto, {DbValue(8)}, false);
+        EXPECT_FALSE(falla);
+        corre(porNumero, DbValue(7), "integer", "7", "after a failed run");
+        corre(porNumero, DbValue(8), "integer", "8", "a new value");
+    }
+}
+
 TEST_F(Session, TextsRoundTripByteExact) {
     const std::string texts[] = {
         "O'Higgins",         "a''b",           "l\xC3\xADnea 1\r\nl\xC3\xADnea 2", "tab\there",

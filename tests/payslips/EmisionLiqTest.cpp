@@ -159,8 +159,10 @@ TEST_F(EmisionLiqTest, FalloDelMotorOGrabacionConservaResultadoAnterior) {
     const int32_t habitat = static_cast<int32_t>(Num("SELECT idAFP as N FROM AFP WHERE AFP='Habitat'"));
     Exec("UPDATE Empleados SET idAFP=" + std::to_string(habitat) + " WHERE idEmpl=" + std::to_string(felipe));
     Exec("UPDATE Sueldos SET idAFP=" + std::to_string(habitat) + " WHERE idEmpl=" + std::to_string(felipe));
-    Exec("CREATE TRIGGER NoGraba BEFORE INSERT ON Resumen WHEN NEW.idEmpl=" + std::to_string(elena) +
-         " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    // Her result row can be neither added nor overwritten.
+    for (const char* accion : {"INSERT", "UPDATE"})
+        Exec(std::string("CREATE TRIGGER NoGraba") + accion + " BEFORE " + accion + " ON Resumen WHEN NEW.idEmpl=" +
+             std::to_string(elena) + " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
     Sink().Clear();
     const ResultadoEmision r = e.Genera(filas, Todas(filas), kMayo, "Emisión");
     EXPECT_EQ(r.procesadas, 4);
