@@ -33,20 +33,40 @@ int32_t Borra(const SqlDialecto& sql, const DbParams& clave) {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-// Whether the employee-month has a snapshot and a result, from the month's
-// run, which reads them for a block of employees at a time; false when it
-// cannot tell.  (The covering re-liquidations are few and found by the
-// employee's own index: they are asked of the database.)
+// Whether the employee-month has a snapshot, a result and a re-liquidation
+// that covers it, from the month's run, which reads them for a block of
+// employees at a time; false when it cannot tell.
 bool HayDeLaCorrida(const PayrollContext& ctx, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, bool& hist,
-                    bool& resumen) {
+                    bool& resumen, bool& reliq) {
     if (!ctx.lecturas) return false;
     static const LecturaEmpl kResumen(DefLectura{.tabla = "Resumen", .columnas = "AnoMes", .desde = "Resumen"});
+    // Every re-liquidation of the employee (a few at most): the months each
+    // covers are compared here.
+    static const LecturaEmpl kReliq(DefLectura{.tabla = "Reliquidacion",
+                                               .columnas = "AnoMesInicio, AnoMesTermino",
+                                               .desde = "Reliquidacion",
+                                               .porMes = false,
+                                               .empresaSinIndice = true});
     // The snapshot's rows are left for the store, which compares them.
-    DbResult r;
+    DbResult r, q;
     if (!ctx.lecturas->Sabe(LecturaEmplHist(), idEmpresa, idEmpl, anoMes, hist) ||
-        !ctx.lecturas->Filas(kResumen, idEmpresa, idEmpl, anoMes, r))
+        !ctx.lecturas->Filas(kResumen, idEmpresa, idEmpl, anoMes, r) ||
+        !ctx.lecturas->Filas(kReliq, idEmpresa, idEmpl, anoMes, q))
         return false;
     resumen = r.rows > 0;
+    reliq = false;
+    const size_t cols = q.columns->size();
+    for (size_t f = 0; f < q.rows; ++f) {
+        const DbValue& inicio = q.values[f * cols];
+        const DbValue& termino = q.values[f * cols + 1];
+        const auto numero = [](const DbValue& v) {
+            return v.kind() == DbValue::Kind::Integer || v.kind() == DbValue::Kind::Real;
+        };
+        if (inicio.IsNull() || termino.IsNull()) continue;  // BETWEEN a NULL is never true
+        // Months stored as anything else are left to the database's comparison.
+        if (!numero(inicio) || !numero(termino)) return false;
+        reliq = reliq || (inicio.Dbl() <= anoMes && anoMes <= termino.Dbl());
+    }
     return true;
 }
 
@@ -61,12 +81,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     // The three facts: snapshot, result, covering re-liquidation; outside a
     // run in one reading.
     bool hayHist, hayResumen, hayReliq;
-    if (HayDeLaCorrida(ctx, idEmpresa, idEmpl, anoMes, hayHist, hayResumen)) {
-        static const PreparedSql kHayReliq("SELECT CASE WHEN EXISTS (SELECT AnoMes FROM Reliquidacion" + kCubre +
-                                           ") THEN 1 ELSE 0 END as Q");
-        Consulta q(kHayReliq, clave);
-        hayReliq = q.Flag(0);
-    } else {
+    if (!HayDeLaCorrida(ctx, idEmpresa, idEmpl, anoMes, hayHist, hayResumen, hayReliq)) {
         static const PreparedSql kHay(
             "SELECT CASE WHEN EXISTS (SELECT AnoMes FROM EmplHist" + kClave + ") THEN 1 ELSE 0 END as H"
             ", CASE WHEN EXISTS (SELECT AnoMes FROM Resumen" + kClave + ") THEN 1 ELSE 0 END as R"

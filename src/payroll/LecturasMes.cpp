@@ -40,7 +40,7 @@ std::string TextoPorBloque(const DefLectura& d, bool rango) {
     for (size_t i = 0; i < LecturasMes::kBloque; ++i) marcas += i ? ",?" : "?";
     const std::string empleados = rango ? " BETWEEN ? AND ?" : " IN (" + marcas + ")";
     std::string sql = "SELECT " + d.columnas + ", " + d.clave + "idEmpl FROM " + d.desde + " WHERE " + d.clave +
-                      "idEmpresa=?";
+                      (d.empresaSinIndice ? "idEmpresa+0=?" : "idEmpresa=?");
     sql += Meses(d) + " AND " + d.clave + "idEmpl" + empleados + d.filtro;
     if (d.agregado)
         sql += " GROUP BY " + d.clave + "idEmpl";

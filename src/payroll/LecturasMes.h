@@ -47,6 +47,10 @@ struct DefLectura {
     bool porMes = true;         // filtered by AnoMes (else the employee's own row)
     bool mesSiguiente = false;  // of the month after the run's
     bool delAno = false;        // the months of the year before the run's (porMes)
+    // The block's reading compares the company as a value, not by an index:
+    // for a table whose company index does not go on to the employee the
+    // planner would otherwise walk all the company's rows.
+    bool empresaSinIndice = false;
 };
 
 // A loader's per-employee query and its reading for a block of employees,

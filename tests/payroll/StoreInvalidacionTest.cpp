@@ -7,6 +7,8 @@
 #include "common/Clock.h"
 #include "common/Log.h"
 #include "payroll/DelLiq.h"
+#include "payroll/LecturasMes.h"
+#include "payroll/PayrollContext.h"
 
 using namespace qsr;
 using qsr::test::BaseDatosLiq;
@@ -97,6 +99,34 @@ TEST_F(InvalidacionTest, ResultAndCoveringReliquidationAreDeletedAndTold) {
               "Sr. ANA ROJAS para Febrero 2024.\r\n\r\nDebe volver a calcular las Reliquidaciones y a emitir la "
               "Liquidación.");
     EXPECT_EQ(Sink().shown[0].style, vbExclamation);
+}
+
+// Inside a month's run the re-liquidations come from the run's reading of
+// the employee's block and are compared here: the same answer as the
+// database's BETWEEN, empty months included.
+TEST_F(InvalidacionTest, TheRunTellsACoveringReliquidationAsTheDatabaseDoes) {
+    struct Caso {
+        const char* inicio;
+        const char* termino;
+        bool cubre;
+    } casos[] = {
+        {"202401", "202403", true},  {"202402", "202402", true},  {"202403", "202404", false},
+        {"202312", "202401", false}, {"202401", "NULL", false},   {"NULL", "202403", false},
+    };
+    Hist(202402);
+    for (const Caso& c : casos) {
+        const std::string caso = std::string(c.inicio) + ".." + c.termino;
+        Exec("DELETE FROM Reliquidacion");
+        Exec(std::string("INSERT INTO Reliquidacion (IdReliq, IdEmpresa, IdEmpl, AnoMes, AnoMesInicio, "
+                         "AnoMesTermino, DifCCAF) VALUES (50, 1, 3, 202405, ") + c.inicio + ", " + c.termino + ", 5)");
+        LecturasMes lecturas(1, 202402, {3});
+        ctx.lecturas = &lecturas;
+        lecturas.Empleado(0);
+        DelLiqEmpl(ctx, "Emitir", 1, 3, 202402, "Sr. ANA ROJAS", false, true, false);
+        ctx.lecturas = nullptr;
+        EXPECT_NE(UltimaLinea().find(c.cubre ? "inReliq:True" : "inReliq:False"), std::string::npos) << caso;
+        EXPECT_EQ(N("Reliquidacion", "DifCCAF IS NULL"), c.cubre ? 1 : 0) << caso;
+    }
 }
 
 TEST_F(InvalidacionTest, NoticeNamesOnlyWhatWasDeleted) {
