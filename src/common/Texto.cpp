@@ -78,7 +78,15 @@ std::string StrReplace(std::string_view text, std::string_view find, std::string
 }
 
 std::string ProperCase(std::string_view text) {
-    std::vector<char32_t> c = Chars(TrimBlanks(text));
+    // A run names an employee in every notice: the characters' room and the
+    // word's key are kept from one call to the next.
+    thread_local std::vector<char32_t> c;
+    thread_local std::string key;
+    c.clear();
+    {
+        const std::string t = TrimBlanks(text);
+        for (std::size_t pos = 0; pos < t.size();) c.push_back(NextUtf8(t, pos));
+    }
     // The word lists in small letters, made again only when a list changes
     // (a run writes a name in every log line).
     thread_local std::string minorDe, minor, keepDe, keep;
@@ -117,9 +125,13 @@ std::string ProperCase(std::string_view text) {
         }
         std::size_t end = i;
         while (end < c.size() && isWordChar(c[end])) ++end;
-        const std::string word = Join(c, i, end - i);
-        const std::string key = "," + LCase(word) + ",";
-        const std::size_t dot = word.find('.');
+        // ",word," in small letters, as the lists are written.
+        key.assign(1, ',');
+        for (std::size_t k = i; k < end; ++k) AppendUtf8(key, LowerChar(c[k]));
+        key += ',';
+        const auto punto = std::find(c.begin() + static_cast<std::ptrdiff_t>(i),
+                                     c.begin() + static_cast<std::ptrdiff_t>(end), U'.');
+        const bool hayPunto = punto != c.begin() + static_cast<std::ptrdiff_t>(end);
         // O'Higgins, D'Alessandro: the letters around the apostrophe are a
         // name, not the conjunction "o" followed by another word.
         const bool antesApostrofo = end + 1 < c.size() && isApostrophe(c[end]) && IsCasedLetter(c[end + 1]);
@@ -128,14 +140,15 @@ std::string ProperCase(std::string_view text) {
         bool mixta = false;
         for (std::size_t k = i + 1; k < end && !mixta; ++k) mixta = isUpper(c[k]) && isLower(c[k - 1]);
         mixta = mixta && isUpper(c[i]);
-        const bool siglaCorta = !enMayusculas && dot == std::string::npos && end - i >= 2 && end - i <= 3 &&
+        const bool siglaCorta = !enMayusculas && !hayPunto && end - i >= 2 && end - i <= 3 &&
                                 std::all_of(c.begin() + static_cast<std::ptrdiff_t>(i),
                                             c.begin() + static_cast<std::ptrdiff_t>(end), isUpper);
         if (minor.find(key) != std::string::npos && !antesApostrofo) {
             for (std::size_t k = i; k < end; ++k) c[k] = LowerChar(c[k]);
             if (words == 0) c[i] = UpperChar(c[i]);
             ++words;
-        } else if (keep.find(key) != std::string::npos || (dot != std::string::npos && dot + 1 < word.size())) {
+        } else if (keep.find(key) != std::string::npos ||
+                   (hayPunto && punto + 1 != c.begin() + static_cast<std::ptrdiff_t>(end))) {
             // Roman numerals, abbreviations and dotted initials stay as typed.
         } else {
             if (!mixta && !siglaCorta) {
@@ -144,7 +157,7 @@ std::string ProperCase(std::string_view text) {
                 // The "s" of "Donald's".
                 if (end - i == 1 && i > 0 && isApostrophe(c[i - 1])) c[i] = LowerChar(c[i]);
             }
-            words = word.back() == '.' ? 0 : words + 1;
+            words = c[end - 1] == U'.' ? 0 : words + 1;
         }
         i = end;
     }
