@@ -850,23 +850,26 @@ private:
     }
 
     static DbValue ColumnValue(sqlite3_stmt* stmt, int c, const DbColumn& col) {
-        const int type = sqlite3_column_type(stmt, c);
+        // The column's value read once (each column call checks the
+        // statement again): results are read value by value, thousands a run.
+        sqlite3_value* v = sqlite3_column_value(stmt, c);
+        const int type = sqlite3_value_type(v);
         if (type == SQLITE_NULL) return DbValue();
         const bool textLike = col.typeCode == static_cast<int16_t>(JetType::Text) ||
                               col.typeCode == static_cast<int16_t>(JetType::Memo) ||
                               col.typeCode == static_cast<int16_t>(JetType::FixedText);
         if (type == SQLITE_BLOB) {
-            const void* p = sqlite3_column_blob(stmt, c);
-            const int n = sqlite3_column_bytes(stmt, c);
+            const void* p = sqlite3_value_blob(v);
+            const int n = sqlite3_value_bytes(v);
             return DbValue::Blob(std::string(static_cast<const char*>(p), static_cast<size_t>(n)));
         }
         if (type == SQLITE_TEXT || textLike) {
-            const unsigned char* p = sqlite3_column_text(stmt, c);
-            const int n = sqlite3_column_bytes(stmt, c);
+            const unsigned char* p = sqlite3_value_text(v);
+            const int n = sqlite3_value_bytes(v);
             return DbValue(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)));
         }
-        if (type == SQLITE_INTEGER) return DbValue(static_cast<long long>(sqlite3_column_int64(stmt, c)));
-        return DbValue(sqlite3_column_double(stmt, c));
+        if (type == SQLITE_INTEGER) return DbValue(static_cast<long long>(sqlite3_value_int64(v)));
+        return DbValue(sqlite3_value_double(v));
     }
 
     sqlite3* db_;
