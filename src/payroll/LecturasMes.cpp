@@ -166,6 +166,21 @@ bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t id
     return !b || !DelEmpleado(*b, idEmpl).empty();
 }
 
+bool LecturasMes::Vista(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, VistaFilas& v) {
+    const uint32_t id = l.PorBloque().Id();
+    if (std::find(usadas_.begin(), usadas_.end(), id) != usadas_.end()) return false;
+    Bloque* bloque = BloqueDe(l, idEmpresa, idEmpl, anoMes);
+    if (!bloque) return false;
+    Bloque& b = *bloque;
+    usadas_.push_back(id);
+    const auto suyas = DelEmpleado(b, idEmpl);
+    if (suyas.empty() && l.Agregado())
+        v = VistaFilas{&b.vacio, {}, true};
+    else
+        v = VistaFilas{&b.filas, suyas, false};
+    return true;
+}
+
 bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
     const uint32_t id = l.PorBloque().Id();
     if (std::find(usadas_.begin(), usadas_.end(), id) != usadas_.end()) return false;
@@ -195,33 +210,33 @@ bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl,
     return true;
 }
 
-bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, DbResult& r) {
+bool LecturasMes::Fijas(const PreparedSql& st, const DbParams& params, VistaFilas& v) {
     auto& clave = claveFija_;
     clave.first = st.Id();
     clave.second.clear();
-    for (const DbValue& v : params) {
-        if (v.kind() != DbValue::Kind::Integer) return false;
-        clave.second.push_back(v.I64());
+    for (const DbValue& p : params) {
+        if (p.kind() != DbValue::Kind::Integer) return false;
+        clave.second.push_back(p.I64());
     }
-    const auto it = fijas_.find(clave);
-    if (it != fijas_.end()) {
-        r = it->second;
-        return true;
+    auto it = fijas_.find(clave);
+    if (it == fijas_.end()) {
+        RecordsetPtr rs = OpenRs(DbSession.Db, st, params, false);
+        if (!rs) return false;
+        DbResult r = rs->TakeResult();
+        CloseRs(rs);
+        it = fijas_.emplace(clave, std::move(r)).first;
     }
-    RecordsetPtr rs = OpenRs(DbSession.Db, st, params, false);
-    if (!rs) return false;
-    r = rs->TakeResult();
-    CloseRs(rs);
-    fijas_.emplace(clave, r);
+    // The run keeps every reading it made (a map's entries stay where they are).
+    v = VistaFilas{&it->second, {}, true};
     return true;
 }
 
 void AbreLectura(Consulta& q, const PayrollContext& ctx, const LecturaEmpl& l, int32_t idEmpl, int32_t anoMes) {
     const int32_t idEmpresa = ctx.empresa.idEmpresa;
     if (ctx.lecturas) {
-        DbResult r;
-        if (ctx.lecturas->Filas(l, idEmpresa, idEmpl, anoMes, r)) {
-            q.Abre(std::move(r));
+        VistaFilas v;
+        if (ctx.lecturas->Vista(l, idEmpresa, idEmpl, anoMes, v)) {
+            q.Abre(v);
             return;
         }
     }
@@ -231,9 +246,9 @@ void AbreLectura(Consulta& q, const PayrollContext& ctx, const LecturaEmpl& l, i
 }
 
 void AbreFija(Consulta& q, const PayrollContext& ctx, const PreparedSql& st, const DbParams& params) {
-    DbResult r;
-    if (ctx.lecturas && ctx.lecturas->Fijas(st, params, r)) {
-        q.Abre(std::move(r));
+    VistaFilas v;
+    if (ctx.lecturas && ctx.lecturas->Fijas(st, params, v)) {
+        q.Abre(v);
         return;
     }
     q.Abre(st, params);

@@ -33,6 +33,7 @@ namespace qsr {
 
 class Consulta;
 struct PayrollContext;
+struct VistaFilas;
 
 // What a loader's per-employee query is made of.
 struct DefLectura {
@@ -94,6 +95,9 @@ public:
     // The rows of the reading for the employee-month into r, when the run
     // can give them; false when they are to be read from the database.
     bool Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r);
+    // The same rows left where they lie, for a query opened on them (the
+    // view holds while the run stays on the employee).
+    bool Vista(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, VistaFilas& v);
     // False when the run knows that the employee-month has no rows of the
     // reading: its reading found none and the engine has not written the
     // table for the employee and month since.  The rows are not given: a
@@ -105,7 +109,7 @@ public:
     // The rows of a query of a table the run never writes (the month's
     // legal values, the AFP rates), read once per run for each list of
     // whole-number values; false for other values.
-    bool Fijas(const PreparedSql& st, const DbParams& params, DbResult& r);
+    bool Fijas(const PreparedSql& st, const DbParams& params, VistaFilas& v);
 
 private:
     struct Bloque {

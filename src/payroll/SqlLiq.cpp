@@ -154,7 +154,41 @@ void Consulta::Abre(DbResult filas) {
     propias_ = true;
 }
 
+void Consulta::Abre(const VistaFilas& vista) {
+    Cierra();
+    vista_ = vista;
+    fila_ = 0;
+}
+
+void Consulta::MoveNext() {
+    if (!vista_.filas) {
+        rs_->MoveNext();
+        return;
+    }
+    if (fila_ >= FilasVista()) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
+    ++fila_;
+}
+
+Field Consulta::Campo(int col) const {
+    if (!vista_.filas) return rs_->Fields(col);
+    const DbColumns& cols = *vista_.filas->columns;
+    if (col < 0 || col >= static_cast<int>(cols.size()))
+        throw QsrError(kDaoItemNotFound, "Elemento no encontrado en esta colección (" + std::to_string(col) + ").");
+    if (fila_ >= FilasVista()) return Field(&cols[static_cast<size_t>(col)], nullptr);
+    const size_t fila = vista_.todas ? fila_ : vista_.orden[fila_].second;
+    return Field(&cols[static_cast<size_t>(col)], &vista_.filas->values[fila * cols.size() + static_cast<size_t>(col)]);
+}
+
+Field Consulta::Campo(const std::string& campo) const {
+    if (!vista_.filas) return rs_->Fields(campo);
+    const int i = vista_.filas->columns->Find(campo);
+    if (i < 0) throw QsrError(kDaoItemNotFound, "Elemento no encontrado en esta colección (" + campo + ").");
+    return Campo(i);
+}
+
 void Consulta::Cierra() {
+    vista_ = VistaFilas{};
+    fila_ = 0;
     if (propias_) {
         rs_.reset();
         propias_ = false;
@@ -164,11 +198,11 @@ void Consulta::Cierra() {
 }
 
 bool Consulta::IsNull(const std::string& campo) const {
-    return rs_->Fields(campo).IsNull();
+    return Campo(campo).IsNull();
 }
 
 double Consulta::Dbl(const std::string& campo) const {
-    return GetFieldDbl(rs_->Fields(campo));
+    return GetFieldDbl(Campo(campo));
 }
 
 int32_t Consulta::Lng(const std::string& campo) const {
@@ -180,15 +214,15 @@ bool Consulta::Flag(const std::string& campo) const {
 }
 
 std::string Consulta::Txt(const std::string& campo) const {
-    return rs_->Value(campo).Str();
+    return GetField(Campo(campo)).Str();
 }
 
 bool Consulta::IsNull(int col) const {
-    return rs_->Fields(col).IsNull();
+    return Campo(col).IsNull();
 }
 
 double Consulta::Dbl(int col) const {
-    return GetFieldDbl(rs_->Fields(col));
+    return GetFieldDbl(Campo(col));
 }
 
 int32_t Consulta::Lng(int col) const {
@@ -196,7 +230,7 @@ int32_t Consulta::Lng(int col) const {
 }
 
 std::string Consulta::Txt(int col) const {
-    return GetField(rs_->Fields(col)).Str();
+    return GetField(Campo(col)).Str();
 }
 
 int32_t EjecutaSql(const std::string& sql) {

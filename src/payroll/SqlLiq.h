@@ -10,12 +10,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "db/DbSession.h"
 
 namespace qsr {
+
+// Rows already read that a query is opened on where they lie, without a copy:
+// the rows of filas at the positions of orden, in its order, or every row
+// when orden is empty and todas is set.  They must outlive the query.
+struct VistaFilas {
+    const DbResult* filas = nullptr;
+    std::span<const std::pair<int32_t, size_t>> orden;
+    bool todas = false;
+};
 
 class Consulta {
 public:
@@ -36,9 +47,10 @@ public:
     void Abre(const PreparedSql& st, const DbParams& params);
     // Rows already read (the run's reading of the month, see LecturasMes).
     void Abre(DbResult filas);
+    void Abre(const VistaFilas& vista);
     void Cierra();
-    bool Eof() const { return !rs_ || rs_->Eof(); }
-    void MoveNext() { rs_->MoveNext(); }
+    bool Eof() const { return vista_.filas ? fila_ >= FilasVista() : !rs_ || rs_->Eof(); }
+    void MoveNext();
 
     bool IsNull(const std::string& campo) const;
     double Dbl(const std::string& campo) const;
@@ -57,8 +69,15 @@ public:
     std::string Txt(int col) const;
 
 private:
+    size_t FilasVista() const { return vista_.todas ? vista_.filas->rows : vista_.orden.size(); }
+    // The column of the current row, with the recordset's errors.
+    Field Campo(int col) const;
+    Field Campo(const std::string& campo) const;
+
     RecordsetPtr rs_;
     bool propias_ = false;  // rows already read, never in the session's registry
+    VistaFilas vista_;      // rows read where they lie, when filas is set
+    size_t fila_ = 0;
 };
 
 // The statement with each whole-number literal that is compared with

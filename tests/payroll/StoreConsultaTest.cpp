@@ -64,3 +64,52 @@ TEST_F(ConsultaParamTest, SameRowsAsTheWrittenStatement) {
     }
     EXPECT_EQ(LeeNumero("SELECT Count(*) as N FROM Mutual WHERE CodPrevired='01'", "N"), 1);
 }
+
+// A query opened on rows already read, where they lie: the rows of its list
+// in the list's order (or all of them), read by name and by position as the
+// database's rows are, with the same errors past the last row or for a
+// column it does not have.
+TEST_F(ConsultaParamTest, RowsReadWhereTheyLieReadAsTheDatabasesRows) {
+    for (const char* d : {"'A', 1000", "'B', NULL", "'C', 3000.5"})
+        Exec(std::string("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 5, 202404, ") + d +
+             ")");
+    RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT Descrip, Monto FROM Bonos ORDER BY Descrip", false);
+    ASSERT_TRUE(rs);
+    const DbResult filas = rs->TakeResult();
+    CloseRs(rs);
+    ASSERT_EQ(filas.rows, 3u);
+
+    const std::vector<std::pair<int32_t, size_t>> orden = {{5, 2}, {5, 1}};
+    Consulta q;
+    q.Abre(VistaFilas{&filas, orden, false});
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Txt("descrip"), "C");
+    EXPECT_EQ(q.Dbl(1), 3000.5);
+    EXPECT_EQ(q.Lng("Monto"), 3000);  // half to even
+    q.MoveNext();
+    EXPECT_EQ(q.Txt(0), "B");
+    EXPECT_TRUE(q.IsNull("Monto"));
+    EXPECT_EQ(q.Dbl("Monto"), 0);
+    const auto numero = [](const auto& f) {
+        try {
+            f();
+        } catch (const QsrError& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(numero([&] { q.Dbl(2); }), kDaoItemNotFound);
+    EXPECT_EQ(numero([&] { q.Txt("NoHay"); }), kDaoItemNotFound);
+    q.MoveNext();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(numero([&] { q.Txt(0); }), kDaoNoCurrentRecord);
+    EXPECT_EQ(numero([&] { q.MoveNext(); }), kDaoNoCurrentRecord);
+
+    // Every row, in the order read; and none.
+    q.Abre(VistaFilas{&filas, {}, true});
+    std::string todas;
+    for (; !q.Eof(); q.MoveNext()) todas += q.Txt("Descrip");
+    EXPECT_EQ(todas, "ABC");
+    q.Abre(VistaFilas{&filas, {}, false});
+    EXPECT_TRUE(q.Eof());
+}
