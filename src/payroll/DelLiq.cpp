@@ -59,12 +59,9 @@ bool HayDeLaCorrida(const PayrollContext& ctx, int32_t idEmpresa, int32_t idEmpl
     for (size_t f = 0; f < q.rows; ++f) {
         const DbValue& inicio = q.values[f * cols];
         const DbValue& termino = q.values[f * cols + 1];
-        const auto numero = [](const DbValue& v) {
-            return v.kind() == DbValue::Kind::Integer || v.kind() == DbValue::Kind::Real;
-        };
         if (inicio.IsNull() || termino.IsNull()) continue;  // BETWEEN a NULL is never true
         // Months stored as anything else are left to the database's comparison.
-        if (!numero(inicio) || !numero(termino)) return false;
+        if (!inicio.IsNumber() || !termino.IsNumber()) return false;
         reliq = reliq || (inicio.Dbl() <= anoMes && anoMes <= termino.Dbl());
     }
     return true;

@@ -140,11 +140,10 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
 // keeps 3.0 as 3, and a real column 3 as 3.0).
 bool MismoValor(const DbValue& nuevo, const DbValue& guardado) {
     using K = DbValue::Kind;
-    const auto nulo = [](const DbValue& v) { return v.kind() == K::Null || v.kind() == K::Empty; };
-    const auto numero = [](const DbValue& v) { return v.kind() == K::Integer || v.kind() == K::Real; };
+    const auto nulo = [](const DbValue& v) { return v.IsNull() || v.IsEmpty(); };
     if (nulo(nuevo) || nulo(guardado)) return nulo(nuevo) && nulo(guardado);
     if (nuevo.kind() == K::Integer && guardado.kind() == K::Integer) return nuevo.I64() == guardado.I64();
-    if (numero(nuevo) && numero(guardado)) return nuevo.Dbl() == guardado.Dbl();
+    if (nuevo.IsNumber() && guardado.IsNumber()) return nuevo.Dbl() == guardado.Dbl();
     return nuevo.kind() == guardado.kind() && nuevo.Raw() == guardado.Raw();
 }
 
