@@ -776,10 +776,7 @@ private:
     // Binds the values; a statement that cannot take them is given back.
     void Bind(Statement& st, const DbParams& params) {
         try {
-            if (st.own)
-                Bind(st.stmt, params);
-            else
-                BindKept(st.stmt, params, st.entry->ligados);
+            BindKept(st.stmt, params, st.entry->ligados);
         } catch (...) {
             st.entry->ligados.clear();
             Release(st);
@@ -788,7 +785,8 @@ private:
     }
 
     // The engine keeps a statement's bindings from one run to the next: a
-    // number or NULL that a mark already holds is not bound again.  A run
+    // number or NULL that a mark already holds is not bound again (a new
+    // statement's list knows nothing, so all its values are bound).  A run
     // writes the same zeros and codes to most of the 90-odd marks of a
     // result row employee after employee, and binding is half its cost.
     void BindKept(sqlite3_stmt* stmt, const DbParams& params, std::vector<Ligado>& ligados) {
@@ -820,14 +818,6 @@ private:
             BindOne(stmt, i, v);
             l = nuevo;
         }
-    }
-
-    void Bind(sqlite3_stmt* stmt, const DbParams& params) {
-        const int n = sqlite3_bind_parameter_count(stmt);
-        if (static_cast<int>(params.size()) != n)
-            ThrowDbError(kDaoTooFewParameters,
-                         "Pocos parámetros. Se esperaba " + std::to_string(n) + ".", kSource);
-        for (int i = 0; i < n; ++i) BindOne(stmt, i, params[i]);
     }
 
     void BindOne(sqlite3_stmt* stmt, int i, const DbValue& v) {

@@ -22,10 +22,7 @@ inline std::string Txt(int32_t n) {
     return std::to_string(n);
 }
 
-// " WHERE idEmpresa=<company> And idEmpl=<employee> AND AnoMes=<month>".
-inline std::string FiltroMes(const PayrollContext& ctx, const RegLiquidacion& liq) {
-    return " WHERE idEmpresa=" + Txt(ctx.empresa.idEmpresa) + " And idEmpl=" + Txt(liq.idEmpl) +
-           " AND AnoMes=" + Txt(liq.AnoMes);
-}
+// The employee-month's key, bound as company, employee and month.
+inline const std::string kClaveMes = " WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
 
 }  // namespace qsr::calc

@@ -14,6 +14,7 @@
 namespace qsr {
 namespace {
 
+using calc::kClaveMes;
 using calc::Suma;
 using calc::Txt;
 
@@ -36,9 +37,6 @@ bool ValorAhorro(const std::string& concepto, int32_t tipo, double valor, double
         default: return true;
     }
 }
-
-// The employee-month's key, after the SET list of an UPDATE.
-const std::string kFiltroMes = " WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
 
 bool SinCotizacionAFP(const RegLiquidacion& liq) {
     return liq.Patronal && !(liq.idAFP >= 1 && liq.AFP > 0);
@@ -132,7 +130,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 conocido = false;
             }
             static const PreparedSql kValorApvc("UPDATE APVCEmp SET ValorPsEmpleado=?, ValorPsEmpresa=?" +
-                                                kFiltroMes + " AND idAPVCEmp=?");
+                                                kClaveMes + " AND idAPVCEmp=?");
             EjecutaSql(kValorApvc,
                        {DbValue(e.ValorPsEmpleado), DbValue(e.ValorPsEmpresa), emp, empl, mes, DbValue(e.IdAPVCEmp)});
             if (!conocido) continue;
@@ -156,7 +154,7 @@ bool LoadAPV(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
             if (!ValorAhorro("Dep. Conv.", e.TipoDepConv, e.ValorDepConv, liq.BaseAPV, liq.ValorUF, liq.Nombre,
                              e.ValorDepConvPs))
                 return false;
-            static const PreparedSql kValorApv("UPDATE APVEmp SET ValorAPVPs=?, ValorDepConvPs=?" + kFiltroMes +
+            static const PreparedSql kValorApv("UPDATE APVEmp SET ValorAPVPs=?, ValorDepConvPs=?" + kClaveMes +
                                               " AND idAPVEmp=?");
             EjecutaSql(kValorApv, {DbValue(e.ValorAPVPs), DbValue(e.ValorDepConvPs), emp, empl, mes, DbValue(e.idAPVEmp)});
         }
@@ -219,7 +217,7 @@ bool LoadCta2(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuenta2Ps = 0;
                 conocido = false;
             }
-            static const PreparedSql kValor("UPDATE Cuenta2Emp SET ValorCuenta2Ps=?" + kFiltroMes + " AND idCuenta2Emp=?");
+            static const PreparedSql kValor("UPDATE Cuenta2Emp SET ValorCuenta2Ps=?" + kClaveMes + " AND idCuenta2Emp=?");
             EjecutaSql(kValor, {DbValue(e.ValorCuenta2Ps), emp, empl, mes, DbValue(e.idCuenta2Emp)});
             if (!conocido) continue;
         }
@@ -304,7 +302,7 @@ bool LoadCredCaja(PayrollContext& ctx, RegLiquidacion& liq, bool bCalc) {
                 e.ValorCuotaPS = 0;
                 conocido = false;
             }
-            static const PreparedSql kValor("UPDATE CredCaja SET ValorCuotaPS=?" + kFiltroMes + " AND idCredCaja=?");
+            static const PreparedSql kValor("UPDATE CredCaja SET ValorCuotaPS=?" + kClaveMes + " AND idCredCaja=?");
             EjecutaSql(kValor, {DbValue(e.ValorCuotaPS), emp, empl, mes, DbValue(e.IdCredCaja)});
             if (!conocido) continue;
         }

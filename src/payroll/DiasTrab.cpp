@@ -8,6 +8,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "payroll/CalcComunInterno.h"
 #include "payroll/CargaMes.h"
 #include "payroll/LecturasMes.h"
 #include "payroll/Ley21227.h"
@@ -232,7 +233,7 @@ namespace {
 // Reads the month's rows of the day count into d; the salary row only when
 // leeSueldo.
 void LeeDatosDiasMes(const PayrollContext& ctx, const RegLiquidacion& liq, DatosDiasMes& d, bool leeSueldo) {
-    static const std::string kFiltro = " WHERE idEmpresa=? And idEmpl=? AND AnoMes=?";
+    const std::string& kFiltro = calc::kClaveMes;
     // The days of a Law 21.227 movement, bound after the key.
     static const std::string kDentro = " And (DiaInicio BETWEEN ? And ?)";
     static const std::string kFuera = " And (NOT (DiaInicio BETWEEN ? And ?))";

@@ -162,8 +162,8 @@ bool LecturasMes::Sabe(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, 
 }
 
 bool LecturasMes::PuedeHaber(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
-    const Bloque* b = BloqueDe(l, idEmpresa, idEmpl, anoMes);
-    return !b || !DelEmpleado(*b, idEmpl).empty();
+    bool hay = false;
+    return !Sabe(l, idEmpresa, idEmpl, anoMes, hay) || hay;
 }
 
 bool LecturasMes::Vista(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, VistaFilas& v) {
@@ -182,31 +182,17 @@ bool LecturasMes::Vista(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl,
 }
 
 bool LecturasMes::Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r) {
-    const uint32_t id = l.PorBloque().Id();
-    if (std::find(usadas_.begin(), usadas_.end(), id) != usadas_.end()) return false;
-    Bloque* bloque = BloqueDe(l, idEmpresa, idEmpl, anoMes);
-    if (!bloque) return false;
-    Bloque& b = *bloque;
-    usadas_.push_back(id);
-
-    const auto suyas = DelEmpleado(b, idEmpl);
-    if (suyas.empty() && l.Agregado()) {
-        r = b.vacio;
-        return true;
-    }
-    r.columns = b.filas.columns;
+    VistaFilas v;
+    if (!Vista(l, idEmpresa, idEmpl, anoMes, v)) return false;
+    const size_t cols = v.filas->columns->size();
+    r.columns = v.filas->columns;
+    r.rows = v.Filas();
     r.values.clear();
-    r.rows = 0;
-    if (suyas.empty()) return true;
-    // Each employee's rows are given once: they are moved out, not copied.
-    const size_t cols = b.filas.columns->size();
-    r.values.reserve(suyas.size() * cols);
-    for (const auto& suya : suyas) {
-        const auto fila = b.filas.values.begin() + static_cast<std::ptrdiff_t>(suya.second * cols);
-        r.values.insert(r.values.end(), std::make_move_iterator(fila),
-                        std::make_move_iterator(fila + static_cast<std::ptrdiff_t>(cols)));
+    r.values.reserve(r.rows * cols);
+    for (size_t k = 0; k < r.rows; ++k) {
+        const auto fila = v.filas->values.begin() + static_cast<std::ptrdiff_t>(v.Fila(k) * cols);
+        r.values.insert(r.values.end(), fila, fila + static_cast<std::ptrdiff_t>(cols));
     }
-    r.rows = suyas.size();
     return true;
 }
 

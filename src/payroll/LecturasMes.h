@@ -92,12 +92,13 @@ public:
     // The engine wrote rows of tabla for the employee-month: they are read
     // from the database from now on.
     void Descarta(const std::string& tabla, int32_t idEmpl, int32_t anoMes);
-    // The rows of the reading for the employee-month into r, when the run
-    // can give them; false when they are to be read from the database.
-    bool Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r);
-    // The same rows left where they lie, for a query opened on them (the
-    // view holds while the run stays on the employee).
+    // The rows of the reading for the employee-month, left where they lie
+    // for a query opened on them (the view holds while the run stays on the
+    // employee), when the run can give them; false when they are to be read
+    // from the database.
     bool Vista(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, VistaFilas& v);
+    // The same rows copied into r.
+    bool Filas(const LecturaEmpl& l, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes, DbResult& r);
     // False when the run knows that the employee-month has no rows of the
     // reading: its reading found none and the engine has not written the
     // table for the employee and month since.  The rows are not given: a

@@ -4,46 +4,16 @@
 #include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "common/Msg.h"
+#include "db/DbText.h"
+#include "platform/Cp1252.h"
 
 namespace qsr {
 
 namespace {
-
-// The next code point of a UTF-8 text (a stray byte stands for itself).
-uint32_t SiguienteCodigo(const std::string& s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int largo = 1;
-    uint32_t c = b;
-    if (b >= 0xF0 && b < 0xF8) {
-        largo = 4;
-        c = b & 0x07;
-    } else if (b >= 0xE0) {
-        largo = 3;
-        c = b & 0x0F;
-    } else if (b >= 0xC0) {
-        largo = 2;
-        c = b & 0x1F;
-    }
-    if (largo == 1 || i + largo > s.size()) {
-        ++i;
-        return b;
-    }
-    for (int k = 1; k < largo; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += largo;
-    return c;
-}
-
-char Minuscula(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool CoincideEn(const std::string& texto, size_t pos, const std::string& tag) {
-    if (pos + tag.size() > texto.size()) return false;
-    for (size_t k = 0; k < tag.size(); ++k)
-        if (Minuscula(texto[pos + k]) != Minuscula(tag[k])) return false;
-    return true;
-}
 
 void Falla(const std::string& texto) { Informa({TipoAviso::Advertencia, texto}); }
 
@@ -66,7 +36,10 @@ std::string TextoRtf(const std::string& valor) {
             r += c;
             ++i;
         } else {
-            uint32_t cp = SiguienteCodigo(valor, i);
+            // A stray byte stands for itself.
+            const size_t en = i;
+            uint32_t cp = NextUtf8(valor, i);
+            if (cp == kBadChar && i - en == 1) cp = static_cast<unsigned char>(c);
             if (cp > 0xFFFF) cp = '?';
             // RTF writes the code as a signed 16-bit number, then a
             // character for readers without Unicode.
@@ -99,7 +72,7 @@ bool MergeRtf(const std::string& plantilla, const std::string& salida, const Tab
         bool reemplazado = false;
         if (texto[i] == '<') {
             for (const auto& [tag, valor] : campos) {
-                if (!CoincideEn(texto, i, tag)) continue;
+                if (!EqualNoCase(std::string_view(texto).substr(i, tag.size()), tag)) continue;
                 r += valor;
                 i += tag.size();
                 reemplazado = true;

@@ -148,12 +148,6 @@ void Consulta::Abre(const PreparedSql& st, const DbParams& params) {
     }
 }
 
-void Consulta::Abre(DbResult filas) {
-    Cierra();
-    rs_ = std::make_shared<Recordset>(std::move(filas));
-    propias_ = true;
-}
-
 void Consulta::Abre(const VistaFilas& vista) {
     Cierra();
     vista_ = vista;
@@ -165,7 +159,7 @@ void Consulta::MoveNext() {
         rs_->MoveNext();
         return;
     }
-    if (fila_ >= FilasVista()) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
+    if (fila_ >= vista_.Filas()) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
     ++fila_;
 }
 
@@ -174,9 +168,9 @@ Field Consulta::Campo(int col) const {
     const DbColumns& cols = *vista_.filas->columns;
     if (col < 0 || col >= static_cast<int>(cols.size()))
         throw QsrError(kDaoItemNotFound, "Elemento no encontrado en esta colección (" + std::to_string(col) + ").");
-    if (fila_ >= FilasVista()) return Field(&cols[static_cast<size_t>(col)], nullptr);
-    const size_t fila = vista_.todas ? fila_ : vista_.orden[fila_].second;
-    return Field(&cols[static_cast<size_t>(col)], &vista_.filas->values[fila * cols.size() + static_cast<size_t>(col)]);
+    if (fila_ >= vista_.Filas()) return Field(&cols[static_cast<size_t>(col)], nullptr);
+    return Field(&cols[static_cast<size_t>(col)],
+                 &vista_.filas->values[vista_.Fila(fila_) * cols.size() + static_cast<size_t>(col)]);
 }
 
 Field Consulta::Campo(const std::string& campo) const {
@@ -189,12 +183,7 @@ Field Consulta::Campo(const std::string& campo) const {
 void Consulta::Cierra() {
     vista_ = VistaFilas{};
     fila_ = 0;
-    if (propias_) {
-        rs_.reset();
-        propias_ = false;
-    } else if (rs_) {
-        CloseRs(rs_);
-    }
+    if (rs_) CloseRs(rs_);
 }
 
 bool Consulta::IsNull(const std::string& campo) const {

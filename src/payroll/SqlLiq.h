@@ -26,6 +26,10 @@ struct VistaFilas {
     const DbResult* filas = nullptr;
     std::span<const std::pair<int32_t, size_t>> orden;
     bool todas = false;
+
+    size_t Filas() const { return todas ? filas->rows : orden.size(); }
+    // The position in filas of the view's row k.
+    size_t Fila(size_t k) const { return todas ? k : orden[k].second; }
 };
 
 class Consulta {
@@ -46,10 +50,9 @@ public:
     void Abre(const std::string& sql, const DbParams& params);
     void Abre(const PreparedSql& st, const DbParams& params);
     // Rows already read (the run's reading of the month, see LecturasMes).
-    void Abre(DbResult filas);
     void Abre(const VistaFilas& vista);
     void Cierra();
-    bool Eof() const { return vista_.filas ? fila_ >= FilasVista() : !rs_ || rs_->Eof(); }
+    bool Eof() const { return vista_.filas ? fila_ >= vista_.Filas() : !rs_ || rs_->Eof(); }
     void MoveNext();
 
     bool IsNull(const std::string& campo) const;
@@ -69,13 +72,11 @@ public:
     std::string Txt(int col) const;
 
 private:
-    size_t FilasVista() const { return vista_.todas ? vista_.filas->rows : vista_.orden.size(); }
     // The column of the current row, with the recordset's errors.
     Field Campo(int col) const;
     Field Campo(const std::string& campo) const;
 
     RecordsetPtr rs_;
-    bool propias_ = false;  // rows already read, never in the session's registry
     VistaFilas vista_;      // rows read where they lie, when filas is set
     size_t fila_ = 0;
 };
