@@ -278,11 +278,7 @@ bool FrmDiasLibres::ValidaGrid() {
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         const std::string fila = "Fila " + std::to_string(r);
-        const auto falla = [&](const std::string& msg, int32_t c) {
-            Informa(fila + msg);
-            GridSelRange(*Grid, r, c);
-            return false;
-        };
+        const auto falla = [&](const std::string& msg, int32_t c) { return Falla(fila + msg, r, c); };
         const double dias = Dbl(r, kColDias);
         const double total = totales[Num(r, kColIdEmpl)] += dias;
         if (Celda(r, kColEstado) == "D") continue;

@@ -362,10 +362,7 @@ bool FrmMovPersonal::ValidaGrid() {
     }
     const ValidacionMov v = ValidaMovimientos(filas, AnoMes());
     MuestraAvisos(v.avisos);
-    if (v.ok) return true;
-    Informa(v.error);
-    GridSelRange(*Grid, v.fila, v.col);
-    return false;
+    return v.ok || Falla(v.error, v.fila, v.col);
 }
 
 void FrmMovPersonal::PreparaPlan(PlanGrabacion&) { logBorrados_.clear(); }
