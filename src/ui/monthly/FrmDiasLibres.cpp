@@ -313,16 +313,14 @@ bool FrmDiasLibres::ValidaGrid() {
     return true;
 }
 
-void FrmDiasLibres::PreparaPlan(PlanGrabacion& plan) {
-    logBorrados_.clear();
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, kColIdEmpl, kColId, kColEstado)) {
-        if (f.estado != 'D') continue;
-        logBorrados_.push_back("Elimina " + Celda(f.fila, kColTipo) + ": " + f.nombre + ", días " +
-                               Celda(f.fila, kColDias) + "/" + Celda(f.fila, kColHabiles));
-        // A deleted period's movement goes with it.
-        if (Num(f.fila, kColIdMov) > 0)
-            plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
-    }
+void FrmDiasLibres::PreparaPlan(PlanGrabacion&) { logBorrados_.clear(); }
+
+void FrmDiasLibres::SentenciasBorrado(const FilaMarcada& f, PlanGrabacion& plan) {
+    logBorrados_.push_back("Elimina " + Celda(f.fila, kColTipo) + ": " + f.nombre + ", días " +
+                           Celda(f.fila, kColDias) + "/" + Celda(f.fila, kColHabiles));
+    // A deleted period's movement goes with it.
+    if (Num(f.fila, kColIdMov) > 0)
+        plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
 }
 
 void FrmDiasLibres::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {

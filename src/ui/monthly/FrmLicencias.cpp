@@ -234,11 +234,10 @@ bool FrmLicencias::ValidaGrid() {
     return true;
 }
 
-void FrmLicencias::PreparaPlan(PlanGrabacion& plan) {
+void FrmLicencias::SentenciasBorrado(const FilaMarcada& f, PlanGrabacion& plan) {
     // A deleted leave's movement goes with it.
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, kColIdEmpl, kColId, kColEstado))
-        if (f.estado == 'D' && Num(f.fila, kColIdMov) > 0)
-            plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
+    if (Num(f.fila, kColIdMov) > 0)
+        plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
 }
 
 void FrmLicencias::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {
