@@ -357,6 +357,19 @@ void FrmEntradaMensual::EditaTexto(int32_t& kind, int32_t largo) {
     Grid->TextEditor()->setMaxLength(largo);
 }
 
+bool FrmEntradaMensual::AlternaMesSiguiente(int32_t row, int32_t col, const std::string& que, int32_t mesSig) {
+    if (!Celda(row, col).empty()) {
+        Grid->SetTextMatrix(row, col, "");
+        return true;
+    }
+    if (!Confirma("¿Está seguro que desea mover " + que + " para " + FmtAnoMes(mesSig, 1) +
+                      "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
+                  true))
+        return false;
+    Grid->SetTextMatrix(row, col, "Si");
+    return true;
+}
+
 bool FrmEntradaMensual::FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const {
     if (row - 1 < PrimeraFila() || Grid->RowHeight(row - 1) <= 0) return false;
     for (int32_t c : cols)
