@@ -5,12 +5,10 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
@@ -254,12 +252,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                         " VALUES (?,?,?,?,?,?,?,? )";
                     const DbParams p{DbValue(empresa), DbValue(anoMes), DbValue(idEmpl), dia,
                                      horas,            extra,           adic,            porcExtra};
-                    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, "idHrsDomingo"), p, true);
-                    RsCloser cierre(rs);
-                    if (rs && !rs->Eof()) nuevo = GetField(rs->Fields(0)).Lng();
-                    if (nuevo <= 0)
-                        throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal,
-                                       DbSession.LastErrText);
+                    nuevo = InsertaGrabacion(sql, "idHrsDomingo", p);
                 } else if (estado == "U") {
                     EjecutaGrabacion("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
                                      " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",

@@ -4,10 +4,8 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/IsapreEmp.h"
@@ -43,12 +41,7 @@ int32_t Inserta(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes
     const std::string sql =
         "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf, Valor, TipoValor, idEmpresa, NumContrato, AdicSalud,"
         " monAdicSalud) VALUES (?,?,?,?,?,?,?,?,?,?)";
-    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, "idIsapreEmp"), p, true);
-    RsCloser cierre(rs);
-    int32_t id = 0;
-    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
-    if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return id;
+    return InsertaGrabacion(sql, "idIsapreEmp", p);
 }
 
 }  // namespace
