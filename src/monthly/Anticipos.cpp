@@ -32,15 +32,13 @@ DbValue Texto(const std::string& s) {
 }  // namespace
 
 std::string SqlAnticipos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT a.idAnticip, a.idEmpl, a.AnoMes, a.Descrip, a.Dia, a.Monto, Empleados.RUT, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    " FROM (Anticipos as a INNER JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
-                    "a.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON a.idEmpresa=s.idEmpresa AND a.idEmpl=s.idEmpl AND a.AnoMes=s.AnoMes"
-                    " WHERE a.AnoMes=? AND a.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("a.Dia, a.idAnticip");
+    params.clear();
+    return "SELECT a.idAnticip, a.idEmpl, a.AnoMes, a.Descrip, a.Dia, a.Monto, Empleados.RUT, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (Anticipos as a INNER JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
+           "a.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("a") + CondicionesMes(ctx, "a", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", a.Dia, a.idAnticip";
 }
 
 bool DiaValido(int32_t ano, int32_t mes, int32_t dia) {

@@ -18,17 +18,14 @@ DbValue Texto(const std::string& s) {
 }  // namespace
 
 std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT cr.IdCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, cr.Monto, "
-                    "Empleados.Rut, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    " FROM (CargasRetroactivas as cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa And "
-                    "cr.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON cr.idEmpresa=s.idEmpresa AND cr.idEmpl=s.idEmpl AND "
-                    "cr.AnoMes=s.AnoMes"
-                    " WHERE cr.AnoMes=? AND cr.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("cr.IdCargaRetroactiva");
+    params.clear();
+    return "SELECT cr.IdCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, cr.Monto, "
+           "Empleados.Rut, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (CargasRetroactivas as cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa And "
+           "cr.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("cr") + CondicionesMes(ctx, "cr", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", cr.IdCargaRetroactiva";
 }
 
 PropuestaCargas MontoCargasRetro(int32_t idEmpl, int32_t anoMes, double nCargas) {

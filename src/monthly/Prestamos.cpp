@@ -20,16 +20,14 @@ DbValue Texto(const std::string& s) {
 }  // namespace
 
 std::string SqlPrestamos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s =
-        "SELECT p.idPrestamo, Empleados.idEmpl, Empleados.RUT, p.AnoMes, p.Descrip, p.TipoValor, p.Monto, p.NCuotas, "
-        "p.CuotaActual, " +
-        SqlNombreEmpl(true, "Empleados", false) +
-        " FROM (Prestamos as p INNER JOIN Empleados ON p.idEmpresa=Empleados.idEmpresa And p.idEmpl=Empleados.idEmpl)"
-        " LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa AND p.idEmpl=s.idEmpl AND p.AnoMes=s.AnoMes"
-        " WHERE p.AnoMes=? AND p.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("p.idPrestamo");
+    params.clear();
+    return "SELECT p.idPrestamo, Empleados.idEmpl, Empleados.RUT, p.AnoMes, p.Descrip, p.TipoValor, p.Monto, "
+           "p.NCuotas, p.CuotaActual, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (Prestamos as p INNER JOIN Empleados ON p.idEmpresa=Empleados.idEmpresa And "
+           "p.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("p") + CondicionesMes(ctx, "p", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", p.idPrestamo";
 }
 
 bool PrestamoCompletado(int32_t nCuotas, int32_t cuotaActual) { return nCuotas > 0 && cuotaActual + 1 > nCuotas; }
