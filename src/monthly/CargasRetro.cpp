@@ -1,21 +1,11 @@
 // The month's retroactive family-allowance payments (see CargasRetro.h).
 #include "monthly/CargasRetro.h"
 
-#include "common/Texto.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/TramosImpuesto.h"
 
 namespace qsr {
-
-namespace {
-
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
-}  // namespace
 
 std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params.clear();
@@ -39,7 +29,7 @@ SentenciaGrilla InsertaCargasRetro(int32_t idEmpresa, int32_t anoMes, const Fila
     SentenciaGrilla s;
     s.sql = "INSERT INTO CargasRetroactivas (AnoMes, idEmpl, Descrip, NumCargas, Monto, idEmpresa) "
             "VALUES (?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes), DbValue(c.idEmpl), Texto(c.Descrip), DbValue(c.NumCargas), DbValue(c.Monto),
+    s.params = {DbValue(anoMes), DbValue(c.idEmpl), TextoGrabado(c.Descrip), DbValue(c.NumCargas), DbValue(c.Monto),
                 DbValue(idEmpresa)};
     return s;
 }
@@ -48,7 +38,7 @@ SentenciaGrilla ActualizaCargasRetro(int32_t idEmpresa, int32_t id, const FilaCa
     SentenciaGrilla s;
     s.sql = "UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? "
             "WHERE IdCargaRetroactiva=? And idEmpresa=?";
-    s.params = {DbValue(c.NumCargas), DbValue(c.Monto), DbValue(c.idEmpl), Texto(c.Descrip), DbValue(id),
+    s.params = {DbValue(c.NumCargas), DbValue(c.Monto), DbValue(c.idEmpl), TextoGrabado(c.Descrip), DbValue(id),
                 DbValue(idEmpresa)};
     s.filasEsperadas = 1;
     return s;

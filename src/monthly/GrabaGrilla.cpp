@@ -92,6 +92,12 @@ std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGraba
     return m;
 }
 
+DbValue TextoGrabado(const std::string& s, int32_t largo) {
+    std::string t = TrimBlanks(s);
+    if (largo >= 0) t = LeftLen(t, largo);
+    return DbValue(t.empty() ? std::string(" ") : t);
+}
+
 SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campoClave, int32_t clave,
                               int32_t idEmpresa) {
     SentenciaGrilla s;

@@ -7,6 +7,7 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/SueldosColumnas.h"
@@ -26,10 +27,7 @@ DbValue Monto(const GridModel& g, int32_t r, int32_t c) {
 }
 
 // The contract number as stored: trimmed, one blank when there is none.
-DbValue Contrato(const GridModel& g, int32_t r) {
-    const std::string t = TrimBlanks(g.TextMatrix(r, kIsContrato));
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
+DbValue Contrato(const GridModel& g, int32_t r) { return TextoGrabado(g.TextMatrix(r, kIsContrato)); }
 
 bool ConEmpleado(const GridModel& g, int32_t r) { return !g.TextMatrix(r, kIsIdEmpl).empty(); }
 

@@ -3,21 +3,11 @@
 
 #include "common/Numbers.h"
 #include "common/Palabras.h"
-#include "common/Texto.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/LiquidoNegativo.h"
 #include "payroll/PayrollContext.h"
 
 namespace qsr {
-
-namespace {
-
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
-}  // namespace
 
 std::string SqlPrestamos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
     params.clear();
@@ -42,7 +32,7 @@ SentenciaGrilla InsertaPrestamo(int32_t idEmpresa, const FilaPrestamo& p) {
     SentenciaGrilla s;
     s.sql = "INSERT INTO Prestamos (AnoMes, idEmpl, Descrip, TipoValor, Monto, NCuotas, CuotaActual, idEmpresa) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(p.anoMes),  DbValue(p.idEmpl),  Texto(p.Descrip),      DbValue(p.TipoValor),
+    s.params = {DbValue(p.anoMes),  DbValue(p.idEmpl),  TextoGrabado(p.Descrip),      DbValue(p.TipoValor),
                 DbValue(p.Monto),   DbValue(p.NCuotas), DbValue(p.CuotaActual), DbValue(idEmpresa)};
     return s;
 }
@@ -52,7 +42,7 @@ SentenciaGrilla ActualizaPrestamo(int32_t idEmpresa, int32_t idPrestamo, const F
     s.sql = "UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, idEmpl=?, Descrip=?, AnoMes=? "
             "WHERE idPrestamo=? And idEmpresa=?";
     s.params = {DbValue(p.TipoValor), DbValue(p.Monto),  DbValue(p.NCuotas),  DbValue(p.CuotaActual),
-                DbValue(p.idEmpl),    Texto(p.Descrip),  DbValue(p.anoMes),   DbValue(idPrestamo),
+                DbValue(p.idEmpl),    TextoGrabado(p.Descrip),  DbValue(p.anoMes),   DbValue(idPrestamo),
                 DbValue(idEmpresa)};
     s.filasEsperadas = 1;
     return s;
