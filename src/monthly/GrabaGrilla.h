@@ -90,6 +90,9 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan);
 // The message a window shows when the save failed: nothing was stored.
 std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r);
 
+// "1,5,9": the ids as SQL text, rebuilt from the numbers themselves.
+std::string ListaIds(const std::vector<int32_t>& ids);
+
 // A text as the tables keep it: trimmed, cut to largo characters when largo
 // is not negative, and a single blank for none.
 DbValue TextoGrabado(const std::string& s, int32_t largo = -1);

@@ -10,6 +10,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosEdicion.h"
@@ -226,10 +227,9 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         DbTransaction t(DbSession.Db);
         LiqsInvalidadas liqs(ctx, anoMes);
         if (!e.idsBorrar.empty()) {
-            std::string ids;
-            for (const int32_t id : e.idsBorrar) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                           " WHERE idHrsDomingo IN (" + SqlIntList(ids) + ") AND AnoMes=? And idEmpresa=?"),
+                                           " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
+                                               ") AND AnoMes=? And idEmpresa=?"),
                              {DbValue(anoMes), DbValue(empresa)});
         }
         // Deleted rows first, so that a day deleted and entered again in a

@@ -93,10 +93,9 @@ ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre&
         // so that an employee deleted and chosen again in a new row is
         // stored anew.
         if (e.copiado && !e.emplBorrar.empty()) {
-            std::string ids;
-            for (const int32_t id : e.emplBorrar) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" + SqlIntList(ids) + ")"),
+                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
+                                               SqlIntList(ListaIds(e.emplBorrar)) + ")"),
                              {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {

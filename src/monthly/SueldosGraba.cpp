@@ -14,6 +14,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "employees/MovPersonal.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
@@ -269,10 +270,9 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
         LiqsInvalidadas liqs(ctx, anoMes);
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
-            std::string ids;
-            for (const int32_t id : e.emplReemplazo) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             Ejecuta(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" + SqlIntList(ids) + ")"),
+                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
+                                      SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
                     {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
