@@ -52,13 +52,6 @@ QComboBox* Combo(QWidget* padre, const char* nombre) {
 
 QLabel* Etiqueta(QWidget* padre, const char* texto) { return new QLabel(QString::fromUtf8(texto), padre); }
 
-// The hourglass while a command runs.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
@@ -216,7 +209,7 @@ void FrmEmitirLiq::Comandos(bool activos) {
 }
 
 void FrmEmitirLiq::bt_Buscar_Click() {
-    Reloj r;
+    RelojEspera r;
     LoadLista(Reliq());
     Comandos(true);
     // RUT and name in columns; the mark stays at the end.
@@ -305,7 +298,7 @@ void FrmEmitirLiq::Bt_GenLiq_Click() {
         Informa({TipoAviso::Informacion, kSinSeleccion});
         return;
     }
-    Reloj r;
+    RelojEspera r;
     if (!ValidaSeleccion()) return;
 
     // Nothing else starts while the run goes.
@@ -341,7 +334,7 @@ void FrmEmitirLiq::bt_Prt_Click() {
     const int32_t m = AnoMesSel();
     const FilaEmision f = Fila(i);
     {
-        Reloj r;
+        RelojEspera r;
         if (!emision_.PrepEmpl(f, m, Reliq())) return;
         emision_.AvisosSeguro(m);
     }
@@ -365,7 +358,7 @@ void FrmEmitirLiq::bt_PrtAll_Click() {
     bool doble = false, imprimir = false, pdf = false, correo = false;
     uint8_t copias = 0;
     if (FrmPrtNLiquid::FEdit(this, meses, doble, imprimir, pdf, correo, copias) == 2 || meses == 0) return;
-    Reloj r;
+    RelojEspera r;
     if (!ValidaSeleccion()) return;
     std::string ids;
     for (const int32_t i : sel) {
@@ -386,7 +379,7 @@ void FrmEmitirLiq::bt_PrtAll_Click() {
 }
 
 void FrmEmitirLiq::Bt_Efectivo_Click() {
-    Reloj r;
+    RelojEspera r;
     const std::vector<int32_t> sel = Seleccionadas();
     if (sel.empty()) {
         Informa({TipoAviso::Informacion, kSinSeleccion});
