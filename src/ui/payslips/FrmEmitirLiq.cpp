@@ -12,9 +12,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "db/DbSession.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/ParamEmpresa.h"
@@ -62,13 +60,8 @@ FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
     letra.setPointSize(8);
     setFont(letra);
     CreaControles();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        cargando_ = false;
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
+    cargando_ = false;
 }
 
 FrmEmitirLiq::~FrmEmitirLiq() = default;
@@ -163,9 +156,7 @@ void FrmEmitirLiq::Form_Load() {
     cargando_ = true;
     const int32_t w = ctx.empresa.AnoMes;
     CbFillMeses(cb_Mes, w > 0 ? w % 100 : 1);
-    const RangoAnos anos = RangoCbAno(-1, 1);
-    for (int32_t a = std::max(anos.hasta, anos.ano); a >= std::min(anos.desde, anos.ano); --a)
-        CbAddItem(cb_Ano, std::to_string(a), a, a == anos.ano);
+    FillCbAno(cb_Ano, -1, 1);
     CbAddItem(cb_Ord, "Apellido", kOrdenApellido, true);
     CbAddItem(cb_Ord, "RUT", kOrdenRut, false);
     CbAddItem(cb_Ord, "Nombre", kOrdenNombre, false);
