@@ -67,4 +67,20 @@ private:
     std::string ini_;
 };
 
+// The user's mail account "oficina@empresa.cl" on a local server at puerto,
+// trusting the test authority cafile, with password clave and no copy to
+// the sender.
+inline void CuentaOficina(int32_t puerto, const std::string& cafile, const std::string& clave) {
+    WriteIni(IniFile, "email", std::string("cafile"), cafile);
+    WriteIni(IniFile, "email", std::string("timeout"), std::string("10"));
+    UserMailAccount.idUser = 1;
+    UserMailAccount.Smtp = "127.0.0.1";
+    UserMailAccount.Port = puerto;
+    UserMailAccount.Account = "oficina@empresa.cl";
+    UserMailAccount.Password = clave;
+    UserMailAccount.eFrom = "oficina@empresa.cl";
+    UserMailAccount.nFrom = "Oficina";
+    UserMailAccount.Copy = false;
+}
+
 }  // namespace qsr::test
