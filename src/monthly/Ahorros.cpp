@@ -26,12 +26,8 @@ constexpr double kTopeAPVUF = 50;
 constexpr double kTopeDepConvMesUF = 75;
 constexpr double kTopeDepConvAnoUF = 900;
 
-// A contract number as the tables keep it: trimmed, at most 20
-// characters, a blank for none.
-DbValue Contrato(const std::string& s) {
-    const std::string t = LeftLen(TrimBlanks(s), 20);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
+// A contract number as the tables keep it: at most 20 characters.
+DbValue Contrato(const std::string& s) { return TextoGrabado(s, 20); }
 
 template <size_t N>
 std::string Nombre(const std::array<std::string_view, N>& lista, int32_t codigo) {

@@ -22,25 +22,14 @@
 
 namespace qsr {
 
-namespace {
-
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
-}  // namespace
-
 std::string SqlAnticipos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT a.idAnticip, a.idEmpl, a.AnoMes, a.Descrip, a.Dia, a.Monto, Empleados.RUT, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    " FROM (Anticipos as a INNER JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
-                    "a.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON a.idEmpresa=s.idEmpresa AND a.idEmpl=s.idEmpl AND a.AnoMes=s.AnoMes"
-                    " WHERE a.AnoMes=? AND a.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("a.Dia, a.idAnticip");
+    params.clear();
+    return "SELECT a.idAnticip, a.idEmpl, a.AnoMes, a.Descrip, a.Dia, a.Monto, Empleados.RUT, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (Anticipos as a INNER JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
+           "a.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("a") + CondicionesMes(ctx, "a", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", a.Dia, a.idAnticip";
 }
 
 bool DiaValido(int32_t ano, int32_t mes, int32_t dia) {
@@ -50,7 +39,7 @@ bool DiaValido(int32_t ano, int32_t mes, int32_t dia) {
 SentenciaGrilla InsertaAnticipo(int32_t idEmpresa, int32_t anoMes, const FilaAnticipo& a) {
     SentenciaGrilla s;
     s.sql = "INSERT INTO Anticipos (AnoMes, idEmpl, Descrip, Dia, Monto, idEmpresa) VALUES (?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes), DbValue(a.idEmpl), Texto(a.Descrip), DbValue(a.Dia), DbValue(a.Monto),
+    s.params = {DbValue(anoMes), DbValue(a.idEmpl), TextoGrabado(a.Descrip), DbValue(a.Dia), DbValue(a.Monto),
                 DbValue(idEmpresa)};
     return s;
 }
@@ -58,7 +47,7 @@ SentenciaGrilla InsertaAnticipo(int32_t idEmpresa, int32_t anoMes, const FilaAnt
 SentenciaGrilla ActualizaAnticipo(int32_t idEmpresa, int32_t idAnticip, const FilaAnticipo& a) {
     SentenciaGrilla s;
     s.sql = "UPDATE Anticipos SET Monto=?, idEmpl=?, Descrip=?, Dia=? WHERE idAnticip=? And idEmpresa=?";
-    s.params = {DbValue(a.Monto), DbValue(a.idEmpl), Texto(a.Descrip), DbValue(a.Dia), DbValue(idAnticip),
+    s.params = {DbValue(a.Monto), DbValue(a.idEmpl), TextoGrabado(a.Descrip), DbValue(a.Dia), DbValue(idAnticip),
                 DbValue(idEmpresa)};
     s.filasEsperadas = 1;
     return s;

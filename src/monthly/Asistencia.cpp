@@ -5,12 +5,10 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/ListaEmpleados.h"
@@ -312,11 +310,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                 const DbParams p{DbValue(m.anoMes),          DbValue(idEmpl),
                                  DbValue(empresa),           Cuenta(g, r, kAsDiasTrab),
                                  Cuenta(g, r, kAsDomFest),   DbValue(diario)};
-                RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, "idAsist"), p, true);
-                RsCloser cierre(rs);
-                if (rs && !rs->Eof()) nuevo = GetField(rs->Fields(0)).Lng();
-                if (nuevo <= 0)
-                    throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+                nuevo = InsertaGrabacion(sql, "idAsist", p);
             } else if (estado == "U") {
                 EjecutaGrabacion("UPDATE AsistDiario SET DiasTrab=?,DiasFest=?,Diario=? WHERE idAsist=? And idEmpl=?"
                                  " And idEmpresa=?",

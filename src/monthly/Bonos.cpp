@@ -30,12 +30,6 @@ constexpr std::array<ClaseBono, 5> kClases = {{
     {"Imp. y no Trib.", "Imponible y no Tributable"},
 }};
 
-// A description as the tables keep it: trimmed, a blank for none.
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
 DbValue Cuota(const std::optional<int32_t>& c) { return c ? DbValue(*c) : DbValue::Null(); }
 
 std::string CondicionesCarga(const PayrollContext& ctx, const FiltroBonos& f, DbParams& params) {
@@ -97,7 +91,7 @@ SentenciaGrilla InsertaTipoBono(int32_t idEmpresa, const TipoBonoFila& t) {
     SentenciaGrilla s;
     s.sql = "INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, "
             "bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)";
-    s.params = {DbValue(idEmpresa), Texto(t.CodTBono), Texto(t.Descrip), DbValue(t.ImponTrib),
+    s.params = {DbValue(idEmpresa), TextoGrabado(t.CodTBono), TextoGrabado(t.Descrip), DbValue(t.ImponTrib),
                 DbValue(t.SemCorrida), DbValue(t.Gratif), DbValue(t.HExtra), DbValue(t.Proporc),
                 DbValue(t.CodLRE), DbValue(t.Finiq), DbValue(t.Fijo), DbValue(t.Vigente)};
     return s;
@@ -107,7 +101,7 @@ SentenciaGrilla ActualizaTipoBono(int32_t idEmpresa, const TipoBonoFila& t) {
     SentenciaGrilla s;
     s.sql = "UPDATE TiposBono SET CodTBono=?, Descrip=?, ImponTrib=?, SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, "
             "CodLRE=?, Finiq=?, Fijo=?, Vigente=? WHERE idEmpresa=? And idTBono=?";
-    s.params = {Texto(t.CodTBono), Texto(t.Descrip), DbValue(t.ImponTrib), DbValue(t.SemCorrida),
+    s.params = {TextoGrabado(t.CodTBono), TextoGrabado(t.Descrip), DbValue(t.ImponTrib), DbValue(t.SemCorrida),
                 DbValue(t.Gratif), DbValue(t.HExtra), DbValue(t.Proporc), DbValue(t.CodLRE),
                 DbValue(t.Finiq), DbValue(t.Fijo), DbValue(t.Vigente), DbValue(idEmpresa), DbValue(t.idTBono)};
     s.filasEsperadas = 1;
@@ -144,7 +138,7 @@ SentenciaGrilla InsertaBono(int32_t idEmpresa, int32_t anoMes, const LineaBono& 
     SentenciaGrilla s;
     s.sql = "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, Imponible, TipoValor, SemCorrida, Gratif, "
             "HExtra, Proporc, bInverso, CodLRE, Cuota) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)";
-    s.params = {DbValue(idEmpresa), DbValue(anoMes), DbValue(b.idEmpl), Texto(b.Descrip), DbValue(b.Monto),
+    s.params = {DbValue(idEmpresa), DbValue(anoMes), DbValue(b.idEmpl), TextoGrabado(b.Descrip), DbValue(b.Monto),
                 DbValue(b.Imponible), DbValue(b.TipoValor), DbValue(b.SemCorrida), DbValue(b.Gratif),
                 DbValue(b.HExtra), DbValue(b.Proporc), DbValue(b.CodLRE), Cuota(b.Cuota)};
     return s;
@@ -154,9 +148,9 @@ SentenciaGrilla ActualizaBono(int32_t idEmpresa, int32_t idBono, const LineaBono
     SentenciaGrilla s;
     s.sql = "UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, Imponible=?, SemCorrida=?, "
             "Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? WHERE idEmpresa=? And idBono=?";
-    s.params = {DbValue(b.TipoValor), DbValue(b.Monto), DbValue(b.idEmpl), Texto(b.Descrip), DbValue(b.Imponible),
-                DbValue(b.SemCorrida), DbValue(b.Gratif), DbValue(b.HExtra), DbValue(b.Proporc),
-                DbValue(b.CodLRE), Cuota(b.Cuota), DbValue(idEmpresa), DbValue(idBono)};
+    s.params = {DbValue(b.TipoValor), DbValue(b.Monto), DbValue(b.idEmpl), TextoGrabado(b.Descrip),
+                DbValue(b.Imponible), DbValue(b.SemCorrida), DbValue(b.Gratif), DbValue(b.HExtra),
+                DbValue(b.Proporc), DbValue(b.CodLRE), Cuota(b.Cuota), DbValue(idEmpresa), DbValue(idBono)};
     s.filasEsperadas = 1;
     return s;
 }

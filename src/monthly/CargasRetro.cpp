@@ -1,34 +1,21 @@
 // The month's retroactive family-allowance payments (see CargasRetro.h).
 #include "monthly/CargasRetro.h"
 
-#include "common/Texto.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/TramosImpuesto.h"
 
 namespace qsr {
 
-namespace {
-
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
-}  // namespace
-
 std::string SqlCargasRetro(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT cr.IdCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, cr.Monto, "
-                    "Empleados.Rut, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    " FROM (CargasRetroactivas as cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa And "
-                    "cr.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON cr.idEmpresa=s.idEmpresa AND cr.idEmpl=s.idEmpl AND "
-                    "cr.AnoMes=s.AnoMes"
-                    " WHERE cr.AnoMes=? AND cr.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("cr.IdCargaRetroactiva");
+    params.clear();
+    return "SELECT cr.IdCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, cr.Monto, "
+           "Empleados.Rut, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (CargasRetroactivas as cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa And "
+           "cr.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("cr") + CondicionesMes(ctx, "cr", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", cr.IdCargaRetroactiva";
 }
 
 PropuestaCargas MontoCargasRetro(int32_t idEmpl, int32_t anoMes, double nCargas) {
@@ -42,7 +29,7 @@ SentenciaGrilla InsertaCargasRetro(int32_t idEmpresa, int32_t anoMes, const Fila
     SentenciaGrilla s;
     s.sql = "INSERT INTO CargasRetroactivas (AnoMes, idEmpl, Descrip, NumCargas, Monto, idEmpresa) "
             "VALUES (?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(anoMes), DbValue(c.idEmpl), Texto(c.Descrip), DbValue(c.NumCargas), DbValue(c.Monto),
+    s.params = {DbValue(anoMes), DbValue(c.idEmpl), TextoGrabado(c.Descrip), DbValue(c.NumCargas), DbValue(c.Monto),
                 DbValue(idEmpresa)};
     return s;
 }
@@ -51,7 +38,7 @@ SentenciaGrilla ActualizaCargasRetro(int32_t idEmpresa, int32_t id, const FilaCa
     SentenciaGrilla s;
     s.sql = "UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? "
             "WHERE IdCargaRetroactiva=? And idEmpresa=?";
-    s.params = {DbValue(c.NumCargas), DbValue(c.Monto), DbValue(c.idEmpl), Texto(c.Descrip), DbValue(id),
+    s.params = {DbValue(c.NumCargas), DbValue(c.Monto), DbValue(c.idEmpl), TextoGrabado(c.Descrip), DbValue(id),
                 DbValue(idEmpresa)};
     s.filasEsperadas = 1;
     return s;

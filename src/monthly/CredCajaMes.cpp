@@ -69,10 +69,7 @@ std::string SqlCredCaja(const PayrollContext& ctx, const FiltroMensual& f, DbPar
 
 namespace {
 
-DbValue Obs(const std::string& s) {
-    const std::string t = LeftLen(TrimBlanks(s), 20);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
+DbValue Obs(const std::string& s) { return TextoGrabado(s, 20); }
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "common/Fechas.h"
 #include "common/VbFormat.h"
-#include "monthly/EntradaMensual.h"
+#include "monthly/FiltroMensual.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/Vacaciones.h"

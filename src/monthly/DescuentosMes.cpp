@@ -72,10 +72,7 @@ std::string SqlDescuentos(const PayrollContext& ctx, const FiltroMensual& f, DbP
 
 namespace {
 
-DbValue Descrip(const std::string& s) {
-    const std::string t = LeftLen(TrimBlanks(s), 50);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
+DbValue Descrip(const std::string& s) { return TextoGrabado(s, 50); }
 
 DbValue Lre(const std::optional<int32_t>& c) { return c ? DbValue(*c) : DbValue::Null(); }
 

@@ -46,17 +46,15 @@ int16_t TipoMovDiasLibres(int32_t tipo) {
 int32_t DiasMovimiento(double nDias) { return static_cast<int32_t>(std::nearbyint(nDias)); }
 
 std::string SqlDiasLibres(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT d.idDia, Empleados.idEmpl, d.AnoMes, d.DiaInicio, d.nDias, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    ", Empleados.Rut, d.Tipo, d.Ano, d.nHabiles, d.nHoras, d.IdMovPersonal, d.IdInicio, "
-                    "Empleados.FIngreso"
-                    " FROM (DiasLibres as d INNER JOIN Empleados ON d.idEmpresa=Empleados.idEmpresa And "
-                    "d.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON d.idEmpresa=s.idEmpresa AND d.idEmpl=s.idEmpl AND d.AnoMes=s.AnoMes"
-                    " WHERE d.AnoMes=? AND d.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("d.DiaInicio, d.idDia");
+    params.clear();
+    return "SELECT d.idDia, Empleados.idEmpl, d.AnoMes, d.DiaInicio, d.nDias, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           ", Empleados.Rut, d.Tipo, d.Ano, d.nHabiles, d.nHoras, d.IdMovPersonal, d.IdInicio, "
+           "Empleados.FIngreso"
+           " FROM (DiasLibres as d INNER JOIN Empleados ON d.idEmpresa=Empleados.idEmpresa And "
+           "d.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("d") + CondicionesMes(ctx, "d", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", d.DiaInicio, d.idDia";
 }
 
 double HabilesPeriodo(int32_t anoMes, int32_t diaInicio, double nDias, bool conFraccion) {

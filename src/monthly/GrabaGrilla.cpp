@@ -92,6 +92,21 @@ std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGraba
     return m;
 }
 
+std::string ListaIds(const std::vector<int32_t>& ids) {
+    std::string s;
+    for (int32_t id : ids) {
+        if (!s.empty()) s += ",";
+        s += std::to_string(id);
+    }
+    return s;
+}
+
+DbValue TextoGrabado(const std::string& s, int32_t largo) {
+    std::string t = TrimBlanks(s);
+    if (largo >= 0) t = LeftLen(t, largo);
+    return DbValue(t.empty() ? std::string(" ") : t);
+}
+
 SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campoClave, int32_t clave,
                               int32_t idEmpresa) {
     SentenciaGrilla s;
@@ -108,14 +123,7 @@ void ColaReemplazo::Agrega(int32_t id, int32_t idEmpl, const std::string& nombre
         empleados_.emplace_back(idEmpl, nombre);
 }
 
-std::string ColaReemplazo::Lista() const {
-    std::string s;
-    for (int32_t id : ids_) {
-        if (!s.empty()) s += ",";
-        s += std::to_string(id);
-    }
-    return s;
-}
+std::string ColaReemplazo::Lista() const { return ListaIds(ids_); }
 
 void AgregaBorradoCola(PlanGrabacion& plan, const std::string& tabla, const std::string& campo,
                        const ColaReemplazo& cola, int32_t anoMes, int32_t idEmpresa) {

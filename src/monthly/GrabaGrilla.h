@@ -90,6 +90,13 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan);
 // The message a window shows when the save failed: nothing was stored.
 std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r);
 
+// "1,5,9": the ids as SQL text, rebuilt from the numbers themselves.
+std::string ListaIds(const std::vector<int32_t>& ids);
+
+// A text as the tables keep it: trimmed, cut to largo characters when largo
+// is not negative, and a single blank for none.
+DbValue TextoGrabado(const std::string& s, int32_t largo = -1);
+
 // The statement that deletes a stored row by its key, bound: " WHERE
 // campoClave=? And idEmpresa=?".
 SentenciaGrilla BorraPorClave(const std::string& tabla, const std::string& campoClave, int32_t clave,

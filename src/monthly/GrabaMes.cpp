@@ -3,6 +3,7 @@
 
 #include "common/Fechas.h"
 #include "common/QsrError.h"
+#include "db/SchemaChanges.h"
 #include "payroll/DelLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -23,6 +24,15 @@ int32_t EjecutaGrabacion(const std::string& sql, const DbParams& params) {
     const int32_t n = ExecSql(DbSession.Db, sql, params, true);
     if (n < 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
     return n;
+}
+
+int32_t InsertaGrabacion(const std::string& sql, const std::string& idColumn, const DbParams& params) {
+    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, idColumn), params, true);
+    RsCloser cierre(rs);
+    int32_t id = 0;
+    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
+    if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    return id;
 }
 
 LiqsInvalidadas::LiqsInvalidadas(const PayrollContext& ctx, int32_t anoMes)

@@ -5,13 +5,12 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosEdicion.h"
@@ -228,10 +227,9 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         DbTransaction t(DbSession.Db);
         LiqsInvalidadas liqs(ctx, anoMes);
         if (!e.idsBorrar.empty()) {
-            std::string ids;
-            for (const int32_t id : e.idsBorrar) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                           " WHERE idHrsDomingo IN (" + SqlIntList(ids) + ") AND AnoMes=? And idEmpresa=?"),
+                                           " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
+                                               ") AND AnoMes=? And idEmpresa=?"),
                              {DbValue(anoMes), DbValue(empresa)});
         }
         // Deleted rows first, so that a day deleted and entered again in a
@@ -254,12 +252,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                         " VALUES (?,?,?,?,?,?,?,? )";
                     const DbParams p{DbValue(empresa), DbValue(anoMes), DbValue(idEmpl), dia,
                                      horas,            extra,           adic,            porcExtra};
-                    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, "idHrsDomingo"), p, true);
-                    RsCloser cierre(rs);
-                    if (rs && !rs->Eof()) nuevo = GetField(rs->Fields(0)).Lng();
-                    if (nuevo <= 0)
-                        throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal,
-                                       DbSession.LastErrText);
+                    nuevo = InsertaGrabacion(sql, "idHrsDomingo", p);
                 } else if (estado == "U") {
                     EjecutaGrabacion("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
                                      " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",

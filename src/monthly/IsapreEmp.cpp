@@ -8,6 +8,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/SqlBuilders.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosEdicion.h"
 #include "payroll/ListaEmpleados.h"
@@ -53,12 +54,6 @@ constexpr DefCol kColumnas[kIsCols] = {
     {"", 0, kAlignGeneral},
 };
 
-std::string Lista(const std::vector<int32_t>& ids) {
-    std::string t;
-    for (const int32_t id : ids) t += (t.empty() ? "" : ",") + std::to_string(id);
-    return t;
-}
-
 // The conditions of the copy of the previous month: active employees not
 // terminated before the month searched, and, keeping the month's rows,
 // none of the employees that have one.
@@ -66,7 +61,7 @@ std::string CondicionesCopia(const CargaIsapre& p) {
     if (!p.copia) return "";
     const int32_t anoMes = p.filtro.anoMes;
     std::string c = " AND Empleados.Activo=1" + SqlFiltroVigente(FechaYMD(anoMes / 100, anoMes % 100, 1), "Empleados");
-    if (p.mantener && !p.conservados.empty()) c += " And NOT Empleados.idEmpl IN (" + Lista(p.conservados) + ")";
+    if (p.mantener && !p.conservados.empty()) c += " And NOT Empleados.idEmpl IN (" + ListaIds(p.conservados) + ")";
     return c;
 }
 
@@ -85,7 +80,7 @@ std::vector<EmplRestante> LeeRestantes(const PayrollContext& ctx, const CargaIsa
     if (p.filtro.idCCosto > 0) sql += " AND s.idCCosto=" + std::to_string(p.filtro.idCCosto);
     const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
     if (!permitidos.empty()) sql += " AND s.idCCosto IN ( " + permitidos + " )";
-    sql += " AND NOT Empleados.idEmpl IN (" + Lista(cargados) + ")";
+    sql += " AND NOT Empleados.idEmpl IN (" + ListaIds(cargados) + ")";
     sql += CondicionesCopia(p);
     sql += " ORDER BY " + SqlOrdenEs(nombre) + ", Empleados.idEmpl";
     std::vector<EmplRestante> r;

@@ -4,11 +4,10 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/SueldosColumnas.h"
@@ -28,10 +27,7 @@ DbValue Monto(const GridModel& g, int32_t r, int32_t c) {
 }
 
 // The contract number as stored: trimmed, one blank when there is none.
-DbValue Contrato(const GridModel& g, int32_t r) {
-    const std::string t = TrimBlanks(g.TextMatrix(r, kIsContrato));
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
+DbValue Contrato(const GridModel& g, int32_t r) { return TextoGrabado(g.TextMatrix(r, kIsContrato)); }
 
 bool ConEmpleado(const GridModel& g, int32_t r) { return !g.TextMatrix(r, kIsIdEmpl).empty(); }
 
@@ -43,12 +39,7 @@ int32_t Inserta(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes
     const std::string sql =
         "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf, Valor, TipoValor, idEmpresa, NumContrato, AdicSalud,"
         " monAdicSalud) VALUES (?,?,?,?,?,?,?,?,?,?)";
-    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, "idIsapreEmp"), p, true);
-    RsCloser cierre(rs);
-    int32_t id = 0;
-    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
-    if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return id;
+    return InsertaGrabacion(sql, "idIsapreEmp", p);
 }
 
 }  // namespace
@@ -102,10 +93,9 @@ ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre&
         // so that an employee deleted and chosen again in a new row is
         // stored anew.
         if (e.copiado && !e.emplBorrar.empty()) {
-            std::string ids;
-            for (const int32_t id : e.emplBorrar) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" + SqlIntList(ids) + ")"),
+                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
+                                               SqlIntList(ListaIds(e.emplBorrar)) + ")"),
                              {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {

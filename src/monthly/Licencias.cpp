@@ -12,16 +12,14 @@
 namespace qsr {
 
 std::string SqlLicencias(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s = "SELECT l.idLicencia, Empleados.idEmpl, Empleados.Rut, l.AnoMes, l.DiaInicio, l.nDias, "
-                    "l.IdMovPersonal, l.NumLicencia, l.AccidenteTrabajo, l.Parcial, " +
-                    SqlNombreEmpl(true, "Empleados", false) +
-                    " FROM (Licencias as l INNER JOIN Empleados ON l.idEmpresa=Empleados.idEmpresa And "
-                    "l.idEmpl=Empleados.idEmpl)"
-                    " LEFT JOIN Sueldos as s ON l.idEmpresa=s.idEmpresa AND l.idEmpl=s.idEmpl AND l.AnoMes=s.AnoMes"
-                    " WHERE l.AnoMes=? AND l.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("l.DiaInicio, l.idLicencia");
+    params.clear();
+    return "SELECT l.idLicencia, Empleados.idEmpl, Empleados.Rut, l.AnoMes, l.DiaInicio, l.nDias, "
+           "l.IdMovPersonal, l.NumLicencia, l.AccidenteTrabajo, l.Parcial, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (Licencias as l INNER JOIN Empleados ON l.idEmpresa=Empleados.idEmpresa And "
+           "l.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("l") + CondicionesMes(ctx, "l", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", l.DiaInicio, l.idLicencia";
 }
 
 void PeriodoLicencia(const FilaLicencia& l, int32_t& desde, int32_t& hasta) {

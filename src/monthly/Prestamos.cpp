@@ -3,33 +3,21 @@
 
 #include "common/Numbers.h"
 #include "common/Palabras.h"
-#include "common/Texto.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/LiquidoNegativo.h"
 #include "payroll/PayrollContext.h"
 
 namespace qsr {
 
-namespace {
-
-DbValue Texto(const std::string& s) {
-    const std::string t = TrimBlanks(s);
-    return DbValue(t.empty() ? std::string(" ") : t);
-}
-
-}  // namespace
-
 std::string SqlPrestamos(const PayrollContext& ctx, const FiltroMensual& f, DbParams& params) {
-    params = {DbValue(f.anoMes), DbValue(ctx.empresa.idEmpresa)};
-    std::string s =
-        "SELECT p.idPrestamo, Empleados.idEmpl, Empleados.RUT, p.AnoMes, p.Descrip, p.TipoValor, p.Monto, p.NCuotas, "
-        "p.CuotaActual, " +
-        SqlNombreEmpl(true, "Empleados", false) +
-        " FROM (Prestamos as p INNER JOIN Empleados ON p.idEmpresa=Empleados.idEmpresa And p.idEmpl=Empleados.idEmpl)"
-        " LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa AND p.idEmpl=s.idEmpl AND p.AnoMes=s.AnoMes"
-        " WHERE p.AnoMes=? AND p.idEmpresa=?";
-    s += CondicionesEntrada(ctx, f, "s", params);
-    return s + OrdenEntrada("p.idPrestamo");
+    params.clear();
+    return "SELECT p.idPrestamo, Empleados.idEmpl, Empleados.RUT, p.AnoMes, p.Descrip, p.TipoValor, p.Monto, "
+           "p.NCuotas, p.CuotaActual, " +
+           SqlNombreEmpl(true, "Empleados", false) +
+           " FROM (Prestamos as p INNER JOIN Empleados ON p.idEmpresa=Empleados.idEmpresa And "
+           "p.idEmpl=Empleados.idEmpl)" +
+           JoinSueldosMes("p") + CondicionesMes(ctx, "p", f, params) + CondicionCopia(f, true) + kOrdenEmpleados +
+           ", p.idPrestamo";
 }
 
 bool PrestamoCompletado(int32_t nCuotas, int32_t cuotaActual) { return nCuotas > 0 && cuotaActual + 1 > nCuotas; }
@@ -44,7 +32,7 @@ SentenciaGrilla InsertaPrestamo(int32_t idEmpresa, const FilaPrestamo& p) {
     SentenciaGrilla s;
     s.sql = "INSERT INTO Prestamos (AnoMes, idEmpl, Descrip, TipoValor, Monto, NCuotas, CuotaActual, idEmpresa) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-    s.params = {DbValue(p.anoMes),  DbValue(p.idEmpl),  Texto(p.Descrip),      DbValue(p.TipoValor),
+    s.params = {DbValue(p.anoMes),  DbValue(p.idEmpl),  TextoGrabado(p.Descrip),      DbValue(p.TipoValor),
                 DbValue(p.Monto),   DbValue(p.NCuotas), DbValue(p.CuotaActual), DbValue(idEmpresa)};
     return s;
 }
@@ -54,7 +42,7 @@ SentenciaGrilla ActualizaPrestamo(int32_t idEmpresa, int32_t idPrestamo, const F
     s.sql = "UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, idEmpl=?, Descrip=?, AnoMes=? "
             "WHERE idPrestamo=? And idEmpresa=?";
     s.params = {DbValue(p.TipoValor), DbValue(p.Monto),  DbValue(p.NCuotas),  DbValue(p.CuotaActual),
-                DbValue(p.idEmpl),    Texto(p.Descrip),  DbValue(p.anoMes),   DbValue(idPrestamo),
+                DbValue(p.idEmpl),    TextoGrabado(p.Descrip),  DbValue(p.anoMes),   DbValue(idPrestamo),
                 DbValue(idEmpresa)};
     s.filasEsperadas = 1;
     return s;

@@ -5,7 +5,6 @@
 #include "common/VbFormat.h"
 #include "db/SqlBuilders.h"
 #include "monthly/DiasLibres.h"
-#include "monthly/EntradaMensual.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 

@@ -12,9 +12,9 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
 #include "employees/MovPersonal.h"
+#include "monthly/GrabaGrilla.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
@@ -67,14 +67,7 @@ int32_t FilaSueldo(int32_t idEmpresa, int32_t anoMes, int32_t idEmpl) {
         Consulta q("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? And AnoMes=? And idEmpl=?", clave);
         if (!q.Eof()) return q.Lng("idSueldos");
     }
-    RecordsetPtr rs = OpenRs(DbSession.Db,
-                             InsertIdSql("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos"),
-                             clave, true);
-    RsCloser cierre(rs);
-    int32_t id = 0;
-    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
-    if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return id;
+    return InsertaGrabacion("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos", clave);
 }
 
 void EscribeFila(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl, int32_t idSueldos) {
@@ -277,10 +270,9 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
         LiqsInvalidadas liqs(ctx, anoMes);
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
-            std::string ids;
-            for (const int32_t id : e.emplReemplazo) ids += (ids.empty() ? "" : ",") + std::to_string(id);
             Ejecuta(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" + SqlIntList(ids) + ")"),
+                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
+                                      SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
                     {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {

@@ -75,7 +75,7 @@ std::string SqlListaEmision(const PayrollContext& ctx, int32_t anoMes, int32_t i
     }
     sql += " WHERE " + s + ".idEmpresa=" + N(ctx.empresa.idEmpresa) + " AND " + s + ".AnoMes=" + N(anoMes);
     if (reliq) sql += " And s.FijoMes > 0";
-    if (!ctx.usuario.RolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
+    sql += FiltroRolPrivado(ctx, true);
     if (!reliq) sql += SqlFiltroCCosto(ctx, idCCosto, "Sueldos");
     const std::string id = s + ".idEmpl";
     switch (orden) {

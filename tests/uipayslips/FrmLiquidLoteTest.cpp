@@ -90,16 +90,7 @@ TEST_F(FrmLiquidLoteTest, ImprimeTresEmpleadosDosMeses) {
 TEST_F(FrmLiquidLoteTest, PdfsYCorreosACinco) {
     SmtpStub stub(SmtpStub::Tls::StartTls);
     ASSERT_GT(stub.Puerto(), 0);
-    WriteIni(IniFile, "email", std::string("cafile"), SmtpStub::CaFile());
-    WriteIni(IniFile, "email", std::string("timeout"), std::string("10"));
-    UserMailAccount.idUser = 1;
-    UserMailAccount.Smtp = "127.0.0.1";
-    UserMailAccount.Port = stub.Puerto();
-    UserMailAccount.Account = "oficina@empresa.cl";
-    UserMailAccount.Password = "secreta";
-    UserMailAccount.eFrom = "oficina@empresa.cl";
-    UserMailAccount.nFrom = "Oficina";
-    UserMailAccount.Copy = false;
+    CuentaOficina(stub.Puerto(), SmtpStub::CaFile(), "secreta");
     std::string ids;
     for (const int32_t id : {ana, bruno, carla, elena, felipe}) {
         Exec("UPDATE Empleados SET email='e" + std::to_string(id) + "@correo.cl' WHERE idEmpl=" + std::to_string(id));

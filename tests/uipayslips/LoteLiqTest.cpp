@@ -47,16 +47,7 @@ protected:
 TEST_F(LoteLiqTest, PdfsCorreosYResumen) {
     SmtpStub stub(SmtpStub::Tls::StartTls);
     ASSERT_GT(stub.Puerto(), 0);
-    WriteIni(IniFile, "email", std::string("cafile"), SmtpStub::CaFile());
-    WriteIni(IniFile, "email", std::string("timeout"), std::string("10"));
-    UserMailAccount.idUser = 1;
-    UserMailAccount.Smtp = "127.0.0.1";
-    UserMailAccount.Port = stub.Puerto();
-    UserMailAccount.Account = "oficina@empresa.cl";
-    UserMailAccount.Password = "equivocada";  // the server refuses it
-    UserMailAccount.eFrom = "oficina@empresa.cl";
-    UserMailAccount.nFrom = "Oficina";
-    UserMailAccount.Copy = false;
+    CuentaOficina(stub.Puerto(), SmtpStub::CaFile(), "equivocada");  // the server refuses it
 
     Sink().answers = {vbOK, vbOK, vbOK, vbNo};  // the mail failures, then: do not open the folder
     const FrmLiqGrid::ResultadoLote r = FrmLiqGrid::FPrtAll(nullptr, ids_, 202501, 2, false, true, true, 1, false);

@@ -16,15 +16,12 @@
 #include <string>
 
 #include "app/AppState.h"
-#include "common/Ini.h"
-#include "common/MailLink.h"
 #include "payroll/CalcFixture.h"
-#include "payroll/Privilegios.h"
 #include "payroll/TramosImpuesto.h"
-#include "services/MailAccount.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
+#include "uipayslips/ContextoVentanas.h"
 
 namespace qsr::test {
 
@@ -33,42 +30,11 @@ protected:
     void SetUp() override {
         MesMarzo2024::SetUp();
         ctx.opciones.PrtLiq = 1;
-        PayrollContext& p = Payroll();
-        p.empresa = EmpresaActualRecord{};
-        p.empresa.idEmpresa = 1;
-        p.empresa.Rut = 76543210;
-        p.empresa.RazonSoc = "Comercial Los Aromos Ltda.";
-        p.empresa.Direccion = "Av. Providencia 1234";
-        p.empresa.Comuna = "Providencia";
-        p.empresa.Ciudad = "Santiago";
-        p.empresa.AnoMes = kMes;
-        p.empresa.DirLiquidaciones = (dir_ / "Liquidaciones" / "76543210").string();
-        p.opciones = ctx.opciones;
-        p.FechaDb = ctx.FechaDb;
-        p.usuario = SesionUsuarioRecord{};
-        p.usuario.Privilegios = kPrivSuperusuario;
-        p.usuario.RolPrivado = true;
-        p.gMesEmpr = MesEmpr{};
-        p.gLiq = RegLiquidacion{};
-        ini_ = IniFile;
-        IniFile = (dir_ / "QsRemu.ini").string();
-        logos_ = LogosDir;
-        LogosDir = (dir_ / "Logos").string();
+        contexto_.Abre(ctx, dir_.Path(), kMes, copiado);
         std::filesystem::create_directories(LogosDir);
-        SetClipboardWriter([this](const std::string& t) { copiado = t; });
     }
     void TearDown() override {
-        SetClipboardWriter(nullptr);
-        SetPrintDialogHook(nullptr);
-        LogosDir = logos_;
-        PayrollContext& p = Payroll();
-        p.empresa = EmpresaActualRecord{};
-        p.usuario = SesionUsuarioRecord{};
-        p.opciones = EmpConfigRecord{};
-        p.gLiq = RegLiquidacion{};
-        p.gMesEmpr = MesEmpr{};
-        IniFile = ini_;
-        UserMailAccount = MailAccount{};
+        contexto_.Cierra();
         MesMarzo2024::TearDown();
     }
 
@@ -162,8 +128,7 @@ protected:
     int dialogos = 0;
 
 private:
-    std::string logos_;
-    std::string ini_;
+    ContextoVentanas contexto_;
 };
 
 }  // namespace qsr::test

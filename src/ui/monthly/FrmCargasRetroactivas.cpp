@@ -101,14 +101,13 @@ void FrmCargasRetroactivas::BeforeEdit(int32_t row, int32_t col, int32_t& kind) 
         return;
     }
     if (!ColumnaEnOrden(row, col)) return;
-    kind = kEditText;
     if (col == kColDescrip) {
-        Grid->TextEditor()->setMaxLength(50);
+        EditaTexto(kind, 50);
     } else if (col == kColMonto) {
         Grid->SetTextMatrix(row, col, Format(ValDbl(Celda(row, col)), ""));
-        Grid->TextEditor()->setMaxLength(10);
+        EditaTexto(kind, 10);
     } else {
-        Grid->TextEditor()->setMaxLength(32767);
+        EditaTexto(kind, 32767);
     }
 }
 
@@ -155,10 +154,7 @@ bool FrmCargasRetroactivas::ValidaGrid() {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         for (const auto& [c, msg] : {std::pair{kColDescrip, "Debe ingresar una descripción"},
                                      std::pair{kColMonto, "Debe ingresar un monto"}}) {
-            if (!TrimBlanks(Celda(r, c)).empty()) continue;
-            Informa(msg);
-            GridSelRange(*Grid, r, c);
-            return false;
+            if (TrimBlanks(Celda(r, c)).empty()) return Falla(msg, r, c);
         }
     }
     return true;

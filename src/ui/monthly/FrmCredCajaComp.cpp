@@ -168,17 +168,7 @@ void FrmCredCajaComp::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             EditaTexto(kind, 20);
             break;
         case kColMesSig:
-            if (Celda(row, col).empty()) {
-                if (!Confirma("¿Está seguro que desea mover este registro para " +
-                                  FmtAnoMes(AnoMesAdd(AnoMes(), 1), 1) +
-                                  "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
-                              true))
-                    return;
-                Grid->SetTextMatrix(row, col, "Si");
-            } else {
-                Grid->SetTextMatrix(row, col, "");
-            }
-            MarcaFila(row);
+            if (AlternaMesSiguiente(row, col, "este registro", AnoMesAdd(AnoMes(), 1))) MarcaFila(row);
             break;
         default:
             break;

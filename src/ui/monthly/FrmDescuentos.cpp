@@ -153,16 +153,7 @@ void FrmDescuentos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             EditaTexto(kind, 10);
             break;
         case kColMesSig:
-            if (Celda(row, col).empty()) {
-                if (!Confirma("¿Está seguro que desea mover este descuento para " + FmtAnoMes(mesSig_, 1) +
-                                  "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
-                              true))
-                    return;
-                Grid->SetTextMatrix(row, col, "Si");
-            } else {
-                Grid->SetTextMatrix(row, col, "");
-            }
-            Marca(row);
+            if (AlternaMesSiguiente(row, col, "este descuento", mesSig_)) Marca(row);
             break;
         case kColProporc:
             Grid->SetTextMatrix(row, col, SNtoSiNo(Celda(row, col)));

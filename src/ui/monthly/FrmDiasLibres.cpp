@@ -278,11 +278,7 @@ bool FrmDiasLibres::ValidaGrid() {
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         const std::string fila = "Fila " + std::to_string(r);
-        const auto falla = [&](const std::string& msg, int32_t c) {
-            Informa(fila + msg);
-            GridSelRange(*Grid, r, c);
-            return false;
-        };
+        const auto falla = [&](const std::string& msg, int32_t c) { return Falla(fila + msg, r, c); };
         const double dias = Dbl(r, kColDias);
         const double total = totales[Num(r, kColIdEmpl)] += dias;
         if (Celda(r, kColEstado) == "D") continue;
@@ -317,16 +313,14 @@ bool FrmDiasLibres::ValidaGrid() {
     return true;
 }
 
-void FrmDiasLibres::PreparaPlan(PlanGrabacion& plan) {
-    logBorrados_.clear();
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, kColIdEmpl, kColId, kColEstado)) {
-        if (f.estado != 'D') continue;
-        logBorrados_.push_back("Elimina " + Celda(f.fila, kColTipo) + ": " + f.nombre + ", días " +
-                               Celda(f.fila, kColDias) + "/" + Celda(f.fila, kColHabiles));
-        // A deleted period's movement goes with it.
-        if (Num(f.fila, kColIdMov) > 0)
-            plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
-    }
+void FrmDiasLibres::PreparaPlan(PlanGrabacion&) { logBorrados_.clear(); }
+
+void FrmDiasLibres::SentenciasBorrado(const FilaMarcada& f, PlanGrabacion& plan) {
+    logBorrados_.push_back("Elimina " + Celda(f.fila, kColTipo) + ": " + f.nombre + ", días " +
+                           Celda(f.fila, kColDias) + "/" + Celda(f.fila, kColHabiles));
+    // A deleted period's movement goes with it.
+    if (Num(f.fila, kColIdMov) > 0)
+        plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
 }
 
 void FrmDiasLibres::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {

@@ -54,6 +54,7 @@ protected:
     bool ValidaGrid() override;
     void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) override;
     void PreparaPlan(PlanGrabacion& plan) override;
+    void SentenciasBorrado(const FilaMarcada& fila, PlanGrabacion& plan) override;
     void DespuesDeGrabar() override;
     bool AntesDeBuscar() override;
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;

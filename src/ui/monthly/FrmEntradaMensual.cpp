@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "app/AppState.h"
-#include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
@@ -40,18 +39,11 @@
 #include "ui/core/KeyFilter.h"
 #include "ui/core/PrtFlxGrid.h"
 #include "ui/core/PrtGridSetup.h"
+#include "ui/monthly/VentanaMes.h"
 
 namespace qsr {
 
 namespace {
-
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
 
 QComboBox* Combo(QWidget* parent, const char* nombre, int ancho) {
     auto* c = new QComboBox(parent);
@@ -92,7 +84,7 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
         cb_Mes = Combo(this, "cb_Mes", 110);
         Cb_CCosto = Combo(this, "Cb_CCosto", 200);
         Cb_CCosto->setToolTip(QStringLiteral("Centro de Costo asignado en el Sueldo del mes seleccionado"));
-        bt_Buscar = Boton(this, "bt_Buscar", "Buscar");
+        bt_Buscar = BotonMes(this, "bt_Buscar", "Buscar");
         filtros_->addWidget(new QLabel(QStringLiteral("Año:"), this));
         filtros_->addWidget(cb_Ano);
         filtros_->addWidget(new QLabel(QStringLiteral("Mes:"), this));
@@ -121,15 +113,15 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
 
     botones_ = new QVBoxLayout();
     if (cfg_.copia != ModoCopia::Ninguna) {
-        Bt_Copy = Boton(this, "Bt_Copy", "&Copiar mes anterior");
+        Bt_Copy = BotonMes(this, "Bt_Copy", "&Copiar mes anterior");
         botones_->addWidget(Bt_Copy);
     }
-    bt_Del = Boton(this, "bt_Del", "&Eliminar");
-    bt_Prt = Boton(this, "bt_Prt", "&Imprimir");
+    bt_Del = BotonMes(this, "bt_Del", "&Eliminar");
+    bt_Prt = BotonMes(this, "bt_Prt", "&Imprimir");
     botones_->addWidget(bt_Del);
     botones_->addWidget(bt_Prt);
     if (cfg_.conCopiaExcel) {
-        Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar", "Copiar Excel");
+        Bt_CopyExcel = BotonMes(this, "Bt_CopyExcel", "Copiar", "Copiar Excel");
         botones_->addWidget(Bt_CopyExcel);
     }
     posBoton_ = botones_->count();
@@ -138,8 +130,8 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
     La_nRec->setObjectName(QStringLiteral("La_nRec"));
     La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     botones_->addWidget(La_nRec);
-    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
-    bt_Cerrar = Boton(this, cfg_.mensual ? "bt_Cerrar" : "bt_Cancel", "Cancelar");
+    bt_Ok = BotonMes(this, "bt_Ok", "Aceptar");
+    bt_Cerrar = BotonMes(this, cfg_.mensual ? "bt_Cerrar" : "bt_Cancel", "Cancelar");
     botones_->addWidget(bt_Ok);
     botones_->addWidget(bt_Cerrar);
     centro->addLayout(botones_);
@@ -184,25 +176,8 @@ void FrmEntradaMensual::Inicia() {
     cargando_ = true;
     Protegido([this] {
         if (cfg_.mensual) {
-            const int32_t trabajo = EmpresaActual.AnoMes;
-            int32_t mes = mes_, ano = ano_;
-            if (mes <= 0 || ano <= 0) {
-                if (trabajo > 0) {
-                    mes = trabajo % 100;
-                } else {
-                    int y, m, d;
-                    CivilFromDays(static_cast<long>(Today()), y, m, d);
-                    mes = m;
-                }
-                ano = -1;
-            }
-            CbFillMeses(cb_Mes, mes);
-            const RangoAnos r = RangoCbAno(ano, 1);
-            for (int32_t y = std::max(r.hasta, r.ano); y >= std::min(r.desde, r.ano); --y)
-                CbAddItem(cb_Ano, std::to_string(y), y, y == r.ano);
-            const ItemsLista cc = ItemsCCosto(Payroll(), true);
-            for (size_t i = 0; i < cc.items.size(); ++i)
-                CbAddItem(Cb_CCosto, cc.items[i].texto, cc.items[i].dato, int32_t(i) == cc.seleccion);
+            LlenaMesAno(cb_Mes, cb_Ano, mes_ > 0 && ano_ > 0 ? ano_ * 100 + mes_ : 0, 1);
+            LlenaCCostos(Cb_CCosto);
         }
         InitGrid();
     });
@@ -380,6 +355,19 @@ void FrmEntradaMensual::CodigoDeLista(int32_t row, int32_t col, int32_t colCodig
 void FrmEntradaMensual::EditaTexto(int32_t& kind, int32_t largo) {
     kind = kEditText;
     Grid->TextEditor()->setMaxLength(largo);
+}
+
+bool FrmEntradaMensual::AlternaMesSiguiente(int32_t row, int32_t col, const std::string& que, int32_t mesSig) {
+    if (!Celda(row, col).empty()) {
+        Grid->SetTextMatrix(row, col, "");
+        return true;
+    }
+    if (!Confirma("¿Está seguro que desea mover " + que + " para " + FmtAnoMes(mesSig, 1) +
+                      "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
+                  true))
+        return false;
+    Grid->SetTextMatrix(row, col, "Si");
+    return true;
 }
 
 bool FrmEntradaMensual::FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const {
@@ -619,7 +607,7 @@ void FrmEntradaMensual::AgregaBoton(QPushButton* b) { botones_->insertWidget(pos
 
 QPushButton* FrmEntradaMensual::AgregaBoton(const char* nombre, const char* caption, const char* tip,
                                             std::function<void()> alPulsar) {
-    QPushButton* b = Boton(this, nombre, caption, tip);
+    QPushButton* b = BotonMes(this, nombre, caption, tip);
     AgregaBoton(b);
     if (alPulsar)
         connect(b, &QPushButton::clicked, this, [this, f = std::move(alPulsar)] {

@@ -186,6 +186,9 @@ protected:
     void CodigoDeLista(int32_t row, int32_t col, int32_t colCodigo, int32_t porDefecto = 0);
     // A text cell opened for editing with at most largo characters.
     void EditaTexto(int32_t& kind, int32_t largo);
+    // The "Mes Sig." switch of a row: "Si" once the clerk agrees to move
+    // que ("este descuento") to mesSig, or cleared; true when it changed.
+    bool AlternaMesSiguiente(int32_t row, int32_t col, const std::string& que, int32_t mesSig);
     // The employee cell's rule: a new employee only below a shown row whose
     // cells cols are all filled.
     bool FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const;

@@ -202,11 +202,7 @@ bool FrmLicencias::ValidaGrid() {
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         if (TrimBlanks(Celda(r, 0)).empty() || Grid->RowHeight(r) == 0) continue;
         const std::string fila = "Fila " + std::to_string(r);
-        const auto falla = [&](const std::string& msg, int32_t c) {
-            Informa(fila + msg);
-            GridSelRange(*Grid, r, c);
-            return false;
-        };
+        const auto falla = [&](const std::string& msg, int32_t c) { return Falla(fila + msg, r, c); };
         const int32_t dias = CLngVb(ValDbl(Celda(r, kColDias)));
         const int32_t total = totales[Num(r, kColIdEmpl)] += dias;
         if (TrimBlanks(Celda(r, kColDiaInicio)).empty())
@@ -238,11 +234,10 @@ bool FrmLicencias::ValidaGrid() {
     return true;
 }
 
-void FrmLicencias::PreparaPlan(PlanGrabacion& plan) {
+void FrmLicencias::SentenciasBorrado(const FilaMarcada& f, PlanGrabacion& plan) {
     // A deleted leave's movement goes with it.
-    for (const FilaMarcada& f : FilasMarcadas(*Grid, kColIdEmpl, kColId, kColEstado))
-        if (f.estado == 'D' && Num(f.fila, kColIdMov) > 0)
-            plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
+    if (Num(f.fila, kColIdMov) > 0)
+        plan.sentencias.push_back(BorraMovimiento(EmpresaActual.idEmpresa, f.idEmpl, Num(f.fila, kColIdMov)));
 }
 
 void FrmLicencias::SentenciasFila(const FilaMarcada& f, PlanGrabacion& plan) {

@@ -43,7 +43,7 @@ protected:
     void EditKeyPress(int16_t& key) override;
     bool ValidaGrid() override;
     void SentenciasFila(const FilaMarcada& fila, PlanGrabacion& plan) override;
-    void PreparaPlan(PlanGrabacion& plan) override;
+    void SentenciasBorrado(const FilaMarcada& fila, PlanGrabacion& plan) override;
     bool AntesDeBuscar() override;
     void LlenaEmpleados(int32_t anoMes, int32_t idCCosto) override;
     void SetEditable(bool b) override;

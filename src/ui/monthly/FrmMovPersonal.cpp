@@ -120,24 +120,17 @@ std::string FrmMovPersonal::FechaTexto(int32_t dia) const {
 }
 
 void FrmMovPersonal::InitGrid() {
-    Grid->SetCols(kMpCols);
-    Grid->SetFixedCols(0);
-    Grid->SetFixedRows(2);
-    GridAlign(*Grid, false);
-    const int32_t anchos[] = {3300, 1050, 3400, 1000, 1000, 1000, 1100, 1000, 900, 900};
-    const char* arriba[] = {"", "", "", "", "", "Ley. 21.227", "Ley. 21.227", "Pagado", "% Imponible", "Tope Plan"};
-    const char* abajo[] = {"Empleado", "RUT",       "Tipo Movimiento", "Desde",  "Hasta",
-                           "% Red. Jorn.", "Imponible", "por AFC",      "a usar", "UF a pagar"};
-    for (int32_t c = 0; c < kMpCols; ++c) {
-        if (c <= kMpPlanUF) {
-            Grid->SetColWidth(c, anchos[c]);
-            Grid->SetColAlignment(c, c == kMpEmpleado || c == kMpTipo ? kAlignLeftCenter : kAlignRightCenter);
-            Grid->SetTextMatrix(0, c, arriba[c]);
-            Grid->SetTextMatrix(1, c, abajo[c]);
-        } else {
-            Grid->SetColWidth(c, 0);
-        }
-    }
+    const int16_t izq = kAlignLeftCenter, der = kAlignRightCenter;
+    ArmaColumnas(2, {{3300, izq, "", "Empleado"},
+                     {1050, der, "", "RUT"},
+                     {3400, izq, "", "Tipo Movimiento"},
+                     {1000, der, "", "Desde"},
+                     {1000, der, "", "Hasta"},
+                     {1000, der, "Ley. 21.227", "% Red. Jorn."},
+                     {1100, der, "Ley. 21.227", "Imponible"},
+                     {1000, der, "Pagado", "por AFC"},
+                     {900, der, "% Imponible", "a usar"},
+                     {900, der, "Tope Plan", "UF a pagar"}});
     QComboBox* tipos = Grid->ColList(kMpTipo);
     tipos->clear();
     bool primero = true;
@@ -362,10 +355,7 @@ bool FrmMovPersonal::ValidaGrid() {
     }
     const ValidacionMov v = ValidaMovimientos(filas, AnoMes());
     MuestraAvisos(v.avisos);
-    if (v.ok) return true;
-    Informa(v.error);
-    GridSelRange(*Grid, v.fila, v.col);
-    return false;
+    return v.ok || Falla(v.error, v.fila, v.col);
 }
 
 void FrmMovPersonal::PreparaPlan(PlanGrabacion&) { logBorrados_.clear(); }

@@ -134,22 +134,12 @@ void FrmPrestamo::MesSiguiente(int32_t row) {
                       "volver a agregarlo si es necesario."});
         return;
     }
-    if (TrimBlanks(Celda(row, kColMesSig)).empty()) {
-        // Its instalment would be charged in a month whose payslips are
-        // closed.
-        if (ChkMesCerrado(Payroll(), mesSig_, true)) {
-            Informa("No puede mover este préstamo a " + FmtAnoMes(mesSig_, 1) + ", porque ese mes está cerrado.");
-            return;
-        }
-        if (!Confirma("¿Está seguro que desea mover este préstamo para " + FmtAnoMes(mesSig_, 1) +
-                          "?\r\nEste cambio afectará el cálculo de este mes y el siguiente.",
-                      true))
-            return;
-        Grid->SetTextMatrix(row, kColMesSig, "Si");
-    } else {
-        Grid->SetTextMatrix(row, kColMesSig, "");
+    // Its instalment would be charged in a month whose payslips are closed.
+    if (Celda(row, kColMesSig).empty() && ChkMesCerrado(Payroll(), mesSig_, true)) {
+        Informa("No puede mover este préstamo a " + FmtAnoMes(mesSig_, 1) + ", porque ese mes está cerrado.");
+        return;
     }
-    MarcaFila(row);
+    if (AlternaMesSiguiente(row, kColMesSig, "este préstamo", mesSig_)) MarcaFila(row);
 }
 
 void FrmPrestamo::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {

@@ -1,7 +1,8 @@
 // What the month-wide entry windows of health plans, daily attendance and
 // Sunday hours share on screen: the month, year and cost-centre lists as
 // they are filled, the loaded month read from them, the buttons, and the
-// grid printed under the window's caption and the loaded month.
+// grid printed under the window's caption and the loaded month.  The
+// monthly entry frame fills its lists and makes its buttons here too.
 #pragma once
 
 #include <cstdint>

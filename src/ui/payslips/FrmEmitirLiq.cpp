@@ -12,9 +12,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "db/DbSession.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/MesEmpr.h"
 #include "payroll/ParamEmpresa.h"
@@ -52,13 +50,6 @@ QComboBox* Combo(QWidget* padre, const char* nombre) {
 
 QLabel* Etiqueta(QWidget* padre, const char* texto) { return new QLabel(QString::fromUtf8(texto), padre); }
 
-// The hourglass while a command runs.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
@@ -69,13 +60,8 @@ FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
     letra.setPointSize(8);
     setFont(letra);
     CreaControles();
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        cargando_ = false;
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
+    cargando_ = false;
 }
 
 FrmEmitirLiq::~FrmEmitirLiq() = default;
@@ -170,9 +156,7 @@ void FrmEmitirLiq::Form_Load() {
     cargando_ = true;
     const int32_t w = ctx.empresa.AnoMes;
     CbFillMeses(cb_Mes, w > 0 ? w % 100 : 1);
-    const RangoAnos anos = RangoCbAno(-1, 1);
-    for (int32_t a = std::max(anos.hasta, anos.ano); a >= std::min(anos.desde, anos.ano); --a)
-        CbAddItem(cb_Ano, std::to_string(a), a, a == anos.ano);
+    FillCbAno(cb_Ano, -1, 1);
     CbAddItem(cb_Ord, "Apellido", kOrdenApellido, true);
     CbAddItem(cb_Ord, "RUT", kOrdenRut, false);
     CbAddItem(cb_Ord, "Nombre", kOrdenNombre, false);
@@ -216,7 +200,7 @@ void FrmEmitirLiq::Comandos(bool activos) {
 }
 
 void FrmEmitirLiq::bt_Buscar_Click() {
-    Reloj r;
+    RelojEspera r;
     LoadLista(Reliq());
     Comandos(true);
     // RUT and name in columns; the mark stays at the end.
@@ -305,7 +289,7 @@ void FrmEmitirLiq::Bt_GenLiq_Click() {
         Informa({TipoAviso::Informacion, kSinSeleccion});
         return;
     }
-    Reloj r;
+    RelojEspera r;
     if (!ValidaSeleccion()) return;
 
     // Nothing else starts while the run goes.
@@ -341,7 +325,7 @@ void FrmEmitirLiq::bt_Prt_Click() {
     const int32_t m = AnoMesSel();
     const FilaEmision f = Fila(i);
     {
-        Reloj r;
+        RelojEspera r;
         if (!emision_.PrepEmpl(f, m, Reliq())) return;
         emision_.AvisosSeguro(m);
     }
@@ -365,7 +349,7 @@ void FrmEmitirLiq::bt_PrtAll_Click() {
     bool doble = false, imprimir = false, pdf = false, correo = false;
     uint8_t copias = 0;
     if (FrmPrtNLiquid::FEdit(this, meses, doble, imprimir, pdf, correo, copias) == 2 || meses == 0) return;
-    Reloj r;
+    RelojEspera r;
     if (!ValidaSeleccion()) return;
     std::string ids;
     for (const int32_t i : sel) {
@@ -386,7 +370,7 @@ void FrmEmitirLiq::bt_PrtAll_Click() {
 }
 
 void FrmEmitirLiq::Bt_Efectivo_Click() {
-    Reloj r;
+    RelojEspera r;
     const std::vector<int32_t> sel = Seleccionadas();
     if (sel.empty()) {
         Informa({TipoAviso::Informacion, kSinSeleccion});

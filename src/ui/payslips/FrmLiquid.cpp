@@ -23,6 +23,7 @@
 #include "payslips/LiqLote.h"
 #include "services/CorreoLiq.h"
 #include "services/FormToPdf.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
 #include "ui/core/UiColors.h"
@@ -49,13 +50,6 @@ Qt::Alignment Alineacion(int16_t a) {
     const Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     return h | Qt::AlignTop;
 }
-
-// The hourglass while a command runs.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -205,7 +199,7 @@ void FrmLiquid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (mostrada_ || bPrtAll_) return;
     mostrada_ = true;
-    Reloj r;
+    RelojEspera r;
     FillLiqForm(clave_);
 }
 
@@ -239,7 +233,7 @@ bool FrmLiquid::Imprime() {
 
 void FrmLiquid::Bt_Print_Click() {
     if (!liq_.ok) return;
-    Reloj r;
+    RelojEspera r;
     Imprime();
 }
 
@@ -256,7 +250,7 @@ void FrmLiquid::Bt_GenPdf_Click() {
         Informa({TipoAviso::Advertencia, carpeta + "\r\nError, " + error});
         return;
     }
-    Reloj r;
+    RelojEspera r;
     GenPdfLiq(true);
 }
 

@@ -11,7 +11,6 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "payroll/AyudasVentanas.h"
 #include "payroll/PayrollContext.h"
 #include "payslips/RevisaDatos.h"
 #include "ui/ControlesVentana.h"
@@ -82,13 +81,8 @@ FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
     Grid->OnClick = [this] { Grid_Click(); };
     Grid->OnEnterCell = [this] { Grid_Click(); };
     Grid->OnKeyDown = [this](int32_t k, int32_t s) { Grid_KeyDown(k, s); };
-    try {
-        Form_Load();
-    } catch (const std::exception& e) {
-        cargando_ = false;
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    MuestraError([this] { Form_Load(); });
+    cargando_ = false;
 }
 
 FrmPrepararDatos::~FrmPrepararDatos() = default;
@@ -104,9 +98,7 @@ void FrmPrepararDatos::Form_Load() {
     anoMes_ = Payroll().empresa.AnoMes;
     if (anoMes_ <= 0) anoMes_ = AnoMesDe(Today());
     CbFillMeses(cb_Mes, anoMes_ % 100);
-    const RangoAnos anos = RangoCbAno(anoMes_ / 100, 0);
-    for (int32_t a = std::max(anos.hasta, anos.ano); a >= std::min(anos.desde, anos.ano); --a)
-        CbAddItem(cb_Ano, std::to_string(a), a, a == anos.ano);
+    FillCbAno(cb_Ano, anoMes_ / 100, 0);
     IniGrid();
     cargando_ = false;
     RevisaDatos();
