@@ -27,6 +27,10 @@ struct TramoImpto {
 // last bracket; entry 0 is not used.
 using TablaTramosImpto = std::array<TramoImpto, 11>;
 
+// The basic accident-insurance rate (0,93 %), below which the month's
+// checks speak; single precision, as the rate is stored.
+inline constexpr float kTasaSeguroBase = 0.0093f;
+
 // Law 20.281 (2008): the minimum base salary of a 45-hour week, for the
 // contracts signed before it took effect (21 July 2008).
 inline constexpr double kMinimoLey20281 = 159000;

@@ -30,10 +30,6 @@ namespace qsr {
 
 namespace {
 
-// The accident rate below which the notices speak (0,93 %), compared in
-// single precision as the rate is stored.
-constexpr float kTasaSeguroBase = 0.0093f;
-
 // Refusals after which the run asks whether to go on (every fifth).
 constexpr int32_t kAvisoCadaObservadas = 5;
 

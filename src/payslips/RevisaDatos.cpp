@@ -18,7 +18,6 @@ namespace qsr {
 
 namespace {
 
-constexpr float kTasaSeguroBase = 0.0093f;
 // Employees a table check names at most: a table badly out of step gives a
 // handful of lines, not hundreds.
 constexpr int kMaxNombres = 6;
