@@ -20,7 +20,7 @@
 #include "monthly/GrabaGrilla.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

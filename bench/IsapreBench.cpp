@@ -13,7 +13,7 @@
 #include "monthly/IsapreEmp.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "db/DbSession.h"
 #include "employees/ListaEmpl.h"
 #include "payroll/PayrollContext.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

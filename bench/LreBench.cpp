@@ -29,7 +29,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TramosImpuesto.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "monthly/SueldosGraba.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -5,18 +5,19 @@
 #
 # Floors (a folder not listed takes the floor of its parent):
 #   0 platform   1 common   2 db   3 db/schema   4 app   5 payroll
-#   6 ui/core (window-free grid model and page surface)
-#   7 the modules: employees monthly params payslips reliq reports filings
-#     exchange net services hr costcentres
-#   8 ui (window foundation)   9 ui/<module> and ui/shell   10 qsremu (main)
+#   6 grid (window-free grid model)   7 print (page surface, grid and form printers)
+#   8 the modules: employees monthly params payslips reliq reports filings
+#     net services users
+#   9 ui (window foundation)   10 ui/<module> and ui/shell   11 qsremu (main)
+# A module folder that does not exist yet gets its floor when it is created.
 set(_floors
-  "platform=0" "common=1" "db=2" "db/schema=3" "app=4" "payroll=5" "ui/core=6"
-  "employees=7" "monthly=7" "params=7" "payslips=7" "reliq=7" "reports=7" "filings=7"
-  "exchange=7" "net=7" "services=7" "hr=7" "costcentres=7"
-  "ui=8" "qsremu=10")
+  "platform=0" "common=1" "db=2" "db/schema=3" "app=4" "payroll=5" "grid=6" "print=7"
+  "employees=8" "monthly=8" "params=8" "payslips=8" "reliq=8" "reports=8" "filings=8"
+  "net=8" "services=8" "users=8"
+  "ui=9" "qsremu=11")
 
 function(_floor_of path out)
-  # Longest listed prefix of the folder path wins; ui/<anything else> is 9.
+  # Longest listed prefix of the folder path wins; ui/<anything> is 10.
   set(best -1)
   set(bestlen -1)
   foreach(entry IN LISTS _floors)
@@ -31,8 +32,8 @@ function(_floor_of path out)
       endif()
     endif()
   endforeach()
-  if(path MATCHES "^ui/" AND NOT path MATCHES "^ui/core(/|$)")
-    set(best 9)
+  if(path MATCHES "^ui/")
+    set(best 10)
   endif()
   set(${out} ${best} PARENT_SCOPE)
 endfunction()

@@ -13,9 +13,9 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/ResumenMes.h"
 #include "payroll/SqlLiq.h"
-#include "ui/core/DateText.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridModel.h"
+#include "grid/DateText.h"
+#include "grid/GridFormat.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -22,10 +22,10 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
-#include "ui/core/DateText.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridModel.h"
-#include "ui/core/GridRows.h"
+#include "grid/DateText.h"
+#include "grid/GridFormat.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

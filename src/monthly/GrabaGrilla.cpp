@@ -13,7 +13,7 @@
 #include "db/SqlBuilders.h"
 #include "payroll/DelLiq.h"
 #include "payroll/PayrollContext.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

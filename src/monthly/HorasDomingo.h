@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

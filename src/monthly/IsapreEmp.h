@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/Msg.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -10,7 +10,7 @@
 
 #include "db/DbEngine.h"
 #include "monthly/CuentaVacaciones.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

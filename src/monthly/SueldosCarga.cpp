@@ -19,7 +19,7 @@
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

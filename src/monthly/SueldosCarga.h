@@ -14,7 +14,7 @@
 
 #include "common/Msg.h"
 #include "payroll/MesEmpr.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -3,7 +3,7 @@
 
 #include "common/Numbers.h"
 #include "common/Texto.h"
-#include "ui/core/GridFormat.h"
+#include "grid/GridFormat.h"
 
 namespace qsr {
 

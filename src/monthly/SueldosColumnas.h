@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -12,7 +12,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

@@ -11,8 +11,8 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridFormat.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 namespace {

@@ -10,7 +10,7 @@
 #include "db/DbSession.h"
 #include "payroll/ParamEmpresa.h"
 #include "platform/Cp1252.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -1,6 +1,6 @@
 // The reduced payslip ("Formato reducido"): one employee-month laid out on
 // a fixed half-page form, so that two fit on a printed page.  The form is a
-// window-free list of controls (ui/core/PrtForm.h): kind, name, tag, place
+// window-free list of controls (print/PrtForm.h): kind, name, tag, place
 // and size in twips, font, alignment, border, caption and picture.  Its
 // window shows the list, the printer draws it on the page surface and the
 // PDF renderer takes the very same list; nothing walks a live window.
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "payroll/RegLiquidacion.h"
-#include "ui/core/PrtForm.h"
+#include "print/PrtForm.h"
 
 namespace qsr {
 

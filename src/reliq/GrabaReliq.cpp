@@ -14,7 +14,7 @@
 #include "payroll/EmpresaMant.h"
 #include "payroll/PayrollContext.h"
 #include "reliq/ListaReliq.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

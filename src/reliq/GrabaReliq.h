@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

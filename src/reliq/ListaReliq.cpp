@@ -18,8 +18,8 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Reliquidacion.h"
 #include "reliq/ReliqInterno.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

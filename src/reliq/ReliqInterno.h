@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridFormat.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

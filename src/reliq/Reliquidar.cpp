@@ -16,8 +16,8 @@
 #include "payroll/SqlLiq.h"
 #include "reliq/ListaReliq.h"
 #include "reliq/ReliqInterno.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

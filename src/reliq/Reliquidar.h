@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -19,8 +19,8 @@
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

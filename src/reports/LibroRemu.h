@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "db/DbEngine.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -16,8 +16,8 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/TablasLegales.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "db/DbEngine.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

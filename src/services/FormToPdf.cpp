@@ -19,8 +19,8 @@
 #include "common/Texto.h"
 #include "platform/Cp1252.h"
 #include "services/PdfDoc.h"
-#include "ui/core/PageSurfaceFonts.h"
-#include "ui/core/UiColors.h"
+#include "print/PageSurfaceFonts.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -1,5 +1,5 @@
 // The window-to-PDF renderer: a window's controls, described window-free as
-// the form printers take them (PrtFormDesc of ui/core/PrtForm.h: kind, tag,
+// the form printers take them (PrtFormDesc of print/PrtForm.h: kind, tag,
 // visibility, place in twips, containers, texts, fonts, colours, pictures,
 // grids), drawn onto one A4 portrait page scaled so that the window and its
 // left margin fill the page's width.  The payslip windows render their PDFs
@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/PrtForm.h"
+#include "print/PrtForm.h"
 
 namespace qsr {
 

@@ -13,8 +13,8 @@
 #include "common/Archivos.h"
 #include "common/Log.h"
 #include "platform/Cp1252.h"
-#include "ui/core/PageSurfaceFonts.h"
-#include "ui/core/UiColors.h"
+#include "print/PageSurfaceFonts.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

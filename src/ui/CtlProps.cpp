@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -11,7 +11,7 @@
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/core/DateText.h"
+#include "grid/DateText.h"
 
 class QLineEdit;
 

@@ -18,7 +18,7 @@
 #include <map>
 
 #include "ui/FlexGrid.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 class QComboBox;
 class QLineEdit;

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "ui/CtlProps.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 class QKeyEvent;
 

@@ -19,8 +19,8 @@
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/DateText.h"
-#include "ui/core/UiColors.h"
+#include "grid/DateText.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

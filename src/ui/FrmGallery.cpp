@@ -26,10 +26,10 @@
 #include "ui/ListHelpers.h"
 #include "ui/RutBox.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

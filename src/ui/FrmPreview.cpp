@@ -8,7 +8,7 @@
 #include "common/QsrError.h"
 #include "ui/PrtPrinter.h"
 #include "ui/PrtQtDevice.h"
-#include "ui/core/PrtPreview.h"
+#include "print/PrtPreview.h"
 
 namespace qsr {
 

@@ -6,7 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <memory>
 
-#include "ui/core/PageSurfaceRecord.h"
+#include "print/PageSurfaceRecord.h"
 
 class QPrintPreviewWidget;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "db/DbSession.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "ui/FlexGrid.h"
-#include "ui/core/GridFormat.h"
+#include "grid/GridFormat.h"
 
 namespace qsr {
 

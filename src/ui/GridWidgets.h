@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 class QLabel;
 class QPixmap;

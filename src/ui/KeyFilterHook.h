@@ -1,4 +1,4 @@
-// Wires a keyboard filter (ui/core/KeyFilter.h) to a text box: every
+// Wires a keyboard filter (grid/KeyFilter.h) to a text box: every
 // character the user types goes through it, and so does text that arrives
 // by pasting (keys, context menu, middle button) or by dropping, character
 // by character, so that a box never holds what could not have been typed.
@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 class QWidget;
 class QLineEdit;

@@ -4,8 +4,8 @@
 #include "app/AppState.h"
 #include "app/EmpIdentity.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/PrtEmpHeader.h"
-#include "ui/core/PrtGridSetup.h"
+#include "print/PrtEmpHeader.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

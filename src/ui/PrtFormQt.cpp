@@ -18,7 +18,7 @@
 
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

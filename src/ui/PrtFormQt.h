@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "ui/core/PageSurface.h"
-#include "ui/core/PrtForm.h"
+#include "print/PageSurface.h"
+#include "print/PrtForm.h"
 
 class QWidget;
 

@@ -11,9 +11,9 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "ui/PrtQtDevice.h"
-#include "ui/core/PrtGridLook.h"
-#include "ui/core/PrtText.h"
-#include "ui/core/PdfSurface.h"
+#include "print/PrtGridLook.h"
+#include "print/PrtText.h"
+#include "print/PdfSurface.h"
 
 namespace qsr {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "ui/core/PageSurface.h"
+#include "print/PageSurface.h"
 
 class QWidget;
 

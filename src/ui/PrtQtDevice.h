@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "ui/core/PageSurface.h"
+#include "print/PageSurface.h"
 
 namespace qsr {
 

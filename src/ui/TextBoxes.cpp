@@ -13,7 +13,7 @@
 #include "platform/Cp1252.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -17,7 +17,7 @@
 #include "common/Msg.h"
 #include "common/TextFold.h"
 #include "ui/CtlProps.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

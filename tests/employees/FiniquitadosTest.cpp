@@ -8,7 +8,7 @@
 #include "employees/EmpleadosFixture.h"
 #include "employees/Finiquitados.h"
 #include "employees/MovPersonal.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

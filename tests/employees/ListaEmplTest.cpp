@@ -14,7 +14,7 @@
 #include "employees/ListaEmpl.h"
 #include "employees/MovPersonal.h"
 #include "payroll/ParamEmpresa.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "filings/lre/LreColumnas.h"
 #include "platform/Cp1252.h"
 #include "support/TestSupport.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "filings/lre/LreColumnas.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 namespace {

@@ -16,7 +16,7 @@
 #include "filings/lre/LreFilas.h"
 #include "payroll/LeeLiquidacion.h"
 #include "support/TestSupport.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

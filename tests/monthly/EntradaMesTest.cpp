@@ -11,7 +11,7 @@
 #include "monthly/IsapreEmp.h"
 #include "monthly/IsapreEmpGraba.h"
 #include "payroll/Privilegios.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "monthly/Bonos.h"
 #include "monthly/MensualFixture.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

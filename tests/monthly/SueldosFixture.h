@@ -15,8 +15,8 @@
 #include "payroll/EmpresaFixture.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
-#include "ui/core/GridModel.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
 
 namespace qsr::test {
 

@@ -5,7 +5,7 @@
 
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosMasivo.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "TablasFixture.h"
 #include "common/Msg.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

@@ -13,9 +13,9 @@
 #include "payslips/EmisionLiq.h"
 #include "payslips/LiqReducida.h"
 #include "services/FormToPdf.h"
-#include "ui/core/PdfSurface.h"
-#include "ui/core/PrtPreview.h"
-#include "uicore/PdfText.h"
+#include "print/PdfSurface.h"
+#include "print/PrtPreview.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "FixtureReliq.h"
 #include "reliq/GrabaReliq.h"
 #include "reliq/ListaReliq.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "ui/shell/AbrirEmpresa.h"
 #include "ui/shell/FrmExport.h"
 #include "ui/shell/FrmMain.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr::test {
 namespace {

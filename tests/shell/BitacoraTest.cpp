@@ -17,7 +17,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/shell/FrmEmpresa.h"
 #include "ui/shell/FrmMain.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "common/VbFormat.h"
 #include "shell/ShellFixture.h"
 #include "ui/CtlProps.h"
-#include "ui/core/DateText.h"
+#include "grid/DateText.h"
 #include "ui/shell/FrmCompactDb.h"
 #include "ui/shell/FrmMain.h"
 #include "ui/MenuComandos.h"

@@ -12,10 +12,10 @@
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/PdfSurface.h"
+#include "print/PdfSurface.h"
 #include "ui/shell/FrmFoliacion.h"
 #include "ui/shell/FrmPrtFoliacion.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

@@ -38,7 +38,7 @@
 #include "ui/shell/FrmMain.h"
 #include "ui/shell/FrmStart.h"
 #include "ui/QtMsgSink.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "support/TestSupport.h"
-#include "ui/shell/Respaldo.h"
+#include "app/Respaldo.h"
 
 namespace qsr::test {
 namespace {

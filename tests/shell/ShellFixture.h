@@ -19,7 +19,7 @@
 #include "payroll/PayrollContext.h"
 #include "support/TestSupport.h"
 #include "support/db/DataFolderFixture.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr::test {
 

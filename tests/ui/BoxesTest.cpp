@@ -32,8 +32,8 @@
 #include "ui/RutBox.h"
 #include "ui/TextBoxes.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridRows.h"
+#include "grid/UiColors.h"
 
 using namespace qsr;
 using qsr::test::Sink;

@@ -15,7 +15,7 @@
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/FrmCalendar.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 
 using namespace qsr;
 using qsr::test::Sink;

@@ -10,8 +10,8 @@
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 
 using namespace qsr;
 using qsr::test::Sink;

@@ -28,11 +28,11 @@
 #include "ui/PrtFormQt.h"
 #include "ui/PrtPrinter.h"
 #include "ui/PrtQtDevice.h"
-#include "ui/core/PdfSurface.h"
-#include "ui/core/PrtFlxGrid.h"
-#include "ui/core/PrtGridSetup.h"
-#include "ui/core/PrtPreview.h"
-#include "uicore/PdfText.h"
+#include "print/PdfSurface.h"
+#include "print/PrtFlxGrid.h"
+#include "print/PrtGridSetup.h"
+#include "print/PrtPreview.h"
+#include "print/PdfText.h"
 
 using namespace qsr;
 using qsr::test::Sink;

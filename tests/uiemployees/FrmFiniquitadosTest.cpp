@@ -26,7 +26,7 @@
 #include "ui/employees/FrmFiniquitados.h"
 #include "ui/employees/FrmVacaProp.h"
 #include "ui/employees/RegistroEmpleados.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

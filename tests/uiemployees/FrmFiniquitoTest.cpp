@@ -14,7 +14,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
-#include "ui/core/GridFormat.h"
+#include "grid/GridFormat.h"
 #include "ui/employees/FrmFiniquito.h"
 
 namespace qsr::test {

@@ -24,7 +24,7 @@
 #include "ui/employees/FrmCertificados.h"
 #include "ui/employees/FrmListaEmpl.h"
 #include "ui/employees/RegistroEmpleados.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

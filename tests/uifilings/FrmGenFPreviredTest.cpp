@@ -28,7 +28,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 #include "ui/filings/FrmGenFPrevired.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmPreviredView.h"

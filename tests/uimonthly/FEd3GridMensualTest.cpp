@@ -9,7 +9,7 @@
 
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
-#include "ui/core/GridFormat.h"
+#include "grid/GridFormat.h"
 #include "uimonthly/EdicionGrilla.h"
 
 namespace qsr::test {

@@ -13,7 +13,7 @@
 #include "monthly/EntradaMesFixture.h"
 #include "payroll/Privilegios.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 #include "ui/monthly/FrmAsistencia.h"
 #include "uimonthly/GridMesPrueba.h"
 

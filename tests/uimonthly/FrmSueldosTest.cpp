@@ -32,7 +32,7 @@
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/shell/MenuTabla.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

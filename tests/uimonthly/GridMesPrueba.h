@@ -12,7 +12,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/PrtPrinter.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 

@@ -22,7 +22,7 @@
 #include "ui/monthly/FrmLicencias.h"
 #include "ui/monthly/FrmPrestamo.h"
 #include "ui/monthly/FrmRepNoTrab.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

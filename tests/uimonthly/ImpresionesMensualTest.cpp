@@ -23,7 +23,7 @@
 #include "ui/monthly/FrmBonosCentr.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmTiposBono.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

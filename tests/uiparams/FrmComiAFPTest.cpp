@@ -11,7 +11,7 @@
 #include "net/indicators/Previred.h"
 #include "params/TablasFixture.h"
 #include "ui/MenuComandos.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr::test {
 namespace {

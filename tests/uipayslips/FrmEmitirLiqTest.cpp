@@ -19,7 +19,7 @@
 #include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/payslips/FrmPrepararDatos.h"
 #include "ui/shell/MenuTabla.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

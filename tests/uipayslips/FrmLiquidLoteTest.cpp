@@ -10,7 +10,7 @@
 #include "VentanaEmisionFixture.h"
 #include "support/smtp/SmtpStub.h"
 #include "ui/payslips/FrmLiquid.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

@@ -35,7 +35,7 @@
 #include "ui/PrtPrinter.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "ui/reliq/RegistroReliquidaciones.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

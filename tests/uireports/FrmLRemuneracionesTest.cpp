@@ -24,10 +24,10 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/PrtGridSetup.h"
+#include "print/PrtGridSetup.h"
 #include "ui/reports/FrmLRemuneraciones.h"
 #include "ui/reports/FrmResLibRemu.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

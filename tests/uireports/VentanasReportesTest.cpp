@@ -23,7 +23,7 @@
 #include "ui/reports/FrmResLibRemu.h"
 #include "ui/reports/RegistroReportes.h"
 #include "ui/shell/MenuTabla.h"
-#include "uicore/PdfText.h"
+#include "print/PdfText.h"
 
 namespace qsr::test {
 namespace {

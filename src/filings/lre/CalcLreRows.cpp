@@ -16,8 +16,8 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
-#include "ui/core/GridModel.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridModel.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

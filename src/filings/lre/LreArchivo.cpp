@@ -14,7 +14,7 @@
 #include "common/Texto.h"
 #include "filings/lre/LreColumnas.h"
 #include "platform/Cp1252.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

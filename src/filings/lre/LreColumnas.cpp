@@ -5,7 +5,7 @@
 
 #include "common/Numbers.h"
 #include "common/QsrError.h"
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace qsr {
 

@@ -24,8 +24,8 @@
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

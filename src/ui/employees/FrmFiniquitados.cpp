@@ -24,8 +24,8 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridRows.h"
+#include "print/PrtGridSetup.h"
 #include "ui/employees/FrmFiniquito.h"
 
 namespace qsr {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QLineEdit;
 

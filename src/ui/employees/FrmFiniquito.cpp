@@ -29,10 +29,10 @@
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "grid/UiColors.h"
 #include "ui/employees/FrmCausalFin.h"
 
 namespace qsr {

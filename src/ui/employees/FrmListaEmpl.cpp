@@ -36,12 +36,12 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/DateText.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtFlxGrid.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/DateText.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtFlxGrid.h"
+#include "print/PrtGridSetup.h"
 #include "ui/employees/FrmEmpleado.h"
 
 namespace qsr {

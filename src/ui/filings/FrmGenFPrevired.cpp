@@ -35,11 +35,11 @@
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtFlxGrid.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtFlxGrid.h"
+#include "print/PrtGridSetup.h"
 #include "ui/filings/FrmPreviredView.h"
 
 namespace qsr {

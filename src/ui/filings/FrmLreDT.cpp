@@ -29,8 +29,8 @@
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

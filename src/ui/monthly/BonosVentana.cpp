@@ -20,7 +20,7 @@
 #include "payroll/SqlLiq.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

@@ -17,9 +17,9 @@
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

@@ -26,8 +26,8 @@
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/monthly/VentanaMes.h"
 
 namespace qsr {

@@ -34,11 +34,11 @@
 #include "ui/ListasEmpleados.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtFlxGrid.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtFlxGrid.h"
+#include "print/PrtGridSetup.h"
 #include "ui/monthly/VentanaMes.h"
 
 namespace qsr {

@@ -24,8 +24,8 @@
 #include "ui/KeyFilterHook.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/UiColors.h"
+#include "grid/KeyFilter.h"
+#include "grid/UiColors.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 
 namespace qsr {

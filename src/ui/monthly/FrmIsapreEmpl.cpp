@@ -30,8 +30,8 @@
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/monthly/VentanaMes.h"
 
 namespace qsr {

@@ -28,9 +28,9 @@
 #include "ui/ListasEmpleados.h"
 #include "ui/MenuComandos.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/monthly/AvisosVentana.h"
 
 namespace qsr {

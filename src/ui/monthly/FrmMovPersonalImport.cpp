@@ -17,8 +17,8 @@
 #include "payroll/PayrollContext.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 #include "ui/monthly/FrmMovPersonal.h"
 
 namespace qsr {

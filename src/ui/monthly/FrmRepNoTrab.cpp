@@ -22,8 +22,8 @@
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridRows.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QLabel;
 class QLineEdit;

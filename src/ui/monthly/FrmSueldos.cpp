@@ -38,7 +38,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

@@ -20,8 +20,8 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
 
 namespace qsr {
 

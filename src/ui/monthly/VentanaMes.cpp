@@ -21,7 +21,7 @@
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/PrtGridSetup.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

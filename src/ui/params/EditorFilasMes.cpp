@@ -12,8 +12,8 @@
 #include "payroll/SqlLiq.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
 
 namespace qsr {

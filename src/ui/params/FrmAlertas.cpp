@@ -25,12 +25,12 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
-#include "ui/core/PrtFlxGrid.h"
-#include "ui/core/PrtGridSetup.h"
+#include "print/PrtFlxGrid.h"
+#include "print/PrtGridSetup.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {

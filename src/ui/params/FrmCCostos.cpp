@@ -23,9 +23,9 @@
 #include "ui/FEd3Grid.h"
 #include "ui/TextBoxes.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
 #include "ui/params/ParamControles.h"
 

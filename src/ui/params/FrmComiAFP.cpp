@@ -32,9 +32,9 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
 #include "ui/params/EditorFilasMes.h"
 

@@ -30,7 +30,7 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {

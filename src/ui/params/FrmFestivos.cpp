@@ -20,8 +20,8 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/AyudasParametros.h"
 
 namespace qsr {

@@ -21,9 +21,9 @@
 #include "ui/FEd3Grid.h"
 #include "ui/GridFill.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 #include "ui/params/ParamControles.h"
 
 namespace qsr {

@@ -10,11 +10,11 @@
 #include "ui/FlexGrid.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtGridList.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtGridList.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -33,11 +33,11 @@
 #include "ui/PrtFormQt.h"
 #include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtGridScaled.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtGridScaled.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

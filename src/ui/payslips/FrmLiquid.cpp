@@ -26,7 +26,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/UiColors.h"
+#include "grid/UiColors.h"
 #include "ui/payslips/FrmLiqGrid.h"
 
 namespace qsr {

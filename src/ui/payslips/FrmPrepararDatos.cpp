@@ -20,10 +20,10 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtGridList.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtGridList.h"
 
 namespace qsr {
 

@@ -15,8 +15,8 @@
 #include "services/MailAccount.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/UiColors.h"
+#include "grid/KeyFilter.h"
+#include "grid/UiColors.h"
 
 namespace qsr {
 

@@ -35,13 +35,13 @@
 #include "ui/ListasEmpleados.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtGridSetup.h"
-#include "ui/core/UiColors.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtGridSetup.h"
+#include "grid/UiColors.h"
 #include "ui/reliq/FrmReliq.h"
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 namespace qsr {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/core/GridModel.h"
+#include "grid/GridModel.h"
 
 class QCheckBox;
 class QComboBox;

@@ -12,7 +12,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/GridFormat.h"
+#include "grid/GridFormat.h"
 
 namespace qsr {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -26,10 +26,10 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
+#include "print/PrtGridSetup.h"
 #include "ui/reports/FrmResLibRemu.h"
 
 namespace qsr {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "reports/LibroRemu.h"
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QCheckBox;
 class QGroupBox;

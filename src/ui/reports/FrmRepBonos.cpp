@@ -17,8 +17,8 @@
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridRows.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

@@ -11,8 +11,8 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridRows.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

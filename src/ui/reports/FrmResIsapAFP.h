@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QPushButton;
 

@@ -18,9 +18,9 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/PrtGridSetup.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "print/PrtGridSetup.h"
 
 namespace qsr {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "reports/LibroRemu.h"
-#include "ui/reports/FrmReporte.h"
+#include "ui/FrmReporte.h"
 
 class QLabel;
 class QLineEdit;

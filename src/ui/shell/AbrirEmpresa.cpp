@@ -31,7 +31,7 @@
 #include "ui/shell/FrmReOpen.h"
 #include "ui/shell/FrmSucursales.h"
 #include "ui/MenuComandos.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr {
 

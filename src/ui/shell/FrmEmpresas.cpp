@@ -29,9 +29,9 @@
 #include "ui/FlexGrid.h"
 #include "ui/TextBoxes.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/GridFormat.h"
-#include "ui/core/GridRows.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

@@ -22,7 +22,7 @@
 #include "ui/FrmCalendar.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 
 namespace qsr {
 

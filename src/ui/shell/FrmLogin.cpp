@@ -24,7 +24,7 @@
 #include "ui/KeyFilterHook.h"
 #include "ui/WinHelpers.h"
 #include "ui/shell/FrmStart.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr {
 

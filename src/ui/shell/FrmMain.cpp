@@ -42,9 +42,9 @@
 #include "ui/shell/FrmStart.h"
 #include "ui/MenuComandos.h"
 #include "ui/shell/MenuTabla.h"
-#include "ui/shell/Respaldo.h"
+#include "app/Respaldo.h"
 #include "ui/shell/Shell.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr {
 

@@ -28,9 +28,9 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
+#include "grid/KeyFilter.h"
 #include "ui/shell/FrmStart.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr {
 

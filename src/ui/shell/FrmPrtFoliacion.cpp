@@ -25,8 +25,8 @@
 #include "ui/KeyFilterHook.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
-#include "ui/core/KeyFilter.h"
-#include "ui/core/PageSurface.h"
+#include "grid/KeyFilter.h"
+#include "print/PageSurface.h"
 #include "ui/shell/FrmFoliacion.h"
 
 namespace qsr {

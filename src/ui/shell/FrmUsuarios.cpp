@@ -17,7 +17,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/shell/FrmMantUsuario.h"
 #include "ui/shell/FrmStart.h"
-#include "ui/shell/Usuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr {
 

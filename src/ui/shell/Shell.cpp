@@ -11,7 +11,7 @@
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
-#include "ui/core/DateText.h"
+#include "grid/DateText.h"
 #include "ui/shell/FrmAbout.h"
 #include "ui/shell/FrmBackup.h"
 #include "ui/shell/FrmCompactDb.h"
