@@ -186,3 +186,42 @@ TEST_F(InvalidacionTest, IssueRunAsksWhetherToKeepThePastMonthsSettings) {
     EXPECT_EQ(N("Resumen", "AnoMes=202405"), 0);
     EXPECT_EQ(N("EmplHist", "AnoMes=202405"), 1);
 }
+
+// Inside a transaction the deletion is not stored yet: nothing is logged or
+// told, the result carries both, and the caller publishes them after its
+// commit.
+TEST_F(InvalidacionTest, InsideATransactionTheCallerPublishesAfterTheCommit) {
+    Resumen(202404);
+    PendientesDelLiq pendientes;
+    {
+        DbTransaction t(DbSession.Db);
+        const ResultadoDelLiq r =
+            DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", {.avisa = true, .pideRecalculo = true});
+        EXPECT_TRUE(r.avisoPendiente);
+        EXPECT_EQ(r.registro, "5553: Modificación de datos - Bonos, AnoMes: 202404, idEmpresa: 1, "
+                              "idEmpl:Sr. Ana Rojas (3), inReliq:False, inResum:True");
+        pendientes.Agrega(r);
+        t.Commit();
+    }
+    EXPECT_EQ(N("Resumen"), 0);
+    EXPECT_EQ(LineasLog(), lineasAntes_);
+    EXPECT_TRUE(Sink().shown.empty());
+    pendientes.Publica();
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. ANA "
+                             "ROJAS para Abril 2024.\r\n\r\nDebe volver a emitir la Liquidación.");
+    EXPECT_EQ(LineasLog(), lineasAntes_ + 1);
+    EXPECT_TRUE(pendientes.Vacio());
+
+    // Without avisa the notice is the caller's to word: only the line waits.
+    Resumen(202404);
+    {
+        DbTransaction t(DbSession.Db);
+        const ResultadoDelLiq r = DelLiqEmpl(ctx, "Importar", 1, 3, 202404, "Sr. ANA ROJAS", {});
+        EXPECT_FALSE(r.avisoPendiente);
+        EXPECT_FALSE(r.aviso.empty());
+        EXPECT_FALSE(r.registro.empty());
+        t.Commit();
+    }
+    EXPECT_EQ(Sink().shown.size(), 1u);
+}
