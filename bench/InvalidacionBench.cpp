@@ -54,8 +54,9 @@ void Borra(benchmark::State& state, FiltroResultados filtro) {
     const ResultadosMes r{kMes, filtro, {b.afp}};
     int64_t borrados = 0;
     for (auto _ : state) {
+        PendientesDelLiq pendientes;  // rolled back: nothing to log
         DbTransaction t(DbSession.Db);
-        borrados += BorraResultados(b.ctx, "InvalidacionBench", r);
+        borrados += BorraResultados(b.ctx, "InvalidacionBench", r, pendientes);
         t.RollbackNow();
     }
     state.SetItemsProcessed(borrados);

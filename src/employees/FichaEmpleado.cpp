@@ -274,6 +274,7 @@ bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl
 ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado& d, const OpcionesGraba& o) {
     ResultadoGraba r;
     const Columnas valores = ValoresFila(d);
+    PendientesDelLiq pendientes;
     try {
         DbTransaction t(db);
         const int32_t id = d.idEmpl > 0 ? d.idEmpl : InsertaFila(ctx, db, valores);
@@ -301,8 +302,9 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
         }
         if (o.cambiaIsapre || o.recalculo) {
             DbSession.LastErr = 0;
-            DelLiqEmpl(ctx, o.origen, ctx.empresa.idEmpresa, id, ctx.empresa.AnoMes,
-                       NombreCompleto(d.Nombres, d.ApPaterno, d.ApMaterno, true), true, true, false);
+            pendientes.Agrega(DelLiqEmpl(ctx, o.origen, ctx.empresa.idEmpresa, id, ctx.empresa.AnoMes,
+                                         NombreCompleto(d.Nombres, d.ApPaterno, d.ApMaterno, true),
+                                         {.avisa = true, .pideRecalculo = true}));
             if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
         t.Commit();
@@ -313,7 +315,9 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
         SetErr(e);
         r.error = e.what();
         WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + r.error);
+        return r;
     }
+    pendientes.Publica();
     return r;
 }
 
@@ -372,12 +376,14 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
     } else if (T == 1) {
         // The change and the removal of the fixed-term months it replaces
         // stand or fall together.
+        PendientesDelLiq pendientes;
         try {
             DbTransaction t(DbSession.Db);
-            if (RegMovPersonal(ctx, idEmpl, kMovCambioIndefinido, primero, 0) < 0 ||
+            if (RegMovPersonal(ctx, idEmpl, kMovCambioIndefinido, primero, 0, &pendientes) < 0 ||
                 !DelMovPlazoFijo(ctx, idEmpl, DateSerialVb(YearVb(primero), MonthVb(primero) + 1, 1), E0))
                 throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             t.Commit();
+            pendientes.Publica();
         } catch (const std::exception& e) {
             SetErr(e);
             r.ok = false;

@@ -42,17 +42,18 @@ int32_t Ejecuta(const std::string& sql, const DbParams& params) {
     return n;
 }
 
-// The stored payslip of the month, if any, no longer matches its movements.
-void MarcaLiqVencida(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {
-    DelLiqEmpl(ctx, kOrigen, ctx.empresa.idEmpresa, idEmpl, anoMes, ProperCase(GetNombreEmpl(idEmpl)), true, true,
-               false);
+// The stored payslip of the month, if any, no longer matches its movements;
+// what that deletion tells waits in pendientes for the commit.
+void MarcaLiqVencida(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, PendientesDelLiq& pendientes) {
+    pendientes.Agrega(DelLiqEmpl(ctx, kOrigen, ctx.empresa.idEmpresa, idEmpl, anoMes,
+                                 ProperCase(GetNombreEmpl(idEmpl)), {.avisa = true, .pideRecalculo = true}));
     if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
 }
 
 // InsMovPersonal inside the caller's transaction; throws when the row could
 // not be added.
 int32_t InsertaMov(PayrollContext& ctx, int32_t anoMes, int32_t idEmpl, int16_t tipoMov, int32_t desde,
-                   int32_t hasta) {
+                   int32_t hasta, PendientesDelLiq& pendientes) {
     const DbValue empresa(ctx.empresa.idEmpresa);
     {
         Consulta q("SELECT idMovPersonal FROM MovPersonal WHERE idEmpresa=? And idEmpl=? And AnoMes=? And TipoMov=?"
@@ -73,12 +74,13 @@ int32_t InsertaMov(PayrollContext& ctx, int32_t anoMes, int32_t idEmpl, int16_t 
     if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
     CloseRs(rs);
     if (id <= 0) throw QsrError(DbSession.LastErr, "No se pudo agregar el movimiento de personal.");
-    if (MovLeidoPorCalculo(tipoMov)) MarcaLiqVencida(ctx, idEmpl, anoMes);
+    if (MovLeidoPorCalculo(tipoMov)) MarcaLiqVencida(ctx, idEmpl, anoMes, pendientes);
     return id;
 }
 
 // RegMovPersonal inside the caller's transaction.
-int32_t RegistraMov(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta) {
+int32_t RegistraMov(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta,
+                    PendientesDelLiq& pendientes) {
     if (idEmpl == 0 || tipoMov == 0 || (desde == 0 && tipoMov != kMovRetiro)) return 0;
     if (tipoMov == kMovSubsidio && !MismoMes(desde, hasta)) return 0;
     if (tipoMov == kMovContratoFijo && hasta > 0 && AnoMesDe(desde) < AnoMesDe(hasta)) {
@@ -87,29 +89,37 @@ int32_t RegistraMov(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_
         int32_t e = 0;
         do {
             e = std::min(UltimoDiaMes(d), hasta);
-            id = InsertaMov(ctx, AnoMesDe(d), idEmpl, tipoMov, d, e);
+            id = InsertaMov(ctx, AnoMesDe(d), idEmpl, tipoMov, d, e, pendientes);
             d = e + 1;
         } while (e < hasta);
         return id;
     }
     const int32_t mes = AnoMesDe(desde > 0 ? desde : hasta);
-    return InsertaMov(ctx, mes, idEmpl, tipoMov, desde, hasta);
+    return InsertaMov(ctx, mes, idEmpl, tipoMov, desde, hasta, pendientes);
 }
 
 // Runs the writing of one call in its transaction: the result, or -1 with
-// nothing of it kept when it failed.
+// nothing of it kept when it failed.  The stale payslips' log lines and
+// notices are published after the commit, or handed to the caller whose
+// transaction this one runs in (delLlamador), to publish after its own.
 template <class F>
-int32_t EnTransaccion(F&& escribe) {
+int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
+    PendientesDelLiq pendientes;
+    int32_t r = 0;
     try {
         DbTransaction t(DbSession.Db);
-        const int32_t r = escribe();
+        r = escribe(pendientes);
         t.Commit();
-        return r;
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("MovPersonal: " + std::string(e.what()));
         return -1;
     }
+    if (delLlamador)
+        delLlamador->Agrega(pendientes);
+    else
+        pendientes.Publica();
+    return r;
 }
 
 }  // namespace
@@ -118,20 +128,23 @@ bool MovLeidoPorCalculo(int16_t tipoMov) {
     return tipoMov == kMovCambioIndefinido || (tipoMov >= kMovSuspAutoridad21227 && tipoMov <= kMovReduccion21227);
 }
 
-int32_t RegMovPersonal(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta) {
-    return EnTransaccion([&] { return RegistraMov(ctx, idEmpl, tipoMov, desde, hasta); });
+int32_t RegMovPersonal(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta,
+                       PendientesDelLiq* pendientes) {
+    return EnTransaccion([&](PendientesDelLiq& p) { return RegistraMov(ctx, idEmpl, tipoMov, desde, hasta, p); },
+                         pendientes);
 }
 
 int32_t InsMovPersonal(PayrollContext& ctx, int32_t anoMes, int32_t idEmpl, int16_t tipoMov, int32_t desde,
-                       int32_t hasta) {
-    return EnTransaccion([&] { return InsertaMov(ctx, anoMes, idEmpl, tipoMov, desde, hasta); });
+                       int32_t hasta, PendientesDelLiq* pendientes) {
+    return EnTransaccion(
+        [&](PendientesDelLiq& p) { return InsertaMov(ctx, anoMes, idEmpl, tipoMov, desde, hasta, p); }, pendientes);
 }
 
 int16_t UpdMovPersonal(PayrollContext& ctx, int32_t idMovPersonal, int32_t idEmpl, int16_t tipoMov, int32_t desde,
-                       int32_t hasta) {
+                       int32_t hasta, PendientesDelLiq* pendientes) {
     if (idEmpl == 0 || tipoMov == 0 || desde == 0) return -1;
     if (tipoMov == kMovSubsidio && !MismoMes(desde, hasta)) return -2;
-    const int32_t r = EnTransaccion([&] {
+    const int32_t r = EnTransaccion([&](PendientesDelLiq& p) {
         const DbValue empresa(ctx.empresa.idEmpresa);
         int16_t tipoAntes = 0;
         int32_t mesAntes = 0;
@@ -150,11 +163,11 @@ int16_t UpdMovPersonal(PayrollContext& ctx, int32_t idMovPersonal, int32_t idEmp
                                   {DbValue(idEmpl), DbValue(mes), DbValue(tipoMov), DbValue(desde), DbValue(hasta),
                                    empresa, DbValue(idMovPersonal)});
         const bool antesLeido = MovLeidoPorCalculo(tipoAntes);
-        if (antesLeido) MarcaLiqVencida(ctx, emplAntes, mesAntes);
+        if (antesLeido) MarcaLiqVencida(ctx, emplAntes, mesAntes, p);
         if (MovLeidoPorCalculo(tipoMov) && !(antesLeido && mes == mesAntes && idEmpl == emplAntes))
-            MarcaLiqVencida(ctx, idEmpl, mes);
+            MarcaLiqVencida(ctx, idEmpl, mes, p);
         return n;
-    });
+    }, pendientes);
     return static_cast<int16_t>(r);
 }
 
@@ -169,7 +182,7 @@ bool DelMovPlazoFijo(PayrollContext& ctx, int32_t idEmpl, int32_t desde, int32_t
         if (m < ctx.empresa.AnoMes)
             Informa({TipoAviso::Advertencia, "El mes " + FmtAnoMes(m, 0) +
                                                  " ya estaba cerrado, verifique si debe volver a calcular la liquidación."});
-    return EnTransaccion([&] {
+    return EnTransaccion([&](PendientesDelLiq&) {
                for (const int32_t m : meses)
                    Ejecuta("DELETE FROM MovPersonal WHERE idEmpresa=? And idEmpl=? And AnoMes=? And TipoMov=?",
                            {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(m), DbValue(kMovContratoFijo)});
@@ -181,7 +194,7 @@ bool RegMovContratosMes(PayrollContext& ctx) {
     const int32_t mes = ctx.empresa.AnoMes;
     const int32_t primero = PrimerDiaMes(mes);
     const int32_t ultimo = UltimoDiaMes(primero);
-    return EnTransaccion([&] {
+    return EnTransaccion([&](PendientesDelLiq& vencidas) {
                struct Pendiente {
                    int32_t idEmpl, desde, hasta;
                };
@@ -216,7 +229,7 @@ bool RegMovContratosMes(PayrollContext& ctx) {
                    if (actual != 0 && califica) pendientes.push_back(p);
                }
                for (const Pendiente& p : pendientes)
-                   if (RegistraMov(ctx, p.idEmpl, kMovContratoFijo, p.desde, p.hasta) < 0) return -1;
+                   if (RegistraMov(ctx, p.idEmpl, kMovContratoFijo, p.desde, p.hasta, vencidas) < 0) return -1;
                return 1;
            }) == 1;
 }

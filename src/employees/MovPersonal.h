@@ -15,7 +15,11 @@
 // reads (the change to an indefinite contract, code 8, and the Law 21.227
 // movements, 13 to 15) written, changed or deleted in a month that has a
 // stored payslip makes that payslip stale (DelLiqEmpl), in the same
-// transaction.  Everything works on the open company (ctx.empresa) and the
+// transaction; the clerk is told, and the log written, once it is stored.
+// A caller that runs a function inside a transaction of its own passes its
+// PendientesDelLiq, publishes it after its commit and drops it on a
+// rollback; without one they are published after the function's own
+// commit.  Everything works on the open company (ctx.empresa) and the
 // session's database.
 #pragma once
 
@@ -24,6 +28,7 @@
 namespace qsr {
 
 struct PayrollContext;
+class PendientesDelLiq;
 
 // Movement codes the service treats apart.
 inline constexpr int16_t kMovContratoIndefinido = 1;
@@ -40,19 +45,20 @@ bool MovLeidoPorCalculo(int16_t tipoMov);
 // (employee or code 0, no start date for a code other than 2, a code 3
 // spanning two months); -1 when the row could not be written (already
 // reported by the database layer; nothing of the call stays written).
-int32_t RegMovPersonal(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta);
+int32_t RegMovPersonal(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta,
+                       PendientesDelLiq* pendientes = nullptr);
 
 // One row filed under anoMes: the id of an identical existing row or of
 // the new one; -1 when the row could not be added.
 int32_t InsMovPersonal(PayrollContext& ctx, int32_t anoMes, int32_t idEmpl, int16_t tipoMov, int32_t desde,
-                       int32_t hasta);
+                       int32_t hasta, PendientesDelLiq* pendientes = nullptr);
 
 // Rewrites a row in place, filed under the month of desde (a code 7 is never
 // cut here).  -1 invalid arguments (employee, code or start 0) or a failed
 // statement, -2 a code 3 spanning two months, else the rows changed (1, or
 // 0 when the row does not exist).
 int16_t UpdMovPersonal(PayrollContext& ctx, int32_t idMovPersonal, int32_t idEmpl, int16_t tipoMov, int32_t desde,
-                       int32_t hasta);
+                       int32_t hasta, PendientesDelLiq* pendientes = nullptr);
 
 // Deletes every fixed-term hire row (code 7) of the employee in each month
 // that desde to hasta touches, whatever its dates; a month before the

@@ -46,7 +46,8 @@ std::string SqlReliquidaciones(const PayrollContext& ctx, int32_t idCCosto) {
            ", r.Regimen, FNacim, r.Pensionado, eh.IdAFP, eh.IdExCajaReg, Empleados.PorcRegAnt, Sueldos.DiasMensuales"
            ", ExCajasReg.CodPrevired as CodExCajaReg"
            ", AFP.AFP, AFP.CodPrevired as CodAFP, eh.Patronal, eh.OptSegCes"
-           ", IsapreEmp.IdIsapre, Isapres.CodPrevired as CodIsapre, IsapreEmp.NumContrato as NumContIsapre"
+           ", IsapreEmp.IdIsapre, Isapres.Isapre, Isapres.CodPrevired as CodIsapre"
+           ", IsapreEmp.NumContrato as NumContIsapre"
            ", Rel.AnoMesInicio, Rel.AnoMesTermino, Rel.DifAFP, Rel.DifIsapre, Rel.DifSegCesEmpr, Rel.DifSegCesEmpl, "
            "Rel.DifSegAcc, Rel.DifSISEmpr, Rel.DifCCAF"
            ", ComisAFP.Comision as ComAFP, ComisAFP.ComPens, ComisAFP.ComSIS"
@@ -325,8 +326,9 @@ void GenReliq::Campos() {
 
     // AFP and SIS.
     if (conAFP) {
-        if (PrevValor(Txt("CodAFP")) <= 0)
-            Observa("Falta ingresar el código Previred de la AFP '" + Txt("AFP") + ".", true);
+        if (const std::string falta = FaltaCodigoPrevired(InstitucionPrevired::Afp, Txt("CodAFP"), Txt("AFP"));
+            !falta.empty())
+            Observa(falta, true);
         F(26) = Txt("CodAFP");
         F(27) = sBase;
         F(28) = Monto("DifAFP");
@@ -362,7 +364,10 @@ void GenReliq::Campos() {
     F(75) = TrimBlanks(Txt("CodIsapre")).empty() ? "00" : Txt("CodIsapre");
     if (idIsapre > 1) {
         F(76) = PrevTexto(Txt("NumContIsapre"), 16);
-        if (PrevValor(Txt("CodIsapre")) <= 0) Observa("Falta ingresar el código Previred de una Isapre.", true);
+        if (const std::string falta =
+                FaltaCodigoPrevired(InstitucionPrevired::Isapre, Txt("CodIsapre"), Txt("Isapre"));
+            !falta.empty())
+            Observa(falta, true);
         F(77) = sBase;
         F(78) = "1";
         F(79) = Monto("DifIsapre");
@@ -396,8 +401,10 @@ void GenReliq::Campos() {
         F(101) = Monto("DifSegCesEmpl");
         F(102) = Monto("DifSegCesEmpr");
         if (!conAFP) {
-            if (PrevValor(Txt("CodAFPRec")) <= 0)
-                Observa("Falta el código de la AFP recaudadora del Seguro de Cesantía (" + Txt("AFPRec") + ").", true);
+            if (const std::string falta =
+                    FaltaCodigoPrevired(InstitucionPrevired::AfpRecaudadora, Txt("CodAFPRec"), Txt("AFPRec"));
+                !falta.empty())
+                Observa(falta, true);
             else
                 F(26) = Txt("CodAFPRec");
         }

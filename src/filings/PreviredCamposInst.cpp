@@ -94,8 +94,10 @@ void GenPrev::CodigoSalud() {
 void GenPrev::Isapre() {
     if (Num("IdIsapre") <= 1) return;
     M(76) = PrevTexto(Leido("NumContIsapre"), 16);
-    if (NumCod("CodIsapre") <= 0)
-        Observa("Falta ingresar el código Previred de una Isapre (" + Leido("Isapre") + ").", true);
+    if (const std::string falta =
+            FaltaCodigoPrevired(InstitucionPrevired::Isapre, Leido("CodIsapre"), Leido("Isapre"));
+        !falta.empty())
+        Observa(falta, true);
     const double plan = Num("ValorUFIsapre");
     M(77) = Leido("ImponPrev");
     M(78) = plan < 100 ? "2" : "1";
@@ -245,9 +247,10 @@ void GenPrev::SeguroCesantia() {
         if (aportes) M(100) = Num("ImponSegCes") != 0 ? Leido("ImponSegCes") : Leido("ImponSegCesEmpl");
         // A worker without an AFP pays through the collecting AFP he chose.
         if (Num("IdAFP") <= 0 && PrevValor(M(26)) <= 0) {
-            if (NumCod("CodAFPRec") <= 0 && aportes)
-                Observa("Falta el código de la AFP Recaudadora del Seguro de Cesantía (" + Leido("AFPRec") + ").",
-                        true);
+            const std::string falta =
+                FaltaCodigoPrevired(InstitucionPrevired::AfpRecaudadora, Leido("CodAFPRec"), Leido("AFPRec"));
+            if (!falta.empty() && aportes)
+                Observa(falta, true);
             else
                 M(26) = PrevCodigo2(Leido("CodAFPRec"));
         }

@@ -185,7 +185,9 @@ void GenPrev::CamposAsigFam() {
 
 void GenPrev::BloqueAFP() {
     if (Num("IdAFP") <= 0) return;
-    if (NumCod("CodAFP") <= 0) Observa("Falta ingresar el código Previred de la AFP (" + Leido("AFP") + ").", true);
+    if (const std::string falta = FaltaCodigoPrevired(InstitucionPrevired::Afp, Leido("CodAFP"), Leido("AFP"));
+        !falta.empty())
+        Observa(falta, true);
     M(27) = Leido("ImponPrev");
     if (Num("Patronal") != 0 && !ctx_.opciones.NoDescSisPat)
         M(28) = PrevTxt(Num("CotizAFP") - Num("CotSISEmpl"));

@@ -31,6 +31,20 @@ std::string PrevCodigo2(const std::string& codigo) { return Format(Val(codigo), 
 
 std::string PrevTxt(double valor) { return Format(valor, ""); }
 
+std::string FaltaCodigoPrevired(InstitucionPrevired institucion, const std::string& codigo,
+                                const std::string& nombre) {
+    if (PrevValor(codigo) > 0) return "";
+    switch (institucion) {
+        case InstitucionPrevired::Afp:
+            return "Falta ingresar el código Previred de la AFP (" + nombre + ").";
+        case InstitucionPrevired::Isapre:
+            return "Falta ingresar el código Previred de una Isapre (" + nombre + ").";
+        case InstitucionPrevired::AfpRecaudadora:
+            return "Falta el código de la AFP Recaudadora del Seguro de Cesantía (" + nombre + ").";
+    }
+    return "";
+}
+
 std::vector<MovimientoMes> LeeMovimientosMes(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes) {
     std::vector<MovimientoMes> movs;
     Consulta q("SELECT TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa=? AND AnoMes=? AND IdEmpl=?"

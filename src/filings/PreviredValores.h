@@ -36,6 +36,22 @@ std::string PrevCodigo2(const std::string& codigo);
 // thousands separator, a fraction with a decimal comma, a leading minus.
 std::string PrevTxt(double valor);
 
+// The institutions a worker's line names by their Previred code.
+enum class InstitucionPrevired {
+    Afp,             // his pension fund
+    Isapre,          // his health insurer (not Fonasa)
+    AfpRecaudadora,  // the AFP that collects his unemployment insurance when he has none
+};
+
+// Which workers an institution file leaves out: the observation that
+// excludes the worker when codigo, the Previred code of the institution his
+// line names (nombre, as the clerk knows it), is not a number above 0; ""
+// when the code is there.  Each generator decides whether the line names
+// the institution at all; every file that names one (the contribution file,
+// its re-liquidation file, the bank and Caja files) asks here.
+std::string FaltaCodigoPrevired(InstitucionPrevired institucion, const std::string& codigo,
+                                const std::string& nombre);
+
 // One personnel movement of a worker-month (MovPersonal).
 struct MovimientoMes {
     int32_t tipoMov = 0;

@@ -322,6 +322,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
             liqs.Invalida(ctx, origen, idEmpl, Nombre(g, r));
         }
         t.Commit();
+        liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {

@@ -83,6 +83,7 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
     ResultadoBonoAjuste r;
     const int32_t empresa = ctx.empresa.idEmpresa;
     const std::string texto = TrimBlanks(descrip);
+    PendientesDelLiq pendientes;
     try {
         DbTransaction t(DbSession.Db);
         if (SetParamValor(empresa, "BONOAJ", maxDif, texto, true) < 0 ||
@@ -118,7 +119,8 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
                 }
             }
             if (f.bono != f.bonoCargado) {
-                DelLiqEmpl(ctx, origen, empresa, f.idEmpl, anoMes, f.nombre, true, true, false);
+                pendientes.Agrega(DelLiqEmpl(ctx, origen, empresa, f.idEmpl, anoMes, f.nombre,
+                                             {.avisa = true, .pideRecalculo = true}));
                 if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             }
         }
@@ -126,7 +128,9 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
         r.ok = true;
     } catch (const std::exception& ex) {
         r.error = ex.what();
+        return r;
     }
+    pendientes.Publica();
     return r;
 }
 

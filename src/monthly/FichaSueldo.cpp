@@ -232,6 +232,7 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
     const int32_t empresa = ctx.empresa.idEmpresa;
     const auto d1 = static_cast<int32_t>(DateSerialVb(f.AnoMes / 100, f.AnoMes % 100, 1));
     int32_t idSueldos = f.idSueldos;
+    PendientesDelLiq pendientes;
     try {
         DbTransaction t(DbSession.Db);
         // The stored card that a copy from the previous month replaces.
@@ -266,9 +267,10 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
         // in it: the contribution file needs the movement, whether the card
         // is new or not.
         if (o.FTermino > 1000 && o.FTermino < d1 &&
-            RegMovPersonal(ctx, f.idEmpl, kMovReliqPremioBono, d1, d1) < 0)
+            RegMovPersonal(ctx, f.idEmpl, kMovReliqPremioBono, d1, d1, &pendientes) < 0)
             throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-        DelLiqEmpl(ctx, o.origen, empresa, f.idEmpl, f.AnoMes, o.nombre, true, true, false);
+        pendientes.Agrega(
+            DelLiqEmpl(ctx, o.origen, empresa, f.idEmpl, f.AnoMes, o.nombre, {.avisa = true, .pideRecalculo = true}));
         if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         // The month's days of the employee, over every card the month holds.
         Consulta q("SELECT Sum(DiasMensuales) as nDias FROM Sueldos INNER JOIN Empleados ON "
@@ -287,6 +289,8 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
         r.error = e.what();
         return r;
     }
+    // Told only now: the days check above can still take the deletion back.
+    pendientes.Publica();
     f.idSueldos = idSueldos;
     r.ok = true;
     return r;

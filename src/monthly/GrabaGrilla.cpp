@@ -43,6 +43,7 @@ std::vector<FilaMarcada> FilasMarcadas(const GridModel& grid, int32_t colEmpl, i
 
 ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     ResultadoGrabacion r;
+    PendientesDelLiq registros;  // the invalidations' log lines, for after the commit
     try {
         DbTransaction t(DbSession.Db);
         std::set<std::pair<int32_t, int32_t>> invalidados;
@@ -61,14 +62,15 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
             for (const MesEmpleado& m : s.invalida) {
                 if (m.idEmpl <= 0 || !invalidados.insert({m.idEmpl, m.anoMes}).second) continue;
                 // Silent here: what it deleted is told only once it is stored.
-                const ResultadoDelLiq d =
-                    DelLiqEmpl(ctx, plan.origen, ctx.empresa.idEmpresa, m.idEmpl, m.anoMes, m.nombre, false, true, false);
+                const ResultadoDelLiq d = DelLiqEmpl(ctx, plan.origen, ctx.empresa.idEmpresa, m.idEmpl, m.anoMes,
+                                                     m.nombre, {.pideRecalculo = true});
                 if (!d.ok) {
                     r.filaError = s.fila;
                     r.error = DbSession.LastErrText;
                     r.avisos.clear();
                     return r;
                 }
+                registros.Agrega(d);
                 if (!d.aviso.empty()) r.avisos.push_back(d.aviso);
             }
             ++r.sentencias;
@@ -82,6 +84,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         r.avisos.clear();
         return r;
     }
+    registros.Publica();
     for (const std::string& a : r.avisos) Informa({TipoAviso::Advertencia, a});
     return r;
 }

@@ -48,7 +48,7 @@ void LiqsInvalidadas::Invalida(PayrollContext& ctx, const std::string& origen, i
                                const std::string& nombre) {
     if (!hechos_.insert(idEmpl).second) return;
     DbSession.LastErr = 0;
-    DelLiqEmpl(ctx, origen, idEmpresa_, idEmpl, anoMes_, nombre, false, true, false);
+    pendientes_.Agrega(DelLiqEmpl(ctx, origen, idEmpresa_, idEmpl, anoMes_, nombre, {.pideRecalculo = true}));
     if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
     if (conResumen_.count(idEmpl) || conReliq_.count(idEmpl)) nombres_.push_back(nombre);
     if (conReliq_.count(idEmpl)) reliq_ = true;

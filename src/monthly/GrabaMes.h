@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/DbSession.h"
+#include "payroll/DelLiq.h"
 
 namespace qsr {
 
@@ -36,6 +37,10 @@ public:
     // failed deletion throws QsrError.
     void Invalida(PayrollContext& ctx, const std::string& origen, int32_t idEmpl, const std::string& nombre);
 
+    // After the save's commit: writes the invalidations' log lines (a save
+    // rolled back drops them with this object).
+    void Confirmada() { pendientes_.Publica(); }
+
     // Employees whose stored result or re-liquidation details went, in the
     // order they were written.
     const std::vector<std::string>& Nombres() const { return nombres_; }
@@ -49,6 +54,7 @@ private:
     std::set<int32_t> hechos_;
     std::vector<std::string> nombres_;
     bool reliq_ = false;
+    PendientesDelLiq pendientes_;
 };
 
 // The one notice of a save that removed stored results: "" when none.

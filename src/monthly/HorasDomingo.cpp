@@ -269,6 +269,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
             }
         }
         t.Commit();
+        liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {

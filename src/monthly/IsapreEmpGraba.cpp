@@ -128,6 +128,7 @@ ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre&
             liqs.Invalida(ctx, e.origen, SuId(g, r, kIsIdEmpl), Nombre(g, r));
         }
         t.Commit();
+        liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {

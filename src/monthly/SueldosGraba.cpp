@@ -310,6 +310,7 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written
         t.Commit();
+        liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {

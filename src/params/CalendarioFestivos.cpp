@@ -100,6 +100,7 @@ bool HayCambiosCalendario(const DiasCalendario& dias) {
 
 GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias) {
     GrabacionFestivos g;
+    PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
     for (const DiaCalendario& x : dias) {
         if (x.fecha <= 0 || x.festivo == x.guardado) continue;
@@ -110,8 +111,10 @@ GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalen
         ++g.cambios;
     }
     if (g.cambios > 0)
-        g.resultadosBorrados = BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}});
+        g.resultadosBorrados =
+            BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
     t.Commit();
+    pendientes.Publica();
     // Only now are the marks what the table holds.
     for (DiaCalendario& x : dias) x.guardado = x.festivo;
     g.ok = true;

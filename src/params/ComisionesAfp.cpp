@@ -83,6 +83,7 @@ GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vec
     const ResultadosMes afectados{anoMes, FiltroResultados::Afps, AfpsAfectadas(filas, reemplazadas)};
     const bool borrar = !afectados.ids.empty() && DecideBorrarResultados(ctx, afectados);
 
+    PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
     for (int32_t id : reemplazadas) {
         if (ExecSql(DbSession.Db, "DELETE FROM ComisAFP WHERE IdAFP=? AND AnoMes=?", {DbValue(id), DbValue(anoMes)},
@@ -108,8 +109,9 @@ GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vec
         }
         if (n < 0) return g;
     }
-    if (borrar) g.resultadosBorrados = BorraResultados(ctx, "Tasas AFP", afectados);
+    if (borrar) g.resultadosBorrados = BorraResultados(ctx, "Tasas AFP", afectados, pendientes);
     t.Commit();
+    pendientes.Publica();
     g.ok = true;
     if (!afectados.ids.empty()) AvisoRecalcularMes(ctx, anoMes);
     return g;

@@ -70,10 +70,11 @@ std::vector<ResultadoAfectado> LeeResultadosAfectados(const PayrollContext& ctx,
     return v;
 }
 
-int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r) {
+int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r,
+                        PendientesDelLiq& pendientes) {
     const std::vector<ResultadoAfectado> v = LeeResultadosAfectados(ctx, r);
     for (const ResultadoAfectado& a : v)
-        DelLiqEmpl(ctx, origen, a.idEmpresa, a.idEmpl, r.anoMes, a.nombre, false, false, false);
+        pendientes.Agrega(DelLiqEmpl(ctx, origen, a.idEmpresa, a.idEmpl, r.anoMes, a.nombre, {}));
     return static_cast<int32_t>(v.size());
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "payroll/DelLiq.h"
+
 namespace qsr {
 
 struct PayrollContext;
@@ -44,9 +46,12 @@ struct ResultadoAfectado {
 // filter by AFPs or zones with no id reaches nothing.
 std::vector<ResultadoAfectado> LeeResultadosAfectados(const PayrollContext& ctx, const ResultadosMes& r);
 
-// Removes them (DelLiqEmpl, silently; origen names the window in the log).
-// Returns how many were removed.  A failing query throws QsrError.
-int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r);
+// Removes them (DelLiqEmpl, silently; origen names the window in the log),
+// inside the caller's transaction: the log lines wait in pendientes for the
+// caller to publish after its commit.  Returns how many were removed.  A
+// failing query throws QsrError.
+int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r,
+                        PendientesDelLiq& pendientes);
 
 // Whether the results a change reaches are to be removed.  In a shared
 // database, when some exist, the clerk is asked ("¿Desea eliminar las

@@ -78,6 +78,7 @@ GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::v
     const ResultadosMes afectados{anoMes, FiltroResultados::Zonas, ZonasAfectadas(filas, reemplazadas)};
     const bool borrar = !afectados.ids.empty() && DecideBorrarResultados(ctx, afectados);
 
+    PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
     for (int32_t id : reemplazadas) {
         if (ExecSql(DbSession.Db, "DELETE FROM ParamZonas WHERE IdZona=? AND AnoMes=?", {DbValue(id), DbValue(anoMes)},
@@ -100,8 +101,9 @@ GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::v
         }
         if (n < 0) return g;
     }
-    if (borrar) g.resultadosBorrados = BorraResultados(ctx, "Parámetros de Zonas", afectados);
+    if (borrar) g.resultadosBorrados = BorraResultados(ctx, "Parámetros de Zonas", afectados, pendientes);
     t.Commit();
+    pendientes.Publica();
     g.ok = true;
     if (!afectados.ids.empty()) AvisoRecalcularMes(ctx, anoMes);
     return g;

@@ -1,6 +1,7 @@
 // A company's parameters of one month (see ParametrosMes.h).
 #include "params/ParametrosMes.h"
 
+#include "common/Log.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
@@ -136,6 +137,7 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                      const FilaAnoMesEmpr& fila, bool borraResultados) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
+    PendientesDelLiq pendientes;
     try {
         DbTransaction t(db);
         if (LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp == 0)
@@ -155,18 +157,22 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                  q.MoveNext())
                 empleados.push_back(q.Lng("idEmpl"));
             for (const int32_t e : empleados)
-                DelLiqEmpl(ctx, "Parámetros mensuales", idEmpresa, e, anoMes, std::string(), false, false, false);
+                pendientes.Agrega(DelLiqEmpl(ctx, "Parámetros mensuales", idEmpresa, e, anoMes, std::string(), {}));
             // Whatever a failed removal left behind stops the save.
             if (LeeNumero("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=" + std::to_string(idEmpresa) +
                               " AND AnoMes=" + std::to_string(anoMes),
                           "N") > 0)
-                throw QsrError(kErrInternal, "Resumen");
+                throw QsrError(kErrInternal, "No se pudieron eliminar los resultados del mes.");
         }
         t.Commit();
-        return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The window says only that nothing was saved: the cause is kept here.
+        WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
+                 ", " + e.what());
         return false;
     }
+    pendientes.Publica();
+    return true;
 }
 
 }  // namespace qsr

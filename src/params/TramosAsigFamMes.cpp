@@ -19,8 +19,9 @@ bool Iguales(const FilasTramosAF& a, const FilasTramosAF& b) {
     return true;
 }
 
-int32_t BorraConAsigFam(PayrollContext& ctx, int32_t anoMes) {
-    return BorraResultados(ctx, "Tramos Asignación Familiar", {anoMes, FiltroResultados::AsigFamiliar, {}});
+int32_t BorraConAsigFam(PayrollContext& ctx, int32_t anoMes, PendientesDelLiq& pendientes) {
+    return BorraResultados(ctx, "Tramos Asignación Familiar", {anoMes, FiltroResultados::AsigFamiliar, {}},
+                           pendientes);
 }
 
 }  // namespace
@@ -40,6 +41,7 @@ FilasTramosAF LeeTramosAF(int32_t anoMes) {
 
 GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas) {
     GrabacionTabla g;
+    PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
     bool escrito = false;
     for (int32_t n = 1; n <= 4; ++n) {
@@ -61,8 +63,9 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
         if (r < 0) return g;
         escrito = true;
     }
-    if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes);
+    if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
     t.Commit();
+    pendientes.Publica();
     g.ok = true;
     return g;
 }
@@ -73,9 +76,11 @@ GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambia
     UpdTramosAsigFam(ctx, anoMes, true);
     cambiado = !Iguales(antes, LeeTramosAF(anoMes));
     if (cambiado) {
+        PendientesDelLiq pendientes;
         DbTransaction t(DbSession.Db);
-        g.resultadosBorrados = BorraConAsigFam(ctx, anoMes);
+        g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
+        pendientes.Publica();
     }
     g.ok = true;
     return g;

@@ -143,6 +143,7 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
         }
     }
 
+    PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
     for (const FilaValoresMes& f : filas) {
         if (f.estado == 0) continue;
@@ -164,8 +165,10 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
         // Without a UTM the month's brackets stay as they are.
         if (f.cambiado && f.utm > 0 && !UpdImpuestos(f.anoMes, f.utm)) return g;
     }
-    for (const ResultadosMes& r : borrar) g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r);
+    for (const ResultadosMes& r : borrar)
+        g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r, pendientes);
     t.Commit();
+    pendientes.Publica();
     g.ok = true;
 
     // The brackets come from the web or from the new minimum income, so

@@ -29,7 +29,8 @@ std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
 
 }  // namespace
 
-bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen) {
+bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
+                   PendientesDelLiq* pendientes) {
     const bool pasado = liq.AnoMes < ctx.empresa.AnoMes;
     if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
 
@@ -40,8 +41,9 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     // insertion would rewrite the row and both its indexes; the calculation
     // reads no result row of its own month.
     const bool reemplaza = DbSession.Db->Dialect() == kDialectSqlite;
-    const ResultadoDelLiq borrado = DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
-                                               pasado, false, true, reemplaza);
+    const ResultadoDelLiq borrado =
+        DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
+                   {.avisa = pasado, .preguntaMantener = true, .dejaResumen = reemplaza});
     liq.bGrabar = true;
     if (!CalcLiquidacion(ctx, liq)) return false;
     // After a removal that worked the month has no result row of the employee;
@@ -51,6 +53,12 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
                                           : FilaResumen::Busca;
     if (!GrabaResumen(ctx, liq, fila, true)) return false;
     trans.Commit();
+    PendientesDelLiq p;
+    p.Agrega(borrado);
+    if (pendientes)
+        pendientes->Agrega(p);
+    else
+        p.Publica();
     return true;
 }
 
@@ -86,6 +94,8 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
         ~Lecturas() { ctx.lecturas = antes; }
     } restaura{ctx, ctx.lecturas};
     ctx.lecturas = &lecturas;
+    // Logged and told only once the run is stored.
+    PendientesDelLiq pendientes;
     try {
         // One file write for the whole run; each employee is a savepoint of it.
         DbTransaction trans(DbSession.Db);
@@ -98,7 +108,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             lecturas.Empleado(i);
             bool ok = false;
             try {
-                ok = CalcYGrabaLiq(ctx, liq, origen);
+                ok = CalcYGrabaLiq(ctx, liq, origen, &pendientes);
             } catch (const QsrError& e) {
                 if (DbSession.Db->TransactionLost() || FalloDeDisco(e.Number())) throw;
                 // One employee that cannot be read or stored does not stop the
@@ -124,7 +134,9 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     } catch (const std::exception& e) {
         SetErr(e);
         detiene(e.what());
+        return r;
     }
+    pendientes.Publica();
     return r;
 }
 

@@ -13,6 +13,7 @@ namespace qsr {
 
 struct PayrollContext;
 struct RegLiquidacion;
+class PendientesDelLiq;
 
 // One employee-month of the issue run, for the record's idEmpl and AnoMes
 // (Nombre names the employee in the notices; read when empty): the stored
@@ -22,7 +23,11 @@ struct RegLiquidacion;
 // payslip was stored; false when the calculation or the storing failed, and
 // then nothing of it stays (the earlier result, snapshot, carry-over and
 // re-liquidations are as they were).  origen names the window in the log.
-bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen);
+// The invalidation's log line and notice are published once the payslip is
+// stored, or handed to pendientes when the caller's own transaction holds
+// this one (the caller publishes them after its commit).
+bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
+                   PendientesDelLiq* pendientes = nullptr);
 
 // Outcome of a run over employees.
 struct ResultadoCalcMes {

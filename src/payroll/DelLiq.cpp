@@ -1,12 +1,15 @@
 // Invalidation of stored month results.
 #include "payroll/DelLiq.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Texto.h"
+#include "db/DbEngine.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
@@ -70,8 +73,10 @@ bool HayDeLaCorrida(const PayrollContext& ctx, int32_t idEmpresa, int32_t idEmpl
 }  // namespace
 
 ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32_t idEmpresa, int32_t idEmpl,
-                           int32_t anoMes, const std::string& nombre, bool bMsg, bool bRecalc, bool bAskKeep,
-                           bool dejaResumen) {
+                           int32_t anoMes, const std::string& nombre, const OpcionesDelLiq& o) {
+    // Inside a transaction the deletion is not stored yet: what it logs and
+    // tells waits for the caller's commit.
+    const bool enTransaccion = DbSession.Db && DbSession.Db->TransLevel() > 0;
     const DbParams clave{DbValue(idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
     ResultadoDelLiq r;
 
@@ -91,7 +96,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
     if (!hayHist && !hayResumen && !hayReliq) return r;
 
     bool borroResumen = false;
-    if (hayResumen && dejaResumen) {
+    if (hayResumen && o.dejaResumen) {
         borroResumen = true;
         r.resumenDejado = true;
     } else if (hayResumen) {
@@ -113,32 +118,62 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
         DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
     }
 
-    WriteLog("5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
-             ", idEmpresa: " + std::to_string(idEmpresa) + ", idEmpl:" + ProperCase(nombre) + " (" +
-             std::to_string(idEmpl) + "), inReliq:" + TrueFalse(hayReliq) + ", inResum:" + TrueFalse(hayResumen));
+    const std::string registro = "5553: Modificación de datos - " + origen + ", AnoMes: " + std::to_string(anoMes) +
+                                 ", idEmpresa: " + std::to_string(idEmpresa) + ", idEmpl:" + ProperCase(nombre) +
+                                 " (" + std::to_string(idEmpl) + "), inReliq:" + TrueFalse(hayReliq) +
+                                 ", inResum:" + TrueFalse(hayResumen);
+    if (enTransaccion)
+        r.registro = registro;
+    else
+        WriteLog(registro);
 
     // The notice speaks of what was deleted, so it needs a deletion.
     if (!(borroResumen || borroReliq)) return r;
     std::string aviso = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones";
     if (borroReliq) aviso += " y las Reliquidaciones";
     aviso += ", la información de " + nombre + " para " + FmtAnoMes(anoMes, 2) + ".";
-    if (bRecalc) {
+    if (o.pideRecalculo) {
         aviso += "\r\n\r\nDebe volver";
         if (hayReliq) aviso += " a calcular las Reliquidaciones y";
         aviso += " a emitir la Liquidación.";
     }
     r.aviso = aviso;
-    if (!bMsg) return r;
-    if (bAskKeep && hayHist && anoMes < ctx.empresa.AnoMes) {
+    if (!o.avisa) return r;
+    if (o.preguntaMantener && hayHist && anoMes < ctx.empresa.AnoMes) {
         aviso += "\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?";
         if (!Confirma(aviso, false, TipoAviso::Advertencia)) {
             if (Borra(kBorraEmplHist, clave) < 0) r.ok = false;
             DescartaLectura(ctx, "EmplHist", idEmpl, anoMes);
         }
+    } else if (enTransaccion) {
+        r.avisoPendiente = true;
     } else {
         Informa({TipoAviso::Advertencia, aviso});
     }
     return r;
+}
+
+void PendientesDelLiq::Agrega(const ResultadoDelLiq& r) {
+    if (!r.registro.empty()) registros_.push_back(r.registro);
+    if (r.avisoPendiente && !r.aviso.empty()) avisos_.push_back(r.aviso);
+}
+
+void PendientesDelLiq::Agrega(const PendientesDelLiq& otros) {
+    registros_.insert(registros_.end(), otros.registros_.begin(), otros.registros_.end());
+    avisos_.insert(avisos_.end(), otros.avisos_.begin(), otros.avisos_.end());
+}
+
+void PendientesDelLiq::Publica() {
+    for (const std::string& l : registros_) WriteLog(l);
+    registros_.clear();
+    // The same employee-month made stale twice in one save is told once.
+    std::vector<std::string> dichos;
+    for (const std::string& a : avisos_) {
+        if (std::find(dichos.begin(), dichos.end(), a) != dichos.end()) continue;
+        dichos.push_back(a);
+        Informa({TipoAviso::Advertencia, a});
+    }
+    avisos_.clear();
 }
 
 bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen, bool& desdeResumen) {
@@ -149,8 +184,14 @@ bool GetLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, const std::string&
                        {DbValue(ctx.empresa.idEmpresa), DbValue(liq.AnoMes), DbValue(liq.idEmpl)});
             desdeResumen = !q.Eof();
         }
-        if (!desdeResumen)
-            DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre, false, true, false);
+        // The look-up stores nothing of its own to wait for: the line is
+        // written at once.
+        if (!desdeResumen) {
+            PendientesDelLiq p;
+            p.Agrega(DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
+                                {.pideRecalculo = true}));
+            p.Publica();
+        }
     }
     if (desdeResumen) return LeeLiquidacion(ctx, liq, true);
     return CalcLiquidacion(ctx, liq);

@@ -67,6 +67,7 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
     // Told once the save is stored: a notice of a save rolled back would be
     // false.
     std::vector<Aviso> avisos;
+    PendientesDelLiq registros;  // the invalidations' log lines, likewise
     std::vector<std::pair<int32_t, int64_t>> nuevas;  // grid row, key given
     bool guardo = false;
     try {
@@ -130,9 +131,10 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             }
             // Whatever the row's state, the employee's payment month is to be
             // computed again before its payslip is issued.
-            const ResultadoDelLiq borrado =
-                DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, idEmpl, anoMesPago, nombre, false, true, false);
+            const ResultadoDelLiq borrado = DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, idEmpl, anoMesPago, nombre,
+                                                       {.pideRecalculo = true});
             if (!borrado.ok) throw FallaSentencia{};
+            registros.Agrega(borrado);
             if (bMsg && !borrado.aviso.empty()) avisos.push_back({TipoAviso::Advertencia, borrado.aviso});
             guardo = true;
         }
@@ -149,6 +151,7 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
         grid.SetTextMatrix(r, kRqIdReliq, std::to_string(id));
         grid.SetTextMatrix(r, kRqEstado, "U");
     }
+    registros.Publica();
     for (const Aviso& a : avisos) Informa(a);
     if (guardo) AnunciaCambio(Cambio::Reliquidaciones);
     return true;

@@ -8,6 +8,7 @@
 
 #include "EmpleadosFixture.h"
 #include "employees/MovPersonal.h"
+#include "payroll/DelLiq.h"
 
 namespace qsr::test {
 namespace {
@@ -207,6 +208,39 @@ TEST_F(MovPersonalTest, MovimientoQueLeeElCalculoVenceLaLiquidacion) {
     EXPECT_EQ(UpdMovPersonal(Payroll(), id, empl, 4, Dia(2024, 3, 4), Dia(2024, 3, 5)), 1);
     EXPECT_EQ(Cuenta("Resumen", "AnoMes=202404"), 0);
     EXPECT_EQ(Cuenta("Resumen", "AnoMes=202403"), 1);
+}
+
+// Inside a caller's transaction the stale payslip is told only when the
+// caller publishes after its commit; a rollback tells nothing.
+TEST_F(MovPersonalTest, ElAvisoEsperaLaTransaccionDelLlamador) {
+    Resumen(empl, kMes);
+    const auto avisos = [] {
+        int n = 0;
+        for (const auto& m : Sink().shown)
+            if (m.text.find("Se eliminó del Libro de Remuneraciones") != std::string::npos) ++n;
+        return n;
+    };
+    Sink().Clear();
+    {
+        PendientesDelLiq p;
+        DbTransaction t(DbSession.Db);
+        ASSERT_GT(RegMovPersonal(Payroll(), empl, kMovCambioIndefinido, Dia(2024, 5, 1), 0, &p), 0);
+        EXPECT_EQ(Cuenta("Resumen", "AnoMes=202405"), 0);
+        t.RollbackNow();
+    }
+    EXPECT_EQ(avisos(), 0);
+    EXPECT_EQ(Cuenta("Resumen", "AnoMes=202405"), 1);
+
+    PendientesDelLiq p;
+    {
+        DbTransaction t(DbSession.Db);
+        ASSERT_GT(RegMovPersonal(Payroll(), empl, kMovCambioIndefinido, Dia(2024, 5, 1), 0, &p), 0);
+        t.Commit();
+    }
+    EXPECT_EQ(avisos(), 0);
+    p.Publica();
+    EXPECT_EQ(avisos(), 1);
+    EXPECT_EQ(Cuenta("Resumen", "AnoMes=202405"), 0);
 }
 
 }  // namespace

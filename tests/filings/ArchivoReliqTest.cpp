@@ -177,7 +177,7 @@ TEST_F(ArchivoReliq, DifferencesFileIsTheHandWrittenOne) {
     EXPECT_EQ(r.lineas, 4);
     ASSERT_EQ(obs.filas.size(), 1u);
     EXPECT_EQ(obs.filas[0].empleado, "Lara Rojas, Ana");
-    EXPECT_EQ(obs.filas[0].observacion, "Falta ingresar el código Previred de la AFP 'AFP Sin Código.");
+    EXPECT_EQ(obs.filas[0].observacion, "Falta ingresar el código Previred de la AFP (AFP Sin Código).");
 
     const std::vector<std::string> mensajes = {
         "Si usa Centros de Costo, en Previred debe ingresarlos en 'Datos Empresa' exactamente igual como están en el "

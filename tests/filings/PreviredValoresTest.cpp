@@ -155,3 +155,32 @@ TEST_F(LicenciasPrevired, LeaveDaysStartingInTheRangeHalvesToEven) {
     EXPECT_EQ(PrevDiasLicencia(ctx, 1, kMes, 10, 31), 1);
     EXPECT_EQ(PrevDiasLicencia(ctx, 2, kMes, 1, 31), 0);
 }
+
+// The one rule of the contribution file, its re-liquidation file and the
+// bank and Caja files on an institution without its Previred code: the
+// worker is left out, with the observation that names the institution.
+TEST(PreviredValores, FaltaCodigoDejaFueraAlTrabajador) {
+    using I = InstitucionPrevired;
+    struct Caso {
+        I institucion;
+        const char* codigo;
+        const char* esperado;  // "" when the worker stays in the file
+    } casos[] = {
+        {I::Afp, "", "Falta ingresar el código Previred de la AFP (Modelo)."},
+        {I::Afp, "0", "Falta ingresar el código Previred de la AFP (Modelo)."},
+        {I::Afp, " ", "Falta ingresar el código Previred de la AFP (Modelo)."},
+        {I::Afp, "AB", "Falta ingresar el código Previred de la AFP (Modelo)."},
+        {I::Afp, "-3", "Falta ingresar el código Previred de la AFP (Modelo)."},
+        {I::Afp, "34", ""},
+        {I::Afp, "08", ""},
+        {I::Isapre, "", "Falta ingresar el código Previred de una Isapre (Modelo)."},
+        {I::Isapre, "00", "Falta ingresar el código Previred de una Isapre (Modelo)."},
+        {I::Isapre, "3", ""},
+        {I::AfpRecaudadora, "", "Falta el código de la AFP Recaudadora del Seguro de Cesantía (Modelo)."},
+        {I::AfpRecaudadora, "0", "Falta el código de la AFP Recaudadora del Seguro de Cesantía (Modelo)."},
+        {I::AfpRecaudadora, "33", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FaltaCodigoPrevired(c.institucion, c.codigo, "Modelo"), c.esperado)
+            << static_cast<int>(c.institucion) << " '" << c.codigo << "'";
+}

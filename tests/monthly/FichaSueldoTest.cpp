@@ -2,6 +2,8 @@
 // copy from the previous month carries, and the save in one transaction.
 #include "monthly/FichaSueldo.h"
 
+#include "common/Clock.h"
+#include "common/Log.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/TablasLegales.h"
 
@@ -200,6 +202,58 @@ TEST_F(FichaSueldoTest, GrabarEnUnaTransaccion) {
     FichaSueldo vacia;
     vacia.AnoMes = kMes;
     EXPECT_TRUE(GrabaFichaSueldo(Payroll(), vacia, o).rechazada);
+}
+
+// Lines of the invalidation log in the month's file.
+int LineasInvalidacion() {
+    const std::string t = ReadFileBytes(LogFilePath(Now()));
+    int n = 0;
+    for (size_t p = t.find("5553: Modificación de datos"); p != std::string::npos;
+         p = t.find("5553: Modificación de datos", p + 1))
+        ++n;
+    return n;
+}
+
+// A card that takes the month past 30 days is refused after the stored
+// result was deleted in the same transaction: the deletion goes back with
+// it, and neither the clerk nor the log hears of it.  A card that is stored
+// tells it once, and logs it, after the commit.
+TEST_F(FichaSueldoTest, LaFichaRechazadaPorLosDiasNoBorraNiAvisa) {
+    Ficha(juan, kMes, 400000);  // 30 days
+    const int32_t idFicha = static_cast<int32_t>(Num("SELECT idSueldos as N FROM Sueldos"));
+    Resumen(juan, kMes);
+    const int lineas = LineasInvalidacion();
+    const auto avisosBorrado = [] {
+        int n = 0;
+        for (const auto& m : Sink().shown)
+            if (m.text.find("Se eliminó") != std::string::npos) ++n;
+        return n;
+    };
+    FichaSueldo f;
+    f.idSueldos = idFicha;
+    f.idEmpl = juan;
+    f.AnoMes = kMes;
+    f.SueldoBase = 450000;
+    f.DiasMensuales = 31;
+    f.HorasSem = 45;
+    OpcionesGrabaFicha o;
+    o.origen = "Ficha Mensual Empleado";
+    o.nombre = "Pérez Soto, Juan";
+    Sink().Clear();
+    const ResultadoFicha r = GrabaFichaSueldo(Payroll(), f, o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.diasExcedidos) << r.error;
+    EXPECT_EQ(avisosBorrado(), 0);
+    EXPECT_TRUE(HayResumen(juan, kMes));
+    EXPECT_EQ(LineasInvalidacion(), lineas);
+    EXPECT_EQ(Num("SELECT DiasMensuales as N FROM Sueldos"), 30);
+
+    // Within the month: the card is stored, the result goes and is told.
+    f.DiasMensuales = 30;
+    ASSERT_TRUE(GrabaFichaSueldo(Payroll(), f, o).ok);
+    EXPECT_FALSE(HayResumen(juan, kMes));
+    EXPECT_EQ(avisosBorrado(), 1);
+    EXPECT_EQ(LineasInvalidacion(), lineas + 1);
 }
 
 // A pending copy replaces the stored card only when the copy is saved.

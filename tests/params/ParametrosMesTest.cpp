@@ -3,6 +3,8 @@
 // and the save that writes the row and removes only that company-month's
 // results, together or not at all.
 #include "EmpresaParamsFixture.h"
+#include "common/Clock.h"
+#include "common/Log.h"
 #include "params/ParametrosMes.h"
 
 namespace qsr::test {
@@ -173,6 +175,26 @@ TEST_F(ParametrosMesTest, GrabaYBorraSoloLosResultadosDeEseMes) {
     f.porcSeguro = 0.02;
     EXPECT_FALSE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, id_, 202202, f, true));
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202202"), 1);
+}
+
+// A save whose removal of the month's results fails half-way rolls back
+// whole: the removals that did run are not logged as done, and the cause of
+// the failure is.
+TEST_F(ParametrosMesTest, UnaGrabacionRevertidaNoRegistraLasInvalidaciones) {
+    Empleado(1, "Perez");
+    Empleado(2, "Soto");
+    Resumen(id_, 1, 202202);
+    Resumen(id_, 2, 202202);
+    Exec("CREATE TEMP TRIGGER NoBorra BEFORE DELETE ON Resumen WHEN old.idEmpl=2 BEGIN SELECT RAISE(ABORT, 'no'); "
+         "END");
+    const std::string antes = ReadFileBytes(LogFilePath(Now()));
+    FilaAnoMesEmpr f;
+    f.porcSeguro = 0.0095;
+    EXPECT_FALSE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, id_, 202202, f, true));
+    EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202202"), 2);
+    const std::string log = ReadFileBytes(LogFilePath(Now())).substr(antes.size());
+    EXPECT_EQ(log.find("Modificación de datos"), std::string::npos) << log;
+    EXPECT_NE(log.find("GrabaAnoMesEmpr: idEmpresa " + IdTxt() + ", AnoMes 202202, "), std::string::npos) << log;
 }
 
 }  // namespace

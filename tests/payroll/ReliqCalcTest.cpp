@@ -133,7 +133,7 @@ TEST_F(ReliqTest, ChangedDataOfACoveredMonthIsComputedAgain) {
     // 3.277 / 65.000 = 0,05 UTM = 3.250.  Tax 650 + 3.250 = 3.900, balance
     // 200.000 - 3.900 - 21.160 - 14.000 - 1.200 = 159.740.
     Exec("UPDATE Sueldos SET SueldoBase=1100000 WHERE AnoMes=202402");
-    DelLiqEmpl(ctx, "Sueldos", 1, 1, 202402, "Sr. PEREZ SOTO JUAN", true, true, false);
+    DelLiqEmpl(ctx, "Sueldos", 1, 1, 202402, "Sr. PEREZ SOTO JUAN", {.avisa = true, .pideRecalculo = true});
     EXPECT_EQ(Num("SELECT Count(*) as N FROM DetReliq"), 1);
 
     abril = Liq(202404);

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(InvalidacionTest, NothingStoredMeansNothingDoneOrSaid) {
     Resumen(202402);  // another month
-    DelLiqEmpl(ctx, "Sueldos", 1, 3, 202403, "Sr. ANA ROJAS", true, true, false);
+    DelLiqEmpl(ctx, "Sueldos", 1, 3, 202403, "Sr. ANA ROJAS", {.avisa = true, .pideRecalculo = true});
     EXPECT_EQ(N("Resumen"), 1);
     EXPECT_EQ(LineasLog(), lineasAntes_);
     EXPECT_TRUE(Sink().shown.empty());
@@ -68,7 +68,8 @@ TEST_F(InvalidacionTest, NothingStoredMeansNothingDoneOrSaid) {
 
 TEST_F(InvalidacionTest, OnlyASnapshotIsLoggedAndKept) {
     Hist(202403);
-    DelLiqEmpl(ctx, "Sueldos", 1, 3, 202403, "Sr. ANA ROJAS", true, true, true);
+    DelLiqEmpl(ctx, "Sueldos", 1, 3, 202403, "Sr. ANA ROJAS",
+               {.avisa = true, .pideRecalculo = true, .preguntaMantener = true});
     EXPECT_EQ(N("EmplHist"), 1);
     EXPECT_EQ(LineasLog(), lineasAntes_ + 1);
     EXPECT_EQ(UltimaLinea(), "5553: Modificación de datos - Sueldos, AnoMes: 202403, idEmpresa: 1, "
@@ -80,7 +81,7 @@ TEST_F(InvalidacionTest, ResultAndCoveringReliquidationAreDeletedAndTold) {
     Resumen(202402);
     Hist(202402);
     Reliq();
-    DelLiqEmpl(ctx, "Licencias Médicas", 1, 3, 202402, "Sr. ANA ROJAS", true, true, false);
+    DelLiqEmpl(ctx, "Licencias Médicas", 1, 3, 202402, "Sr. ANA ROJAS", {.avisa = true, .pideRecalculo = true});
 
     EXPECT_EQ(N("Resumen"), 0);
     EXPECT_EQ(N("EmplHist"), 1);
@@ -122,7 +123,7 @@ TEST_F(InvalidacionTest, TheRunTellsACoveringReliquidationAsTheDatabaseDoes) {
         LecturasMes lecturas(1, 202402, {3});
         ctx.lecturas = &lecturas;
         lecturas.Empleado(0);
-        DelLiqEmpl(ctx, "Emitir", 1, 3, 202402, "Sr. ANA ROJAS", false, true, false);
+        DelLiqEmpl(ctx, "Emitir", 1, 3, 202402, "Sr. ANA ROJAS", {.pideRecalculo = true});
         ctx.lecturas = nullptr;
         EXPECT_NE(UltimaLinea().find(c.cubre ? "inReliq:True" : "inReliq:False"), std::string::npos) << caso;
         EXPECT_EQ(N("Reliquidacion", "DifCCAF IS NULL"), c.cubre ? 1 : 0) << caso;
@@ -132,7 +133,7 @@ TEST_F(InvalidacionTest, TheRunTellsACoveringReliquidationAsTheDatabaseDoes) {
 TEST_F(InvalidacionTest, NoticeNamesOnlyWhatWasDeleted) {
     // The result alone, no recompute sentence.
     Resumen(202404);
-    DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", true, false, false);
+    DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", {.avisa = true});
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. ANA "
                              "ROJAS para Abril 2024.");
@@ -143,14 +144,14 @@ TEST_F(InvalidacionTest, NoticeNamesOnlyWhatWasDeleted) {
     Sink().Clear();
     Exec("INSERT INTO Reliquidacion (IdReliq, IdEmpresa, IdEmpl, AnoMes, AnoMesInicio, AnoMesTermino, Monto, FijoMes, "
          "DifCCAF) VALUES (41, 1, 3, 202405, 202403, 202404, 10000, 5000, 50)");
-    DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", true, true, false);
+    DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", {.avisa = true, .pideRecalculo = true});
     EXPECT_TRUE(Sink().shown.empty());
     EXPECT_EQ(N("Reliquidacion", "IdReliq=41 And DifCCAF IS NULL"), 1);
     EXPECT_EQ(LineasLog(), lineasAntes_ + 2);
 
     // Without the message flag the deletion is silent.
     Resumen(202404);
-    DelLiqEmpl(ctx, "Importar", 1, 3, 202404, "Sr. ANA ROJAS", false, true, false);
+    DelLiqEmpl(ctx, "Importar", 1, 3, 202404, "Sr. ANA ROJAS", {.pideRecalculo = true});
     EXPECT_EQ(N("Resumen"), 0);
     EXPECT_TRUE(Sink().shown.empty());
 }
@@ -166,7 +167,7 @@ TEST_F(InvalidacionTest, IssueRunAsksWhetherToKeepThePastMonthsSettings) {
         Hist(202402);
         Sink().Clear();
         Sink().answers.push_back(c.respuesta);
-        DelLiqEmpl(ctx, "FrmEmitirLiq", 1, 3, 202402, "Sr. ANA ROJAS", true, false, true);
+        DelLiqEmpl(ctx, "FrmEmitirLiq", 1, 3, 202402, "Sr. ANA ROJAS", {.avisa = true, .preguntaMantener = true});
         ASSERT_EQ(Sink().shown.size(), 1u);
         EXPECT_EQ(Sink().shown[0].text, "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de "
                                         "Sr. ANA ROJAS para Febrero 2024.\r\n\r\n¿Desea mantener los parámetros con "
@@ -180,8 +181,47 @@ TEST_F(InvalidacionTest, IssueRunAsksWhetherToKeepThePastMonthsSettings) {
     Resumen(202405);
     Hist(202405);
     Sink().Clear();
-    DelLiqEmpl(ctx, "FrmEmitirLiq", 1, 3, 202405, "Sr. ANA ROJAS", false, false, true);
+    DelLiqEmpl(ctx, "FrmEmitirLiq", 1, 3, 202405, "Sr. ANA ROJAS", {.preguntaMantener = true});
     EXPECT_TRUE(Sink().shown.empty());
     EXPECT_EQ(N("Resumen", "AnoMes=202405"), 0);
     EXPECT_EQ(N("EmplHist", "AnoMes=202405"), 1);
+}
+
+// Inside a transaction the deletion is not stored yet: nothing is logged or
+// told, the result carries both, and the caller publishes them after its
+// commit.
+TEST_F(InvalidacionTest, InsideATransactionTheCallerPublishesAfterTheCommit) {
+    Resumen(202404);
+    PendientesDelLiq pendientes;
+    {
+        DbTransaction t(DbSession.Db);
+        const ResultadoDelLiq r =
+            DelLiqEmpl(ctx, "Bonos", 1, 3, 202404, "Sr. ANA ROJAS", {.avisa = true, .pideRecalculo = true});
+        EXPECT_TRUE(r.avisoPendiente);
+        EXPECT_EQ(r.registro, "5553: Modificación de datos - Bonos, AnoMes: 202404, idEmpresa: 1, "
+                              "idEmpl:Sr. Ana Rojas (3), inReliq:False, inResum:True");
+        pendientes.Agrega(r);
+        t.Commit();
+    }
+    EXPECT_EQ(N("Resumen"), 0);
+    EXPECT_EQ(LineasLog(), lineasAntes_);
+    EXPECT_TRUE(Sink().shown.empty());
+    pendientes.Publica();
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. ANA "
+                             "ROJAS para Abril 2024.\r\n\r\nDebe volver a emitir la Liquidación.");
+    EXPECT_EQ(LineasLog(), lineasAntes_ + 1);
+    EXPECT_TRUE(pendientes.Vacio());
+
+    // Without avisa the notice is the caller's to word: only the line waits.
+    Resumen(202404);
+    {
+        DbTransaction t(DbSession.Db);
+        const ResultadoDelLiq r = DelLiqEmpl(ctx, "Importar", 1, 3, 202404, "Sr. ANA ROJAS", {});
+        EXPECT_FALSE(r.avisoPendiente);
+        EXPECT_FALSE(r.aviso.empty());
+        EXPECT_FALSE(r.registro.empty());
+        t.Commit();
+    }
+    EXPECT_EQ(Sink().shown.size(), 1u);
 }
