@@ -25,7 +25,8 @@
 //   new company: N ms
 //
 // The companies' rows are written straight, not computed: an opening reads
-// only which months and keys they have.
+// only which months and keys they have, and whether anyone has dependants
+// (one employee in ten has one).
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,8 +104,8 @@ int32_t Empresa(int32_t rut, const std::string& nombre, int n, int meses) {
             Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (?, ?, 1)", {DbValue(id), DbValue(mes)});
         const DbParams p{DbValue(id), DbValue(n), DbValue(mes)};
         Exec("WITH RECURSIVE e(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM e WHERE i<?2) "
-             "INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, SueldoBase, idAFP, DiasMensuales, HorasSem, DiasSemana) "
-             "SELECT ?3, i, ?1, 500000 + i, 1, 30, 45, 5 FROM e",
+             "INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, SueldoBase, idAFP, DiasMensuales, HorasSem, DiasSemana, "
+             "NCargasFam) SELECT ?3, i, ?1, 500000 + i, 1, 30, 45, 5, i % 10 = 0 FROM e",
              p);
         Exec("WITH RECURSIVE e(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM e WHERE i<?2) "
              "INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, SueldoBase, Liquido) "

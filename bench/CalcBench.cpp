@@ -276,11 +276,15 @@ std::map<std::string, double> gTasas;
 [[gnu::noinline]] ResultadoCalcMes CorreMes(Empresa& empresa) {
     return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
 }
-// The same for a first computation and a recalculation, counted apart.
+// The same for a first computation and a recalculation, counted apart
+// (each counts its runs, so that the linker never folds the two into one).
+volatile int gPrimeros = 0, gRecalculos = 0;
 [[gnu::noinline]] ResultadoCalcMes CorreMesPrimero(Empresa& empresa) {
+    gPrimeros = gPrimeros + 1;
     return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
 }
 [[gnu::noinline]] ResultadoCalcMes CorreMesRecalc(Empresa& empresa) {
+    gRecalculos = gRecalculos + 1;
     return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
 }
 

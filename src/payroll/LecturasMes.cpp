@@ -100,7 +100,8 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
                                                     empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
     // A range at most twice the block's size reads few rows of others.
-    const bool rango = static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
+    const bool rango =
+        !l.IndicePorEmpleado() && static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
     if (rango) {
         params.emplace_back(*menor);
         params.emplace_back(*mayor);
