@@ -52,10 +52,10 @@ struct DefLectura {
     // for a table whose company index does not go on to the employee the
     // planner would otherwise walk all the company's rows.
     bool empresaSinIndice = false;
-    // The table's index goes by company, employee and then month: a block
-    // is read by the list of its employees, each one's month found in the
-    // index directly, never by a range of employees (which would walk
-    // every stored month of each).
+    // The table's index goes by company, employee and then month: once the
+    // company has more than a few months, a block is read by the list of
+    // its employees, each one's month found in the index directly, not by
+    // a range of employees (which would walk every stored month of each).
     bool indicePorEmpleado = false;
 };
 
@@ -136,6 +136,10 @@ private:
 
     int32_t idEmpresa_;
     int32_t anoMes_;
+    // The company's months up to the run's, read when first needed (-1
+    // before): whether a range of employees would walk many stored months.
+    int32_t meses_ = -1;
+    bool LargaHistoria();
     std::vector<int32_t> empleados_;
     std::unordered_map<int32_t, size_t> primera_;  // each employee's first position
     size_t pos_ = static_cast<size_t>(-1);
