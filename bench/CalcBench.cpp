@@ -1,34 +1,57 @@
 // The month's calculation run with storage on synthetic companies, against
-// what storing the same rows alone costs, all in one process and run:
+// what storing the same rows alone costs, all in one process and run.
 //
-//   engine 2000       2.000 employees, one prior month stored
-//   engine 2000x12    2.000 employees, twelve prior months stored
-//   engine 10000x12   10.000 employees, twelve prior months stored
-//   engine 50000      50.000 employees, one prior month stored
-//   baseline          the 2.000 employees' Resumen and EmplHist rows of the
-//                     month inserted with prepared statements in one
-//                     transaction, straight through SQLite
-//   baseline session  the same through the program's database layer
+// Like for like (the figures that count), each the median of QSR_BENCH_RONDAS
+// runs (5 unless told), the engine's and the baseline's taken in turn:
+//
+//   engine 2000 first     2.000 employees, one prior month stored: the
+//                         working month computed and stored for the first
+//                         time (its results removed before, untimed)
+//   engine 2000 recalc    the same month with every base salary changed
+//                         (untimed) computed again over its stored results
+//   engine 10000x12 first 10.000 employees, twelve prior months stored
+//   engine 50000 first    50.000 employees, one prior month stored
+//   baseline insert       the 2.000 employees' Resumen and EmplHist rows of
+//                         the month, as the engine's first run stored them,
+//                         inserted straight through SQLite (prepared, one
+//                         transaction) into a copy of the company's file
+//                         (the stored months beside them, every index, the
+//                         same page cache) from which the month was removed
+//   baseline update       the same rows updated in place, every column but
+//                         the key, to the values of the recalculation (and
+//                         back, run after run), so that each row changes
+//
+// The older Google Benchmark figures stay (a recalculation of an unchanged
+// month, and the insert baseline on an empty file):
+//
+//   engine 2000 / 2000x12 / 10000x12 / 50000, baseline, baseline session
 //
 // Each company has varied contracts, AFPs, health plans, gratification,
 // allowances, bonuses, overtime, advances and medical leave (in the working
 // month, so that leave looks back over the stored months).  The prior months
-// are computed and stored by the engine itself, and the working month once
-// before measuring: every measured run is a recalculation, which also
-// invalidates the month's earlier results.  The figure of each is
-// employee-months per second (items_per_second); the last lines of the
-// output repeat them for scripts:
+// are computed and stored by the engine itself.  The figure of each is
+// employee-months per second; the last lines of the output give them for
+// scripts:
 //
-//   engine 2000: N/s
-//   engine 10000x12: N/s
-//   engine 50000: N/s
-//   baseline: N/s
-//   ratio engine/baseline: R        (engine 2000 over baseline)
+//   engine 2000 first: N/s
+//   engine 2000 recalc: N/s
+//   engine 10000x12 first: N/s
+//   engine 50000 first: N/s
+//   baseline insert: N/s
+//   baseline update: N/s
+//   ratio first/insert: R
+//   ratio recalc/update: R
 //
-// --benchmark_filter runs some only (e.g. "50000" to measure the peak memory
-// of that run alone with /usr/bin/time -v).  QSR_BENCH_DIR keeps the data
-// folders there (one per company size, QsRemu.db, company 1) so that their
-// payslips can be checked from outside, e.g. with liqjson.
+// (before them, each like-for-like figure's runs as min / median / max).
+// --benchmark_filter runs some of the older ones only ("^$" none);
+// QSR_BENCH_IGUALES lists the like-for-like parts to run ("2000",
+// "10000x12", "50000", comma-separated; all unless told; "no" none), e.g.
+// to measure the peak memory of the 50000 run alone with /usr/bin/time -v.
+// For a profile of one run: QSR_BENCH_RONDAS=1 and
+// valgrind --tool=callgrind --toggle-collect='*CorreMes*' (CorreMesPrimero,
+// CorreMesRecalc).  QSR_BENCH_DIR keeps the data folders there (one per
+// company size, QsRemu.db, company 1) so that their payslips can be checked
+// from outside, e.g. with liqjson.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -49,6 +72,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 #include "db/schema/NewDatabase.h"
 #include "payroll/CalcMes.h"
 #include "payroll/PayrollContext.h"
@@ -252,6 +276,17 @@ std::map<std::string, double> gTasas;
 [[gnu::noinline]] ResultadoCalcMes CorreMes(Empresa& empresa) {
     return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
 }
+// The same for a first computation and a recalculation, counted apart
+// (each counts its runs, so that the linker never folds the two into one).
+volatile int gPrimeros = 0, gRecalculos = 0;
+[[gnu::noinline]] ResultadoCalcMes CorreMesPrimero(Empresa& empresa) {
+    gPrimeros = gPrimeros + 1;
+    return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
+}
+[[gnu::noinline]] ResultadoCalcMes CorreMesRecalc(Empresa& empresa) {
+    gRecalculos = gRecalculos + 1;
+    return CalcMesLiq(empresa.ctx, kMes, empresa.empleados, "CalcBench");
+}
 
 void Engine(benchmark::State& state, const std::string& nombre, int n, int mesesPrevios) {
     Empresa& empresa = EmpresaDe(nombre, n, mesesPrevios);
@@ -310,6 +345,7 @@ struct Stmt {
 // The rows of one table for the working month, as the engine stored them.
 struct Filas {
     std::string insert;
+    std::vector<std::string> nombres;
     int columnas = 0;
     std::vector<DbValue> valores;  // row-major
 };
@@ -327,6 +363,7 @@ Filas LeeFilas(const std::string& tabla) {
     std::string nombres, marcas;
     for (int c = 0; c < f.columnas; ++c) {
         nombres += (c ? ", " : "") + rs->Fields(c).Name();
+        f.nombres.push_back(rs->Fields(c).Name());
         marcas += c ? ",?" : "?";
     }
     f.insert = "INSERT INTO " + tabla + " (" + nombres + ") VALUES (" + marcas + ")";
@@ -443,6 +480,199 @@ void BM_BaselineSesion(benchmark::State& state) {
     if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("baseline"), ec);
 }
 
+// ---- Like for like, run after run -------------------------------------------
+
+double Segundos(Reloj::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The runs of one figure, in employee-months per second.
+struct Serie {
+    std::vector<double> tasas;
+    double Mediana() const {
+        std::vector<double> v = tasas;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        if (n == 0) return 0;
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    double Min() const { return tasas.empty() ? 0 : *std::min_element(tasas.begin(), tasas.end()); }
+    double Max() const { return tasas.empty() ? 0 : *std::max_element(tasas.begin(), tasas.end()); }
+};
+std::map<std::string, Serie> gSeries;
+
+int Rondas() {
+    const char* r = std::getenv("QSR_BENCH_RONDAS");
+    return r ? std::max(1, std::atoi(r)) : 5;
+}
+
+bool Parte(const std::string& nombre) {
+    const char* p = std::getenv("QSR_BENCH_IGUALES");
+    if (!p) return true;
+    const std::string lista = "," + std::string(p) + ",";
+    return lista.find("," + nombre + ",") != std::string::npos;
+}
+
+// The working month's results removed, so that the next run is its first.
+void BorraMes() {
+    for (const char* t : {"Resumen", "EmplHist"})
+        Exec(std::string("DELETE FROM ") + t + " WHERE idEmpresa=1 AND AnoMes=?", {DbValue(kMes)});
+}
+
+ResultadoCalcMes Verifica(const ResultadoCalcMes& r, size_t total) {
+    if (r.detenido || static_cast<size_t>(r.grabadas) != total) {
+        std::fprintf(stderr, "CalcBench: %d of %zu stored (%s)\n", r.grabadas, total, r.error.c_str());
+        std::exit(1);
+    }
+    return r;
+}
+
+// The month computed for the first time: its seconds.
+double Primero(Empresa& empresa) {
+    BorraMes();
+    empresa.ctx.empresa.AnoMes = kMes;
+    empresa.ctx.FechaDb = Dia(2024, 4, 30);
+    const auto t0 = Reloj::now();
+    const ResultadoCalcMes r = CorreMesPrimero(empresa);
+    const auto t = Reloj::now() - t0;
+    Verifica(r, empresa.empleados.size());
+    return Segundos(t);
+}
+
+// Every base salary of the month changed (up on even calls, back down on
+// odd ones), the month computed again: its seconds.
+double Recalculo(Empresa& empresa, int vez) {
+    Exec("UPDATE Sueldos SET SueldoBase = SueldoBase + ? WHERE idEmpresa=1 AND AnoMes=?",
+         {DbValue(vez % 2 ? -1000 : 1000), DbValue(kMes)});
+    empresa.ctx.empresa.AnoMes = kMes;
+    empresa.ctx.FechaDb = Dia(2024, 4, 30);
+    const auto t0 = Reloj::now();
+    const ResultadoCalcMes r = CorreMesRecalc(empresa);
+    const auto t = Reloj::now() - t0;
+    Verifica(r, empresa.empleados.size());
+    return Segundos(t);
+}
+
+void Sql(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Stmt::Falla(db);
+}
+
+// The UPDATE of every column but the key of a table's row, the key last.
+std::string UpdateDe(const std::string& tabla, const Filas& f, std::vector<int>& orden) {
+    std::string set;
+    std::vector<int> clave;
+    for (int c = 0; c < f.columnas; ++c) {
+        const std::string& n = f.nombres[static_cast<size_t>(c)];
+        if (EqualNoCase(n, "idEmpresa") || EqualNoCase(n, "idEmpl") || EqualNoCase(n, "AnoMes")) {
+            clave.push_back(c);
+            continue;
+        }
+        set += (set.empty() ? "" : ", ") + n + "=?";
+        orden.push_back(c);
+    }
+    std::string donde;
+    for (int c : clave) {
+        donde += (donde.empty() ? " WHERE " : " AND ") + f.nombres[static_cast<size_t>(c)] + "=?";
+        orden.push_back(c);
+    }
+    return "UPDATE " + tabla + " SET " + set + donde;
+}
+
+// The rows of a table bound in the order of an UPDATE.
+void LigaEn(sqlite3* db, sqlite3_stmt* st, const DbValue* fila, const std::vector<int>& orden) {
+    std::vector<DbValue> v;
+    v.reserve(orden.size());
+    for (int c : orden) v.push_back(fila[c]);
+    Liga(db, st, v.data(), static_cast<int>(v.size()));
+}
+
+// Storage alone against the engine on the 2.000-employee company: first
+// computation against insertion, recalculation against update, in turn.
+void Iguales2000() {
+    Empresa& empresa = EmpresaDe("engine 2000", 2000, 1);
+    const size_t total = empresa.empleados.size();
+    // A first run and a recalculation before measuring: their rows are the
+    // baseline's.
+    Primero(empresa);
+    const Filas resA = LeeFilas("Resumen"), histA = LeeFilas("EmplHist");
+    Recalculo(empresa, 0);
+    const Filas resB = LeeFilas("Resumen"), histB = LeeFilas("EmplHist");
+    if (resA.valores.size() != resB.valores.size() || histA.valores.size() != histB.valores.size() ||
+        resA.valores.size() != total * static_cast<size_t>(resA.columnas)) {
+        std::fprintf(stderr, "CalcBench: the month's rows do not match\n");
+        std::exit(1);
+    }
+    // The baseline's file: the company's, its month removed.
+    const fs::path dir = Carpeta("baseline");
+    fs::create_directories(dir);
+    const std::string path = (dir / "Copia.db").string();
+    fs::remove(path);
+    Exec("VACUUM INTO ?", {DbValue(path)});
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) Stmt::Falla(db);
+    Sql(db, "PRAGMA cache_size = -16384");
+    {
+        Stmt insRes(db, resA.insert), insHist(db, histA.insert);
+        std::vector<int> ordRes, ordHist;
+        Stmt updRes(db, UpdateDe("Resumen", resA, ordRes)), updHist(db, UpdateDe("EmplHist", histA, ordHist));
+        auto paso = [&](sqlite3_stmt* st) {
+            if (sqlite3_step(st) != SQLITE_DONE) Stmt::Falla(db);
+            sqlite3_reset(st);
+        };
+        const std::string borra = "BEGIN; DELETE FROM Resumen WHERE AnoMes=" + std::to_string(kMes) +
+                                  "; DELETE FROM EmplHist WHERE AnoMes=" + std::to_string(kMes) + "; COMMIT";
+        auto inserta = [&] {
+            Sql(db, borra.c_str());
+            const auto t0 = Reloj::now();
+            Sql(db, "BEGIN IMMEDIATE");
+            for (size_t i = 0; i < total; ++i) {
+                Liga(db, insRes.st, &resA.valores[i * static_cast<size_t>(resA.columnas)], resA.columnas);
+                paso(insRes.st);
+                Liga(db, insHist.st, &histA.valores[i * static_cast<size_t>(histA.columnas)], histA.columnas);
+                paso(insHist.st);
+            }
+            Sql(db, "COMMIT");
+            return Segundos(Reloj::now() - t0);
+        };
+        auto actualiza = [&](const Filas& res, const Filas& hist) {
+            const auto t0 = Reloj::now();
+            Sql(db, "BEGIN IMMEDIATE");
+            for (size_t i = 0; i < total; ++i) {
+                LigaEn(db, updRes.st, &res.valores[i * static_cast<size_t>(res.columnas)], ordRes);
+                paso(updRes.st);
+                if (sqlite3_changes(db) != 1) Stmt::Falla(db);
+                LigaEn(db, updHist.st, &hist.valores[i * static_cast<size_t>(hist.columnas)], ordHist);
+                paso(updHist.st);
+                if (sqlite3_changes(db) != 1) Stmt::Falla(db);
+            }
+            Sql(db, "COMMIT");
+            return Segundos(Reloj::now() - t0);
+        };
+        const auto tasa = [&](double s) { return static_cast<double>(total) / s; };
+        for (int i = 0; i < Rondas(); ++i) {
+            gSeries["engine 2000 first"].tasas.push_back(tasa(Primero(empresa)));
+            gSeries["baseline insert"].tasas.push_back(tasa(inserta()));
+            gSeries["engine 2000 recalc"].tasas.push_back(tasa(Recalculo(empresa, i + 1)));
+            // From the first run's rows to the recalculation's.
+            gSeries["baseline update"].tasas.push_back(tasa(actualiza(resB, histB)));
+        }
+    }
+    sqlite3_close(db);
+    std::error_code ec;
+    if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(dir, ec);
+}
+
+void PrimerosDe(const std::string& nombre, int n, int mesesPrevios) {
+    Empresa& empresa = EmpresaDe(nombre, n, mesesPrevios);
+    for (int i = 0; i < Rondas(); ++i)
+        gSeries[nombre + " first"].tasas.push_back(static_cast<double>(n) / Primero(empresa));
+}
+
+void Iguales() {
+    // The company the older figures left open first.
+    if (Parte("50000")) PrimerosDe("engine 50000", 50000, 1);
+    if (Parte("10000x12")) PrimerosDe("engine 10000x12", 10000, 12);
+    if (Parte("2000")) Iguales2000();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,6 +680,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Iguales();
     gEmpresa.reset();
     std::error_code ec;
     if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(Carpeta("").parent_path(), ec);
@@ -460,5 +691,38 @@ int main(int argc, char** argv) {
         if (gTasas.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gTasas[nombre]);
     if (gTasas.count("engine 2000") && gTasas.count("baseline"))
         std::printf("ratio engine/baseline: %.2f\n", gTasas["engine 2000"] / gTasas["baseline"]);
+    // Like for like: each figure's runs, then their medians.
+    static const char* const kIguales[] = {"engine 2000 first", "engine 2000 recalc", "engine 10000x12 first",
+                                           "engine 50000 first", "baseline insert",    "baseline update"};
+    for (const char* nombre : kIguales)
+        if (gSeries.count(nombre)) {
+            const Serie& s = gSeries[nombre];
+            std::printf("runs %s: %zu, min %.0f / median %.0f / max %.0f per s\n", nombre, s.tasas.size(), s.Min(),
+                        s.Mediana(), s.Max());
+        }
+    // The ratios run by run (the engine's run over the baseline's next to it).
+    auto cocientes = [](const char* a, const char* b) {
+        Serie r;
+        if (gSeries.count(a) && gSeries.count(b))
+            for (size_t i = 0; i < std::min(gSeries[a].tasas.size(), gSeries[b].tasas.size()); ++i)
+                r.tasas.push_back(gSeries[a].tasas[i] / gSeries[b].tasas[i]);
+        return r;
+    };
+    const Serie rf = cocientes("engine 2000 first", "baseline insert");
+    const Serie ru = cocientes("engine 2000 recalc", "baseline update");
+    if (!rf.tasas.empty())
+        std::printf("runs ratio first/insert: min %.3f / median %.3f / max %.3f\n", rf.Min(), rf.Mediana(), rf.Max());
+    if (!ru.tasas.empty())
+        std::printf("runs ratio recalc/update: min %.3f / median %.3f / max %.3f\n", ru.Min(), ru.Mediana(),
+                    ru.Max());
+    for (const char* nombre : kIguales)
+        if (gSeries.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gSeries[nombre].Mediana());
+    // On the medians of each figure.
+    if (gSeries.count("engine 2000 first") && gSeries.count("baseline insert"))
+        std::printf("ratio first/insert: %.2f\n",
+                    gSeries["engine 2000 first"].Mediana() / gSeries["baseline insert"].Mediana());
+    if (gSeries.count("engine 2000 recalc") && gSeries.count("baseline update"))
+        std::printf("ratio recalc/update: %.2f\n",
+                    gSeries["engine 2000 recalc"].Mediana() / gSeries["baseline update"].Mediana());
     return 0;
 }

@@ -3,11 +3,16 @@
 // (TablaOpciones.h), which the options window also saves by.
 #include "app/EmpConfig.h"
 
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/TablaOpciones.h"
 #include "common/Ini.h"
+#include "common/Log.h"
+#include "common/QsrError.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
@@ -35,6 +40,7 @@ public:
             if (!o) continue;
             seen_[static_cast<size_t>(o - tabla.data())] = true;
             const int32_t codigo = GetField(rs->Fields("Codigo")).Lng();
+            Guarda(o->tipo, codigo);
             switch (o->forma) {
                 case FormaOpcion::Encabezado:
                     cfg_.TipoEncab = static_cast<int16_t>(codigo);
@@ -89,14 +95,27 @@ public:
     }
 
 private:
+    // The code the rows of an option hold: one code, or none known when
+    // its rows disagree.
+    void Guarda(const std::string& tipo, int32_t codigo) {
+        const auto [it, nueva] = guardados_.try_emplace(tipo, codigo);
+        if (!nueva && it->second != codigo) it->second.reset();
+    }
+
     void Insert(const OpcionDef& o, int32_t codigo, const std::string& valor) {
         ExecSql(DbSession.Db, "INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES (?,?,?,?)",
                 DbParams{DbValue(id_), DbValue(std::string(o.tipo)), DbValue(codigo), DbValue(valor)}, true);
+        Guarda(o.tipo, codigo);
     }
 
+    // Only a code that changes is written: an opening that finds every
+    // option as it leaves it writes nothing.
     void Update(const std::string& tipo, int32_t codigo) {
+        const auto it = guardados_.find(tipo);
+        if (it != guardados_.end() && it->second == codigo) return;
         ExecSql(DbSession.Db, "UPDATE Param SET Codigo=? WHERE idEmpresa=? AND Tipo=?",
                 DbParams{DbValue(codigo), DbValue(id_), DbValue(tipo)}, true);
+        guardados_[tipo] = codigo;
     }
 
     // The option takes its default and its row is created.
@@ -162,6 +181,7 @@ private:
     int32_t id_;
     EmpConfigRecord& cfg_;
     std::vector<bool> seen_;
+    std::map<std::string, std::optional<int32_t>> guardados_;
 };
 
 }  // namespace
@@ -170,7 +190,21 @@ bool LoadEmpConfig(Sesion& sesion) {
     EmpConfigRecord& cfg = sesion.opciones;
     Loader loader(sesion.empresa.idEmpresa, cfg);
     if (!loader.ReadRows()) return false;
+    // The rows a first opening makes (some thirty) are written together, in
+    // one commit.  A transaction that cannot begin or end leaves the options
+    // loaded all the same; the missing rows are made at the next opening.
+    std::optional<DbTransaction> t;
+    try {
+        t.emplace(DbSession.Db);
+    } catch (const QsrError& e) {
+        WriteLog("LoadEmpConfig: " + std::string(e.what()));
+    }
     loader.CompleteRows();
+    try {
+        if (t) t->Commit();
+    } catch (const QsrError& e) {
+        WriteLog("LoadEmpConfig: " + std::string(e.what()));
+    }
     cfg.MsgAsigFam = LeeMsgAsigFam(sesion.empresa.Rut);
     return true;
 }

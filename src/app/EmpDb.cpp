@@ -124,6 +124,15 @@ void RemoveWithCompanions(const std::string& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm", ""}) fs::remove(path + suffix, ec);
 }
 
+// A file's contents reach the disk.
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // The folder entry of a rename reaches the disk before the row that needs it
 // is committed.
 void SyncFolder(const fs::path& folder) {
@@ -148,19 +157,15 @@ bool CreaArchivoEmpresa(const std::string& path, const std::function<void(const 
         return false;
     };
     try {
-        NewCompanyDatabase(temp);
-        DbRef db = OpenDatabase(temp);
-        {
-            DbTransaction t(db);
-            if (llena) llena(db);
-            t.Commit();
-        }
-        db->Close();
+        // The structure and the company's first rows in one transaction.
+        NewCompanyDatabase(temp, llena, true);
     } catch (const QsrError& e) {
         return falla(e.Number(), e.what());
     } catch (const std::exception& e) {
         return falla(kErrInternal, e.what());
     }
+    // Everything written reaches the disk before the file takes its name.
+    if (!SyncFile(temp)) return falla(kErrInternal, "no se pudo escribir el archivo en el disco");
     if (Exists(path)) {
         const std::string aside = CompactBackupName(path);
         if (aside.empty() || !RenameFile(path, aside))

@@ -41,9 +41,8 @@ extern const std::array<const char*, 27> kComTables;
 bool OpenEmpDb(int32_t idEmpresa, bool nueva = false);
 
 // Makes the file of a company being created, complete, under its final
-// path: built under a temporary name from the schema, filled by llena on a
-// connection of its own in one transaction, then put in place in one
-// rename.  A file already under that path (left by a creation stopped
+// path: built under a temporary name from the schema and filled by llena in
+// one transaction, synced to disk, then put in place in one rename.  A file already under that path (left by a creation stopped
 // before its row was stored, or one a restored common file no longer knows)
 // is kept, renamed to the first free "_NN" beside it.  False after the log
 // line and the message when it failed; no file is then left under path.

@@ -57,7 +57,11 @@ bool EtapaDescuentos(Calculo& c) {
 
     if (!c.bSoloLegal) {
         static const LecturaEmpl kAnticipos(DefLectura{
-            .tabla = "Anticipos", .columnas = "Sum(Monto) as Anticip", .desde = "Anticipos", .agregado = true});
+            .tabla = "Anticipos",
+            .columnas = "Sum(Monto) as Anticip",
+            .desde = "Anticipos",
+            .agregado = true,
+            .indicePorEmpleado = true});
         {
             Consulta q;
             AbreLectura(q, ctx, kAnticipos, liq.idEmpl, liq.AnoMes);
@@ -84,7 +88,10 @@ bool EtapaDescuentos(Calculo& c) {
 
         lineas.clear();
         static const LecturaEmpl kDescuentos(DefLectura{
-            .tabla = "Descuentos", .columnas = "idDescuento, TipoValor, Monto, Proporc", .desde = "Descuentos"});
+            .tabla = "Descuentos",
+            .columnas = "idDescuento, TipoValor, Monto, Proporc",
+            .desde = "Descuentos",
+            .indicePorEmpleado = true});
         for (AbreLectura(q, ctx, kDescuentos, liq.idEmpl, liq.AnoMes); !q.Eof(); q.MoveNext())
             lineas.push_back({q.Lng(0), q.Lng(1), q.Dbl(2), q.Lng(3) & 0xFF});
         static const PreparedSql kValorDescuento("UPDATE Descuentos SET Valor=? WHERE idEmpresa=? And idDescuento=?" +

@@ -127,7 +127,7 @@ bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bA
         "idBono, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, HExtra, Proporc, CodLRE, Valor";
     static const std::string kOrden = "idBono, TipoValor, Imponible, SemCorrida, Gratif, HExtra, Proporc";
     static const LecturaEmpl kTodos(
-        DefLectura{.tabla = "Bonos", .columnas = kColumnas, .desde = "Bonos", .orden = kOrden});
+        DefLectura{.tabla = "Bonos", .columnas = kColumnas, .desde = "Bonos", .orden = kOrden, .indicePorEmpleado = true});
     static const PreparedSql kSinInversos("SELECT " + kColumnas +
                                           " FROM Bonos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"
                                           " AND (bInverso IS NULL OR bInverso=0) ORDER BY " + kOrden);

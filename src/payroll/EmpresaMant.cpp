@@ -235,6 +235,23 @@ bool CambiaIdEmpresa(int32_t idViejo, int32_t idNuevo) {
 
 int32_t RepairSueldosPK(const PayrollContext& ctx) {
     const std::string emp = Txt(ctx.empresa.idEmpresa);
+    const DbRef& db = DbSession.Db;
+    const bool sqlite = DbDialect(db) == kDialectSqlite;
+    // A unique index of the file on exactly the employee-month keeps every
+    // salary row's key apart: no row can share one, and the whole history
+    // need not be grouped again at each opening.
+    if (sqlite) try {
+        const DbResult r = db->Query(
+            "SELECT count(*) FROM pragma_index_list('Sueldos') il WHERE il.\"unique\"=1 AND il.partial=0"
+            " AND (SELECT count(*) FROM pragma_index_info(il.name)) = 3"
+            " AND (SELECT count(*) FROM pragma_index_info(il.name) ii"
+            " WHERE lower(ii.name) IN ('idempresa', 'anomes', 'idempl')) = 3",
+            {});
+        if (r.rows == 1 && r.values.at(0).Lng() > 0) return 0;
+    } catch (const std::exception& e) {
+        // Without the answer the rows are checked.
+        WriteLog("RepairSueldosPK: " + std::string(e.what()));
+    }
     int32_t n = 0;
     {
         Consulta q("SELECT AnoMes, idEmpl, Count(*) as N FROM Sueldos WHERE idEmpresa=" + emp +
@@ -245,10 +262,8 @@ int32_t RepairSueldosPK(const PayrollContext& ctx) {
         WriteLog("Error: La Primary Key de la tabla Sueldos está dañada. " + emp + "-" + Txt(n));
         return n;
     }
-    const DbRef& db = DbSession.Db;
-    if (DbDialect(db) != kDialectSqlite) return 0;
     TableDef def;
-    if (!ReadTableDef(db, "Sueldos", def)) return 0;
+    if (!sqlite || !ReadTableDef(db, "Sueldos", def)) return 0;
     const bool tienePk = std::any_of(def.indexes.begin(), def.indexes.end(), [](const IndexDef& i) { return i.primary; });
     if (!tienePk) {
         try {

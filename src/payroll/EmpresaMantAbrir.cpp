@@ -101,9 +101,14 @@ bool CargaDatosEmpresa(PayrollContext& ctx, int32_t idEmpresa) {
             }
         }
         if (e.MinAnoMes > 0 && e.MaxAnoMes > 0) {
-            // Stored payslips outside the month rows widen the company's range.
-            Consulta r("SELECT Min(AnoMes) as Mn, Max(AnoMes) as Mx FROM Resumen WHERE idEmpresa=" + id +
-                       " And ( AnoMes <" + Txt(e.MinAnoMes) + " OR AnoMes >" + Txt(e.MaxAnoMes) + " )");
+            // Stored payslips outside the month rows widen the company's range:
+            // the first result before it and the last one after it, each
+            // read at an end of the results' index by company and month
+            // (not by walking every result row of the company).
+            Consulta r("SELECT (SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes <? ORDER BY AnoMes LIMIT 1)"
+                       " as Mn, (SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes >? ORDER BY AnoMes DESC"
+                       " LIMIT 1) as Mx",
+                       {DbValue(idEmpresa), DbValue(e.MinAnoMes), DbValue(idEmpresa), DbValue(e.MaxAnoMes)});
             if (!r.Eof()) {
                 const int32_t mn = r.Lng("Mn");
                 const int32_t mx = r.Lng("Mx");

@@ -209,7 +209,10 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
-    if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa, FilaResumen::Busca, conocida ? &hist0 : nullptr) <= 0)
+    // A snapshot the run's reading knows to be absent (a month's first
+    // computation) is inserted without first looking for it to update.
+    const FilaResumen filaHist = conocida && hist0.rows == 0 ? FilaResumen::Nueva : FilaResumen::Busca;
+    if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa, filaHist, conocida ? &hist0 : nullptr) <= 0)
         return false;
     if (trans) trans->Commit();
     liq.Grabada = true;

@@ -85,6 +85,18 @@ void LecturasMes::Descarta(const std::string& tabla, int32_t idEmpl, int32_t ano
     descartadas_.emplace_back(tabla, anoMes);
 }
 
+bool LecturasMes::LargaHistoria() {
+    // A search in the index costs about what walking three or four stored
+    // months of an employee does.
+    constexpr int32_t kMesesRango = 4;
+    if (meses_ < 0) {
+        Consulta q("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=? And AnoMes<=?",
+                   {DbValue(idEmpresa_), DbValue(anoMes_)});
+        meses_ = q.Eof() ? 0 : q.Lng(0);
+    }
+    return meses_ > kMesesRango;
+}
+
 bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     b.bloque = pos_ / kBloque;
     b.ok = false;
@@ -100,7 +112,8 @@ bool LecturasMes::Lee(const LecturaEmpl& l, Bloque& b) {
     const auto [menor, mayor] = std::minmax_element(empleados_.begin() + static_cast<std::ptrdiff_t>(desde),
                                                     empleados_.begin() + static_cast<std::ptrdiff_t>(hasta));
     // A range at most twice the block's size reads few rows of others.
-    const bool rango = static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
+    const bool rango = !(l.IndicePorEmpleado() && LargaHistoria()) &&
+                       static_cast<int64_t>(*mayor) - *menor < static_cast<int64_t>(2 * kBloque);
     if (rango) {
         params.emplace_back(*menor);
         params.emplace_back(*mayor);

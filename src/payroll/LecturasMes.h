@@ -52,6 +52,11 @@ struct DefLectura {
     // for a table whose company index does not go on to the employee the
     // planner would otherwise walk all the company's rows.
     bool empresaSinIndice = false;
+    // The table's index goes by company, employee and then month: once the
+    // company has more than a few months, a block is read by the list of
+    // its employees, each one's month found in the index directly, not by
+    // a range of employees (which would walk every stored month of each).
+    bool indicePorEmpleado = false;
 };
 
 // A loader's per-employee query and its reading for a block of employees,
@@ -63,6 +68,7 @@ public:
     bool Agregado() const { return def_.agregado; }
     bool PorMes() const { return def_.porMes; }
     bool MesSiguiente() const { return def_.mesSiguiente; }
+    bool IndicePorEmpleado() const { return def_.porMes && def_.indicePorEmpleado; }
     // The values that follow the employee's: the month, or the year's
     // first month and the month itself for a reading of the year so far.
     void Meses(int32_t anoMes, DbParams& p) const;
@@ -130,6 +136,10 @@ private:
 
     int32_t idEmpresa_;
     int32_t anoMes_;
+    // The company's months up to the run's, read when first needed (-1
+    // before): whether a range of employees would walk many stored months.
+    int32_t meses_ = -1;
+    bool LargaHistoria();
     std::vector<int32_t> empleados_;
     std::unordered_map<int32_t, size_t> primera_;  // each employee's first position
     size_t pos_ = static_cast<size_t>(-1);

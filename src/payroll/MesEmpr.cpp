@@ -92,14 +92,14 @@ void LoadTramosAsigFam(PayrollContext& ctx, MesEmpr& rec) {
     rec.RentaHasta.fill(0);
     if (!rec.AsigFamPorTramo) return;
 
-    // Largest number of dependants of any salary row of the month; a column
-    // left empty counts as no dependants.
-    const double cargas = LeeNumero(
-        "SELECT Max(COALESCE(NCargasFam,0) + COALESCE(NCargasMat,0) + COALESCE(NCargasInv,0)) as N"
-        " FROM Sueldos WHERE idEmpresa=" +
-            std::to_string(ctx.empresa.idEmpresa) + " And AnoMes=" + std::to_string(rec.AnoMes),
-        "N");
-    if (cargas <= 0) return;
+    // Whether some salary row of the month has dependants (a column left
+    // empty counts as none): the first such row answers, without reading
+    // the rest of the month.
+    const bool cargas = !Consulta("SELECT 1 as N FROM Sueldos WHERE idEmpresa=? And AnoMes=? And COALESCE(NCargasFam,0) +"
+                                  " COALESCE(NCargasMat,0) + COALESCE(NCargasInv,0) > 0 LIMIT 1",
+                                  {DbValue(ctx.empresa.idEmpresa), DbValue(rec.AnoMes)})
+                             .Eof();
+    if (!cargas) return;
 
     Consulta q("SELECT NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=" +
                std::to_string(rec.AnoMes));

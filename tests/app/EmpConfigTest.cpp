@@ -108,6 +108,31 @@ TEST_F(EmpConfigTest, ThirtyOneDayMonthRules) {
     EXPECT_EQ(ReadIni(IniFile, "Msg", "DiasMes31", ""), "1");
 }
 
+// A first load makes the company's rows; a later load that finds every
+// option as it leaves it writes nothing (each write of an opening costs a
+// commit), and one that finds a rule broken writes only that row.
+TEST_F(EmpConfigTest, ALaterLoadWritesOnlyWhatChanges) {
+    Open(8);
+    ASSERT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=8"), 35);
+    DbSession.Db->Execute("CREATE TEMP TABLE Escritas (Tipo TEXT)", {});
+    DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaIns AFTER INSERT ON Param BEGIN INSERT INTO Escritas VALUES "
+                          "(NEW.Tipo); END",
+                          {});
+    DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaUpd AFTER UPDATE ON Param BEGIN INSERT INTO Escritas VALUES "
+                          "(NEW.Tipo); END",
+                          {});
+    Open(8);
+    EXPECT_EQ(Int("SELECT count(*) FROM Escritas"), 0);
+    EXPECT_EQ(Codigo(8, "DIASMESFIN"), 1);
+
+    // Terminations off while 31-day months go by days worked: set again.
+    DbSession.Db->Execute("UPDATE Param SET Codigo=0 WHERE idEmpresa=8 AND Tipo='DIASMESFIN'", {});
+    DbSession.Db->Execute("DELETE FROM Escritas", {});
+    Open(8);
+    EXPECT_EQ(Codigo(8, "DIASMESFIN"), 1);
+    EXPECT_EQ(Text("SELECT group_concat(Tipo) FROM Escritas"), "DIASMESFIN");
+}
+
 // The signature setting and the logo: read from the company's own rows, and
 // never kept from the company opened before.
 TEST_F(EmpConfigTest, SignatureAndLogoBelongToTheirCompany) {

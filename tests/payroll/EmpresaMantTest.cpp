@@ -262,6 +262,26 @@ TEST_F(EmpresaTest, CambiaIdEmpresaEnTodasLasTablasLocales) {
     EXPECT_EQ(RepairSueldosPK(Payroll()), 0);
 }
 
+// The unique index on the employee-month keeps salary keys apart; a file
+// that has lost it is checked row by row, and its shared keys counted.
+TEST_F(EmpresaTest, SueldosSinIndiceUnicoSeRevisan) {
+    Abre(DbLayout::Combined);
+    Payroll().empresa.idEmpresa = 1;
+    Exec("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202401)");
+    Exec("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes) VALUES (1, 2, 202401)");
+    EXPECT_EQ(RepairSueldosPK(Payroll()), 0);
+
+    // Without the index: two rows of one employee-month are found.
+    const std::string indice =
+        Txt("SELECT name as N FROM sqlite_master WHERE type='index' AND tbl_name='Sueldos' AND sql LIKE "
+            "'%UNIQUE%\"idEmpresa\", \"AnoMes\", \"idEmpl\"%'");
+    ASSERT_FALSE(indice.empty());
+    ASSERT_NE(indice, "<none>");
+    Exec("DROP INDEX \"" + indice + "\"");
+    Exec("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202401)");
+    EXPECT_EQ(RepairSueldosPK(Payroll()), 2);
+}
+
 // ---- UpdFestivos ----
 
 TEST_F(EmpresaTest, FestivosUnaVezPorAnoYSoloDelAno) {

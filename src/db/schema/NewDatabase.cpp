@@ -67,16 +67,23 @@ void RemoveFile(const std::string& path) {
 }
 
 template <class Fill>
-void MakeFile(const std::string& path, Fill fill) {
+void MakeFile(const std::string& path, Fill fill, bool temporal = false) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         Err().Raise(kErrFileExists, "El archivo ya existe: " + path);
     }
     DbOpenOptions options;
     options.create = true;
-    options.exclusive = true;
     DbRef db = OpenDatabase(path, options);
     try {
+        // No other connection reads the file while it is made: the lock is
+        // taken by the creating transaction and kept (taken at once by an
+        // empty transaction of its own, it would cost a commit).
+        db->Execute("PRAGMA locking_mode = EXCLUSIVE", {});
+        // A file made under a temporary name is put in place only once its
+        // maker has synced it whole: the steps before need not wait for
+        // the disk.
+        if (temporal) db->Execute("PRAGMA synchronous = OFF", {});
         DbTransaction trans(db);
         fill(db);
         trans.Commit();
@@ -109,13 +116,19 @@ void NewCommonDatabase(const std::string& path, DbLayout layout, const std::stri
     });
 }
 
-void NewCompanyDatabase(const std::string& path) {
-    MakeFile(path, [&](const DbRef& db) {
-        CreateTables(db, Target::Company);
-        CreateViews(db, Target::Company);
-        InsertSetting(db, "ParamEmp", "VERBDEMP", kVersionBdCompany, "Versión B.D. Empr");
-        InsertSetting(db, "ParamEmp", "VERSION", QelEnv.AppExeDate, VersionText());
-    });
+void NewCompanyDatabase(const std::string& path) { NewCompanyDatabase(path, nullptr, false); }
+
+void NewCompanyDatabase(const std::string& path, const std::function<void(const DbRef&)>& llena, bool temporal) {
+    MakeFile(
+        path,
+        [&](const DbRef& db) {
+            CreateTables(db, Target::Company);
+            CreateViews(db, Target::Company);
+            InsertSetting(db, "ParamEmp", "VERBDEMP", kVersionBdCompany, "Versión B.D. Empr");
+            InsertSetting(db, "ParamEmp", "VERSION", QelEnv.AppExeDate, VersionText());
+            if (llena) llena(db);
+        },
+        temporal);
 }
 
 bool CreateAttachedQueries(const DbRef& db) {

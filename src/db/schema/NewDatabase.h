@@ -4,6 +4,7 @@
 // with its version rows so that no upgrade step runs on it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "db/DbEngine.h"
@@ -31,6 +32,12 @@ void NewCommonDatabase(const std::string& path, DbLayout layout, const std::stri
 // through the attached common file; the saved queries over them are made at
 // each opening by CreateAttachedQueries.  Same failure rules as above.
 void NewCompanyDatabase(const std::string& path);
+// The same with the company's own first rows, written by llena in the same
+// transaction.  temporal: the file has a temporary name and its maker syncs
+// it to disk before putting it in place, so its creation does not wait for
+// the disk (a crash leaves only the temporary file, never a part of one in
+// place).
+void NewCompanyDatabase(const std::string& path, const std::function<void(const DbRef&)>& llena, bool temporal);
 
 // Makes the saved queries of a company file that read the attached common
 // file (temporary views, gone when the connection closes).  The company

@@ -7,6 +7,7 @@
 #include "common/Env.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
@@ -147,9 +148,14 @@ int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const st
 void ReportNewerFile(const std::string& text) { MsgLog(text, vbCritical); }
 
 void WriteProgramVersion(const DbRef& db, const std::string& table, const std::string& found) {
-    RecordsetPtr rs = OpenRs(db, "SELECT Codigo FROM " + table + " WHERE " + found, true);
+    RecordsetPtr rs = OpenRs(db, "SELECT Codigo, Valor FROM " + table + " WHERE " + found, true);
     const bool exists = rs && !rs->Eof();
+    // The row already naming this program is left alone: an opening then
+    // writes nothing to the file.
+    const bool current = exists && GetField(rs->Fields("Codigo")).Lng() == QelEnv.AppExeDate &&
+                         TrimBlanks(GetField(rs->Fields("Valor")).Str()) == TrimBlanks(QelEnv.AppVersion);
     CloseRs(rs);
+    if (current) return;
     const std::string build = std::to_string(QelEnv.AppExeDate);
     if (!exists) {
         AlterField(db, table, "Codigo", static_cast<int16_t>(JetType::Long), 0);
