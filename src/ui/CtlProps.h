@@ -23,11 +23,10 @@ inline std::string Utf8(const QString& text) { return text.toStdString(); }
 QColor VbColor(uint32_t color, const QPalette& palette);
 QColor VbColor(uint32_t color);
 
-// The kind name of a control that window code tests, lower case:
-// "textbox", "combobox", "listbox", "commandbutton", "checkbox",
-// "optionbutton", "label", "frame", "fed3grid", "msflexgrid"; other widgets
-// give their class name without its leading "Q", lower case ("lineedit"
-// never occurs: a QLineEdit is a textbox).
+// The kind name of a control that window code tests, lower case: "textbox",
+// "combobox", "listbox", "commandbutton", "checkbox", "optionbutton", "label",
+// "frame", "fed3grid", "msflexgrid"; other widgets give their class name without
+// its leading "Q", lower case ("lineedit" never occurs: a QLineEdit is a textbox).
 std::string VbTypeName(const QWidget* w);
 
 // The data-changed flag.  TrackDataChanged makes the user's typing, picking
