@@ -185,7 +185,7 @@ CompactOutcome CompactDb(DbRef& db) {
         return out;
     }
     if ((out.code = RenameOrReport(fresh, name)) != 0) {
-        // The original goes back under its name.
+        // The uncompacted file goes back under its name.
         std::error_code ec;
         fs::rename(backup, name, ec);
         if (ec) WriteLog("CompactDb: no se pudo restituir " + name + " desde " + backup);

@@ -43,7 +43,7 @@ struct CompactOutcome {
 // Compacts the open database file of db, after the user's confirmation.
 // db comes back open when the user declines or no backup name is free, and
 // empty (closed) in every other case: the caller opens the database again.
-// Refusals and failures are shown; on any failure the original file stays
+// Refusals and failures are shown; on any failure the uncompacted file stays
 // in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
 CompactOutcome CompactDb(DbRef& db);
 

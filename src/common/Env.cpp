@@ -52,7 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The path under which the Windows program read the user's download folder.
+// The Windows registry path of the user's download folder.
 const char* const kDownloadsRegPath =
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
     "Folders\\{374DE290-123F-4565-9164-39C4925E467B}";

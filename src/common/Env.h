@@ -1,7 +1,7 @@
 // The program's environment, read once at start-up by InitQel: folders,
 // computer and user names, version, separators, month and weekday names; and
 // the library's system-information routines (computer, user, system version,
-// network address) with the stand-ins for the registry of the Windows program.
+// network address) with stand-ins for the Windows registry.
 //
 // Folders on this platform: AppDir is the program's own (read-only) folder;
 // WorkDir is where the program writes what it keeps beside itself (Log,
@@ -46,7 +46,7 @@ struct QelEnvRecord {
 
 extern QelEnvRecord QelEnv;
 
-// A character that texts stored by the Windows program carry in coded form,
+// A character that texts stored in older data files carry in coded form,
 // and its substitute (UTF-8; code is the substitute's Windows-1252 byte).
 // New data is not written in this coding; the table only decodes old data.
 struct SqlCharPair {
@@ -116,7 +116,7 @@ std::string MacFromWmi(const std::filesystem::path& netDir = "/sys/class/net");
 // The adapter's address when the computer has exactly one adapter.
 std::string MacFirstAdapter(const std::filesystem::path& netDir = "/sys/class/net");
 
-// Registry roots as the Windows program numbered them.
+// Registry roots by their Windows numbers.
 inline constexpr int32_t HKEY_CLASSES_ROOT = static_cast<int32_t>(0x80000000u);
 inline constexpr int32_t HKEY_CURRENT_USER = static_cast<int32_t>(0x80000001u);
 inline constexpr int32_t HKEY_LOCAL_MACHINE = static_cast<int32_t>(0x80000002u);

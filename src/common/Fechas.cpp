@@ -1,5 +1,6 @@
-// Dates and payroll months: calendar arithmetic with the original's carries,
-// typed dates and times, Spanish date and month texts, month keys.
+// Dates and payroll months: calendar arithmetic with carries into the next
+// month or year, typed dates and times, Spanish date and month texts, month
+// keys.
 #include "common/Fechas.h"
 
 #include <algorithm>
@@ -18,8 +19,8 @@ namespace {
 
 // Splits a day number into its whole day and the second of that day, the
 // time rounded to the nearest second (a time that rounds to midnight moves to
-// the next day).  Before day 0 the fraction counts forward from the day, as
-// the original's dates do.
+// the next day).  Before day 0 the fraction still counts forward from the
+// day: -1.25 is day -1 at 06:00.
 void SplitSerial(double serial, long& day, long& seconds) {
     if (serial >= 0) {
         const long long total = std::llround(serial * 86400.0);

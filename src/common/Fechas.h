@@ -10,7 +10,7 @@
 
 namespace qsr {
 
-// ---- Calendar arithmetic of the platform (carries like the original) ----
+// ---- Calendar arithmetic (out-of-range months and days carry) ----
 // Day number of a year, month and day; months outside 1..12 carry into other
 // years, days outside the month into other months (day 0 is the last day of
 // the month before).

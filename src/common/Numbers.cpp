@@ -1,5 +1,5 @@
-// Numbers: rounding, reading typed amounts, point literals, VB-style whole
-// number conversions and the yes/no helpers.
+// Numbers: rounding, reading typed amounts, point literals, whole-number
+// conversions (round half to even) and the yes/no helpers.
 #include "common/Numbers.h"
 
 #include <charconv>
@@ -59,7 +59,7 @@ double Redondea(double value, uint8_t decimals) {
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
     const double p = kPotencias[decimals];
     // Held in a named double so the product is rounded to a double before the
-    // bias is added, as the original's arithmetic does.
+    // bias is added, whatever precision the compiler keeps intermediates in.
     const double scaled = std::fabs(value) * p;
     if (!std::isfinite(scaled)) RaiseOverflow();
     const double t = std::floor(scaled + kRoundBias);
@@ -166,7 +166,7 @@ std::string StrDbl(double value) {
 std::string TxtToSqlNum(const std::string& text) { return StrDbl(ValDbl(text)); }
 
 double Val(const std::string& text) {
-    // The original's reading drops blanks, tabs and line feeds anywhere.
+    // Blanks, tabs and line feeds are dropped wherever they stand.
     std::string s;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;

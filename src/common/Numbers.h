@@ -1,7 +1,7 @@
 // Numbers: the payroll rounding rule, reading the amounts users type (Chilean
 // regional format, whatever the computer's locale), writing numbers as point
-// literals for SQL and files, the whole-number conversions of the original
-// (round half to even) and the small yes/no and sign routines of the grids.
+// literals for SQL and files, the whole-number conversions (round half to
+// even) and the small yes/no and sign routines of the grids.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ std::string StrDbl(double value);
 // StrDbl of ValDbl: a typed number as a point literal, "0" when unreadable.
 std::string TxtToSqlNum(const std::string& text);
 
-// The lenient leading-number reading of the original: blanks are ignored,
+// The lenient leading-number reading: blanks are ignored,
 // then an optional sign, digits, one "." and an exponent are read up to the
 // first character that cannot continue the number; 0 when there is none.
 double Val(const std::string& text);
@@ -39,8 +39,8 @@ double MinVal(double a, double b);
 double MaxVal(double a, double b);
 int32_t SgnLong(int32_t n);
 
-// Whole-number conversions the way the original converts: round half to
-// even, QsrError 6 (overflow) outside the type's range.
+// Whole-number conversions: round half to even, QsrError 6 (overflow)
+// outside the type's range.
 int32_t CLngVb(double value);
 int16_t CIntVb(double value);
 

@@ -3,8 +3,8 @@
 //
 // Routines that can fail either return a status as their callers expect, or
 // throw QsrError.  Event handlers catch it, copy it into the current error
-// (SetErr) and show it with MsgErr, the way the original's error traps read
-// the run-time error object.
+// (SetErr) and show it with MsgErr, which shows the current error's number
+// and text.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ namespace qsr {
 
 // Upper and lower case of one character (Latin-1 and Latin Extended-A;
 // others unchanged).  The mapping never changes a character's UTF-8 length,
-// so byte positions found in a case-mapped text hold in the original.
+// so byte positions found in a case-mapped text hold in the unmapped one.
 char32_t UpperChar(char32_t c);
 char32_t LowerChar(char32_t c);
 // True when the character has an upper and a lower form that differ.

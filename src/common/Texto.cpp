@@ -1,5 +1,5 @@
 // The text helpers.  Case-insensitive matching works on the lower-case text,
-// whose byte positions equal the original's (see TextFold.h).
+// whose byte positions equal those of the text as given (see TextFold.h).
 #include "common/Texto.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The original's Format function for numbers and dates, with Chilean
-// separators and Spanish month names whatever the computer's locale.
+// Format patterns for numbers and dates ("#,##0", "dd/mm/yyyy", ...), with
+// Chilean separators and Spanish month names whatever the computer's locale.
 #include "common/VbFormat.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The number and date formatting of the original's Format function, for the
-// patterns the program uses ("#,##0", "#,##0.00", "0.00%", "00",
+// Number and date formatting by pattern, for the patterns the program uses
+// ("#,##0", "#,##0.00", "0.00%", "00",
 // "#,###;(#,###)", "dd/mm/yyyy", "d mmm yyyy", "yyyymm", "hh:nn", ...).
 // Output is Chilean whatever the computer's locale: "." thousands, ","
 // decimals, Spanish month names.  Numbers round half away from zero

@@ -35,7 +35,7 @@ int32_t XmlFind(const std::string& xml, const std::string& spec, int32_t occurre
     std::string tag, attr;
     SplitSpec(spec, tag, attr);
     // Lower case keeps every character's byte length: positions found in the
-    // lowered text hold in the original.
+    // lowered text hold in the text as given.
     const std::string lx = LCase(xml);
     const std::string lt = LCase(tag);
     const int32_t tagLen = static_cast<int32_t>(tag.size());

@@ -23,8 +23,8 @@ namespace qsr {
 
 // Dialects: what SQL text the connection takes.
 enum : int16_t {
-    kDialectSqlite = 1,    // the embedded engine (where Jet was)
-    kDialectServer = 2,    // the server engine, PostgreSQL (where SQL Server was)
+    kDialectSqlite = 1,    // the embedded engine, SQLite
+    kDialectServer = 2,    // the server engine, PostgreSQL
     kDialectMySql = 3,     // not supported
 };
 

@@ -2,8 +2,8 @@
 // walked forward with Eof/MoveNext) and the table recordset that adds one
 // row to a table and knows the new row's identity as soon as it is started.
 // Fields are found by position or by name without regard to case; a missing
-// name raises error 3265 and reading past the last row error 3021, as the
-// original's recordsets did.
+// name raises error 3265 and reading past the last row error 3021, the
+// numbers the callers' error handling tests for.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ private:
     const DbValue* value_;
 };
 
-// Errors of recordset use, as the original's recordsets raise them.
+// Errors of recordset use, by the numbers callers test for.
 enum : int32_t {
     kDaoNoCurrentRecord = 3021,
     kDaoRecordsetClosed = 3420,

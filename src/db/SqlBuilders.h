@@ -57,8 +57,8 @@ std::string SqlConcat(int16_t dialect, const std::string& a, const std::string& 
                       const std::string& f = "");
 // The largest whole number not above the expression.
 std::string SqlInt(const std::string& expr, int16_t dialect = 0);
-// The first n characters of a text expression (Left(expr, n) of the
-// original).
+// The first n characters of a text expression (Left(expr, n) in the
+// program's SQL texts).
 std::string SqlLeft(const std::string& expr, int32_t n, int16_t dialect = 0);
 // The expression without blanks at either end; dialect 0 is replaced by the
 // session's in the caller's variable.

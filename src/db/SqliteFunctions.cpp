@@ -133,7 +133,7 @@ void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 // InStr([start,] text, find): 1-based character position, 0 when absent;
-// letters match in either case, as the queries of the original compared text.
+// letters match in either case.
 void FnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (AnyNull(argc, argv)) return sqlite3_result_null(ctx);
     int64_t start = 1;
@@ -143,7 +143,7 @@ void FnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (start < 1) return sqlite3_result_error(ctx, "InStr: invalid start", -1);
         first = 1;
     }
-    // Case mapping keeps byte lengths, so byte offsets hold in the original.
+    // Case mapping keeps byte lengths, so byte offsets hold in the text as given.
     const std::string s = LCase(TextArg(argv[first]));
     const std::string f = LCase(TextArg(argv[first + 1]));
     const size_t from = ByteOfChar(s, start - 1);

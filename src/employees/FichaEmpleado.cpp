@@ -48,8 +48,8 @@ DbValue Marca(bool b) { return DbValue(b ? 1 : 0); }
 
 using Columnas = std::vector<std::pair<const char*, DbValue>>;
 
-// Every column the window writes, in the order of the original's statement,
-// with its stored form.
+// Every column the window writes, in one fixed order (the insert and the
+// update list them alike), with its stored form.
 Columnas ValoresFila(const DatosEmpleado& d) {
     const bool antiguo = d.Regimen == 1;
     const bool sindicato = d.CodSind >= 1;

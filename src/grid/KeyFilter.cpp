@@ -145,7 +145,7 @@ void KeyTextoSimple(int16_t& key) {
         Refuse(key);
         return;
     }
-    // The substitutes that stored texts of the Windows program use for "|",
+    // The substitutes that texts of older data files use for "|",
     // line breaks, tab and quotes would not survive being stored and read.
     for (const auto& pair : SqlCharSubst) {
         if (key == pair.code) {

@@ -1,6 +1,6 @@
 // Colour values and screen units shared by the grids, text boxes and
-// pictures of the windows.  Colours keep the original's encoding: a plain
-// value is 0x00BBGGRR (so 0xFF0000 is blue), a value with the top bit set
+// pictures of the windows.  Colours are whole numbers: a plain value is
+// 0x00BBGGRR (so 0xFF0000 is blue), a value with the top bit set
 // names a system colour that follows the user's colour scheme.
 #pragma once
 

@@ -60,7 +60,7 @@ std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
 
 // The stored row of an employee-month, or a new one: its idSueldos.  A row
 // already stored (kept out of this user's view, or by another window) is
-// taken over, as the original's failed insert read it back.
+// taken over and updated instead of failing on the duplicate key.
 int32_t FilaSueldo(int32_t idEmpresa, int32_t anoMes, int32_t idEmpl) {
     const DbParams clave{DbValue(idEmpresa), DbValue(anoMes), DbValue(idEmpl)};
     {

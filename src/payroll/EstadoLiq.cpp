@@ -67,8 +67,8 @@ int32_t AvisoSinLiqExport(int32_t idEmpresa, int32_t anoMes, int32_t idCCosto, b
 }
 
 int32_t ChkLiqPendientes(PayrollContext& ctx, int32_t desde, int32_t hasta, int32_t idCCosto) {
-    // The flag of an employee row written without it counts as off, as the
-    // boolean columns of the original files never held an empty value.
+    // The flag of an employee row written without it counts as off: a
+    // Yes/No column is either on or off, never empty.
     std::string sql =
         "SELECT Count(*) as N FROM (Sueldos s LEFT JOIN Resumen r ON r.idEmpl=s.idEmpl AND r.AnoMes=s.AnoMes AND "
         "r.idEmpresa=s.idEmpresa) LEFT JOIN Empleados ON s.idEmpresa=Empleados.idEmpresa And "

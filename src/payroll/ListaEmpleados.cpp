@@ -46,7 +46,7 @@ std::string ParteCodigo(int16_t dia, const std::string& t, bool bTrim) {
     return SqlIIf(dia, "Coalesce(" + t + ".Codigo, ' ') = ' '", "' '", SqlConcat(dia, "' ('", codigo, "')'"));
 }
 
-// A truth column the way the original's Yes/No columns read: never NULL.
+// A Yes/No column read as off when NULL (rows written without the flag).
 const char* const kEnLibro = " AND (Empleados.NoLibroRemu=0 OR Empleados.NoLibroRemu IS NULL)";
 
 std::string CampoEmpleado(const PayrollContext& ctx, const std::string& campo, int32_t idEmpl) {

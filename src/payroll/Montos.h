@@ -17,8 +17,9 @@ namespace qsr {
 // base salary (bonus lines).
 enum : int32_t { kValorFraccion = 1, kValorPesos = 2, kValorUF = 3, kValorPorcSueldo = 4 };
 
-// Whole pesos of an amount, halves to even (the plain conversion of the
-// original); QsrError 6 naming the concept when outside the 32-bit range.
+// Whole pesos of an amount, halves to even (the plain whole-number
+// conversion, CLngVb); QsrError 6 naming the concept when outside the 32-bit
+// range.
 int32_t PesosLng(double monto, const std::string& concepto);
 // Whole pesos rounded half away from zero (RedondeaPesos), checked the same
 // way.

@@ -1,6 +1,6 @@
 // UTF-8 primitives and the Windows-1252 code page.  The program keeps text
 // in UTF-8; Windows-1252 appears only at file boundaries (institution files,
-// files written by the Windows program, legacy stored codes).  Text files
+// files written on Windows computers, legacy stored codes).  Text files
 // coming from users may be in either encoding, with CRLF or LF line ends.
 #pragma once
 

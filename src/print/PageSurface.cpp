@@ -63,8 +63,8 @@ void PaperTwips(int16_t paper, int16_t orientation, double& width, double& heigh
 PageSurface::PageSurface(std::unique_ptr<PageDevice> device) : device_(std::move(device)) {}
 
 PageSurface::~PageSurface() {
-    // A document left open still goes out, as the original's printer
-    // delivered its open job when the program ended.
+    // A document left open still goes out: pages drawn are never lost
+    // because the report forgot to end the document.
     if (!docOpen_) return;
     try {
         EndDoc();

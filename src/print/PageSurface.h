@@ -1,9 +1,9 @@
-// The page surface every printed report draws on, with the members of the
-// original's printer object: print position, font, colour, line width and
-// style, text measurement, printing that keeps or ends the line, tab
-// columns, lines, boxes, pictures, new page and end of document, page size
-// and orientation.  All lengths are twips (1/1440 inch) from the top-left
-// corner of the printable area, as on the original's printer.
+// The page surface every printed report draws on, with the members report
+// code works with: print position, font, colour, line width and style, text
+// measurement, printing that keeps or ends the line, tab columns, lines,
+// boxes, pictures, new page and end of document, page size and orientation.
+// All lengths are twips (1/1440 inch) from the top-left corner of the
+// printable area (the margins the printer cannot reach lie outside it).
 //
 // The surface does the layout itself (text flow, measurement with the
 // fonts of PageSurfaceFonts.h, dashes, underlines) and hands plain drawing
@@ -20,7 +20,7 @@
 
 namespace qsr {
 
-// Paper sizes by the original's codes, and page orientations.
+// Paper sizes by the Windows paper codes (DMPAPER_*), and page orientations.
 enum : int16_t {
     kPaperLetter = 1,
     kPaperLegal = 5,
@@ -140,7 +140,7 @@ public:
     void SetForeColor(uint32_t color) { foreColor_ = color; }
     // Line width in device pixels (at least 1) and line style: 0 solid,
     // 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 invisible, 6 solid; the
-    // broken styles draw only at width 1, as on the original's printer.
+    // broken styles draw only at width 1 (wider lines are solid).
     int32_t DrawWidth() const { return drawWidth_; }
     void SetDrawWidth(int32_t pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
     int16_t DrawStyle() const { return drawStyle_; }

@@ -4,9 +4,8 @@
 // page backend (PDF, printer, preview) measures and places text with these
 // numbers, so a layout comes out the same whatever the output.
 //
-// Printed text is limited to the Windows-1252 characters that the original
-// printed; PageText() maps anything else to "?" before it is measured or
-// drawn.
+// Printed text is limited to the Windows-1252 characters; PageText() maps
+// anything else to "?" before it is measured or drawn.
 #pragma once
 
 #include <array>

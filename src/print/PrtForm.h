@@ -21,7 +21,7 @@ namespace qsr {
 
 // One control of a window, in the window's control order.
 struct PrtFormCtl {
-    // The original's kind name in lower case: "label", "textbox",
+    // The control's kind name in lower case: "label", "textbox",
     // "combobox", "checkbox", "optionbutton", "frame", "picturebox",
     // "graph", "line", "msflexgrid", "fed3grid", ... (others print nothing).
     std::string kind;

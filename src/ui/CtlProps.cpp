@@ -1,5 +1,6 @@
-// Control properties of the original kept on Qt widgets as dynamic
-// properties, with the signal wiring that raises DataChanged.
+// The window code's control properties (DataChanged, Locked, colours, Tag,
+// ...) kept on Qt widgets as dynamic properties, with the signal wiring that
+// raises DataChanged.
 #include "ui/CtlProps.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 // Properties that the windows' code reads and writes on any control under
-// the names of the original's controls: the data-changed flag (raised by the
-// user's own edits only), the locked state (no user changes, normal look),
-// background and text colours in the original's colour values, the hidden
-// DataField slot of date boxes, the Tag text, and the control's kind name.
+// one set of names: the data-changed flag (raised by the user's own edits
+// only), the locked state (no user changes, normal look), background and
+// text colours as stored colour values (0x00BBGGRR), the hidden DataField
+// slot of date boxes, the Tag text, and the control's kind name.
 #pragma once
 
 #include <QColor>
@@ -18,15 +18,15 @@ namespace qsr {
 inline QString QStr(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 inline std::string Utf8(const QString& text) { return text.toStdString(); }
 
-// A colour value of the original (0x00BBGGRR, or a system colour with the
-// top bit set) as a Qt colour of the given palette.
+// A stored colour value (0x00BBGGRR, or a system colour with the top bit
+// set) as a Qt colour of the given palette.
 QColor VbColor(uint32_t color, const QPalette& palette);
 QColor VbColor(uint32_t color);
 
-// The original's kind name of a control, lower case: "textbox", "combobox",
-// "listbox", "commandbutton", "checkbox", "optionbutton", "label", "frame",
-// "fed3grid", "msflexgrid"; other widgets give their class name without its
-// leading "Q", lower case ("lineedit" never occurs: a QLineEdit is a textbox).
+// The kind name of a control that window code tests, lower case: "textbox",
+// "combobox", "listbox", "commandbutton", "checkbox", "optionbutton", "label",
+// "frame", "fed3grid", "msflexgrid"; other widgets give their class name without
+// its leading "Q", lower case ("lineedit" never occurs: a QLineEdit is a textbox).
 std::string VbTypeName(const QWidget* w);
 
 // The data-changed flag.  TrackDataChanged makes the user's typing, picking
@@ -42,7 +42,7 @@ void TrackDataChangedAll(QWidget* form);
 bool IsLocked(const QWidget* w);
 void SetLocked(QWidget* w, bool locked);
 
-// Colours in the original's values (a control never set reports the window
+// Colours as 0x00BBGGRR values (a control never set reports the window
 // background and window text).
 uint32_t BackColor(const QWidget* w);
 void SetBackColor(QWidget* w, uint32_t color);

@@ -4,9 +4,9 @@
 // in place while the rest scrolls by whole rows and columns; sizes are the
 // model's twips at 15 twips a pixel.
 //
-// Events are handlers the window sets, with the original's arguments: key
-// codes of the key-down event are the original's virtual key codes (65 for
-// C, 45 for Insert, 37..40 arrows, 112.. F1..), the shift state 1 Shift,
+// Events are handlers the window sets, with numeric arguments: key codes
+// of the key-down event are Windows virtual key codes (65 for C, 45 for
+// Insert, 37..40 arrows, 112.. F1..), the shift state 1 Shift,
 // 2 Ctrl, 4 Alt; key-press codes are Windows-1252 character codes; mouse
 // positions are twips inside the grid.  The cell-entered event fires
 // whenever the current cell changes, from code too.
@@ -24,7 +24,8 @@ class QKeyEvent;
 
 namespace qsr {
 
-// The original's virtual key code of a key event, and its shift state.
+// The Windows virtual key code of a key event, and its shift state (1 Shift,
+// 2 Ctrl, 4 Alt).
 int32_t VbKeyCode(const QKeyEvent* event);
 int32_t VbShift(Qt::KeyboardModifiers modifiers);
 
@@ -35,7 +36,8 @@ public:
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
 
-    // The inner flex grid of the original's editable grid: the grid itself.
+    // The inner grid that editable-grid code reaches through FlxGrid():
+    // for a list grid, the grid itself.
     GridModel& FlxGrid() { return *this; }
 
     std::function<void()> OnClick;

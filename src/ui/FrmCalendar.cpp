@@ -42,7 +42,7 @@ std::string TitleOf(int32_t day) {
 }
 
 // A day box: a read-only text box drawn edge to edge, so that two digits fit
-// its 255 twips as they did in the original.
+// its 255 twips.
 class DayBox : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;

@@ -101,7 +101,7 @@ FlexGrid* FrmReporte::NuevoGrid(const char* nombre, int32_t x, int32_t y, int32_
 }
 
 void FrmReporte::Selector(QComboBox* combo) {
-    // Choosing from code marks it stale too, as the original's click did.
+    // Choosing from code marks the result stale too, like the user's choice.
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { EnableResult(false); });
 }
 

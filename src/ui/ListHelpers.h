@@ -5,9 +5,9 @@
 // drives either kind; the Cb routines find, select and add items by data or
 // text; the year, month and array fillers build the common pickers.
 //
-// Selecting from code emits the control's currentIndexChanged (as the
-// original's click event fired on code changes); activated comes from the
-// user alone.
+// Selecting from code emits the control's currentIndexChanged, so window
+// code that reacts to a choice runs for choices made from code too;
+// activated comes from the user alone.
 #pragma once
 
 #include <cstdint>

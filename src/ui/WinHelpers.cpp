@@ -99,7 +99,7 @@ void SetBtnDown(QAbstractButton* button) {
     if (!picture) return;
     const QPixmap pm = picture->pixmap();
     if (pm.isNull()) return;
-    // White shows the button's face, as the original's mask colour did.
+    // The picture's white is its mask colour: the button's face shows through.
     QPixmap masked = pm;
     masked.setMask(pm.createMaskFromColor(Qt::white));
     button->setIcon(QIcon(masked));

@@ -6,7 +6,6 @@
 
 #include "monthly/SueldosCarga.h"
 #include "monthly/SueldosFixture.h"
-#include "payroll/TablasLegales.h"
 
 namespace qsr::test {
 namespace {
@@ -137,15 +136,17 @@ TEST_F(CargaSueldosTest, CopiaSubeElIMMYDejaLoDemas) {
     EXPECT_NE(r.avisos[1].texto.find("Hay 1 empleados con sueldo diario"), std::string::npos);
 }
 
+// The pension cap of 2024 is 84,3 UF (Superintendencia de Pensiones, from
+// February 2024).  An employer's salary at the cap follows it into the
+// copied month: in pesos 84,3 x 37.000 = 3.119.100 in March becomes
+// 84,3 x 37.200 = 3.135.960 in April; in UF it stays 84,3.
 TEST_F(CargaSueldosTest, CopiaSigueElTopeDelSueldoEmpresarial) {
-    const double tope = TopeImpAFP(kMesAnt, 0);
-    ASSERT_GT(tope, 0);
     SueldoPrueba pesos;
-    pesos.base = Redondea(tope * 37'000, 0);
+    pesos.base = 3'119'100;
     const int32_t a = Empleado({"ALBA", "X", "A", 10000001, true, 1, 0, true});
     Sueldo(a, kMesAnt, pesos);
     SueldoPrueba enUf;
-    enUf.base = tope;
+    enUf.base = 84.3;
     const int32_t b = Empleado({"BERA", "X", "B", 10000002, true, 1, 0, true});
     Sueldo(b, kMesAnt, enUf);
     // The same amount for someone who is not the employer stays.
@@ -155,8 +156,8 @@ TEST_F(CargaSueldosTest, CopiaSigueElTopeDelSueldoEmpresarial) {
     GridModel g;
     const ResultadoCargaSueldos r = Carga(g, true);
     EXPECT_EQ(r.actEmpresarial, 2);
-    EXPECT_EQ(SuNum(g, FilaDe(g, a), kSuSueldoBase), Redondea(TopeImpAFP(kMes, 0) * 37'200, 0));
-    EXPECT_EQ(SuNum(g, FilaDe(g, b), kSuSueldoBase), Redondea(TopeImpAFP(kMes, 0), 2));
+    EXPECT_EQ(SuNum(g, FilaDe(g, a), kSuSueldoBase), 3'135'960);
+    EXPECT_DOUBLE_EQ(SuNum(g, FilaDe(g, b), kSuSueldoBase), 84.3);
     EXPECT_EQ(SuNum(g, FilaDe(g, c), kSuSueldoBase), pesos.base);
 
     // Without the month's UF the employer's pesos stay, with a warning.

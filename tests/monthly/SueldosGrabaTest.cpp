@@ -2,8 +2,8 @@
 // checks as a table, a new row (insert and update), a deleted row with its
 // history snapshot and attendance, the movements 12 and 11, the copy's
 // replacement, the cost centre carried back, the one notice of removed
-// results, and the whole save rolled back by a failure at row 3 or by the
-// month check.
+// results, the whole save rolled back by a failure at row 3 or by the
+// month check, and the month check limited to the rows the user may see.
 #include <gtest/gtest.h>
 
 #include "monthly/SueldosCarga.h"
@@ -321,6 +321,32 @@ TEST_F(GrabaSueldosTest, ElChequeoDelMesDeshaceLaGrabacion) {
     EXPECT_EQ(r.error, "La cantidad de días mensuales de BRAVO LUNA, BETO supera los 30 días.");
     EXPECT_EQ(Volcado(), antes);
     EXPECT_EQ(g_.TextMatrix(2, kSuEstado), "U");
+}
+
+// The month check sees what the user sees: a user without the private-roll
+// privilege saves his rows even though a private-roll employee he cannot
+// see has 31 days stored, and no message names that employee.
+TEST_F(GrabaSueldosTest, ElChequeoDelMesNoMiraElRolPrivadoAjeno) {
+    const int32_t ana = Empleado({"ARAYA", "SOTO", "ANA", 12345678});
+    EmpleadoPrueba privado{"BRAVO", "LUNA", "BETO", 9876543};
+    privado.rolPrivado = true;
+    const int32_t beto = Empleado(privado);
+    Sueldo(ana, kMes);
+    SueldoPrueba excedido;
+    excedido.dias = 31;
+    Sueldo(beto, kMes, excedido);
+    Payroll().usuario.Privilegios = kPrivSuperusuario & ~PrivRolPrivado;
+    Payroll().usuario.RolPrivado = false;
+    Carga();
+    ASSERT_EQ(FilaDe(g_, beto), -1);
+    const int32_t fila = FilaDe(g_, ana);
+    ASSERT_GE(fila, 0);
+    Pon(fila, kSuSueldoBase, "900.000");
+    const ResultadoGrabaSueldos r = Graba();
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(Cuenta("Sueldos", "idEmpl=" + std::to_string(ana) + " AND SueldoBase=900000"), 1);
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("BRAVO"), std::string::npos) << m.text;
 }
 
 TEST_F(GrabaSueldosTest, CopiaReemplazaUnaVezYLlevaElCentroDeCosto) {

@@ -22,7 +22,8 @@ std::string Chileno(double v) {
     return entero + "," + s.substr(punto + 1);
 }
 
-// Day d of December 2019 is worth 28,200 + 3.5 d; day 31 is the Part's cell.
+// Day d of December 2019 is worth 28,200 + 3.5 d; day 31 has a figure of
+// its own with cents, 28.310,86, off that pattern.
 std::vector<std::string> CeldasDiciembre() {
     std::vector<std::string> c(32);
     for (int d = 1; d <= 30; ++d) c[static_cast<size_t>(d)] = Chileno(28200 + 3.5 * d);

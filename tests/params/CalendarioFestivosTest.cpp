@@ -1,5 +1,6 @@
 // The holiday calendar: the month's layout, marking days, the save in one
-// transaction with the results computed with weekly-rest pay, the copy of
+// transaction with the results computed with weekly-rest pay (paid, or
+// bonuses subject to it, by bonus or by bonus type), the copy of
 // the previous year and the download through the holiday service.
 #include "params/CalendarioFestivos.h"
 
@@ -72,6 +73,25 @@ TEST_F(FestivosTest, MarcarYGrabarBorraLosResultadosConSemanaCorrida) {
     // Saving again with nothing changed removes nothing.
     EXPECT_EQ(GrabaCalendario(Payroll(), 202405, dias).cambios, 0);
     EXPECT_EQ(Resultados(), "1:2 2:5");
+}
+
+// A bonus entered by type counts for the weekly rest when its type says
+// so: employee 2 of company 1 has such a bonus and loses his result;
+// employee 5 of company 2 has a bonus of a type outside the weekly rest and
+// keeps his.
+TEST_F(FestivosTest, UnTipoDeBonoConSemanaCorridaTambienBorraElResultado) {
+    Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida) VALUES "
+         "(1, 'COM', 'Comisión por ventas', 1, -1), (2, 'TUR', 'Bono de turno', 1, 0)");
+    const int32_t comision = Id("SELECT idTBono as N FROM TiposBono WHERE CodTBono='COM'");
+    const int32_t turno = Id("SELECT idTBono as N FROM TiposBono WHERE CodTBono='TUR'");
+    Exec("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) VALUES (1, 2, 202405, " +
+         std::to_string(comision) + ", 1, 60000), (2, 5, 202405, " + std::to_string(turno) + ", 1, 30000)");
+    CargaCalendario(g, 2024, 5, dias);
+    MarcaDia(g, dias[20].fila, dias[20].col, dias);
+    const GrabacionFestivos r = GrabaCalendario(Payroll(), 202405, dias);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.resultadosBorrados, 3);
+    EXPECT_EQ(Resultados(), "2:5");
 }
 
 TEST_F(FestivosTest, UnInsertQueFallaNoQuedaComoGuardado) {

@@ -1,9 +1,10 @@
 // Single rules of the calculation's stages, each on a whole payslip of March
 // 2024 with figures worked by hand: an entered gratification in a month of
 // hire, a contract that became indefinite during the month, the company's
-// extreme-zone rebate, the family allowance of fewer than 25 days, the days
-// of a daily wage, the legal 7 % floor of the health contribution and the
-// gratification cap of a worker with the lower minimum income.
+// extreme-zone rebate, the family allowance of fewer than 25 days and its
+// boundary, the days of a daily wage, the legal 7 % floor of the health
+// contribution, the gratification cap of a worker with the lower minimum
+// income and of a part-time worker.
 #include <gtest/gtest.h>
 
 #include "CalcFixture.h"
@@ -96,6 +97,33 @@ TEST_F(CalcEtapas, FamilyAllowanceOfFewerThanTwentyFiveDays) {
               std::string::npos);
 }
 
+// The proration stops at 25 days: with 25 days paid the allowance is
+// whole, with 24 it follows the days.  2 dependants x 20.328 = 40.656;
+// hired on 7 March: 7 to 31 March, 25 days, 40.656 whole and no note;
+// hired on 8 March: 24 days, 40.656 x 24/30 = 32.524,8 -> 32.525.
+TEST_F(CalcEtapas, FamilyAllowanceIsWholeFromTwentyFiveDays) {
+    struct Caso {
+        int dia;            // day of March the employee was hired
+        int32_t diasPago;
+        int32_t asigFam;
+        bool nota;
+    };
+    const Caso casos[] = {{7, 25, 40656, false}, {8, 24, 32525, true}};
+    for (const Caso& k : casos) {
+        Empleado e;
+        e.fIngreso = Dia(2024, 3, k.dia);
+        const int32_t id = NuevoEmpleado(e);
+        Sueldo(id, 460000, 0, ", NCargasFam, TramoAsigFam", ", 2, 1");
+        Salud(id, kFonasa, 0);
+        bool ok = false;
+        const RegLiquidacion l = Calcula(id, &ok);
+        ASSERT_TRUE(ok) << Sink().Last();
+        EXPECT_EQ(l.DiasPago, k.diasPago) << k.dia;
+        EXPECT_EQ(l.AsigFamiliar, k.asigFam) << k.dia;
+        EXPECT_EQ(l.Notas.find("Se proporciona la Asignación Familiar") != std::string::npos, k.nota) << k.dia;
+    }
+}
+
 // An Isapre plan of 1 UF on a taxable 1.000.000: the plan, 1 x 37.093,52 =
 // 37.094, is below the legal 7 % (70.000), so the contribution is the 7 %
 // and there is no additional.
@@ -140,6 +168,36 @@ TEST_F(CalcEtapas, GratificationCapComesFromTheGeneralMinimumIncome) {
     EXPECT_EQ(l.GratifLegal, 1);
     EXPECT_EQ(l.Gratif, 182083);
     EXPECT_EQ(l.TotTribut, 1182083);
+}
+
+// Part time is 30 weekly hours or less (two thirds of the 45-hour week):
+// the gratification cap follows the hours in proportion to 45; from 31
+// hours the whole cap applies.  25 % x 1.000.000 = 250.000 is above every
+// cap, so the gratification is the cap:
+//   whole cap  4,75 x 460.000 / 12         = 182.083,33 -> 182.083
+//   30 hours   182.083,33 x 30/45          = 121.388,89 -> 121.389
+//   20 hours   182.083,33 x 20/45          =  80.925,93 ->  80.926
+TEST_F(CalcEtapas, PartTimeGratificationCapUpToThirtyHours) {
+    struct Caso {
+        int horas;
+        int32_t gratif;
+        bool jornadaParcial;
+    };
+    const Caso casos[] = {{20, 80926, true}, {30, 121389, true}, {31, 182083, false}, {45, 182083, false}};
+    for (const Caso& k : casos) {
+        const int32_t id = NuevoEmpleado({});
+        Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, "
+             "DiasMensuales, DiasSemana) VALUES (1, 202403, " + std::to_string(id) + ", 1000000, -1, 1, " +
+             std::to_string(k.horas) + ", 30, 5)");
+        Salud(id, kFonasa, 0);
+        bool ok = false;
+        const RegLiquidacion l = Calcula(id, &ok);
+        ASSERT_TRUE(ok) << Sink().Last();
+        EXPECT_EQ(l.GratifLegal, 1) << k.horas;
+        EXPECT_EQ(l.Gratif, k.gratif) << k.horas;
+        EXPECT_EQ(l.Notas.find("Jornada parcial de 30 horas o menos") != std::string::npos, k.jornadaParcial)
+            << k.horas;
+    }
 }
 
 }  // namespace

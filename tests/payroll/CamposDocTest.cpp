@@ -4,7 +4,9 @@
 // employee or month survives.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,53 +25,94 @@ std::string Marca(const std::string& tag) {
     return "<<" + tag + " SIN DATO>>";
 }
 
+// The row of a tag in the start-up rows, -1 when none.
+int FilaDeTag(const TablaCamposDoc& t, const std::string& tag) {
+    for (int i = 0; i < t.nCamposDoc; ++i)
+        if (t.Filas[static_cast<size_t>(i)].Tag == tag) return i;
+    return -1;
+}
+
+// The title of the section a row belongs to ("" before the first heading).
+std::string SeccionDe(const TablaCamposDoc& t, int fila) {
+    for (int i = fila; i >= 0; --i)
+        if (t.Filas[static_cast<size_t>(i)].Tag == "#") return t.Filas[static_cast<size_t>(i)].Descrip;
+    return "";
+}
+
 }  // namespace
 
 TEST(CamposDocTabla, StartUpRowsAndCount) {
     TablaCamposDoc t;
-    t.Filas[3].Valor = "se queda";
+    for (CampoDoc& c : t.Filas) c.Valor = "se queda";
     InitCamposDoc(t);
+    EXPECT_EQ(t.nCamposDoc, kNumCamposDocInit);
     EXPECT_EQ(t.nCamposDoc, 81);
-    EXPECT_EQ(t.Filas[0].Tag, "<diahoy>");
-    EXPECT_EQ(t.Filas[0].Descrip, "Día de hoy");
-    EXPECT_EQ(t.Filas[10].Descrip, "Representante Legal");
-    EXPECT_EQ(t.Filas[3].Valor, "se queda");  // values are not touched
-    EXPECT_EQ(t.Filas[80].Tag, "<txtotfiniquito>");
-    EXPECT_EQ(t.Filas[80].Descrip, "Total del Finiquito en palabras");
-    // The five section headings.
-    const std::map<int, std::string> secciones = {{12, "Datos del trabajador(a)"},
-                                                  {38, "Datos Mensuales"},
-                                                  {50, "Certificado Vacaciones"},
-                                                  {60, "Anticipos y Préstamos"},
-                                                  {68, "Finiquito"}};
+    for (const CampoDoc& c : t.Filas) EXPECT_EQ(c.Valor, "se queda") << c.Tag;  // values are not touched
+    // Every start-up row is a section heading or a described tag; each
+    // tag is there once (SetDocField stores into the first row of a tag,
+    // without regard to case).
+    std::vector<std::string> secciones;
+    std::set<std::string> vistos;
     int tags = 0;
-    for (int i = 0; i < 81; ++i) {
+    for (int i = 0; i < t.nCamposDoc; ++i) {
         const CampoDoc& c = t.Filas[static_cast<size_t>(i)];
-        if (secciones.count(i)) {
-            EXPECT_EQ(c.Tag, "#") << i;
-            EXPECT_EQ(c.Descrip, secciones.at(i));
+        if (c.Tag == "#") {
+            secciones.push_back(c.Descrip);
+            // A heading is followed by a field of its section.
+            ASSERT_LT(i + 1, t.nCamposDoc) << c.Descrip;
+            EXPECT_NE(t.Filas[static_cast<size_t>(i + 1)].Tag, "#") << c.Descrip;
         } else {
-            EXPECT_EQ(c.Tag.front(), '<') << i;
-            EXPECT_EQ(c.Tag.back(), '>') << i;
-            EXPECT_FALSE(c.Descrip.empty()) << i;
+            ASSERT_FALSE(c.Tag.empty()) << i;
+            EXPECT_EQ(c.Tag.front(), '<') << c.Tag;
+            EXPECT_EQ(c.Tag.back(), '>') << c.Tag;
+            EXPECT_FALSE(c.Descrip.empty()) << c.Tag;
+            std::string minus = c.Tag;
+            for (char& ch : minus) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_TRUE(vistos.insert(minus).second) << c.Tag;
             ++tags;
         }
     }
     EXPECT_EQ(tags, 76);
-    for (int i = 81; i < kMaxCamposDoc; ++i) EXPECT_TRUE(t.Filas[static_cast<size_t>(i)].Tag.empty()) << i;
+    // The five section headings, in the order the field chooser lists them.
+    EXPECT_EQ(secciones, (std::vector<std::string>{"Datos del trabajador(a)", "Datos Mensuales",
+                                                   "Certificado Vacaciones", "Anticipos y Préstamos", "Finiquito"}));
+    // A few fields with their descriptions and sections: the company's
+    // before the first heading.
+    const struct {
+        const char* tag;
+        const char* descrip;
+        const char* seccion;
+    } campos[] = {
+        {"<diahoy>", "Día de hoy", ""},
+        {"<replegal>", "Representante Legal", ""},
+        {"<fingreso>", "Fecha Ingreso", "Datos del trabajador(a)"},
+        {"<txtotfiniquito>", "Total del Finiquito en palabras", "Finiquito"},
+    };
+    for (const auto& k : campos) {
+        const int f = FilaDeTag(t, k.tag);
+        ASSERT_GE(f, 0) << k.tag;
+        EXPECT_EQ(t.Filas[static_cast<size_t>(f)].Descrip, k.descrip);
+        EXPECT_EQ(SeccionDe(t, f), k.seccion) << k.tag;
+    }
+    // The rows past the start-up ones stay free for the requesting windows.
+    for (int i = t.nCamposDoc; i < kMaxCamposDoc; ++i) EXPECT_TRUE(t.Filas[static_cast<size_t>(i)].Tag.empty()) << i;
 }
 
 TEST(CamposDocTabla, SetClearAndAddByTag) {
     TablaCamposDoc t;
     InitCamposDoc(t);
-    EXPECT_EQ(SetDocField("<DIAHOY>", "7", t), 0);  // any case
-    EXPECT_EQ(t.Filas[0].Valor, "7");
-    EXPECT_EQ(SetDocField("<fingreso>", "", t), 28);
-    EXPECT_EQ(t.Filas[28].Valor, "<<<fingreso> SIN DATO>>");
+    const int hoy = FilaDeTag(t, "<diahoy>");
+    const int ingreso = FilaDeTag(t, "<fingreso>");
+    ASSERT_GE(hoy, 0);
+    ASSERT_GE(ingreso, 0);
+    EXPECT_EQ(SetDocField("<DIAHOY>", "7", t), hoy);  // any case
+    EXPECT_EQ(t.Filas[static_cast<size_t>(hoy)].Valor, "7");
+    EXPECT_EQ(SetDocField("<fingreso>", "", t), ingreso);
+    EXPECT_EQ(t.Filas[static_cast<size_t>(ingreso)].Valor, "<<<fingreso> SIN DATO>>");
     EXPECT_EQ(SetDocField("<noexiste>", "x", t), -1);
     ClearDocFields(t);
-    EXPECT_EQ(t.Filas[0].Valor, "");
-    EXPECT_EQ(t.Filas[28].Valor, "");
+    EXPECT_EQ(t.Filas[static_cast<size_t>(hoy)].Valor, "");
+    EXPECT_EQ(t.Filas[static_cast<size_t>(ingreso)].Valor, "");
 
     // The e-mail placeholders go into a table of their own.
     TablaCamposDoc correo;
@@ -79,7 +122,7 @@ TEST(CamposDocTabla, SetClearAndAddByTag) {
     EXPECT_EQ(fila, 2);
     EXPECT_EQ(correo.Filas[1].Tag, "<Rut>");
     EXPECT_EQ(correo.Filas[1].Valor, "1-9");
-    EXPECT_EQ(t.Filas[0].Tag, "<diahoy>");
+    EXPECT_EQ(FilaDeTag(t, "<diahoy>"), hoy);  // the document table untouched
     fila = kMaxCamposDoc;
     EXPECT_THROW(AddDocField(fila, "<x>", "", "", correo), QsrError);
     EXPECT_EQ(fila, kMaxCamposDoc);

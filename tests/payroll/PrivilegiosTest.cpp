@@ -2,6 +2,8 @@
 // closed-month guard with its question.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "BaseDatosLiq.h"
 #include "app/AppState.h"
 #include "payroll/Privilegios.h"
@@ -56,13 +58,22 @@ TEST(Privilegios, TheSuperuserHoldsEveryNamedPrivilegeAndTheirCombinations) {
     EXPECT_FALSE(TienePriv(ctx, 0x10000000));
 }
 
+// The table lists the named privileges in bit order, each bit once; the
+// captions are found by bit.
 TEST(Privilegios, CaptionsAsTheUserEditorListsThem) {
     const auto& defs = PrivilegiosDef();
-    EXPECT_STREQ(defs[0].caption, "Configurar usuarios y administrar el sistema");
-    EXPECT_EQ(defs[9].bit, 0x0200);
-    EXPECT_STREQ(defs[9].caption, "Modificar datos de meses cerrados, % de AFP y Asig. Fam. ");
-    EXPECT_EQ(defs[12].bit, PrivRolPrivado);
-    EXPECT_STREQ(defs[14].caption, "Administrar Centros de Costo");
+    for (size_t i = 1; i < defs.size(); ++i)
+        EXPECT_LT(defs[i - 1].bit, defs[i].bit) << defs[i].nombre;
+    auto caption = [&](int32_t bit) -> std::string {
+        for (const PrivilegioDef& p : defs)
+            if (p.bit == bit) return p.caption;
+        return "(none)";
+    };
+    EXPECT_EQ(caption(PrivUsuarios), "Configurar usuarios y administrar el sistema");
+    EXPECT_EQ(PrivMesCerrado, 0x0200);
+    EXPECT_EQ(caption(PrivMesCerrado), "Modificar datos de meses cerrados, % de AFP y Asig. Fam. ");
+    EXPECT_EQ(caption(PrivRolPrivado), "Ver y Administrar Rol Privado");
+    EXPECT_EQ(caption(PrivCCostos), "Administrar Centros de Costo");
 }
 
 namespace {

@@ -259,8 +259,8 @@ TEST_F(LibroRemuTest, CadaMesUnaVezYTotalesDeSesentaYCuatroBits) {
 }
 
 TEST_F(LibroRemuTest, ElLibroTieneTodasSusLineasSinLimiteDeCeldas) {
-    // More lines than the 300.000 cells the original's grid held (8.108
-    // lines of 37 columns).
+    // More lines than a grid of 300.000 cells could hold (8.108 lines of 37
+    // columns): the book is not limited by a cell count.
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8200)"
          " INSERT INTO Empleados (idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FTermino, RolPrivado,"
          " NoLibroRemu) SELECT " + E() + ", (20000000 + i) || '-0', ' ', 'X', 'ZETA', 'ZETA', 0, 0, 0 FROM n");

@@ -5,8 +5,8 @@
 // checksum takes the 40 digits in lower case).
 //
 // Texts are digested as the installer check and the checksum need them:
-// MD5 over a text's Windows-1252 bytes (one byte per character, as the
-// original program's texts were), SHA-1 over a text's UTF-8 bytes.
+// MD5 over a text's Windows-1252 bytes (one byte per character), SHA-1 over
+// a text's UTF-8 bytes.
 #pragma once
 
 #include <cstdint>

@@ -59,8 +59,8 @@ FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
     raiz->addLayout(cabeza);
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The column widths are those of the original's 8-point sans serif,
-    // which Liberation Sans matches.
+    // The column widths are set for an 8-point sans serif, which Liberation
+    // Sans at 8 points provides.
     Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(620, 200);
     raiz->addWidget(Grid, 1);

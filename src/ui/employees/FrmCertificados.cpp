@@ -56,8 +56,8 @@ FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
     raiz->addLayout(filtros);
     Grid = new FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The widths of the columns are those of the original's 8-point sans
-    // serif, which Liberation Sans matches.
+    // The column widths are set for an 8-point sans serif, which Liberation
+    // Sans at 8 points provides.
     Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(680, 360);
     raiz->addWidget(Grid, 1);

@@ -80,8 +80,8 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     auto* izquierda = new QVBoxLayout();
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The column widths are those of the original's 8-point sans serif,
-    // which Liberation Sans matches.
+    // The column widths are set for an 8-point sans serif, which Liberation
+    // Sans at 8 points provides.
     Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(480, 640);
     izquierda->addWidget(Grid, 1);

@@ -97,8 +97,8 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
 
     Grid = new FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The widths of the columns are those of the original's 8-point sans
-    // serif, which Liberation Sans matches.
+    // The column widths are set for an 8-point sans serif, which Liberation
+    // Sans at 8 points provides.
     Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     Grid->setMinimumSize(900, 380);
     raiz->addWidget(Grid, 1);

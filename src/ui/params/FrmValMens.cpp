@@ -142,8 +142,7 @@ void FrmValMens::SetUpGrid() {
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
     GridAlign(*Grid, false);
-    // A little wider than the original's, for today's fonts: "30 Septiembre"
-    // and "IMM 18/65 $" fit.
+    // Wide enough for today's fonts: "30 Septiembre" and "IMM 18/65 $" fit.
     const int32_t anchos[kCols] = {1500, 1200, 1000, 1000, 1250, 1100, 1200, 1200, 0, 0, 0, 0};
     const char* titulos[] = {"Día",         "Última UF $", "UTM $",    "IMM $",
                              "IMM 18/65 $", "Factor Act.", "Tope AFP", "Tope AFC"};

@@ -1,7 +1,8 @@
 // "Compactar Base": shows the open database file and its size, and
 // compacts it on request.  The compaction itself (a checked copy put in
-// place, the original kept as a numbered backup) lives in app/DbCompact; the
-// window only asks for it and shows the sizes before and after.
+// place, the uncompacted file kept as a numbered backup) lives in
+// app/DbCompact; the window only asks for it and shows the sizes before and
+// after.
 #pragma once
 
 #include <QDialog>

@@ -29,7 +29,7 @@ std::string InfoBasicaReporte() {
     linea("Fecha reporte: " + FormatDate(ahora, "d mmmm yyyy hh:nn"));
     linea("");
     linea("Producto: QsRemu");
-    // The database engine stands where the original named its own.
+    // The version line ends with the database engine and its version.
     const std::string motor = DbSession.Db ? DbVersion(DbSession.Db) : std::string("SQLite");
     linea("   Versión: " + QelEnv.AppVersion + " - " + FormatDate(QelEnv.AppExeDate, "d mmm yyyy") + " - " + motor);
     linea("   Ruta: " + QelEnv.AppDir + "/" + QelEnv.AppExeName);
