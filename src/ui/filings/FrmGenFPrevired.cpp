@@ -31,6 +31,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
@@ -391,17 +392,13 @@ void FrmGenFPrevired::Bt_ViewFile_Click() {
 void FrmGenFPrevired::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    RelojEspera reloj;
-    MuestraError([&] {
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});
         prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
         prt.SetTotal({""});
         prt.NTotLines = 0;
-        prt.PrtFlexGrid(Printer());
     });
-    SetPrtGridDefaults(prt);
 }
 
 void FrmGenFPrevired::Grid_KeyDown(int32_t keyCode, int32_t shift) {
