@@ -325,7 +325,7 @@ bool FrmIsapreEmpl::SaveIsapre() {
     ResultadoGrabaIsapre r;
     {
         RelojEspera reloj;
-        r = qsr::SaveIsapre(Payroll(), *Grid, estado_);
+        r = qsr::GrabaIsapre(Payroll(), *Grid, estado_);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes) : "",
                             kIsPrimeraFila);

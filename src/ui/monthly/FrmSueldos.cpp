@@ -347,7 +347,7 @@ void FrmSueldos::bt_Buscar_Click() {
 
 void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     PayrollContext& ctx = Payroll();
-    CargaSueldos p;
+    OpcionesCargaSueldos p;
     p.anoMes = estado_.anoMes;
     p.idCCosto = idCCostoCargado_;
     p.ordenRut = ck_OrdRut->isChecked();
@@ -356,7 +356,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     Grid->SetRedraw(false);
     ResultadoCargaSueldos res;
     try {
-        res = qsr::LoadSueldos(ctx, *Grid, p, mes_);
+        res = qsr::CargaSueldos(ctx, *Grid, p, mes_);
     } catch (...) {
         Grid->SetRedraw(true);
         throw;

@@ -362,7 +362,7 @@ bool FrmSueldos::SaveSueldos() {
     bool leido = false;
     MuestraError([&] {
         RelojEspera reloj;
-        r = qsr::SaveSueldos(Payroll(), *Grid, estado_);
+        r = qsr::GrabaSueldos(Payroll(), *Grid, estado_);
         leido = true;
     });
     if (!leido) return false;
