@@ -223,7 +223,7 @@ void FrmSueldos::Grid_MouseMove() {
 
 void FrmSueldos::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         if (MesBloqueado) {
             Advierte("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
                      "ha creado período.");
@@ -267,10 +267,7 @@ void FrmSueldos::Bt_Copy_Click() {
             Grid->SetTextMatrix(r, kSuDiasLicenc, diasAdm);
         }
         FijaSelectores(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmSueldos::bt_Del_Click() {

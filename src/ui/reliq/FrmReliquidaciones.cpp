@@ -318,13 +318,9 @@ void FrmReliquidaciones::bt_Del_Click() {
 
 bool FrmReliquidaciones::SaveReliqGrid() {
     if (Grid->IsEditing()) Grid->CommitEdit();
-    try {
-        return qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return false;
-    }
+    bool grabado = false;
+    MuestraError([&] { grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_); });
+    return grabado;
 }
 
 void FrmReliquidaciones::Calc(bool bForce) {
@@ -407,13 +403,12 @@ void FrmReliquidaciones::Bt_AplicarMod_Click() {
                       " empleados ?\r\nSe eliminarán del libro de remuneraciones aquellas que sean afectadas.",
                   true))
         return;
-    try {
+    bool aplicada = false;
+    MuestraError([&] {
         AplicaModMasiva(Payroll(), *Grid, m, empleados);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return;
-    }
+        aplicada = true;
+    });
+    if (!aplicada) return;
     Fr_ModMasiv->hide();
     bMsg_ = false;
     Pendiente();
