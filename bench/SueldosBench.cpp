@@ -67,10 +67,10 @@ Empresa& LaEmpresa() {
 }
 
 int32_t Carga(Empresa& e, GridModel& g) {
-    CargaSueldos p;
+    OpcionesCargaSueldos p;
     p.anoMes = kMes;
     MesEmpr mes;
-    return LoadSueldos(e.ctx, g, p, mes).filas;
+    return CargaSueldos(e.ctx, g, p, mes).filas;
 }
 
 void BM_CargaMes(benchmark::State& state) {
@@ -107,7 +107,7 @@ void BM_GrabaMesCambiado(benchmark::State& state) {
         est.origen = "Detalle de Sueldos";
         Sink().Clear();
         state.ResumeTiming();
-        const ResultadoGrabaSueldos r = SaveSueldos(e.ctx, g, est);
+        const ResultadoGrabaSueldos r = GrabaSueldos(e.ctx, g, est);
         if (!r.ok || static_cast<int32_t>(r.liqBorradas.size()) != filas) {
             state.SkipWithError(("la grabación falló: " + r.error + Sink().Last()).c_str());
             break;

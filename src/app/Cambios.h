@@ -21,6 +21,8 @@ enum class Cambio : int32_t {
     Empleados,         // employee rows
     Usuarios,          // users and their privileges
     Reliquidaciones,   // re-liquidation rows, and the payment month's results their save cleared
+    Sucursales,        // the open company's head office and branches
+    Instituciones,     // the shared lists of institutions (Cajas de Compensación, ...)
 };
 
 using OyenteCambio = std::function<void(Cambio)>;

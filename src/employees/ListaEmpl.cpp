@@ -23,6 +23,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "grid/DateText.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridModel.h"
 #include "grid/GridRows.h"
@@ -157,17 +158,18 @@ void InitGridListaEmpl(const PayrollContext& ctx, GridModel& g) {
     g.SetFixedCols(0);
     if (g.Rows() < 2) g.SetRows(2);
     GridAlign(g, false);
-    const int32_t anchos[kLeCols] = {conCodigo ? 2800 : 3800, 1150, conCodigo ? 1000 : 0, 1050, 2000, 1300, 1300,
-                                     500, 1050, 0};
-    const char* titulos[kLeCols] = {"Nombre", "RUT", conCodigo ? "Cod. Empl." : "", "Fec. Ingr.", "Cargo", "Salud",
-                                    "A.F.P.", "Sexo", "Fec. Term.", ""};
-    for (int32_t c = 0; c < kLeCols; ++c) {
-        g.SetColWidth(c, anchos[c]);
-        g.SetTextMatrix(0, c, titulos[c]);
-        g.SetColAlignment(c, kAlignLeftCenter);
-    }
-    for (int32_t c : {kLeRut, kLeFIngreso, kLeFTermino}) g.SetColAlignment(c, kAlignRightCenter);
-    g.SetColAlignment(kLeSexo, kAlignCenterCenter);
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    constexpr int16_t kDer = kAlignRightCenter;
+    DisponeColumnas(g, {{conCodigo ? 2800 : 3800, kIzq, "Nombre"},
+                        {1150, kDer, "RUT"},
+                        {conCodigo ? 1000 : 0, kIzq, conCodigo ? "Cod. Empl." : ""},
+                        {1050, kDer, "Fec. Ingr."},
+                        {2000, kIzq, "Cargo"},
+                        {1300, kIzq, "Salud"},
+                        {1300, kIzq, "A.F.P."},
+                        {500, kAlignCenterCenter, "Sexo"},
+                        {1050, kDer, "Fec. Term."},
+                        {0, kIzq, ""}});
 }
 
 int32_t LlenaListaEmpl(const PayrollContext& ctx, const DbRef& db, const std::string& sql, const DbParams& params,
@@ -236,15 +238,15 @@ void InitGridCertificados(GridModel& g) {
     g.SetFixedCols(0);
     if (g.Rows() < 2) g.SetRows(2);
     GridAlign(g, false);
-    const int32_t anchos[kCeCols] = {1050, 2800, 1050, 2000, 1500, 1500, 0};
-    const char* titulos[kCeCols] = {"RUT", "Nombre", "Fecha Ing.", "Cargo", "Salud", "A.F.P.", ""};
-    for (int32_t c = 0; c < kCeCols; ++c) {
-        g.SetColWidth(c, anchos[c]);
-        g.SetTextMatrix(0, c, titulos[c]);
-        g.SetColAlignment(c, kAlignLeftCenter);
-    }
-    g.SetColAlignment(kCeRut, kAlignRightCenter);
-    g.SetColAlignment(kCeFIngreso, kAlignRightCenter);
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    constexpr int16_t kDer = kAlignRightCenter;
+    DisponeColumnas(g, {{1050, kDer, "RUT"},
+                        {2800, kIzq, "Nombre"},
+                        {1050, kDer, "Fecha Ing."},
+                        {2000, kIzq, "Cargo"},
+                        {1500, kIzq, "Salud"},
+                        {1500, kIzq, "A.F.P."},
+                        {0, kIzq, ""}});
 }
 
 int32_t LlenaListaCertificados(const PayrollContext& ctx, const DbRef& db, const std::string& sql, GridModel& g) {

@@ -76,7 +76,7 @@ ResultadoValidaIsapre ValidaIsapre(const GridModel& g, const std::map<int32_t, s
     return res;
 }
 
-ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre& e) {
+ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre& e) {
     ResultadoGrabaIsapre res;
     const int32_t empresa = ctx.empresa.idEmpresa;
     const int32_t anoMes = e.anoMes;
@@ -133,7 +133,7 @@ ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre&
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         SetErr(ex);
-        WriteLog("SaveIsapre: " + std::string(ex.what()));
+        WriteLog("GrabaIsapre: " + std::string(ex.what()));
         res.fila = fila;
         res.error = fila >= kIsPrimeraFila ? "No se pudo grabar la fila de " + Nombre(g, fila) +
                                                  "; no se guardó ningún cambio."

@@ -48,7 +48,7 @@ struct ResultadoGrabaIsapre {
 };
 
 // Saves the checked grid in one transaction (see above).
-ResultadoGrabaIsapre SaveIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre& e);
+ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre& e);
 
 // Rows of the open company's health plans in a month (the copy's source).
 int32_t CuentaIsapreMes(const PayrollContext& ctx, int32_t anoMes);

@@ -38,7 +38,7 @@ std::string SiVacio(bool b) { return b ? "Si" : ""; }
 
 // The statement of the load: one row per Sueldos row of the month, with
 // the employee and the names of cost centre, zone and branch.
-std::string SqlCarga(const PayrollContext& ctx, const CargaSueldos& p, const std::string& excluir) {
+std::string SqlCarga(const PayrollContext& ctx, const OpcionesCargaSueldos& p, const std::string& excluir) {
     std::string sql =
         "SELECT s.idSueldos,Empleados.idEmpl,Empleados.Rut,s.AnoMes,s.SueldoBase, ImpSegCes, ImpSIS,Gratific,"
         "s.Colac,s.Moviliz,MayorRet,RebBImptoEx"
@@ -183,7 +183,7 @@ int32_t CuentaSueldosActivos(const PayrollContext& ctx, int32_t anoMes) {
     return q.Eof() ? 0 : q.Lng("n");
 }
 
-ResultadoCargaSueldos LoadSueldos(PayrollContext& ctx, GridModel& g, const CargaSueldos& p, MesEmpr& mes) {
+ResultadoCargaSueldos CargaSueldos(PayrollContext& ctx, GridModel& g, const OpcionesCargaSueldos& p, MesEmpr& mes) {
     ResultadoCargaSueldos res;
     const int32_t primera = kSuPrimeraFila;
 

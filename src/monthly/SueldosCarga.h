@@ -30,7 +30,7 @@ std::string NombreTramoSueldo(int32_t tramo);
 std::string FmtTPesado(double fraccion);
 
 // What a load is asked for.
-struct CargaSueldos {
+struct OpcionesCargaSueldos {
     int32_t anoMes = 0;           // the month selected
     int32_t idCCosto = -1;        // -1 all, -2 without cost centre, above 0 one
     bool ordenRut = false;        // by RUT number instead of by name
@@ -73,7 +73,7 @@ double SueldoBaseCopiado(const IndicadoresCopia& ind, double base, bool patronal
 // caption in this record only).  Sets the titles of the bonus columns and
 // the family-allowance columns of the month.  A query that cannot be read
 // throws QsrError (already reported).
-ResultadoCargaSueldos LoadSueldos(PayrollContext& ctx, GridModel& g, const CargaSueldos& p, MesEmpr& mes);
+ResultadoCargaSueldos CargaSueldos(PayrollContext& ctx, GridModel& g, const OpcionesCargaSueldos& p, MesEmpr& mes);
 
 // The family-allowance columns of the month: by bracket (bracket and
 // dependants shown, amount hidden) or by amount.

@@ -251,7 +251,7 @@ ResultadoValidaSueldos ValidaSueldos(PayrollContext& ctx, const GridModel& g, co
     return res;
 }
 
-ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueldos& e) {
+ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSueldos& e) {
     ResultadoGrabaSueldos res;
     const ResultadoValidaSueldos v = ValidaSueldos(ctx, g, e);
     res.fila = v.fila;
@@ -315,7 +315,7 @@ ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueld
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         SetErr(ex);
-        WriteLog("SaveSueldos: " + std::string(ex.what()));
+        WriteLog("GrabaSueldos: " + std::string(ex.what()));
         res.liqBorradas.clear();
         res.reliq = false;
         res.error = "No se pudieron grabar los sueldos; no se guardó ningún cambio.";

@@ -53,7 +53,7 @@ struct ResultadoGrabaSueldos {
 
 // Checks, then saves in one transaction.  On success the grid's states are
 // cleared, new rows carry their ids and e.emplReemplazo is emptied.
-ResultadoGrabaSueldos SaveSueldos(PayrollContext& ctx, GridModel& g, EstadoSueldos& e);
+ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSueldos& e);
 
 // The one notice of a save that removed stored results: "" when none.
 std::string AvisoLiqBorradas(const ResultadoGrabaSueldos& r, int32_t anoMes);

@@ -59,4 +59,7 @@ void MuestraError(const std::function<void()>& accion) {
 RelojEspera::RelojEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 RelojEspera::~RelojEspera() { QApplication::restoreOverrideCursor(); }
 
+PausaReloj::PausaReloj() { QApplication::restoreOverrideCursor(); }
+PausaReloj::~PausaReloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
 }  // namespace qsr

@@ -43,4 +43,15 @@ public:
     RelojEspera& operator=(const RelojEspera&) = delete;
 };
 
+// Inside a RelojEspera: the ordinary cursor while the object lives (a
+// notice or a question in the middle of a long run), the wait cursor again
+// after it.
+class PausaReloj {
+public:
+    PausaReloj();
+    ~PausaReloj();
+    PausaReloj(const PausaReloj&) = delete;
+    PausaReloj& operator=(const PausaReloj&) = delete;
+};
+
 }  // namespace qsr

@@ -17,8 +17,10 @@
 #include "common/Texto.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "grid/KeyFilter.h"
@@ -133,16 +135,13 @@ void FrmReporte::EnableResult(bool actual) {
 bool FrmReporte::Actual() const { return !bt_Buscar || !bt_Buscar->isEnabled(); }
 
 void FrmReporte::bt_Buscar_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    // On an error the query's own message has been shown; the grid keeps
+    // what was built.
+    RelojEspera reloj;
+    MuestraError([this] {
         Cargar();
         EnableResult(true);
-    } catch (const std::exception& e) {
-        // The query's own message has been shown; the grid keeps what was built.
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 bool FrmReporte::SinDatos() const {
@@ -158,17 +157,7 @@ void FrmReporte::bt_Prt_Click() {
     }
     if (!PuedeImprimir()) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        SetPrtTitles();
-        prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
-    QApplication::restoreOverrideCursor();
+    ImprimeGrilla([this](ClsPrtFlxGrid&) { SetPrtTitles(); });
 }
 
 bool FrmReporte::PuedeCopiar() {

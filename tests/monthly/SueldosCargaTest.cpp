@@ -15,12 +15,12 @@ protected:
     ResultadoCargaSueldos Carga(GridModel& g, bool copia = false, bool soloFaltantes = false, bool ordenRut = false,
                                 int32_t anoMes = kMes) {
         if (g.Cols() != kSuCols) SetupGridSueldos(g);
-        CargaSueldos p;
+        OpcionesCargaSueldos p;
         p.anoMes = anoMes;
         p.copia = copia;
         p.soloFaltantes = soloFaltantes;
         p.ordenRut = ordenRut;
-        return LoadSueldos(Payroll(), g, p, mes_);
+        return CargaSueldos(Payroll(), g, p, mes_);
     }
     MesEmpr mes_;
 };

@@ -17,16 +17,16 @@ class GrabaSueldosTest : public SueldosTest {
 protected:
     void Carga(int32_t idCCosto = -1) {
         SetupGridSueldos(g_);
-        CargaSueldos p;
+        OpcionesCargaSueldos p;
         p.anoMes = kMes;
         p.idCCosto = idCCosto;
-        ASSERT_TRUE(LoadSueldos(Payroll(), g_, p, mes_).ok);
+        ASSERT_TRUE(CargaSueldos(Payroll(), g_, p, mes_).ok);
         g_.SetRows(g_.Rows() + 3);
         e_ = EstadoSueldos{};
         e_.anoMes = kMes;
         e_.origen = "Detalle de Sueldos";
     }
-    ResultadoGrabaSueldos Graba() { return SaveSueldos(Payroll(), g_, e_); }
+    ResultadoGrabaSueldos Graba() { return GrabaSueldos(Payroll(), g_, e_); }
     void Pon(int32_t fila, int32_t col, const std::string& t) {
         g_.SetTextMatrix(fila, col, t);
         if (g_.TextMatrix(fila, kSuEstado).empty()) g_.SetTextMatrix(fila, kSuEstado, "U");
@@ -367,10 +367,10 @@ TEST_F(GrabaSueldosTest, CopiaReemplazaUnaVezYLlevaElCentroDeCosto) {
     // "Copiar mes anterior", replacing: the stored row of Ana is replaced.
     e_.copiaMesAnt = true;
     e_.emplReemplazo = {ana};
-    CargaSueldos p;
+    OpcionesCargaSueldos p;
     p.anoMes = kMes;
     p.copia = true;
-    ASSERT_TRUE(LoadSueldos(Payroll(), g_, p, mes_).ok);
+    ASSERT_TRUE(CargaSueldos(Payroll(), g_, p, mes_).ok);
     e_.cCostoMesesAnt = true;
     const ResultadoGrabaSueldos r = Graba();
     ASSERT_TRUE(r.ok) << r.error;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "app/Cambios.h"
 #include "payroll/EmpresaFixture.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -181,6 +182,20 @@ TEST_F(SucursalesTest, NoSeEliminaConSueldos) {
     EXPECT_TRUE(Ctl<FEd3Grid>(g, "Grid")->Locked());
     EXPECT_FALSE(Ctl<QPushButton>(g, "bt_Ok")->isEnabled());
     EXPECT_TRUE(Ctl<QPushButton>(g, "Bt_CopyExcel")->isEnabled());
+}
+
+// A save announces the branches after the commit; a refused one does not.
+TEST_F(SucursalesTest, AnunciaLasSucursalesGrabadas) {
+    std::vector<Cambio> cambios;
+    const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
+    S f;
+    Fila(f, 1, "Casa", 2, "7-7", "C1");
+    EXPECT_FALSE(f.SaveSucursales());  // no head office
+    EXPECT_TRUE(cambios.empty());
+    Edita(f, 1, S::kColTipo, "", 1);
+    ASSERT_TRUE(f.SaveSucursales()) << Sink().Last();
+    EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::Sucursales});
+    EXPECT_EQ(Filas(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // right to manage basic data.
 #include <QPushButton>
 
+#include "app/Cambios.h"
 #include "payroll/EmpresaFixture.h"
 #include "support/qtmain/Controles.h"
 #include "ui/FEd3Grid.h"
@@ -147,6 +148,20 @@ TEST_F(ListaCajasTest, SinPrivilegioSoloSeMira) {
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Aceptar")->isEnabled());
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Cerrar")->isEnabled());
     EXPECT_EQ(Grilla(f)->TextMatrix(Fila(f, "Los Andes"), F::kColCodPrevired), "01");
+}
+
+// A save announces the changed list after the commit; a refused one does not.
+TEST_F(ListaCajasTest, AnunciaLaListaGrabada) {
+    std::vector<Cambio> cambios;
+    const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
+    F f;
+    const int32_t andes = Fila(f, "Los Andes");
+    ASSERT_EQ(Edita(f, andes, F::kColCodDT, "7a"), kAceptada);
+    EXPECT_FALSE(f.SaveCajas());
+    EXPECT_TRUE(cambios.empty());
+    ASSERT_EQ(Edita(f, andes, F::kColCodDT, "8"), kAceptada);
+    ASSERT_TRUE(f.SaveCajas()) << Sink().Last();
+    EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::Instituciones});
 }
 
 }  // namespace

@@ -22,10 +22,12 @@
 #include "employees/CausasFiniq.h"
 #include "payroll/PayrollContext.h"
 #include "ui/ClsCombo.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "grid/DateText.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -92,13 +94,10 @@ FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
     };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([&] {
         InitGridCausas();
         LoadCausas();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     bt_Ok->setEnabled(false);
 }
 
@@ -116,16 +115,13 @@ void FrmCausalFin::InitGridCausas() {
     Grid->SetRows(3);
     Grid->SetFixedRows(2);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1100, 1100, 2000, 5000, 0, 0, 0, 0, 0};
-    const char* titulos[2][4] = {{"Fecha", "Fecha", "Artículo", "Causal"}, {"Término", "Aviso", "", ""}};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c < kColArticulo ? kAlignRightCenter : kAlignLeftCenter);
-        if (c <= kColCausal) {
-            Grid->SetTextMatrix(0, c, titulos[0][c]);
-            Grid->SetTextMatrix(1, c, titulos[1][c]);
-        }
-    }
+    constexpr int16_t kDer = kAlignRightCenter;
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    DisponeColumnas(*Grid, {{1100, kDer, "Fecha", "Término"},
+                            {1100, kDer, "Fecha", "Aviso"},
+                            {2000, kIzq, "Artículo", ""},
+                            {5000, kIzq, "Causal", ""},
+                            {0, kIzq}, {0, kIzq}, {0, kIzq}, {0, kIzq}, {0, kIzq}});
     causas_->SetControl(Grid->ColList(kColArticulo));
     causas_->FillCombo(DbSession.Db, kSqlCausales, "", false, 0);
 }
@@ -256,15 +252,11 @@ bool FrmCausalFin::SaveCausas() {
 
 void FrmCausalFin::bt_Ok_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool grabado = false;
-    try {
+    MuestraError([&] {
+        RelojEspera reloj;
         grabado = ValidaCausas() && SaveCausas();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    });
     if (!grabado) return;
     resultado_ = 1;
     accept();

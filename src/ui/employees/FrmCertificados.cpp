@@ -19,6 +19,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -79,28 +80,22 @@ FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
     connect(Cb_CCosto, &QComboBox::activated, this, [this] { bt_Buscar->setEnabled(true); });
     connect(ch_Inactivos, &QCheckBox::clicked, this, [this] { bt_Buscar->setEnabled(true); });
     connect(bt_Buscar, &QPushButton::clicked, this, [this] {
-        try {
+        MuestraError([&] {
             LlenaLista();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            MsgErr(e.what());
-        }
+        });
     });
     connect(Bt_CertAntiguedad, &QPushButton::clicked, this, [this] { Bt_CertAntiguedad_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 
-    try {
+    MuestraError([&] {
         const ItemsLista cc = ItemsCCosto(Payroll(), true);
         for (const ItemLista& i : cc.items) CbAddItem(Cb_CCosto, i.texto, i.dato, false);
         Cb_CCosto->setCurrentIndex(cc.seleccion);
         InitGridCertificados(*Grid);
         LlenaLista();
         AplicaPriv();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     resize(760, 520);
 }
 

@@ -24,6 +24,7 @@
 #include "employees/ValidaEmpleado.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/ListHelpers.h"
@@ -292,17 +293,14 @@ bool FrmEmpleado::SaveEmpleado() {
 }
 
 void FrmEmpleado::bt_Aceptar_Click() {
-    try {
+    MuestraError([&] {
         if (!bt_Aceptar->isEnabled() || !Graba(true)) return;
         if (bChgContrato && Confirma(lOper == kNuevo ? "¿ Desea registrar el contrato para Previred ?"
                                                      : "¿ Desea registrar el cambio de contrato para Previred ?"))
             RegMovContrato();
         lRc = 1;
         accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpleado::Bt_Cancelar_Click() { reject(); }

@@ -25,6 +25,7 @@
 #include "payroll/MesEmpr.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/DlgHelpers.h"
@@ -339,29 +340,23 @@ bool FrmEmpleado::GrabaAntes(const std::string& texto) {
 }
 
 void FrmEmpleado::Bt_MovPersonal_Click() {
-    try {
+    MuestraError([&] {
         if (!GrabaAntes("Antes de ingresar movimientos de personal, es necesario grabar los datos de este empleado."))
             return;
         Info("ATENCIÓN: Recuerde modificar la fecha de cambio de contrato en la ventana de movimiento de personal,\r\n"
              "con el fin de registrar adecuadamente este evento.");
         RegMovContrato();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpleado::Bt_PrtContr_Click(int16_t tipoDoc) {
-    try {
+    MuestraError([&] {
         if (!GrabaAntes(tipoDoc == 1 ? "Antes de imprimir el contrato, es necesario grabar los datos de este empleado."
                                      : "Antes de imprimir el finiquito, es necesario grabar los datos de este empleado."))
             return;
         AbreVentana("FrmPrtDoc.FEdit", this, tipoDoc == 1 ? "Imprimir Contrato" : "Imprimir Finiquito",
                     ArgsVentana{.idEmpl = idEmpl_, .anoMes = EmpresaActual.AnoMes, .modo = tipoDoc});
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpleado::Bt_ViewMovPersonal_Click() {
@@ -379,13 +374,10 @@ void FrmEmpleado::bt_VacProp_Click() {
 }
 
 void FrmEmpleado::Bt_Print_Click() {
-    try {
+    MuestraError([&] {
         if (SelPrinter(false, false) != 0) return;
         PrtFormCtls(this, true, 500, 100);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpleado::Bt_InfoComplementaria_Click() {

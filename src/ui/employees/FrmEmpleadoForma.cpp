@@ -24,6 +24,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/Catalogos.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/Comunas.h"
 #include "payroll/PayrollContext.h"
@@ -556,12 +557,12 @@ void FrmEmpleado::LlenaListas() {
     FillList(cb_Region, db, SqlCbRegion(), -2);
 
     CbAddItem(cb_Isapre, "(sin Salud)", kIdSinSalud, false);
-    FillList(cb_Isapre, db, "SELECT Isapre,idIsapre FROM Isapres ORDER BY Isapre,idIsapre", -2);
+    FillList(cb_Isapre, db, SqlCatalogo(Catalogo::Isapres), -2);
     cb_Isapre->setCurrentIndex(-1);
     CbAddItem(cb_AFP, "(sin AFP)", kIdSinAfp, true);
-    FillList(cb_AFP, db, "SELECT AFP,idAFP FROM AFP ORDER BY AFP, idAFP", -2);
+    FillList(cb_AFP, db, SqlCatalogo(Catalogo::Afp), -2);
     CbAddItem(Cb_AFPRec, " ", 0, true);
-    FillList(Cb_AFPRec, db, "SELECT AFP,idAFP FROM AFP ORDER BY AFP, idAFP", -2);
+    FillList(Cb_AFPRec, db, SqlCatalogo(Catalogo::Afp), -2);
 
     const std::pair<const char*, int32_t> nacionalidades[] = {{"Chilena", 0},
                                                               {"Chilena / no cotiza", 16},
@@ -569,7 +570,7 @@ void FrmEmpleado::LlenaListas() {
                                                               {"Extranjera / no cotiza", 2},
                                                               {"Extranjera / no cotiza - SIS", 3}};
     for (const auto& [t, d] : nacionalidades) CbAddItem(Cb_Nacionalidad, t, d, d == 0);
-    FillList(cb_Pais, db, "SELECT Pais, idPais FROM Paises ORDER BY Pais, idPais", -1);
+    FillList(cb_Pais, db, SqlCatalogo(Catalogo::Paises), -1);
     CbAddItem(Cb_Sexo, "Masculino", 0, false);
     CbAddItem(Cb_Sexo, "Femenino", 1, false);
     Cb_Sexo->setCurrentIndex(-1);
@@ -637,7 +638,7 @@ void FrmEmpleado::LoadEmpleado() {
     FotoDir = DirFotos();
     MakeDir(FotoDir, true);
     CbAddItem(Cb_Banco, "", 0, true);
-    FillList(Cb_Banco, DbSession.Db, "SELECT Banco, idBanco FROM Bancos WHERE Banco <> ' ' ORDER BY Banco", -2);
+    FillList(Cb_Banco, DbSession.Db, SqlCatalogo(Catalogo::Bancos), -2);
     Cb_Banco->setCurrentIndex(0);
 
     DatosEmpleado d = NuevoEmpleado(static_cast<int32_t>(Today()), CbGetData(cb_Pais, 0));

@@ -21,6 +21,7 @@
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
@@ -152,17 +153,7 @@ void FrmFiniquitados::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
     QPrinter& q = Printer().QtPrinter();
     const QPageLayout::Orientation orientacion = q.pageLayout().orientation();
-    ClsPrtFlxGrid& p = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        SetPrtTitles();
-        p.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(p);
-    QApplication::restoreOverrideCursor();
+    ImprimeGrilla([this](ClsPrtFlxGrid&) { SetPrtTitles(); });
     q.setPageOrientation(orientacion);
     PrtEncabEmpresa();
 }

@@ -25,10 +25,12 @@
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/WinHelpers.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -142,18 +144,14 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(0);
     Grid->SetRows(1);
-    const int32_t anchos[kCols] = {2800, 4000, 0, 0};
-    for (int32_t c = 0; c < kCols; ++c) Grid->SetColWidth(c, anchos[c]);
+    AnchosColumnas(*Grid, {2800, 4000, 0, 0});
     GridAlign(*Grid, true);
     Grid->SetColAlignment(kColValor, kAlignRightCenter);
-    try {
+    MuestraError([&] {
         empl_->idEmpl = idEmpl_;
         LeeEmpleado(Payroll(), *empl_);
         tx_Nombre->setText(QStr(ProperCase(TrimBlanks(empl_->Nombre))));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 FrmFiniquito::~FrmFiniquito() = default;
@@ -200,9 +198,9 @@ void FrmFiniquito::bt_Load_Click() {
 }
 
 void FrmFiniquito::Calcula(bool calcular) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     DoEvents();
-    try {
+    MuestraError([&] {
         const ResultadoFiniquito r =
             CalcFiniquito(Payroll(), *empl_, calcular, ck_Variable->checkState() == Qt::Checked,
                           [this](int32_t anoMes, int32_t idEmpl) { return FrmCausalFin::FEdit(this, anoMes, idEmpl); });
@@ -217,14 +215,10 @@ void FrmFiniquito::Calcula(bool calcular) {
             LlenaGrid(r);
             hayPropuesta_ = true;
         }
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     // Copying and printing need a proposal on the screen.
     Bt_CopyExcel->setEnabled(hayPropuesta_);
     Bt_PrtFiniq->setEnabled(hayPropuesta_);
-    QApplication::restoreOverrideCursor();
 }
 
 int32_t FrmFiniquito::AddPropRow(int32_t& fila, const std::string& etiqueta, const std::string& valor,
@@ -389,12 +383,9 @@ bool FrmFiniquito::SaveFiniquito() {
             entradas[static_cast<size_t>(e.codigo)] = ValDbl(Grid->TextMatrix(f, kColValor));
     }
     bool grabado = false;
-    try {
+    MuestraError([&] {
         grabado = GrabaFiniquito(Payroll(), DbSession.Db, idEmpl_, prop_, entradas, la_Mod->isVisibleTo(this));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     // A proposal not stored stays to be saved.
     bt_Save->setEnabled(!grabado);
     return grabado;

@@ -31,6 +31,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtEmpresa.h"
@@ -138,7 +139,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyPress = [this](int16_t& key) { GridKeySearch(*Grid, key, Grid->Col()); };
 
     // Form_Load
-    try {
+    MuestraError([&] {
         bt_Finiquito->setVisible(true);
         InitGrid();
         const ItemsLista cc = ItemsCCosto(Payroll(), true);
@@ -156,10 +157,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
         Cb_NomRut->setCurrentIndex(0);
         LlenaLista();
         AplicaPriv();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     resize(1000, 600);
 }
 
@@ -253,31 +251,25 @@ void FrmListaEmpl::bt_Buscar_Click() {
 }
 
 void FrmListaEmpl::Bt_New_Click() {
-    try {
+    MuestraError([&] {
         ResumenEmpleado r;
         if (FrmEmpleado::FNew(this, &r) != 1) return;
         ActualizaFila(GridFindRow(*Grid, kLeNombre, false), r);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmListaEmpl::Bt_Edit_Click() {
     const int32_t row = Grid->Row();
     const int32_t id = IdFila(row);
     if (id <= 0) return;
-    try {
+    MuestraError([&] {
         ResumenEmpleado r;
         if (FrmEmpleado::FEdit(this, id, &r) != 1) return;
         ActualizaFila(row, r);
         PayrollContext& ctx = Payroll();
         if (ctx.gMesEmpr.idEmpresa == EmpresaActual.idEmpresa && ctx.gMesEmpr.AnoMes == EmpresaActual.AnoMes)
             LoadTramosAsigFam(ctx, ctx.gMesEmpr);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmListaEmpl::Grid_DblClick() {
@@ -390,20 +382,13 @@ void FrmListaEmpl::ConfigPrt() {
 
 void FrmListaEmpl::bt_Prt_Click() {
     if (Grid->Rows() <= Grid->FixedRows() || TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), kLeNombre)).empty()) return;
-    try {
+    MuestraError([this] {
         if (SelPrinter(false, false) != 0) return;
-        ConfigPrt();
-        setCursor(Qt::WaitCursor);
-        PrtEncabEmpresa();
-        gPrtFlxGrid().PrtFlexGrid(Printer());
-        SetPrtGridDefaults(gPrtFlxGrid());
-        unsetCursor();
-    } catch (const std::exception& e) {
-        SetPrtGridDefaults(gPrtFlxGrid());
-        unsetCursor();
-        SetErr(e);
-        MsgErr(e.what());
-    }
+        ImprimeGrilla([this](ClsPrtFlxGrid&) {
+            ConfigPrt();
+            PrtEncabEmpresa();
+        });
+    });
 }
 
 void FrmListaEmpl::Bt_CopyExcel_Click() { GridToClip(*Grid, Caption(), true, false); }

@@ -17,6 +17,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/Vacaciones.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 
 namespace qsr {
@@ -81,12 +82,9 @@ FrmVacaProp::FrmVacaProp(QWidget* parent, int32_t idEmpl, int32_t fTermino)
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     resize(420, 330);
 
-    try {
+    MuestraError([&] {
         ShowVacaProp();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmVacaProp::FView(QWidget* parent, int32_t idEmpl, int32_t fTermino) {

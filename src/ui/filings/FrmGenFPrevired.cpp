@@ -31,6 +31,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
@@ -284,13 +285,12 @@ bool FrmGenFPrevired::event(QEvent* e) {
 
 void FrmGenFPrevired::Form_Activate() {
     std::string aviso;
-    try {
+    bool leido = false;
+    MuestraError([&] {
         aviso = AvisoCodPrevDup();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return;
-    }
+        leido = true;
+    });
+    if (!leido) return;
     if (aviso.empty()) return;
     avisando_ = true;
     perdioActivacion_ = false;
@@ -331,7 +331,7 @@ void FrmGenFPrevired::bt_Ok_Click() {
     const int32_t idCCosto = CbGetData(Cb_CCosto, -1);
     // The directorate's window offers only the monthly file.
     const bool reliq = receptor_ == ReceptorArchivo::Previred && op_Tipo_1->isChecked();
-    try {
+    MuestraError([&] {
         if (!ChkLiqGeneradas(Payroll(), ano, mes, idCCosto)) return;
         if (!reliq && !Confirma("Sólo se exportarán los empleados cuyas liquidaciones del mes estén generadas y "
                                 "actualizadas.\r\n\r\n¿Desea continuar?",
@@ -355,10 +355,7 @@ void FrmGenFPrevired::bt_Ok_Click() {
         Ocupado(false);
         if (!reliq) Grid->SetCol(0);
         if (r.ok && r.trabajadores > 0) tx_Info->setText(QStr("Archivo: " + r.ruta));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmGenFPrevired::op_Tipo_Click(int32_t index) {
@@ -391,17 +388,13 @@ void FrmGenFPrevired::Bt_ViewFile_Click() {
 void FrmGenFPrevired::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    RelojEspera reloj;
-    MuestraError([&] {
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle())});
         prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
         prt.SetTotal({""});
         prt.NTotLines = 0;
-        prt.PrtFlexGrid(Printer());
     });
-    SetPrtGridDefaults(prt);
 }
 
 void FrmGenFPrevired::Grid_KeyDown(int32_t keyCode, int32_t shift) {

@@ -8,22 +8,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/Cambios.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
+#include "params/Cajas.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
-#include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/GridFill.h"
 #include "ui/TextBoxes.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -45,8 +46,6 @@ bool SoloDigitos(const std::string& s) {
         if (c < '0' || c > '9') return false;
     return true;
 }
-
-DbValue TextoONulo(const std::string& s) { return s.empty() ? DbValue() : DbValue(s); }
 
 }  // namespace
 
@@ -97,7 +96,7 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
     MuestraError([this] {
         InitGrid();
         LoadCajas();
-        SetFormEdit(this, TienePriv(Payroll(), PrivDatosBasicos));
+        SetFormEdit(this, PuedeEditarCajas(Payroll()));
     });
 }
 
@@ -111,13 +110,11 @@ void FrmListaCajas::InitGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {3200, 1100, 900, 0, 0};
-    for (int32_t c = 0; c < kCols; ++c) Grid->SetColWidth(c, anchos[c]);
-    Grid->SetColAlignment(kColCaja, kAlignLeftCenter);
-    Grid->SetColAlignment(kColCodPrevired, kAlignRightCenter);
-    Grid->SetTextMatrix(0, kColCaja, "C.C.A.F.");
-    Grid->SetTextMatrix(0, kColCodPrevired, "Cód. Previred");
-    Grid->SetTextMatrix(0, kColCodDT, "Cód. D.T.");
+    DisponeColumnas(*Grid, {{3200, kAlignLeftCenter, "C.C.A.F."},
+                            {1100, kAlignRightCenter, "Cód. Previred"},
+                            {900, -1, "Cód. D.T."},
+                            {0},
+                            {0}});
     Grid->TextEditor()->setMaxLength(50);
     // Widened so that the headings read whole (15 twips a pixel, a margin
     // each side).
@@ -130,7 +127,7 @@ void FrmListaCajas::InitGrid() {
 }
 
 void FrmListaCajas::LoadCajas() {
-    GridFillSql("SELECT Caja, CodPrevired, CodDT, idCaja FROM Cajas ORDER BY Caja, idCaja", *Grid, kColId, tamanos_);
+    GridFillSql(SqlListaCajas(), *Grid, kColId, tamanos_);
 }
 
 void FrmListaCajas::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
@@ -226,32 +223,24 @@ bool FrmListaCajas::SaveCajas() {
     }
 
     // Every row or none.
-    try {
-        DbTransaction t(DbSession.Db);
-        for (int32_t r = primera; r < filas; ++r) {
-            const std::string nombre = Celda(Grid, r, kColCaja);
-            const std::string estado = Celda(Grid, r, kColEstado);
-            if (nombre.empty() || (estado != "I" && estado != "U")) continue;
-            const std::string dt = Celda(Grid, r, kColCodDT);
-            const DbValue codDT = dt.empty() ? DbValue() : DbValue(CLngVb(Val(dt)));
-            const DbValue codPrevired = TextoONulo(Celda(Grid, r, kColCodPrevired));
-            int32_t n = 0;
-            if (estado == "I")
-                n = ExecSql(DbSession.Db, "INSERT INTO Cajas (Caja, CodPrevired, CodDT) VALUES (?, ?, ?)",
-                            DbParams{DbValue(nombre), codPrevired, codDT}, true);
-            else
-                n = ExecSql(DbSession.Db, "UPDATE Cajas SET Caja=?, CodPrevired=?, CodDT=? WHERE idCaja=?",
-                            DbParams{DbValue(nombre), codPrevired, codDT, DbValue(CLngVb(Val(Celda(Grid, r, kColId))))},
-                            true);
-            if (n < 0) throw QsrError(kErrInternal, "fila " + std::to_string(r));
-        }
-        t.Commit();
-    } catch (const std::exception& e) {
-        SetErr(e);
+    std::vector<FilaCaja> cajas;
+    for (int32_t r = primera; r < filas; ++r) {
+        FilaCaja f;
+        f.nombre = Celda(Grid, r, kColCaja);
+        const std::string estado = Celda(Grid, r, kColEstado);
+        f.estado = estado.size() == 1 ? estado[0] : 0;
+        f.id = CLngVb(Val(Celda(Grid, r, kColId)));
+        f.codPrevired = Celda(Grid, r, kColCodPrevired);
+        const std::string dt = Celda(Grid, r, kColCodDT);
+        f.codDT = dt.empty() ? 0 : CLngVb(Val(dt));
+        cajas.push_back(std::move(f));
+    }
+    if (!GrabaCajas(Payroll(), DbSession.Db, cajas)) {
         Informa({TipoAviso::Advertencia,
                  "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio."});
         return false;
     }
+    AnunciaCambio(Cambio::Instituciones);
     return true;
 }
 

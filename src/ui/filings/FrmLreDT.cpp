@@ -169,13 +169,9 @@ void FrmLreDT::bt_Search_Click() {
     if (buscando_) return;
     const int32_t ano = CbGetData(cb_Ano, -1);
     const int32_t mes = CbGetData(cb_Mes, -1);
-    try {
-        if (!ChkLiqGeneradas(Payroll(), ano, mes, 0)) return;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return;
-    }
+    bool generadas = false;
+    MuestraError([&] { generadas = ChkLiqGeneradas(Payroll(), ano, mes, 0); });
+    if (!generadas) return;
     ResultadoLre r;
     {
         RelojEspera reloj;

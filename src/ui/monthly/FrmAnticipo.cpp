@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "app/AppState.h"
 #include "common/Fechas.h"
@@ -15,6 +16,7 @@
 #include "monthly/Anticipos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -233,10 +235,10 @@ void FrmAnticipo::Bt_CertAntic_Click() {
     for (int32_t f = PrimeraFila(); f < Grid->Rows(); ++f)
         filas.push_back({f, Num(f, kColIdEmpl), Celda(f, kColRut), Celda(f, kColDescrip), Num(f, kColDia),
                          Celda(f, kColMonto)});
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<RelojEspera> reloj(std::in_place);
     const ResultadoCertAnticipos res = GenCertAnticipos(
         Payroll(), m, PlantillaDoc(Payroll(), codigo % 10000, codigo > 100000), descripcion, filas);
-    QApplication::restoreOverrideCursor();
+    reloj.reset();
     if (res.archivos > 0)
         Informa("Se generaron " + std::to_string(res.archivos) + " archivos en la carpeta\r\n" + res.carpeta);
 }

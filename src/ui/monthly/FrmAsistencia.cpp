@@ -16,6 +16,7 @@
 #include "monthly/GrabaMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -28,14 +29,13 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Asistencia para sueldos diarios";
-constexpr int kMargen = 8;
+constexpr int kMargen = GrillaMes::kMargenMes;
 constexpr int kAnchoBotones = 110;
-constexpr int kAltoBoton = 26;
+constexpr int kAltoBoton = GrillaMes::kAltoBotonMes;
 
 }  // namespace
 
-FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
-    PreparaVentanaMes(this, "FrmAsistencia", kCaption);
+FrmAsistencia::FrmAsistencia(QWidget* parent) : GrillaMes(parent, "FrmAsistencia", kCaption) {
     CreaControles();
     resize(1240, 620);
     Form_Load();
@@ -49,61 +49,46 @@ int16_t FrmAsistencia::FEdit(QWidget* parent) {
 }
 
 void FrmAsistencia::CreaControles() {
-    const FiltrosMes filtros = CreaFiltrosMes(this);
-    Frame1 = filtros.frame;
-    cb_Mes = filtros.cbMes;
-    cb_Ano = filtros.cbAno;
-    Cb_CCosto = filtros.cbCCosto;
-    bt_Buscar = filtros.btBuscar;
+    CreaFiltros();
     La_Nota = new QLabel(
         QString::fromUtf8("Los días hábiles de vacaciones hay que marcarlos como trabajados, sólo de lunes a viernes."),
         this);
     La_Nota->setObjectName(QStringLiteral("La_Nota"));
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    CreaGrilla();
     bt_Ok = BotonMes(this, "bt_Ok", "Aceptar");
     bt_Cancel = BotonMes(this, "bt_Cancel", "Cancelar");
 
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
-    // A change of month, year or cost centre waits for "Buscar".
-    for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!cargando_) bt_Buscar->setEnabled(true);
-        });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
-    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
-    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
-    Grid->OnEditKeyPress = [this](int16_t& key) { Grid_KeyPress(key); };
-    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
     Grid->OnClick = [this] { Grid_Click(); };
     Grid->OnDblClick = [this] { dobleClic_ = true; };
 }
 
 void FrmAsistencia::Form_Load() {
-    cargando_ = true;
-    try {
+    CargaInicial([this] {
         LlenaMesAno(cb_Mes, cb_Ano, 0, 1);
         LlenaCCostos(Cb_CCosto);
         SetupGridAsistencia(*Grid);
         const bool priv = TienePriv(Payroll(), PrivIngRemu);
         bt_Ok->setEnabled(priv);
         Grid->SetLocked(!priv);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    cargando_ = false;
-    bt_Buscar_Click();
+    });
 }
+
+// A change of month, year or cost centre waits for "Buscar".
+void FrmAsistencia::FiltroCambiado() { bt_Buscar->setEnabled(true); }
 
 void FrmAsistencia::bt_Buscar_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         const int32_t anoMes = AnoMesListas(cb_Mes, cb_Ano);
         bMesCerrado = ChkMesCerrado(ctx, anoMes, true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            RelojEspera reloj;
+            const struct Redibuja {
+                FEd3Grid* g;
+                ~Redibuja() { g->SetRedraw(true); }
+            } redibuja{Grid};
             // The month the grid shows from now on, and the one a save writes.
             mes_ = LeeMesAsistencia(anoMes);
             ccostoCargado_ = Utf8(Cb_CCosto->currentText());
@@ -111,21 +96,12 @@ void FrmAsistencia::bt_Buscar_Click() {
             ColumnasDias(*Grid, mes_);
             qsr::LoadAsistencia(ctx, *Grid, mes_, CbGetData(Cb_CCosto, -1));
             GridAddRow(*Grid, 0);
-            Grid->SetRedraw(true);
-        } catch (...) {
-            Grid->SetRedraw(true);
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         bt_Buscar->setEnabled(false);
         const bool cambia = TienePriv(ctx, PrivIngRemu) && !bMesCerrado;
         bt_Ok->setEnabled(cambia);
         Grid->SetLocked(!cambia);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmAsistencia::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
@@ -167,17 +143,13 @@ bool FrmAsistencia::SaveAsistencia() {
         if (v.fila >= kAsPrimeraFila) GridSelRange(*Grid, v.fila, v.col);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoGrabaAsistencia r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaption);
-    QApplication::restoreOverrideCursor();
-    if (!r.ok) {
-        if (r.fila >= kAsPrimeraFila) GridGoRow(*Grid, r.fila, true);
-        Informa({TipoAviso::Advertencia, r.error});
-        return false;
+    ResultadoGrabaAsistencia r;
+    {
+        RelojEspera reloj;
+        r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaption);
     }
-    const std::string aviso = AvisoLiqBorradas(r.liqBorradas, r.reliq, mes_.anoMes);
-    if (!aviso.empty()) Informa({TipoAviso::Advertencia, aviso});
-    return true;
+    return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, mes_.anoMes) : "",
+                            kAsPrimeraFila);
 }
 
 void FrmAsistencia::bt_Ok_Click() {
@@ -190,7 +162,7 @@ void FrmAsistencia::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     const int ancho = std::max(200, w - 2 * kMargen);
-    Frame1->setGeometry(kMargen, kMargen, ancho - kAnchoBotones * 2 - 2 * kMargen, 34);
+    Frame1->setGeometry(kMargen, kMargen, ancho - kAnchoBotones * 2 - 2 * kMargen, kAltoFiltros);
     bt_Ok->setGeometry(w - kMargen - 2 * kAnchoBotones - kMargen, kMargen + 4, kAnchoBotones, kAltoBoton);
     bt_Cancel->setGeometry(w - kMargen - kAnchoBotones, kMargen + 4, kAnchoBotones, kAltoBoton);
     La_Nota->setGeometry(kMargen, kMargen + 40, ancho, 18);

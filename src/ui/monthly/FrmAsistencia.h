@@ -9,22 +9,18 @@
 // shows.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
 #include "monthly/Asistencia.h"
+#include "ui/monthly/GrillaMes.h"
 
-class QComboBox;
-class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace qsr {
 
-class FEd3Grid;
-
-class FrmAsistencia : public QDialog {
+class FrmAsistencia : public GrillaMes {
     Q_OBJECT
 
 public:
@@ -36,8 +32,8 @@ public:
     static int16_t FEdit(QWidget* parent);
 
     // The grid's events, also for tests that edit as the clerk would.
-    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
-    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) override;
     // Checks and saves the loaded month; true when saved (the window stays).
     bool SaveAsistencia();
 
@@ -47,20 +43,15 @@ protected:
 private:
     void CreaControles();
     void Form_Load();
-    void bt_Buscar_Click();
+    void bt_Buscar_Click() override;
+    void FiltroCambiado() override;
     void bt_Ok_Click();
     void Grid_Click();
-    void Grid_KeyDown(int32_t code, int32_t shift);
-    void Grid_KeyPress(int16_t& key);
+    void Grid_KeyDown(int32_t code, int32_t shift) override;
+    void Grid_KeyPress(int16_t& key) override;
 
-    // ---- controls ----
-    QFrame* Frame1 = nullptr;
-    QComboBox* cb_Mes = nullptr;
-    QComboBox* cb_Ano = nullptr;
-    QComboBox* Cb_CCosto = nullptr;
-    QPushButton* bt_Buscar = nullptr;
+    // ---- controls (the strip and the grid are the base's) ----
     QLabel* La_Nota = nullptr;
-    FEd3Grid* Grid = nullptr;
     QPushButton* bt_Ok = nullptr;
     QPushButton* bt_Cancel = nullptr;
 
@@ -68,7 +59,6 @@ private:
     MesAsistencia mes_;
     bool bMesCerrado = false;
     std::string ccostoCargado_;
-    bool cargando_ = false;
     bool dobleClic_ = false;  // the double-click's second click already toggled its day
 };
 

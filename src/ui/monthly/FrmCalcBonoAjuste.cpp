@@ -30,11 +30,13 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
 #include "ui/TextBoxes.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -44,17 +46,6 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Cálculo Bono ajuste para Líquido Esperado";
-
-template <typename F>
-void Protegido(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        SetErr(e);
-        MsgErr(e.what());
-    }
-}
 
 }  // namespace
 
@@ -140,9 +131,9 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
     raiz->addLayout(botones);
     resize(760, 560);
 
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Buscar_Click(); }); });
-    connect(bt_Calc, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Calc_Click(); }); });
-    connect(bt_Ok, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Ok_Click(); }); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Buscar_Click(); }); });
+    connect(bt_Calc, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Calc_Click(); }); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Ok_Click(); }); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { Filtro_Click(); });
@@ -162,7 +153,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
     };
 
     cargando_ = true;
-    Protegido([this] {
+    MuestraError([this] {
         InitGrid();
         PayrollContext& ctx = Payroll();
         int32_t mes = EmpresaActual.AnoMes % 100;
@@ -190,7 +181,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
     TrackDataChangedAll(this);
     ClearDataChanged(this);
     cargando_ = false;
-    Protegido([this] { bt_Buscar_Click(); });
+    MuestraError([this] { bt_Buscar_Click(); });
 }
 
 FrmCalcBonoAjuste::~FrmCalcBonoAjuste() = default;
@@ -209,19 +200,14 @@ void FrmCalcBonoAjuste::InitGrid() {
     Grid->SetFixedCols(0);
     Grid->SetRows(3);
     Grid->SetFixedRows(2);
-    const int32_t anchos[kCols] = {3000, 1050, 800, 1200, 400, 1200, 1200, 0, 0, 0, 0, 0, 0};
-    const int16_t alineacion[] = {kAlignLeftCenter,  kAlignRightCenter, kAlignLeftCenter, kAlignRightCenter,
-                                  kAlignCenterCenter, kAlignRightCenter, kAlignRightCenter};
-    const char* arriba[] = {"", "", "", "Líquido", "", "Bono", "Líquido"};
-    const char* abajo[] = {"Empleado", "Rut", "Tipo", "Esperado", "Sel", "Ajuste", "Obtenido"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        if (c <= kColObtenido) {
-            Grid->SetColAlignment(c, alineacion[c]);
-            Grid->SetTextMatrix(0, c, arriba[c]);
-            Grid->SetTextMatrix(1, c, abajo[c]);
-        }
-    }
+    DisponeColumnas(*Grid, {{3000, kAlignLeftCenter, "", "Empleado"},
+                            {1050, kAlignRightCenter, "", "Rut"},
+                            {800, kAlignLeftCenter, "", "Tipo"},
+                            {1200, kAlignRightCenter, "Líquido", "Esperado"},
+                            {400, kAlignCenterCenter, "", "Sel"},
+                            {1200, kAlignRightCenter, "Bono", "Ajuste"},
+                            {1200, kAlignRightCenter, "Líquido", "Obtenido"},
+                            {0}, {0}, {0}, {0}, {0}, {0}});
     GridAlign(*Grid, false);
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
@@ -389,7 +375,7 @@ void FrmCalcBonoAjuste::bt_Calc_Click() {
     }
     PayrollContext& ctx = Payroll();
     const CalculoLiq calcula = CalculoAjuste(ctx, Ck_NoSegCes->isChecked(), Ck_NoBonos->isChecked());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     int32_t calculadas = 0;
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
         const int32_t id = CLngVb(Val(Celda(r, kColIdEmpl)));
@@ -408,13 +394,14 @@ void FrmCalcBonoAjuste::bt_Calc_Click() {
             if (Celda(r, kColBono) != Celda(r, kColBonoCargado) || DataChanged(Tx_Descrip))
                 GridRowDel(*Grid, r, "U", kColIdBono, kColEstado, true);
         } else {
-            QApplication::restoreOverrideCursor();
-            const bool sigue = Confirma("¿Desea continuar el cálculo del siguiente bono?");
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            bool sigue = false;
+            {
+                PausaReloj pausa;
+                sigue = Confirma("¿Desea continuar el cálculo del siguiente bono?");
+            }
             if (!sigue) break;
         }
     }
-    QApplication::restoreOverrideCursor();
     if (calculadas == 0)
         Informa({TipoAviso::Advertencia, "No hay seleccionados o el líquido esperado es cero."});
 }

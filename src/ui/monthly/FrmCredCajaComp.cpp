@@ -15,6 +15,7 @@
 #include "db/DbSession.h"
 #include "monthly/Ahorros.h"
 #include "net/DocLink.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -111,7 +112,7 @@ void FrmCredCajaComp::LlenaEmpleados(int32_t anoMes, int32_t) {
 void FrmCredCajaComp::LoadGrid(bool bCopia, int32_t filaInicio) {
     const FiltroMensual f = FiltroCarga(bCopia);
     cajaMes_ = LeeCajaMes(EmpresaActual.idEmpresa, f.anoMes);
-    FillList(Grid->ColList(kColCaja), DbSession.Db, "SELECT Caja, idCaja FROM Cajas ORDER BY Caja", cajaMes_.idCaja);
+    FillList(Grid->ColList(kColCaja), DbSession.Db, SqlCatalogo(Catalogo::Cajas), cajaMes_.idCaja);
     DbParams params;
     const std::string sql = SqlCredCaja(Payroll(), f, params);
     Consulta q(sql, params);

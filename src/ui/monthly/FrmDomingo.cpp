@@ -21,6 +21,7 @@
 #include "monthly/SueldosColumnas.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -35,17 +36,15 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Horas en Domingo (Ley 20.823)";
-constexpr int kMargen = 8;
+constexpr int kMargen = GrillaMes::kMargenMes;
 constexpr int kAnchoBotones = 150;
-constexpr int kAltoBoton = 26;
 
 void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 
 }  // namespace
 
 FrmDomingo::FrmDomingo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : QDialog(parent), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
-    PreparaVentanaMes(this, "FrmDomingo", kCaption);
+    : GrillaMes(parent, "FrmDomingo", kCaption), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
     CreaControles();
     resize(1000, 600);
     estado_.origen = kCaption;
@@ -60,16 +59,9 @@ int16_t FrmDomingo::FEdit(QWidget* parent, int32_t idEmpl, int32_t anoMes) {
 }
 
 void FrmDomingo::CreaControles() {
-    const FiltrosMes filtros = CreaFiltrosMes(this);
-    Frame1 = filtros.frame;
-    cb_Mes = filtros.cbMes;
-    cb_Ano = filtros.cbAno;
-    Cb_CCosto = filtros.cbCCosto;
-    bt_Buscar = filtros.btBuscar;
+    CreaFiltros();
     Cb_CCosto->setToolTip(QString::fromUtf8("Centro de Costo asignado en el Sueldo del mes seleccionado"));
-
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    CreaGrilla();
     La_nRec = new QLabel(this);
     La_nRec->setObjectName(QStringLiteral("La_nRec"));
     La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -84,41 +76,28 @@ void FrmDomingo::CreaControles() {
     bt_Ok = BotonMes(this, "bt_Ok", "Aceptar");
     bt_Cerrar = BotonMes(this, "bt_Cerrar", "Cancelar");
 
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
-    for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!cargando_) EnableEditDomingo(false);
-        });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
-    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
-    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
-    Grid->OnEditKeyPress = [this](int16_t& key) { Grid_KeyPress(key); };
-    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 }
 
 void FrmDomingo::Form_Load() {
-    cargando_ = true;
-    try {
+    CargaInicial([this] {
         LlenaMesAno(cb_Mes, cb_Ano, anoMesIni_, 1);
         LlenaCCostos(Cb_CCosto);
         SetupGridDomingo(*Grid);
         GridAddRow(*Grid, 0);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    cargando_ = false;
-    bt_Buscar_Click();
+    });
 }
+
+void FrmDomingo::FiltroCambiado() { EnableEditDomingo(false); }
 
 void FrmDomingo::bt_Buscar_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         // Everything from now on belongs to this month; a copy made before
         // this search no longer deletes anything.
         estado_ = EstadoDomingo{};
@@ -130,10 +109,7 @@ void FrmDomingo::bt_Buscar_Click() {
         bMesCerrado = ChkMesCerrado(ctx, estado_.anoMes, true);
         LoadDomingo(false);
         EnableEditDomingo(true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmDomingo::LoadDomingo(bool copia) {
@@ -146,15 +122,11 @@ void FrmDomingo::LoadDomingo(bool copia) {
     p.idCCosto = idCCostoCargado_;
     p.idEmplFiltro = idEmplFiltro;
     p.copia = copia;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     int32_t n = 0;
-    try {
+    {
+        RelojEspera reloj;
         n = qsr::LoadDomingo(Payroll(), *Grid, p);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     La_nRec->setText(QStr(Format(n, "#,##0")));
     GridAddRow(*Grid, 3);
     Grid->SetRow(kDoPrimeraFila);
@@ -182,12 +154,6 @@ void FrmDomingo::LockPrivDomingo(bool b) {
     cb_Mes->setEnabled(!mesFijo_);
     cb_Ano->setEnabled(!mesFijo_);
     TxtLock(tx_Info, true);
-}
-
-void FrmDomingo::FijaMes() {
-    mesFijo_ = true;
-    cb_Mes->setEnabled(false);
-    cb_Ano->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the grid
@@ -231,7 +197,7 @@ void FrmDomingo::Grid_KeyDown(int32_t code, int32_t shift) {
 
 void FrmDomingo::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         if (bMesCerrado) {
             Advierte("No puede copiar horas en domingo, porque ya han sido utilizadas para la emisión de sueldos o el "
                      "período aún no ha sido creado.");
@@ -256,10 +222,7 @@ void FrmDomingo::Bt_Copy_Click() {
         }
         LoadDomingo(true);
         FijaMes();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmDomingo::bt_Del_Click() {
@@ -274,9 +237,7 @@ void FrmDomingo::bt_Del_Click() {
                       std::to_string(GridSelCount(*Grid)) + " filas.",
                   true))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridDelSelRows(*Grid, kDoIdEmpl, kDoIdHrs, kDoEstado);
-    QApplication::restoreOverrideCursor();
+    BorraSeleccion(kDoIdEmpl, kDoIdHrs, kDoEstado);
     FijaMes();
 }
 
@@ -296,17 +257,13 @@ bool FrmDomingo::SaveDomingo() {
         if (v.fila >= kDoPrimeraFila) GridSelRange(*Grid, v.fila, v.col);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoGrabaDomingo r = qsr::SaveDomingo(Payroll(), *Grid, estado_);
-    QApplication::restoreOverrideCursor();
-    if (!r.ok) {
-        if (r.fila >= kDoPrimeraFila) GridGoRow(*Grid, r.fila, true);
-        Advierte(r.error);
-        return false;
+    ResultadoGrabaDomingo r;
+    {
+        RelojEspera reloj;
+        r = qsr::SaveDomingo(Payroll(), *Grid, estado_);
     }
-    const std::string aviso = AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes);
-    if (!aviso.empty()) Advierte(aviso);
-    return true;
+    return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes) : "",
+                            kDoPrimeraFila);
 }
 
 void FrmDomingo::bt_Ok_Click() {
@@ -319,17 +276,13 @@ void FrmDomingo::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
-    Frame1->setGeometry(kMargen, kMargen, gridW, 34);
-    const int gridTop = kMargen + 34 + 6;
+    Frame1->setGeometry(kMargen, kMargen, gridW, kAltoFiltros);
+    const int gridTop = kMargen + kAltoFiltros + 6;
     const int gridH = std::max(120, h - gridTop - 24 - 2 * kMargen - 6);
     Grid->setGeometry(kMargen, gridTop, gridW, gridH);
     tx_Info->setGeometry(kMargen, gridTop + gridH + 6, gridW, 22);
     const int bx = kMargen + gridW + kMargen;
-    int by = gridTop;
-    for (QPushButton* b : {Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar}) {
-        b->setGeometry(bx, by, kAnchoBotones, kAltoBoton);
-        by += kAltoBoton + (b == Bt_CopyExcel ? 14 : 4);
-    }
+    ApilaBotones(bx, gridTop, kAnchoBotones, {Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar}, {Bt_CopyExcel});
     La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);
     if (Grid->Cols() == kDoCols) GridAddRow(*Grid, 0);
 }

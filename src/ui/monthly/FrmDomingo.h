@@ -9,24 +9,20 @@
 // prints and copies; a closed month takes no edit.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "monthly/HorasDomingo.h"
+#include "ui/monthly/GrillaMes.h"
 
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace qsr {
 
-class FEd3Grid;
-
-class FrmDomingo : public QDialog {
+class FrmDomingo : public GrillaMes {
     Q_OBJECT
 
 public:
@@ -39,8 +35,8 @@ public:
     static int16_t FEdit(QWidget* parent, int32_t idEmpl = 0, int32_t anoMes = 0);
 
     // The grid's events, also for tests that edit as the clerk would.
-    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
-    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) override;
     // Checks and saves the month of the last search; true when saved.
     bool SaveDomingo();
 
@@ -50,13 +46,13 @@ protected:
 private:
     void CreaControles();
     void Form_Load();
-    void bt_Buscar_Click();
+    void bt_Buscar_Click() override;
+    void FiltroCambiado() override;
     void LoadDomingo(bool copia);
     void EnableEditDomingo(bool b);
     void LockPrivDomingo(bool b);
-    void FijaMes();
-    void Grid_KeyDown(int32_t code, int32_t shift);
-    void Grid_KeyPress(int16_t& key);
+    void Grid_KeyDown(int32_t code, int32_t shift) override;
+    void Grid_KeyPress(int16_t& key) override;
 
     void bt_Ok_Click();
     void Bt_Copy_Click();
@@ -64,13 +60,7 @@ private:
     void bt_Prt_Click();
     void Bt_CopyExcel_Click();
 
-    // ---- controls ----
-    QFrame* Frame1 = nullptr;
-    QComboBox* cb_Mes = nullptr;
-    QComboBox* cb_Ano = nullptr;
-    QComboBox* Cb_CCosto = nullptr;
-    QPushButton* bt_Buscar = nullptr;
-    FEd3Grid* Grid = nullptr;
+    // ---- controls (the strip and the grid are the base's) ----
     QLabel* La_nRec = nullptr;
     QLineEdit* tx_Info = nullptr;
     QPushButton* Bt_Copy = nullptr;
@@ -88,8 +78,6 @@ private:
     bool bMesCerrado = false;
     EstadoDomingo estado_;  // what the save works on: its month and the copy's list
     int32_t idCCostoCargado_ = -1;
-    bool cargando_ = false;
-    bool mesFijo_ = false;
 };
 
 }  // namespace qsr

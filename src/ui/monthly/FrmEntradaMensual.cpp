@@ -28,12 +28,15 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -50,18 +53,6 @@ QComboBox* Combo(QWidget* parent, const char* nombre, int ancho) {
     c->setObjectName(QString::fromLatin1(nombre));
     c->setMinimumWidth(ancho);
     return c;
-}
-
-// An error of a handler is shown, never thrown into Qt's dispatch.
-template <typename F>
-void Protegido(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        SetErr(e);
-        MsgErr(e.what());
-    }
 }
 
 }  // namespace
@@ -137,14 +128,14 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
     centro->addLayout(botones_);
     raiz->addLayout(centro, 1);
 
-    if (bt_Buscar) connect(bt_Buscar, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Buscar_Click(); }); });
-    connect(bt_Ok, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Ok_Click(); }); });
+    if (bt_Buscar) connect(bt_Buscar, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Buscar_Click(); }); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Ok_Click(); }); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
-    connect(bt_Del, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Del_Click(); }); });
-    if (Bt_Copy) connect(Bt_Copy, &QPushButton::clicked, this, [this] { Protegido([this] { Bt_Copy_Click(); }); });
-    connect(bt_Prt, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Prt_Click(); }); });
+    connect(bt_Del, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Del_Click(); }); });
+    if (Bt_Copy) connect(Bt_Copy, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_Copy_Click(); }); });
+    connect(bt_Prt, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Prt_Click(); }); });
     if (Bt_CopyExcel)
-        connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Protegido([this] { Bt_CopyExcel_Click(); }); });
+        connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_CopyExcel_Click(); }); });
     for (QComboBox* c : {cb_Ano, cb_Mes, Cb_CCosto})
         if (c) connect(c, &QComboBox::currentIndexChanged, this, [this] { Filtro_Click(); });
 
@@ -158,7 +149,7 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
         // The copy key copies while the copy button could (or, without one,
         // while the grid shows a search).
         if (Bt_CopyExcel ? Bt_CopyExcel->isEnabled() : (!bt_Buscar || !bt_Buscar->isEnabled()))
-            Protegido([this] { Bt_CopyExcel_Click(); });
+            MuestraError([this] { Bt_CopyExcel_Click(); });
     };
     Grid->OnEnterCell = [this] {
         if (tx_Info && Grid->Row() < Grid->Rows() && Grid->Col() < Grid->Cols()) tx_Info->setText(QStr(TextoInfo()));
@@ -174,7 +165,7 @@ FrmEntradaMensual::~FrmEntradaMensual() = default;
 
 void FrmEntradaMensual::Inicia() {
     cargando_ = true;
-    Protegido([this] {
+    MuestraError([this] {
         if (cfg_.mensual) {
             LlenaMesAno(cb_Mes, cb_Ano, mes_ > 0 && ano_ > 0 ? ano_ * 100 + mes_ : 0, 1);
             LlenaCCostos(Cb_CCosto);
@@ -182,7 +173,7 @@ void FrmEntradaMensual::Inicia() {
         InitGrid();
     });
     cargando_ = false;
-    Protegido([this] {
+    MuestraError([this] {
         if (cfg_.mensual) {
             bt_Buscar_Click();
         } else {
@@ -261,17 +252,10 @@ void FrmEntradaMensual::ArmaColumnas(int32_t filasTitulo, const std::vector<Colu
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(filasTitulo);
     GridAlign(*Grid, false);
-    for (int32_t c = 0; c < cfg_.cols; ++c) {
-        if (c >= int32_t(visibles.size())) {
-            Grid->SetColWidth(c, 0);
-            continue;
-        }
-        const Columna& v = visibles[size_t(c)];
-        Grid->SetColWidth(c, v.ancho);
-        Grid->SetColAlignment(c, v.alineacion);
-        Grid->SetTextMatrix(0, c, v.titulo);
-        if (filasTitulo > 1) Grid->SetTextMatrix(1, c, v.titulo2);
-    }
+    std::vector<ColumnaGrilla> columnas;
+    columnas.reserve(visibles.size());
+    for (const Columna& v : visibles) columnas.push_back({v.ancho, v.alineacion, v.titulo, v.titulo2});
+    DisponeColumnas(*Grid, columnas);
 }
 
 QLabel* FrmEntradaMensual::AgregaNota(const std::string& nombre, const std::string& texto, bool ajusta) {
@@ -413,9 +397,10 @@ void FrmEntradaMensual::Borra() {
         return;
     }
     if (!Confirma(cfg_.msgBorraPregunta + "\r\n" + std::to_string(GridSelCount(*Grid)) + " filas.", true)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridDelSelRows(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado);
-    QApplication::restoreOverrideCursor();
+    {
+        RelojEspera reloj;
+        GridDelSelRows(*Grid, cfg_.colEmpl, cfg_.colClave, cfg_.colEstado);
+    }
     BloqueaFiltros();
 }
 
@@ -535,9 +520,11 @@ bool FrmEntradaMensual::GrabaYCierra() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (bt_Buscar && bt_Buscar->isEnabled()) return false;
     if (!ValidaGrid()) return false;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = SaveGrid();
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        RelojEspera reloj;
+        ok = SaveGrid();
+    }
     if (!ok) return false;
     rc_ = 1;
     DespuesDeGrabar();
@@ -571,9 +558,7 @@ void FrmEntradaMensual::bt_Prt_Click() {
     const int32_t primera = PrimeraFila();
     if (primera >= Grid->Rows() || TrimBlanks(Celda(primera, 0)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         prt.Grid = Grid;
         prt.SetTitulos(TitulosImpresion());
         std::vector<int32_t> anchos;
@@ -581,13 +566,7 @@ void FrmEntradaMensual::bt_Prt_Click() {
         prt.SetColWi(anchos);
         prt.SetTotal({});
         prt.NTotLines = 0;
-        prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 int32_t FrmEntradaMensual::AnchoImpresion(int32_t col) const { return Grid->ColWidth(col); }
@@ -614,7 +593,6 @@ QPushButton* FrmEntradaMensual::AgregaBoton(const char* nombre, const char* capt
             try {
                 f();
             } catch (const std::exception& e) {
-                QApplication::restoreOverrideCursor();
                 Informa(e.what());
             }
         });

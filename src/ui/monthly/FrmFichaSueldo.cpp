@@ -26,12 +26,14 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
@@ -41,17 +43,6 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Ficha Mensual Empleado";
-
-// A handler's error is shown, never thrown into Qt's dispatch.
-template <typename F>
-void Protegido(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-}
 
 std::string Fmt(const std::optional<double>& v, const char* formato) { return Format(v.value_or(0), formato); }
 
@@ -80,7 +71,7 @@ FrmFichaSueldo::FrmFichaSueldo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
     CreaControles();
     ConectaCampos();
     TrackDataChangedAll(this);
-    Protegido([this] { Form_Load(); });
+    MuestraError([this] { Form_Load(); });
 }
 
 FrmFichaSueldo::~FrmFichaSueldo() = default;
@@ -285,16 +276,16 @@ void FrmFichaSueldo::CreaControles() {
     raiz->addLayout(pie);
 
     connect(Cb_CCosto, &QComboBox::currentIndexChanged, this, [this] {
-        if (!llenando_) Protegido([this] { Cb_CCosto_Click(); });
+        if (!llenando_) MuestraError([this] { Cb_CCosto_Click(); });
     });
     for (QComboBox* c : {cb_Empleado, cb_Ano, cb_Mes})
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!llenando_) Seleccion_Click();
         });
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Buscar_Click(); }); });
-    connect(bt_Ok, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Ok_Click(); }); });
-    connect(bt_Save, &QPushButton::clicked, this, [this] { Protegido([this] { bt_Save_Click(); }); });
-    connect(Bt_Copy, &QPushButton::clicked, this, [this] { Protegido([this] { Bt_Copy_Click(); }); });
+    connect(bt_Buscar, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Buscar_Click(); }); });
+    connect(bt_Ok, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Ok_Click(); }); });
+    connect(bt_Save, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Save_Click(); }); });
+    connect(Bt_Copy, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_Copy_Click(); }); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] {
         Rc_ = 2;
         done(QDialog::Rejected);
@@ -337,7 +328,7 @@ void FrmFichaSueldo::Form_Load() {
     CbZona.SetControl(Cb_Zona);
     CbZona.AddItem("(no aplica)", "-1");
     CbZona.AddItem("", "0");
-    CbZona.FillCombo(DbSession.Db, "SELECT Zona, idZona FROM Zonas ORDER BY Zona", "", true, 0);
+    CbZona.FillCombo(DbSession.Db, SqlCatalogo(Catalogo::Zonas), "", true, 0);
     CbZona.SelItem("0");
     const ItemsLista cc = ItemsCCosto(ctx, false);
     for (size_t i = 0; i < cc.items.size(); ++i)

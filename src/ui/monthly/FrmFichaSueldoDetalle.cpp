@@ -12,6 +12,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Texto.h"
+#include "ui/ControlesVentana.h"
 #include "ui/MenuComandos.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 
@@ -70,12 +71,9 @@ QWidget* FrmFichaSueldo::CreaBotonesDetalle() {
         const char* destino = d.destino;
         const std::string caption = d.caption;
         connect(b, &QPushButton::clicked, this, [this, destino, caption] {
-            try {
+            MuestraError([&] {
                 AbreDetalle(destino, caption);
-            } catch (const std::exception& e) {
-                SetErr(e);
-                MsgErr(e.what());
-            }
+            });
         });
         ++i;
     }
@@ -84,12 +82,9 @@ QWidget* FrmFichaSueldo::CreaBotonesDetalle() {
     Bt_FichaPers->setAutoDefault(false);
     rejilla->addWidget(Bt_FichaPers, i / 9, i % 9);
     connect(Bt_FichaPers, &QPushButton::clicked, this, [this] {
-        try {
+        MuestraError([&] {
             Bt_FichaPers_Click();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            MsgErr(e.what());
-        }
+        });
     });
     return marco;
 }

@@ -26,6 +26,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ClsCombo.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -39,21 +40,19 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Imposiciones en Salud";
-constexpr int kMargen = 8;
+constexpr int kMargen = GrillaMes::kMargenMes;
 constexpr int kAnchoBotones = 150;
-constexpr int kAltoBoton = 26;
 
 void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 
 }  // namespace
 
 FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : QDialog(parent),
+    : GrillaMes(parent, "FrmIsapreEmpl", kCaption),
       cbGridEmpl(std::make_unique<ClsCombo>()),
       cbGridIsapre(std::make_unique<ClsCombo>()),
       idEmplFiltro(idEmpl),
       anoMesIni_(anoMes) {
-    PreparaVentanaMes(this, "FrmIsapreEmpl", kCaption);
     CreaControles();
     resize(1100, 640);
     estado_.origen = kCaption;
@@ -68,15 +67,8 @@ int16_t FrmIsapreEmpl::FEdit(QWidget* parent, int32_t idEmpl, int32_t anoMes) {
 }
 
 void FrmIsapreEmpl::CreaControles() {
-    const FiltrosMes filtros = CreaFiltrosMes(this);
-    Frame1 = filtros.frame;
-    cb_Mes = filtros.cbMes;
-    cb_Ano = filtros.cbAno;
-    Cb_CCosto = filtros.cbCCosto;
-    bt_Buscar = filtros.btBuscar;
-
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    CreaFiltros();
+    CreaGrilla();
     La_nRec = new QLabel(this);
     La_nRec->setObjectName(QStringLiteral("La_nRec"));
     La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -91,26 +83,16 @@ void FrmIsapreEmpl::CreaControles() {
     bt_Prt = BotonMes(this, "bt_Prt", "&Imprimir");
     Bt_CopyExcel = BotonMes(this, "Bt_CopyExcel", "Copiar", "Copiar para pegar en Excel");
 
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
-    for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!cargando_) EnableEditIsapre(false);
-        });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
-    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
-    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
-    Grid->OnEditKeyPress = [this](int16_t& key) { Grid_KeyPress(key); };
-    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
 }
 
 void FrmIsapreEmpl::Form_Load() {
-    cargando_ = true;
-    try {
+    CargaInicial([this] {
         La_Info->setText(QStr(NotaPlanIsapre()));
         cbGridEmpl->SetControl(Grid->ColList(kIsEmpleado));
         cbGridIsapre->SetControl(Grid->ColList(kIsIsapre));
@@ -128,17 +110,14 @@ void FrmIsapreEmpl::Form_Load() {
         LlenaMesAno(cb_Mes, cb_Ano, anoMesIni_, 1);
         SetupGridIsapre(*Grid);
         GridAddRow(*Grid, 0);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    cargando_ = false;
-    bt_Buscar_Click();
+    });
 }
+
+void FrmIsapreEmpl::FiltroCambiado() { EnableEditIsapre(false); }
 
 void FrmIsapreEmpl::bt_Buscar_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         // Everything the edits, the copy and the save do from now on belongs
         // to this month, whatever the lists show later.
         estado_ = EstadoIsapre{};
@@ -150,10 +129,7 @@ void FrmIsapreEmpl::bt_Buscar_Click() {
         bMesCerrado = ChkMesCerrado(ctx, estado_.anoMes, true);
         LoadIsapreEmp(false, false);
         EnableEditIsapre(true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmIsapreEmpl::FillEmplIsapre() {
@@ -172,15 +148,11 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, bool mantener) {
     if (mantener)
         for (int32_t r = kIsPrimeraFila; r < Grid->Rows(); ++r)
             if (!Grid->TextMatrix(r, kIsIdIsapreEmp).empty()) p.conservados.push_back(SuId(*Grid, r, kIsIdEmpl));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     ResultadoCargaIsapre res;
-    try {
+    {
+        RelojEspera reloj;
         res = qsr::LoadIsapreEmp(ctx, *Grid, p);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     for (const Aviso& a : res.avisos) Informa(a);
     if (!res.restantes.empty() && Confirma("¿ Desea que el sistema agregue el resto de los empleados activos ?")) {
         const int32_t n = AgregaRestantesIsapre(*Grid, res.restantes);
@@ -214,12 +186,6 @@ void FrmIsapreEmpl::LockPrivIsapre(bool b) {
     SetLocked(cb_Ano, false);
     cb_Mes->setEnabled(!mesFijo_);
     cb_Ano->setEnabled(!mesFijo_);
-}
-
-void FrmIsapreEmpl::FijaMes() {
-    mesFijo_ = true;
-    cb_Mes->setEnabled(false);
-    cb_Ano->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the grid
@@ -285,7 +251,7 @@ void FrmIsapreEmpl::Grid_KeyDown(int32_t code, int32_t shift) {
 
 void FrmIsapreEmpl::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         if (bMesCerrado) {
             Advierte("No puede copiar porcentajes anteriores al mes actual, ya fueron utilizados en algún proceso o no "
                      "se ha creado período.");
@@ -317,10 +283,7 @@ void FrmIsapreEmpl::Bt_Copy_Click() {
         LoadIsapreEmp(true, mantener);
         estado_.copiado = true;
         FijaMes();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmIsapreEmpl::bt_Del_Click() {
@@ -335,9 +298,7 @@ void FrmIsapreEmpl::bt_Del_Click() {
                       " filas.",
                   true))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridDelSelRows(*Grid, kIsIdEmpl, kIsIdIsapreEmp, kIsEstado);
-    QApplication::restoreOverrideCursor();
+    BorraSeleccion(kIsIdEmpl, kIsIdIsapreEmp, kIsEstado);
     FijaMes();
 }
 
@@ -361,17 +322,13 @@ bool FrmIsapreEmpl::SaveIsapre() {
         }
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultadoGrabaIsapre r = qsr::SaveIsapre(Payroll(), *Grid, estado_);
-    QApplication::restoreOverrideCursor();
-    if (!r.ok) {
-        if (r.fila >= kIsPrimeraFila) GridGoRow(*Grid, r.fila, true);
-        Advierte(r.error);
-        return false;
+    ResultadoGrabaIsapre r;
+    {
+        RelojEspera reloj;
+        r = qsr::GrabaIsapre(Payroll(), *Grid, estado_);
     }
-    const std::string aviso = AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes);
-    if (!aviso.empty()) Advierte(aviso);
-    return true;
+    return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes) : "",
+                            kIsPrimeraFila);
 }
 
 void FrmIsapreEmpl::bt_Ok_Click() {
@@ -385,17 +342,13 @@ void FrmIsapreEmpl::resizeEvent(QResizeEvent* event) {
     const int h = height();
     const int infoH = 40;
     const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
-    Frame1->setGeometry(kMargen, kMargen, gridW, 34);
-    const int gridTop = kMargen + 34 + 6;
+    Frame1->setGeometry(kMargen, kMargen, gridW, kAltoFiltros);
+    const int gridTop = kMargen + kAltoFiltros + 6;
     const int gridH = std::max(120, h - gridTop - infoH - 2 * kMargen - 6);
     Grid->setGeometry(kMargen, gridTop, gridW, gridH);
     La_Info->setGeometry(kMargen, gridTop + gridH + 6, gridW, infoH);
     const int bx = kMargen + gridW + kMargen;
-    int by = gridTop;
-    for (QPushButton* b : {bt_Ok, bt_Cerrar, Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel}) {
-        b->setGeometry(bx, by, kAnchoBotones, kAltoBoton);
-        by += kAltoBoton + (b == bt_Cerrar ? 14 : 4);
-    }
+    ApilaBotones(bx, gridTop, kAnchoBotones, {bt_Ok, bt_Cerrar, Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel}, {bt_Cerrar});
     La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);
     if (Grid->Cols() == kIsCols) GridAddRow(*Grid, 0);
 }

@@ -10,25 +10,22 @@
 // month takes no edit.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "monthly/IsapreEmpGraba.h"
+#include "ui/monthly/GrillaMes.h"
 
-class QComboBox;
-class QFrame;
 class QLabel;
 class QPushButton;
 
 namespace qsr {
 
 class ClsCombo;
-class FEd3Grid;
 
-class FrmIsapreEmpl : public QDialog {
+class FrmIsapreEmpl : public GrillaMes {
     Q_OBJECT
 
 public:
@@ -41,8 +38,8 @@ public:
     static int16_t FEdit(QWidget* parent, int32_t idEmpl = 0, int32_t anoMes = 0);
 
     // The grid's events, also for tests that edit as the clerk would.
-    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
-    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) override;
     // Checks and saves the month of the last search; true when saved (the
     // window stays).
     bool SaveIsapre();
@@ -53,14 +50,14 @@ protected:
 private:
     void CreaControles();
     void Form_Load();
-    void bt_Buscar_Click();
+    void bt_Buscar_Click() override;
+    void FiltroCambiado() override;
     void FillEmplIsapre();
     void LoadIsapreEmp(bool copia, bool mantener);
     void EnableEditIsapre(bool b);
     void LockPrivIsapre(bool b);
-    void FijaMes();
-    void Grid_KeyDown(int32_t code, int32_t shift);
-    void Grid_KeyPress(int16_t& key);
+    void Grid_KeyDown(int32_t code, int32_t shift) override;
+    void Grid_KeyPress(int16_t& key) override;
 
     void bt_Ok_Click();
     void Bt_Copy_Click();
@@ -68,13 +65,7 @@ private:
     void bt_Prt_Click();
     void Bt_CopyExcel_Click();
 
-    // ---- controls ----
-    QFrame* Frame1 = nullptr;
-    QComboBox* cb_Mes = nullptr;
-    QComboBox* cb_Ano = nullptr;
-    QComboBox* Cb_CCosto = nullptr;
-    QPushButton* bt_Buscar = nullptr;
-    FEd3Grid* Grid = nullptr;
+    // ---- controls (the strip and the grid are the base's) ----
     QLabel* La_nRec = nullptr;
     QLabel* La_Info = nullptr;
     QPushButton* bt_Ok = nullptr;
@@ -97,8 +88,6 @@ private:
     EstadoIsapre estado_;         // what the save works on, its month included
     int32_t idCCostoCargado_ = -1;
     std::string ccostoCargado_;   // the cost-centre filter's text at the search
-    bool cargando_ = false;
-    bool mesFijo_ = false;        // an edit, a copy or a deletion keeps the month
 };
 
 }  // namespace qsr

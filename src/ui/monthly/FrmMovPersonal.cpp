@@ -91,7 +91,6 @@ FrmMovPersonal::FrmMovPersonal(QWidget* parent, int32_t idEmpl, int32_t selMes, 
         try {
             bt_Imp21227_Click();
         } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
             InformaError(e.what());
         }
     });

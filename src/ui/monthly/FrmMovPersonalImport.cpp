@@ -15,6 +15,7 @@
 #include "common/Texto.h"
 #include "monthly/ImportL21227.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "grid/GridFormat.h"
@@ -30,9 +31,8 @@ constexpr uint32_t kAzul = 0xFF0000;  // blue, as the grids take colours
 }  // namespace
 
 void FrmMovPersonal::bt_Imp21227_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     ImportL21227();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmMovPersonal::ImportL21227() {

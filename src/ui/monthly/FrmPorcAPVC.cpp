@@ -13,6 +13,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -78,7 +79,7 @@ void FrmPorcAPVC::InitGrid() {
                      {1200, der, "Valor Empresa"},
                      {1200, izq, "Forma de Pago"},
                      {1000, izq, "N° Contrato"}});
-    FillList(Grid->ColList(kColEntidad), DbSession.Db, "SELECT APV, idAPV FROM NombresAPV ORDER BY APV", -1);
+    FillList(Grid->ColList(kColEntidad), DbSession.Db, SqlCatalogo(Catalogo::NombresApv), -1);
     QComboBox* regimen = Grid->ColList(kColRegimen);
     regimen->clear();
     for (int32_t k = 1; k <= 2; ++k) CbAddItem(regimen, NombreRegimen(k), k, k == 2);

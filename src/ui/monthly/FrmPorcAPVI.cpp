@@ -13,6 +13,7 @@
 #include "common/TextFold.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
@@ -80,7 +81,7 @@ void FrmPorcAPVI::InitGrid() {
                      {1100, izq, "N° Contrato"},
                      {900, izq, "Tipo", "Dep. Conv"},
                      {1000, der, "Valor", "Dep. Conv."}});
-    FillList(Grid->ColList(kColEntidad), DbSession.Db, "SELECT APV, idAPV FROM NombresAPV ORDER BY APV", -1);
+    FillList(Grid->ColList(kColEntidad), DbSession.Db, SqlCatalogo(Catalogo::NombresApv), -1);
     QComboBox* forma = Grid->ColList(kColFormaPago);
     forma->clear();
     for (int32_t k = 1; k <= 2; ++k) CbAddItem(forma, NombreFormaPago(k), k, k == 1);

@@ -13,6 +13,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "monthly/Ahorros.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
@@ -74,7 +75,7 @@ void FrmPorcAfilVoluntario::InitGrid() {
                      {1200, der, "Capitalización"},
                      {1200, der, "Ahorro"}});
     Grid->SetColAlignment(kColUltima, kAlignCenterCenter);
-    FillList(Grid->ColList(kColAfp), DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -1);
+    FillList(Grid->ColList(kColAfp), DbSession.Db, SqlCatalogo(Catalogo::Afp), -1);
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = kTipoPorcentaje; t <= kTipoUF; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 1);

@@ -12,6 +12,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "monthly/Ahorros.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -68,7 +69,7 @@ void FrmPorcCuenta2::InitGrid() {
                      {1000, izq, "Tipo "},
                      {1300, der, "Valor"},
                      {2000, izq, "N° Contrato"}});
-    FillList(Grid->ColList(kColAfp), DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -1);
+    FillList(Grid->ColList(kColAfp), DbSession.Db, SqlCatalogo(Catalogo::Afp), -1);
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = kTipoPorcentaje; t <= kTipoUF; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 1);

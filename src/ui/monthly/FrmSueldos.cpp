@@ -25,6 +25,7 @@
 #include "common/VbFormat.h"
 #include "monthly/SueldosCarga.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/Catalogos.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/ConfigLoaders.h"
 #include "payroll/Indicadores.h"
@@ -33,6 +34,7 @@
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
 #include "ui/ClsCombo.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
@@ -45,18 +47,9 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaption = "Detalle de Sueldos";
-constexpr int kMargen = 8;
+constexpr int kMargen = GrillaMes::kMargenMes;
 constexpr int kAnchoBotones = 150;
-constexpr int kAltoBoton = 26;
 constexpr int kAltoGridMin = 1000 / kTwipsPerPixel;
-
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* caption, const char* tip = "") {
-    auto* b = new QPushButton(QString::fromUtf8(caption), padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    if (*tip) b->setToolTip(QString::fromUtf8(tip));
-    return b;
-}
 
 QCheckBox* Marca(QWidget* padre, const char* nombre, const char* caption) {
     auto* c = new QCheckBox(QString::fromUtf8(caption), padre);
@@ -68,38 +61,30 @@ std::string SeccionOpciones() { return "Opt-Su-" + std::to_string(EmpresaActual.
 
 }  // namespace
 
-FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent), cbEmpl(std::make_unique<ClsCombo>()) {
-    setObjectName(QStringLiteral("FrmSueldos"));
-    QFont letra(QStringLiteral("Liberation Sans"));
-    letra.setPointSize(8);
-    setFont(letra);
+FrmSueldos::FrmSueldos(QWidget* parent)
+    : GrillaMes(parent, "FrmSueldos", kCaption), cbEmpl(std::make_unique<ClsCombo>()) {
     setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
-    setSizeGripEnabled(true);
     CreaControles();
     resize(1180, 720);
     estado_.origen = kCaption;
-    cargando_ = true;
-    try {
-        LlenaListas();
-        SetupGrid();
-        // The stored options first: the search may then unfix the name
-        // column of an empty month without the option being stored.
-        AplicaOpciones();
-        Tx_Nota->setPlainText(QString::fromUtf8(
-            "Nota: Si el Sueldo Base es menor que 3000 mensual o 100 diario, se entiende que es en UF. Si es mensual y "
-            "en Sueldo Base se ingresa -1, se usa el IMM. Si es mensual y en Sueldo Base se ingresa -2, se usa el tope "
-            "AFP. Los \"Dias no trabajados\" se refiere a días sin goce de sueldo. Los \"Dias Lic. x Empresa\" se "
-            "refiere a los días de licencia que la empresa paga voluntariamente. Para calcular automáticamente la "
-            "gratificación, usando el IMM, ingrese un -1 en Gratificación. Si se deja en blanco la columna "
-            "\"Imponible Seg. Cesan\" o \"Imponible SIS\" el sistema determina el imponible correspondiente para "
-            "hacer el cálculo del empleador."));
-        cargando_ = false;
-        bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        cargando_ = false;
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    // Without its lists and grid the window does not search.
+    CargaInicial(
+        [this] {
+            LlenaListas();
+            SetupGrid();
+            // The stored options first: the search may then unfix the name
+            // column of an empty month without the option being stored.
+            AplicaOpciones();
+            Tx_Nota->setPlainText(QString::fromUtf8(
+                "Nota: Si el Sueldo Base es menor que 3000 mensual o 100 diario, se entiende que es en UF. Si es mensual y "
+                "en Sueldo Base se ingresa -1, se usa el IMM. Si es mensual y en Sueldo Base se ingresa -2, se usa el tope "
+                "AFP. Los \"Dias no trabajados\" se refiere a días sin goce de sueldo. Los \"Dias Lic. x Empresa\" se "
+                "refiere a los días de licencia que la empresa paga voluntariamente. Para calcular automáticamente la "
+                "gratificación, usando el IMM, ingrese un -1 en Gratificación. Si se deja en blanco la columna "
+                "\"Imponible Seg. Cesan\" o \"Imponible SIS\" el sistema determina el imponible correspondiente para "
+                "hacer el cálculo del empleador."));
+        },
+        false);
 }
 
 FrmSueldos::~FrmSueldos() = default;
@@ -144,8 +129,7 @@ void FrmSueldos::CreaControles() {
     pon(bt_Buscar, 80);
     pon(bt_Calculadora, 90);
 
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    CreaGrilla();
     La_nRec = new QLabel(QStringLiteral("Empleados en el listado"), this);
     La_nRec->setObjectName(QStringLiteral("La_nRec"));
     La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
@@ -188,12 +172,7 @@ void FrmSueldos::CreaControles() {
     Fr_OptVista->hide();
 
     // ---- events ----
-    connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
-    for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] {
-            if (!cargando_) HabilitaGrid(false);
-        });
     connect(ck_OrdRut, &QCheckBox::toggled, this, [this] {
         if (!cargando_) HabilitaGrid(false);
     });
@@ -237,10 +216,6 @@ void FrmSueldos::CreaControles() {
     });
     connect(Ch_FixNombre, &QCheckBox::toggled, this, [this] { Ch_FixNombre_Click(); });
 
-    Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
-    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
-    Grid->OnEditKeyPress = [this](int16_t& key) { Grid_KeyPress(key); };
-    Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
     Grid->OnMouseMove = [this](int32_t, int32_t, int32_t, int32_t) { Grid_MouseMove(); };
 }
 
@@ -265,7 +240,7 @@ void FrmSueldos::LlenaListas() {
     zonas->clear();
     CbAddItem(zonas, "(no aplica)", -1, false);
     CbAddItem(zonas, "", 0, true);
-    for (Consulta q("SELECT Zona, idZona FROM Zonas ORDER BY Zona"); !q.Eof(); q.MoveNext())
+    for (Consulta q(SqlCatalogo(Catalogo::Zonas)); !q.Eof(); q.MoveNext())
         CbAddItem(zonas, q.Txt("Zona"), q.Lng("idZona"), false);
     QComboBox* pesado = Grid->ColList(kSuTPesado);
     pesado->clear();
@@ -342,10 +317,12 @@ void FrmSueldos::Ch_FixNombre_Click() {
 
 int32_t FrmSueldos::AnoMesSel() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
 
+void FrmSueldos::FiltroCambiado() { HabilitaGrid(false); }
+
 void FrmSueldos::bt_Buscar_Click() {
     PayrollContext& ctx = Payroll();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    MuestraError([&] {
+        RelojEspera reloj;
         const int32_t anoMes = AnoMesSel();
         // Everything the edits, the copy and the save do from now on belongs
         // to this month, whatever the selectors show later.
@@ -356,24 +333,21 @@ void FrmSueldos::bt_Buscar_Click() {
         edicion_ = MesEdicionSueldos{anoMes, DiasDelMes(anoMes), 0, edicion_.avisoDiasNoTrab};
         idCCostoCargado_ = CbGetData(Cb_CCosto, -1);
         ccostoCargado_ = Utf8(Cb_CCosto->currentText());
-        QApplication::restoreOverrideCursor();
-        MesBloqueado = ChkMesCerrado(ctx, anoMes, true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            PausaReloj pausa;
+            MesBloqueado = ChkMesCerrado(ctx, anoMes, true);
+        }
         SqlListaEmpl(*cbEmpl, ctx, true, false, !TienePriv(ctx, PrivRolPrivado), 0, idCCostoCargado_, anoMes, true,
                      "Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes", true);
         edicion_.topeAfpPesos = TopeAfpPesosMes(anoMes);
         LoadSueldos(false, false);
         HabilitaGrid(true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     PayrollContext& ctx = Payroll();
-    CargaSueldos p;
+    OpcionesCargaSueldos p;
     p.anoMes = estado_.anoMes;
     p.idCCosto = idCCostoCargado_;
     p.ordenRut = ck_OrdRut->isChecked();
@@ -382,7 +356,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     Grid->SetRedraw(false);
     ResultadoCargaSueldos res;
     try {
-        res = qsr::LoadSueldos(ctx, *Grid, p, mes_);
+        res = qsr::CargaSueldos(ctx, *Grid, p, mes_);
     } catch (...) {
         Grid->SetRedraw(true);
         throw;
@@ -409,9 +383,9 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
         Grid->SetTopRow(kSuPrimeraFila);
     }
     Grid->SetRedraw(true);
-    QApplication::restoreOverrideCursor();
+    // Called under the wait cursor: the notices show without it.
+    PausaReloj pausa;
     for (const Aviso& a : res.avisos) Informa(a);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void FrmSueldos::HabilitaGrid(bool cargado) {
@@ -444,9 +418,7 @@ void FrmSueldos::HabilitaEdicion(bool cargado) {
 }
 
 void FrmSueldos::FijaSelectores(bool conCCosto) {
-    mesFijo_ = true;
-    cb_Mes->setEnabled(false);
-    cb_Ano->setEnabled(false);
+    FijaMes();
     if (conCCosto) {
         ccFijo_ = true;
         Cb_CCosto->setEnabled(false);
@@ -459,8 +431,8 @@ void FrmSueldos::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     const int notaH = isMaximized() ? notaHeight_ / 2 : notaHeight_;
-    Frame1->setGeometry(kMargen, kMargen, std::max(200, w - 3 * kMargen - kAnchoBotones), 34);
-    const int gridTop = kMargen + 34 + 6;
+    Frame1->setGeometry(kMargen, kMargen, std::max(200, w - 3 * kMargen - kAnchoBotones), kAltoFiltros);
+    const int gridTop = kMargen + kAltoFiltros + 6;
     const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
     int gridH = h - gridTop - notaH - 2 * kMargen - 6;
     if (gridH < kAltoGridMin) {
@@ -469,11 +441,9 @@ void FrmSueldos::resizeEvent(QResizeEvent* event) {
     }
     Grid->setGeometry(kMargen, gridTop, gridW, gridH);
     const int bx = kMargen + gridW + kMargen;
-    int by = gridTop;
-    for (QPushButton* b : {Bt_Copy, bt_Ok, bt_Cerrar, bt_Del, bt_Prt, Bt_CopyExcel, Bt_ModMasiv, Bt_OptVista}) {
-        b->setGeometry(bx, by, kAnchoBotones, kAltoBoton);
-        by += kAltoBoton + (b == bt_Cerrar || b == Bt_CopyExcel ? 14 : 4);
-    }
+    ApilaBotones(bx, gridTop, kAnchoBotones,
+                 {Bt_Copy, bt_Ok, bt_Cerrar, bt_Del, bt_Prt, Bt_CopyExcel, Bt_ModMasiv, Bt_OptVista},
+                 {bt_Cerrar, Bt_CopyExcel});
     Fr_OptVista->hide();
     Fr_OptVista->move(bx + kAnchoBotones - Fr_OptVista->width(), Bt_OptVista->geometry().bottom() + 4);
     La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);

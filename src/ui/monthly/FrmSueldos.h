@@ -9,7 +9,6 @@
 // window only shows, prints and copies; a closed month refuses changes.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +17,9 @@
 #include "monthly/SueldosEdicion.h"
 #include "monthly/SueldosGraba.h"
 #include "payroll/MesEmpr.h"
+#include "ui/monthly/GrillaMes.h"
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -29,9 +28,8 @@ class QPushButton;
 namespace qsr {
 
 class ClsCombo;
-class FEd3Grid;
 
-class FrmSueldos : public QDialog {
+class FrmSueldos : public GrillaMes {
     Q_OBJECT
 
 public:
@@ -43,8 +41,8 @@ public:
     static int16_t FEdit(QWidget* parent);
 
     // The grid's events, also for tests that edit as the clerk would.
-    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
-    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+    void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) override;
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) override;
     // Checks and saves the loaded month; true when saved (the window stays).
     bool SaveSueldos();
 
@@ -60,7 +58,8 @@ private:
     void Ch_FixNombre_Click();
     int32_t AnoMesSel() const;
 
-    void bt_Buscar_Click();
+    void bt_Buscar_Click() override;
+    void FiltroCambiado() override;
     void LoadSueldos(bool copia, bool soloFaltantes);
     void HabilitaGrid(bool cargado);
     void HabilitaEdicion(bool cargado);
@@ -70,8 +69,8 @@ private:
     // An accepted value: the row marked, rows added at the end, the selectors fixed.
     void Editado(int32_t row);
 
-    void Grid_KeyDown(int32_t code, int32_t shift);
-    void Grid_KeyPress(int16_t& key);
+    void Grid_KeyDown(int32_t code, int32_t shift) override;
+    void Grid_KeyPress(int16_t& key) override;
     void Grid_MouseMove();
 
     void Bt_Copy_Click();
@@ -82,15 +81,9 @@ private:
     void bt_Ok_Click();
     void Bt_OptVista_Click();
 
-    // ---- controls ----
-    QFrame* Frame1 = nullptr;
-    QComboBox* cb_Mes = nullptr;
-    QComboBox* cb_Ano = nullptr;
-    QComboBox* Cb_CCosto = nullptr;
+    // ---- controls (the strip's lists, "Buscar" and the grid are the base's) ----
     QCheckBox* ck_OrdRut = nullptr;
-    QPushButton* bt_Buscar = nullptr;
     QPushButton* bt_Calculadora = nullptr;
-    FEd3Grid* Grid = nullptr;
     QLabel* La_nRec = nullptr;
     QPlainTextEdit* Tx_Nota = nullptr;
     QPushButton* Bt_Copy = nullptr;
@@ -123,8 +116,6 @@ private:
     std::string ccostoCargado_;    // the cost-centre filter's text at the search
     int32_t idCCostoCargado_ = -1;
     int32_t notaHeight_ = 0;       // pixels
-    bool cargando_ = false;
-    bool mesFijo_ = false;
     bool ccFijo_ = false;
     bool copiaFija_ = false;
 };

@@ -24,8 +24,10 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "ui/ClsCombo.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "grid/GridFormat.h"
@@ -221,7 +223,7 @@ void FrmSueldos::Grid_MouseMove() {
 
 void FrmSueldos::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
-    try {
+    MuestraError([&] {
         if (MesBloqueado) {
             Advierte("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
                      "ha creado período.");
@@ -253,14 +255,10 @@ void FrmSueldos::Bt_Copy_Click() {
             const int32_t id = SuId(*Grid, r, kSuIdEmpl);
             if (!Grid->TextMatrix(r, kSuIdSueldos).empty() && id > 0) estado_.emplReemplazo.push_back(id);
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            RelojEspera reloj;
             LoadSueldos(true, soloFaltantes);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         const std::string diasAdm = std::to_string(ctx.opciones.DiasAdm);
         for (int32_t r = kSuPrimeraFila; r < Grid->Rows(); ++r) {
             // A row deleted before the copy stays deleted.
@@ -269,14 +267,11 @@ void FrmSueldos::Bt_Copy_Click() {
             Grid->SetTextMatrix(r, kSuDiasLicenc, diasAdm);
         }
         FijaSelectores(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmSueldos::bt_Del_Click() {
-    try {
+    MuestraError([&] {
         const int32_t n = GridSelCount(*Grid);
         const int32_t r = Grid->Row();
         if (r < kSuPrimeraFila || r >= Grid->Rows() || !SuFilaConNombre(*Grid, r) || n <= 0) return;
@@ -299,24 +294,20 @@ void FrmSueldos::bt_Del_Click() {
                        " sueldos seleccionados?\r\nTambién se eliminarán del Libro de Remuneraciones.";
         }
         if (!Confirma(pregunta, true)) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        GridDelSelRows(*Grid, kSuIdEmpl, kSuIdSueldos, kSuEstado);
-        QApplication::restoreOverrideCursor();
+        {
+            RelojEspera reloj;
+            GridDelSelRows(*Grid, kSuIdEmpl, kSuIdSueldos, kSuEstado);
+        }
         FijaSelectores(false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmSueldos::bt_Prt_Click() {
     if (!SuFilaConNombre(*Grid, kSuPrimeraFila)) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The listing is wide: landscape for this print only.
     const int16_t orientAnt = PrtLandscape();
-    try {
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         prt.Grid = Grid;
         prt.SetTitulos({Utf8(windowTitle()), FmtAnoMes(estado_.anoMes, 2)});
         std::vector<int32_t> anchos(static_cast<size_t>(kSuCols));
@@ -325,14 +316,8 @@ void FrmSueldos::bt_Prt_Click() {
         prt.SetTotal(std::vector<std::string>(static_cast<size_t>(kSuCols)));
         prt.NTotLines = 0;
         prt.FixedCols = 1;
-        prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
+    });
     if (orientAnt == 1) PrtPortrait();
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmSueldos::Bt_CopyExcel_Click() {
@@ -369,17 +354,15 @@ void FrmSueldos::Bt_ModMasiv_Click() {
 bool FrmSueldos::SaveSueldos() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     ResultadoGrabaSueldos r;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        r = qsr::SaveSueldos(Payroll(), *Grid, estado_);
-    } catch (const std::exception& e) {
-        // Nothing was written: the checks read before the transaction began.
-        QApplication::restoreOverrideCursor();
-        SetErr(e);
-        MsgErr(e.what());
-        return false;
-    }
-    QApplication::restoreOverrideCursor();
+    // An error is shown as it comes: nothing was written, the checks read
+    // before the transaction began.
+    bool leido = false;
+    MuestraError([&] {
+        RelojEspera reloj;
+        r = qsr::GrabaSueldos(Payroll(), *Grid, estado_);
+        leido = true;
+    });
+    if (!leido) return false;
     if (r.fila >= kSuPrimeraFila) GridGoRow(*Grid, r.fila, true);
     if (!r.ok) {
         if (!r.error.empty()) Advierte(r.error);

@@ -17,9 +17,11 @@
 #include "db/DbSession.h"
 #include "payroll/Indicadores.h"
 #include "payroll/SqlLiq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 
@@ -92,14 +94,20 @@ void FrmTiposBono::InitGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1200, 4000, 3000, 1300, 850, 850, 850, 850, 750, 750, 750, 0, 0, 0, 0, 0};
-    const char* titulos[] = {"Código",   "Descripción", "Tipo LRE", "Tipo bono", "Sem corrid.", "Gratific.",
-                             "Val. Hora", "Proporc.",   "Finiq.",   "Fijo",      "Vigente"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c <= kColLre ? kAlignLeftCenter : kAlignCenterCenter);
-        if (c <= kColVigente) Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    constexpr int16_t kCen = kAlignCenterCenter;
+    DisponeColumnas(*Grid, {{1200, kIzq, "Código"},
+                            {4000, kIzq, "Descripción"},
+                            {3000, kIzq, "Tipo LRE"},
+                            {1300, kCen, "Tipo bono"},
+                            {850, kCen, "Sem corrid."},
+                            {850, kCen, "Gratific."},
+                            {850, kCen, "Val. Hora"},
+                            {850, kCen, "Proporc."},
+                            {750, kCen, "Finiq."},
+                            {750, kCen, "Fijo"},
+                            {750, kCen, "Vigente"},
+                            {0, kCen}, {0, kCen}, {0, kCen}, {0, kCen}, {0, kCen}});
     QComboBox* lre = Grid->ColList(kColLre);
     lre->clear();
     CbAddItem(lre, "", 0, false);
@@ -119,14 +127,8 @@ void FrmTiposBono::InitGrid() {
 
 void FrmTiposBono::cb_Estado_Click() {
     if (cargando_) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        LoadGrid(false, PrimeraFila());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    RelojEspera reloj;
+    MuestraError([this] { LoadGrid(false, PrimeraFila()); });
 }
 
 void FrmTiposBono::LoadGrid(bool, int32_t filaInicio) {
@@ -304,7 +306,7 @@ void FrmTiposBono::Borra() {
                                         : "¿Está seguro de eliminar los " + std::to_string(b - a + 1) +
                                               " Tipos de Bono seleccionados?";
     if (!Confirma(pregunta, true)) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     for (int32_t r = a; r <= b && r < Grid->Rows(); ++r) {
         const int32_t id = CeldaEntero(*Grid, r, kColId);
         if (id <= 0) continue;
@@ -316,7 +318,6 @@ void FrmTiposBono::Borra() {
                     "' porque es usado en " + FmtAnoMes(ultimo, 0));
         }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 bool FrmTiposBono::ValidaGrid() {

@@ -19,6 +19,7 @@
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "print/PrtGridSetup.h"
@@ -100,9 +101,7 @@ QComboBox* ListaMes(QWidget* padre, const char* nombre) {
 
 void ImprimeGridMes(FEd3Grid& g, const std::string& caption, int32_t anoMes) {
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    ImprimeGrilla([&](ClsPrtFlxGrid& prt) {
         prt.Grid = &g;
         prt.SetTitulos({caption, FmtAnoMes(anoMes, 2)});
         std::vector<int32_t> anchos(static_cast<size_t>(g.Cols()));
@@ -110,13 +109,7 @@ void ImprimeGridMes(FEd3Grid& g, const std::string& caption, int32_t anoMes) {
         prt.SetColWi(anchos);
         prt.SetTotal(std::vector<std::string>(static_cast<size_t>(g.Cols())));
         prt.NTotLines = 0;
-        prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 std::string TituloCopiaMes(const std::string& caption, int32_t anoMes, const std::string& ccosto) {

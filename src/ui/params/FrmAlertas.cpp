@@ -22,9 +22,11 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -101,10 +103,7 @@ void FrmAlertas::Form_Load() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {3000, 6000, 0, 0, 0};
-    for (int32_t c = 0; c < kCols; ++c) Grid->SetColWidth(c, anchos[c]);
-    Grid->SetTextMatrix(0, kColNombre, "Nombre");
-    Grid->SetTextMatrix(0, kColMensaje, "Mensaje");
+    DisponeColumnas(*Grid, {{3000, -1, "Nombre"}, {6000, -1, "Mensaje"}, {0}, {0}, {0}});
     GridAddRow(*Grid, 0);
     bt_Buscar_Click();
 }
@@ -226,9 +225,8 @@ void FrmAlertas::bt_Ok_Click() {
 void FrmAlertas::bt_Prt_Click() {
     if (Grid->Rows() <= Grid->FixedRows() || TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), kColNombre)).empty())
         return;
-    try {
-        if (SelPrinter(false, false) != 0) return;
-        ClsPrtFlxGrid& prt = gPrtFlxGrid();
+    if (SelPrinter(false, false) != 0) return;
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         prt.Grid = Grid;
         prt.SetTitulos({kCaption, Periodo()});
         std::vector<int32_t> anchos;
@@ -236,16 +234,7 @@ void FrmAlertas::bt_Prt_Click() {
         prt.SetColWi(anchos);
         prt.SetTotal({});
         prt.NTotLines = 0;
-        setCursor(Qt::WaitCursor);
-        prt.PrtFlexGrid(Printer());
-        SetPrtGridDefaults(prt);
-        unsetCursor();
-    } catch (const std::exception& e) {
-        SetPrtGridDefaults(gPrtFlxGrid());
-        unsetCursor();
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmAlertas::Muestra(QWidget* parent) {

@@ -26,6 +26,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -92,13 +93,10 @@ void FrmAsigFam::SetUpGrid() {
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(kColTramo + 1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {0, 0, 2000, 1200, 1200, 1200, 0};
-    const char* titulos[kCols] = {"", "", "Tramo", "Monto", "Renta >", "Renta <=", ""};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c >= kColMonto && c <= kColHasta ? kAlignRightCenter : kAlignLeftCenter);
-        Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    constexpr int16_t kDer = kAlignRightCenter;
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    DisponeColumnas(*Grid, {{0, kIzq, ""}, {0, kIzq, ""}, {2000, kIzq, "Tramo"}, {1200, kDer, "Monto"},
+                            {1200, kDer, "Renta >"}, {1200, kDer, "Renta <="}, {0, kIzq, ""}});
     for (int32_t n = 1; n <= kTramos; ++n) {
         Grid->SetTextMatrix(n, kColNum, std::to_string(n));
         Grid->SetTextMatrix(n, kColTramo, std::string(NombresTramoAF[static_cast<size_t>(n)]));

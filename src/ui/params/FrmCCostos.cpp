@@ -23,6 +23,7 @@
 #include "ui/FEd3Grid.h"
 #include "ui/TextBoxes.h"
 #include "ui/WinHelpers.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -87,15 +88,11 @@ void FrmCCostos::InitGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1700, 4000, 400, 0, 0};
-    const int16_t alineacion[kCols] = {kAlignLeftCenter, kAlignLeftCenter, kAlignCenterCenter, kAlignGeneral,
-                                       kAlignGeneral};
-    const char* titulos[] = {"Código", "Descripción", "Vig."};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, alineacion[c]);
-        if (c < 3) Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    DisponeColumnas(*Grid, {{1700, kAlignLeftCenter, "Código"},
+                            {4000, kAlignLeftCenter, "Descripción"},
+                            {400, kAlignCenterCenter, "Vig."},
+                            {0, kAlignGeneral},
+                            {0, kAlignGeneral}});
 }
 
 void FrmCCostos::LoadGrid() {
@@ -182,7 +179,7 @@ bool FrmCCostos::SaveCCostos() {
 }
 
 void FrmCCostos::bt_Del_Click() {
-    try {
+    MuestraError([&] {
         const int32_t r = Grid->Row();
         if (r < Grid->FixedRows() || r >= Grid->Rows()) return;
         const int32_t id = CLngVb(Val(Grid->TextMatrix(r, kColId)));
@@ -196,10 +193,7 @@ void FrmCCostos::bt_Del_Click() {
         if (!Confirma("¿Está seguro que desea elimnar este centro de costo?", true)) return;
         GridRowDel(*Grid, r, "D", kColId, kColEstado, true);
         Grid->SetRows(Grid->Rows() + 1);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmCCostos::bt_Aceptar_Click() {

@@ -22,6 +22,7 @@
 #include "net/DocLink.h"
 #include "params/ComisionesAfp.h"
 #include "params/FuenteValores.h"
+#include "payroll/Catalogos.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -32,6 +33,7 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -124,7 +126,7 @@ int16_t FrmComiAFP::Muestra(QWidget* parent) {
 void FrmComiAFP::FillAfpList() {
     QComboBox* lista = Grid->ColList(kColAfp);
     lista->clear();
-    FillList(lista, DbSession.Db, "SELECT AFP, idAFP FROM AFP ORDER BY AFP", -2);
+    FillList(lista, DbSession.Db, SqlCatalogo(Catalogo::Afp), -2);
 }
 
 void FrmComiAFP::SetUpGrid() {
@@ -132,15 +134,12 @@ void FrmComiAFP::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {3650, 1100, 1100, 0, 0, 0};
-    const int16_t alineacion[kCols] = {kAlignLeftCenter, kAlignRightCenter, kAlignRightCenter,
-                                       kAlignGeneral,    kAlignGeneral,     kAlignGeneral};
-    const char* titulos[] = {"A.F.P.", "% Activos", "% SIS"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, alineacion[c]);
-        if (c < 3) Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    DisponeColumnas(*Grid, {{3650, kAlignLeftCenter, "A.F.P."},
+                            {1100, kAlignRightCenter, "% Activos"},
+                            {1100, kAlignRightCenter, "% SIS"},
+                            {0, kAlignGeneral},
+                            {0, kAlignGeneral},
+                            {0, kAlignGeneral}});
 }
 
 int32_t FrmComiAFP::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }

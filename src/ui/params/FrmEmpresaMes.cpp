@@ -21,6 +21,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "payroll/Catalogos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/TablasLegales.h"
@@ -219,14 +220,14 @@ void FrmEmpresaMes::Form_Load() {
     PayrollContext& ctx = Payroll();
     CbFillMesTrabajo(cb_Mes);
     FillCbAno(cb_Ano, -1, 1);
-    FillList(Cb_Mutual, DbSession.Db, "SELECT Mutual, idMutual FROM Mutual ORDER BY Mutual, idMutual", -2);
+    FillList(Cb_Mutual, DbSession.Db, SqlCatalogo(Catalogo::Mutuales), -2);
     CbAddItem(Cb_Cajas, "(ninguna)", 0, true);
-    FillList(Cb_Cajas, DbSession.Db, "SELECT Caja,idCaja FROM Cajas ORDER BY Caja, idCaja", 0);
+    FillList(Cb_Cajas, DbSession.Db, SqlCatalogo(Catalogo::Cajas), 0);
     CbAddItem(Cb_Zona, " ", 0, true);
-    FillList(Cb_Zona, DbSession.Db, "SELECT Zona, idZona FROM Zonas ORDER BY Zona", 0);
+    FillList(Cb_Zona, DbSession.Db, SqlCatalogo(Catalogo::Zonas), 0);
     CbAddItem(cb_CiaCovid, " ", 0, true);
     FillList(cb_CiaCovid, DbSession.Db,
-             "SELECT CiaCovid, idCiaCovid FROM CiasCovid WHERE CodPrevired > 0 ORDER BY CiaCovid, idCiaCovid", 0);
+             SqlCatalogo(Catalogo::CiasCovid), 0);
     CbAddItem(cb_CiaCovid, "(otra)", kCiaCovidOtra, false);
     if (ctx.opciones.PrtLiq != 0) {
         Fr_NoGrilla->setEnabled(false);

@@ -22,6 +22,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -81,13 +82,12 @@ void FrmImpuesto::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1500, 1500, 1200, 1200, 0};
-    const char* titulos[] = {"Desde ($)", "Hasta ($)", "Factor", "Rebajar ($)"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, kAlignRightCenter);
-        if (c < 4) Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    constexpr int16_t kDer = kAlignRightCenter;
+    DisponeColumnas(*Grid, {{1500, kDer, "Desde ($)"},
+                            {1500, kDer, "Hasta ($)"},
+                            {1200, kDer, "Factor"},
+                            {1200, kDer, "Rebajar ($)"},
+                            {0, kDer}});
 }
 
 int32_t FrmImpuesto::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }

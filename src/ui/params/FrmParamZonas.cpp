@@ -18,6 +18,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "params/ParamZonasMes.h"
+#include "payroll/Catalogos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -27,6 +28,7 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -98,7 +100,7 @@ int16_t FrmParamZonas::Muestra(QWidget* parent) {
 void FrmParamZonas::LoadZonas() {
     QComboBox* lista = Grid->ColList(kColZona);
     lista->clear();
-    FillList(lista, DbSession.Db, "SELECT Zona, idZona FROM Zonas ORDER BY Zona", -2);
+    FillList(lista, DbSession.Db, SqlCatalogo(Catalogo::Zonas), -2);
 }
 
 void FrmParamZonas::SetUpGrid() {
@@ -106,13 +108,10 @@ void FrmParamZonas::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {0, 2650, 1100, 1100, 0, 0};
-    const char* titulos[kCols] = {"", "Zona", "% Rebaja", "Tope", "", ""};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c == kColPorc || c == kColTope ? kAlignRightCenter : kAlignLeftCenter);
-        Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    constexpr int16_t kDer = kAlignRightCenter;
+    constexpr int16_t kIzq = kAlignLeftCenter;
+    DisponeColumnas(*Grid, {{0, kIzq, ""}, {2650, kIzq, "Zona"}, {1100, kDer, "% Rebaja"}, {1100, kDer, "Tope"},
+                            {0, kIzq, ""}, {0, kIzq, ""}});
 }
 
 int32_t FrmParamZonas::MesElegido() const { return AnoMesSelector(cb_Mes, cb_Ano); }

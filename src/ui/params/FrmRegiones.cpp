@@ -23,6 +23,7 @@
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -121,13 +122,9 @@ void FrmRegiones::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {3500, 800, 0, 0, 0, 0};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c == 0 ? kAlignLeftCenter : kAlignRightCenter);
-    }
-    Grid->SetTextMatrix(0, kColNombre, "Nombre");
-    Grid->SetTextMatrix(0, kColCod, "Código");
+    constexpr int16_t kDer = kAlignRightCenter;
+    DisponeColumnas(*Grid, {{3500, kAlignLeftCenter, "Nombre"}, {800, kDer, "Código"}, {0, kDer}, {0, kDer},
+                            {0, kDer}, {0, kDer}});
     const QSignalBlocker b(cb_Tipo);
     for (int32_t t = 0; t < 3; ++t) CbAddItem(cb_Tipo, DefNivel(static_cast<NivelGeo>(t)).titulo, t, false);
     cb_Tipo->setCurrentIndex(2);

@@ -29,6 +29,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "grid/GridColumnas.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -143,14 +144,16 @@ void FrmValMens::SetUpGrid() {
     Grid->SetFixedCols(1);
     GridAlign(*Grid, false);
     // Wide enough for today's fonts: "30 Septiembre" and "IMM 18/65 $" fit.
-    const int32_t anchos[kCols] = {1500, 1200, 1000, 1000, 1250, 1100, 1200, 1200, 0, 0, 0, 0};
-    const char* titulos[] = {"Día",         "Última UF $", "UTM $",    "IMM $",
-                             "IMM 18/65 $", "Factor Act.", "Tope AFP", "Tope AFC"};
-    for (int32_t c = 0; c < kCols; ++c) {
-        Grid->SetColWidth(c, anchos[c]);
-        Grid->SetColAlignment(c, c == kColDia ? kAlignLeftCenter : kAlignRightCenter);
-        if (c < 8) Grid->SetTextMatrix(0, c, titulos[c]);
-    }
+    constexpr int16_t kDer = kAlignRightCenter;
+    DisponeColumnas(*Grid, {{1500, kAlignLeftCenter, "Día"},
+                            {1200, kDer, "Última UF $"},
+                            {1000, kDer, "UTM $"},
+                            {1000, kDer, "IMM $"},
+                            {1250, kDer, "IMM 18/65 $"},
+                            {1100, kDer, "Factor Act."},
+                            {1200, kDer, "Tope AFP"},
+                            {1200, kDer, "Tope AFC"},
+                            {0, kDer}, {0, kDer}, {0, kDer}, {0, kDer}});
     // The day column is a fixed one: its days read from the left.
     Grid->SetFixedAlignment(kColDia, kAlignLeftCenter);
 }

@@ -6,6 +6,7 @@
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/PrtEmpresa.h"
@@ -88,7 +89,7 @@ void FrmEfectivo::GrEfect_KeyDown(int32_t keyCode, int32_t shift) {
 
 void FrmEfectivo::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     PageSurface& prt = Printer();
     const int16_t orientacion = prt.Orientation();
     prt.SetOrientation(kPortrait);
@@ -105,7 +106,6 @@ void FrmEfectivo::bt_Prt_Click() {
     }
     prt.SetOrientation(orientacion);
     g.SetTextMatrix(0, 3, "");
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmEfectivo::View(QWidget* parent, const CantEfectivo& cant, const std::string& motivo) {

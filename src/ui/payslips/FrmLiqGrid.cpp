@@ -26,6 +26,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/KeyFilterHook.h"
@@ -89,13 +90,6 @@ QFrame* Raya(QWidget* parent, const char* nombre) {
     return r;
 }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* texto) {
-    auto* b = Control<QPushButton>(parent, nombre);
-    b->setText(QString::fromUtf8(texto));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The picture a label shows, as the page surface takes it, in the label's size.
 PagePicturePtr FotoDe(const QLabel* l) {
     const QPixmap pm = l->pixmap(Qt::ReturnByValue);
@@ -112,13 +106,6 @@ PagePicturePtr FotoDe(const QLabel* l) {
 }
 
 std::string RutaLogo(const std::string& archivo) { return (std::filesystem::path(LogosDir) / archivo).string(); }
-
-// The hourglass while a command runs.
-class Reloj {
-public:
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -348,7 +335,7 @@ void FrmLiqGrid::showEvent(QShowEvent* event) {
     Im_Firma->hide();  // the signature is never on the screen
     if (mostrada_ || bPrtAll_) return;
     mostrada_ = true;
-    Reloj r;
+    RelojEspera r;
     Form_Resize();
     CbSelData(cb_Tipo, bReliq_ ? kLiqReliquidacion : kLiqNormal);
     Construye();
@@ -375,7 +362,7 @@ void FrmLiqGrid::SetLiq(int32_t idEmpl, int32_t anoMes, bool bReliq) {
 }
 
 void FrmLiqGrid::cb_Tipo_Click() {
-    Reloj r;
+    RelojEspera r;
     Construye();
 }
 
@@ -493,7 +480,7 @@ bool FrmLiqGrid::Imprime() {
 
 void FrmLiqGrid::Bt_Print_Click() {
     if (!doc_.ok) return;
-    Reloj r;
+    RelojEspera r;
     Imprime();
 }
 
@@ -509,7 +496,7 @@ void FrmLiqGrid::Grid_KeyDown(int32_t keyCode, int32_t shift) {
 }
 
 void FrmLiqGrid::Bt_Folder_Click() {
-    Reloj r;
+    RelojEspera r;
     OpenFolder(Payroll().empresa.DirLiquidaciones, false);
 }
 

@@ -15,6 +15,7 @@
 #include "payslips/LiqLote.h"
 #include "services/CorreoLiq.h"
 #include "services/FormToPdf.h"
+#include "ui/ControlesVentana.h"
 #include "ui/PrtFormQt.h"
 #include "ui/PrtPrinter.h"
 #include "ui/payslips/FrmLiqGrid.h"
@@ -57,9 +58,8 @@ void FrmLiqGrid::Bt_GenPdf_Click() {
                  carpeta + "\r\nVerifique si tiene permiso de escritura en esta carpeta.\r\n" + error});
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     SendLiq(true);
-    QApplication::restoreOverrideCursor();
 }
 
 FrmLiqGrid::ResultadoLote FrmLiqGrid::FPrtAll(QWidget* parent, const std::string& StidEmpl, int32_t anoMes,

@@ -26,8 +26,10 @@
 #include "reliq/ListaReliq.h"
 #include "reliq/Reliquidar.h"
 #include "ui/BoxEntryHook.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
@@ -172,12 +174,9 @@ FrmReliq::FrmReliq(QWidget* parent, const Datos& datos, bool findCierre, bool bP
     };
     Grid->OnScroll = [this] { GridSyncCols(*GridTot, *Grid); };
 
-    try {
+    MuestraError([&] {
         Form_Load();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cargando_ = false;
     // A period or a kind chosen again must be computed again before it is
     // copied or printed; so must the first one.
@@ -250,14 +249,8 @@ void FrmReliq::Bt_Reliq_Click() {
         Informa({TipoAviso::Advertencia, aviso});
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        Reliquidar(idEmpl, desde, hasta, monto, CbGetData(cb_Tipo, kTipoImpTrib));
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    RelojEspera reloj;
+    MuestraError([&] { Reliquidar(idEmpl, desde, hasta, monto, CbGetData(cb_Tipo, kTipoImpTrib)); });
 }
 
 void FrmReliq::Reliquidar(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t monto, int32_t tipo) {
@@ -330,19 +323,11 @@ void FrmReliq::bt_Prt_Click() {
 
 void FrmReliq::Imprime() {
     if (Grid->TextMatrix(Grid->FixedRows(), kDrMes).empty()) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        SetUpPrt();
-        prt.lbMsg = !bPrt_;
-        prt.PrtFlexGrid(Printer());
+    if (ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
+            SetUpPrt();
+            prt.lbMsg = !bPrt_;
+        }))
         impreso_ = true;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmReliq::SetUpPrt() {

@@ -27,9 +27,11 @@
 #include "payroll/Privilegios.h"
 #include "reliq/GrabaReliq.h"
 #include "reliq/ListaReliq.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/GridWidgets.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
@@ -198,7 +200,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
 
     marca_ = GridPictureOf(Marca());
     casilla_ = GridPictureOf(Casilla());
-    try {
+    MuestraError([&] {
         CbFillMesTrabajo(cb_Mes);
         FillCbAno(cb_Ano, -1, 1);
         int32_t ano = EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes / 100 : YearVb(Today());
@@ -210,10 +212,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
         FillCbCCosto(Cb_CCosto, true);
         SetUpReliqGrid();
         bt_Buscar_Click();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     bMsg_ = true;
     for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { SetReliqEditMode(false); });
@@ -241,8 +240,8 @@ void FrmReliquidaciones::SetUpReliqGrid() {
 }
 
 void FrmReliquidaciones::bt_Buscar_Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    RelojEspera reloj;
+    MuestraError([this] {
         PayrollContext& ctx = Payroll();
         const int32_t pago = AnoMesPago();
         FillListaEmpl(Grid->ColList(kRqEmpleado), ctx, true, false, true, 0, 0, pago, true, false, false,
@@ -250,11 +249,7 @@ void FrmReliquidaciones::bt_Buscar_Click() {
         mesCerrado_ = ChkMesCerrado(ctx, pago, true);
         LoadReliqGrid();
         SetReliqEditMode(true);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void FrmReliquidaciones::LoadReliqGrid() {
@@ -323,22 +318,15 @@ void FrmReliquidaciones::bt_Del_Click() {
 
 bool FrmReliquidaciones::SaveReliqGrid() {
     if (Grid->IsEditing()) Grid->CommitEdit();
-    try {
-        return qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return false;
-    }
+    bool grabado = false;
+    MuestraError([&] { grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_); });
+    return grabado;
 }
 
 void FrmReliquidaciones::Calc(bool bForce) {
-    try {
+    MuestraError([&] {
         CalcReliqGrid(Payroll(), *Grid, bForce);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     cb_Mes->setEnabled(true);
     cb_Ano->setEnabled(true);
 }
@@ -347,23 +335,20 @@ void FrmReliquidaciones::bt_Calc_Click() {
     if (!Confirma("Antes de calcular se grabará la información.\r\n¿ Desea continuar ?")) return;
     if (!SaveReliqGrid()) return;
     bt_Calc->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Calc(false);
-    try {
-        LoadReliqGrid();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
+    {
+        RelojEspera reloj;
+        Calc(false);
+        MuestraError([this] { LoadReliqGrid(); });
     }
-    QApplication::restoreOverrideCursor();
     bt_Calc->setEnabled(true);
 }
 
 void FrmReliquidaciones::bt_Ok_Click() {
     if (!SaveReliqGrid()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Calc(false);
-    QApplication::restoreOverrideCursor();
+    {
+        RelojEspera reloj;
+        Calc(false);
+    }
     accept();
 }
 
@@ -377,18 +362,14 @@ void FrmReliquidaciones::Bt_Detalle_Click() {
     const int32_t res = FrmReliq::Edit(this, Entero(*Grid, r, kRqIdReliq), Entero(*Grid, r, kRqIdEmpl), AnoMesPago(),
                                        desde, hasta, monto, tipo, mesCerrado_, false);
     if (res != 1 || mesCerrado_) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    RelojEspera reloj;
+    MuestraError([&] {
         EscribeDetalleReliq(*Grid, r, desde, hasta, monto, tipo);
         SaveReliqGrid();
         Grid->SetTextMatrix(r, kRqCambio, "M");
         Calc(true);
         LoadReliqGrid();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void FrmReliquidaciones::Bt_ModMasiv_Click() {
@@ -422,13 +403,12 @@ void FrmReliquidaciones::Bt_AplicarMod_Click() {
                       " empleados ?\r\nSe eliminarán del libro de remuneraciones aquellas que sean afectadas.",
                   true))
         return;
-    try {
+    bool aplicada = false;
+    MuestraError([&] {
         AplicaModMasiva(Payroll(), *Grid, m, empleados);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-        return;
-    }
+        aplicada = true;
+    });
+    if (!aplicada) return;
     Fr_ModMasiv->hide();
     bMsg_ = false;
     Pendiente();
@@ -436,30 +416,28 @@ void FrmReliquidaciones::Bt_AplicarMod_Click() {
 
 void FrmReliquidaciones::bt_PrtDetalles_Click() {
     if (SelPrinter(false, false) != 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bt_PrtDetalles->setEnabled(false);
-    Grid->SetRedraw(false);
     int32_t n = 0;
-    try {
-        for (int32_t r = kFilaDatosReliq; r < Grid->Rows(); ++r) {
-            const int32_t idEmpl = Entero(*Grid, r, kRqIdEmpl);
-            if (idEmpl <= 0) break;
-            if (!FilaMarcada(*Grid, r)) continue;
-            int32_t monto = CLngVb(ValDbl(Grid->TextMatrix(r, kRqMonto)));
-            int32_t tipo = Entero(*Grid, r, kRqImpTrib);
-            int32_t desde = Entero(*Grid, r, kRqInicio);
-            int32_t hasta = Entero(*Grid, r, kRqTermino);
-            FrmReliq::Edit(this, Entero(*Grid, r, kRqIdReliq), idEmpl, AnoMesPago(), desde, hasta, monto, tipo, true,
-                           true);
-            ++n;
-        }
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
+    {
+        RelojEspera reloj;
+        bt_PrtDetalles->setEnabled(false);
+        Grid->SetRedraw(false);
+        MuestraError([&] {
+            for (int32_t r = kFilaDatosReliq; r < Grid->Rows(); ++r) {
+                const int32_t idEmpl = Entero(*Grid, r, kRqIdEmpl);
+                if (idEmpl <= 0) break;
+                if (!FilaMarcada(*Grid, r)) continue;
+                int32_t monto = CLngVb(ValDbl(Grid->TextMatrix(r, kRqMonto)));
+                int32_t tipo = Entero(*Grid, r, kRqImpTrib);
+                int32_t desde = Entero(*Grid, r, kRqInicio);
+                int32_t hasta = Entero(*Grid, r, kRqTermino);
+                FrmReliq::Edit(this, Entero(*Grid, r, kRqIdReliq), idEmpl, AnoMesPago(), desde, hasta, monto, tipo, true,
+                               true);
+                ++n;
+            }
+        });
+        Grid->SetRedraw(true);
+        bt_PrtDetalles->setEnabled(true);
     }
-    Grid->SetRedraw(true);
-    bt_PrtDetalles->setEnabled(true);
-    QApplication::restoreOverrideCursor();
     if (n == 0) Informa({TipoAviso::Advertencia, "Debe seleccionar al menos una reliquidación."});
 }
 
@@ -477,20 +455,12 @@ void FrmReliquidaciones::SetUpReliqPrint() {
 void FrmReliquidaciones::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(kFilaDatosReliq, kRqEmpleado)).empty()) return;
     if (SelPrinter(false, false) != 0) return;
-    ClsPrtFlxGrid& prt = gPrtFlxGrid();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
         const std::vector<std::string> totales = TotalesReliq(*Grid);
         SetUpReliqPrint();
         prt.SetTotal(totales);
         prt.NTotLines = 1;
-        prt.PrtFlexGrid(Printer());
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    SetPrtGridDefaults(prt);
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void FrmReliquidaciones::Bt_CopyExcel_Click() {

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <optional>
 
 #include "app/AppState.h"
 #include "common/Env.h"
@@ -21,8 +22,10 @@
 #include "db/DbSession.h"
 #include "payroll/ConfigLoaders.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
@@ -120,9 +123,9 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
 }
 
 int32_t FrmLRemuneraciones::FLibMensual(QWidget* parent) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<RelojEspera> reloj(std::in_place);
     FrmLRemuneraciones f(parent, false);
-    QApplication::restoreOverrideCursor();
+    reloj.reset();
     f.exec();
     return 2;
 }
@@ -274,38 +277,31 @@ void FrmLRemuneraciones::bt_Prt_Click() {
     if (SelPrinter(false, false) != 0) return;
     QPrinter& q = Printer().QtPrinter();
     const QPageLayout::Orientation orientacion = q.pageLayout().orientation();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ClsPrtFlxGrid& p = gPrtFlxGrid();
-    try {
-        if (porCCosto) {
-            // Each cost centre in its own listing; the question about a book
-            // wider than the page comes once.
+    if (porCCosto) {
+        // Each cost centre in its own listing; the question about a book
+        // wider than the page comes once.
+        RelojEspera reloj;
+        MuestraError([this] {
             const int32_t pos = Cb_CCosto->currentIndex();
             bool primero = true;
             for (int32_t i = 0; i < Cb_CCosto->count(); ++i) {
                 if (ListCtl(Cb_CCosto).ItemData(i) <= 0) continue;
                 Cb_CCosto->setCurrentIndex(i);
                 Cargar();
-                SetPrtTitles();
-                p.lbMsg = primero;
+                const bool impreso = ImprimeGrilla([this, primero](ClsPrtFlxGrid& p) {
+                    SetPrtTitles();
+                    p.lbMsg = primero;
+                });
                 primero = false;
-                p.PrtFlexGrid(Printer());
-                SetPrtGridDefaults(p);
+                if (!impreso) break;
             }
-            p.lbMsg = true;
+            gPrtFlxGrid().lbMsg = true;
             Cb_CCosto->setCurrentIndex(pos);
             Cargar();
-        } else {
-            SetPrtTitles();
-            p.PrtFlexGrid(Printer());
-            SetPrtGridDefaults(p);
-        }
-    } catch (const std::exception& e) {
-        SetPrtGridDefaults(p);
-        SetErr(e);
-        MsgErr(e.what());
+        });
+    } else {
+        ImprimeGrilla([this](ClsPrtFlxGrid&) { SetPrtTitles(); });
     }
-    QApplication::restoreOverrideCursor();
     q.setPageOrientation(orientacion);
     PrtEncabEmpresa();
 }

@@ -20,6 +20,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/EmpresaMantAbrir.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmCierreMes.h"
 #include "ui/shell/FrmEmpresa.h"
@@ -38,11 +39,6 @@ namespace qsr {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 
 // Items 1 to 4 of the recent list, which the window does not have until
 // the list is first filled; item 0 is the menu table's own.
@@ -135,7 +131,7 @@ void ME_Open_Click(FrmMain& main) {
 
 void ME_LastOpen_Click(FrmMain& main, int16_t i) {
     if (i < 0 || i >= ListaRecientes::kMax) return;
-    Reloj reloj;
+    RelojEspera reloj;
     DoEvents();
     const EmpresaReciente e = LastOpenList().Entrada(i);
     const std::string noEncontrada = "No se encontró la empresa '" + e.nombre + "', pudo haber sido eliminada";

@@ -3,35 +3,37 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <optional>
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "net/indicators/LecturaWeb.h"
 #include "payroll/EmpresaMantCierre.h"
 #include "payroll/PayrollContext.h"
+#include "ui/ControlesVentana.h"
 
 namespace qsr {
 
 bool MP_CierreMes_Click(QWidget* /*mainWindow*/) {
-    try {
+    bool ok = false;
+    MuestraError([&ok] {
         // The readers keep why each value could not be read; the close
         // lists what the new month lacks, and the reasons go with it.
         TomaFallasLectura();
-        const ResultadoCierreMes r = CierreMes(Payroll(), [](bool on) {
+        std::optional<RelojEspera> reloj;
+        const ResultadoCierreMes r = CierreMes(Payroll(), [&reloj](bool on) {
             if (on)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                reloj.emplace();
             else
-                QApplication::restoreOverrideCursor();
+                reloj.reset();
         });
+        reloj.reset();
         const std::vector<EstadoLectura> fallas = TomaFallasLectura();
         if (r.ok && !r.noObtenidos.empty() && !fallas.empty())
             Informa({TipoAviso::Informacion, TextoFallasLectura(fallas)});
-        return r.ok;
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
-    return false;
+        ok = r.ok;
+    });
+    return ok;
 }
 
 }  // namespace qsr

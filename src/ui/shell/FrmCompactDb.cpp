@@ -13,6 +13,7 @@
 #include "common/Archivos.h"
 #include "common/Msg.h"
 #include "common/VbFormat.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmStart.h"
 
@@ -105,12 +106,9 @@ void FrmCompactDb::Bt_Compact_Click() {
     if (!Bt_Compact->isEnabled()) return;
     // One compaction per showing: the database it was opened on is gone after it.
     Bt_Compact->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     DoEvents();
     Tx_KbDespues->clear();
-    struct Puntero {
-        ~Puntero() { QApplication::restoreOverrideCursor(); }
-    } puntero;
     const CompactOutcome out = CompactDb(db_);
     resultado_ = static_cast<int16_t>(out.code);
     if (out.done) Tx_KbDespues->setText(Kb(static_cast<double>(out.kbAfter)));

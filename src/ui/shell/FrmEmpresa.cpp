@@ -32,6 +32,7 @@
 #include "payroll/EmpresaMantDatos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListFill.h"
@@ -57,13 +58,6 @@ QComboBox* Lista(QWidget* parent, const char* nombre) {
     c->setObjectName(QString::fromLatin1(nombre));
     c->setMinimumWidth(160);
     return c;
-}
-
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLabel* Etiqueta(QWidget* parent, const char* texto) { return new QLabel(QString::fromUtf8(texto), parent); }
@@ -503,18 +497,15 @@ bool FrmEmpresa::GrabaEmpresa() {
 }
 
 void FrmEmpresa::bt_Aceptar_Click() {
-    try {
+    MuestraError([&] {
         if (!bt_Aceptar->isEnabled() || !ValidaEmpresa() || !GrabaEmpresa()) return;
         resultado_ = 1;
         accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresa::bt_Inst_Click() {
-    try {
+    MuestraError([&] {
         // A user who may not change the company only looks at the month's
         // parameters: nothing of this window is saved for him.
         if (bt_Aceptar->isEnabled()) {
@@ -529,14 +520,11 @@ void FrmEmpresa::bt_Inst_Click() {
         if (!EmprSeparadas || AbreArchivoEmpresa(EmpresaActual.idEmpresa))
             AbreVentana("FrmEmpresaMes", this, "Parámetros mensuales");
         if (resultado_ == 1) accept(); else reject();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresa::bt_GetConvenio_Click() {
-    try {
+    MuestraError([&] {
         if (!ValidaEmpresa()) return;
         if (!TxtObligatorio(Tx_Dir, "Debe ingresar la dirección", 2)) return;
         if (!TxtObligatorio(Tx_email, "Debe ingresar el mail", 5)) return;
@@ -561,10 +549,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
         } else if (svc.AvisoXData && svc.AvisoXData("Edit", convenio)) {
             SetTexto(tx_ConvenioXD, convenio);
         }
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresa::bt_Webemail_Click(int index) {

@@ -25,6 +25,7 @@
 #include "common/VbFormat.h"
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/TextBoxes.h"
@@ -95,26 +96,14 @@ FrmEmpresas::FrmEmpresas(QWidget* parent) : QDialog(parent) {
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     connect(bt_Copy, &QPushButton::clicked, this, [this] { bt_Copy_Click(); });
     connect(bt_DatEmpr, &QPushButton::clicked, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RelojEspera reloj;
         repaint();
-        try {
-            LoadCajaMutual();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            MsgErr(e.what());
-        }
-        QApplication::restoreOverrideCursor();
+        MuestraError([this] { LoadCajaMutual(); });
     });
     connect(ck_NoVig, &QCheckBox::toggled, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RelojEspera reloj;
         repaint();
-        try {
-            LoadEmpresas();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            MsgErr(e.what());
-        }
-        QApplication::restoreOverrideCursor();
+        MuestraError([this] { LoadEmpresas(); });
     });
     Grid->OnEnterCell = [this] {
         if (Grid->Row() < Grid->Rows() && Grid->Col() < Grid->Cols())
@@ -124,13 +113,10 @@ FrmEmpresas::FrmEmpresas(QWidget* parent) : QDialog(parent) {
         if (IsCopyKey(code, shift)) ClickButton(bt_Copy, true);
     };
 
-    try {
+    MuestraError([this] {
         FormatGrid();
         LoadEmpresas();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmEmpresas::FormatGrid() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
@@ -18,6 +19,7 @@
 #include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "payroll/EmpresaMant.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/Help.h"
 #include "ui/PrtPrinter.h"
@@ -47,11 +49,6 @@ struct Ocupado {
     ~Ocupado() { flag = false; }
 };
 
-struct Reloj {
-    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 const DocAyuda& DocumentoAyuda(int16_t indice) {
@@ -71,7 +68,7 @@ bool MH_Export_Click(QWidget* mainWindow) {
     Ocupado ocupado(exportando);
     std::string zip;
     {
-        Reloj reloj;
+        std::optional<RelojEspera> reloj(std::in_place);
         DoEvents();
         if (!DbSession.Db) return false;
         const std::string nombre = DbSession.Db->Name();
@@ -87,10 +84,10 @@ bool MH_Export_Click(QWidget* mainWindow) {
             elegido = SaveHook()(propuesta);
         } else {
             // The box asks before overwriting a file and takes only an existing folder.
-            QApplication::restoreOverrideCursor();
+            reloj.reset();
             elegido = Utf8(QFileDialog::getSaveFileName(mainWindow, QStringLiteral("Exportar empresa"), QStr(propuesta),
                                                         QStringLiteral("Archivos zip (*.zip)")));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            reloj.emplace();
         }
         if (elegido.empty()) return false;
         zip = GenZip(archivo, elegido, EmpresaActual.idEmpresa);
@@ -131,7 +128,7 @@ void MH_DownLast_Click(QWidget* mainWindow) {
         return;
     }
     Ocupado ocupado(descargando);
-    Reloj reloj;
+    RelojEspera reloj;
     QDialog aviso(mainWindow, Qt::Tool | Qt::FramelessWindowHint);
     aviso.setObjectName(QStringLiteral("Fr_Download"));
     auto* v = new QVBoxLayout(&aviso);
@@ -144,12 +141,9 @@ void MH_DownLast_Click(QWidget* mainWindow) {
     v->addWidget(nota);
     aviso.show();
     DoEvents();
-    try {
+    MuestraError([&] {
         DescargaActualizacion()(mainWindow);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
     aviso.hide();
 }
 

@@ -17,6 +17,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/FrmCalendar.h"
@@ -113,15 +114,12 @@ FrmFoliacion::FrmFoliacion(QWidget* parent) : QDialog(parent) {
         reject();
     });
 
-    try {
+    MuestraError([&] {
         PayrollContext& ctx = Payroll();
         LoadTimbraje(ctx);
         MuestraFolios(ctx.folios);
         if (!TienePriv(ctx, PrivIngRemu)) SetFormEdit(this, false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmFoliacion::Bt_Clear_Click() {
@@ -162,7 +160,7 @@ bool FrmFoliacion::ValidaFolios() {
 }
 
 void FrmFoliacion::Bt_Ok_Click() {
-    try {
+    MuestraError([&] {
         if (!Bt_Ok->isEnabled() || !ValidaFolios()) return;
         PayrollContext& ctx = Payroll();
         FoliosEmpresa f;
@@ -175,10 +173,7 @@ void FrmFoliacion::Bt_Ok_Click() {
         if (!GrabaTimbraje(ctx, f)) return;
         resultado_ = 1;
         accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int32_t FrmFoliacion::FEdit(QWidget* parent) {

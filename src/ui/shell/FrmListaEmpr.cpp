@@ -27,6 +27,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListHelpers.h"
@@ -119,7 +120,7 @@ FrmListaEmpr::FrmListaEmpr(QWidget* parent, int16_t modo) : QDialog(parent), mod
     // Form_Load
     resultado_ = 2;
     bt_Ok->setText(modo_ == kBorrar ? QStringLiteral("Eliminar") : QStringLiteral("Abrir"));
-    try {
+    MuestraError([&] {
         if (SelEmprPorRut != 0) {
             // The saved choice shown as it is: nothing to write back.
             const QSignalBlocker b(ck_OrdRut);
@@ -130,10 +131,7 @@ FrmListaEmpr::FrmListaEmpr(QWidget* parent, int16_t modo) : QDialog(parent), mod
             SetFormEdit(this, TienePriv(Payroll(), PrivEmpresas));
             ls_Empresas->setEnabled(true);
         }
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmListaEmpr::LlenaLista() {
@@ -177,12 +175,9 @@ void FrmListaEmpr::bt_Buscar_Click() {
         MsgLog("RUT inválido.", vbExclamation);
         tx_Rut->setFocus();
     } else {
-        try {
+        MuestraError([&] {
             LlenaLista();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            MsgErr(e.what());
-        }
+        });
         tx_Empr->setFocus();
     }
     bt_Buscar->setEnabled(true);
@@ -206,7 +201,7 @@ void FrmListaEmpr::bt_Ok_Click() {
 
 void FrmListaEmpr::bt_Del_Click() {
     if (!TienePriv(Payroll(), PrivEmpresas)) return;
-    try {
+    MuestraError([&] {
         if (ls_Empresas->currentRow() < 0) {
             MsgLog("Debe seleccionar la empresa que desea eliminar.", vbExclamation);
             return;
@@ -238,10 +233,7 @@ void FrmListaEmpr::bt_Del_Click() {
         if (r == ResultadoBorrar::OkArchivoQueda) texto += "\r\n\r\nSin embargo, " + error + ".";
         MsgLog(texto, r == ResultadoBorrar::Ok ? vbInformation : vbExclamation);
         reject();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 int16_t FrmListaEmpr::FSelect(QWidget* parent, int32_t& idEmpresa) {

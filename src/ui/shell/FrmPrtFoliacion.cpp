@@ -21,6 +21,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/PrtPrinter.h"
@@ -135,13 +136,10 @@ FrmPrtFoliacion::FrmPrtFoliacion(QWidget* parent) : QDialog(parent) {
     connect(Bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     Op_Orientacion[0]->setChecked(true);
-    try {
+    MuestraError([&] {
         LoadFolios();
         if (!TienePriv(Payroll(), PrivIngRemu)) SetFormEdit(this, false);
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmPrtFoliacion::LoadFolios() {
@@ -189,7 +187,7 @@ bool FrmPrtFoliacion::PrtFolios() {
 }
 
 void FrmPrtFoliacion::Bt_Print_Click() {
-    try {
+    MuestraError([&] {
         if (!ValidaRango()) return;
         // Nothing printed, nothing counted: the clerk may choose again.
         if (!PrtFolios()) return;
@@ -200,10 +198,7 @@ void FrmPrtFoliacion::Bt_Print_Click() {
             if (!GrabaTimbraje(Payroll(), f, true)) return;
         }
         accept();
-    } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
-    }
+    });
 }
 
 void FrmPrtFoliacion::Bt_Mod_Click() {

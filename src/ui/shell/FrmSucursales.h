@@ -7,6 +7,9 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
+
+#include "params/Sucursales.h"
 
 class QPushButton;
 
@@ -38,14 +41,16 @@ public:
     // Shows it modally; true when "Aceptar" saved the grid.
     static bool Muestra(QWidget* parent);
 
-    // A property-tax roll "NNNNN-NNN": true when valid (empty is valid);
-    // rewritten in its normal form (123-4 gives 00123-004).  Shows why not.
+    // The rolls' checks of the module (params/Sucursales.h); each shows why
+    // a roll is refused.  A property-tax roll "NNNNN-NNN": true when valid
+    // (empty is valid); rewritten in its normal form (123-4 gives 00123-004).
     static bool ValidaRolAvaluo(std::string& texto);
     // A business-permit roll of letters, digits and dashes, not starting or
-    // ending with a dash; turned to upper case.  Shows why not.
+    // ending with a dash; turned to upper case.
     static bool ValidaRolPatente(std::string& texto);
 
-    // Checks the grid and writes it in one transaction; true when written.
+    // Checks the grid and writes it in one transaction (GrabaSucursales),
+    // then announces Cambio::Sucursales; true when written.
     bool SaveSucursales();
 
     // The grid's events, also for tests that edit as the user would.
@@ -55,6 +60,8 @@ public:
 private:
     void InitGrid();
     void LoadSucursales();
+    // The grid's rows as the module takes them.
+    std::vector<FilaSucursal> Filas() const;
     void bt_Del_Click();
     void bt_Ok_Click();
     void Bt_CopyExcel_Click();

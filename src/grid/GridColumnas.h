@@ -1,0 +1,32 @@
+// The columns of a grid laid out from one table: width, alignment and
+// headings of each column, so that a window lists its columns once instead
+// of looping over parallel arrays of widths, alignments and titles.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "grid/GridModel.h"
+
+namespace qsr {
+
+struct ColumnaGrilla {
+    int32_t ancho = 0;             // twips; 0 hides the column
+    int16_t alineacion = -1;       // the grid model's alignment; -1 leaves the column's as it is
+    const char* titulo = nullptr;  // heading of title row 0; nullptr leaves the cell as it is
+    const char* titulo2 = nullptr; // heading of title row 1 (when the grid has two); nullptr leaves it
+};
+
+// Lays out columns 0, 1, … of the grid as listed; every column beyond the
+// list is hidden (width 0).  The grid keeps its column count.
+void DisponeColumnas(GridModel& grid, std::span<const ColumnaGrilla> columnas);
+inline void DisponeColumnas(GridModel& grid, std::initializer_list<ColumnaGrilla> columnas) {
+    DisponeColumnas(grid, std::span<const ColumnaGrilla>(columnas.begin(), columnas.size()));
+}
+
+// Only the widths of columns 0, 1, … (every column beyond them hidden).
+void AnchosColumnas(GridModel& grid, std::initializer_list<int32_t> anchos);
+
+}  // namespace qsr

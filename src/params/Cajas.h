@@ -1,0 +1,36 @@
+// The shared list of Cajas de Compensación (table Cajas): the statement that
+// reads it for its editor, and the save of the editor's new and changed rows
+// in one transaction.  The window checks the cells and asks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+struct PayrollContext;
+
+struct FilaCaja {
+    int32_t id = 0;            // 0: not stored yet
+    std::string nombre;
+    std::string codPrevired;   // two digits; "" when the Caja has none (stored as NULL)
+    int32_t codDT = 0;         // the labour directorate's code; 0 when none (stored as NULL)
+    char estado = 0;           // 'I' new, 'U' changed, 0 untouched
+};
+
+// The editor's statement: name, Previred code, directorate code and key, by
+// name and key.
+std::string SqlListaCajas();
+
+// May the user change the shared lists (the basic-data privilege).
+bool PuedeEditarCajas(const PayrollContext& ctx);
+
+// Writes the new and changed rows with a name in one transaction: every row
+// or none.  False when the user may not change the list or a statement
+// failed (the database layer has said why); nothing is then written.
+bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas);
+
+}  // namespace qsr
