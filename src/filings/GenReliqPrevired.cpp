@@ -163,7 +163,7 @@ void GenReliq::Corre() {
     }
     q_.Cierra();
 
-    res_.ok = prev::EscribeArchivoPrevired(res_.ruta, contenido_);
+    res_.ok = GrabaArchivoEntero(res_.ruta, contenido_);
     if (res_.ok) MensajesFinales();
 }
 
