@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/Archivos.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Numbers.h"

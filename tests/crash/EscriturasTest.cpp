@@ -154,7 +154,7 @@ TEST_P(EscriturasTest, UnCorteDejaLaVersionAnteriorOLaNuevaEntera) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inicio).count());
     ASSERT_EQ(s.codigo, 0) << Nombre(w);
     ASSERT_GE(s.eventos, 3) << Nombre(w);
-    EXPECT_EQ(ReadFileBytes(Destino(w, entero)), version_[2]);
+    EXPECT_TRUE(ReadFileBytes(Destino(w, entero)) == version_[2]);
 
     int anterior = 0, nueva = 0;
     auto revisa = [&](const fs::path& d, const std::string& caso) {
@@ -171,7 +171,7 @@ TEST_P(EscriturasTest, UnCorteDejaLaVersionAnteriorOLaNuevaEntera) {
         for (const std::string& t : Temporales(d)) fs::last_write_time(t, hora);
         LimpiaSobrantes({d.string()}, std::time(nullptr));
         EXPECT_TRUE(Temporales(d).empty()) << Nombre(w) << ", " << caso;
-        EXPECT_EQ(ReadFileBytes(Destino(w, d)), hay) << caso;
+        EXPECT_TRUE(ReadFileBytes(Destino(w, d)) == hay) << caso;
     };
     for (long k = 1; k <= s.eventos; ++k) {
         const std::string caso = "corte en el evento " + std::to_string(k) + " de " + std::to_string(s.eventos);
@@ -208,7 +208,7 @@ TEST_P(EscriturasTest, DiscoLlenoFallaLoDiceYDejaLaVersionAnterior) {
             0);
         EXPECT_EQ(c.senal, 0) << caso;
         EXPECT_EQ(c.codigo, 10) << caso << ": not refused with its message";
-        EXPECT_EQ(ReadFileBytes(Destino(w, d)), version_[1]) << caso;
+        EXPECT_TRUE(ReadFileBytes(Destino(w, d)) == version_[1]) << caso << ": the previous version changed";
         EXPECT_TRUE(Temporales(d).empty()) << caso;
     }
 }

@@ -225,7 +225,7 @@ TEST(PdfSurface, DiscoLlenoCercaDelFinalConservaElAnterior) {
             }
         }
         EXPECT_NE(error.find("no hay espacio en el disco"), std::string::npos) << limite << ": " << error;
-        EXPECT_EQ(test::ReadFileBytes(path), anterior) << limite;
+        EXPECT_TRUE(test::ReadFileBytes(path) == anterior) << "the previous file changed, limit " << limite;
         size_t archivos = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir.Path())) archivos += e.is_regular_file() ? 1 : 0;
         EXPECT_EQ(archivos, 1u) << "a temporary file was left, limit " << limite;

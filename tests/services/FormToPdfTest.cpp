@@ -250,7 +250,7 @@ TEST(FormToPdf, DiscoLlenoCercaDelFinalConservaElAnteriorYLoDice) {
             rc = FormToPdf(v.form, pdf.string(), true, 400, 500, 0, 1, 11, false);
         }
         EXPECT_NE(rc, 0) << limite;
-        EXPECT_EQ(ReadFileBytes(pdf), anterior) << limite;
+        EXPECT_TRUE(ReadFileBytes(pdf) == anterior) << "the previous file changed, limit " << limite;
         size_t archivos = 0;
         for (const auto& e : fs::directory_iterator(d.Path())) archivos += e.is_regular_file() ? 1 : 0;
         EXPECT_EQ(archivos, 1u) << "a temporary file was left, limit " << limite;
@@ -267,7 +267,7 @@ TEST(FormToPdf, DiscoLlenoCercaDelFinalConservaElAnteriorYLoDice) {
     }
     PdfDocLibera(doc);
     EXPECT_EQ(e, EFBIG);
-    EXPECT_EQ(ReadFileBytes(pdf), anterior);
+    EXPECT_TRUE(ReadFileBytes(pdf) == anterior);
 }
 
 TEST(PdfDoc, GridVisibleColoresYLineas) {
