@@ -65,6 +65,9 @@ void Recorre(const fs::path& carpeta, int nivel, std::time_t antesDe, int& quita
 bool EsSuperDiario(const std::string& nombre) {
     const auto marca = nombre.rfind("-mj");
     if (marca == std::string::npos || marca == 0) return false;
+    // Only beside the program's own database files.
+    const std::string base = nombre.substr(0, marca);
+    if (!TerminaEn(base, ".db") && !TerminaEn(base, ".db.creando")) return false;
     const std::string sufijo = nombre.substr(marca + 3);
     if (sufijo.empty() || sufijo.size() > 16) return false;
     return std::all_of(sufijo.begin(), sufijo.end(), [](char c) {
@@ -86,6 +89,8 @@ bool SuperDiarioHuerfano(const std::string& ruta, const std::vector<std::string>
         const std::string diario = contenido.substr(desde, fin - desde);
         desde = fin + 1;
         if (diario.empty()) continue;
+        // Anything but a list of journals is no super-journal of the engine.
+        if (!TerminaEn(diario, "-journal")) return false;
         if (std::find(ignorar.begin(), ignorar.end(), diario) != ignorar.end()) continue;
         std::error_code ec;
         const bool existe = fs::exists(diario, ec);

@@ -18,7 +18,8 @@ namespace qsr {
 // while one of its journals remains it must stay, or that half-written
 // transaction would be taken as committed.
 bool SuperDiarioHuerfano(const std::string& ruta, const std::vector<std::string>& ignorar = {});
-// True for a name of that form.
+// True for a name of that form beside one of the program's database files
+// ("<name>.db-mj..." or "<name>.db.creando-mj...").
 bool EsSuperDiario(const std::string& nombre);
 
 // Removes from the folders, and from their subfolders down to three levels,

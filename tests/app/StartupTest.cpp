@@ -255,6 +255,8 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedRunAreClearedAtStart) {
         dir_ / "Previred" / "Previred_202404.txt",
         dir_ / "Previred" / "notas.txt.tmp",
         dir_ / "Previred" / "copia.~x.tmp",
+        dir_ / "Previred" / "notas-mj123",          // no database of the program's
+        emp / "76123456_4.db-mj1C2D3E9F0",          // lists no journals: not the engine's
         emp / "77654321_2.db-mj5E6F7A8B9",  // its journal is still there
         vivo,
     };
@@ -267,8 +269,8 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedRunAreClearedAtStart) {
         std::filesystem::last_write_time(f, hora);
     }
     for (const auto& f : quedan) {
-        WriteFileBytes(f, f.filename().string().find("-mj") != std::string::npos ? vivo + std::string(1, '\0')
-                                                                                  : std::string("x"));
+        WriteFileBytes(f, f.filename().string().find(".db-mj5") != std::string::npos ? vivo + std::string(1, '\0')
+                                                                                      : std::string("x"));
         std::filesystem::last_write_time(f, hora);
     }
     // A temporary file newer than the copy that starts: another copy's, at work.
