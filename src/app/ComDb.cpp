@@ -1,10 +1,16 @@
 // The data folder and the common database file (see ComDb.h).
 #include "app/ComDb.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/AppState.h"
+#include "app/EmpDb.h"
 #include "common/Archivos.h"
 #include "common/Env.h"
 #include "common/Hash.h"
@@ -62,6 +68,19 @@ bool CreaArchivoSiFalta(const std::string& rutina, const std::string& path,
 
 DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
     connect.clear();
+    // A data file its owner made read-only is not opened: every save would
+    // fail half-way through the clerk's work, and its permissions are the
+    // owner's to change, not the program's.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+        WriteLog("AbreArchivoDatos: el archivo es de sólo lectura, " + path);
+        Informa({TipoAviso::Error, "El archivo de datos es de sólo lectura:\r\n" + path +
+                                       "\r\n\r\nNo se abrió, porque no se podría grabar nada en él. El programa no "
+                                       "cambia los permisos de sus archivos: si debe usarse, permita su escritura y "
+                                       "vuelva a abrirlo."});
+        return nullptr;
+    }
     SetDbSecurity(path, DbPassword(), CfgFile, kProtectCode, connect);
     try {
         DbOpenOptions options;
@@ -73,6 +92,34 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
     }
 }
 
+namespace {
+
+// What a data folder without its common database holds, one line per entry
+// (a folder with the number of entries in it); empty when the folder holds
+// nothing but an empty company folder, the state of a first start.
+std::vector<std::string> ContenidoCarpetaDatos(const std::string& dir) {
+    std::vector<std::string> lineas;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string nombre = e.path().filename().string();
+        std::error_code ec2;
+        if (e.is_directory(ec2)) {
+            size_t n = 0;
+            for (auto it = fs::directory_iterator(e.path(), ec2); !ec2 && it != fs::directory_iterator();
+                 it.increment(ec2))
+                ++n;
+            if (n == 0 && nombre + "/" == kEmpresasFolder) continue;
+            lineas.push_back(nombre + "/ (" + std::to_string(n) + (n == 1 ? " archivo)" : " archivos)"));
+        } else {
+            lineas.push_back(nombre);
+        }
+    }
+    std::sort(lineas.begin(), lineas.end());
+    return lineas;
+}
+
+}  // namespace
+
 bool OpenComDb() {
     const std::string dir = DataFolder();
     DbSession.DataDir = dir;
@@ -80,6 +127,24 @@ bool OpenComDb() {
 
     std::error_code ec;
     fs::create_directories(dir, ec);  // a failure shows in the write test below
+    // A new common database only in a folder that holds nothing yet: beside
+    // company files a new empty one would hide every company from the list.
+    if (!fs::exists(path, ec)) {
+        const std::vector<std::string> hay = ContenidoCarpetaDatos(dir);
+        if (!hay.empty()) {
+            std::string texto = "No se encontró la base de datos común:\r\n" + path +
+                                "\r\n\r\nEn la carpeta de datos hay:";
+            const size_t mostrar = std::min<size_t>(hay.size(), 15);
+            for (size_t i = 0; i < mostrar; ++i) texto += "\r\n    " + hay[i];
+            if (hay.size() > mostrar) texto += "\r\n    ... y " + std::to_string(hay.size() - mostrar) + " más";
+            texto += "\r\n\r\nNo se creó una base de datos común nueva, porque las empresas de esa carpeta dejarían "
+                     "de verse. Recupere el archivo " + std::string(kComDbName) +
+                     " desde un respaldo, o revise la carpeta de datos elegida.";
+            WriteLog("OpenComDb: no existe " + path + " y la carpeta de datos no está vacía.");
+            Informa({TipoAviso::Error, texto});
+            return false;
+        }
+    }
     // A new common database is made at the current structure, not copied
     // from an empty template.
     if (!CreaArchivoSiFalta("OpenComDb", path, [](const std::string& p) {

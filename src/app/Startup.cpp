@@ -2,12 +2,14 @@
 // numbers ("Main: 63" ...) so that a trace can be read against older ones.
 #include "app/Startup.h"
 
+#include <ctime>
 #include <filesystem>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
 #include "app/HelpLocal.h"
 #include "app/InstanceLock.h"
+#include "app/Sobrantes.h"
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Log.h"
@@ -44,6 +46,8 @@ std::string StartupWorkFolder(const std::string& programDir) {
 }
 
 StartupResult Main(const std::vector<std::string>& args, const StartupHooks& hooks) {
+    // What an interrupted run left is told from this copy's own files by age.
+    const std::time_t inicio = std::time(nullptr);
     SetCmdLine(args);
 
     // 1. One copy per work folder; nothing is written before this test.
@@ -102,6 +106,7 @@ StartupResult Main(const std::vector<std::string>& args, const StartupHooks& hoo
     DbgLog("Main: 387");
     DbgLog("Main: 394");
     InitSistema(hooks.sistema);
+    LimpiaSobrantes(WorkingFolders(), inicio);
 
     // 15 to 17. Splash and login.
     DbgLog("Main: 399");

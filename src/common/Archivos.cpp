@@ -23,6 +23,7 @@
 #include "common/Ini.h"
 #include "common/Log.h"
 #include "common/Msg.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
@@ -571,11 +572,91 @@ int32_t CountFileLines(const std::string& path, int32_t maxLines) {
 }
 
 int32_t SaveBinFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return FileErrNumber(errno, path);
-    int e = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
-    if (::close(fd) != 0 && e == 0) e = errno;
+    const int e = EscribeArchivoEntero(path, bytes);
     return e == 0 ? 0 : FileErrNumber(e, path);
+}
+
+std::string NombreTemporal(const std::string& ruta) {
+    return ruta + ".~" + std::to_string(::getpid()) + ".tmp";
+}
+
+bool EsNombreTemporal(std::string_view nombre, long* pid) {
+    constexpr std::string_view kFin = ".tmp";
+    if (nombre.size() < kFin.size() || nombre.substr(nombre.size() - kFin.size()) != kFin) return false;
+    const std::string_view resto = nombre.substr(0, nombre.size() - kFin.size());
+    const auto marca = resto.rfind(".~");
+    if (marca == std::string_view::npos || marca == 0) return false;
+    const std::string_view digitos = resto.substr(marca + 2);
+    if (digitos.empty() || digitos.size() > 9) return false;
+    long n = 0;
+    for (const char c : digitos) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (pid) *pid = n;
+    return true;
+}
+
+int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes) {
+    const std::string tmp = NombreTemporal(ruta);
+    // O_NOFOLLOW: a link planted under the temporary name is not followed.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    // A leftover of a stopped run under the same name may carry wider bits.
+    int e = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+    if (e == 0 && !WriteAll(fd, bytes.data(), bytes.size())) e = errno != 0 ? errno : EIO;
+    if (e == 0) PuntoCritico("archivo-temporal-escrito");
+    if (e == 0 && ::fsync(fd) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0) PuntoCritico("archivo-temporal-cerrado");
+    if (e == 0 && ::rename(tmp.c_str(), ruta.c_str()) != 0) e = errno;
+    if (e != 0) {
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    PuntoCritico("archivo-en-su-lugar");
+    // The new name reaches the disk with the folder.
+    const std::string carpeta = PathFolder(ruta);
+    const int dir = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+std::string CausaEscritura(int e) {
+    switch (e) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT: return "no hay espacio en el disco";
+        case EACCES:
+        case EPERM: return "no tiene permiso para escribir en esa carpeta";
+        case EROFS: return "el disco es de sólo lectura";
+        case ENOENT:
+        case ENOTDIR: return "la carpeta no existe";
+        case EISDIR: return "en ese lugar hay una carpeta con el mismo nombre";
+        case EIO: return "falló la escritura en el disco (error de entrada/salida)";
+        case ETXTBSY:
+        case EBUSY: return "el archivo está en uso por otro programa";
+        default: {
+            const int32_t n = FileErrNumber(e);
+            return "error " + std::to_string(n) + ", " + FileErrText(n, e);
+        }
+    }
+}
+
+std::string MensajeEscrituraFallida(const std::string& ruta, int e) {
+    return "No se pudo escribir el archivo " + ruta + kLb + "Causa: " + CausaEscritura(e) + "." + kLb +
+           "El archivo anterior, si lo había, quedó sin cambios.";
+}
+
+bool GrabaArchivoEntero(const std::string& ruta, std::string_view bytes) {
+    const int e = EscribeArchivoEntero(ruta, bytes);
+    if (e == 0) return true;
+    WriteLog("EscribeArchivoEntero: " + ruta + ": " + SysErrText(e));
+    Informa({TipoAviso::Error, MensajeEscrituraFallida(ruta, e)});
+    return false;
 }
 
 std::string PathFolder(const std::string& path) {

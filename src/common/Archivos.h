@@ -83,8 +83,31 @@ std::string ReadTextFile(const std::string& path, bool showMsg);
 // end counts); -1 when there are more than maxLines; minus the error number
 // when it cannot be opened.
 int32_t CountFileLines(const std::string& path, int32_t maxLines);
-// Writes the bytes as the whole file: 0 or the error number.
+// Writes the bytes as the whole file: 0 or the error number.  Goes through
+// EscribeArchivoEntero, so the file is owner-only and never left half written.
 int32_t SaveBinFile(const std::string& path, const std::string& bytes);
+
+// The one way every file the program makes for the user is written (contribution
+// and payroll-book files, payslip and report PDFs, documents): the bytes go to
+// a temporary file beside the target (NombreTemporal), created owner-only
+// (0600: these files carry salaries), every write, the sync and the close
+// checked, and it is renamed over the target only when complete.  On any
+// failure the temporary file is removed and the previous file, if any, stays
+// as it was.  0 when written, else the errno of the failure.
+int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes);
+// The temporary name EscribeArchivoEntero writes under: "<ruta>.~<pid>.tmp".
+std::string NombreTemporal(const std::string& ruta);
+// True for a name of that form (any pid); pid gets the number in it.
+bool EsNombreTemporal(std::string_view nombre, long* pid = nullptr);
+// The cause of a failed write in the clerk's words ("no hay espacio en el
+// disco" for a full disk or a file-size limit).
+std::string CausaEscritura(int errnoValue);
+// The whole message of a failed write: the file, the cause, and that the
+// previous file was kept.
+std::string MensajeEscrituraFallida(const std::string& ruta, int errnoValue);
+// EscribeArchivoEntero, and on failure the message logged and shown as an
+// error box.  True when written.
+bool GrabaArchivoEntero(const std::string& ruta, std::string_view bytes);
 
 // The text before the last "/"; empty when there is none.
 std::string PathFolder(const std::string& path);

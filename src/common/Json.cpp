@@ -19,6 +19,14 @@ struct JsonFallo {
     std::string descripcion;
 };
 
+// Nesting deeper than any answer the program reads: the reading is recursive,
+// and an answer of a few kilobytes of "[" would otherwise exhaust the stack.
+constexpr int kProfundidadMaxima = 256;
+
+// Raised past kProfundidadMaxima; only the document level catches it, so the
+// whole answer is unreadable rather than cut at some level.
+struct JsonDemasiadoHondo {};
+
 // The first byte of a UTF-8 character (not a continuation byte).
 bool Inicio(unsigned char c) { return (c & 0xC0) != 0x80; }
 
@@ -49,15 +57,40 @@ public:
 
     JsonValue Documento() {
         Salta();
-        if (Car() == '{') return Objeto();
-        if (Car() == '[') return Arreglo();
-        errores_ = "Invalid JSON";
-        return {};
+        if (Car() != '{' && Car() != '[') {
+            errores_ = "Invalid JSON";
+            return {};
+        }
+        try {
+            return Car() == '{' ? Objeto() : Arreglo();
+        } catch (const JsonDemasiadoHondo&) {
+            errores_ = "Invalid JSON: more than " + std::to_string(kProfundidadMaxima) + " nested levels" + kCrLf;
+            return {};
+        }
     }
 
     std::string errores_;
 
 private:
+    // One more level of object or array for as long as it lives.
+    class Nivel {
+    public:
+        explicit Nivel(int& profundidad) : profundidad_(profundidad) {
+            if (++profundidad_ > kProfundidadMaxima) {
+                --profundidad_;
+                throw JsonDemasiadoHondo{};
+            }
+        }
+        ~Nivel() { --profundidad_; }
+        Nivel(const Nivel&) = delete;
+        Nivel& operator=(const Nivel&) = delete;
+
+    private:
+        int& profundidad_;
+    };
+
+    int profundidad_ = 0;
+
     bool Fin() const { return p_ >= t_.size(); }
     char Car() const { return Fin() ? '\0' : t_[p_]; }
     // The reading position as the problem lines give it (1 = first byte).
@@ -121,6 +154,7 @@ private:
     }
 
     JsonValue Objeto() {
+        const Nivel nivel(profundidad_);
         JsonValue obj;
         obj.kind = JsonKind::Diccionario;
         Salta();
@@ -155,6 +189,7 @@ private:
     }
 
     JsonValue Arreglo() {
+        const Nivel nivel(profundidad_);
         JsonValue arr;
         arr.kind = JsonKind::Lista;
         Salta();

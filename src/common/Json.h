@@ -52,7 +52,9 @@ struct JsonValue {
 // Reads a JSON object or array.  A text that, after blanks and comments,
 // starts with neither "{" nor "[" gives no value and the problem text
 // "Invalid JSON".  errores (when given) receives the problems met.  Text
-// after the top-level value is not looked at.
+// after the top-level value is not looked at.  Objects and arrays nested
+// more than 256 deep make the whole text unreadable: no value, and the
+// problem text says why.
 JsonValue JsonParse(std::string_view text, std::string* errores = nullptr);
 
 }  // namespace qsr

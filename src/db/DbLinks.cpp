@@ -72,9 +72,11 @@ void SetDbSecurity(const std::string& dbPath, const std::string& password, const
     }
     connect = ";PWD=" + password + ";";
     // The embedded files have no password of their own: they are kept
-    // readable by their owner only.
-    std::error_code ec;
-    if (fs::exists(dbPath, ec)) ::chmod(dbPath.c_str(), S_IRUSR | S_IWUSR);
+    // readable by their owner only.  The owner's own bits stay as the owner
+    // set them; a file made read-only is not made writable here.
+    struct stat st{};
+    if (::stat(dbPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(dbPath.c_str(), st.st_mode & S_IRWXU & ~S_IXUSR);
 }
 
 bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& srcTable,

@@ -470,32 +470,7 @@ void GenPrev::OrdenaYEscribe() {
 // The file and the closing messages.
 // ---------------------------------------------------------------------------
 
-bool GenPrev::EscribeArchivo() { return EscribeArchivoPrevired(res_.ruta, contenido_); }
-
-bool EscribeArchivoPrevired(const std::string& ruta, const std::string& contenido) {
-    // Written beside the file under a temporary name and renamed only when
-    // complete: a failure leaves the previous file as it was.
-    const std::string tmp = ruta + ".tmp";
-    int32_t err = SaveBinFile(tmp, contenido);
-    std::string texto;
-    if (err == 0) {
-        std::error_code ec;
-        fs::rename(tmp, ruta, ec);
-        if (ec) {
-            texto = ec.message();
-            err = kErrPathAccess;
-        }
-    } else {
-        texto = FileErrText(err, 0);
-    }
-    if (err == 0) return true;
-    std::error_code ec;
-    if (fs::is_regular_file(tmp, ec)) fs::remove(tmp, ec);
-    WriteLog("GenFilePrevired: " + ruta + ": " + texto);
-    Informa({TipoAviso::Error, "No se pudo escribir el archivo " + ruta + kCrLf + texto + kCrLf +
-                                   "El archivo anterior, si lo había, quedó sin cambios."});
-    return false;
-}
+bool GenPrev::EscribeArchivo() { return GrabaArchivoEntero(res_.ruta, contenido_); }
 
 void GenPrev::MensajesFinales() {
     if (res_.ley21227 > 0)

@@ -46,11 +46,6 @@ private:
     MsgSink& anterior_;
 };
 
-// Writes the file's bytes under a temporary name beside it and renames it
-// only when complete; on failure the previous file stays, the user is told
-// and false is returned.
-bool EscribeArchivoPrevired(const std::string& ruta, const std::string& contenido);
-
 // How a worker ends: written, left out by a check, or excluded by the
 // user's answer (not counted at all).
 enum class FinTrabajador { Valido, Invalido, Excluido };

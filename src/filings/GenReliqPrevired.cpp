@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/Archivos.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
@@ -164,7 +165,7 @@ void GenReliq::Corre() {
     }
     q_.Cierra();
 
-    res_.ok = prev::EscribeArchivoPrevired(res_.ruta, contenido_);
+    res_.ok = GrabaArchivoEntero(res_.ruta, contenido_);
     if (res_.ok) MensajesFinales();
 }
 

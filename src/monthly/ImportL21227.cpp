@@ -97,7 +97,7 @@ int32_t ParseDiaL21227(int32_t linea, const std::string& texto, int32_t anoMes, 
     }
     double n = 0;
     const int32_t dias = DiasDelMes(anoMes);
-    const int32_t dia = Numero(t, n) && !t.empty() ? CLngVb(n) : 0;
+    const int32_t dia = Numero(t, n) && !t.empty() && std::fabs(n) < 1000 ? CLngVb(n) : 0;
     if (dia < 1 || dia > dias) {
         aviso = Linea(linea) + "el día '" + texto + "' es inválido.";
         return 0;
@@ -139,6 +139,12 @@ std::vector<EventoL21227> LeeArchivoL21227(std::string_view bytes, int32_t anoMe
             }
         }
         if (malo) continue;
+        // A type beyond any whole number the program keeps is refused here,
+        // with its line, rather than failing the conversion for the whole file.
+        if (!(std::fabs(num[2]) < 2147483647.0)) {
+            rechaza(n, "el valor '" + TrimBlanks(c[1]) + "' de la columna 2 está fuera de rango.");
+            continue;
+        }
         const int32_t tipo = CLngVb(num[2]);
         if (!EsCodigoLey21227(tipo)) {
             rechaza(n, "tipo inválido, puee estar entre " + std::to_string(kMovSuspAutoridad) + " y " +

@@ -1,11 +1,13 @@
 // Deleting a company (see EmpresaMantBorrar.h).
 #include "payroll/EmpresaMantBorrar.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "app/AppState.h"
 #include "app/EmpDb.h"
+#include "app/Sobrantes.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
 #include "common/PuntoCritico.h"
@@ -113,6 +115,22 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
     // journal is left to be taken for one of a later file of that name.
     std::vector<std::string> archivos;
     for (const char* c : kCompanions) archivos.push_back(e.archivo + c);
+    // Super-journals of multi-file commits made with this file as the main
+    // one; each only when no other file's journal still needs it.
+    {
+        const fs::path arch(e.archivo);
+        const std::string prefijo = arch.filename().string() + "-mj";
+        std::error_code ec;
+        std::vector<std::string> supers;
+        for (fs::directory_iterator it(arch.parent_path(), ec), fin; !ec && it != fin; it.increment(ec)) {
+            const std::string n = it->path().filename().string();
+            if (n.compare(0, prefijo.size(), prefijo) == 0 && EsSuperDiario(n) &&
+                SuperDiarioHuerfano(it->path().string(), {e.archivo + "-journal"}))
+                supers.push_back(it->path().string());
+        }
+        std::sort(supers.begin(), supers.end());
+        archivos.insert(archivos.begin(), supers.begin(), supers.end());
+    }
     archivos.push_back(e.archivo);
     for (const std::string& a : archivos) {
         if (!Existe(a)) continue;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Archivos.h"
 #include "common/Msg.h"
 #include "db/DbText.h"
 #include "platform/Cp1252.h"
@@ -81,11 +82,10 @@ bool MergeRtf(const std::string& plantilla, const std::string& salida, const Tab
         }
         if (!reemplazado) r += texto[i++];
     }
-    std::ofstream out(salida, std::ios::binary | std::ios::trunc);
-    out << r;
-    out.close();
-    if (!out) {
-        Falla("No se pudo escribir el archivo " + salida + ".");
+    // The document carries the worker's salary: written whole and owner-only.
+    const int e = EscribeArchivoEntero(salida, r);
+    if (e != 0) {
+        Falla(MensajeEscrituraFallida(salida, e));
         return false;
     }
     return true;

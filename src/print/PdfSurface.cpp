@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <map>
 
+#include "common/Archivos.h"
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "common/QsrError.h"
 #include "platform/Cp1252.h"
 #include "print/PageSurfaceRecord.h"
@@ -69,12 +71,20 @@ public:
         page_ = nullptr;
         if (!doc_) return;
         const std::string file = NumberedPath(path_, saved_.size() + 1);
-        const HPDF_STATUS rc = HPDF_SaveToFile(doc_, file.c_str());
+        // Made in memory and written whole through the shared writer: a kill
+        // or a full disk leaves the previous file, never a cut-off one.
+        std::string bytes;
+        const HPDF_STATUS rc = EnMemoria(bytes);
         HPDF_Free(doc_);
         doc_ = nullptr;
         fonts_.clear();
         err_ = 0;
-        if (rc != HPDF_OK) throw QsrError(kErrPathAccess, "No se pudo grabar el archivo PDF " + file);
+        if (rc != HPDF_OK) throw QsrError(kErrPathAccess, "No se pudo generar el archivo PDF " + file);
+        const int e = EscribeArchivoEntero(file, bytes);
+        if (e != 0) {
+            WriteLog("PdfSurface: " + file + ": " + SysErrText(e));
+            throw QsrError(FileErrNumber(e, file), MensajeEscrituraFallida(file, e));
+        }
         saved_.push_back(file);
     }
 
@@ -157,6 +167,23 @@ private:
         Check("fuente");
         fonts_.emplace(face.file, font);
         return font;
+    }
+
+    // The whole document as bytes.
+    HPDF_STATUS EnMemoria(std::string& bytes) {
+        HPDF_STATUS rc = HPDF_SaveToStream(doc_);
+        if (rc != HPDF_OK) return rc;
+        const HPDF_UINT32 total = HPDF_GetStreamSize(doc_);
+        bytes.resize(total);
+        HPDF_UINT32 leido = 0;
+        while (leido < total) {
+            HPDF_UINT32 n = total - leido;
+            rc = HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(bytes.data()) + leido, &n);
+            leido += n;
+            if (n == 0 || (rc != HPDF_OK && rc != HPDF_STREAM_EOF)) break;
+        }
+        HPDF_ResetStream(doc_);
+        return leido == total ? HPDF_OK : (rc != HPDF_OK && rc != HPDF_STREAM_EOF ? rc : HPDF_FILE_IO_ERROR);
     }
 
     void SetFill(uint32_t color) { HPDF_Page_SetRGBFill(page_, R(color), G(color), B(color)); }

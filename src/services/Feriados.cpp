@@ -59,8 +59,12 @@ int16_t GetFeriados(std::vector<RegFeriado>& tabla, int32_t ano, int32_t mes, bo
         if (bMsg) Informa({TipoAviso::Advertencia, "Error " + mensaje});
         return -1;
     }
-    const JsonValue lista = JsonParse(respuesta);
-    if (lista.kind != JsonKind::Lista) return 0;
+    std::string problemas;
+    const JsonValue lista = JsonParse(respuesta, &problemas);
+    if (lista.kind != JsonKind::Lista) {
+        if (!problemas.empty()) WriteLog("GetFeriados: respuesta ilegible: " + problemas);
+        return 0;
+    }
 
     // Only dates inside what was asked for are taken: a date of another year
     // would replace nothing and could displace a true holiday.

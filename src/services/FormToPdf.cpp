@@ -14,6 +14,7 @@
 
 #include "common/Env.h"
 #include "common/Ini.h"
+#include "common/Archivos.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Texto.h"
@@ -339,12 +340,16 @@ int32_t FormToPdf(const PrtFormDesc& form, const std::string& archivo, bool grab
 
     int32_t rc = 0;
     if (grabar) {
-        rc = PdfDocGraba(pdf, archivo);
+        int e = 0;
+        rc = PdfDocGraba(pdf, archivo, &e);
         if (rc != 0) {
             WriteLog("FormToPdf: Error " + std::to_string(rc) + " al grabar el archivo " + archivo);
-            Informa({TipoAviso::Advertencia, "Error " + std::to_string(rc) + ", al grabar el archivo\n" + archivo +
-                                                 "\nVerifique que la carpeta exista y que el archivo no esté "
-                                                 "abierto en otro programa."});
+            // The cause in the clerk's words; the previous file, if any, is
+            // untouched, and the caller mails nothing.
+            const std::string causa = e != 0 ? "Causa: " + CausaEscritura(e) + ".\n" : std::string();
+            Informa({e != 0 ? TipoAviso::Error : TipoAviso::Advertencia,
+                     "Error " + std::to_string(rc) + ", al grabar el archivo\n" + archivo + "\n" + causa +
+                         "El archivo anterior, si lo había, quedó sin cambios."});
         }
     }
     PdfDocLibera(pdf);

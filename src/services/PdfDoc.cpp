@@ -1,14 +1,9 @@
 // The renderer's drawing layer (see PdfDoc.h).
 #include "services/PdfDoc.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
 
 #include "common/Archivos.h"
 #include "common/Log.h"
@@ -19,8 +14,6 @@
 namespace qsr {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kGris = 152.0f / 255.0f;
 constexpr double kTwipsPx = kTwipsPerPixel;
@@ -79,36 +72,33 @@ void PdfDocLibera(PdfDoc& pdf) {
     pdf = PdfDoc{};
 }
 
-int32_t PdfDocGraba(PdfDoc& pdf, const std::string& archivo) {
+int32_t PdfDocGraba(PdfDoc& pdf, const std::string& archivo, int* errnoFalla) {
+    if (errnoFalla) *errnoFalla = 0;
     if (!pdf.Doc) return static_cast<int32_t>(HPDF_INVALID_DOCUMENT);
     HPDF_ResetError(pdf.Doc);
-    const fs::path destino(archivo);
-    std::string plantilla = (destino.parent_path() / ("." + destino.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) {
-        // The folder is missing or not writable: the library's own code for a
-        // file it cannot open.
-        return static_cast<int32_t>(HPDF_FILE_OPEN_ERROR);
+    // The document is made in memory first and written through the shared
+    // writer: libHaru's own file output does not check its close, so a full
+    // disk could leave a cut-off file that looked saved.
+    std::string bytes;
+    HPDF_STATUS rc = HPDF_SaveToStream(pdf.Doc);
+    if (rc == HPDF_OK) {
+        const HPDF_UINT32 total = HPDF_GetStreamSize(pdf.Doc);
+        bytes.resize(total);
+        HPDF_UINT32 leido = 0;
+        while (leido < total) {
+            HPDF_UINT32 n = total - leido;
+            rc = HPDF_ReadFromStream(pdf.Doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()) + leido, &n);
+            leido += n;
+            if (n == 0 || (rc != HPDF_OK && rc != HPDF_STREAM_EOF)) break;
+        }
+        rc = leido == total ? HPDF_OK : (rc != HPDF_OK && rc != HPDF_STREAM_EOF ? rc : HPDF_FILE_IO_ERROR);
+        HPDF_ResetStream(pdf.Doc);
     }
-    // A PDF is made like any other file of the user's: the permissions the
-    // user's file-creation mask gives.
-    const mode_t mascara = ::umask(0);
-    ::umask(mascara);
-    ::fchmod(fd, 0666 & ~mascara);
-    ::close(fd);
-    const HPDF_STATUS rc = HPDF_SaveToFile(pdf.Doc, plantilla.c_str());
-    std::error_code ec;
-    if (rc != HPDF_OK) {
-        fs::remove(plantilla, ec);
-        return static_cast<int32_t>(rc);
-    }
-    fs::rename(plantilla, destino, ec);
-    if (ec) {
-        const int32_t numero = FileErrNumber(ec.value(), archivo);
-        fs::remove(plantilla, ec);
-        return numero;
-    }
-    return 0;
+    if (rc != HPDF_OK) return static_cast<int32_t>(rc);
+    const int e = EscribeArchivoEntero(archivo, bytes);
+    if (e == 0) return 0;
+    if (errnoFalla) *errnoFalla = e;
+    return FileErrNumber(e, archivo);
 }
 
 void PdfLine(PdfDoc& pdf, float x1, float y1, float x2, float y2, bool gris, float ancho) {

@@ -33,11 +33,12 @@ struct PdfDoc {
 bool PdfDocCrea(PdfDoc& pdf);
 // Releases the document (harmless when none).
 void PdfDocLibera(PdfDoc& pdf);
-// Writes the document under a temporary name beside the file and renames it
-// into place, so a failed save leaves an existing file as it was.  0, or
-// libHaru's error code of the save (a file-system failure of the rename
-// gives the run-time error number).
-int32_t PdfDocGraba(PdfDoc& pdf, const std::string& archivo);
+// Writes the document whole through the shared writer (EscribeArchivoEntero:
+// owner-only, under a temporary name renamed into place), so a failed save
+// leaves an existing file as it was.  0, or libHaru's error code of making
+// the document, or for a file-system failure the run-time error number
+// with its errno in errnoFalla.
+int32_t PdfDocGraba(PdfDoc& pdf, const std::string& archivo, int* errnoFalla = nullptr);
 
 // A straight line of the given width, grey (152/255) or black; the page's
 // stroke colour and line width are put back afterwards.

@@ -95,5 +95,58 @@ TEST_F(AppTest, LoadEmpSepReadsOrAddsTheLayoutRow) {
     EXPECT_EQ(Text("SELECT Valor FROM Param WHERE Tipo='EMPSEP'"), "Empr. Separadas");
 }
 
+// The common database gone from a folder that holds company files: a new
+// empty one would show an empty company list while the companies are still
+// on disk.  Refused, naming the expected file and what lies beside it; a
+// first start (nothing there, or only an empty company folder) makes it.
+TEST_F(AppTest, MissingCommonDatabaseBesideCompanyFilesIsRefused) {
+    std::filesystem::create_directories(DataDir() + "Empresas");
+    WriteFileBytes(DataDir() + "Empresas/76123456_1.db", "datos");
+    WriteFileBytes(DataDir() + "Empresas/77654321_2.db", "datos");
+    WriteFileBytes(DataDir() + "QsRemu.key", "k");
+    SetCmdLine(std::vector<std::string>{"--dir=" + DataDir()});
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    EXPECT_FALSE(DbSession.Db);
+    EXPECT_FALSE(std::filesystem::exists(ComPath()));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string& texto = Sink().Last();
+    EXPECT_EQ(texto.rfind("No se encontró la base de datos común:\r\n" + ComPath() + "\r\n", 0), 0u) << texto;
+    EXPECT_NE(texto.find("\r\n    Empresas/ (2 archivos)"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("\r\n    QsRemu.key"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Recupere el archivo QsRemu.db desde un respaldo"), std::string::npos) << texto;
+
+    // Only an empty company folder: the state of a first start.
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir() + "Empresas");
+    Sink().Clear();
+    EXPECT_TRUE(OpenComDb());
+    EXPECT_TRUE(std::filesystem::exists(ComPath()));
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
+// A data file its owner made read-only is neither opened nor made writable.
+TEST_F(AppTest, ReadOnlyCommonDatabaseIsRefusedAndKeptReadOnly) {
+    ASSERT_TRUE(OpenComDb());
+    CloseObj(DbSession.Db);
+    ASSERT_EQ(::chmod(ComPath().c_str(), 0400), 0);
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    EXPECT_FALSE(DbSession.Db);
+    struct stat st {};
+    ASSERT_EQ(::stat(ComPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("El archivo de datos es de sólo lectura:\r\n" + ComPath() + "\r\n", 0), 0u)
+        << Sink().Last();
+    // Made writable again by its owner, it opens; wider bits are narrowed to
+    // the owner's, the owner's own are left as they are.
+    ASSERT_EQ(::chmod(ComPath().c_str(), 0644), 0);
+    Sink().Clear();
+    EXPECT_TRUE(OpenComDb());
+    ASSERT_EQ(::stat(ComPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 }  // namespace
 }  // namespace qsr::test

@@ -1,6 +1,8 @@
 // Company files: the name from the RUT, creation and opening with the common
 // file attached, the normalisation of RUTs stored with dots, refusals that
 // leave the program on the database it had, and the combined layout.
+#include <sys/stat.h>
+
 #include "AppFixture.h"
 #include "app/EmpDb.h"
 #include "common/Rut.h"
@@ -236,6 +238,26 @@ TEST_F(EmpDbTest, CombinedLayoutKeepsCompanyDataInTheCommonFile) {
     EXPECT_TRUE(TableExists(DbSession.Db, "Empleados"));
     EXPECT_EQ(Int("SELECT Codigo FROM Param WHERE Tipo='VERBDEMP'"), 120);
     EXPECT_TRUE(std::filesystem::is_empty(DataDir() + "Empresas"));
+}
+
+// A company file its owner made read-only: the opening is refused with the
+// reason, the program stays on the database it had, and the file keeps the
+// permissions its owner gave it.
+TEST_F(EmpDbTest, ReadOnlyCompanyFileIsRefusedNeverMadeWritable) {
+    OpenCommon();
+    const int32_t id = AddCompany("76123456");
+    ASSERT_TRUE(OpenEmpDb(id, true));
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    const DbRef common = DbSession.Db;
+    const std::string path = EmpPath("76123456", id);
+    ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
+    Sink().Clear();
+    EXPECT_FALSE(OpenEmpDb(id));
+    EXPECT_EQ(DbSession.Db, common);
+    EXPECT_EQ(ModoArchivo(path), 0400);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("El archivo de datos es de sólo lectura:\r\n" + path, 0), 0u) << Sink().Last();
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/AppState.h"
 #include "app/InstanceLock.h"
@@ -228,6 +230,58 @@ TEST_F(StartupTest, DatabaseOfANewerProgramEndsTheStart) {
     EXPECT_EQ(Sink().shown[0].style, 16);
     EXPECT_TRUE(ReadFileBytes(path) == before);
     EXPECT_NE(ExitCode(StartupResult::UpgradeRefused), 0);
+}
+
+// What an interrupted run leaves (files half written under the program's
+// temporary names, a company file being made, an engine super-journal whose
+// transaction is over) is cleared at the next start; the user's own files,
+// a super-journal a journal still needs, and whatever is newer than the
+// running copy stay.
+TEST_F(StartupTest, LeftoversOfAnInterruptedRunAreClearedAtStart) {
+    ASSERT_EQ(Main(Args(false), {}), StartupResult::Initialised);
+    CloseObj(DbSession.Db);
+    ReleaseInstanceLock();
+    const std::filesystem::path emp = dir_ / "Datos" / "Empresas";
+    const std::string vivo = (emp / "77654321_2.db-journal").string();
+    const std::vector<std::filesystem::path> sobrantes = {
+        dir_ / "Previred" / "Previred_202404.txt.~4242.tmp",
+        dir_ / "Liquidaciones" / "76123456" / "Liq_11111111.pdf.~4243.tmp",
+        dir_ / "DTrabajo" / "LRE_DT" / "2024-05" / "76123456K_202405.csv.~4244.tmp",
+        emp / "76123456_3.db.creando",
+        emp / "76123456_3.db.creando-journal",
+        emp / "76123456_1.db-mj1A2B3C9D4",
+    };
+    const std::vector<std::filesystem::path> quedan = {
+        dir_ / "Previred" / "Previred_202404.txt",
+        dir_ / "Previred" / "notas.txt.tmp",
+        dir_ / "Previred" / "copia.~x.tmp",
+        dir_ / "Previred" / "notas-mj123",          // no database of the program's
+        emp / "76123456_4.db-mj1C2D3E9F0",          // lists no journals: not the engine's
+        emp / "77654321_2.db-mj5E6F7A8B9",  // its journal is still there
+        vivo,
+    };
+    const auto hora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : sobrantes) {
+        std::filesystem::create_directories(f.parent_path());
+        WriteFileBytes(f, f.filename().string().find("-mj") != std::string::npos
+                              ? (emp / "76123456_1.db-journal").string() + std::string(1, '\0')
+                              : std::string("x"));
+        std::filesystem::last_write_time(f, hora);
+    }
+    for (const auto& f : quedan) {
+        WriteFileBytes(f, f.filename().string().find(".db-mj5") != std::string::npos ? vivo + std::string(1, '\0')
+                                                                                      : std::string("x"));
+        std::filesystem::last_write_time(f, hora);
+    }
+    // A temporary file newer than the copy that starts: another copy's, at work.
+    const std::filesystem::path reciente = dir_ / "Previred" / "Previred_202405.txt.~4245.tmp";
+    WriteFileBytes(reciente, "x");
+    std::filesystem::last_write_time(reciente, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+
+    ASSERT_EQ(Main(Args(false), {}), StartupResult::Initialised);
+    for (const auto& f : sobrantes) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    for (const auto& f : quedan) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+    EXPECT_TRUE(std::filesystem::exists(reciente));
 }
 
 }  // namespace

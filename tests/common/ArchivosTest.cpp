@@ -420,3 +420,76 @@ TEST(Archivos, OpenFolderAndCalculatorGoThroughTheDesktop) {
     EXPECT_EQ(Sink().Last(), "Error 2, No such file or directory\n/qsr/none/calc");
     IniFile = savedIni;
 }
+
+// The shared whole-file writer: owner-only, and on a disk that fills at any
+// point of the file, the previous file stays, no temporary is left, and the
+// cause is said in the clerk's words.
+TEST(EscribeArchivoEntero, EscribeSoloParaElDuenoYReemplazaEntero) {
+    TempDir dir;
+    const auto ruta = dir / "Previred_202404.txt";
+    const mode_t antes = ::umask(0);  // even a permissive mask gives 0600
+    EXPECT_EQ(EscribeArchivoEntero(ruta.string(), "uno\r\n"), 0);
+    ::umask(antes);
+    EXPECT_EQ(ReadFileBytes(ruta), "uno\r\n");
+    EXPECT_EQ(qsr::test::ModoArchivo(ruta), 0600);
+    // An older file of the user's, world-readable, is replaced by an owner-only one.
+    ::chmod(ruta.c_str(), 0644);
+    EXPECT_EQ(EscribeArchivoEntero(ruta.string(), "dos\r\n"), 0);
+    EXPECT_EQ(ReadFileBytes(ruta), "dos\r\n");
+    EXPECT_EQ(qsr::test::ModoArchivo(ruta), 0600);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+              1);
+    // SaveBinFile goes the same way.
+    EXPECT_EQ(SaveBinFile((dir / "b.bin").string(), "x"), 0);
+    EXPECT_EQ(qsr::test::ModoArchivo(dir / "b.bin"), 0600);
+}
+
+TEST(EscribeArchivoEntero, DiscoLlenoDejaElArchivoAnterior) {
+    TempDir dir;
+    const auto ruta = dir / "archivo.csv";
+    const std::string anterior = "anterior\r\n";
+    const std::string nuevo(100000, 'x');
+    for (long long limite : {1LL, 4096LL, 65536LL, 99999LL}) {
+        WriteFileBytes(ruta, anterior);
+        int e = 0;
+        {
+            qsr::test::LimiteArchivos lleno(limite);
+            e = EscribeArchivoEntero(ruta.string(), nuevo);
+        }
+        EXPECT_EQ(e, EFBIG) << limite;
+        EXPECT_EQ(ReadFileBytes(ruta), anterior) << limite;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+                  1)
+            << "a temporary file was left, limit " << limite;
+    }
+    {
+        qsr::test::LimiteArchivos justo(100000);
+        EXPECT_EQ(EscribeArchivoEntero(ruta.string(), nuevo), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(ruta), nuevo);
+}
+
+TEST(EscribeArchivoEntero, LaCausaEnPalabrasDelUsuario) {
+    for (int e : {ENOSPC, EFBIG})
+        EXPECT_EQ(CausaEscritura(e), "no hay espacio en el disco") << e;
+    EXPECT_EQ(CausaEscritura(ENOENT), "la carpeta no existe");
+    EXPECT_EQ(MensajeEscrituraFallida("/x/a.txt", ENOSPC),
+              "No se pudo escribir el archivo /x/a.txt\nCausa: no hay espacio en el disco.\n"
+              "El archivo anterior, si lo había, quedó sin cambios.");
+
+    TempDir dir;
+    Sink().Clear();
+    const std::string falta = (dir / "no" / "a.txt").string();
+    EXPECT_FALSE(GrabaArchivoEntero(falta, "x"));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text, MensajeEscrituraFallida(falta, ENOENT));
+    EXPECT_EQ(Sink().shown[0].style & 0x70, vbCritical);
+}
+
+TEST(EscribeArchivoEntero, NombresTemporalesDelPrograma) {
+    long pid = 0;
+    EXPECT_TRUE(EsNombreTemporal(std::filesystem::path(NombreTemporal("/d/Previred.txt")).filename().string(), &pid));
+    EXPECT_EQ(pid, static_cast<long>(::getpid()));
+    for (const char* ajeno : {"a.tmp", "a.~.tmp", "a.~12x.tmp", ".~12.tmp", "a.~12.tmp.txt", "a.~1234567890.tmp"})
+        EXPECT_FALSE(EsNombreTemporal(ajeno)) << ajeno;
+}

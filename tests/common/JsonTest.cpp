@@ -125,5 +125,32 @@ TEST(Json, ListaDeFeriados) {
     EXPECT_EQ(f.Miembro("Nombre"), nullptr);  // keys match exactly
 }
 
+// The reading is recursive: a server's answer of nested brackets must make
+// the answer unreadable, not exhaust the stack and end the program.
+TEST(Json, AnidamientoExcesivoEsIlegibleSinCaerse) {
+    for (const char abre : {'[', '{'}) {
+        const std::string apertura = abre == '[' ? "[" : "{\"a\":";
+        std::string t;
+        for (int i = 0; i < 100000; ++i) t += apertura;
+        std::string e;
+        const JsonValue v = Lee(t, e);
+        EXPECT_TRUE(v.Vacio()) << abre;
+        EXPECT_EQ(e, "Invalid JSON: more than 256 nested levels\r\n") << abre;
+    }
+    // Up to the limit a document still reads whole.
+    std::string t = std::string(256, '[') + std::string(256, ']');
+    std::string e;
+    const JsonValue v = Lee(t, e);
+    EXPECT_EQ(e, "");
+    int niveles = 0;
+    for (const JsonValue* p = &v; p->kind == JsonKind::Lista; p = p->elementos.empty() ? nullptr : &p->elementos[0]) {
+        ++niveles;
+        if (p->elementos.empty()) break;
+    }
+    EXPECT_EQ(niveles, 256);
+    const JsonValue mas = Lee(std::string(257, '[') + std::string(257, ']'), e);
+    EXPECT_TRUE(mas.Vacio());
+}
+
 }  // namespace
 }  // namespace qsr

@@ -4,6 +4,7 @@
 // directorate.  The nine workers each carry one of the file's hard cases;
 // the comments say what each one must show.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "EmpresaPrevired.h"
+#include "common/Archivos.h"
 #include "common/Texto.h"
 #include "filings/GenPrevired.h"
 #include "filings/PreviredRecord.h"
@@ -321,12 +323,38 @@ TEST_F(ArchivoMarzo, TwoRunsGiveTheSameBytesAndYesLeavesTheEmployerOut) {
     Compara(LineasArchivo(ReadFileBytes(c.ruta)), esperadas, false);
 }
 
+// The file carries every salary: owner-only.  A disk that fills near the
+// end of the file leaves the previous one whole, no temporary beside it,
+// and says why in the clerk's words.
+TEST_F(ArchivoMarzo, FullDiskKeepsThePreviousFileAndSaysWhy) {
+    const mode_t mascara = ::umask(022);
+    const ResultadoArchivo a = Genera(false);
+    ::umask(mascara);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(qsr::test::ModoArchivo(a.ruta), 0600);
+    const std::string anterior = ReadFileBytes(a.ruta);
+    const long long largo = static_cast<long long>(anterior.size());
+    for (long long limite : {largo - 1, largo - 100, largo / 2}) {
+        ResultadoArchivo b;
+        {
+            qsr::test::LimiteArchivos lleno(limite);
+            b = Genera(false);
+        }
+        EXPECT_FALSE(b.ok) << limite;
+        EXPECT_EQ(ReadFileBytes(a.ruta), anterior) << limite;
+        EXPECT_FALSE(fs::exists(NombreTemporal(a.ruta))) << limite;
+        ASSERT_FALSE(b.avisos.empty());
+        EXPECT_EQ(b.avisos.back().tipo, TipoAviso::Error);
+        EXPECT_NE(b.avisos.back().texto.find("no hay espacio en el disco"), std::string::npos) << b.avisos.back().texto;
+    }
+}
+
 TEST_F(ArchivoMarzo, FailedWriteKeepsThePreviousFile) {
     const ResultadoArchivo a = Genera(false);
     ASSERT_TRUE(a.ok);
     const std::string anterior = ReadFileBytes(a.ruta);
     // The temporary file cannot be made: a folder stands in its place.
-    fs::create_directory(a.ruta + ".tmp");
+    fs::create_directory(NombreTemporal(a.ruta));
     const ResultadoArchivo b = Genera(false);
     EXPECT_FALSE(b.ok);
     EXPECT_EQ(ReadFileBytes(a.ruta), anterior);

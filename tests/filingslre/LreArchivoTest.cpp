@@ -3,6 +3,7 @@
 // written by hand; then the writer alone on grids filled by hand (cleaned
 // cells, padding rows, a row without RUT) and the failures it reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,31 @@ TEST_F(LreArchivoTest, EveryEmployeeRowIsWrittenAndARowWithoutRutIsReported) {
     EXPECT_EQ(Campos(l[2])[40], "300");
     EXPECT_EQ(lineas, 2);
     EXPECT_EQ(sinRut, std::vector<int32_t>{3});
+}
+
+// The book carries every salary: owner-only.  A disk that fills near the
+// end leaves the previous book whole and no temporary beside it, and the
+// message says why.
+TEST_F(LreArchivoTest, FullDiskKeepsThePreviousBookOwnerOnly) {
+    Fila(2, "11111111-1", "100");
+    const mode_t mascara = ::umask(022);
+    ResultadoLreFile f = GenLreFile(grid, dir_.Path().string(), 76543212, 2024, 5);
+    ::umask(mascara);
+    ASSERT_TRUE(f.ok) << f.error;
+    EXPECT_EQ(ModoArchivo(f.ruta), 0600);
+    const std::string anterior = ReadFileBytes(f.ruta);
+    grid.SetTextMatrix(2, 40, "999");
+    const long long largo = static_cast<long long>(anterior.size());
+    for (long long limite : {largo - 1, largo / 2}) {
+        {
+            LimiteArchivos lleno(limite);
+            f = GenLreFile(grid, dir_.Path().string(), 76543212, 2024, 5);
+        }
+        EXPECT_FALSE(f.ok) << limite;
+        EXPECT_NE(f.error.find("no hay espacio en el disco"), std::string::npos) << f.error;
+        EXPECT_EQ(ReadFileBytes(f.ruta), anterior) << limite;
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(f.ruta).parent_path()), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(LreArchivoTest, FailuresAreReportedAndNoFileIsLeft) {

@@ -133,5 +133,28 @@ TEST(ImportL21227, ReduccionYLimites) {
     EXPECT_EQ(ArchivoPropuestoL21227(CarpetaImportL21227("/w", 76123456), kAbril), "/w/Import/76123456/L21227_202404.txt");
 }
 
+// A number beyond any whole number the program keeps refuses its own line,
+// with its number; the lines around it are read as usual.
+TEST(ImportL21227, NumeroFueraDeRangoRechazaSoloSuLinea) {
+    const std::string archivo =
+        "12345678-5\t13\t1\t15\t0\t500000\r\n"
+        "9876543-3\t4294967296\t1\t15\t0\t500000\r\n"
+        "5555555-9\t-4294967296\t1\t15\t0\t500000\r\n"
+        "5555555-9\t13\t4294967296\t15\t0\t500000\r\n"
+        "5555555-9\t14\t1\t15\t0\t500000\r\n";
+    const std::vector<EventoL21227> ev = LeeArchivoL21227(archivo, kAbril, Busca, {});
+    ASSERT_EQ(Textos(ev), (std::vector<std::string>{
+                              "",
+                              "Línea 2: el valor '4294967296' de la columna 2 está fuera de rango.",
+                              "Línea 3: el valor '-4294967296' de la columna 2 está fuera de rango.",
+                              "Línea 4: la fecha '4294967296' no está dentro del mes.",
+                              "",
+                          }));
+    EXPECT_EQ(ev[0].fila.idEmpl, 11);
+    EXPECT_EQ(ev[1].clase, EventoL21227::Clase::Rechazo);
+    EXPECT_EQ(ev[4].fila.idEmpl, 13);
+    EXPECT_EQ(ev[4].fila.linea, 5);
+}
+
 }  // namespace
 }  // namespace qsr::test

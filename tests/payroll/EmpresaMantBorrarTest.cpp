@@ -57,8 +57,25 @@ TEST_P(BorrarTest, NoQuedaNingunaFilaNiArchivoYLaOtraEmpresaSigue) {
     EXPECT_EQ(e.rut, 76123456);
     EXPECT_EQ(CuentaEmpleadosEmpresa(e), 1);
     const int32_t antes = Filas(b);
+    // Super-journals of multi-file commits made with the company's file as
+    // the main one, over and done: they go with the file.  One whose other
+    // journal is still on disk stays, or that transaction would be taken as
+    // committed.
+    const std::string mj1 = e.archivo + "-mj1A2B3C9D4", mj2 = e.archivo + "-mj0F0F0F9A1";
+    const std::string mjVivo = e.archivo + "-mj5E6F7A8B9", diarioVivo = e.archivo + ".otro-journal";
+    if (GetParam() == DbLayout::Separate) {
+        WriteFileBytes(mj1, e.archivo + "-journal" + std::string(1, '\0'));
+        WriteFileBytes(mj2, "");
+        WriteFileBytes(diarioVivo, "x");
+        WriteFileBytes(mjVivo, e.archivo + "-journal" + std::string(1, '\0') + diarioVivo + std::string(1, '\0'));
+    }
     std::string error;
     ASSERT_EQ(EliminaEmpresa(e, error), ResultadoBorrar::Ok) << error;
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_FALSE(fs::exists(mj1));
+        EXPECT_FALSE(fs::exists(mj2));
+        EXPECT_TRUE(fs::exists(mjVivo));
+    }
 
     EXPECT_EQ(Filas(a), 0);
     EXPECT_EQ(Filas(b), antes);

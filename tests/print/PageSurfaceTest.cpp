@@ -1,8 +1,10 @@
 // The page surface: font metrics of the metric-compatible fonts, text flow
 // of the printer object, line styles, pages and documents, and PDF output
 // that pdftotext reads back with its accents.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include "common/QsrError.h"
 #include "support/TestSupport.h"
 #include "print/PageSurface.h"
 #include "print/PdfSurface.h"
@@ -189,4 +191,43 @@ TEST(PageSurface, PdfPlacesTextAtTwipsFromThePrintableCorner) {
     EXPECT_NEAR(words[0].xMin, (1440 + kPdfHardMargin) / 20, 0.2);
     // The word's box starts at the top of the character cell.
     EXPECT_NEAR(words[0].yMin, (2880 + kPdfHardMargin) / 20, 1.5);
+}
+
+// A report PDF on a disk that fills near the end of the file: the previous
+// file stays whole, no temporary is left, the failure is raised with its
+// cause in the clerk's words.  A file written is owner-only.
+TEST(PdfSurface, DiscoLlenoCercaDelFinalConservaElAnterior) {
+    TempDir dir;
+    const auto path = dir / "informe.pdf";
+    auto escribe = [&] {
+        PdfSurface pdf(path.string());
+        pdf.SetFontName("Arial");
+        for (int i = 0; i < 40; ++i) pdf.Print("Línea de informe número " + std::to_string(i) + " con sueldos");
+        pdf.EndDoc();
+    };
+    const mode_t mascara = ::umask(022);
+    escribe();
+    ::umask(mascara);
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string anterior = test::ReadFileBytes(path);
+    const long long largo = static_cast<long long>(anterior.size());
+    ASSERT_GT(largo, 4096);
+    for (long long limite : {largo - 1, largo - 100, largo - 2048, largo / 2}) {
+        std::string error;
+        {
+            test::LimiteArchivos lleno(limite);
+            try {
+                escribe();
+            } catch (const QsrError& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_NE(error.find("no hay espacio en el disco"), std::string::npos) << limite << ": " << error;
+        EXPECT_TRUE(test::ReadFileBytes(path) == anterior) << "the previous file changed, limit " << limite;
+        size_t archivos = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) archivos += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(archivos, 1u) << "a temporary file was left, limit " << limite;
+    }
 }

@@ -4,6 +4,9 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +19,8 @@
 namespace qsr {
 namespace {
 
+using test::LimiteArchivos;
+using test::ModoArchivo;
 using test::ReadFileBytes;
 using test::Sink;
 using test::TempDir;
@@ -220,6 +225,49 @@ TEST(FormToPdf, UnaGrabacionFallidaConservaLoAnteriorYLoDice) {
     int archivos = 0;
     for (const auto& e : fs::directory_iterator(d.Path())) archivos += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(archivos, 0);
+}
+
+// A disk that fills while the payslip is written, at sizes near its end:
+// the previous file stays whole, no temporary is left, the failure is
+// reported with its cause, and the answer is not 0 (so nothing is mailed).
+// A new file is owner-only: it carries a salary.
+TEST(FormToPdf, DiscoLlenoCercaDelFinalConservaElAnteriorYLoDice) {
+    TempDir d;
+    Ventana v;
+    const fs::path pdf = d / "liq.pdf";
+    const mode_t mascara = ::umask(022);
+    ASSERT_EQ(FormToPdf(v.form, pdf.string(), true, 400, 500, 0, 1, 11, false), 0) << Sink().Last();
+    ::umask(mascara);
+    EXPECT_EQ(ModoArchivo(pdf), 0600);
+    const std::string anterior = ReadFileBytes(pdf);
+    const long long largo = static_cast<long long>(anterior.size());
+    ASSERT_GT(largo, 8192);
+    for (long long limite : {largo - 1, largo - 100, largo - 4096, largo / 2}) {
+        Sink().Clear();
+        int32_t rc = 0;
+        {
+            LimiteArchivos lleno(limite);
+            rc = FormToPdf(v.form, pdf.string(), true, 400, 500, 0, 1, 11, false);
+        }
+        EXPECT_NE(rc, 0) << limite;
+        EXPECT_TRUE(ReadFileBytes(pdf) == anterior) << "the previous file changed, limit " << limite;
+        size_t archivos = 0;
+        for (const auto& e : fs::directory_iterator(d.Path())) archivos += e.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(archivos, 1u) << "a temporary file was left, limit " << limite;
+        EXPECT_NE(Sink().Last().find("no hay espacio en el disco"), std::string::npos) << Sink().Last();
+        EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, quedó sin cambios."), std::string::npos);
+    }
+    // PdfDocGraba itself answers with the cause.
+    PdfDoc doc;
+    ASSERT_TRUE(PdfDocCrea(doc));
+    int e = 0;
+    {
+        LimiteArchivos lleno(100);
+        EXPECT_NE(PdfDocGraba(doc, pdf.string(), &e), 0);
+    }
+    PdfDocLibera(doc);
+    EXPECT_EQ(e, EFBIG);
+    EXPECT_TRUE(ReadFileBytes(pdf) == anterior);
 }
 
 TEST(PdfDoc, GridVisibleColoresYLineas) {

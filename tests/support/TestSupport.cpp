@@ -1,5 +1,8 @@
 #include "support/TestSupport.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +11,29 @@
 #include <sstream>
 
 namespace qsr::test {
+
+LimiteArchivos::LimiteArchivos(long long limiteBytes) {
+    rlimit rl{};
+    ::getrlimit(RLIMIT_FSIZE, &rl);
+    blando_ = rl.rlim_cur;
+    senal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rl.rlim_cur = static_cast<rlim_t>(limiteBytes);
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+LimiteArchivos::~LimiteArchivos() {
+    rlimit rl{};
+    ::getrlimit(RLIMIT_FSIZE, &rl);
+    rl.rlim_cur = static_cast<rlim_t>(blando_);
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+    ::signal(SIGXFSZ, senal_);
+}
+
+int ModoArchivo(const std::filesystem::path& file) {
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
 
 RecordingMsgSink& Sink() {
     static RecordingMsgSink sink;

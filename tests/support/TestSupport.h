@@ -31,6 +31,24 @@ private:
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, const std::string& bytes);
 
+// While the object lives no file of this process may grow past limiteBytes
+// (RLIMIT_FSIZE, SIGXFSZ ignored): a write past it fails with EFBIG as on a
+// full disk.  The limit and the signal's handling are put back afterwards.
+class LimiteArchivos {
+public:
+    explicit LimiteArchivos(long long limiteBytes);
+    ~LimiteArchivos();
+    LimiteArchivos(const LimiteArchivos&) = delete;
+    LimiteArchivos& operator=(const LimiteArchivos&) = delete;
+
+private:
+    unsigned long long blando_ = 0;
+    void (*senal_)(int) = nullptr;
+};
+
+// Permission bits of a file (-1 when missing).
+int ModoArchivo(const std::filesystem::path& file);
+
 }  // namespace qsr::test
 
 namespace qsr::test {

@@ -45,37 +45,6 @@ bool FilaVacia(const GridModel& grid, int32_t r) {
     return true;
 }
 
-std::string ErrorArchivo(const std::string& ruta, int e) {
-    const int32_t n = FileErrNumber(e, ruta);
-    return ruta + kCrLf + "Error " + std::to_string(n) + ", " + FileErrText(n, e);
-}
-
-// Writes the bytes as the whole file through a temporary file in the same
-// folder; 0 or the errno of the failure (the temporary file then removed).
-int GrabaCompleto(const std::string& ruta, const std::string& bytes) {
-    const std::string tmp = ruta + ".~" + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
-    int e = 0;
-    const char* p = bytes.data();
-    std::size_t resto = bytes.size();
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, p, resto);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            e = n < 0 ? errno : EIO;
-            break;
-        }
-        p += n;
-        resto -= static_cast<std::size_t>(n);
-    }
-    if (e == 0 && ::fsync(fd) != 0) e = errno;
-    if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0 && std::rename(tmp.c_str(), ruta.c_str()) != 0) e = errno;
-    if (e != 0) ::unlink(tmp.c_str());
-    return e;
-}
-
 }  // namespace
 
 std::string RutaLreFile(const std::string& carpetaTrabajo, int32_t rutEmpresa, int32_t ano, int32_t mes) {
@@ -124,9 +93,10 @@ ResultadoLreFile GenLreFile(const GridModel& grid, const std::string& carpetaTra
         }
     }
     const std::string bytes = TextoLreFile(grid, res.filasSinRut, res.lineas);
-    const int e = GrabaCompleto(res.ruta, bytes);
+    const int e = EscribeArchivoEntero(res.ruta, bytes);
     if (e != 0) {
-        res.error = "No se pudo grabar el archivo" + std::string(kCrLf) + ErrorArchivo(res.ruta, e);
+        res.error = "No se pudo grabar el archivo" + std::string(kCrLf) + res.ruta + kCrLf + "Causa: " +
+                    CausaEscritura(e) + "." + kCrLf + "El archivo anterior, si lo había, quedó sin cambios.";
         return res;
     }
     res.ok = true;
