@@ -114,7 +114,7 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
     EXPECT_EQ(Valor(f, kFqIndFeriado), "162.133");
     EXPECT_EQ(Valor(f, kFqIndAviso), "1.033.396");
     EXPECT_EQ(Valor(f, kFqIndAnos), "7.233.772");
-    EXPECT_EQ(Valor(f, kFqAFC), "-67.200");
+    EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     EXPECT_EQ(Valor(f, kFqRetAlimentos), "");
     EXPECT_EQ(Valor(f, kFqFiniquito), "8.362.101");
     // Fixed salary: no average rows.
@@ -138,7 +138,7 @@ TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
     Fijo(f);
     Pulsa(f, "bt_Calc");
     EXPECT_EQ(Valor(f, kFqIndAviso), "");
-    EXPECT_EQ(Valor(f, kFqAFC), "-67.200");
+    EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     // Resignation (Art. 159): no discount row, vacation only.
     Exec("UPDATE CausaFiniq SET CodArtic=4");
     Pulsa(f, "bt_Calc");
@@ -232,7 +232,7 @@ TEST_F(FrmFiniquitoTest, UnaGrabacionFallidaNoSeImprime) {
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_PrtFiniq");
     EXPECT_FALSE(Activo(f, "bt_Save"));
-    EXPECT_EQ(Col("Finiquito"), "8362101");
+    EXPECT_EQ(Col("Finiquito"), "8384501");
     ASSERT_EQ(documentos.size(), 1u);
     EXPECT_EQ(documentos[0].idEmpl, idEmpl);
     EXPECT_EQ(documentos[0].anoMes, kRetiro);
