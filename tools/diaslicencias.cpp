@@ -34,6 +34,7 @@
 #include "app/EmpDb.h"
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Ini.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "db/DbSession.h"

@@ -20,12 +20,22 @@
 //     (the 31-day rule), 320.000; AFP 32.000 + 4.064 = 36.064; SIS 4.768;
 //     Fonasa 22.400 (with the Caja 1.920 and 20.480); unemployment on a
 //     fixed-term contract: worker 0, employer 3 % 9.600; accident 2.976.
+// The whole Previred lines, written by hand from the format, are in
+// tests/data/lre/PreviredMarzo_202403.txt, one block per variant.
 // Nobody has dependants: the bracket is D ("sin derecho") in both files.
+// No one reaches the exempt limit of the income tax (874.705,50): worker 1
+// 1.000.000 - 112.700 - 70.000 - 6.000 = 811.300, worker 2 982.083 -
+// 103.904 - 68.746 - 5.892 = 803.541.  The book's totals: deductions 188.700,
+// 239.623 (the whole plan) and 58.464; employer's contributions 48.200,
+// 47.336 and 17.344; net 811.300, 742.460 and 261.536.
 // The directorate's codes are those of the new data folder: Habitat 14,
 // Modelo 103, Fonasa 102, Banmédica 3, Los Andes 1, ACHS 1, no Caja and the
 // ISL 0.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -61,6 +71,28 @@ std::vector<std::string> Separa(const std::string& linea) {
     return c;
 }
 
+// The hand-written lines of a variant ("# sin Caja, ISL" or "# Caja Los
+// Andes, ACHS"), keyed by RUT number.
+std::map<std::string, std::vector<std::string>> LineasEscritas(const std::string& variante) {
+    const char* d = std::getenv("QSR_TEST_DATA");
+    const std::filesystem::path base =
+        d ? std::filesystem::path(d) : std::filesystem::path(__FILE__).parent_path() / ".." / "data";
+    std::ifstream in(base / "lre" / "PreviredMarzo_202403.txt");
+    std::map<std::string, std::vector<std::string>> lineas;
+    bool dentro = false;
+    for (std::string l; std::getline(in, l);) {
+        if (l.empty()) continue;
+        if (l[0] == '#') {
+            dentro = l == "# " + variante;
+            continue;
+        }
+        if (!dentro) continue;
+        const std::vector<std::string> c = Separa(l);
+        lineas[c[0]] = c;
+    }
+    return lineas;
+}
+
 Campos Une(Campos a, const Campos& b) {
     for (const auto& [k, v] : b) a[k] = v;
     return a;
@@ -73,18 +105,24 @@ std::vector<Esperado> Comunes() {
          {{13, "30"}, {18, "D"}, {26, "05"}, {27, "1000000"}, {28, "112700"}, {29, "14900"}, {31, "0"},
           {32, "00,00"}, {38, "00,00"}, {39, "0"}, {64, "1000000"}, {75, "07"}, {78, "1"}, {100, "1000000"},
           {101, "6000"}, {102, "24000"}, {103, "0"}, {104, " "}},
-         {{0, "10000001-6"}, {11, "14"}, {13, "102"}, {20, "D"}, {31, "30"}, {32, "0"}}},
+         {{0, "10000001-6"}, {11, "14"}, {13, "102"}, {20, "D"}, {31, "30"}, {32, "0"}, {40, "1000000"},
+          {45, "0"}, {89, "112700"}, {92, "6000"}, {99, "0"}, {126, "24000"}, {127, "9300"}, {130, "14900"},
+          {132, "1000000"}, {133, "1000000"}, {137, "188700"}, {142, "48200"}, {143, "811300"}}},
         {"10000002",
          {{13, "30"}, {18, "D"}, {26, "34"}, {27, "982083"}, {28, "103904"}, {29, "14633"}, {31, "0"},
           {32, "00,00"}, {38, "00,00"}, {39, "0"}, {70, "0"}, {75, "01"}, {77, "982083"}, {78, "2"}, {79, "3,5"},
           {80, "68746"}, {81, "61081"}, {90, "0"}, {100, "982083"}, {101, "5892"}, {102, "23570"}, {103, "0"},
           {104, " "}},
-         {{0, "10000002-4"}, {11, "103"}, {13, "3"}, {20, "D"}, {31, "30"}}},
+         {{0, "10000002-4"}, {11, "103"}, {13, "3"}, {20, "D"}, {31, "30"}, {40, "800000"}, {45, "182083"},
+          {89, "103904"}, {92, "5892"}, {99, "0"}, {126, "23570"}, {127, "9133"}, {130, "14633"},
+          {132, "982083"}, {133, "982083"}, {137, "239623"}, {142, "47336"}, {143, "742460"}}},
         {"10000003",
          {{13, "16"}, {18, "D"}, {26, "05"}, {27, "320000"}, {28, "36064"}, {29, "4768"}, {31, "0"},
           {32, "00,00"}, {38, "00,00"}, {39, "0"}, {64, "320000"}, {75, "07"}, {78, "1"}, {100, "320000"},
           {101, "0"}, {102, "9600"}, {103, "0"}, {104, " "}},
-         {{0, "10000003-2"}, {11, "14"}, {13, "102"}, {20, "D"}, {31, "16"}}},
+         {{0, "10000003-2"}, {11, "14"}, {13, "102"}, {20, "D"}, {31, "16"}, {40, "320000"}, {45, "0"},
+          {89, "36064"}, {92, "0"}, {99, "0"}, {126, "9600"}, {127, "2976"}, {130, "4768"}, {132, "320000"},
+          {133, "320000"}, {137, "58464"}, {142, "17344"}, {143, "261536"}}},
     };
 }
 
@@ -132,7 +170,9 @@ protected:
         }
     }
 
-    void Compara(const std::vector<Esperado>& esperado) {
+    void Compara(const std::vector<Esperado>& esperado, const std::string& variante) {
+        const std::map<std::string, std::vector<std::string>> escritas = LineasEscritas(variante);
+        ASSERT_EQ(escritas.size(), 3u) << variante;
         // Previred: one main line per worker, keyed by field 1.
         OpcionesPrevired op;
         op.anoMes = kMes;
@@ -166,6 +206,10 @@ protected:
             const std::vector<std::string>& c = lineas[e.rut];
             for (const auto& [campo, texto] : e.previred)
                 EXPECT_EQ(c[static_cast<size_t>(campo - 1)], texto) << "Previred campo " << campo;
+            // Every field against the line written by hand.
+            const std::vector<std::string>& h = escritas.at(e.rut);
+            ASSERT_EQ(h.size(), 105u);
+            for (size_t i = 0; i < 105; ++i) EXPECT_EQ(c[i], h[i]) << "Previred campo " << i + 1 << " (a mano)";
             int32_t fila = -1;
             for (int32_t f = lre.FixedRows(); f < lre.FixedRows() + rl.filas; ++f)
                 if (lre.TextMatrix(f, 0).rfind(e.rut + "-", 0) == 0) fila = f;
@@ -187,7 +231,7 @@ TEST_F(MarzoEmpresa, WithoutCajaAndWithTheIsl) {
     e[2].previred = Une(e[2].previred, {{70, "22400"}, {71, "2976"}, {83, "0"}, {84, "0"}, {90, "0"}, {96, "0"},
                                         {97, "0"}, {98, "0"}});
     for (Esperado& x : e) x.lre = Une(x.lre, {{15, "0"}, {16, "0"}});
-    Compara(e);
+    Compara(e, "sin Caja, ISL");
 }
 
 TEST_F(MarzoEmpresa, WithCajaLosAndesAndTheAchs) {
@@ -200,7 +244,7 @@ TEST_F(MarzoEmpresa, WithCajaLosAndesAndTheAchs) {
     e[2].previred = Une(e[2].previred, {{70, "20480"}, {71, "0"}, {83, "01"}, {84, "320000"}, {90, "1920"},
                                         {96, "01"}, {97, "320000"}, {98, "2976"}});
     for (Esperado& x : e) x.lre = Une(x.lre, {{15, "1"}, {16, "1"}});
-    Compara(e);
+    Compara(e, "Caja Los Andes, ACHS");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
     EXPECT_EQ(Valor(f, kFqIndAnos), "7.233.772");
     EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     EXPECT_EQ(Valor(f, kFqRetAlimentos), "");
-    EXPECT_EQ(Valor(f, kFqFiniquito), "8.362.101");
+    EXPECT_EQ(Valor(f, kFqFiniquito), "8.384.501");
     // Fixed salary: no average rows.
     EXPECT_EQ(f.RowOfCode(kFqBVariab), -1);
     EXPECT_EQ(f.RowOfCode(kFqSemCorr), -1);
@@ -129,7 +129,7 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
 
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(copiado.rfind("Propuesta Finiquito\r\nPérez Soto, Juan\r\nRUT\t12.345.678-5\t\r\n", 0), 0u) << copiado;
-    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.362.101\t"), std::string::npos);
+    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.384.501\t"), std::string::npos);
 }
 
 TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {

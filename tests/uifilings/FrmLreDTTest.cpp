@@ -198,26 +198,35 @@ TEST_F(FrmLreDTTest, ExportTheSwitchAndTheOwnersSalaryHint) {
 TEST_F(FrmLreDTTest, MissingDirectorateCodesStopTheExport) {
     Exec("UPDATE AFP SET CodDT=0 WHERE AFP='Modelo'");
     Exec("UPDATE Mutual SET CodDT=0");
+    // Gabriela Mistral is no longer in the directorate's table.
+    Exec("UPDATE AnoMesEmpr SET idCaja=(SELECT idCaja FROM Cajas WHERE Caja='Gabriela Mistral'), PorcCaja=0.006");
     FrmLreDT f;
+    Sink().Clear();
     Pulsa(f, "bt_Search");
     EXPECT_EQ(Grilla(f)->TextMatrix(2, 11), "0");
+    bool avisoCaja = false;
+    for (const auto& m : Sink().shown) avisoCaja |= m.text == "Falta definir el código de CCAF para Gabriela Mistral";
+    EXPECT_TRUE(avisoCaja);
     Sink().Clear();
     Pulsa(f, "bt_Export");
     EXPECT_FALSE(FileExist(Archivo()));
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().Last(),
               "No se generó el archivo del LRE: faltan los códigos de la Dirección del Trabajo de:\r\n"
-              "- Mutual Asociación Chilena de Seguridad\r\n- AFP Modelo\r\n\r\n"
+              "- Caja de Compensación Gabriela Mistral\r\n- Mutual Asociación Chilena de Seguridad\r\n"
+              "- AFP Modelo\r\n\r\n"
               "Ingréselos en las listas de instituciones del menú Mantención (A.F.P., Isapres, Cajas de "
               "Compensación, Mutuales de Seguridad, Cajas ex Régimen) y vuelva a buscar.");
 
     // Entered and searched again: the file is written.
     Exec("UPDATE AFP SET CodDT=103 WHERE AFP='Modelo'");
     Exec("UPDATE Mutual SET CodDT=1 WHERE CodPrevired='01'");
-    Pulsa(f, "bt_Search");
+    Exec("UPDATE AnoMesEmpr SET idCaja=(SELECT idCaja FROM Cajas WHERE Caja='Los Andes')");
+    FrmLreDT g;
+    Pulsa(g, "bt_Search");
     Sink().Clear();
     Sink().answers = {vbNo};
-    Pulsa(f, "bt_Export");
+    Pulsa(g, "bt_Export");
     EXPECT_TRUE(FileExist(Archivo()));
 }
 
