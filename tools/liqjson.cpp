@@ -65,7 +65,7 @@ const Campo kCampos[] = {
     C(BaseGratif), C(Gratif), C(GratifLegal), C(TopeGratif), C(ReliqUTM), C(ReliqFijo), C(ReliqImpTrib), C(Bono),
     C(BonoNoImp), C(BonoTribNoImp), C(BonoImpNoTrib), C(BonoAjuste), C(BonosSemCorr), C(ValSemCorr), C(BonosHExtra),
     C(BonoDomingo), C(BonoDomingoEx), C(HorasDom), C(HrsExtraDom), C(Colac), C(Moviliz), C(Anticipo), C(Prestamo),
-    C(Comision), C(DiasPactados), C(DiasCalMes), C(DiasNoTrab), C(HorasNoTrab), C(DiasAjusteFeb), C(DiasTrab),
+    C(Comision), C(DiasPactados), C(DiasCalMes), C(DiasNoTrab), C(DiasNoDescontados), C(HorasNoTrab), C(DiasAjusteFeb), C(DiasTrab),
     C(DiasTrabReal), C(DiasTrabLib), C(DiasTrabLiq), C(IngresoTerminoMes), C(DiasFueraContrato), C(DiasFest),
     C(DiasPago), C(DiasSinLic), C(DiasLic), C(DiasLicTotal), C(DiasVacac), C(DiasVacacHab), C(DiasLicenc),
     C(FactorDiasPago), C(FactorColMov), C(FactorDiasTrab), C(FactorSinLic), C(PTPesado), C(CotTPesado),

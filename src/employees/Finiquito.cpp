@@ -40,6 +40,10 @@ constexpr std::array<EntradaFiniq, kFqUltimaEntrada> kEntradas = {{
     {kFqRetAlimentos, "RetAlimentos", 9, TeclasFiniq::EnteroSigno, false},
 }};
 
+// The employer's part of the unemployment insurance that goes to the
+// worker's individual account on an indefinite contract (Law 19.728).
+constexpr double kAporteCuentaIndividual = 0.016;
+
 // Whole pesos, halves to the even number (the proposal's rounding).
 int64_t Redondeo(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
@@ -332,21 +336,28 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
         p.SemCorr = Redondeo(semCorr / p.nMeses);
     }
     // 19. The monthly gratification, within the month's cap (4.75 minimum
-    // wages a year).
-    p.Gratif = Redondeo(std::min(static_cast<double>(p.SBase + p.BFijos) * 0.25, mes.TopeGratif));
-    // 20. The employer's unemployment-insurance contributions of the whole
-    // employment, to discount.
+    // wages a year).  It is part of the last monthly pay (Art. 172) only
+    // when it is paid month by month: a data month that carries none adds
+    // none.
+    if (mes.Gratif > 0)
+        p.Gratif = Redondeo(std::min(static_cast<double>(p.SBase + p.BFijos) * 0.25, mes.TopeGratif));
+    // 20. The discount of Law 19.728 Art. 13: what the employer paid into
+    // the worker's individual account, 1,6 % of the unemployment-insurance
+    // bases of the months on an indefinite contract (the other 0,8 % went
+    // to the solidarity fund and is not the worker's).  The account's
+    // returns are not known here; the clerk may add them.
     if (p.bAFC) {
-        p.AFC = -Redondeo(Suma("SELECT Sum(r.SegCesEmpl) as AFC FROM Resumen as r WHERE r.idEmpresa=? And"
-                                          " r.idEmpl=? And r.AnoMes between ? And ?",
-                                          {emp, idEmpl, DbValue(AnoMesDe(empl.FIngreso)), DbValue(p.AnoMesRetiro)},
-                                          "AFC"));
+        p.AFC = -Redondeo(kAporteCuentaIndividual *
+                          Suma("SELECT Sum(r.ImponSegCes) as Base FROM Resumen as r WHERE r.idEmpresa=? And"
+                               " r.idEmpl=? And r.AnoMes between ? And ? And r.ContrIndef<>0",
+                               {emp, idEmpl, DbValue(AnoMesDe(empl.FIngreso)), DbValue(p.AnoMesRetiro)}, "Base"));
     }
     // 21, 22. Years of service and years indemnified.
     int32_t meses = 0;
     p.AnosServ = CalcMeses(empl.FIngreso, meses, empl.FTermino);
-    if (p.AnosServ < 1 && p.CodArtic == kCausalNecesidades && p.AnosServ > 0.04)
-        p.AnosIndem = 1;
+    // Art. 163 indemnifies only a contract that lasted a year or more.
+    if (p.AnosServ < 1)
+        p.AnosIndem = 0;
     else if (empl.TipoPlazo == 1 && (p.CodArtic == kCausalNecesidades || p.CodArtic == kCausalDesahucio))
         p.AnosIndem = AnosIndemnizables(p.AnosServ);
     else

@@ -337,7 +337,9 @@ void GenReliq::Campos() {
     F(29) = Num("Pensionado") != 0 || !Nulo("DifSISEmpr") ? Monto("DifSISEmpr")
                                                           : PrevTxt(Redondea(Num("ComSIS") * base, 0));
     for (int c = 30; c <= 34; ++c) F(c) = "0";
-    for (int c = 35; c <= 39; ++c) F(c) = " ";
+    for (int c = 35; c <= 37; ++c) F(c) = " ";
+    F(38) = PrevNumero(0, "00.00");
+    F(39) = "0";
 
     // Former regime, Fonasa, the ISL.
     const double porcRegAnt = Num("PorcRegAnt");
@@ -363,6 +365,7 @@ void GenReliq::Campos() {
 
     // Health insurer.
     F(75) = TrimBlanks(Txt("CodIsapre")).empty() ? "00" : Txt("CodIsapre");
+    if (PrevValor(F(75)) == kCodFonasa) F(78) = "1";
     if (idIsapre > 1) {
         F(76) = PrevTexto(Txt("NumContIsapre"), 16);
         if (const std::string falta =
@@ -411,7 +414,7 @@ void GenReliq::Campos() {
         }
     }
     F(103) = "0";
-    F(104) = "0";
+    F(104) = " ";
     F(105) = op_.incluirCCostos ? PrevTexto(Txt("CCosto"), 20) : " ";
 }
 

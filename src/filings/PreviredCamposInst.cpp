@@ -53,6 +53,7 @@ void GenPrev::Fonasa() {
     }
     if (Tiene21227() && Num("CotSalud21227") > 0) {
         L(75) = Leido("CodIsapre");
+        if (PrevValor(L(75)) == kCodFonasa) L(78) = "1";
         L(64) = Leido("ImponAfp21227");
         L(70) = mes_.idCCAF < 1 ? Leido("CotSalud21227") : PrevTxt(Num("CotSalud21227") - Num("CotCCAF21227"));
     }
@@ -89,6 +90,9 @@ void GenPrev::Campos72a74() {
 void GenPrev::CodigoSalud() {
     M(75) = Leido("CodIsapre");
     if (TrimBlanks(M(75)).empty()) M(75) = "00";
+    // Previred's table of plan currencies has no 0; a Fonasa worker's
+    // compulsory 7 % is in pesos.
+    if (PrevValor(M(75)) == kCodFonasa) M(78) = "1";
 }
 
 void GenPrev::Isapre() {
@@ -269,8 +273,9 @@ void GenPrev::SeguroCesantia() {
 }
 
 void GenPrev::PagadorSubsidio() {
+    // Field 104 is the payer's check digit, a text: blank without a payer.
     M(103) = "0";
-    M(104) = "0";
+    M(104) = " ";
 }
 
 void GenPrev::CentroCosto() {

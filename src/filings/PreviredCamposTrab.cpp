@@ -254,14 +254,21 @@ void GenPrev::CampoCuenta2() {
 }
 
 void GenPrev::CamposSustitutiva() {
-    M(31) = PrevTxt(MinVal(Num("ImponSegCes"), Redondea(uf_ * 90, 0)));
-    M(32) = PrevNumero(Num("TasaIndemTE") * 100, "00.00");
+    // The substitute income exists only where an all-event indemnity is
+    // agreed (a rate in field 32); any other worker declares 0.
+    const double tasa = Num("TasaIndemTE");
+    M(31) = tasa > 0 ? PrevTxt(MinVal(Num("ImponSegCes"), Redondea(uf_ * 90, 0))) : "0";
+    M(32) = PrevNumero(tasa * 100, "00.00");
     M(33) = Leido("IndemTE");
     M(34) = Num("IndemTE") > 0 ? "1" : "0";
 }
 
 void GenPrev::CamposTrabPesado() {
-    for (int c = 35; c <= 39; ++c) M(c) = " ";
+    // Dates and post are texts (blank); rate and amount are numbers, and a
+    // numeric field that does not apply holds zero.
+    for (int c = 35; c <= 37; ++c) M(c) = " ";
+    M(38) = PrevNumero(0, "00.00");
+    M(39) = "0";
     const double tasa = Num("PTPesado");
     if (tasa <= 0) return;
     M(37) = LeftLen(TrimBlanks(Leido("Cargo")), 40);

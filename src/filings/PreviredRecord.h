@@ -35,6 +35,9 @@ inline constexpr std::string_view kLineaAdicional = "01";
 // second record of the same RUT): the search for a free line passes it by.
 inline constexpr std::string_view kLineaPropia = "02";
 
+// Previred's code of Fonasa in the health-insurer field (75).
+inline constexpr int kCodFonasa = 7;
+
 // Field numbers the generators and the viewer name.
 enum CampoPrev : int {
     kPrevRut = 1,

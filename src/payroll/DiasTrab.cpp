@@ -42,7 +42,7 @@ bool CalcDiasTrabDatos(const EmpConfigRecord& op, RegLiquidacion& liq, const Dat
     }
 
     // 2. Reset.
-    liq.DiasVacac = liq.DiasVacacHab = liq.DiasNoTrab = 0;
+    liq.DiasVacac = liq.DiasVacacHab = liq.DiasNoTrab = liq.DiasNoDescontados = 0;
     liq.DiasAjusteFeb = 0;
     liq.DiasTrabReal = liq.HorasNoTrab = liq.DiasLic = liq.DiasLicTotal = liq.DiasSinLic = 0;
     liq.MinAtrasos = 0;
@@ -215,7 +215,13 @@ bool CalcDiasTrabDatos(const EmpConfigRecord& op, RegLiquidacion& liq, const Dat
             p30 = std::max(0.0f, pactados - liq.DiasVacac);
             liq.DiasTrabLiq = (op.DiasTrabS != 0 || (liq.DiasCalMes == 31 && f31)) ? liq.DiasTrabReal : p30;
         }
-        liq.DiasTrab = static_cast<float>(liq.DiasCalMes >= 30 ? 30 : liq.DiasCalMes) - liq.DiasLic - liq.DiasNoTrab;
+        // Every document of the month shows the days the pay was computed
+        // on: in a 31-day month the rule that leaves one day of absence out
+        // of the deduction leaves it out of the days not worked too (hired
+        // on 16 March: 15 days before the contract, 14 deducted, 16 worked).
+        if (liq.DiasCalMes == 31 && liq.DiasPactados >= 30) liq.DiasNoDescontados = liq.DiasNoTrab - aus;
+        liq.DiasTrab = static_cast<float>(liq.DiasCalMes >= 30 ? 30 : liq.DiasCalMes) - liq.DiasLic -
+                       (liq.DiasNoTrab - liq.DiasNoDescontados);
     }
 
     // 14. Final.

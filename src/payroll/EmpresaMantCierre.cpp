@@ -52,10 +52,13 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
                                        "N") > 0;
         if (!r.filaNuevaExistia) {
             const std::string rango = r.mesNuevo >= kMesRangoSIS2 ? "2" : "RangoSIS";
+            // The legal Caja rate of the new month for a company with a Caja;
+            // a company without one has no Caja contribution at all.
+            const std::string porcCaja = "CASE WHEN idCaja > 0 THEN " + StrDbl(PorcCCAF(r.mesNuevo)) + " ELSE 0 END";
             Paso("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, Mutual, "
                  "TxBono, DescZona, FactorZona, TopeZona, AsigFamPorTramo, RangoSIS, idZona, idCiaCovid, PrimaCovid) "
                  "SELECT idEmpresa, " +
-                     n + ", 0, Seguro, PorcSeguro, idCaja, " + StrDbl(PorcCCAF(r.mesNuevo)) +
+                     n + ", 0, Seguro, PorcSeguro, idCaja, " + porcCaja +
                      ", Mutual, TxBono, DescZona, FactorZona, TopeZona, AsigFamPorTramo, " + rango +
                      ", idZona, idCiaCovid, PrimaCovid FROM AnoMesEmpr WHERE idEmpresa=" + emp + " And AnoMes=" + m,
                  "crear el mes siguiente");

@@ -188,6 +188,10 @@ struct RegLiquidacion {
     int32_t DiasPactados = 0;    // agreed days per month
     int32_t DiasCalMes = 0;      // calendar days of the month
     float DiasNoTrab = 0;
+    // Days of DiasNoTrab the pay does not deduct: 1 in a 31-day month whose
+    // 31-day rule leaves one day of absence out, else 0.  Every document
+    // shows DiasNoTrab less these as the days not worked.
+    float DiasNoDescontados = 0;
     double HorasNoTrab = 0;
     int32_t DiasAjusteFeb = 0;
     float DiasTrab = 0;

@@ -68,7 +68,7 @@ void Encabezado(Armado& a) {
 
     std::string dias = "Días no Trabajados:   con licencia: " + Sgl(l.DiasLicTotal);
     if (l.DiasLic > 0 && l.DiasLicenc >= 1) dias += " - " + Sgl(std::min<double>(l.DiasLic, l.DiasLicenc));
-    dias += " - sin licencia: " + Sgl(l.DiasNoTrab);
+    dias += " - sin licencia: " + Sgl(l.DiasNoTrab - l.DiasNoDescontados);
     if (l.HorasNoTrab > 0) dias += " (+" + Sgl(l.HorasNoTrab) + " hr)";
     dias += " - vacaciones: " + Sgl(static_cast<float>(l.DiasVacac21227) + l.DiasVacac) + "/ " +
             Sgl(static_cast<float>(l.DiasVacacHab21227) + l.DiasVacacHab);

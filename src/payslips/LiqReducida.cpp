@@ -228,7 +228,7 @@ void Encabezado(PrtFormDesc& f, const PayrollContext& ctx, const RegLiquidacion&
     Texto(f, "La_ECargo", l.Cargo);
     Texto(f, "La_EFirma", ProperCase(l.Nombre));
     Texto(f, "La_AnoMes", l.Titulo);
-    Texto(f, "La_DiasNoTrab", Sgl(l.DiasNoTrab));
+    Texto(f, "La_DiasNoTrab", Sgl(l.DiasNoTrab - l.DiasNoDescontados));
     Texto(f, "La_DiasVac", Sgl(l.DiasVacac) + "/ " + Sgl(l.DiasVacacHab));
     if (o.DiasTrabS != 0 || o.DiasTrab30 != 0 || o.DiasTrabLibro != 0) {
         Texto(f, "La_DiasTrab", Sgl(l.DiasTrabLiq));

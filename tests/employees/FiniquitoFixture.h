@@ -13,9 +13,12 @@
 //   3,08 owed, 3 working days laid from Thursday 16 September 2021 over the
 //   holiday of Friday 17 and the weekend to Tuesday 21: 6 calendar days plus
 //   0,08 = 6,08 days; 800.000 / 30 x 6,08 = 162.133.
-//   Employer's unemployment insurance stored June to September 2021: 3 x
-//   19.200 + 9.600 = 67.200 discounted.  To pay: 7.233.772 + 1.033.396 +
-//   162.133 - 67.200 = 8.362.101.
+//   Gratification paid with every month, so it is part of the salary.
+//   Unemployment-insurance bases stored June to September 2021 on the
+//   indefinite contract: 3 x 800.000 + 400.000 = 2.800.000; the employer's
+//   1,6 % into the worker's account (Law 19.728 Art. 13) is 44.800,
+//   discounted (not the whole 2,4 %, 67.200).  To pay: 7.233.772 +
+//   1.033.396 + 162.133 - 44.800 = 8.384.501.
 // September is stored with a deduction for the days after the termination,
 // so it is no complete month; a month stored after the termination
 // (November 2021) must not serve as the data month either.  September's UF
@@ -63,8 +66,8 @@ protected:
                  " DiasMensuales, HorasSem, DiasSemana, idAFP) VALUES (" + Emp() + ", " + std::to_string(m) + ", " +
                  Id() + ", 800000, 30000, 20000, 1, 30, 45, 5, " + std::to_string(idAfp) + ")");
         }
-        for (int32_t m : {202106, 202107, kAgosto}) MesGuardado(m, 19200);
-        MesGuardado(kRetiro, 9600, 400000);
+        for (int32_t m : {202106, 202107, kAgosto}) MesGuardado(m, 800000);
+        MesGuardado(kRetiro, 400000, 400000);
         MesGuardado(202111, 0);
         Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, Finiq, Fijo) VALUES (" + Emp() +
              ", 'RESP', 'Responsabilidad', -1, -1)");
@@ -75,10 +78,13 @@ protected:
 
     std::string Id() const { return std::to_string(idEmpl); }
 
-    void MesGuardado(int32_t anoMes, double segCesEmpl, double valNoTrab = 0) {
-        Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, SueldoBase, Liquido, SegCesEmpl, ValNoTrab, Regimen,"
-             " ContrIndef) VALUES (" + Emp() + ", " + std::to_string(anoMes) + ", " + Id() + ", 800000, 700000, " +
-             std::to_string(segCesEmpl) + ", " + std::to_string(valNoTrab) + ", 0, 1)");
+    // A stored month: its unemployment-insurance base with the employer's
+    // 2,4 % on it, and the gratification paid with the month.
+    void MesGuardado(int32_t anoMes, double imponSegCes, double valNoTrab = 0, double gratif = 133396) {
+        Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratif, Liquido, ImponSegCes, SegCesEmpl,"
+             " ValNoTrab, Regimen, ContrIndef) VALUES (" + Emp() + ", " + std::to_string(anoMes) + ", " + Id() +
+             ", 800000, " + std::to_string(gratif) + ", 700000, " + std::to_string(imponSegCes) + ", " +
+             std::to_string(imponSegCes * 0.024) + ", " + std::to_string(valNoTrab) + ", 0, 1)");
     }
     void Bono(const std::string& tipo, int32_t anoMes, double valor) {
         Exec("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto, Valor) SELECT " + Emp() +

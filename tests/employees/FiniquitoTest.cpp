@@ -67,9 +67,9 @@ TEST_F(CalcFiniquitoTest, FiguresOfTheFixtureWorkedByHand) {
     EXPECT_NEAR(p.DiasVacPagar, 6.08, 1e-5);
     EXPECT_EQ(p.IndFeriado, 162133);
     EXPECT_TRUE(p.bAFC);
-    EXPECT_EQ(p.AFC, -67200);
+    EXPECT_EQ(p.AFC, -44800);
     EXPECT_EQ(p.RetAlimentos, 0);
-    EXPECT_EQ(p.Finiquito, 8362101);
+    EXPECT_EQ(p.Finiquito, 8384501);
     EXPECT_EQ(p.Descrip, "Necesidades de la empresa, establecimiento o servicio.");
     EXPECT_EQ(p.AnoMes, kRetiro);
     EXPECT_FALSE(r.conRetAlimentos);
@@ -92,10 +92,10 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
     const int32_t avisoA30 = Dia(2021, 8, 16);
     const int32_t avisoA29 = Dia(2021, 8, 17);
     const Caso casos[] = {
-        {kCausalNecesidades, 0, true, 1033396, 7, true, -67200, 8362101},
-        {kCausalNecesidades, avisoA29, true, 1033396, 7, true, -67200, 8362101},
-        {kCausalNecesidades, avisoA30, false, 0, 7, true, -67200, 7233772 + 162133 - 67200},
-        {kCausalDesahucio, 0, false, 0, 7, true, -67200, 7233772 + 162133 - 67200},
+        {kCausalNecesidades, 0, true, 1033396, 7, true, -44800, 8384501},
+        {kCausalNecesidades, avisoA29, true, 1033396, 7, true, -44800, 8384501},
+        {kCausalNecesidades, avisoA30, false, 0, 7, true, -44800, 7233772 + 162133 - 44800},
+        {kCausalDesahucio, 0, false, 0, 7, true, -44800, 7233772 + 162133 - 44800},
         {4, 0, false, 0, 0, false, 0, 162133},   // resignation, Art. 159 No. 2
         {24, 0, false, 0, 0, true, 0, 162133},   // Art. 160: the discount row shows 0
     };
@@ -115,7 +115,7 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
 }
 
 // Years indemnified (Art. 163): at most 11, a fraction only when over six
-// months; the first-year rule of cause 18 whatever the contract.
+// months, nothing for a contract that lasted less than a year.
 TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
     struct Caso {
         int32_t ingreso;
@@ -130,7 +130,7 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
         {Dia(2019, 3, 15), 1, kCausalDesahucio, 2.5, 2},
         {Dia(2009, 5, 28), 1, kCausalNecesidades, 12.3, 11},
         {Dia(2011, 2, 9), 1, kCausalDesahucio, 10.6, 11},
-        {Dia(2021, 3, 15), 0, kCausalNecesidades, 0.5, 1},
+        {Dia(2021, 3, 15), 0, kCausalNecesidades, 0.5, 0},  // under a year: none (Art. 163)
         {Dia(2019, 3, 15), 0, kCausalDesahucio, 2.5, 0},
         {Dia(2021, 9, 4), 1, kCausalNecesidades, 11.0 / 360, 0},
     };
@@ -147,6 +147,77 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
     }
     // The last one has 11 days: told, and computed from September's data.
     EXPECT_TRUE(Mostro("El trabajador leva menos de un mes en la empresa (11 días)")) << Sink().Last();
+}
+
+// The severance table worked from the Labour Code, cause 18 without notice,
+// terminated 15 September 2021 (cap 90 UF of August = 2.700.000; minimum
+// wage 337.000, gratification cap 337.000 x 4,75 / 12 = 133.396):
+//  - hired 15 January 2021, 8 months: no years indemnity (Art. 163 needs a
+//    year); the notice month is paid: 1.033.396.
+//  - hired 15 February 2014, 7 years 7 months, base 3.000.000: the fraction
+//    is over six months, 8 years; the salary is over the cap, so 8 x
+//    2.700.000 = 21.600.000 and the notice 2.700.000.
+//  - hired 15 September 2009, 12 years, base 1.500.000 and no other pay:
+//    with the gratification paid monthly the salary is 1.500.000 + 133.396 =
+//    1.633.396, 11 x = 17.967.356; with months that carry none it is
+//    1.500.000, 11 x = 16.500.000 (Art. 172 counts only what is paid month
+//    by month).
+TEST_F(CalcFiniquitoTest, SeveranceTableOfCases) {
+    struct Caso {
+        const char* nombre;
+        int32_t ingreso;
+        double sueldo;
+        double bono;       // the fixed severance bonus of August
+        double gratif;     // the gratification stored with each month
+        int32_t anosIndem;
+        int64_t salario;   // monthly salary for indemnities
+        int64_t indAnos;
+        int64_t indAviso;
+    };
+    const Caso casos[] = {
+        {"8 meses", Dia(2021, 1, 15), 800000, 50000, 133396, 0, 1033396, 0, 1033396},
+        {"7 años 7 meses sobre 90 UF", Dia(2014, 2, 15), 3000000, 0, 133396, 8, 3133396, 21600000, 2700000},
+        {"12 años con gratificación mensual", Dia(2009, 9, 15), 1500000, 0, 133396, 11, 1633396, 17967356, 1633396},
+        {"12 años sin gratificación mensual", Dia(2009, 9, 15), 1500000, 0, 0, 11, 1500000, 16500000, 1500000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Exec("DELETE FROM CausaFiniq");
+        Causa(kCausalNecesidades);
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) + ", Indefinido=1 WHERE idEmpl=" + Id());
+        Exec("UPDATE Sueldos SET SueldoBase=" + std::to_string(c.sueldo) + ", Colac=" +
+             std::string(c.bono > 0 ? "30000" : "0") + ", Moviliz=" + std::string(c.bono > 0 ? "20000" : "0") +
+             " WHERE idEmpl=" + Id());
+        Exec("UPDATE BonosAdm SET Valor=" + std::to_string(c.bono) + " WHERE idEmpl=" + Id());
+        Exec("UPDATE Resumen SET Gratif=" + std::to_string(c.gratif) + " WHERE idEmpl=" + Id());
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
+        EXPECT_EQ(r.prop.SalarioIndem, c.salario);
+        EXPECT_EQ(r.prop.IndAnos, c.indAnos);
+        EXPECT_EQ(r.prop.IndAviso, c.indAviso);
+    }
+}
+
+// The discount is the employer's 1,6 % into the individual account, on the
+// months of the indefinite contract only: twelve stored months of 4.000.000
+// give 768.000 (the whole 2,4 % would be 1.152.000); a month on a
+// fixed-term contract adds nothing.
+TEST_F(CalcFiniquitoTest, UnemploymentDiscountIsTheIndividualAccountShare) {
+    Causa(kCausalNecesidades);
+    Exec("DELETE FROM Resumen WHERE idEmpl=" + Id() + " And AnoMes<>" + std::to_string(kAgosto));
+    Exec("UPDATE Resumen SET ImponSegCes=4000000, SegCesEmpl=96000 WHERE idEmpl=" + Id());
+    for (int32_t m = 202009; m <= 202109; ++m) {
+        if (m % 100 > 12) m = (m / 100 + 1) * 100 + 1;
+        if (m == kAgosto) continue;
+        MesGuardado(m, 4000000, m == kRetiro ? 400000 : 0);
+    }
+    // Thirteen months September 2020 to September 2021; the first one on a
+    // fixed-term contract.
+    Exec("UPDATE Resumen SET ContrIndef=0 WHERE idEmpl=" + Id() + " And AnoMes=202009");
+    const ResultadoFiniquito r = Calcula();
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    EXPECT_EQ(r.prop.AFC, -768000);
 }
 
 TEST_F(CalcFiniquitoTest, StopsWithItsMessage) {
@@ -315,7 +386,7 @@ TEST_F(CalcFiniquitoTest, SaveAndLoadPutTheClerksInputsBack) {
     EXPECT_EQ(Num("SELECT FCalc as N" + fila), Dia(2024, 5, 15));
     EXPECT_EQ(Num("SELECT UAnoMes as N" + fila), kAgosto);
     EXPECT_EQ(Num("SELECT Finiquito as N" + fila), static_cast<double>(p.Finiquito));
-    EXPECT_EQ(Num("SELECT AFC as N" + fila), -67200);
+    EXPECT_EQ(Num("SELECT AFC as N" + fila), -44800);
 
     r = Calcula(false);
     ASSERT_TRUE(r.ok) << Sink().Last();

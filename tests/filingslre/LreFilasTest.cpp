@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "filings/lre/LreColumnas.h"
@@ -221,6 +222,60 @@ TEST_F(LreFilasTest, MissingCodesAreWarnedSixTimesARun) {
     EXPECT_EQ(Sink().shown.size(), 6u);
 }
 
+// Every institution without its directorate code is listed once, even past
+// the warnings' limit, so that the export can name them all.
+TEST_F(LreFilasTest, MissingCodesAreListedOnceEach) {
+    RegLiquidacion liq = Liq();
+    liq.TipoJorn = 0;
+    for (int i = 0; i < 8; ++i) Fila(liq, Cons());
+    EXPECT_TRUE(avisos.sinCodigo.empty());
+    liq = Liq();
+    liq.idIsapre = 3;
+    ConsultasLre cons = Cons();
+    cons.afp = {true, 4, 0, "Modelo"};
+    cons.isapre = {true, 3, 0, "Colmena"};
+    Fila(liq, cons);
+    Fila(liq, cons);
+    liq.Regimen = 1;
+    liq.IdExCajaReg = 5;
+    cons.exCaja = {true, 5, 0, "Empart"};
+    Fila(liq, cons);
+    const std::vector<std::string> esperado = {"AFP Modelo", "Isapre Colmena", "Caja ex Régimen Empart"};
+    EXPECT_EQ(avisos.sinCodigo, esperado);
+}
+
+// The family-allowance bracket is the one Previred receives: D for a worker
+// without right (bracket 0), A to D for 1 to 4.  Days worked and days of
+// leave keep their fraction, with the decimal comma the directorate
+// accepts in those two columns.
+TEST_F(LreFilasTest, BracketAsPreviredAndDaysWithDecimalComma) {
+    const struct {
+        int32_t tramo;
+        const char* letra;
+    } tramos[] = {{0, "D"}, {1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}};
+    for (const auto& t : tramos) {
+        RegLiquidacion liq = Liq();
+        liq.TramoAsigFam = t.tramo;
+        EXPECT_EQ(Fila(liq, Cons()).Celda(20), t.letra) << t.tramo;
+    }
+    const struct {
+        float dias;
+        double licencia;
+        const char* c31;
+        const char* c32;
+    } dias[] = {{16, 0, "16", "0"}, {22.5f, 7.5, "22,5", "7,5"}, {29.75f, 0.25, "29,75", "0,25"}, {31, 35, "30", "30"}};
+    for (const auto& d : dias) {
+        RegLiquidacion liq = Liq();
+        liq.DiasTrab = d.dias;
+        ConsultasLre cons = Cons();
+        cons.diasLicencia = d.licencia;
+        const FilaLre f = Fila(liq, cons);
+        EXPECT_EQ(f.Celda(31), d.c31) << d.dias;
+        EXPECT_EQ(f.Celda(32), d.c32) << d.dias;
+    }
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+}
+
 TEST_F(LreFilasTest, BracketAndUnionOutsideTheBookAreWarned) {
     RegLiquidacion liq = Liq();
     liq.TramoAsigFam = 5;
@@ -262,7 +317,7 @@ TEST_F(LreFilasTest, SavingsAndSeverance) {
     EXPECT_EQ(f.Celda(36), "1");
     EXPECT_EQ(f.Celda(37), "1");
     EXPECT_EQ(f.Celda(38), "1");
-    EXPECT_EQ(f.Celda(39), "4.11");
+    EXPECT_EQ(f.Celda(39), "4,11");  // the decimal comma the directorate takes here
     EXPECT_EQ(f.Celda(95), "400");
     EXPECT_EQ(f.Celda(96), "200");
     EXPECT_EQ(f.Celda(97), "200");

@@ -65,10 +65,11 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
         {"whole 31-day month", 202405, [](auto&, auto&, auto&) {}, 30, 30, 0, 30, 0, 0, ""},
         {"hired on the 10th of April", 202404,
          [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 4, 10); }, 21, 21, 9, 21, 9, 0, ""},
-        // In a 31-day month the days worked are paid: 22 of them.
+        // In a 31-day month the days worked are paid: 22 of them, and 22 is
+        // what every document shows as days worked.
         {"hired on the 10th of May, days worked paid", 202405,
          [](RegLiquidacion& r, auto&, EmpConfigRecord& o) { r.FIngreso = Dia(2024, 5, 10); o.DiasMesFin = true; },
-         22, 21, 9, 22, 9, 0, ""},
+         22, 22, 9, 22, 9, 0, ""},
         {"hired on the 10th of May, days not worked deducted", 202405,
          [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 5, 10); }, 21, 21, 9, 21, 9, 0, ""},
         {"terminated on the 20th of April", 202404,
@@ -95,7 +96,7 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
          26, 26, 3, 27, 0, 1, ""},
         {"5 days of unpaid permit in May, days worked paid", 202405,
          [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.libres.push_back(Libre(4, 5)); o.DiasMes31 = true; },
-         26, 25, 5, 26, 0, 0, ""},
+         26, 26, 5, 26, 0, 0, ""},
         {"5 days of unpaid permit in May, days not worked deducted", 202405,
          [](auto&, DatosDiasMes& d, auto&) { d.libres.push_back(Libre(4, 5)); }, 25, 25, 5, 25, 0, 0, ""},
         {"the 31-day rule starts in January 2017", 201612,

@@ -92,8 +92,8 @@ TEST_P(CierreTest, RangoSISYTasaDeCajaDelMesNuevo) {
     Abre(GetParam());
     id = Nueva(76123456, "Comercial Andes", 201101);
     for (const Caso& c : casos) {
-        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS, PorcCaja) VALUES (" + std::to_string(id) +
-             ", " + std::to_string(c.cerrado) + ", 0, 1, 0.9)");
+        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS, idCaja, PorcCaja) VALUES (" +
+             std::to_string(id) + ", " + std::to_string(c.cerrado) + ", 0, 1, 2, 0.9)");
         const ResultadoCierreMes r = CierraMesFilas(id, c.cerrado, false);
         ASSERT_TRUE(r.ok) << c.cerrado << " " << r.error;
         EXPECT_EQ(Campo("RangoSIS", r.mesNuevo), c.rangoEsperado) << c.cerrado;
@@ -101,6 +101,19 @@ TEST_P(CierreTest, RangoSISYTasaDeCajaDelMesNuevo) {
         Exec("DELETE FROM AnoMesEmpr WHERE AnoMes IN (" + std::to_string(c.cerrado) + ", " +
              std::to_string(r.mesNuevo) + ")");
     }
+}
+
+// A company without a Caja pays no Caja contribution: its next month keeps
+// "(ninguna)" at 0 %, not the legal rate of the Cajas.
+TEST_P(CierreTest, SinCajaElMesNuevoQuedaSinTasaDeCaja) {
+    Abre(GetParam());
+    id = Nueva(76123456, "Comercial Andes", 202403);
+    Exec("UPDATE AnoMesEmpr SET idCaja=0, PorcCaja=0 WHERE idEmpresa=" + std::to_string(id));
+    const ResultadoCierreMes r = CierraMesFilas(id, 202403, false);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Campo("idCaja", 202404), 0);
+    EXPECT_EQ(Campo("PorcCaja", 202404), 0);
+    EXPECT_EQ(Campo("PorcCaja", 202403), 0);
 }
 
 TEST_P(CierreTest, AvisoDelSISAlAbrirJulio2011) {

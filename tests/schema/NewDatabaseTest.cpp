@@ -118,6 +118,46 @@ TEST(NewDatabase, CombinedCommonFileHoldsEverythingAtTheCurrentVersions) {
     EXPECT_EQ(artic.values[1].Str(), "Necesidades de la empresa, establecimiento o servicio.");
 }
 
+// A fresh data folder carries the labour directorate's codes of the
+// institutions in force (payroll-book manual v8.0, annex 2, tables 9, 11,
+// 13 and 14), so the book's columns 1141, 1143, 1110 and 1152 are filled
+// without the clerk entering any.
+TEST(NewDatabase, InstitutionsCarryTheDirectoratesCodes) {
+    test::TempDir dir;
+    const std::string path = (dir / "QsRemu.db").string();
+    NewCommonDatabase(path, DbLayout::Combined, "clave-guardada");
+    DbRef db = OpenDatabase(path);
+    const struct {
+        const char* tabla;
+        const char* columna;
+        const char* nombre;
+        int64_t codDT;
+    } casos[] = {
+        {"AFP", "AFP", "Capital", 31},        {"AFP", "AFP", "Cuprum", 13},
+        {"AFP", "AFP", "Habitat", 14},        {"AFP", "AFP", "PlanVital", 11},
+        {"AFP", "AFP", "Provida", 6},         {"AFP", "AFP", "Modelo", 103},
+        {"AFP", "AFP", "Uno", 19},
+        {"Isapres", "Isapre", "Fonasa", 102}, {"Isapres", "Isapre", "Banmédica", 3},
+        {"Isapres", "Isapre", "Consalud", 9}, {"Isapres", "Isapre", "Vida Tres", 12},
+        {"Isapres", "Isapre", "Colmena", 4},  {"Isapres", "Isapre", "Cruz Blanca", 1},
+        {"Isapres", "Isapre", "Chuquicamata", 37}, {"Isapres", "Isapre", "Fusat", 39},
+        {"Isapres", "Isapre", "Banco Estado", 40}, {"Isapres", "Isapre", "Mas Vida", 43},
+        {"Isapres", "Isapre", "Río Blanco", 41},   {"Isapres", "Isapre", "San Lorenzo", 42},
+        {"Isapres", "Isapre", "Cruz del Norte", 38},
+        {"Cajas", "Caja", "Los Andes", 1},    {"Cajas", "Caja", "La Araucana", 2},
+        {"Cajas", "Caja", "Los Héroes", 3},   {"Cajas", "Caja", "18 de Septiembre", 4},
+        {"Mutual", "Mutual", "Asociación Chilena de Seguridad", 1},
+        {"Mutual", "Mutual", "Mutual de Seguridad", 2},
+        {"Mutual", "Mutual", "Instituto de Seguridad del Trabajo", 3},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Scalar(db, std::string("SELECT CodDT FROM ") + c.tabla + " WHERE " + c.columna + "=?",
+                         {DbValue(std::string(c.nombre))})
+                      .Lng(),
+                  c.codDT)
+            << c.tabla << " " << c.nombre;
+}
+
 TEST(NewDatabase, SeparateLayoutSplitsTablesAndQueriesBetweenTheFiles) {
     test::TempDir dir;
     const std::string common = (dir / "QsRemu.db").string();

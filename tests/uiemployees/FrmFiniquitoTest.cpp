@@ -114,9 +114,9 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
     EXPECT_EQ(Valor(f, kFqIndFeriado), "162.133");
     EXPECT_EQ(Valor(f, kFqIndAviso), "1.033.396");
     EXPECT_EQ(Valor(f, kFqIndAnos), "7.233.772");
-    EXPECT_EQ(Valor(f, kFqAFC), "-67.200");
+    EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     EXPECT_EQ(Valor(f, kFqRetAlimentos), "");
-    EXPECT_EQ(Valor(f, kFqFiniquito), "8.362.101");
+    EXPECT_EQ(Valor(f, kFqFiniquito), "8.384.501");
     // Fixed salary: no average rows.
     EXPECT_EQ(f.RowOfCode(kFqBVariab), -1);
     EXPECT_EQ(f.RowOfCode(kFqSemCorr), -1);
@@ -129,7 +129,7 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
 
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(copiado.rfind("Propuesta Finiquito\r\nPérez Soto, Juan\r\nRUT\t12.345.678-5\t\r\n", 0), 0u) << copiado;
-    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.362.101\t"), std::string::npos);
+    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.384.501\t"), std::string::npos);
 }
 
 TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
@@ -138,7 +138,7 @@ TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
     Fijo(f);
     Pulsa(f, "bt_Calc");
     EXPECT_EQ(Valor(f, kFqIndAviso), "");
-    EXPECT_EQ(Valor(f, kFqAFC), "-67.200");
+    EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     // Resignation (Art. 159): no discount row, vacation only.
     Exec("UPDATE CausaFiniq SET CodArtic=4");
     Pulsa(f, "bt_Calc");
@@ -232,7 +232,7 @@ TEST_F(FrmFiniquitoTest, UnaGrabacionFallidaNoSeImprime) {
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_PrtFiniq");
     EXPECT_FALSE(Activo(f, "bt_Save"));
-    EXPECT_EQ(Col("Finiquito"), "8362101");
+    EXPECT_EQ(Col("Finiquito"), "8384501");
     ASSERT_EQ(documentos.size(), 1u);
     EXPECT_EQ(documentos[0].idEmpl, idEmpl);
     EXPECT_EQ(documentos[0].anoMes, kRetiro);

@@ -107,7 +107,7 @@ TEST_F(ListaCajasTest, CodigosRepetidosOInvalidosNoGrabanNada) {
     EXPECT_FALSE(f.SaveCajas());
     EXPECT_EQ(Sink().Last(), "Dato repetido '7' en Cód. D.T.. Si no lo usa puede dejarlo en blanco.");
     EXPECT_EQ(Grilla(f)->Row(), heroes);
-    EXPECT_EQ(Codigo("Los Andes", "CodDT"), "");
+    EXPECT_EQ(Codigo("Los Andes", "CodDT"), "1");  // the seeded code, untouched
     // Previred codes repeat the same way.
     ASSERT_EQ(Edita(f, heroes, F::kColCodDT, ""), kAceptada);
     ASSERT_EQ(Edita(f, heroes, F::kColCodPrevired, "1"), kAceptada);

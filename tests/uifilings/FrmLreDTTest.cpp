@@ -192,6 +192,44 @@ TEST_F(FrmLreDTTest, ExportTheSwitchAndTheOwnersSalaryHint) {
     EXPECT_EQ(Sink().Last().rfind("No se pudo crear la carpeta", 0), 0u) << Sink().Last();
 }
 
+// An institution without its directorate code: the book is shown, but the
+// export writes no file and says, in one message, every institution that
+// lacks its code and where to enter it.
+TEST_F(FrmLreDTTest, MissingDirectorateCodesStopTheExport) {
+    Exec("UPDATE AFP SET CodDT=0 WHERE AFP='Modelo'");
+    Exec("UPDATE Mutual SET CodDT=0");
+    // Gabriela Mistral is no longer in the directorate's table.
+    Exec("UPDATE AnoMesEmpr SET idCaja=(SELECT idCaja FROM Cajas WHERE Caja='Gabriela Mistral'), PorcCaja=0.006");
+    FrmLreDT f;
+    Sink().Clear();
+    Pulsa(f, "bt_Search");
+    EXPECT_EQ(Grilla(f)->TextMatrix(2, 11), "0");
+    bool avisoCaja = false;
+    for (const auto& m : Sink().shown) avisoCaja |= m.text == "Falta definir el código de CCAF para Gabriela Mistral";
+    EXPECT_TRUE(avisoCaja);
+    Sink().Clear();
+    Pulsa(f, "bt_Export");
+    EXPECT_FALSE(FileExist(Archivo()));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(),
+              "No se generó el archivo del LRE: faltan los códigos de la Dirección del Trabajo de:\r\n"
+              "- Caja de Compensación Gabriela Mistral\r\n- Mutual Asociación Chilena de Seguridad\r\n"
+              "- AFP Modelo\r\n\r\n"
+              "Ingréselos en las listas de instituciones del menú Mantención (A.F.P., Isapres, Cajas de "
+              "Compensación, Mutuales de Seguridad, Cajas ex Régimen) y vuelva a buscar.");
+
+    // Entered and searched again: the file is written.
+    Exec("UPDATE AFP SET CodDT=103 WHERE AFP='Modelo'");
+    Exec("UPDATE Mutual SET CodDT=1 WHERE CodPrevired='01'");
+    Exec("UPDATE AnoMesEmpr SET idCaja=(SELECT idCaja FROM Cajas WHERE Caja='Los Andes')");
+    FrmLreDT g;
+    Pulsa(g, "bt_Search");
+    Sink().Clear();
+    Sink().answers = {vbNo};
+    Pulsa(g, "bt_Export");
+    EXPECT_TRUE(FileExist(Archivo()));
+}
+
 TEST_F(FrmLreDTTest, AFailedSearchLeavesNothingToExport) {
     Exec("DROP TABLE Descuentos");
     FrmLreDT f;

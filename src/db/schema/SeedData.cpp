@@ -683,15 +683,19 @@ constexpr CiaCovidSeed kCiasCovid[] = {
 
 // Pension funds under the names Previred's indicator page gives them (the
 // rate download matches funds by name, ignoring case).  'Modelo' carries its
-// form templates.
+// form templates.  Each institution carries its Previred code and the
+// labour directorate's (electronic payroll book, validation tables 9, 11,
+// 13 and 14); the two numberings differ.  An institution no longer in the
+// directorate's tables (Ferrosalud, Gabriela Mistral) keeps 0, and the book
+// asks for its code.
 constexpr AfpSeed kAfp[] = {
-    {{"Capital", "33", 0}, nullptr, nullptr},
-    {{"Cuprum", "03", 0}, nullptr, nullptr},
-    {{"Habitat", "05", 0}, nullptr, nullptr},
-    {{"PlanVital", "29", 0}, nullptr, nullptr},
-    {{"Provida", "08", 0}, nullptr, nullptr},
-    {{"Modelo", "34", 0}, "PlanillaBaseModelo.xls", "NPPlanillaBaseModelo.xls"},
-    {{"Uno", "35", 0}, nullptr, nullptr},
+    {{"Capital", "33", 31}, nullptr, nullptr},
+    {{"Cuprum", "03", 13}, nullptr, nullptr},
+    {{"Habitat", "05", 14}, nullptr, nullptr},
+    {{"PlanVital", "29", 11}, nullptr, nullptr},
+    {{"Provida", "08", 6}, nullptr, nullptr},
+    {{"Modelo", "34", 103}, "PlanillaBaseModelo.xls", "NPPlanillaBaseModelo.xls"},
+    {{"Uno", "35", 19}, nullptr, nullptr},
 };
 
 constexpr ComisAfpSeed kComisAfp[] = {
@@ -702,33 +706,33 @@ constexpr ComisAfpSeed kComisAfp[] = {
 // the directorate's files write 102 for it.
 constexpr InstitutionSeed kIsapres[] = {
     {"Fonasa", "07", 102},
-    {"Banmédica", "01", 0},
-    {"Consalud", "02", 0},
-    {"Vida Tres", "03", 0},
-    {"Colmena", "04", 0},
-    {"Cruz Blanca", "05", 0},
-    {"Chuquicamata", "09", 0},
+    {"Banmédica", "01", 3},
+    {"Consalud", "02", 9},
+    {"Vida Tres", "03", 12},
+    {"Colmena", "04", 4},
+    {"Cruz Blanca", "05", 1},
+    {"Chuquicamata", "09", 37},
     {"Ferrosalud", "10", 0},
-    {"Fusat", "11", 0},
-    {"Banco Estado", "12", 0},
-    {"Mas Vida", "17", 0},
-    {"Río Blanco", "20", 0},
-    {"San Lorenzo", "21", 0},
-    {"Cruz del Norte", "25", 0},
+    {"Fusat", "11", 39},
+    {"Banco Estado", "12", 40},
+    {"Mas Vida", "17", 43},
+    {"Río Blanco", "20", 41},
+    {"San Lorenzo", "21", 42},
+    {"Cruz del Norte", "25", 38},
 };
 
 constexpr InstitutionSeed kCajas[] = {
-    {"Los Andes", "01", 0},
-    {"La Araucana", "02", 0},
-    {"Los Héroes", "03", 0},
+    {"Los Andes", "01", 1},
+    {"La Araucana", "02", 2},
+    {"Los Héroes", "03", 3},
     {"Gabriela Mistral", "05", 0},
-    {"18 de Septiembre", "06", 0},
+    {"18 de Septiembre", "06", 4},
 };
 
 constexpr InstitutionSeed kMutuales[] = {
-    {"Asociación Chilena de Seguridad", "01", 0},
-    {"Mutual de Seguridad", "02", 0},
-    {"Instituto de Seguridad del Trabajo", "03", 0},
+    {"Asociación Chilena de Seguridad", "01", 1},
+    {"Mutual de Seguridad", "02", 2},
+    {"Instituto de Seguridad del Trabajo", "03", 3},
 };
 
 // Voluntary savings at a pension fund: "0" followed by the fund's code.

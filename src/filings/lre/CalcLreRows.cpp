@@ -59,6 +59,14 @@ void Termina(GridModel& grid) {
 
 }  // namespace
 
+std::string MensajeSinCodigoLre(const std::vector<std::string>& sinCodigo) {
+    std::string msg = "No se generó el archivo del LRE: faltan los códigos de la Dirección del Trabajo de:\r\n";
+    for (const std::string& i : sinCodigo) msg += "- " + i + "\r\n";
+    return msg +
+           "\r\nIngréselos en las listas de instituciones del menú Mantención (A.F.P., Isapres, Cajas de "
+           "Compensación, Mutuales de Seguridad, Cajas ex Régimen) y vuelva a buscar.";
+}
+
 ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
                          const std::function<void(int32_t filas)>& avance) {
     ResultadoLre res;
@@ -115,6 +123,8 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
             ++fila;
         }
         lectura.Commit();
+        res.sinCodigo = mes.sinCodigo;
+        for (const std::string& i : avisos.sinCodigo) res.sinCodigo.push_back(i);
     } catch (const std::exception& e) {
         // A partial book must not be exported or copied as if it were whole.
         grid.SetRows(grid.FixedRows());

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qsr {
 
@@ -24,7 +25,15 @@ struct ResultadoLre {
     bool ok = false;
     int32_t filas = 0;     // employee rows in the grid
     std::string error;     // why the run stopped, when it did
+    // Institutions of the month without a directorate code ("AFP Habitat",
+    // "Isapre Colmena", "Caja de Compensación Los Andes"...): the book is
+    // shown, but its file would be rejected, so it is not exported.
+    std::vector<std::string> sinCodigo;
 };
+
+// The one message that stops the export while institutions lack their
+// directorate code: every one of them, and where to enter the codes.
+std::string MensajeSinCodigoLre(const std::vector<std::string>& sinCodigo);
 
 // Fills the data rows of the book grid (laid out by InitLreGrid) for the
 // month of the context's open company, looking item codes up in the grid's

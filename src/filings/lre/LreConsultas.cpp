@@ -17,14 +17,18 @@ namespace qsr {
 namespace {
 
 // The month's CCAF or mutual: its directorate code when the month names
-// one, with a warning when it has none.
+// one, with a warning and an entry in the missing-code list when it has
+// none.  A month without one writes 0, the directorate's "none".
 int32_t CodigoMes(const std::string& sql, const DbParams& p, const std::string& campoId, const std::string& campoNombre,
-                  const std::string& aviso) {
+                  const std::string& aviso, const std::string& institucion, std::vector<std::string>& sinCodigo) {
     Consulta q(sql, p);
     if (q.Eof()) return 0;
     if (!(q.Lng(campoId) > 0)) return 0;
     const int32_t codigo = q.Lng("CodDT");
-    if (codigo == 0) Informa({TipoAviso::Advertencia, aviso + q.Txt(campoNombre)});
+    if (codigo <= 0) {
+        Informa({TipoAviso::Advertencia, aviso + q.Txt(campoNombre)});
+        sinCodigo.push_back(institucion + q.Txt(campoNombre));
+    }
     return codigo;
 }
 
@@ -72,10 +76,11 @@ MesLre LeeMesLre(const PayrollContext& ctx, int32_t anoMes) {
     const DbParams p{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)};
     m.codCCAF = CodigoMes("SELECT am.idCaja, c.CodDT, c.Caja FROM AnoMesEmpr as am LEFT JOIN Cajas as c ON "
                           "am.idCaja=c.idCaja WHERE am.idEmpresa=? And am.AnoMes=?",
-                          p, "idCaja", "Caja", "Falta definir el código de CCAP para ");
+                          p, "idCaja", "Caja", "Falta definir el código de CCAF para ", "Caja de Compensación ",
+                          m.sinCodigo);
     m.codMutual = CodigoMes("SELECT am.Seguro, m.CodDT, m.Mutual FROM AnoMesEmpr as am LEFT JOIN Mutual as m ON "
                             "am.Seguro=m.idMutual WHERE am.idEmpresa=? And am.AnoMes=?",
-                            p, "Seguro", "Mutual", "Falta definir el código de Mutual para ");
+                            p, "Seguro", "Mutual", "Falta definir el código de Mutual para ", "Mutual ", m.sinCodigo);
     return m;
 }
 

@@ -15,7 +15,9 @@
 // inputs and CalcLreRows.h runs the passes for a month.
 //
 // Cells hold the final text of their field: whole numbers as plain digits
-// (a leading "-" when negative), other numbers with "." as decimal point,
+// (a leading "-" when negative), other numbers with "." as decimal point
+// except the days worked, the days of leave and the agreed indemnity rate
+// (1115, 1116, 1132), which the directorate takes with a decimal comma;
 // dates as dd/mm/yyyy, RUTs as number, "-" and check digit.  A cell no pass
 // writes stays empty and so does its field.
 #pragma once
@@ -64,6 +66,9 @@ struct MesLre {
     int32_t codComuna = 0;   // directorate code of the company's comuna; 0 when unknown
     int32_t codCCAF = 0;     // directorate code of the month's CCAF; 0 without one
     int32_t codMutual = 0;   // directorate code of the month's mutual; 0 without one
+    // The month's Caja or mutual named without a directorate code, as the
+    // missing-code list shows them ("Caja de Compensación Los Andes").
+    std::vector<std::string> sinCodigo;
     // Income tax of a taxable amount in the month's brackets; -1 when the
     // month has no bracket for it (BuscaTramoImpto).
     std::function<int32_t(double base, int32_t anoMes)> buscaTramo;
@@ -130,6 +135,10 @@ struct AvisosLre {
     int32_t descuentos = 0;     // unclassified deduction groups: 3
     bool rolPrivado = false;    // the private-roll notice was shown
     bool centrosCosto = false;  // the notice of cost centres not allowed was shown
+    // Every institution of the run without a directorate code, once each
+    // and in the order met: the book cannot be exported while one is left.
+    std::vector<std::string> sinCodigo;
+    void FaltaCodigo(const std::string& institucion);
 };
 inline constexpr int32_t kLreMaxAvisosInstitucion = 6;
 inline constexpr int32_t kLreMaxAvisosSinCodigo = 3;

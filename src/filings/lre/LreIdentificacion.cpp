@@ -1,6 +1,7 @@
 // The row of the book: its cells, the texts of numbers and dates, and the
 // passes of the worker's identification, union and savings flags (columns
 // 0 to 39).  See LreFilas.h.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,20 @@ std::string FechaLre(int32_t dia) {
 
 std::string RutLre(int32_t numero) { return std::to_string(numero) + "-" + DigitoRut(numero); }
 
+// Days worked, days of leave and the agreed indemnity rate are the only
+// cells the directorate takes with decimals, and then with a decimal comma:
+// at most two decimals, none when the value is whole (16, 22,5, 4,11).
+std::string DecimalLre(double v) {
+    const double r = Redondea(v, 2);
+    if (r == std::floor(r)) return std::to_string(static_cast<int64_t>(r));
+    char buf[32];
+    const auto fin = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 2);
+    std::string t(buf, fin.ptr);
+    while (t.back() == '0') t.pop_back();
+    std::replace(t.begin(), t.end(), '.', ',');
+    return t;
+}
+
 // Shows a missing-code warning while the run has room for one.
 void AvisoInstitucion(AvisosLre& avisos, const std::string& texto) {
     if (avisos.instituciones >= kLreMaxAvisosInstitucion) return;
@@ -92,6 +107,10 @@ std::string TxtLreSgl(float v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
     return std::string(buf, r.ptr);
+}
+
+void AvisosLre::FaltaCodigo(const std::string& institucion) {
+    if (std::find(sinCodigo.begin(), sinCodigo.end(), institucion) == sinCodigo.end()) sinCodigo.push_back(institucion);
 }
 
 double FilaLre::Num(int32_t c) const {
@@ -139,17 +158,21 @@ void PasoIdentificacion(FilaLre& fila, const RegLiquidacion& liq, const MesLre& 
         fila.SetNum(kAFP, kSinAFP);
     } else {
         if (cons.afp.hay) fila.SetNum(kAFP, cons.afp.id > 0 ? cons.afp.codDT : kSinAFP);
-        if (!(fila.Num(kAFP) > 0))
-            AvisoInstitucion(avisos, "Falta definir el código de AFP para " +
-                                         (cons.afp.hay ? cons.afp.nombre : liq.AFPNombre));
+        if (!(fila.Num(kAFP) > 0)) {
+            const std::string nombre = cons.afp.hay ? cons.afp.nombre : liq.AFPNombre;
+            AvisoInstitucion(avisos, "Falta definir el código de AFP para " + nombre);
+            avisos.FaltaCodigo("AFP " + nombre);
+        }
     }
 
     // Former scheme (IPS).
     if (liq.Regimen == 1 && liq.IdExCajaReg > 0) {
         if (cons.exCaja.hay) fila.SetNum(kIPS, cons.exCaja.codDT);
-        if (!(fila.Num(kIPS) > 0))
-            AvisoInstitucion(avisos, "Falta definir el código de Caja ex Regimen para " +
-                                         (cons.exCaja.hay ? cons.exCaja.nombre : liq.ExCajaReg));
+        if (!(fila.Num(kIPS) > 0)) {
+            const std::string nombre = cons.exCaja.hay ? cons.exCaja.nombre : liq.ExCajaReg;
+            AvisoInstitucion(avisos, "Falta definir el código de Caja ex Regimen para " + nombre);
+            avisos.FaltaCodigo("Caja ex Régimen " + nombre);
+        }
     } else {
         fila.SetNum(kIPS, 0);
     }
@@ -159,9 +182,11 @@ void PasoIdentificacion(FilaLre& fila, const RegLiquidacion& liq, const MesLre& 
         fila.SetNum(kSalud, 0);
     } else {
         if (cons.isapre.hay) fila.SetNum(kSalud, cons.isapre.id > kIdFonasa ? cons.isapre.codDT : kFonasa);
-        if (!(fila.Num(kSalud) > 0))
-            AvisoInstitucion(avisos, "Falta definir el código de Isapre para " +
-                                         (cons.isapre.hay ? cons.isapre.nombre : liq.IsapreNombre));
+        if (!(fila.Num(kSalud) > 0)) {
+            const std::string nombre = cons.isapre.hay ? cons.isapre.nombre : liq.IsapreNombre;
+            AvisoInstitucion(avisos, "Falta definir el código de Isapre para " + nombre);
+            avisos.FaltaCodigo("Isapre " + nombre);
+        }
     }
 
     fila.SetNum(kAFC, liq.OptSegCes == 1 || liq.OptSegCes == 7 ? 1 : 0);
@@ -171,10 +196,11 @@ void PasoIdentificacion(FilaLre& fila, const RegLiquidacion& liq, const MesLre& 
     fila.SetNum(kCargasMat, liq.NCargasMat);
     fila.SetNum(kCargasInv, liq.NCargasInv);
 
-    // Family-allowance bracket: "S" without one, A to D for 1 to 4.  Any
-    // other number has no letter: the cell stays empty, and the clerk is
-    // told rather than left with a blank field.
-    static const char* const kTramos[] = {"S", "A", "B", "C", "D"};
+    // Family-allowance bracket: A to D for 1 to 4, and D ("sin derecho")
+    // for a worker without one, the bracket the Previred file declares for
+    // him.  Any other number has no letter: the cell stays empty, and the
+    // clerk is told rather than left with a blank field.
+    static const char* const kTramos[] = {"D", "A", "B", "C", "D"};
     if (liq.TramoAsigFam >= 0 && liq.TramoAsigFam <= 4) {
         fila.Set(kTramoAF, kTramos[liq.TramoAsigFam]);
     } else {
@@ -182,8 +208,8 @@ void PasoIdentificacion(FilaLre& fila, const RegLiquidacion& liq, const MesLre& 
                                      std::to_string(liq.TramoAsigFam) + " para " + liq.Nombre);
     }
 
-    fila.SetNum(kDiasTrab, MinVal(Redondea(liq.DiasTrab, 0), kTopeDiasMes));
-    fila.SetNum(kDiasLic, MinVal(Redondea(static_cast<float>(cons.diasLicencia), 0), kTopeDiasMes));
+    fila.Set(kDiasTrab, DecimalLre(std::min(static_cast<double>(liq.DiasTrab), static_cast<double>(kTopeDiasMes))));
+    fila.Set(kDiasLic, DecimalLre(std::min(cons.diasLicencia, static_cast<double>(kTopeDiasMes))));
     fila.SetNum(kDiasVac, Redondea(static_cast<float>(cons.diasVacaciones), 0));
     fila.SetNum(kSubJoven, liq.SubTrabJoven ? 1 : 0);
     fila.Set(kPuestoPesado, liq.CotTPesado > 0 ? liq.Cargo : std::string());
@@ -212,11 +238,7 @@ void PasoAhorroVoluntario(FilaLre& fila, const RegLiquidacion& liq) {
     fila.SetNum(kAPVC, liq.APVCEmpl + liq.APVCRegB > 0 ? 1 : 0);
     if (liq.TasaIndemTE > 0) {
         fila.SetNum(kIndemTE, 1);
-        // Two decimals with a point, whatever the locale.
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, Redondea(liq.TasaIndemTE * 100, 2),
-                                     std::chars_format::fixed, 2);
-        fila.Set(kTasaIndemTE, std::string(buf, r.ptr));
+        fila.Set(kTasaIndemTE, DecimalLre(liq.TasaIndemTE * 100));
     } else {
         fila.SetNum(kIndemTE, 0);
         fila.Set(kTasaIndemTE, std::string());

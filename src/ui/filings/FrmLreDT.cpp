@@ -190,6 +190,7 @@ void FrmLreDT::bt_Search_Click() {
         Ocupado(false);
     }
     tx_nReg->setText(QString::number(r.filas));
+    sinCodigo_ = r.sinCodigo;
     if (!r.ok) {
         // Nothing half-built may be exported: the month waits for a new
         // search.
@@ -213,6 +214,11 @@ void FrmLreDT::bt_Export_Click() {
 void FrmLreDT::GenLreFile() {
     const int32_t ano = CbGetData(cb_Ano, -1);
     const int32_t mes = CbGetData(cb_Mes, -1);
+    // The directorate rejects a file with an institution code missing.
+    if (!sinCodigo_.empty()) {
+        Informa({TipoAviso::Advertencia, MensajeSinCodigoLre(sinCodigo_)});
+        return;
+    }
     // The old code of the owner's salary is a reminder worth a beep.
     for (int32_t c = 1; c < Grid->Cols(); ++c)
         if (Val(Grid->TextMatrix(1, c)) == kCodigoBeep) GetMsgSink().Beep(0);

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "filings/lre/LreColumnas.h"
 
@@ -62,6 +63,8 @@ private:
     LreColumnas LreCols;
     bool cargando_ = true;
     bool buscando_ = false;
+    // Institutions the last search found without a directorate code.
+    std::vector<std::string> sinCodigo_;
 
     QFrame* Frame1;
     QLabel* Label1;
