@@ -63,6 +63,20 @@ TEST_F(RevisaDatosTest, LineasDelMes) {
     EXPECT_EQ(p.lineas.size(), r.lineas.size() - 1);
 }
 
+TEST_F(RevisaDatosTest, FonasaYSinSaludNoPidenCotizacionDeIsapre) {
+    // Carla has no health row of May: asked for while she is with an Isapre,
+    // not when she is with Fonasa or has no health insurer.
+    const std::string falta = "Para Castro Fuentes Carla falta Cotización Salud.";
+    Exec("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=" + std::to_string(carla));
+    std::vector<std::string> l = RevisaDatos(ctx, kMayo).lineas;
+    EXPECT_NE(std::find(l.begin(), l.end(), falta), l.end());
+    for (const int32_t idIsapre : {1, 0, -1}) {
+        Exec("UPDATE Empleados SET idIsapre=" + std::to_string(idIsapre) + " WHERE idEmpl=" + std::to_string(carla));
+        l = RevisaDatos(ctx, kMayo).lineas;
+        EXPECT_EQ(std::find(l.begin(), l.end(), falta), l.end()) << idIsapre;
+    }
+}
+
 TEST_F(RevisaDatosTest, MesListoConArrastreDePrestamos) {
     Exec("UPDATE Sueldos SET SueldoBase=-1 WHERE idEmpl=" + std::to_string(daniel));  // the minimum wage
     Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES (202405, " +

@@ -67,7 +67,7 @@ TEST_F(FrmBonosTest, LaCopiaRestaUnaCuotaYReemplazaAlAceptar) {
         Sink().answers = {vbYes};
         Pulsa(f, "Bt_Copy");
         EXPECT_EQ(Sink().shown.back().text,
-                  "¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
+                  "¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
         auto* g = Ctl<FEd3Grid>(f, "Grid");
         // Juan Pérez first, then Ana Vera.
         EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Tres cuotas");

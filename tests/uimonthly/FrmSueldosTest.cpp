@@ -24,6 +24,8 @@
 #include "payroll/Privilegios.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
+#include "monthly/FichaSueldo.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
@@ -196,6 +198,59 @@ TEST_F(FrmSueldosTest, EditaComoElOficinistaYGrabaElMesCargado) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("la información de Araya Soto, Ana para Abril 2024"), std::string::npos);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(beto)), 1);
+}
+
+TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
+    F f;
+    FEd3Grid* g = G(f);
+    const std::string antes = g->TextMatrix(2, kSuSueldoBase);
+    Sink().Clear();
+    EXPECT_FALSE(Edita(f, 2, kSuSueldoBase, "-1.000.000"));
+    EXPECT_EQ(Sink().Last(), kMsgSueldoNegativo);
+    EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), antes);
+    EXPECT_EQ(g->TextMatrix(2, kSuEstado), "");
+    // -1 and -2 stand for the minimum income and the pension cap.
+    ASSERT_TRUE(Edita(f, 2, kSuSueldoBase, "-2"));
+    EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), "-2,00");
+}
+
+TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        Pulsa(f, "bt_Cerrar");
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(G(f)->TextMatrix(2, kSuColac), "45.000");
+        Sink().answers = {vbNo};
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 0);
+    }
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 45'000);
+    }
+    {
+        // Nothing edited: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 TEST_F(FrmSueldosTest, OtroMesSinBuscarNoRecibeNadaDeLaGrabacion) {

@@ -75,7 +75,7 @@ double Plano(const QLineEdit* box) { return Val(Utf8(box->text())); }
 }  // namespace
 
 FrmFichaSueldo::FrmFichaSueldo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : QDialog(parent), IdEmplIni(idEmpl), anoMesIni_(anoMes) {
+    : DialogoEdicion(parent), IdEmplIni(idEmpl), anoMesIni_(anoMes) {
     setObjectName(QStringLiteral("FrmFichaSueldo"));
     CreaControles();
     ConectaCampos();
@@ -90,8 +90,6 @@ int16_t FrmFichaSueldo::FEdit(QWidget* parent, int32_t idEmpl, int32_t anoMes) {
     f.exec();
     return f.Resultado();
 }
-
-void FrmFichaSueldo::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 // ---- controls ----
 
@@ -297,7 +295,7 @@ void FrmFichaSueldo::CreaControles() {
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Protegido([this] { Bt_Copy_Click(); }); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] {
         Rc_ = 2;
-        done(QDialog::Rejected);
+        reject();
     });
     connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
 }
@@ -650,6 +648,7 @@ bool FrmFichaSueldo::ValidaFicha() {
     const ResultadoValidSueldo r = ValidSueldo(Payroll(), c);
     QWidget* foco = nullptr;
     switch (r.foco) {
+        case CampoSueldo::SueldoBase: foco = Tx_SueldoBase; break;
         case CampoSueldo::Gratificacion: foco = Tx_Gratificacion; break;
         case CampoSueldo::DiasMes: foco = Tx_DiasMes; break;
         case CampoSueldo::HorasSem: foco = Tx_HorasSem; break;
@@ -711,19 +710,25 @@ bool FrmFichaSueldo::HayCambios() {
     return bCambios;
 }
 
+bool FrmFichaSueldo::HayCambiosSinGrabar() { return !bMesCerrado && HayCambios(); }
+
+bool FrmFichaSueldo::GrabaAlCerrar() {
+    if (!ValidaFicha()) return false;
+    if (bTieneResumen &&
+        !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
+                      Utf8(cb_Empleado->currentText()) + " para " + Utf8(cb_Mes->currentText()) + " " +
+                      Utf8(cb_Ano->currentText()) +
+                      ". Luego deberá volver\r\na realizar el cálculo.\r\n\r\n¿ Desea continuar ?",
+                  true))
+        return false;
+    if (!GrabaFicha()) return false;
+    Rc_ = 1;
+    return true;
+}
+
 void FrmFichaSueldo::bt_Ok_Click() {
     if (bMesCerrado) return;
-    if (!ValidaFicha()) return;
-    if (HayCambios()) {
-        if (bTieneResumen &&
-            !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
-                          Utf8(cb_Empleado->currentText()) + " para " + Utf8(cb_Mes->currentText()) + " " +
-                          Utf8(cb_Ano->currentText()) +
-                          ". Luego deberá volver\r\na realizar el cálculo.\r\n\r\n¿ Desea continuar ?",
-                      true))
-            return;
-        if (!GrabaFicha()) return;
-    }
+    if (HayCambios() ? !GrabaAlCerrar() : !ValidaFicha()) return;
     Rc_ = 1;
     done(QDialog::Accepted);
 }

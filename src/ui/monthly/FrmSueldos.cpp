@@ -68,7 +68,7 @@ std::string SeccionOpciones() { return "Opt-Su-" + std::to_string(EmpresaActual.
 
 }  // namespace
 
-FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent), cbEmpl(std::make_unique<ClsCombo>()) {
+FrmSueldos::FrmSueldos(QWidget* parent) : DialogoEdicion(parent), cbEmpl(std::make_unique<ClsCombo>()) {
     setObjectName(QStringLiteral("FrmSueldos"));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);

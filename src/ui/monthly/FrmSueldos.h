@@ -9,7 +9,6 @@
 // window only shows, prints and copies; a closed month refuses changes.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "monthly/SueldosEdicion.h"
 #include "monthly/SueldosGraba.h"
 #include "payroll/MesEmpr.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +31,7 @@ namespace qsr {
 class ClsCombo;
 class FEd3Grid;
 
-class FrmSueldos : public QDialog {
+class FrmSueldos : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -50,6 +50,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveSueldos(); }
 
 private:
     void CreaControles();

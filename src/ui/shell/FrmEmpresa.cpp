@@ -90,7 +90,7 @@ constexpr const char* kCaption = "Datos Empresa";
 }  // namespace
 
 FrmEmpresa::FrmEmpresa(QWidget* parent, int16_t modo, Origen origen, const EmpresaExtRecord& ext)
-    : QDialog(parent), modo_(modo), origen_(origen), ext_(ext) {
+    : DialogoEdicion(parent), modo_(modo), origen_(origen), ext_(ext) {
     setObjectName(QStringLiteral("FrmEmpresa"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
@@ -231,6 +231,10 @@ void FrmEmpresa::Construye() {
     botones->addWidget(bt_Aceptar);
     botones->addWidget(Bt_Cancelar);
     raiz->addLayout(botones);
+
+    // The RUT is followed by the name: "Vigente" stands beside the RUT but
+    // comes last, so that a space typed after the RUT never unticks it.
+    setTabOrder(tx_ConvenioXD, ck_Vigente);
 
     SetKeyFilter(tx_Rut, KeyRut);
     SetKeyFilter(Tx_RutRep, KeyRut);
@@ -502,6 +506,20 @@ bool FrmEmpresa::GrabaEmpresa() {
     return true;
 }
 
+bool FrmEmpresa::HayCambiosSinGrabar() { return bt_Aceptar->isEnabled() && HayControlCambiado(this); }
+
+bool FrmEmpresa::GrabaAlCerrar() {
+    try {
+        if (!ValidaEmpresa() || !GrabaEmpresa()) return false;
+        resultado_ = 1;
+        return true;
+    } catch (const std::exception& e) {
+        SetErr(e);
+        MsgErr(e.what());
+        return false;
+    }
+}
+
 void FrmEmpresa::bt_Aceptar_Click() {
     try {
         if (!bt_Aceptar->isEnabled() || !ValidaEmpresa() || !GrabaEmpresa()) return;
@@ -528,7 +546,8 @@ void FrmEmpresa::bt_Inst_Click() {
         }
         if (!EmprSeparadas || AbreArchivoEmpresa(EmpresaActual.idEmpresa))
             AbreVentana("FrmEmpresaMes", this, "Parámetros mensuales");
-        if (resultado_ == 1) accept(); else reject();
+        // The clerk has just answered whether to save: no second question.
+        if (resultado_ == 1) accept(); else CierraSinPreguntar();
     } catch (const std::exception& e) {
         SetErr(e);
         MsgErr(e.what());
@@ -552,6 +571,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
             return;
         }
         if (!GrabaEmpresa()) return;
+        ClearDataChanged(this);
         std::string convenio;
         if (svc.xdtGetConv(convenio, true) != 0 || TrimBlanks(convenio).empty()) {
             MsgLog("ATENCIÓN\r\nA continuación se abrirá una página web donde debe completar la información y presionar "

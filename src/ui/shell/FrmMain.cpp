@@ -328,7 +328,7 @@ void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
 void FrmMain::MuestraEmpresa() {
     const EmpresaActualRecord& e = EmpresaActual;
     Lb_RUT[1]->setText(QStr(FmtRut(e.Rut)));
-    Lb_Empresa->setText(QStr(ProperCase(e.RazonSoc)));
+    Lb_Empresa->setText(QStr(e.RazonSoc));  // as the clerk typed it
     std::string dir = ProperCase(e.Direccion) + "   " + e.Comuna;
     if (!TrimBlanks(e.Comuna).empty() && !TrimBlanks(e.Ciudad).empty()) dir += ", " + e.Ciudad;
     else dir += e.Ciudad;
@@ -342,7 +342,7 @@ void FrmMain::MuestraEmpresa() {
 
 void FrmMain::TituloMain() {
     if (EmpresaActual.idEmpresa != 0) {
-        setWindowTitle(QStr(std::string(kTitulo) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+        setWindowTitle(QStr(std::string(kTitulo) + " - " + EmpresaActual.RazonSoc));
     } else {
         setWindowTitle(QString::fromLatin1(kTitulo));
     }
