@@ -1,14 +1,12 @@
 // The pre-issue data check (see RevisaDatos.h).
 #include "payslips/RevisaDatos.h"
 
-#include "monthly/IsapreEmp.h"
 
 #include <cmath>
 
 #include "common/Fechas.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "monthly/IsapreEmp.h"
 #include "payroll/Empleado.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
@@ -87,7 +85,7 @@ public:
         TasaAfp();
         // Only an Isapre has a plan to enter each month; Fonasa and no health
         // insurer have nothing in that table.
-        ChkFaltaEnTabla("IsapreEmp", "Cotización Salud", " And e.idIsapre > " + N(kIdFonasa));
+        ChkFaltaEnTabla("IsapreEmp", "Cotización Salud", " And e.idIsapre > 1");  // 1 is Fonasa
         Apv();
         Alertas();
         for (const TablaMes& t : kConSueldo) ChkSinSueldo(t.tabla, t.caption);

@@ -12,6 +12,7 @@
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
 #include "ui/PrtQtDevice.h"
 #include "ui/SalidaPdf.h"

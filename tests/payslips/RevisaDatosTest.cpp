@@ -44,7 +44,6 @@ TEST_F(RevisaDatosTest, LineasDelMes) {
     EXPECT_EQ(r.lineas, Con(Con(kTopesMayo,
                                 {
                                     "Para Diaz Gomez Daniel (Vigente) falta sueldo base en detalle de Sueldos.",
-                                    "Para Castro Fuentes Carla falta Cotización Salud.",
                                     "Alerta (todos): Cierre el día 28",
                                     "Alerta ALVAREZ ROJAS, ANA: Bono gerencia",
                                     "Alerta ESPINOZA HERRERA, ELENA: Revisar bono\\nde producción",

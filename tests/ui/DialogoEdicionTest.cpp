@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/Rut.h"
 #include "employees/EmpleadosFixture.h"
@@ -104,7 +106,9 @@ TEST_F(FrmEmpleadoCierreTest, CerrarConCambiosPreguntaYCadaRespuestaHaceLoQueDic
     }
     {
         // An employee opened and closed untouched: no question.
-        const int32_t id = Graba(Juan());
+        DatosEmpleado d = Juan();
+        d.Rut = 7654321;
+        const int32_t id = Graba(d);
         FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
         Muestra(f, Caja(f, "tx_Nombre"));
         Sink().Clear();
@@ -132,6 +136,10 @@ TEST_F(FrmEmpleadoCierreTest, FechaImposibleSeRechazaYQuedaLaAnterior) {
     EXPECT_EQ(Sink().shown[0].text, kMsgFechaInvalida);
     EXPECT_EQ(Utf8(nac->text()), antes);
     EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_Edad")->text()), edad);
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmEmpleado-fecha-rechazada.png").string())));
+    }
     f.hide();
 }
 

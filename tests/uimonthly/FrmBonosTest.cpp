@@ -76,7 +76,9 @@ TEST_F(FrmBonosTest, LaCopiaRestaUnaCuotaYReemplazaAlAceptar) {
         EXPECT_EQ(g->TextMatrix(2, B::kColDescrip), "Sin fin");
         EXPECT_EQ(g->TextMatrix(2, B::kColCuotas), "");
         EXPECT_TRUE(g->TextMatrix(3, 0).empty());
+        Sink().answers = {vbNo};  // closing the unsaved copy: do not save it
         Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios?");
     }
     EXPECT_EQ(Lineas(), "De mayo:-");
 

@@ -20,6 +20,7 @@
 #include "app/Cambios.h"
 #include "common/Ini.h"
 #include "common/MailLink.h"
+#include "common/Numbers.h"
 #include "monthly/SueldosFixture.h"
 #include "payroll/Privilegios.h"
 #include "support/qtmain/Controles.h"
@@ -203,11 +204,12 @@ TEST_F(FrmSueldosTest, EditaComoElOficinistaYGrabaElMesCargado) {
 TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
     F f;
     FEd3Grid* g = G(f);
-    const std::string antes = g->TextMatrix(2, kSuSueldoBase);
     Sink().Clear();
     EXPECT_FALSE(Edita(f, 2, kSuSueldoBase, "-1.000.000"));
     EXPECT_EQ(Sink().Last(), kMsgSueldoNegativo);
-    EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), antes);
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("se asume que el sueldo es en UF"), std::string::npos);
+    // The stored salary stays (in its editing form) and nothing is marked.
+    EXPECT_EQ(ValDbl(g->TextMatrix(2, kSuSueldoBase)), 333'333);
     EXPECT_EQ(g->TextMatrix(2, kSuEstado), "");
     // -1 and -2 stand for the minimum income and the pension cap.
     ASSERT_TRUE(Edita(f, 2, kSuSueldoBase, "-2"));
@@ -311,8 +313,10 @@ TEST_F(FrmSueldosTest, CopiaDelMesAnterior) {
         EXPECT_EQ(G(f)->TextMatrix(2, kSuEstado), "I");
         EXPECT_EQ(G(f)->TextMatrix(2, kSuDiasLicenc), "3");
         EXPECT_FALSE(Activo(f, "cb_Mes"));
-        // "Cancelar" drops the copy.
+        // "Cancelar" drops the copy once the clerk says not to save it.
+        Sink().answers = {vbNo};
         Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }
     EXPECT_EQ(Volcado(), antes);

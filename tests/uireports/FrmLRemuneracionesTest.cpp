@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/Ini.h"
 #include "common/MailLink.h"
@@ -267,6 +269,11 @@ TEST_F(LibroVentanaTest, SinImpresoraVaAUnPdfConNombreYRutEnCadaFranja) {
     SetHayImpresorasHook(nullptr);
     EXPECT_EQ(elige.titles, std::vector<std::string>{"Guardar como PDF"});
     for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("Error"), std::string::npos) << m.text;
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "libro-sin-impresora.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     const std::vector<std::string> paginas = PdfPages(pdf);
     ASSERT_GE(paginas.size(), 2u);
     for (std::size_t i = 0; i < paginas.size(); ++i) {

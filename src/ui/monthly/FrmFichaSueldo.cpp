@@ -441,8 +441,16 @@ void FrmFichaSueldo::bt_Buscar_Click() {
 
 void FrmFichaSueldo::HabilitaDatos(bool bHab) {
     if (!bHab) AnoMesSel = 0;
-    for (QGroupBox* f : Fr_Datos) f->setEnabled(bHab);
+    // While the month waits for "Buscar" its frames say so on hover, and
+    // Enter presses "Buscar".
+    const QString pista = bHab ? QString() : QStringLiteral("Presione Buscar para ver o ingresar los datos del mes.");
+    for (QGroupBox* f : Fr_Datos) {
+        f->setEnabled(bHab);
+        f->setToolTip(pista);
+    }
     bt_Buscar->setEnabled(!bHab);
+    bt_Buscar->setToolTip(pista);
+    bt_Buscar->setDefault(!bHab);
     Bt_Copy->setEnabled(bHab);
     AjustaControles(bHab);
 }

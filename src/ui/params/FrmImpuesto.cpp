@@ -81,7 +81,9 @@ void FrmImpuesto::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
-    const int32_t anchos[kCols] = {1500, 1500, 1200, 1200, 0};
+    // Wide enough for the last bracket in pesos ("99.999.999,99") and the
+    // amount to deduct with its decimals.
+    const int32_t anchos[kCols] = {1900, 1900, 1200, 1800, 0};
     const char* titulos[] = {"Desde ($)", "Hasta ($)", "Factor", "Rebajar ($)"};
     for (int32_t c = 0; c < kCols; ++c) {
         Grid->SetColWidth(c, anchos[c]);
