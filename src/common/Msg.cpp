@@ -69,11 +69,12 @@ void MsgErr(const std::string& text, int32_t style) {
     const ErrObject& err = Err();
     // Numbers beyond 16 bits (automation errors) have no Spanish text.
     const bool shortNumber = err.Number >= INT16_MIN && err.Number <= INT16_MAX;
-    std::string body = "Error " + std::to_string(err.Number) + ", " +
-                       (shortNumber ? ErrTextEs(static_cast<int16_t>(err.Number), err.Description)
-                                    : err.Description);
+    const std::string descripcion =
+        shortNumber ? ErrTextEs(static_cast<int16_t>(err.Number), err.Description) : err.Description;
+    std::string body = "Error " + std::to_string(err.Number) + ", " + descripcion;
     if (err.LastDllError != 0) body += kCrLf + " (DllErr=" + std::to_string(err.LastDllError) + ")";
-    if (!text.empty()) body += kLf + text;
+    // A caller that passes the caught error's own text gets it once.
+    if (!text.empty() && text != descripcion && text != err.Description) body += kLf + text;
     FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(vbExclamation);

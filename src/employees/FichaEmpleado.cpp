@@ -195,6 +195,12 @@ int32_t PrimerPais(const DbRef& db) {
     return rs && !rs->Eof() ? GetField(rs->Fields(0)).Lng() : 0;
 }
 
+int32_t PaisChile(const DbRef& db) {
+    RecordsetPtr rs = OpenRs(db, "SELECT idPais FROM Paises WHERE CodPais='CL'", true);
+    const RsCloser c(rs);
+    return rs && !rs->Eof() ? GetField(rs->Fields(0)).Lng() : 0;
+}
+
 bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, DatosEmpleado& d) {
     (void)db;
     Consulta q("SELECT * FROM Empleados WHERE idEmpl=? And idEmpresa=?",

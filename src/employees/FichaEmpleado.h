@@ -104,6 +104,8 @@ std::string NombreGuardado(const DatosEmpleado& d);
 DatosEmpleado NuevoEmpleado(int32_t hoy, int32_t idPais);
 // The first country in name order, 0 when there is none.
 int32_t PrimerPais(const DbRef& db);
+// Chile's row of the country list (a new employee's country); 0 when missing.
+int32_t PaisChile(const DbRef& db);
 
 // Reads the employee of the open company; false when there is no such row.
 // A query that cannot be read throws QsrError (already logged).

@@ -144,7 +144,7 @@ CargaFicha LeeFichaSueldo(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, b
         for (; !uf.Eof(); uf.MoveNext()) (uf.Lng("AnoMes") == mAnt ? ufAnt : ufAct) = uf.Dbl("ValorUF");
         if (ufAct <= 0)
             c.avisos.push_back({TipoAviso::Advertencia,
-                                "¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos "
+                                "¡¡ATENCIÓN!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos "
                                 "iguales al Sueldo Empresarial, no se actualizarán."});
         if (!TrimBlanks(c.mes.TxBono).empty()) {
             Consulta b("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?",
@@ -296,6 +296,10 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
     return r;
 }
 
+bool SueldoNegativoInvalido(int32_t tSueldo, double valor) {
+    return valor < 0 && !(tSueldo != 2 && EsSueldoCod(valor));
+}
+
 ResultadoValidSueldo ValidSueldo(PayrollContext& ctx, const CamposSueldo& c) {
     ResultadoValidSueldo r;
     const auto rechaza = [&r](const std::string& texto, CampoSueldo foco) {
@@ -308,7 +312,10 @@ ResultadoValidSueldo ValidSueldo(PayrollContext& ctx, const CamposSueldo& c) {
     if (c.anoMesSel < 1000 || c.buscarPendiente)
         return rechaza("Debe presionar el botón Buscar para ingresar los datos del sueldo del empleado.",
                        CampoSueldo::Ninguno);
-    FmtValorMoneda(c.tSueldo, ValDbl(c.sueldoBase), true);
+    const double sueldo = ValDbl(c.sueldoBase);
+    if (SueldoNegativoInvalido(c.tSueldo, sueldo))
+        return rechaza(kMsgSueldoNegativo, CampoSueldo::SueldoBase);
+    FmtValorMoneda(c.tSueldo, sueldo, true);
     if (ValDbl(c.gratificacion) < -1) return rechaza("Valor de gratificación inválido.", CampoSueldo::Gratificacion);
     const double diasMes = ValDbl(c.diasMes);
     if (diasMes <= 0)

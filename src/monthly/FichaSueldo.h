@@ -145,6 +145,7 @@ struct CamposSueldo {
 // The field the check leaves the focus on.
 enum class CampoSueldo {
     Ninguno,
+    SueldoBase,
     Gratificacion,
     DiasMes,
     HorasSem,
@@ -159,6 +160,12 @@ struct ResultadoValidSueldo {
     bool ok = false;
     CampoSueldo foco = CampoSueldo::Ninguno;
 };
+inline constexpr const char* kMsgSueldoNegativo =
+    "El sueldo base no puede ser negativo.\r\nPara un sueldo mensual se acepta -1 (ingreso mínimo) o -2 (tope "
+    "imponible AFP).";
+// Whether a base salary is refused as negative: below zero only the monthly
+// codes stand for an amount (-1 the minimum income, -2 the pension cap).
+bool SueldoNegativoInvalido(int32_t tSueldo, double valor);
 // The checks in their order; refusals, warnings and the two questions go
 // through the message sink (Informa, Confirma).
 ResultadoValidSueldo ValidSueldo(PayrollContext& ctx, const CamposSueldo& c);

@@ -28,7 +28,11 @@ namespace {
 // A stored amount in the grid's format; NULL shows nothing.
 std::string Fmt(const Consulta& q, const char* campo, const char* patron) {
     if (q.IsNull(campo)) return "";
-    return Format(q.Dbl(campo), patron);
+    // A pattern without a required digit turns 0 into a lone separator
+    // ("," for "#,###.##"): the cell stays empty instead.
+    std::string t = Format(q.Dbl(campo), patron);
+    if (t.find_first_of("0123456789") == std::string::npos) t.clear();
+    return t;
 }
 
 // A stored number as text, unformatted (NULL reads 0).
@@ -206,7 +210,7 @@ ResultadoCargaSueldos CargaSueldos(PayrollContext& ctx, GridModel& g, const Opci
         ind = LeeIndicadores(mesAnt, p.anoMes);
         if (ind.uf <= 0)
             res.avisos.push_back({TipoAviso::Advertencia,
-                                  "¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos "
+                                  "¡¡ATENCIÓN!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos "
                                   "iguales al Sueldo Empresarial, no se actualizarán."});
         if (p.soloFaltantes) {
             std::string ids;

@@ -7,6 +7,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "monthly/FichaSueldo.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
@@ -156,6 +157,10 @@ bool ValorCeldaSueldo(int32_t col, std::string& texto, int32_t tSueldo, MesEdici
             if (TrimBlanks(texto).empty()) {
                 texto.clear();
             } else {
+                if (SueldoNegativoInvalido(tSueldo == 0 ? 1 : tSueldo, ValDbl(texto))) {
+                    Advierte(kMsgSueldoNegativo);
+                    return false;
+                }
                 texto = FmtValorMoneda(tSueldo == 0 ? 1 : tSueldo, ValDbl(texto), true);
             }
             return true;

@@ -156,7 +156,9 @@ bool GrabaTramosAsigFam(int32_t anoMes, const TramosAF& tramos, int32_t fuente, 
 
 void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
     TramosAF tramos{};
-    int32_t fuente = LeeTramosAsigFamWeb(ctx, anoMes, bPreguntar, tramos);
+    // Each site's failure is not told on its own: a save that finds no
+    // brackets asks once, below, whether to estimate them.
+    int32_t fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, tramos);
     if (fuente < 0) {
         if (!bPreguntar) return;
         if (!Confirma("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "

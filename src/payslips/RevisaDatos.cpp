@@ -1,6 +1,7 @@
 // The pre-issue data check (see RevisaDatos.h).
 #include "payslips/RevisaDatos.h"
 
+
 #include <cmath>
 
 #include "common/Fechas.h"
@@ -82,7 +83,9 @@ public:
         Arrastre("CredCaja", "Descuentos CCAF: hay ");
         if (m_ >= 200907 && m_ <= 201106) RangoSis();
         TasaAfp();
-        ChkFaltaEnTabla("IsapreEmp", "Cotización Salud");
+        // Only an Isapre has a plan to enter each month; Fonasa and no health
+        // insurer have nothing in that table.
+        ChkFaltaEnTabla("IsapreEmp", "Cotización Salud", " And e.idIsapre > 1");  // 1 is Fonasa
         Apv();
         Alertas();
         for (const TablaMes& t : kConSueldo) ChkSinSueldo(t.tabla, t.caption);
@@ -251,12 +254,12 @@ private:
                 "Para ", " hay " + k + " que no están asociados a un Sueldo.");
     }
 
-    void ChkFaltaEnTabla(const std::string& t, const std::string& k) {
+    void ChkFaltaEnTabla(const std::string& t, const std::string& k, const std::string& condicion = "") {
         Nombres("SELECT DISTINCT e.Rut, e.Nombre FROM (Sueldos as s INNER JOIN Empleados e ON "
                     "s.idEmpresa=e.idEmpresa And s.idEmpl=e.idEmpl) LEFT JOIN " + t +
                     " as t ON s.idEmpresa=t.idEmpresa And s.AnoMes=t.AnoMes And s.idEmpl=t.idEmpl"
-                    " WHERE s.idEmpresa=" + c_ + " And s.AnoMes=" + N(m_) + " And t.idEmpresa IS NULL" + sinRolE_ +
-                    " ORDER BY e.Rut, e.Nombre",
+                    " WHERE s.idEmpresa=" + c_ + " And s.AnoMes=" + N(m_) + " And t.idEmpresa IS NULL" + condicion +
+                    sinRolE_ + " ORDER BY e.Rut, e.Nombre",
                 "Para ", " falta " + k + ".");
     }
 

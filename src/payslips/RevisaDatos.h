@@ -28,7 +28,7 @@ struct RevisionDatos {
 };
 
 // The last line when nothing blocks the month.
-inline constexpr const char* kDatosListos = "Los datos estan listos para la emitir liquidaciones.";
+inline constexpr const char* kDatosListos = "Los datos están listos para emitir las liquidaciones.";
 
 // Runs the check for the month (yyyymm).  Database errors raise QsrError.
 RevisionDatos RevisaDatos(const PayrollContext& ctx, int32_t anoMes);

@@ -17,6 +17,11 @@
 namespace qsr {
 
 namespace {
+// Twips kept free on each side of a printed column heading.
+constexpr double kSepEncabezado = 45;
+}  // namespace
+
+namespace {
 
 std::size_t FirstCharLen(const std::string& s) {
     std::size_t pos = 0;
@@ -242,16 +247,21 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
             double x = leftX;
             for (int32_t c : strip_) {
                 const double w = StripWidth(c);
+                // A heading keeps a blank on each side, so that the bold
+                // headings of narrow neighbouring columns never run together.
+                const double sep = std::min(kSepEncabezado, w / 4);
+                const double xt = x + sep;
+                const double wt = w - 2 * sep;
                 if (r == 0) {
                     const int16_t a = g.FixedAlignment(c);
                     if (a == kAlignRightCenter) {
-                        PrtAlign_(*page, g.TextMatrix(0, c), x, w, 1);
+                        PrtAlign_(*page, g.TextMatrix(0, c), xt, wt, 1);
                         marks_[static_cast<std::size_t>(c)] = true;
                     } else {
-                        PrtAlign_(*page, g.TextMatrix(0, c), x, w, a == kAlignLeftCenter ? 0 : 2);
+                        PrtAlign_(*page, g.TextMatrix(0, c), xt, wt, a == kAlignLeftCenter ? 0 : 2);
                     }
                 } else {
-                    PrtAlign_(*page, TrimBlanks(g.TextMatrix(r, c)), x, w, 2);
+                    PrtAlign_(*page, TrimBlanks(g.TextMatrix(r, c)), xt, wt, 2);
                 }
                 x += w;
             }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/Fechas.h"
+#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "ui/BoxEntryHook.h"
@@ -67,6 +68,12 @@ int32_t TxReadDate(QLineEdit* box, bool, bool bMonth) {
         // a part too large for a date (a year typed as 99999).
         const double parsed = ParseFecha(Utf8(box->text()), "dmy", false);
         result = static_cast<int32_t>(std::nearbyint(parsed));
+        if (result <= 0) {
+            // An impossible date (31/02, month 13) is refused: the date the
+            // box held stays, and the clerk is told why his text went.
+            result = DataField(box).empty() ? 0 : DataFieldDay(box);
+            Informa({TipoAviso::Advertencia, kMsgFechaInvalida});
+        }
         if (bMonth)
             TxSetMonth(box, result, kFmtMesBox);
         else

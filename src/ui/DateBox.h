@@ -2,7 +2,8 @@
 // text in its hidden DataField slot and shows the date "dd mmm yyyy"; while
 // it has the focus it shows the editing form dd/mm/yyyy, and on leaving it
 // the typed text is read back (day, month, year; see ParseFecha).  A text
-// that is no date empties the box, without a message.  A month box keeps the
+// that is no date is refused with "Fecha inválida." and the box keeps the
+// date it held (an emptied box is no date).  A month box keeps the
 // first of a month and shows "mmm yyyy".  A box that is disabled or locked is
 // never rewritten; the box's DataChanged stays as the user's typing left it.
 #pragma once
@@ -16,6 +17,8 @@
 class QLineEdit;
 
 namespace qsr {
+
+inline constexpr const char* kMsgFechaInvalida = "Fecha inválida.";
 
 // Focus-in: the day number of the box; an editable box shows the editing form.
 int32_t TxGetDate(QLineEdit* box);

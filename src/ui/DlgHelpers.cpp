@@ -39,7 +39,7 @@ QFileDialog* MakeOpenDialog(QWidget* parent, const OpenDlgInfo& info) {
     // the program keeps its files, not in the folder the program was started from.
     const std::string carpeta = info.InitDir.empty() ? QelEnv.WorkDir : info.InitDir;
     auto* dlg = new QFileDialog(parent, QStr(info.DialogTitle), QStr(carpeta));
-    dlg->setAcceptMode(QFileDialog::AcceptOpen);
+    dlg->setAcceptMode(info.guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const int32_t flags = info.Flags != 0 ? info.Flags : kOpenDlgDefaultFlags;
     dlg->setFileMode((flags & kOpenDlgFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = NameFilters(info.Filter);

@@ -22,6 +22,7 @@ struct OpenDlgInfo {
     std::string InitDir;
     std::string FileName;   // proposed name, usually empty
     int32_t Flags = 0;      // 0: 6156 (file and path must exist, read-only box hidden)
+    bool guardar = false;   // a Save box (a new file's name) instead of an Open box
 };
 
 inline constexpr int32_t kOpenDlgDefaultFlags = 6156;

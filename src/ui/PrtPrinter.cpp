@@ -5,12 +5,17 @@
 #include <QDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QFileInfo>
 #include <QWidget>
 #include <exception>
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "ui/CtlProps.h"
+#include "ui/DlgHelpers.h"
 #include "ui/PrtQtDevice.h"
+#include "ui/SalidaPdf.h"
 #include "print/PrtGridLook.h"
 #include "print/PrtText.h"
 #include "print/PdfSurface.h"
@@ -21,6 +26,11 @@ namespace {
 
 std::function<int(QPrinter&, bool)>& DialogHook() {
     static std::function<int(QPrinter&, bool)> hook;
+    return hook;
+}
+
+std::function<bool()>& HayImpresorasHook() {
+    static std::function<bool()> hook;
     return hook;
 }
 
@@ -65,19 +75,51 @@ void InitPrinting() { Printer(); }
 
 void SetPrintDialogHook(std::function<int(QPrinter&, bool setup)> hook) { DialogHook() = std::move(hook); }
 
+void SetHayImpresorasHook(std::function<bool()> hook) { HayImpresorasHook() = std::move(hook); }
+
+bool HayImpresoras() {
+    if (HayImpresorasHook()) return HayImpresorasHook()();
+    if (DialogHook()) return true;
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool EligeArchivoPdf(QPrinter& printer, QWidget* parent) {
+    OpenDlgInfo info;
+    info.DialogTitle = "Guardar como PDF";
+    info.Filter = "Documentos PDF (*.pdf)|*.pdf";
+    info.FileName = "Listado.pdf";
+    info.Flags = 0x2 | 0x4;  // ask before replacing; no read-only box
+    info.guardar = true;
+    std::string archivo = PrtDialog(parent, info);
+    if (archivo.empty()) return false;
+    if (QFileInfo(QStr(archivo)).suffix().isEmpty()) archivo += ".pdf";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStr(archivo));
+    return true;
+}
+
 int32_t SelPrinter(bool bMsgErr, bool /*bDevModeCopies*/) {
     QtPrinterSurface& prt = Printer();
     int32_t result = 0;
     try {
         prt.EndDoc();
         int answer = QDialog::Rejected;
-        if (DialogHook()) {
-            answer = DialogHook()(prt.QtPrinter(), false);
+        QPrinter& q = prt.QtPrinter();
+        if (!HayImpresoras()) {
+            // Nothing to choose among: the print becomes a PDF file.
+            answer = EligeArchivoPdf(q) ? QDialog::Accepted : QDialog::Rejected;
+        } else if (DialogHook()) {
+            answer = DialogHook()(q, false);
         } else {
-            QPrintDialog dlg(&prt.QtPrinter());
-            // No printing of a selection, no page range, no print to file.
-            dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+            QPrintDialog dlg(&q);
+            // No printing of a selection, no page range; a PDF file may be
+            // chosen in place of a printer.
+            dlg.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies |
+                           QAbstractPrintDialog::PrintToFile);
             answer = dlg.exec();
+            if (answer == QDialog::Accepted && q.outputFormat() == QPrinter::PdfFormat &&
+                q.outputFileName().isEmpty() && !EligeArchivoPdf(q))
+                answer = QDialog::Rejected;
         }
         if (answer != QDialog::Accepted) result = kPrtDlgCancel;
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 
 #include "common/QsrError.h"
 #include "ui/CtlProps.h"
+#include "ui/SalidaPdf.h"
 
 namespace qsr {
 
@@ -97,6 +98,11 @@ void QtPageDevice::SetPaperSize(int16_t paper) {
 
 void QtPageDevice::BeginPage() {
     if (!started_ || !painter_.isActive()) {
+        // A print that reached the page without choosing an output (no
+        // printer installed) goes to a PDF file the clerk names now.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty() &&
+            !EligeArchivoPdf(*printer_))
+            throw QsrError(482, "No se eligió dónde guardar el PDF; no se imprimió.");
         if (!painter_.begin(printer_))
             throw QsrError(482, "No se pudo iniciar la impresión en \"" + DeviceName() + "\".");
         started_ = true;

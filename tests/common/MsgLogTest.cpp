@@ -37,6 +37,9 @@ TEST(Msg, MsgErrBuildsTheErrorLines) {
         {3021, "No current record", 0, "", "Error 3021, No current record"},
         {0, "", 0, "", "Error 0, "},
         {5, "x", 2, "t", "Error 5, x\r\n (DllErr=2)\nt"},
+        // The caught error's own text passed again is said once.
+        {482, "No se pudo iniciar la impresión en \"PDF\".", 0, "No se pudo iniciar la impresión en \"PDF\".",
+         "Error 482, No se pudo iniciar la impresión en \"PDF\"."},
     };
     for (const auto& c : cases) {
         Sink().Clear();

@@ -60,12 +60,17 @@ TEST_F(FichaSueldoTest, ValidSueldoRevisaEnOrden) {
         {"8 días semanales", [](CamposSueldo& c) { c.diasSem = "8"; }, true, "mayor que siete."},
         {"base en UF", [](CamposSueldo& c) { c.sueldoBase = "2500"; }, true, "se asume que el sueldo es en UF."},
         {"base -2", [](CamposSueldo& c) { c.sueldoBase = "-2"; }, true, ""},
+        // The codes stand for monthly amounts only; any other negative
+        // salary is refused before the UF notice.
         {"diario -1",
          [](CamposSueldo& c) {
              c.tSueldo = 2;
              c.sueldoBase = "-1";
          },
-         true, "El valor es menor que 100"},
+         false, "El sueldo base no puede ser negativo."},
+        {"mensual negativo", [](CamposSueldo& c) { c.sueldoBase = "-1.000.000"; }, false,
+         "El sueldo base no puede ser negativo."},
+        {"mensual -3", [](CamposSueldo& c) { c.sueldoBase = "-3"; }, false, "El sueldo base no puede ser negativo."},
         {"sin tramo con cargas",
          [](CamposSueldo& c) {
              c.asigFamPorTramo = true;

@@ -25,6 +25,21 @@ protected:
     MesEmpr mes_;
 };
 
+TEST_F(CargaSueldosTest, HorasEnCeroDejanLaCeldaVacia) {
+    // Stored zeros (what a saved row holds) show as empty cells, never as a
+    // lone decimal sign; hours that exist keep their decimals.
+    const int32_t ana = Empleado({"ARAYA", "SOTO", "ANA MARÍA", 12345678});
+    const int32_t id = Sueldo(ana, kMes);
+    Exec("UPDATE Sueldos SET HorasExt=0, HorasExt100=0, nOtrasHrsExt=1.5, DiasNoTrab=0 WHERE idSueldos=" +
+         std::to_string(id));
+    GridModel g;
+    ASSERT_TRUE(Carga(g).ok);
+    EXPECT_EQ(g.TextMatrix(2, kSuHorasExt), "");
+    EXPECT_EQ(g.TextMatrix(2, kSuHorasExt100), "");
+    EXPECT_EQ(g.TextMatrix(2, kSuNOtrasHrsExt), "1,5");
+    EXPECT_EQ(g.TextMatrix(2, kSuDiasNoTrab), "");
+}
+
 TEST_F(CargaSueldosTest, CeldasDeUnaCargaNormal) {
     const int32_t ana = Empleado({"ARAYA", "SOTO", "ANA MARÍA", 12345678});
     const int32_t beto = Empleado({"BRAVO", "LUNA", "BETO", 9876543, false, 0});
@@ -165,7 +180,7 @@ TEST_F(CargaSueldosTest, CopiaSigueElTopeDelSueldoEmpresarial) {
     const ResultadoCargaSueldos sinUf = Carga(g, true);
     EXPECT_EQ(SuNum(g, FilaDe(g, a), kSuSueldoBase), pesos.base);
     ASSERT_FALSE(sinUf.avisos.empty());
-    EXPECT_EQ(sinUf.avisos[0].texto.rfind("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF", 0), 0u);
+    EXPECT_EQ(sinUf.avisos[0].texto.rfind("¡¡ATENCIÓN!!\nNo se ha ingresado el valor de la UF", 0), 0u);
 }
 
 TEST_F(CargaSueldosTest, ElBonoDeNavidadNoSeCopia) {

@@ -105,6 +105,19 @@ TEST(WinInetErrText, TextsOfTheTable) {
     EXPECT_EQ(WinInetErrText(5), "5: Error details not available.");
 }
 
+TEST(TextoErrorRed, EnPalabrasDelOficinista) {
+    EXPECT_EQ(TextoErrorRed(kInetNombreNoResuelto), "no se encontró el servidor; revise la conexión a Internet");
+    EXPECT_EQ(TextoErrorRed(kInetSinConexion), "no se pudo conectar con el servidor; revise la conexión a Internet");
+    EXPECT_EQ(TextoErrorRed(kInetTimeout), "el servidor no respondió a tiempo");
+    EXPECT_EQ(TextoErrorRed(12032), "falló la conexión a Internet (error 12032)");
+    // Never the library's English nor a browser to check.
+    for (int32_t e = 12001; e <= 12200; ++e) {
+        const std::string t = TextoErrorRed(e);
+        for (const char* ingles : {"Server", "server name", "Firewall", "Explorer", "request", "handle"})
+            EXPECT_EQ(t.find(ingles), std::string::npos) << e << ": " << t;
+    }
+}
+
 TEST_F(Cliente, PostPageSendsTheBodyWithItsHeaders) {
     srv_.Ruta("/svc/alta.asp", {200, "respuesta\xF1"});
     std::string tipo;

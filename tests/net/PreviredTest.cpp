@@ -92,7 +92,8 @@ TEST_F(Previred, PagesThatDoNotServe) {
     // A page of 999 bytes is unreadable even when it arrived whole.
     Pagina(std::string(999, 'x'));
     EXPECT_FALSE(Previred_RentasMin(kAbril2024, imm, imm18, kSufijo, true, &e));
-    EXPECT_NE(Sink().Last().find("No se puede leer la página"), std::string::npos);
+    EXPECT_NE(Sink().Last().find("No se pudo obtener la página de Previred: la página "), std::string::npos);
+    EXPECT_NE(Sink().Last().find("llegó incompleta (999 bytes)"), std::string::npos);
     EXPECT_NE(e.motivo.find("llegó incompleta (999 bytes)"), std::string::npos);
 
     // The page still carries March: said with the caller's suffix.
@@ -113,11 +114,11 @@ TEST_F(Previred, PagesThatDoNotServe) {
     EXPECT_FALSE(Previred_TasasAFP(kAbril2024, tasas, "", false));
     EXPECT_TRUE(Sink().shown.empty());
 
-    // The lookup fails: the four-line message.
+    // The lookup fails: what and why, with no browser to check.
     srv_.Ruta("/DocsRemu.asp?d=IMM&u=1", {500, "error"});
     EXPECT_FALSE(Previred_RentasMin(kAbril2024, imm, imm18, kSufijo, true, &e));
-    EXPECT_EQ(Sink().Last(), "Error en la conexión a Internet.\r\n\r\nVerifique en Internet Explorer que no esté "
-                             "trabajando desconectado (Offline).\r\nIntente actualizar nuevamente.");
+    EXPECT_EQ(Sink().Last().rfind("No se pudo obtener la página de Previred: el sitio ", 0), 0u);
+    EXPECT_EQ(Sink().Last().find("Explorer"), std::string::npos);
 }
 
 TEST_F(Previred, FamilyAllowanceBracketsFromPrevired) {

@@ -111,7 +111,9 @@ TEST_F(ServiciosRed, TheMonthCloseAgainstADeadServerFinishesAndListsWhatIsMissin
         EXPECT_EQ(fallas[i].periodo, "Abril 2024");
         EXPECT_FALSE(fallas[i].motivo.empty());
     }
-    EXPECT_NE(fallas[2].motivo.find("12029"), std::string::npos) << fallas[2].motivo;
+    // Why, in the clerk's words; the library's English stays in the log.
+    EXPECT_NE(fallas[2].motivo.find("no se pudo conectar con el servidor"), std::string::npos) << fallas[2].motivo;
+    for (const EstadoLectura& e : fallas) EXPECT_EQ(e.motivo.find("Attempt"), std::string::npos) << e.motivo;
     EXPECT_EQ(fallas[4].motivo.rfind("Previred: ", 0), 0u);
     EXPECT_NE(fallas[4].motivo.find("; Suseso: "), std::string::npos);
 

@@ -97,15 +97,14 @@ TEST_F(Sii, UfFarFromTheMonthBeforeIsRefused) {
 TEST_F(Sii, UfPageFailures) {
     UfDias dias{};
     dias[3] = {5, true};
-    const char* sinConexion =
-        "Error en la conexión a Internet.\r\nVerifique en Internet Explorer que no esté trabajando desconectado "
-        "(Offline).\r\nIntente actualizar nuevamente.";
 
     // The lookup does not answer an address: a failure code, the array kept.
     srv_.Ruta("/DocsRemu.asp?d=UF&a=2019&u=1", {200, "<html>mantención</html>"});
     EstadoLectura e;
     EXPECT_EQ(SiiGetUF(201912, dias, 0, &e), kSiiSinDireccion);
-    EXPECT_EQ(Sink().Last(), sinConexion);
+    // Said once, in Spanish: what could not be obtained and why.
+    EXPECT_EQ(Sink().Last(), "No se pudo obtener la tabla del SII: el sitio " + srv_.Url() +
+                                 " no entregó la dirección de la página.\r\nIntente actualizar nuevamente.");
     EXPECT_TRUE(dias[3].Ok);
     EXPECT_NE(e.motivo.find("no entregó la dirección"), std::string::npos);
 
@@ -119,8 +118,9 @@ TEST_F(Sii, UfPageFailures) {
     // The page itself cannot be read.
     Direccion("?d=UF&a=2019&u=1", "/valores/falta.htm");
     EXPECT_EQ(SiiGetUF(201912, dias, 0, &e), kSiiPaginaIlegible);
-    EXPECT_EQ(Sink().Last(), "Error en la conexión.\r\nNo se puede leer la página\r\n" + srv_.Url() +
-                                 "/valores/falta.htm\r\nIntente actualizar nuevamente.");
+    EXPECT_EQ(Sink().Last(), "No se pudo obtener la tabla del SII: la página " + srv_.Url() +
+                                 "/valores/falta.htm respondió con el error HTTP 404.\r\nIntente actualizar "
+                                 "nuevamente.");
     EXPECT_NE(e.motivo.find("error HTTP 404"), std::string::npos);
 
     // The page has no table for the month.

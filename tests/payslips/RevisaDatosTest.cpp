@@ -44,7 +44,6 @@ TEST_F(RevisaDatosTest, LineasDelMes) {
     EXPECT_EQ(r.lineas, Con(Con(kTopesMayo,
                                 {
                                     "Para Diaz Gomez Daniel (Vigente) falta sueldo base en detalle de Sueldos.",
-                                    "Para Castro Fuentes Carla falta Cotización Salud.",
                                     "Alerta (todos): Cierre el día 28",
                                     "Alerta ALVAREZ ROJAS, ANA: Bono gerencia",
                                     "Alerta ESPINOZA HERRERA, ELENA: Revisar bono\\nde producción",
@@ -61,6 +60,20 @@ TEST_F(RevisaDatosTest, LineasDelMes) {
     for (const std::string& l : p.lineas) EXPECT_EQ(l.find("ANA"), std::string::npos) << l;
     for (const std::string& l : p.lineas) EXPECT_EQ(l.find("Ana"), std::string::npos) << l;
     EXPECT_EQ(p.lineas.size(), r.lineas.size() - 1);
+}
+
+TEST_F(RevisaDatosTest, FonasaYSinSaludNoPidenCotizacionDeIsapre) {
+    // Carla has no health row of May: asked for while she is with an Isapre,
+    // not when she is with Fonasa or has no health insurer.
+    const std::string falta = "Para Castro Fuentes Carla falta Cotización Salud.";
+    Exec("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=" + std::to_string(carla));
+    std::vector<std::string> l = RevisaDatos(ctx, kMayo).lineas;
+    EXPECT_NE(std::find(l.begin(), l.end(), falta), l.end());
+    for (const int32_t idIsapre : {1, 0, -1}) {
+        Exec("UPDATE Empleados SET idIsapre=" + std::to_string(idIsapre) + " WHERE idEmpl=" + std::to_string(carla));
+        l = RevisaDatos(ctx, kMayo).lineas;
+        EXPECT_EQ(std::find(l.begin(), l.end(), falta), l.end()) << idIsapre;
+    }
 }
 
 TEST_F(RevisaDatosTest, MesListoConArrastreDePrestamos) {

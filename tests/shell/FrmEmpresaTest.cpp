@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
 
@@ -173,6 +174,57 @@ TEST_P(FrmEmpresaTest, EdicionDeLaEmpresaAbierta) {
     EXPECT_EQ(Txt("SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + std::to_string(id)), "Abierta Cambiada");
     EXPECT_EQ(Num("SELECT Estado as N FROM Empresas WHERE idEmpresa=" + std::to_string(id)), 0);
     EXPECT_EQ(EmpresaActual.RazonSoc, "Abierta Cambiada");
+}
+
+TEST_P(FrmEmpresaTest, CerrarConCambiosPreguntaSiGrabar) {
+    Abre(GetParam());
+    const int32_t id = Nueva(76123456, "Abierta", 202402);
+    EmpresaActual.idEmpresa = id;
+    const std::string sql = "SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + std::to_string(id);
+    auto teclea = [](FrmEmpresa& f, const char* texto) {
+        QLineEdit* e = Ctl<QLineEdit>(f, "Tx_Razon");
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    };
+    {
+        FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+        f.show();
+        teclea(f, "Los Andes");
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.close();  // the title bar
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios?");
+        EXPECT_TRUE(f.isVisible());
+        Sink().answers = {vbNo};
+        Pulsa(f, "Bt_Cancelar");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.Resultado(), 2);
+        EXPECT_EQ(Txt(sql), "Abierta");
+    }
+    {
+        FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+        f.show();
+        teclea(f, "Comercial Los Andes SpA");
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.Resultado(), 1);
+        EXPECT_EQ(Txt(sql), "Comercial Los Andes SpA");
+    }
+    {
+        // Tab from the RUT goes to the name, never to "Vigente".
+        FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+        EXPECT_EQ(Ctl<QLineEdit>(f, "tx_Rut")->nextInFocusChain(), Ctl<QLineEdit>(f, "Tx_Razon"));
+        // Untouched: closes without a word.
+        f.show();
+        Sink().Clear();
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 TEST_P(FrmEmpresaTest, PrefillDeOtrosProgramas) {

@@ -31,6 +31,7 @@
 #include "ui/EtiquetaRecortada.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
+#include "ui/SalidaPdf.h"
 #include "ui/WinHelpers.h"
 #include "ui/shell/FrmEmpresa.h"
 #include "ui/shell/FrmEmpresas.h"
@@ -179,8 +180,15 @@ TEST_F(PantallasTest, EmpresaConNombreLargo) {
         AlAparecer<QFileDialog>("5-dialogo-archivo");
         EXPECT_EQ(PrtDialog(&main, info), "");
     }
+    // With a printer installed the print dialog; without one, the Save box
+    // of the PDF the print becomes.
+    SetHayImpresorasHook([] { return true; });
     AlAparecer<QPrintDialog>("6-dialogo-impresora");
     SelPrinter(false, false);
+    SetHayImpresorasHook([] { return false; });
+    AlAparecer<QFileDialog>("6-guardar-como-pdf");
+    EXPECT_EQ(SelPrinter(false, false), kPrtDlgCancel);
+    SetHayImpresorasHook(nullptr);
     AlAparecer<QPageSetupDialog>("7-preparar-pagina");
     DlgPrintSetup(&main);
     main.close();

@@ -72,18 +72,37 @@ TEST(DateBox, TypedDatesAreShownAndHeldAsDayNumbers) {
         {"5/3/00", "05 mar 2024"},
         {"5/3/49", "05 mar 2049"},
         {"5/3/50", "05 mar 1950"},
+        // No date: refused with a message, the date held before stays.
         {"503", ""},
         {"0/3/2024", ""},
+        {"31/02/2024", ""},
+        {"5/13/2024", ""},
         {"5/3/1900", ""},
         {"5/3/99999", ""},  // a year too large is no date, not a failure
     };
+    std::string anterior;
     for (const auto& c : cases) {
+        Sink().Clear();
         f.Type(c.typed);
-        EXPECT_EQ(f.date->text().toStdString(), c.shown) << c.typed;
-        if (!*c.shown) {
-            EXPECT_EQ(DataField(f.date), "") << c.typed;
+        if (*c.shown) {
+            EXPECT_EQ(f.date->text().toStdString(), c.shown) << c.typed;
+            EXPECT_TRUE(Sink().shown.empty()) << c.typed;
+            anterior = c.shown;
+        } else {
+            EXPECT_EQ(f.date->text().toStdString(), anterior) << c.typed;
+            EXPECT_EQ(DataField(f.date), "18327") << c.typed;  // 05/03/1950
+            EXPECT_EQ(f.lastRead, 18327) << c.typed;
+            ASSERT_EQ(Sink().shown.size(), 1u) << c.typed;
+            EXPECT_EQ(Sink().Last(), "Fecha inválida.") << c.typed;
         }
     }
+    // An emptied box is no date and no fault.
+    Sink().Clear();
+    f.Enter();
+    f.date->clear();
+    f.Leave();
+    EXPECT_EQ(DataField(f.date), "");
+    EXPECT_TRUE(Sink().shown.empty());
     SetClockForTests(std::nullopt);
 }
 

@@ -101,7 +101,7 @@ TEST_F(FrmGenFPreviredTest, GeneraElArchivoDelMesYLoMuestra) {
     EXPECT_TRUE(Ctl<QWidget>(f, "Pc_Previred")->isVisibleTo(&f));
     EXPECT_FALSE(Ctl<QWidget>(f, "Pc_DirTrabajo")->isVisibleTo(&f));
     const QString nota = Ctl<QPlainTextEdit>(f, "Tx_InfoPrevired")->toPlainText();
-    EXPECT_TRUE(nota.contains(QStringLiteral("El Tipo de Nomina debe ser \"Remuneraciones\".")));
+    EXPECT_TRUE(nota.contains(QStringLiteral("El Tipo de Nómina debe ser \"Remuneraciones\".")));
     EXPECT_EQ(Grilla(f)->TextMatrix(0, 0), "Trabajador");
     EXPECT_EQ(Grilla(f)->TextMatrix(0, 1), "Observación");
 
@@ -180,7 +180,7 @@ TEST_F(FrmGenFPreviredTest, DiferenciasDeReliquidaciones) {
     EXPECT_EQ(Sink().Last().rfind("Esta opción está recién implementada", 0), 0u);
     EXPECT_TRUE(Ctl<QPlainTextEdit>(f, "Tx_InfoPrevired")
                     ->toPlainText()
-                    .contains(QStringLiteral("El Tipo de Nomina debe ser \"Gratificaciones\".")));
+                    .contains(QStringLiteral("El Tipo de Nómina debe ser \"Gratificaciones\".")));
     Sink().Clear();
     Pulsa(f, "bt_Ok");
     const std::string ruta = Carpeta("Previred") + "/76123456_Gratif_202403.txt";

@@ -161,7 +161,7 @@ TEST_F(FrmLreDTTest, ExportTheSwitchAndTheOwnersSalaryHint) {
     Pulsa(f, "bt_Export");
     ASSERT_TRUE(FileExist(Archivo()));
     EXPECT_EQ(Sink().Last(),
-              "Se genero el LRE con la información disponible en el sistema en\r\n" + Archivo() + "\r\n¿Desea abrir la carpeta?");
+              "Se generó el LRE con la información disponible en el sistema en\r\n" + Archivo() + "\r\n¿Desea abrir la carpeta?");
     EXPECT_EQ(Sink().shown.back().style & 0x70, 64);
     EXPECT_EQ(Sink().beeps.size(), 2u);  // the reminder of code 2161, then the box's own
     EXPECT_TRUE(Activo(f, "bt_Export"));

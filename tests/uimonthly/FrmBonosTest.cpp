@@ -67,7 +67,7 @@ TEST_F(FrmBonosTest, LaCopiaRestaUnaCuotaYReemplazaAlAceptar) {
         Sink().answers = {vbYes};
         Pulsa(f, "Bt_Copy");
         EXPECT_EQ(Sink().shown.back().text,
-                  "¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
+                  "¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
         auto* g = Ctl<FEd3Grid>(f, "Grid");
         // Juan Pérez first, then Ana Vera.
         EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Tres cuotas");
@@ -76,7 +76,9 @@ TEST_F(FrmBonosTest, LaCopiaRestaUnaCuotaYReemplazaAlAceptar) {
         EXPECT_EQ(g->TextMatrix(2, B::kColDescrip), "Sin fin");
         EXPECT_EQ(g->TextMatrix(2, B::kColCuotas), "");
         EXPECT_TRUE(g->TextMatrix(3, 0).empty());
+        Sink().answers = {vbNo};  // closing the unsaved copy: do not save it
         Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios?");
     }
     EXPECT_EQ(Lineas(), "De mayo:-");
 

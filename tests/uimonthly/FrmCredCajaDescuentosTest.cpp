@@ -62,11 +62,13 @@ TEST_F(FrmCredCajaDescuentosTest, LaCopiaLlevaLasSeriesAbiertas) {
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     Sink().answers = {vbNo};
     Pulsa(f, "Bt_Copy");
-    EXPECT_EQ(Sink().Last(), "¡ATENCION!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
+    EXPECT_EQ(Sink().Last(), "¡ATENCIÓN!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
                              "Si elije No se agregarán a continuación de los existentes.");
     EXPECT_TRUE(g->TextMatrix(1, K::kColEstado).empty());
     EXPECT_EQ(g->TextMatrix(3, K::kColEstado), "I");
+    Sink().answers = {vbNo};  // closing the unsaved copy: do not save it
     Pulsa(f, "bt_Cerrar");
+    EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios?");
     EXPECT_EQ(Cuotas(kAbril), "Pérez 12/12 | Socio 0/0");
 }
 

@@ -125,7 +125,7 @@ TEST_F(FrmDomingoTest, CopiaYNuevaBusquedaNoBorranLoMostrado) {
     F f;
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_Copy");
-    EXPECT_EQ(Sink().Last(), "¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
+    EXPECT_EQ(Sink().Last(), "¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
     FEd3Grid* g = G(f);
     EXPECT_EQ(g->TextMatrix(1, kDoDia), "3");
     EXPECT_EQ(g->TextMatrix(1, kDoEstado), "I");

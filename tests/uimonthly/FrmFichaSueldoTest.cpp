@@ -15,6 +15,8 @@
 #include "monthly/MensualFixture.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
+#include "monthly/FichaSueldo.h"
 #include "ui/MenuComandos.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/RegistroMensual.h"
@@ -86,7 +88,10 @@ TEST_F(FrmFichaSueldoTest, CopiarMesAnteriorYCerrarConservaLaFicha) {
         EXPECT_EQ(Sink().Last(), "Se actualizó remuneración de sueldo con tope.");
         // The choice of employee and month is locked while the copy is unsaved.
         EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Mes")));
+        Sink().Clear();
+        Sink().answers = {vbNo};  // closing the unsaved copy: do not save it
         Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
         EXPECT_EQ(f.Resultado(), 2);
     }
     EXPECT_EQ(Base(juan, kMes), 500000);
@@ -103,6 +108,47 @@ TEST_F(FrmFichaSueldoTest, CopiarMesAnteriorYCerrarConservaLaFicha) {
     EXPECT_EQ(Base(juan, kMes), 3127530);
     EXPECT_EQ(Num("SELECT coalesce(Bono, -7) as N FROM Sueldos WHERE AnoMes=" + std::to_string(kMes)), -7);
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::TramosAsigFam});
+}
+
+TEST_F(FrmFichaSueldoTest, SueldoNegativoSeRechazaSalvoLosCodigos) {
+    Ficha(juan, kMes, 500000);
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    Pone(f, "Tx_SueldoBase", "-1.000.000");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.Resultado(), 1);
+    EXPECT_EQ(Sink().shown.front().text, kMsgSueldoNegativo);
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("se asume que el sueldo es en UF"), std::string::npos);
+    EXPECT_EQ(Base(juan, kMes), 500000);
+    // -1 is the minimum income: taken.
+    Pone(f, "Tx_SueldoBase", "-1");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.Resultado(), 1) << Sink().Last();
+    EXPECT_EQ(Base(juan, kMes), -1);
+}
+
+TEST_F(FrmFichaSueldoTest, CerrarConCambiosPreguntaYSiGraba) {
+    Ficha(juan, kMes, 500000);
+    {
+        FrmFichaSueldo f(nullptr, juan);
+        f.show();
+        Pulsa(f, "bt_Buscar");
+        Pone(f, "Tx_SueldoBase", "520.000");
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.close();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "520.000");
+        Sink().answers = {vbYes};
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.Resultado(), 1);
+    }
+    EXPECT_EQ(Base(juan, kMes), 520000);
 }
 
 TEST_F(FrmFichaSueldoTest, Retencion3PorCientoSoloDesdeSeptiembre2021) {

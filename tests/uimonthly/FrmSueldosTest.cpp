@@ -20,10 +20,13 @@
 #include "app/Cambios.h"
 #include "common/Ini.h"
 #include "common/MailLink.h"
+#include "common/Numbers.h"
 #include "monthly/SueldosFixture.h"
 #include "payroll/Privilegios.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
+#include "monthly/FichaSueldo.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
@@ -198,6 +201,60 @@ TEST_F(FrmSueldosTest, EditaComoElOficinistaYGrabaElMesCargado) {
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(beto)), 1);
 }
 
+TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
+    F f;
+    FEd3Grid* g = G(f);
+    Sink().Clear();
+    EXPECT_FALSE(Edita(f, 2, kSuSueldoBase, "-1.000.000"));
+    EXPECT_EQ(Sink().Last(), kMsgSueldoNegativo);
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("se asume que el sueldo es en UF"), std::string::npos);
+    // The stored salary stays (in its editing form) and nothing is marked.
+    EXPECT_EQ(ValDbl(g->TextMatrix(2, kSuSueldoBase)), 333'333);
+    EXPECT_EQ(g->TextMatrix(2, kSuEstado), "");
+    // -1 and -2 stand for the minimum income and the pension cap.
+    ASSERT_TRUE(Edita(f, 2, kSuSueldoBase, "-2"));
+    EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), "-2,00");
+}
+
+TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        Pulsa(f, "bt_Cerrar");
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(G(f)->TextMatrix(2, kSuColac), "45.000");
+        Sink().answers = {vbNo};
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 0);
+    }
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 45'000);
+    }
+    {
+        // Nothing edited: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(FrmSueldosTest, OtroMesSinBuscarNoRecibeNadaDeLaGrabacion) {
     Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (" + E() + ", 202405, 0, 0)");
     F f;
@@ -256,8 +313,10 @@ TEST_F(FrmSueldosTest, CopiaDelMesAnterior) {
         EXPECT_EQ(G(f)->TextMatrix(2, kSuEstado), "I");
         EXPECT_EQ(G(f)->TextMatrix(2, kSuDiasLicenc), "3");
         EXPECT_FALSE(Activo(f, "cb_Mes"));
-        // "Cancelar" drops the copy.
+        // "Cancelar" drops the copy once the clerk says not to save it.
+        Sink().answers = {vbNo};
         Pulsa(f, "bt_Cerrar");
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }
     EXPECT_EQ(Volcado(), antes);

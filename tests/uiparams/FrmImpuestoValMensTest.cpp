@@ -120,6 +120,52 @@ TEST_F(ValMensTest, TecleadoAvisosYGrabacion) {
     EXPECT_EQ(Resultados(), kTodos);
 }
 
+TEST_F(ValMensTest, CerrarConValoresEscritosPreguntaSiGrabar) {
+    {
+        // Four values typed, then the window closed: Cancelar keeps them,
+        // No drops them.
+        V f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 5, V::kColUTM, "66000"));
+        ASSERT_TRUE(Edita(f, 5, V::kColUF, "37500"));
+        ASSERT_TRUE(Edita(f, 6, V::kColUTM, "66100"));
+        ASSERT_TRUE(Edita(f, 6, V::kColUF, "37600"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.close();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), "¿Desea grabar los cambios?");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Celda(f, 6, V::kColUF), "37.600,00");
+        Foto(f, "FrmValMens-cerrar");
+        Sink().answers = {vbNo};
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(Num("SELECT ValorUTM as N FROM UF WHERE AnoMes=202405"), 65443);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM UF WHERE AnoMes=202406"), 0);
+    }
+    {
+        // Sí saves as "Aceptar" does.
+        V f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 5, V::kColUTM, "66000"));
+        Sink().Clear();
+        Sink().answers = {vbYes, vbNo, vbNo};  // save; keep May's results; no estimate of the brackets
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Num("SELECT ValorUTM as N FROM UF WHERE AnoMes=202405"), 66000);
+    }
+    {
+        V f;
+        f.show();
+        Sink().Clear();
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(ValMensTest, UnFactorMenorQueMenosTresDetieneAceptarSinEscribir) {
     V f;
     ASSERT_TRUE(Edita(f, 4, V::kColIMM, "470000"));

@@ -247,6 +247,8 @@ TEST_F(FrmEmitirLiqTest, MenuYRevisionDeDatos) {
         }
     }
 
+    // Carla with an Isapre: her missing health row of the month is listed.
+    Exec("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=" + std::to_string(carla));
     FrmPrepararDatos f;
     auto* grid = Ctl<FlexGrid>(f, "Grid");
     EXPECT_EQ(grid->TextMatrix(0, 0), "Detalle");

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/Ini.h"
 #include "common/MailLink.h"
@@ -24,6 +27,8 @@
 #include "ui/ListHelpers.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
+#include "ui/SalidaPdf.h"
+#include "ui/DlgHelpers.h"
 #include "print/PrtGridSetup.h"
 #include "ui/reports/FrmLRemuneraciones.h"
 #include "ui/reports/FrmResLibRemu.h"
@@ -242,6 +247,47 @@ TEST_F(LibroVentanaTest, ImprimeEnPdfYDejaLaImpresoraComoEstaba) {
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "Cb_CCosto")->currentText()), "(todos)");
     EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(2, 0), "Araya Soto, Ana");
     EXPECT_EQ(dialogos, 2);
+}
+
+TEST_F(LibroVentanaTest, SinImpresoraVaAUnPdfConNombreYRutEnCadaFranja) {
+    // A machine without printers: "Imprimir" asks where to save the PDF,
+    // and a portrait book wider than the page repeats name and RUT on every
+    // strip, with its headings apart.
+    const std::string pdf = (dir_ / "libro sin impresora.pdf").string();
+    PrtEncabEmpresa();
+    SetHayImpresorasHook([] { return false; });
+    ScriptedFileChooser elige;
+    elige.answers = {pdf};
+    SetFileChooser(&elige);
+    Printer().QtPrinter().setPageOrientation(QPageLayout::Portrait);
+    FrmLRemuneraciones f(nullptr, false);
+    const std::string rutAna = Ctl<FlexGrid>(f, "Grid")->TextMatrix(2, 1);
+    Sink().Clear();
+    Sink().answers = {vbNo, vbYes, vbYes};  // the whole book; wider than the page: go on; keep the key columns
+    Pulsa(f, "bt_Prt");
+    SetFileChooser(nullptr);
+    SetHayImpresorasHook(nullptr);
+    EXPECT_EQ(elige.titles, std::vector<std::string>{"Guardar como PDF"});
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("Error"), std::string::npos) << m.text;
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(pdf, std::filesystem::path(dir) / "libro-sin-impresora.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const std::vector<std::string> paginas = PdfPages(pdf);
+    ASSERT_GE(paginas.size(), 2u);
+    for (std::size_t i = 0; i < paginas.size(); ++i) {
+        EXPECT_NE(paginas[i].find("Araya Soto, Ana"), std::string::npos) << "página " << i + 1 << "\n" << paginas[i];
+        EXPECT_NE(paginas[i].find(rutAna), std::string::npos) << "página " << i + 1;
+    }
+    // No two words of a line run into each other.
+    const std::vector<PdfWord> palabras = PdfWords(pdf);
+    for (std::size_t i = 0; i + 1 < palabras.size(); ++i) {
+        const PdfWord& a = palabras[i];
+        const PdfWord& b = palabras[i + 1];
+        if (a.page != b.page || std::abs(a.yMin - b.yMin) > 0.5 || b.xMin < a.xMin) continue;
+        EXPECT_LE(a.xMax, b.xMin + 0.2) << "página " << a.page << ": '" << a.text << "' y '" << b.text << "'";
+    }
 }
 
 }  // namespace

@@ -584,6 +584,21 @@ std::string WinInetErrText(int32_t err) {
     return std::to_string(err) + ": " + texto;
 }
 
+std::string TextoErrorRed(int32_t err) {
+    switch (err) {
+        case kInetTimeout: return "el servidor no respondió a tiempo";
+        case kInetUrlInvalida:
+        case kInetEsquema: return "la dirección de la página no es válida";
+        case kInetNombreNoResuelto: return "no se encontró el servidor; revise la conexión a Internet";
+        case kInetSinConexion: return "no se pudo conectar con el servidor; revise la conexión a Internet";
+        case kInetTerminada:
+        case kInetReiniciada: return "se cortó la conexión con el servidor";
+        case kInetCertificado:
+        case kInetCanalSeguro: return "falló la conexión segura con el servidor";
+        default: return "falló la conexión a Internet (error " + std::to_string(err) + ")";
+    }
+}
+
 bool UrlWebPermitida(const std::string& url, const std::vector<std::string>& hosts) {
     IniciaCurl();
     struct UrlDel {

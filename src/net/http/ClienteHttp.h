@@ -102,6 +102,9 @@ int32_t VmWebSaveFile(const std::string& url, const std::string& body, const std
 // "<number>: <text>" for an error number of the client, "Error details not
 // available." as text for numbers it does not describe.
 std::string WinInetErrText(int32_t err);
+// What a clerk reads about a failed request, in Spanish: why the page could
+// not be reached (the number and the library's text go to the log only).
+std::string TextoErrorRed(int32_t err);
 
 // True when the url is http or https, without user or password, and its
 // host is one of the hosts or lies under one of them ("sii.cl" admits

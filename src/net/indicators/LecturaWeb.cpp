@@ -89,7 +89,8 @@ std::string BuscaDireccionPagina(const std::string& consulta, std::string& motiv
     const std::string url = a.sitioDocs + "/DocsRemu.asp" + consulta;
     const RespuestaWeb r = LeePagina(url, "", -1);
     if (r.error != 0) {
-        motivo = "no se pudo consultar la dirección de la página en " + a.sitioDocs + " (" + WinInetErrText(r.error) +
+        WriteLog("BuscaDireccionPagina: " + url + ", " + WinInetErrText(r.error));
+        motivo = "no se pudo consultar la dirección de la página en " + a.sitioDocs + " (" + TextoErrorRed(r.error) +
                  ")";
         return std::string();
     }
@@ -113,7 +114,7 @@ bool LeePaginaIndicador(const std::string& url, int32_t minimo, std::string& pag
     pagina = std::move(r.cuerpo);
     std::string por;
     if (r.error != 0)
-        por = "no se pudo leer la página " + url + " (" + WinInetErrText(r.error) + ")";
+        por = "no se pudo leer la página " + url + " (" + TextoErrorRed(r.error) + ")";
     else if (r.estadoHttp >= 400)
         por = "la página " + url + " respondió con el error HTTP " + std::to_string(r.estadoHttp);
     else if (pagina.empty())

@@ -26,14 +26,13 @@ bool PaginaWeb(const std::string& consulta, bool show, std::string& pagina, std:
     const std::string url = BuscaDireccionPagina(consulta, motivo);
     if (url.empty()) {
         if (show)
-            MsgLog("Error en la conexión a Internet.\r\n\r\nVerifique en Internet Explorer que no esté trabajando "
-                   "desconectado (Offline).\r\nIntente actualizar nuevamente.",
+            MsgLog("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
                    vbExclamation);
         return false;
     }
     if (!LeePaginaIndicador(url, kMinPagina, pagina, motivo)) {
         if (show)
-            MsgLog("Error en la conexión.\r\nNo se puede leer la página\r\n" + url + "\r\nIntente actualizar nuevamente.",
+            MsgLog("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
                    vbExclamation);
         return false;
     }

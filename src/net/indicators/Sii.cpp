@@ -13,15 +13,9 @@ namespace qsr {
 
 namespace {
 
-void MsgSinDireccion() {
-    MsgLog("Error en la conexión a Internet.\r\nVerifique en Internet Explorer que no esté trabajando desconectado "
-           "(Offline).\r\nIntente actualizar nuevamente.",
-           vbExclamation);
-}
-
-void MsgIlegible(const std::string& url) {
-    MsgLog("Error en la conexión.\r\nNo se puede leer la página\r\n" + url + "\r\nIntente actualizar nuevamente.",
-           vbExclamation);
+// What could not be obtained and why, in the clerk's words.
+void MsgSinTabla(const std::string& motivo) {
+    MsgLog("No se pudo obtener la tabla del SII: " + motivo + ".\r\nIntente actualizar nuevamente.", vbExclamation);
 }
 
 std::string Txt(int64_t n) { return std::to_string(n); }
@@ -43,11 +37,11 @@ bool NumeroChileno(const std::string& celda, double& v) {
 int16_t PaginaSii(const std::string& consulta, int32_t minimo, std::string& pagina, std::string& motivo) {
     const std::string url = BuscaDireccionPagina(consulta, motivo);
     if (url.empty()) {
-        MsgSinDireccion();
+        MsgSinTabla(motivo);
         return kSiiSinDireccion;
     }
     if (!LeePaginaIndicador(url, minimo, pagina, motivo)) {
-        MsgIlegible(url);
+        MsgSinTabla(motivo);
         return kSiiPaginaIlegible;
     }
     return kSiiOk;

@@ -50,7 +50,7 @@ std::optional<int32_t> EnteroOpcional(const QLineEdit* e) {
 }  // namespace
 
 FrmEmpleado::FrmEmpleado(QWidget* parent, int16_t modo, int32_t idEmpl)
-    : QDialog(parent), lOper(modo), idEmpl_(idEmpl) {
+    : DialogoEdicion(parent), lOper(modo), idEmpl_(idEmpl) {
     setObjectName(QStringLiteral("FrmEmpleado"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
@@ -283,6 +283,7 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
     resumen_.fTermino = d.FTermino;
     resumen_.plazo = d.Indefinido;
     bChanged = false;
+    ClearDataChanged(this);
     AnunciaCambio(Cambio::Empleados);
     return true;
 }
@@ -292,15 +293,25 @@ bool FrmEmpleado::SaveEmpleado() {
     return Graba(true);
 }
 
-void FrmEmpleado::bt_Aceptar_Click() {
+bool FrmEmpleado::HayCambiosSinGrabar() {
+    return bt_Aceptar->isEnabled() && (bChanged || HayControlCambiado(this));
+}
+
+bool FrmEmpleado::GrabaAlCerrar() {
+    bool grabado = false;
     MuestraError([&] {
         if (!bt_Aceptar->isEnabled() || !Graba(true)) return;
         if (bChgContrato && Confirma(lOper == kNuevo ? "¿ Desea registrar el contrato para Previred ?"
                                                      : "¿ Desea registrar el cambio de contrato para Previred ?"))
             RegMovContrato();
         lRc = 1;
-        accept();
+        grabado = true;
     });
+    return grabado;
+}
+
+void FrmEmpleado::bt_Aceptar_Click() {
+    if (GrabaAlCerrar()) accept();
 }
 
 void FrmEmpleado::Bt_Cancelar_Click() { reject(); }

@@ -8,13 +8,13 @@
 // human-resources windows of other modules by name.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "employees/FichaEmpleado.h"
 #include "ui/ClsCombo.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +29,7 @@ namespace qsr {
 struct CamposValida;
 enum class CampoFicha : uint8_t;
 
-class FrmEmpleado : public QDialog {
+class FrmEmpleado : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -55,6 +55,8 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     // ---- construction and loading (FrmEmpleadoForma.cpp) ----
@@ -226,6 +228,7 @@ private:
     std::string fotoElegida_;     // the picture chosen with "Agregar foto", a full path
     bool bContratNoReg = false;
     bool bChanged = false;
+    bool avisandoLista_ = false;  // a pension or health list's check is on screen
     bool bChgContrato = false;
     int32_t FIngresoIni = 0;
     int32_t FTerminoIni = 0;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,9 +54,16 @@ int32_t EdadJubilacion(QComboBox* sexo) { return CbGetData(sexo, 0) == 0 ? 65 : 
 }  // namespace
 
 bool FrmEmpleado::eventFilter(QObject* obj, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !bLoading) {
-        if (obj == cb_AFP) cb_AFP_LostFocus();
-        if (obj == cb_Isapre) cb_Isapre_LostFocus();
+    if (event->type() == QEvent::FocusOut && !bLoading && !avisandoLista_ && (obj == cb_AFP || obj == cb_Isapre)) {
+        // Opening the list (its popup takes the focus) or a box taking it is
+        // not leaving the field: the check waits until the clerk moves on.
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason) {
+            avisandoLista_ = true;
+            if (obj == cb_AFP) cb_AFP_LostFocus();
+            else cb_Isapre_LostFocus();
+            avisandoLista_ = false;
+        }
     }
     return QDialog::eventFilter(obj, event);
 }

@@ -752,6 +752,9 @@ void FrmEmpleado::LoadEmpleado() {
         Ch_Activo->setChecked(true);
         Op_Regimen[0]->setChecked(true);
         Op_Regimen_Click(0);
+        // Most employees are Chilean: the list sorted by name would put
+        // another country first.
+        if (const int32_t chile = PaisChile(DbSession.Db); chile > 0) CbSelData(cb_Pais, chile);
         SetTexto(tx_BaseVaca, "15");
         Cb_ExCajaReg->setEnabled(false);
     }

@@ -212,6 +212,20 @@ void FrmListaEmpl::ActualizaFila(int32_t row, const ResumenEmpleado& r) {
     Grid->SetTextMatrix(row, kLeId, std::to_string(r.idEmpl));
 }
 
+void FrmListaEmpl::Refresca(const ResumenEmpleado& r) {
+    // Read again, so that the count and every column (sex, contract, ...)
+    // show what was stored; an employee the filter leaves out still shows
+    // in a row of its own, as the clerk has just worked on him.
+    LlenaLista();
+    for (int32_t f = Grid->FixedRows(); f < Grid->Rows(); ++f) {
+        if (IdFila(f) == r.idEmpl) {
+            GridGoRow(*Grid, f, true);
+            return;
+        }
+    }
+    ActualizaFila(GridFindRow(*Grid, kLeNombre, false), r);
+}
+
 void FrmListaEmpl::AplicaPriv() {
     PayrollContext& ctx = Payroll();
     SetFormEdit(this, TienePriv(ctx, PrivEmpleados));
@@ -254,7 +268,7 @@ void FrmListaEmpl::Bt_New_Click() {
     MuestraError([&] {
         ResumenEmpleado r;
         if (FrmEmpleado::FNew(this, &r) != 1) return;
-        ActualizaFila(GridFindRow(*Grid, kLeNombre, false), r);
+        Refresca(r);
     });
 }
 
@@ -265,7 +279,7 @@ void FrmListaEmpl::Bt_Edit_Click() {
     MuestraError([&] {
         ResumenEmpleado r;
         if (FrmEmpleado::FEdit(this, id, &r) != 1) return;
-        ActualizaFila(row, r);
+        Refresca(r);
         PayrollContext& ctx = Payroll();
         if (ctx.gMesEmpr.idEmpresa == EmpresaActual.idEmpresa && ctx.gMesEmpr.AnoMes == EmpresaActual.AnoMes)
             LoadTramosAsigFam(ctx, ctx.gMesEmpr);

@@ -38,6 +38,8 @@ private:
     void InitGrid();
     void LlenaLista();
     void ActualizaFila(int32_t row, const ResumenEmpleado& r);
+    // After a save in the employee window: the list read again, the employee selected.
+    void Refresca(const ResumenEmpleado& r);
     void AplicaPriv();
     void ConfigPrt();
     std::string Caption() const;

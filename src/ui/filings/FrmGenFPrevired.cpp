@@ -57,9 +57,9 @@ constexpr const char* kNotaPrevired =
     "Adv.\n"
     "- En el sitio de Previred debe ingresar en:\n"
     "\n"
-    "     Nomina Trabajadores >> Ingreso de Trabajadores >> Nomina nueva >> Ingreso Electrónico\n"
+    "     Nómina Trabajadores >> Ingreso de Trabajadores >> Nómina nueva >> Ingreso Electrónico\n"
     "\n"
-    "    - El Tipo de Nomina debe ser \"$Tipo$\".\n"
+    "    - El Tipo de Nómina debe ser \"$Tipo$\".\n"
     "    - El Tipo de Formato debe ser \"Estándar por Separador\".\n"
     "    - Use el botón \"Examinar\" para seleccionar el archivo generado.\n"
     "    - Si usa Centro de Costo, primero debe crearlo en Previred. El nombre debe ser exactamente igual.\n";

@@ -233,7 +233,7 @@ void FrmLreDT::GenLreFile() {
         Informa({TipoAviso::Advertencia,
                  "Las filas " + filas + " de la grilla no tienen RUT y no se incluyeron en el archivo."});
     }
-    if (Confirma("Se genero el LRE con la información disponible en el sistema en\r\n" + r.ruta +
+    if (Confirma("Se generó el LRE con la información disponible en el sistema en\r\n" + r.ruta +
                      "\r\n¿Desea abrir la carpeta?",
                  false, TipoAviso::Informacion))
         OpenFolder(r.ruta, true);

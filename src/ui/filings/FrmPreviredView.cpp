@@ -131,7 +131,8 @@ void FrmPreviredView::SetUpGrid() {
     Grid->SetColWidth(0, 500);
     for (int32_t c : {3, 4, 5, 11}) Grid->SetColAlignment(c, kAlignLeftCenter);
     for (int32_t c : {6, 18, 25}) Grid->SetColAlignment(c, kAlignCenterCenter);
-    const std::pair<int32_t, int32_t> anchos[] = {{1, 900}, {2, 500}, {3, 1000}, {5, 1000}, {6, 500}, {18, 700}};
+    // The RUT column takes a whole eight-digit RUT.
+    const std::pair<int32_t, int32_t> anchos[] = {{1, 1200}, {2, 500}, {3, 1000}, {5, 1000}, {6, 500}, {18, 700}};
     for (const auto& [c, w] : anchos) Grid->SetColWidth(c, w);
     Grid->SetRowHeight(0, static_cast<int32_t>(std::lround(Grid->RowHeight(0) * 1.2)));
     Grid->SetCol(0);

@@ -208,7 +208,7 @@ void FrmDomingo::Bt_Copy_Click() {
             return;
         }
         if (!Grid->TextMatrix(kDoPrimeraFila, kDoEmpleado).empty()) {
-            if (!Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
+            if (!Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?",
                           true))
                 return;
             // The stored rows the save deletes.  A second copy adds to the

@@ -58,7 +58,7 @@ QComboBox* Combo(QWidget* parent, const char* nombre, int ancho) {
 }  // namespace
 
 FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl, int32_t mes, int32_t ano)
-    : QDialog(parent), cfg_(std::move(cfg)), idEmpl_(idEmpl), mes_(mes), ano_(ano) {
+    : DialogoEdicion(parent), cfg_(std::move(cfg)), idEmpl_(idEmpl), mes_(mes), ano_(ano) {
     setObjectName(QString::fromLatin1(cfg_.nombre));
     setWindowTitle(QStr(cfg_.caption));
     setSizeGripEnabled(true);
@@ -434,7 +434,7 @@ void FrmEntradaMensual::Bt_Copy_Click() {
     int32_t desde = primera;
     if (cfg_.copia == ModoCopia::Reemplaza) {
         if (hayFilas &&
-            !Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?", true))
+            !Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?", true))
             return;
         const int32_t col = cfg_.colaPorEmpleado ? cfg_.colEmpl : cfg_.colClave;
         for (int32_t r = primera; r < Grid->Rows(); ++r)
@@ -443,7 +443,7 @@ void FrmEntradaMensual::Bt_Copy_Click() {
                              Celda(r, 0));
     } else if (hayFilas) {
         const int16_t resp = MsgLog(
-            "¡ATENCION!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
+            "¡ATENCIÓN!\r\nExisten datos en este período.\r\n¿ Desea reemplazar los existentes ?\r\n"
             "Si elije No se agregarán a continuación de los existentes.",
             vbYesNoCancel | vbQuestion | vbDefaultButton3);
         if (resp == vbCancel) return;
@@ -515,6 +515,12 @@ bool FrmEntradaMensual::SaveGrid() {
 }
 
 void FrmEntradaMensual::bt_Ok_Click() { GrabaYCierra(); }
+
+bool FrmEntradaMensual::HayCambiosSinGrabar() {
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    return cfg_.colEstado >= 0 && !soloLectura_ && bt_Ok->isEnabled() &&
+           HayFilasMarcadas(*Grid, cfg_.colEstado);
+}
 
 bool FrmEntradaMensual::GrabaYCierra() {
     if (Grid->IsEditing()) Grid->CommitEdit();

@@ -14,7 +14,6 @@
 // filters and buttons.  See docs/windows.md, "The monthly entry frame".
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +22,7 @@
 
 #include "monthly/FiltroMensual.h"
 #include "monthly/GrabaGrilla.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -35,7 +35,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmEntradaMensual : public QDialog {
+class FrmEntradaMensual : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -238,6 +238,9 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Marked rows (edited, copied or deleted) not yet saved.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return GrabaYCierra(); }
 
 private:
     void bt_Buscar_Click();

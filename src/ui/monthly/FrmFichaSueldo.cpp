@@ -66,7 +66,7 @@ double Plano(const QLineEdit* box) { return Val(Utf8(box->text())); }
 }  // namespace
 
 FrmFichaSueldo::FrmFichaSueldo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : QDialog(parent), IdEmplIni(idEmpl), anoMesIni_(anoMes) {
+    : DialogoEdicion(parent), IdEmplIni(idEmpl), anoMesIni_(anoMes) {
     setObjectName(QStringLiteral("FrmFichaSueldo"));
     CreaControles();
     ConectaCampos();
@@ -81,8 +81,6 @@ int16_t FrmFichaSueldo::FEdit(QWidget* parent, int32_t idEmpl, int32_t anoMes) {
     f.exec();
     return f.Resultado();
 }
-
-void FrmFichaSueldo::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 // ---- controls ----
 
@@ -288,7 +286,7 @@ void FrmFichaSueldo::CreaControles() {
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_Copy_Click(); }); });
     connect(bt_Cerrar, &QPushButton::clicked, this, [this] {
         Rc_ = 2;
-        done(QDialog::Rejected);
+        reject();
     });
     connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
 }
@@ -434,8 +432,16 @@ void FrmFichaSueldo::bt_Buscar_Click() {
 
 void FrmFichaSueldo::HabilitaDatos(bool bHab) {
     if (!bHab) AnoMesSel = 0;
-    for (QGroupBox* f : Fr_Datos) f->setEnabled(bHab);
+    // While the month waits for "Buscar" its frames say so on hover, and
+    // Enter presses "Buscar".
+    const QString pista = bHab ? QString() : QStringLiteral("Presione Buscar para ver o ingresar los datos del mes.");
+    for (QGroupBox* f : Fr_Datos) {
+        f->setEnabled(bHab);
+        f->setToolTip(pista);
+    }
     bt_Buscar->setEnabled(!bHab);
+    bt_Buscar->setToolTip(pista);
+    bt_Buscar->setDefault(!bHab);
     Bt_Copy->setEnabled(bHab);
     AjustaControles(bHab);
 }
@@ -641,6 +647,7 @@ bool FrmFichaSueldo::ValidaFicha() {
     const ResultadoValidSueldo r = ValidSueldo(Payroll(), c);
     QWidget* foco = nullptr;
     switch (r.foco) {
+        case CampoSueldo::SueldoBase: foco = Tx_SueldoBase; break;
         case CampoSueldo::Gratificacion: foco = Tx_Gratificacion; break;
         case CampoSueldo::DiasMes: foco = Tx_DiasMes; break;
         case CampoSueldo::HorasSem: foco = Tx_HorasSem; break;
@@ -702,19 +709,25 @@ bool FrmFichaSueldo::HayCambios() {
     return bCambios;
 }
 
+bool FrmFichaSueldo::HayCambiosSinGrabar() { return !bMesCerrado && HayCambios(); }
+
+bool FrmFichaSueldo::GrabaAlCerrar() {
+    if (!ValidaFicha()) return false;
+    if (bTieneResumen &&
+        !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
+                      Utf8(cb_Empleado->currentText()) + " para " + Utf8(cb_Mes->currentText()) + " " +
+                      Utf8(cb_Ano->currentText()) +
+                      ". Luego deberá volver\r\na realizar el cálculo.\r\n\r\n¿ Desea continuar ?",
+                  true))
+        return false;
+    if (!GrabaFicha()) return false;
+    Rc_ = 1;
+    return true;
+}
+
 void FrmFichaSueldo::bt_Ok_Click() {
     if (bMesCerrado) return;
-    if (!ValidaFicha()) return;
-    if (HayCambios()) {
-        if (bTieneResumen &&
-            !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
-                          Utf8(cb_Empleado->currentText()) + " para " + Utf8(cb_Mes->currentText()) + " " +
-                          Utf8(cb_Ano->currentText()) +
-                          ". Luego deberá volver\r\na realizar el cálculo.\r\n\r\n¿ Desea continuar ?",
-                      true))
-            return;
-        if (!GrabaFicha()) return;
-    }
+    if (HayCambios() ? !GrabaAlCerrar() : !ValidaFicha()) return;
     Rc_ = 1;
     done(QDialog::Accepted);
 }

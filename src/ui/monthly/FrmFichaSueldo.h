@@ -19,6 +19,7 @@
 
 #include "monthly/FichaSueldo.h"
 #include "ui/ClsCombo.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,7 @@ namespace qsr {
 // The other overtime hours as the card shows them ("#,###.##", blank for 0).
 std::string FmtHorasOtras(double horas);
 
-class FrmFichaSueldo : public QDialog {
+class FrmFichaSueldo : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -54,7 +55,8 @@ public:
     int16_t Resultado() const { return Rc_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     // Window (FrmFichaSueldo.cpp).

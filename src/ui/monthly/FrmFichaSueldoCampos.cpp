@@ -210,7 +210,7 @@ void FrmFichaSueldo::Bt_Copy_Click() {
         return;
     }
     if (IdSueldos_ != 0 &&
-        !Confirma("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n\r\n¿Desea continuar?",
+        !Confirma("¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n\r\n¿Desea continuar?",
                   true))
         return;
     // The stored card stays until the copy is saved: closing without saving

@@ -264,7 +264,7 @@ void FrmIsapreEmpl::Bt_Copy_Click() {
             return;
         }
         if (!Grid->TextMatrix(kIsPrimeraFila, kIsEmpleado).empty() &&
-            !Confirma("¡ATENCION!\r\nExisten datos en este período, al copiar éstos se pueden perder.\r\n¿Desea "
+            !Confirma("¡ATENCIÓN!\r\nExisten datos en este período, al copiar éstos se pueden perder.\r\n¿Desea "
                       "continuar?",
                       true))
             return;

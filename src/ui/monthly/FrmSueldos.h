@@ -48,6 +48,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveSueldos(); }
 
 private:
     void CreaControles();

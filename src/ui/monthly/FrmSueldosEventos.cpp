@@ -241,7 +241,7 @@ void FrmSueldos::Bt_Copy_Click() {
         }
         bool soloFaltantes = false;
         if (SuFilaConNombre(*Grid, kSuPrimeraFila)) {
-            const int16_t r = MsgLog("¡ATENCION!\r\nExisten datos en este período, al copiar éstos se perderán.\r\n\r\n"
+            const int16_t r = MsgLog("¡ATENCIÓN!\r\nExisten datos en este período, al copiar éstos se perderán.\r\n\r\n"
                                      "¿Desea reemplazar los sueldos ya ingresados?\r\nSi elige No sólo se agregarán los "
                                      "faltantes.",
                                      vbYesNoCancel | vbQuestion | vbDefaultButton2);
@@ -372,6 +372,10 @@ bool FrmSueldos::SaveSueldos() {
     if (!aviso.empty()) Advierte(aviso);
     AnunciaCambio(Cambio::TramosAsigFam);
     return true;
+}
+
+bool FrmSueldos::HayCambiosSinGrabar() {
+    return !MesBloqueado && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kSuEstado);
 }
 
 void FrmSueldos::bt_Ok_Click() {

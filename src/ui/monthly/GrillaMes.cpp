@@ -12,7 +12,7 @@
 
 namespace qsr {
 
-GrillaMes::GrillaMes(QWidget* parent, const char* nombre, const char* caption) : QDialog(parent) {
+GrillaMes::GrillaMes(QWidget* parent, const char* nombre, const char* caption) : DialogoEdicion(parent) {
     PreparaVentanaMes(this, nombre, caption);
 }
 

@@ -5,11 +5,12 @@
 // that keeps the lists' changes quiet while they are filled, the first load
 // (lists and grid, then the first search), the month fixed by an edit, the
 // deletion of the selected rows, the column of buttons beside the grid and
-// the answer to a save.  Their saves run through the window-free drivers of
+// the answer to a save, and the question before unsaved edits are dropped
+// (DialogoEdicion).  Their saves run through the window-free drivers of
 // monthly/GrabaMes.h; the windows keep their own cells, checks and buttons.
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoEdicion.h"
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -24,7 +25,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class GrillaMes : public QDialog {
+class GrillaMes : public DialogoEdicion {
     Q_OBJECT
 
 public:

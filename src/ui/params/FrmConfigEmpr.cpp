@@ -118,7 +118,7 @@ void FrmConfigEmpr::Construye() {
     Tx_PieLiq = Caja(pie, "Tx_PieLiq", 200);
     Tx_PieLiq->setToolTip(QString::fromUtf8("El sistema reemplaza %liquido% por el monto en palabras."));
     vp->addWidget(Tx_PieLiq);
-    vp->addWidget(Etiqueta(pie, "Si modifica este texto, es su responsabilidad verificar que al imrpimir, el pié de la "
+    vp->addWidget(Etiqueta(pie, "Si modifica este texto, es su responsabilidad verificar que al imprimir, el pié de la "
                                 "liquidación se vea correctamente."));
     vf->addWidget(pie);
 

@@ -82,11 +82,13 @@ void FrmImpuesto::SetUpGrid() {
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
     GridAlign(*Grid, false);
+    // Wide enough for the last bracket in pesos ("99.999.999,99") and the
+    // amount to deduct with its decimals.
     constexpr int16_t kDer = kAlignRightCenter;
-    DisponeColumnas(*Grid, {{1500, kDer, "Desde ($)"},
-                            {1500, kDer, "Hasta ($)"},
+    DisponeColumnas(*Grid, {{1900, kDer, "Desde ($)"},
+                            {1900, kDer, "Hasta ($)"},
                             {1200, kDer, "Factor"},
-                            {1200, kDer, "Rebajar ($)"},
+                            {1800, kDer, "Rebajar ($)"},
                             {0, kDer}});
 }
 

@@ -67,7 +67,7 @@ std::string TextoCargado(const std::optional<double>& v, int32_t col) {
 
 }  // namespace
 
-FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
+FrmValMens::FrmValMens(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmValMens"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
@@ -364,6 +364,8 @@ bool FrmValMens::SaveGrid() {
     if (tramos) AnunciaCambio(Cambio::TramosAsigFam);
     return true;
 }
+
+bool FrmValMens::HayCambiosSinGrabar() { return bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kColEstado); }
 
 void FrmValMens::bt_Ok_Click() {
     if (SaveGrid()) accept();

@@ -7,9 +7,10 @@
 // results (ValoresMensuales.h).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
+
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +21,7 @@ namespace qsr {
 class FEd3Grid;
 enum class CampoUF;
 
-class FrmValMens : public QDialog {
+class FrmValMens : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -50,6 +51,10 @@ public:
     // The grid's events, for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveGrid(); }
 
 private:
     void SetUpGrid();

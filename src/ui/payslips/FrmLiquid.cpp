@@ -69,7 +69,7 @@ FrmLiquid::FrmLiquid(QWidget* parent, int16_t modo, bool lote, bool doble)
 FrmLiquid::~FrmLiquid() = default;
 
 void FrmLiquid::CreaControles() {
-    Bt_PrtSetup = Boton(this, "Bt_PrtSetup", "Prt Setup...", 5280, 240, 1155);
+    Bt_PrtSetup = Boton(this, "Bt_PrtSetup", "Impresora...", 5280, 240, 1155);
     Ck_Copia = new QCheckBox(QString::fromUtf8("2 x página"), this);
     Ck_Copia->setObjectName(QStringLiteral("Ck_Copia"));
     Ck_Copia->setGeometry(Px(900), Px(6840), Px(1095), Px(315));
@@ -268,6 +268,11 @@ int16_t FrmLiquid::GenPdfLiq(bool bShowMsg) {
         return 0;
     }
     const std::string pdf = LiqPdfPath(ctx, l, false);
+    // Asked from the window, a payslip PDF already there (the full form of
+    // the same month, from the payslip grid) is replaced only on the clerk's word.
+    if (!bGenPdf && FileExist(pdf) &&
+        !Confirma("Ya existe el archivo\r\n" + pdf + "\r\n¿Desea reemplazarlo?", true, TipoAviso::Advertencia))
+        return 0;
     if (FormToPdf(liq_.form, pdf, true, 400, 400, -1, -1, -1, ctx.opciones.PdfPassw) != 0) return 0;
     if (!bGenPdf) {
         if (Confirma("Se generó el archivo\r\n" + pdf + "\r\n¿Desea abrir la carpeta?", false, TipoAviso::Informacion))

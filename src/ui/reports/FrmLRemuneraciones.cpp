@@ -240,6 +240,9 @@ void FrmLRemuneraciones::SetPrtTitles() {
     if (OpcVer.VerPrtmembrete == 0) p.SetNombres({""});
     p.SetTitulos({" ", kCaption, Periodo(""), ""});
     p.ColObligatoria = 0;
+    // Name and RUT begin every strip of a book wider than the page, so that
+    // each sheet says whose figures it holds.
+    p.FixedCols = kLbRut + 1;
     p.FmtCol = kLbFmt;
     const std::string cc = Utf8(Cb_CCosto->currentText());
     p.SetEncabezados({Cb_CCosto->currentIndex() >= 0 && LCase(cc) != "(todos)" ? "Centro de Costo " + cc : ""});

@@ -84,7 +84,7 @@ constexpr const char* kCaption = "Datos Empresa";
 }  // namespace
 
 FrmEmpresa::FrmEmpresa(QWidget* parent, int16_t modo, Origen origen, const EmpresaExtRecord& ext)
-    : QDialog(parent), modo_(modo), origen_(origen), ext_(ext) {
+    : DialogoEdicion(parent), modo_(modo), origen_(origen), ext_(ext) {
     setObjectName(QStringLiteral("FrmEmpresa"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
@@ -225,6 +225,10 @@ void FrmEmpresa::Construye() {
     botones->addWidget(bt_Aceptar);
     botones->addWidget(Bt_Cancelar);
     raiz->addLayout(botones);
+
+    // The RUT is followed by the name: "Vigente" stands beside the RUT but
+    // comes last, so that a space typed after the RUT never unticks it.
+    setTabOrder(tx_ConvenioXD, ck_Vigente);
 
     SetKeyFilter(tx_Rut, KeyRut);
     SetKeyFilter(Tx_RutRep, KeyRut);
@@ -496,6 +500,18 @@ bool FrmEmpresa::GrabaEmpresa() {
     return true;
 }
 
+bool FrmEmpresa::HayCambiosSinGrabar() { return bt_Aceptar->isEnabled() && HayControlCambiado(this); }
+
+bool FrmEmpresa::GrabaAlCerrar() {
+    bool grabado = false;
+    MuestraError([&] {
+        if (!ValidaEmpresa() || !GrabaEmpresa()) return;
+        resultado_ = 1;
+        grabado = true;
+    });
+    return grabado;
+}
+
 void FrmEmpresa::bt_Aceptar_Click() {
     MuestraError([&] {
         if (!bt_Aceptar->isEnabled() || !ValidaEmpresa() || !GrabaEmpresa()) return;
@@ -519,7 +535,8 @@ void FrmEmpresa::bt_Inst_Click() {
         }
         if (!EmprSeparadas || AbreArchivoEmpresa(EmpresaActual.idEmpresa))
             AbreVentana("FrmEmpresaMes", this, "Parámetros mensuales");
-        if (resultado_ == 1) accept(); else reject();
+        // The clerk has just answered whether to save: no second question.
+        if (resultado_ == 1) accept(); else CierraSinPreguntar();
     });
 }
 
@@ -540,6 +557,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
             return;
         }
         if (!GrabaEmpresa()) return;
+        ClearDataChanged(this);
         std::string convenio;
         if (svc.xdtGetConv(convenio, true) != 0 || TrimBlanks(convenio).empty()) {
             MsgLog("ATENCIÓN\r\nA continuación se abrirá una página web donde debe completar la información y presionar "

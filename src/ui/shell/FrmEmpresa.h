@@ -4,12 +4,12 @@
 // first month and, with separate company files, its own file.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "app/EmpresaExt.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ namespace qsr {
 
 struct DatosEmpresa;
 
-class FrmEmpresa : public QDialog {
+class FrmEmpresa : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -53,6 +53,8 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     QLineEdit* tx_Rut;

@@ -50,6 +50,14 @@ namespace qsr {
 
 namespace {
 
+// A name typed in capitals only reads better in proper case; one typed with
+// its own capitals ("Comercial Los Andes SpA") is shown as the clerk wrote it.
+std::string NombreEmpresaVisible(const std::string& razon) {
+    for (const char c : razon)
+        if (c >= 'a' && c <= 'z') return razon;
+    return ProperCase(razon);
+}
+
 const char* const kTitulo = "QsRemu";
 
 // The hourglass on a window for as long as a command runs.
@@ -328,7 +336,7 @@ void FrmMain::AbrirEmpresa(int32_t idEmpresa) {
 void FrmMain::MuestraEmpresa() {
     const EmpresaActualRecord& e = EmpresaActual;
     Lb_RUT[1]->setText(QStr(FmtRut(e.Rut)));
-    Lb_Empresa->setText(QStr(ProperCase(e.RazonSoc)));
+    Lb_Empresa->setText(QStr(NombreEmpresaVisible(e.RazonSoc)));
     std::string dir = ProperCase(e.Direccion) + "   " + e.Comuna;
     if (!TrimBlanks(e.Comuna).empty() && !TrimBlanks(e.Ciudad).empty()) dir += ", " + e.Ciudad;
     else dir += e.Ciudad;
@@ -342,7 +350,7 @@ void FrmMain::MuestraEmpresa() {
 
 void FrmMain::TituloMain() {
     if (EmpresaActual.idEmpresa != 0) {
-        setWindowTitle(QStr(std::string(kTitulo) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+        setWindowTitle(QStr(std::string(kTitulo) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
     } else {
         setWindowTitle(QString::fromLatin1(kTitulo));
     }

@@ -1,0 +1,46 @@
+// The close question of the editing windows (see DialogoEdicion.h).
+#include "ui/DialogoEdicion.h"
+
+#include "common/Msg.h"
+#include "grid/GridModel.h"
+#include "ui/CtlProps.h"
+
+namespace qsr {
+
+void DialogoEdicion::reject() {
+    if (!HayCambiosSinGrabar()) {
+        QDialog::reject();
+        return;
+    }
+    switch (MsgLog(kMsgGrabarCambios, vbYesNoCancel | vbQuestion)) {
+        case vbYes: break;
+        case vbNo:
+            QDialog::reject();
+            return;
+        default: return;  // Cancelar, or the box closed: the window stays
+    }
+    cerrado_ = false;
+    if (!GrabaAlCerrar()) return;  // refused: the clerk's data stays on screen
+    if (!cerrado_) QDialog::done(QDialog::Accepted);
+}
+
+void DialogoEdicion::done(int r) {
+    cerrado_ = true;
+    QDialog::done(r);
+}
+
+bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {
+    if (colEstado < 0 || colEstado >= grid.Cols()) return false;
+    for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, colEstado).empty()) return true;
+    return false;
+}
+
+bool HayControlCambiado(const QWidget* form) {
+    if (!form) return false;
+    for (const QWidget* w : form->findChildren<const QWidget*>())
+        if (DataChanged(w)) return true;
+    return false;
+}
+
+}  // namespace qsr

@@ -1,0 +1,49 @@
+// The base of the editing windows that keep unsaved changes: whatever closes
+// the window (its "Cancelar" or "Cerrar" button, Esc, the title bar, close())
+// goes through reject(), which asks "¿Desea grabar los cambios?" (Sí, No,
+// Cancelar) while the window says it holds changes.  "Sí" runs the window's
+// own save and closes only when it saved (a refused save keeps the window
+// open with what the clerk typed); "No" closes and drops them; "Cancelar"
+// keeps the window.  A window opts in by deriving from it and answering
+// HayCambiosSinGrabar and GrabaAlCerrar from the changed flag it keeps.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QWidget;
+
+namespace qsr {
+
+class GridModel;
+
+// The question's text, for the windows and their tests.
+inline constexpr const char* kMsgGrabarCambios = "¿Desea grabar los cambios?";
+
+class DialogoEdicion : public QDialog {
+public:
+    using QDialog::QDialog;
+
+    void reject() override;
+    void done(int r) override;
+
+protected:
+    // Whether the window holds changes the clerk has not saved.
+    virtual bool HayCambiosSinGrabar() { return false; }
+    // The window's own save ("Aceptar" without its closing); true when it
+    // saved.  The window closes as accepted unless the save closed it.
+    virtual bool GrabaAlCerrar() { return false; }
+    // Closes without the question (the window has saved or asked already).
+    void CierraSinPreguntar() { QDialog::reject(); }
+
+private:
+    bool cerrado_ = false;
+};
+
+// Whether any control of the window holds the clerk's edits (DataChanged).
+bool HayControlCambiado(const QWidget* form);
+// Whether an editor grid holds rows marked "I", "U" or "D" in its state
+// column (grid/GridRows.h): edits not yet saved.
+bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado);
+
+}  // namespace qsr

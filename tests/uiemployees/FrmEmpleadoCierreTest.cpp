@@ -1,0 +1,175 @@
+// The employee window as a new clerk met it: closing with typed changes
+// asks whether to save, an impossible date is refused and the date kept,
+// the pension and health checks wait until the clerk leaves the list, and
+// a new employee is Chilean unless said otherwise.
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/Rut.h"
+#include "employees/EmpleadosFixture.h"
+#include "support/qtmain/Controles.h"
+#include "ui/CtlProps.h"
+#include "ui/DateBox.h"
+#include "ui/DialogoEdicion.h"
+#include "ui/ListHelpers.h"
+#include "ui/employees/FrmEmpleado.h"
+
+namespace qsr::test {
+namespace {
+
+class FrmEmpleadoCierreTest : public EmpleadosTest {
+protected:
+    static QLineEdit* Caja(const FrmEmpleado& f, const char* n) { return Ctl<QLineEdit>(f, n); }
+    static QComboBox* Lista(const FrmEmpleado& f, const char* n) { return Ctl<QComboBox>(f, n); }
+
+    // Shown and active, on the tab that holds the control, as the clerk sees it.
+    static void Muestra(FrmEmpleado& f, QWidget* control) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* tab = Ctl<QTabWidget>(f, "Tab_Empl");
+        for (int i = 0; i < tab->count(); ++i)
+            if (tab->widget(i)->isAncestorOf(control)) tab->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    void Llena(FrmEmpleado& f) {
+        Caja(f, "tx_Rut")->setText(QStr(FmtRut(12345678)));
+        QTest::keyClicks(Caja(f, "tx_Nombre"), "Juan");
+        Caja(f, "tx_ApPaterno")->setText(QStringLiteral("Pérez"));
+        Caja(f, "tx_ApMaterno")->setText(QStringLiteral("Soto"));
+        Caja(f, "Tx_Cargo")->setText(QStringLiteral("Vendedor"));
+        CbSelData(Lista(f, "Cb_Sexo"), 0);
+        TxSetDate(Caja(f, "Tx_FNacim"), Dia(1985, 6, 10));
+        TxSetDate(Caja(f, "tx_FIngreso"), Dia(2024, 5, 2));
+        CbSelData(Lista(f, "cb_AFP"), idAfp);
+        CbSelData(Lista(f, "cb_Isapre"), 1);
+        CbSelData(Lista(f, "Cb_SegCes"), 1);
+    }
+    int32_t Empleados() { return Cuenta("Empleados", "1=1"); }
+    static void Esc(QWidget& w) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &ev);
+    }
+};
+
+TEST_F(FrmEmpleadoCierreTest, CerrarConCambiosPreguntaYCadaRespuestaHaceLoQueDice) {
+    {
+        // Cancelar keeps the window and what was typed; No drops it.
+        FrmEmpleado f(nullptr, FrmEmpleado::kNuevo, 0);
+        Llena(f);
+        Muestra(f, Caja(f, "tx_Nombre"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.close();  // the title bar
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().shown[0].text, kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Caja(f, "tx_Nombre")->text(), QStringLiteral("Juan"));
+        Sink().answers = {vbNo};
+        Esc(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.Resultado(), 2);
+        EXPECT_EQ(Empleados(), 0);
+    }
+    {
+        // Sí with a refused save: the check says why and the window stays.
+        FrmEmpleado f(nullptr, FrmEmpleado::kNuevo, 0);
+        Muestra(f, Caja(f, "tx_Nombre"));
+        QTest::keyClicks(Caja(f, "tx_Nombre"), "Juan");
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        Pulsa(f, "Bt_Cancelar");
+        EXPECT_GE(Sink().shown.size(), 2u);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Empleados(), 0);
+        EXPECT_EQ(Caja(f, "tx_Nombre")->text(), QStringLiteral("Juan"));
+        f.hide();
+    }
+    {
+        // Sí saves as "Aceptar" does, then closes.
+        FrmEmpleado f(nullptr, FrmEmpleado::kNuevo, 0);
+        Llena(f);
+        Muestra(f, Caja(f, "tx_Nombre"));
+        Sink().Clear();
+        Sink().answers = {vbYes, vbNo};  // save; the contract for Previred: not now
+        f.close();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.Resultado(), 1);
+        EXPECT_EQ(Empleados(), 1);
+    }
+    {
+        // An employee opened and closed untouched: no question.
+        DatosEmpleado d = Juan();
+        d.Rut = 7654321;
+        const int32_t id = Graba(d);
+        FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
+        Muestra(f, Caja(f, "tx_Nombre"));
+        Sink().Clear();
+        Esc(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
+TEST_F(FrmEmpleadoCierreTest, FechaImposibleSeRechazaYQuedaLaAnterior) {
+    const int32_t id = Graba(Juan());
+    FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
+    QLineEdit* nac = Caja(f, "Tx_FNacim");
+    Muestra(f, nac);
+    const std::string antes = Utf8(nac->text());
+    const std::string edad = Utf8(Ctl<QLabel>(f, "La_Edad")->text());
+    ASSERT_FALSE(antes.empty());
+    nac->setFocus(Qt::TabFocusReason);
+    nac->selectAll();
+    QTest::keyClicks(nac, "31/02/2024");
+    Sink().Clear();
+    Caja(f, "tx_Nombre")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text, kMsgFechaInvalida);
+    EXPECT_EQ(Utf8(nac->text()), antes);
+    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_Edad")->text()), edad);
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmEmpleado-fecha-rechazada.png").string())));
+    }
+    f.hide();
+}
+
+TEST_F(FrmEmpleadoCierreTest, ChequeosDeAfpYSaludAlSalirNoAlAbrirLaLista) {
+    FrmEmpleado f(nullptr, FrmEmpleado::kNuevo, 0);
+    Muestra(f, Lista(f, "cb_AFP"));
+    for (const char* nombre : {"cb_AFP", "cb_Isapre"}) {
+        QComboBox* c = Lista(f, nombre);
+        c->setCurrentIndex(-1);
+        // Opening the list, or a box taking the focus, is not leaving it.
+        for (const Qt::FocusReason r : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+            Sink().Clear();
+            QFocusEvent sale(QEvent::FocusOut, r);
+            QApplication::sendEvent(c, &sale);
+            EXPECT_TRUE(Sink().shown.empty()) << nombre << " " << Sink().Last();
+        }
+        // Leaving it with Tab or the mouse: the check, once.
+        Sink().Clear();
+        QFocusEvent sale(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(c, &sale);
+        EXPECT_EQ(Sink().shown.size(), 1u) << nombre;
+    }
+    EXPECT_EQ(Sink().Last(), "Debe seleccionar una Isapre o FONASA");
+    f.hide();
+}
+
+TEST_F(FrmEmpleadoCierreTest, EmpleadoNuevoEsDeChile) {
+    FrmEmpleado f(nullptr, FrmEmpleado::kNuevo, 0);
+    EXPECT_EQ(Lista(f, "cb_Pais")->currentText(), QStringLiteral("Chile"));
+}
+
+}  // namespace
+}  // namespace qsr::test
