@@ -40,6 +40,8 @@ TEST(Msg, MsgErrBuildsTheErrorLines) {
         // The caught error's own text passed again is said once.
         {482, "No se pudo iniciar la impresión en \"PDF\".", 0, "No se pudo iniciar la impresión en \"PDF\".",
          "Error 482, No se pudo iniciar la impresión en \"PDF\"."},
+        // Where the number's Spanish text replaces it, the error's own text still follows.
+        {51, "falla de prueba", 0, "falla de prueba", "Error 51, Error interno\nfalla de prueba"},
     };
     for (const auto& c : cases) {
         Sink().Clear();

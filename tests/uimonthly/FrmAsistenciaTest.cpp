@@ -177,6 +177,49 @@ TEST_F(FrmAsistenciaTest, LosDiasEscritosContraLasMarcasYLosChequeos) {
     EXPECT_EQ(Campo("DiasFest", eva), 4);
 }
 
+TEST_F(FrmAsistenciaTest, CerrarConDiasMarcadosPreguntaSiGrabar) {
+    {
+        F f;
+        f.show();
+        Marca(f, 3, 2);
+        ASSERT_EQ(G(f)->TextMatrix(3, kAsEstado), "I");
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(G(f)->TextMatrix(3, ColDia(2)), "x");
+        Sink().answers = {vbNo};
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Cuenta("AsistDiario", "idEmpl=" + std::to_string(dora)), 0);
+    {
+        F f;
+        f.show();
+        Marca(f, 3, 2);
+        Sink().Clear();
+        // Saved; Eva's missing days are left for later.
+        Sink().answers = {vbYes, vbNo};
+        Pulsa(f, "bt_Cancel");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Campo("Diario", dora), 2);
+    EXPECT_EQ(Campo("DiasTrab", dora), 1);
+    {
+        // Nothing edited: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(FrmAsistenciaTest, ElRolPrivadoYSinPrivilegio) {
     EmpleadoPrueba p{"ZUÑIGA", "PAZ", "ZOE", 15666777};
     p.rolPrivado = true;

@@ -84,6 +84,58 @@ TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
     EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(2, A::kColTipo), "Sueldo");  // Pérez before Vera
 }
 
+TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
+    // Juan's bonus for a net pay of 1.200.000, found but not yet stored.
+    const auto calcula = [this](FrmCalcBonoAjuste& f) {
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        const int32_t r = g->FixedRows();
+        EXPECT_TRUE(Elige(g, r, A::kColEmpleado, juan));
+        EXPECT_TRUE(Elige(g, r, A::kColTipo, 1));
+        EXPECT_TRUE(Escribe(g, r, A::kColEsperado, "1200000"));
+        Voltea(g, r, A::kColSel);
+        Pulsa(f, "bt_Calc");
+        EXPECT_FALSE(g->TextMatrix(r, A::kColBono).empty()) << Sink().Last();
+        return g->TextMatrix(r, A::kColBono);
+    };
+    const std::string bono = "SELECT Monto as N FROM Bonos WHERE bInverso=1 AND idEmpl=" + std::to_string(juan);
+    {
+        FrmCalcBonoAjuste f;
+        f.show();
+        calcula(f);
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        Sink().answers = {vbNo};
+        Pulsa(f, "bt_Cancel");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Cuenta("Bonos", "bInverso=1 AND idEmpl=" + std::to_string(juan)), 0);
+    {
+        FrmCalcBonoAjuste f;
+        f.show();
+        const std::string hallado = calcula(f);
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        f.reject();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(Num(bono), ValDbl(hallado));
+    }
+    {
+        // Nothing changed: it closes without a word.
+        FrmCalcBonoAjuste f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(FrmCalcBonoAjusteTest, NadaQueCalcular) {
     FrmCalcBonoAjuste f;
     Pulsa(f, "bt_Calc");

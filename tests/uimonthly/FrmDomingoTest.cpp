@@ -208,5 +208,46 @@ TEST_F(FrmDomingoTest, ImprimeYCopiaConElMes) {
         << copiado;
 }
 
+TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
+    const std::string horas = "SELECT Horas as N FROM HorasDomingo WHERE idHrsDomingo=" + std::to_string(idAna7);
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "6"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(G(f)->TextMatrix(1, kDoHoras), "6,00");
+        Sink().answers = {vbNo};
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_DOUBLE_EQ(Num(horas), 4);
+    }
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "6"));
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(Num(horas), 6);
+    }
+    {
+        // Nothing edited: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 }  // namespace
 }  // namespace qsr::test

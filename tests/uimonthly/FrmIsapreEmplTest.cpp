@@ -174,6 +174,48 @@ TEST_F(FrmIsapreEmplTest, EditaCeldasYPreguntaPorLaIsapreDeLaFicha) {
     EXPECT_EQ(Txt("SELECT NumContrato FROM IsapreEmp WHERE idEmpl=" + std::to_string(dora)), " ");
 }
 
+TEST_F(FrmIsapreEmplTest, CerrarConPlanesEditadosPreguntaSiGrabar) {
+    // FONASA stored right: the window opens without changes of its own.
+    Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "80"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(G(f)->TextMatrix(1, kIsPlan), "80,0000");
+        Sink().answers = {vbNo};
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_DOUBLE_EQ(Valor("ValorUF", ana), 99.5);
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "80"));
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_DOUBLE_EQ(Valor("ValorUF", ana), 80);
+    {
+        // Nothing edited: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(FrmIsapreEmplTest, CopiaConservandoElMesReinsertaLoGuardadoYDescartaLoDemas) {
     const int32_t elena = EmpleadoIsapre({"ESPINOZA", "VERA", "ELENA", 13444555}, kIsapreConsalud);
     Sueldo(elena, kMesAnt);

@@ -52,6 +52,47 @@ TEST_F(AsigFamTest, RentaHastaDelTramoDosLlenaRentaDesdeDelTres) {
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::TramosAsigFam});
 }
 
+TEST_F(AsigFamTest, CerrarConTramosEscritosPreguntaSiGrabar) {
+    const char* monto = "SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=2";
+    {
+        A f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, A::kColMonto, "13000"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Celda(f, 2, A::kColMonto), "13.000");
+        Sink().answers = {vbNo};
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(Num(monto), 12475);
+    {
+        A f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 2, A::kColMonto, "13000"));
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        Pulsa(f, "Bt_Cancelar");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Num(monto), 13000);
+    {
+        // Nothing typed: it closes without a word.
+        A f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(AsigFamTest, UnMesVacioExigeTodosLosDatos) {
     A f;
     CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 6);

@@ -72,6 +72,47 @@ TEST_F(ComiAFPTest, UnaComisionTecleadaSeGrabaYBorraLosResultadosDeEsaAfp) {
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::TablasLegales});
 }
 
+TEST_F(ComiAFPTest, CerrarConTasasEscritasPreguntaSiGrabar) {
+    const std::string sis = "SELECT ComSIS as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=" + std::to_string(capital);
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 1, F::kColSis, "1,55"));
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Celda(f, 1, F::kColSis), "1,55");
+        Sink().answers = {vbNo};
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_NEAR(Num(sis), 0.0149, 1e-6);
+    {
+        F f;
+        f.show();
+        ASSERT_TRUE(Edita(f, 1, F::kColSis, "1,55"));
+        Sink().Clear();
+        Sink().answers = {vbYes, vbYes};  // save, as "Aceptar" does with its question
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_NEAR(Num(sis), 0.0155, 1e-6);
+    {
+        // Nothing typed: it closes without a word.
+        F f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
 TEST_F(ComiAFPTest, OtraAfpEnUnaFilaGuardadaBorraLosResultadosDeLaVieja) {
     F f;
     const int32_t r = Fila(f, "Modelo");

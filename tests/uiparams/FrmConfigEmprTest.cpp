@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QtTest/QTest>
 #include <filesystem>
 #include <locale>
 
@@ -187,6 +188,58 @@ TEST_F(FrmConfigEmprTest, FirmaConPosicionesConComa) {
     EXPECT_FLOAT_EQ(EmpConfig.FirmaX, 12.5f);
     FrmConfigEmpr g;
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(g, "tx_FirmPos_1")->text()), "12,5");
+}
+
+TEST_F(FrmConfigEmprTest, CerrarConUnPieEscritoPreguntaSiGrabar) {
+    const std::string antes = EmpConfig.PieLiq;
+    const auto teclea = [](FrmConfigEmpr& f) {
+        QLineEdit* e = Ctl<QLineEdit>(f, "Tx_PieLiq");
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("Recibido"));
+    };
+    const auto guardado = [] {
+        EmpConfig = EmpConfigRecord{};
+        EXPECT_TRUE(LoadEmpConfig());
+        return EmpConfig.PieLiq;
+    };
+    {
+        FrmConfigEmpr f;
+        f.show();
+        teclea(f);
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_PieLiq")->text()), "Recibido");
+        Sink().answers = {vbNo};
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(EmpConfig.PieLiq, antes);
+    EXPECT_EQ(guardado(), antes);
+    {
+        FrmConfigEmpr f;
+        f.show();
+        teclea(f);
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        f.reject();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(guardado(), "Recibido");
+    {
+        // Nothing changed: it closes without a word.
+        FrmConfigEmpr f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 TEST_F(FrmConfigEmprTest, SinPrivilegioSoloLaFirma) {

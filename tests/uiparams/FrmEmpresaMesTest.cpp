@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 #include "VentanaParams.h"
 #include "app/Cambios.h"
@@ -109,6 +110,53 @@ TEST_F(FrmEmpresaMesTest, CambiarLaTasaPreguntaYBorraSoloEseMes) {
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + IdTxt() + " AND AnoMes=202201"), 1);
     EXPECT_EQ(Cuenta("Resumen", "idEmpresa=" + std::to_string(otra) + " AND AnoMes=202202"), 1);
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::ParametrosMes});
+}
+
+TEST_F(FrmEmpresaMesTest, CerrarConUnaTasaEscritaPreguntaSiGrabar) {
+    Mes(202202, "0, 0, 0.0093, 0, 0, ' ', 2, 1, 0, 0, NULL");
+    const auto teclea = [](FrmEmpresaMes& f, const char* texto) {
+        QLineEdit* e = Ctl<QLineEdit>(f, "Tx_PorcSeg");
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(texto));
+    };
+    {
+        FrmEmpresaMes f;
+        f.show();
+        teclea(f, "0,95");
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.reject();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_PorcSeg")->text()), "0,95");
+        Sink().answers = {vbNo};
+        Pulsa(f, "bt_Cancel");
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(Campo("PorcSeguro")), 0.0093f);
+    {
+        FrmEmpresaMes f;
+        f.show();
+        teclea(f, "0,95");
+        Sink().Clear();
+        Sink().answers = {vbYes, vbYes};  // save; the month's results go
+        f.reject();
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(Mostro(kPreguntaResultadosMes));
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(Campo("PorcSeguro")), 0.0095f);
+    {
+        // Nothing typed: it closes without a word.
+        FrmEmpresaMes f;
+        f.show();
+        Sink().Clear();
+        f.reject();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 TEST_F(FrmEmpresaMesTest, CopiarElMesAnteriorQueCambiaTasasPregunta) {

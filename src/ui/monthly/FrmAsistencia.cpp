@@ -152,6 +152,10 @@ bool FrmAsistencia::SaveAsistencia() {
                             kAsPrimeraFila);
 }
 
+bool FrmAsistencia::HayCambiosSinGrabar() {
+    return !bMesCerrado && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kAsEstado);
+}
+
 void FrmAsistencia::bt_Ok_Click() {
     if (SaveAsistencia()) accept();
 }

@@ -39,6 +39,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveAsistencia(); }
 
 private:
     void CreaControles();

@@ -49,7 +49,7 @@ constexpr const char* kCaption = "Cálculo Bono ajuste para Líquido Esperado";
 
 }  // namespace
 
-FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
+FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmCalcBonoAjuste"));
     setWindowTitle(QString::fromUtf8(kCaption));
     QFont letra(QStringLiteral("Liberation Sans"));
@@ -433,7 +433,7 @@ bool FrmCalcBonoAjuste::Graba() {
     return r.ok;
 }
 
-void FrmCalcBonoAjuste::bt_Ok_Click() {
+bool FrmCalcBonoAjuste::Acepta() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     int32_t marcadas = 0, sinCalcular = 0;
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
@@ -444,14 +444,28 @@ void FrmCalcBonoAjuste::bt_Ok_Click() {
     if (marcadas > 0 && !Confirma("Hay " + std::to_string(marcadas) +
                                       " registros marcados para calcular.\r\n¿ Desea salir sin calcular ?",
                                   true))
-        return;
+        return false;
     if (sinCalcular > 0 && !Confirma("Hay " + std::to_string(sinCalcular) +
                                          " registros no calculados.\r\n¿ Desea salir sin calcular ?",
                                      true))
-        return;
-    if (!Graba()) return;
+        return false;
+    if (!Graba()) return false;
     rc_ = 1;
-    accept();
+    return true;
+}
+
+void FrmCalcBonoAjuste::bt_Ok_Click() {
+    if (Acepta()) accept();
+}
+
+bool FrmCalcBonoAjuste::HayCambiosSinGrabar() {
+    return !mesCerrado_ && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kColEstado);
+}
+
+bool FrmCalcBonoAjuste::GrabaAlCerrar() {
+    bool ok = false;
+    MuestraError([&] { ok = Acepta(); });
+    return ok;
 }
 
 }  // namespace qsr

@@ -8,11 +8,11 @@
 // (monthly/BonoAjuste.h).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
 #include "payroll/RegLiquidacion.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,7 +24,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmCalcBonoAjuste : public QDialog {
+class FrmCalcBonoAjuste : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -54,11 +54,17 @@ public:
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel);
 
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
+
 private:
     void InitGrid();
     void bt_Buscar_Click();
     void bt_Calc_Click();
     void bt_Ok_Click();
+    // The questions and the save of "Aceptar"; true when the bonuses were stored.
+    bool Acepta();
     void Filtro_Click();
     void SetEditable(bool b);
     void BloqueaFiltros();

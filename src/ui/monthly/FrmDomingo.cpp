@@ -266,6 +266,10 @@ bool FrmDomingo::SaveDomingo() {
                             kDoPrimeraFila);
 }
 
+bool FrmDomingo::HayCambiosSinGrabar() {
+    return !bMesCerrado && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kDoEstado);
+}
+
 void FrmDomingo::bt_Ok_Click() {
     if (SaveDomingo()) accept();
 }

@@ -42,6 +42,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveDomingo(); }
 
 private:
     void CreaControles();

@@ -331,6 +331,10 @@ bool FrmIsapreEmpl::SaveIsapre() {
                             kIsPrimeraFila);
 }
 
+bool FrmIsapreEmpl::HayCambiosSinGrabar() {
+    return !bMesCerrado && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kIsEstado);
+}
+
 void FrmIsapreEmpl::bt_Ok_Click() {
     if (SaveIsapre()) accept();
 }

@@ -46,6 +46,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveIsapre(); }
 
 private:
     void CreaControles();

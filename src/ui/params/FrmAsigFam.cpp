@@ -39,7 +39,7 @@ constexpr const char* kCaption = "Monto Tramos Asignación Familiar";
 constexpr int32_t kTramos = 4;
 }  // namespace
 
-FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
+FrmAsigFam::FrmAsigFam(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmAsigFam"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
@@ -229,6 +229,8 @@ bool FrmAsigFam::SaveGrid() {
     AnunciaCambio(Cambio::TramosAsigFam);
     return true;
 }
+
+bool FrmAsigFam::HayCambiosSinGrabar() { return bt_Aceptar->isEnabled() && HayPendientes(); }
 
 void FrmAsigFam::bt_Aceptar_Click() {
     if (SaveGrid()) accept();

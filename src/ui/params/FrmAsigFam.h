@@ -6,9 +6,10 @@
 // removes those results too (TramosAsigFamMes.h).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
+
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +19,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmAsigFam : public QDialog {
+class FrmAsigFam : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -44,6 +45,10 @@ public:
     // The grid's events, for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveGrid(); }
 
 private:
     void SetUpGrid();

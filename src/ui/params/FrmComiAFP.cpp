@@ -49,7 +49,7 @@ constexpr const char* kFmtTasa = "#,##0.00";
 
 }  // namespace
 
-FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
+FrmComiAFP::FrmComiAFP(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmComiAFP"));
     setWindowTitle(QStr(kCaption));
     auto* raiz = new QVBoxLayout(this);
@@ -344,6 +344,10 @@ bool FrmComiAFP::SaveComisiones() {
     return GrabaFilasMes(
         *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_).ok; },
         "No se grabaron las tasas de cotización.");
+}
+
+bool FrmComiAFP::HayCambiosSinGrabar() {
+    return !mesBloqueado_ && bt_Ok->isEnabled() && HayFilasMarcadas(*Grid, kColEstado);
 }
 
 void FrmComiAFP::bt_Ok_Click() {

@@ -5,10 +5,11 @@
 // reach (ComisionesAfp.h).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +21,7 @@ namespace qsr {
 class FEd3Grid;
 struct FilaComisAfp;
 
-class FrmComiAFP : public QDialog {
+class FrmComiAFP : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -45,6 +46,10 @@ public:
     // The grid's events, for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveComisiones(); }
 
 private:
     void FillAfpList();

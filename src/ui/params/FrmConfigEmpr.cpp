@@ -55,10 +55,11 @@ float Posicion(const std::string& texto) {
 
 }  // namespace
 
-FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
+FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmConfigEmpr"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
+    TrackDataChangedAll(this);
     MuestraError([this] { Form_Load(); });
 }
 
@@ -390,6 +391,17 @@ bool FrmConfigEmpr::SaveConfig() {
     GrabaMsgAsigFam(EmpresaActual.Rut, nuevo.MsgAsigFam);
     AnunciaCambio(Cambio::OpcionesEmpresa);
     return true;
+}
+
+bool FrmConfigEmpr::HayCambiosSinGrabar() {
+    if (!bt_Ok->isEnabled()) return false;
+    return HayControlCambiado(this) || logo_ != EmpConfig.LogoEmpresa || firma_ != TrimBlanks(EmpConfig.FirmaArchivo);
+}
+
+bool FrmConfigEmpr::GrabaAlCerrar() {
+    bool ok = false;
+    MuestraError([&] { ok = SaveConfig(); });
+    return ok;
 }
 
 void FrmConfigEmpr::bt_Ok_Click() {

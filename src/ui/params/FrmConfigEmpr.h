@@ -6,13 +6,13 @@
 // options, and the session takes it only once the rows are committed.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "app/EmpConfig.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +26,7 @@ namespace qsr {
 
 struct OpcionDef;
 
-class FrmConfigEmpr : public QDialog {
+class FrmConfigEmpr : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -41,6 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A box the clerk changed, or another logo or signature picked.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     enum class Imagen : uint8_t { Logo, Firma };

@@ -54,10 +54,11 @@ void Elige(QComboBox* c, int32_t dato) {
 
 }  // namespace
 
-FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
+FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmEmpresaMes"));
     setWindowTitle(QString::fromUtf8(kCaption));
     Construye();
+    TrackDataChangedAll(this);
     MuestraError([this] { Form_Load(); });
 }
 
@@ -316,6 +317,7 @@ void FrmEmpresaMes::LoadAll(bool copia) {
     cambioResultados_ = false;
     Bt_Copy->setEnabled(bt_Ok->isEnabled());
     HabilitaMes();
+    ClearDataChanged(this);
     cargando_ = false;
 }
 
@@ -464,6 +466,14 @@ bool FrmEmpresaMes::SaveAll() {
     }
     AnunciaCambio(Cambio::ParametrosMes);
     return true;
+}
+
+bool FrmEmpresaMes::HayCambiosSinGrabar() { return bt_Ok->isEnabled() && (copia_ || HayControlCambiado(this)); }
+
+bool FrmEmpresaMes::GrabaAlCerrar() {
+    bool ok = false;
+    MuestraError([&] { ok = SaveAll(); });
+    return ok;
 }
 
 void FrmEmpresaMes::bt_Ok_Click() {

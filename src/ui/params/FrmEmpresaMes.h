@@ -6,11 +6,11 @@
 // that costs the month's stored results, and saves in one transaction.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 
 #include "params/ParametrosMes.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QGroupBox;
@@ -21,7 +21,7 @@ class QRadioButton;
 
 namespace qsr {
 
-class FrmEmpresaMes : public QDialog {
+class FrmEmpresaMes : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -33,6 +33,11 @@ public:
 
     // Checks, asks and saves as "Aceptar" does; true when saved.
     bool SaveAll();
+
+protected:
+    // A box the clerk changed, or a copy of the month before, since the last load.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void Construye();
