@@ -73,8 +73,10 @@ void MsgErr(const std::string& text, int32_t style) {
         shortNumber ? ErrTextEs(static_cast<int16_t>(err.Number), err.Description) : err.Description;
     std::string body = "Error " + std::to_string(err.Number) + ", " + descripcion;
     if (err.LastDllError != 0) body += kCrLf + " (DllErr=" + std::to_string(err.LastDllError) + ")";
-    // A caller that passes the caught error's own text gets it once.
-    if (!text.empty() && text != descripcion && text != err.Description) body += kLf + text;
+    // A caller that passes the caught error's own text gets it once; when
+    // the number's Spanish text replaced that description, the caller's text
+    // is still the one that says what failed.
+    if (!text.empty() && text != descripcion) body += kLf + text;
     FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(vbExclamation);
