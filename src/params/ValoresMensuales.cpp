@@ -7,6 +7,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
+#include "net/indicators/LecturaWeb.h"
 #include "params/FuenteValores.h"
 #include "params/Invalidacion.h"
 #include "payroll/PayrollContext.h"
@@ -83,6 +84,23 @@ PermisoObtener PuedeObtenerMes(const PayrollContext& ctx, int32_t ano, int32_t m
 
 ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, int32_t mes) {
     ValoresObtenidos r;
+    const SilencioLecturas callar;
+    std::vector<EstadoLectura> fallas;
+    TomaFallasLectura();
+    // The reasons of a value finally obtained (the tax authority's page
+    // after the service failed) are not told.
+    auto cuenta = [&](bool obtenido, const char* valor) {
+        std::vector<EstadoLectura> f = TomaFallasLectura();
+        if (obtenido) return;
+        if (f.empty()) {
+            EstadoLectura e;
+            e.valor = valor;
+            e.periodo = NombreMesAno(ano, mes);
+            e.motivo = "no se encontró el valor";
+            f.push_back(e);
+        }
+        fallas.insert(fallas.end(), f.begin(), f.end());
+    };
     r.utm = fuente.WsParam("UTM", ano, mes);
     if (!(r.utm > 0)) {
         r.utm = 0;
@@ -90,6 +108,7 @@ ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, in
         if (fuente.SiiUTM(ano, utm) == kSiiOk && utm[static_cast<size_t>(mes)].OkUTM)
             r.utm = utm[static_cast<size_t>(mes)].UTM;
     }
+    cuenta(r.utm > 0, "la UTM");
     r.uf = fuente.WsParam("UF", ano, mes);
     if (!(r.uf > 0)) {
         r.uf = 0;
@@ -97,8 +116,11 @@ ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, in
         const size_t ultimo = static_cast<size_t>(DaysInMonth(ano, mes));
         if (fuente.SiiUF(ano * 100 + mes, dias) == kSiiOk && dias[ultimo].Ok) r.uf = dias[ultimo].Valor;
     }
+    cuenta(r.uf > 0, "la UF");
     r.rentas = fuente.RentasMin(static_cast<int32_t>(DateSerialVb(ano, mes, 10)), r.imm, r.imm18,
                                 "\r\nPuede ingresarlos directamente.");
+    cuenta(r.rentas, "las rentas mínimas imponibles");
+    if (!fallas.empty()) r.noObtenidos = TextoFallasLectura(fallas) + "\r\nPuede ingresarlos directamente.";
     return r;
 }
 

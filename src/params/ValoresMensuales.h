@@ -63,9 +63,14 @@ struct ValoresObtenidos {
     bool rentas = false;
     int32_t imm = 0;
     int32_t imm18 = 0;
+    // What could not be obtained and why, as one message; empty when all
+    // three were obtained.
+    std::string noObtenidos;
 };
 // The UTM (parameter service, else the tax authority's page of the year),
 // the UF (the same two) and the minimum incomes (Previred) of the month.
+// The readers keep their own messages: what failed is said once, in
+// noObtenidos.
 ValoresObtenidos ObtieneValoresMes(FuenteValoresLegales& fuente, int32_t ano, int32_t mes);
 
 // The update factors of the year from the tax authority's page: entries 1

@@ -212,12 +212,17 @@ TEST_F(ValoresTest, ElServicioPrimeroYLaPaginaDelSiiDespues) {
     EXPECT_EQ(v.imm, 500000);
     const std::vector<std::string> pedidos = {"ws UTM", "ws UF", "sii uf", "previred\r\nPuede ingresarlos directamente."};
     EXPECT_EQ(f.pedidos, pedidos);
+    EXPECT_EQ(v.noObtenidos, "");
 
+    // Only what was finally missing is said, once.
     FuenteFija g;
     g.utmSii = 65000;
     v = ObtieneValoresMes(g, 2024, 5);
     EXPECT_EQ(v.utm, 65000);
     EXPECT_EQ(v.uf, 0);
+    EXPECT_EQ(v.noObtenidos, "No se pudieron obtener estos valores desde Internet:\r\n- No se pudo leer la UF de Mayo "
+                             "2024: no se encontró el valor.\r\nPuede ingresarlos directamente.");
+    EXPECT_TRUE(Sink().shown.empty());
 }
 
 TEST_F(ValoresTest, DiciembreSinFactorValeUnoCuandoNoviembreLoTiene) {

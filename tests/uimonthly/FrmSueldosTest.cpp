@@ -18,10 +18,13 @@
 #include <filesystem>
 
 #include "app/Cambios.h"
+#include "app/EmpresaServicios.h"
 #include "common/Ini.h"
 #include "common/MailLink.h"
 #include "common/Numbers.h"
 #include "monthly/SueldosFixture.h"
+#include "params/FuenteValores.h"
+#include "payroll/TramosImpuesto.h"
 #include "payroll/Privilegios.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
@@ -36,6 +39,7 @@
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/shell/MenuTabla.h"
 #include "print/PdfText.h"
+#include "services/PuertasRed.h"
 
 namespace qsr::test {
 namespace {
@@ -199,6 +203,62 @@ TEST_F(FrmSueldosTest, EditaComoElOficinistaYGrabaElMesCargado) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("la información de Araya Soto, Ana para Abril 2024"), std::string::npos);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(beto)), 1);
+}
+
+// Every outside source fails as an unreachable server would, and counts
+// what it is asked.
+class SinRed : public FuenteValoresLegales, public FuenteTramosAF {
+public:
+    int32_t pedidos = 0;
+    double WsParam(const std::string&, int32_t, int32_t) override { return ++pedidos, -7777; }
+    int16_t SiiUTM(int32_t, UtmMeses&) override { return ++pedidos, kSiiSinDireccion; }
+    int16_t SiiUF(int32_t, UfDias&) override { return ++pedidos, kSiiSinDireccion; }
+    int16_t SiiFactores(int32_t, FactoresMes&) override { return ++pedidos, kSiiSinDireccion; }
+    bool RentasMin(int32_t, int32_t&, int32_t&, const std::string&) override { return ++pedidos, false; }
+    bool TasasAFP(int32_t, std::vector<TasaAfpWeb>&, const std::string&) override { return ++pedidos, false; }
+    bool Previred_AsigFam(int32_t, TramosAF&, const std::string&, bool) override { return ++pedidos, false; }
+    bool Suseso_AsigFam(int32_t, TramosAF&, const std::string&, bool) override { return ++pedidos, false; }
+};
+
+TEST_F(FrmSueldosTest, SinRedYSinLosValoresDelMesAbreALaPrimera) {
+    // April lacks its UF, UTM, minimum incomes and family-allowance brackets.
+    Exec("DELETE FROM UF WHERE AnoMes=" + std::to_string(kMes));
+    Exec("DELETE FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes));
+    SinRed red;
+    SetFuenteValores(&red);
+    FuenteTramosAF* tramosAntes = Payroll().fuenteTramosAF;
+    Payroll().fuenteTramosAF = &red;
+    ServiciosEmpresaRecord& svc = ServiciosEmpresa();
+    svc.GetWsParam = [&red](const std::string&, int32_t, int32_t) { return ++red.pedidos, -7777.0; };
+    svc.Previred_RentasMin = [&red](int32_t, double&, double&) { return ++red.pedidos, false; };
+    svc.Previred_TasasAFP = [&red](int32_t, std::vector<TasaAFPPrevired>&) { return ++red.pedidos, false; };
+    svc.GetFeriados = [&red](std::vector<int32_t>&, int32_t, int32_t, bool) { return ++red.pedidos, -1; };
+    auto leerAntes = PuertasRed().ReadPage;
+    PuertasRed().ReadPage = [&red](const std::string&, const std::string&, int32_t) {
+        ++red.pedidos;
+        return std::string();
+    };
+    Sink().Clear();
+    {
+        F f;
+        // Loaded at once: the month's rows, the grid open for typing.
+        EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Mes")->currentText()), "Abril");
+        EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "2 ");
+        EXPECT_EQ(G(f)->TextMatrix(2, kSuEmpleado), "Araya Soto, Ana");
+        EXPECT_FALSE(Activo(f, "bt_Buscar"));
+        EXPECT_TRUE(Activo(f, "bt_Ok"));
+        f.show();
+        EXPECT_TRUE(f.isVisible());
+    }
+    // Opening a window fetches nothing, so no failure can stop it or be said.
+    EXPECT_EQ(red.pedidos, 0);
+    for (const auto& m : Sink().shown)
+        for (const char* palabra : {"Internet", "conexión", "servidor", "Server", "Firewall"})
+            EXPECT_EQ(m.text.find(palabra), std::string::npos) << m.text;
+    SetFuenteValores(nullptr);
+    Payroll().fuenteTramosAF = tramosAntes;
+    svc = ServiciosEmpresaRecord{};
+    PuertasRed().ReadPage = leerAntes;
 }
 
 TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {

@@ -44,6 +44,16 @@ protected:
     }
 };
 
+// The month's rates are on show as soon as the window opens, before any
+// cell is touched.
+TEST_F(ComiAFPTest, LasFilasDelMesSeVenAlAbrir) {
+    F f;
+    EXPECT_EQ(Celda(f, 1, F::kColAfp), "Capital");
+    EXPECT_EQ(Celda(f, 1, F::kColComision), "1,44");
+    EXPECT_TRUE(Ctl<FEd3Grid>(f, "Grid")->isEnabled());
+    Foto(f, "FrmComiAFP");
+}
+
 TEST_F(ComiAFPTest, UnaComisionTecleadaSeGrabaYBorraLosResultadosDeEsaAfp) {
     std::vector<Cambio> cambios;
     const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });

@@ -62,18 +62,17 @@ TEST_F(LecturaWebTest, ValoresDelMesConElServicioElSiiYPrevired) {
 
     V f;
     Ctl<FEd3Grid>(f, "Grid")->SetRow(5);
-    // The service's warning; the UTM replaces May's after the question; the
-    // UF is refused.
-    Sink().answers = {vbOK, vbYes, vbNo};
+    // The service's failure is not told: the tax authority's page gave the
+    // UTM, which replaces May's after the question; the UF is refused.
+    Sink().answers = {vbYes, vbNo};
     Pulsa(f, "Bt_GetData");
     std::vector<std::string> textos;
     for (const auto& s : Sink().shown) textos.push_back(s.text);
-    ASSERT_GE(textos.size(), 4u);
-    EXPECT_EQ(textos[0], "Servicio no disponible por el momento, intente más tarde.");
-    EXPECT_EQ(textos[1], "¿Desea reemplazar el valor de la UTM de Mayo de 2024?");
-    EXPECT_EQ(textos[2], "El valor de la UF obtenido para Mayo de 2024 ($52.166,77) varía más de un 20% con respecto "
+    ASSERT_GE(textos.size(), 3u);
+    EXPECT_EQ(textos[0], "¿Desea reemplazar el valor de la UTM de Mayo de 2024?");
+    EXPECT_EQ(textos[1], "El valor de la UF obtenido para Mayo de 2024 ($52.166,77) varía más de un 20% con respecto "
                          "al mes anterior ($37.261,98).\r\n¿Desea usarlo de todas formas?");
-    EXPECT_EQ(Sink().shown[2].style, vbYesNo | vbQuestion | vbDefaultButton2);
+    EXPECT_EQ(Sink().shown[1].style, vbYesNo | vbQuestion | vbDefaultButton2);
     EXPECT_EQ(Celda(f, 5, V::kColUTM), "65.967");
     EXPECT_EQ(Celda(f, 5, V::kColUF), "37.438,91");
     EXPECT_EQ(Celda(f, 5, V::kColIMM), "500.000");
@@ -88,6 +87,30 @@ TEST_F(LecturaWebTest, ValoresDelMesConElServicioElSiiYPrevired) {
     EXPECT_EQ(Num("SELECT ValorUTM as N FROM UF WHERE AnoMes=202405"), 65967);
     EXPECT_NEAR(Num("SELECT ValorUF as N FROM UF WHERE AnoMes=202405"), 37438.91, 1e-9);
     EXPECT_EQ(Num("SELECT IMM as N FROM UF WHERE AnoMes=202405"), 500000);
+}
+
+TEST_F(LecturaWebTest, SinConexionLoQueFaltaSeDiceUnaVezEnCastellano) {
+    // Every outside address points at a port nobody listens on.
+    const std::string muerto = "http://127.0.0.1:" + std::to_string(ServidorPrueba::PuertoMuerto());
+    WriteIni(CfgFile, "Web", "SitioDocs", muerto);
+    WriteIni(CfgFile, "Web", "WsParametros", muerto);
+    V f;
+    Ctl<FEd3Grid>(f, "Grid")->SetRow(5);
+    Sink().Clear();
+    Pulsa(f, "Bt_GetData");
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string& t = Sink().Last();
+    EXPECT_EQ(t.rfind("No se pudieron obtener estos valores desde Internet:", 0), 0u) << t;
+    for (const char* valor : {"la UTM", "la UF", "las rentas mínimas imponibles"})
+        EXPECT_NE(t.find(valor), std::string::npos) << valor << "\n" << t;
+    EXPECT_NE(t.find("revise la conexión a Internet"), std::string::npos) << t;
+    EXPECT_NE(t.find("Puede ingresarlos directamente."), std::string::npos) << t;
+    // No browser, no library text in English.
+    for (const char* ajeno : {"Explorer", "Offline", "Server", "Firewall", "resolve", "Failed", "Could not"})
+        EXPECT_EQ(t.find(ajeno), std::string::npos) << ajeno << "\n" << t;
+    // Nothing changed in the row: May keeps its values.
+    EXPECT_EQ(Celda(f, 5, V::kColUTM), "65.443");
+    EXPECT_EQ(Celda(f, 5, V::kColEstado), "");
 }
 
 TEST_F(LecturaWebTest, UnaAfpEnOtrasMayusculasTomaSusTasas) {

@@ -8,6 +8,7 @@
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "common/Xml.h"
@@ -204,6 +205,19 @@ std::string TextoFallasLectura(const std::vector<EstadoLectura>& fallas) {
     std::string t = "No se pudieron obtener estos valores desde Internet:";
     for (const EstadoLectura& e : fallas) t += "\r\n- " + e.Mensaje();
     return t;
+}
+
+namespace {
+thread_local int32_t silencios = 0;
+}  // namespace
+
+SilencioLecturas::SilencioLecturas() { ++silencios; }
+SilencioLecturas::~SilencioLecturas() { --silencios; }
+
+int16_t AvisoLectura(const std::string& texto, int32_t estilo) {
+    if (silencios == 0) return MsgLog(texto, estilo);
+    WriteLog("AvisoLectura: " + texto);
+    return DefaultAnswer(estilo);
 }
 
 }  // namespace qsr

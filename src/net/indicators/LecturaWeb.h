@@ -89,4 +89,17 @@ std::vector<EstadoLectura> TomaFallasLectura();
 // The list as one message: a heading line and one line per value.
 std::string TextoFallasLectura(const std::vector<EstadoLectura>& fallas);
 
+// While one lives (on this thread), the readers keep their own messages to
+// the log: a caller that fetches several values gathers what failed from
+// their status and says it once.
+class SilencioLecturas {
+public:
+    SilencioLecturas();
+    ~SilencioLecturas();
+    SilencioLecturas(const SilencioLecturas&) = delete;
+    SilencioLecturas& operator=(const SilencioLecturas&) = delete;
+};
+// A reader's message: shown, or only logged under a SilencioLecturas.
+int16_t AvisoLectura(const std::string& texto, int32_t estilo);
+
 }  // namespace qsr

@@ -26,13 +26,13 @@ bool PaginaWeb(const std::string& consulta, bool show, std::string& pagina, std:
     const std::string url = BuscaDireccionPagina(consulta, motivo);
     if (url.empty()) {
         if (show)
-            MsgLog("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
+            AvisoLectura("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
                    vbExclamation);
         return false;
     }
     if (!LeePaginaIndicador(url, kMinPagina, pagina, motivo)) {
         if (show)
-            MsgLog("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
+            AvisoLectura("No se pudo obtener la página de Previred: " + motivo + ".\r\nIntente actualizar nuevamente.",
                    vbExclamation);
         return false;
     }
@@ -121,7 +121,7 @@ int32_t Previred_Indicadores(int32_t fecha, std::string& pagina, const std::stri
     const int32_t h = BuscaTexto(pagina, ">Indicadores Previsionales</h1>", 1, false);
     if (h == 0) {
         if (show)
-            MsgLog("Error al tratar de leer la información.\r\nUtilice el link de abajo para abrir la página de "
+            AvisoLectura("Error al tratar de leer la información.\r\nUtilice el link de abajo para abrir la página de "
                    "Previred, obtener los datos e ingresarlos en forma manual.",
                    vbExclamation);
         return falla("la página no es la de Indicadores Previsionales");
@@ -134,7 +134,7 @@ int32_t Previred_Indicadores(int32_t fecha, std::string& pagina, const std::stri
         if (show) {
             std::string m = "La página de Previred no tiene datos para " + nombre + " " + Txt(ano);
             if (AnoMesDe(Today()) == ano * 100 + mes) m += ", deberían estar disponibles después del día 15.";
-            MsgLog(m + "\r\n" + sufijo, vbExclamation);
+            AvisoLectura(m + "\r\n" + sufijo, vbExclamation);
         }
         return falla("la página de Previred aún no tiene los datos de " + NombreMesAno(ano, mes));
     }

@@ -15,7 +15,7 @@ namespace {
 
 // What could not be obtained and why, in the clerk's words.
 void MsgSinTabla(const std::string& motivo) {
-    MsgLog("No se pudo obtener la tabla del SII: " + motivo + ".\r\nIntente actualizar nuevamente.", vbExclamation);
+    AvisoLectura("No se pudo obtener la tabla del SII: " + motivo + ".\r\nIntente actualizar nuevamente.", vbExclamation);
 }
 
 std::string Txt(int64_t n) { return std::to_string(n); }
@@ -71,7 +71,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
     const std::string marca = "<h2>" + QelEnv.MesNombre[static_cast<size_t>(mes)] + "</h2>";
     const int32_t p = BuscaTexto(pagina, marca, 1, false);
     if (p == 0) {
-        MsgLog("No existe la página con los datos de UF de año " + Txt(ano), vbExclamation);
+        AvisoLectura("No existe la página con los datos de UF de año " + Txt(ano), vbExclamation);
         return fin(kSiiSinSeccion, "la página no tiene la tabla del mes");
     }
     const int32_t inicio = p + static_cast<int32_t>(marca.size()) + 1;
@@ -120,7 +120,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
         leidos += ok[d] ? 1 : 0;
     }
     if (leidos == 0) {
-        MsgLog("No se encontraron datos de UF para el año " + Txt(ano), vbExclamation);
+        AvisoLectura("No se encontraron datos de UF para el año " + Txt(ano), vbExclamation);
         return fin(kSiiSinValores, "la tabla del mes no tiene valores");
     }
     const std::string rango = FiltraSerie(valores, ok, ufReferencia, kMinUFWeb, kMaxUFWeb);
@@ -133,7 +133,7 @@ int16_t SiiGetUF(int32_t anoMes, UfDias& dias, double ufReferencia, EstadoLectur
     }
     if (quedan == 0) {
         WriteLog("SiiGetUF: valores descartados de " + Txt(anoMes) + ": " + rango);
-        MsgLog("Los valores de UF leídos para " + e.periodo + " están fuera de rango y no se usan.", vbExclamation);
+        AvisoLectura("Los valores de UF leídos para " + e.periodo + " están fuera de rango y no se usan.", vbExclamation);
         return fin(kSiiSinValores, rango);
     }
     if (quedan < leidos) WriteLog("SiiGetUF: días sin valor válido en " + Txt(anoMes) + ": " + rango);
@@ -157,7 +157,7 @@ int16_t SiiGetUTM(int32_t ano, UtmMeses& meses, bool soloUTM, double utmReferenc
     pagina = NormalizaBr(pagina);
     const int32_t p = BuscaTexto(pagina, "En la siguiente tabla se presenta para los meses del " + Txt(ano), 1, false);
     if (p == 0) {
-        MsgLog("No existe la página con los datos de IPCs del año " + Txt(ano), vbExclamation);
+        AvisoLectura("No existe la página con los datos de IPCs del año " + Txt(ano), vbExclamation);
         return fin(kSiiSinSeccion, "la página no tiene la tabla del año");
     }
     const int32_t tabla = BuscaTexto(pagina, "<table ", p, true);
@@ -201,7 +201,7 @@ int16_t SiiGetUTM(int32_t ano, UtmMeses& meses, bool soloUTM, double utmReferenc
         alguno = alguno || m.OkIpc4;
     }
     if (!alguno) {
-        MsgLog("No se encontraron datos de IPCs o UTMs para el año " + Txt(ano), vbExclamation);
+        AvisoLectura("No se encontraron datos de IPCs o UTMs para el año " + Txt(ano), vbExclamation);
         return fin(kSiiSinValores, "la tabla del año no tiene valores");
     }
     if (soloUTM) {
@@ -220,7 +220,7 @@ int16_t SiiGetUTM(int32_t ano, UtmMeses& meses, bool soloUTM, double utmReferenc
         }
         if (!rango.empty()) WriteLog("SiiGetUTM: valores descartados de " + Txt(ano) + ": " + rango);
         if (!queda) {
-            MsgLog("Los valores de UTM leídos para el año " + Txt(ano) + " están fuera de rango y no se usan.",
+            AvisoLectura("Los valores de UTM leídos para el año " + Txt(ano) + " están fuera de rango y no se usan.",
                    vbExclamation);
             return fin(kSiiSinValores, rango);
         }
@@ -249,13 +249,13 @@ int16_t SiiGetFactores(int32_t ano, FactoresMes& factores, EstadoLectura* estado
         HtmlEncode("Porcentajes de Actualización Corrección Monetaria (Término de Giro), Año " + Txt(ano), true);
     const int32_t p = BuscaTexto(pagina, titulo, 1, true);
     if (p == 0) {
-        MsgLog("No existe la página de 'Corrección Monetaria Mensual' para el año " + Txt(ano), vbExclamation);
+        AvisoLectura("No existe la página de 'Corrección Monetaria Mensual' para el año " + Txt(ano), vbExclamation);
         return fin(kSiiSinSeccion, "la página no tiene la tabla del año");
     }
     const int32_t tabla = BuscaTexto(pagina, "<table class='table table-hover table-bordered'>", p, true);
     const int32_t cuerpo = tabla > 0 ? BuscaTexto(pagina, "<tbody>", tabla, true) : 0;
     if (cuerpo == 0) {
-        MsgLog("No existe la información de 'Factores de Actualización Directos' para el año " + Txt(ano),
+        AvisoLectura("No existe la información de 'Factores de Actualización Directos' para el año " + Txt(ano),
                vbExclamation);
         return fin(kSiiSinSeccion, "la página no tiene la tabla de factores");
     }
@@ -284,7 +284,7 @@ int16_t SiiGetFactores(int32_t ano, FactoresMes& factores, EstadoLectura* estado
         alguno = true;
     }
     if (!alguno) {
-        MsgLog("No se encontraron 'Factores de Actualización Directos' para el año " + Txt(ano), vbExclamation);
+        AvisoLectura("No se encontraron 'Factores de Actualización Directos' para el año " + Txt(ano), vbExclamation);
         return fin(kSiiSinValores, "la tabla de factores no tiene valores");
     }
     return fin(kSiiOk, std::string());

@@ -66,8 +66,9 @@ double GetWsParam(const std::string& tipo, int32_t ano, int32_t mes, double refe
     if (resp.compare(0, 5, "Error") == 0) {
         WriteLog("Error al conectarse a " + servicio + ", Tipo=" + t + ", Año=" + std::to_string(ano) +
                  ", Mes=" + std::to_string(mes) + ", Resp=" + resp);
-        MsgLog(servicio + "\r\nFalló la conexión al servidor.", vbExclamation);
-        return termina(kSinValorWs, "falló la conexión con " + servicio + " (" + resp + ")");
+        AvisoLectura(servicio + "\r\nFalló la conexión al servidor.", vbExclamation);
+        // The client library's own text stays in the log line above.
+        return termina(kSinValorWs, "falló la conexión con el servicio de parámetros (" + servicio + ")");
     }
     const auto ini = resp.find("<Valor>");
     const auto fin = resp.find("</Valor>");
@@ -77,7 +78,7 @@ double GetWsParam(const std::string& tipo, int32_t ano, int32_t mes, double refe
     if (ini == std::string::npos || fin == std::string::npos || !NumeroCelda(texto, v) || v <= 0) {
         WriteLog("GetWsParam: respuesta sin valor de " + servicio + ", Tipo=" + t + ", Año=" + std::to_string(ano) +
                  ", Mes=" + std::to_string(mes));
-        MsgLog("Servicio no disponible por el momento, intente más tarde.", vbExclamation);
+        AvisoLectura("Servicio no disponible por el momento, intente más tarde.", vbExclamation);
         return termina(kSinValorWs, "el servicio de parámetros no entregó el valor");
     }
     const std::string rango = t == "UF" ? RevisaValorMensual(v, referencia, kMinUFWeb, kMaxUFWeb)

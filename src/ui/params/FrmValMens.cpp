@@ -291,6 +291,7 @@ void FrmValMens::Bt_GetData_Click() {
         RelojEspera reloj;
         v = ObtieneValoresMes(FuenteValores(), ano, mes);
     }
+    if (!v.noObtenidos.empty()) Informa({TipoAviso::Advertencia, v.noObtenidos});
     bool escrito = false;
     if (v.utm > 0) escrito |= PonObtenido(row, kColUTM, v.utm, "la UTM");
     if (v.uf > 0) escrito |= PonObtenido(row, kColUF, v.uf, "la UF");
