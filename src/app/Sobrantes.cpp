@@ -43,15 +43,20 @@ void Recorre(const fs::path& carpeta, int nivel, std::time_t antesDe, int& quita
     std::error_code ec;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         const fs::path p = it->path();
-        struct stat st{};
-        if (::lstat(p.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
+        // The entry's kind comes with the folder's listing: a folder of
+        // payslips is walked without a system call for each of its files.
+        std::error_code ecTipo;
+        const fs::file_status tipo = it->symlink_status(ecTipo);
+        if (ecTipo) continue;
+        if (fs::is_directory(tipo)) {
             if (nivel < kNiveles) Recorre(p, nivel + 1, antesDe, quitados);
             continue;
         }
-        if (!S_ISREG(st.st_mode) || st.st_mtime >= antesDe) continue;
+        if (!fs::is_regular_file(tipo)) continue;
         const std::string nombre = p.filename().string();
         if (!EsSobrante(p.string(), nombre)) continue;
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_mtime >= antesDe) continue;
         std::error_code ec2;
         if (fs::remove(p, ec2)) {
             ++quitados;
