@@ -353,7 +353,11 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
         case kFmtScotiabank: a = ArchivoScotia(d); break;
         case kFmtBancoChile: {
             d.numArchivo = NextNumNomina(d.hoy);
-            if (d.numArchivo <= 0) return 0;  // the database layer has said why
+            if (d.numArchivo <= 0) {
+                Informa({TipoAviso::Error, "No se pudo obtener el número del archivo para el Banco de Chile; no se "
+                                           "generó el archivo.\r\n" + DbSession.LastErrText});
+                return 0;
+            }
             a = ArchivoBChile(d);
             break;
         }

@@ -1,0 +1,155 @@
+// The export of a bank file with the database: the checks of the payment
+// date and the agreement number, the proposed names, the Banco de Chile
+// file number and stored agreement, what does not fit, a list nobody can be
+// paid from, and a write that fails (the previous file stays).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/Clock.h"
+#include "filings/banks/ArchivosBanco.h"
+#include "filingsbanks/NominaDatosPrueba.h"
+#include "payroll/ConfigLoaders.h"
+#include "support/TestSupport.h"
+
+namespace qsr::test {
+namespace {
+
+using namespace bancos;
+namespace fs = std::filesystem;
+
+class ExportaBancoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AbreBase((dir_ / "QsRemu.db").string());
+        ctx_.empresa = EmpresaActualRecord{};
+        ctx_.usuario = SesionUsuarioRecord{};
+        ctx_.usuario.RolPrivado = true;
+        Empresa(ctx_);
+        Empleado({1, "ALVAREZ", "12345678-5", kBancoA, 1, "123-456", "ana@x.cl"});
+        Empleado({2, "BRAVO", "15000001-7", kBancoC, 2, "98-76"});
+        Resultado(1, 500000, 1);
+        Resultado(2, 300000, 1);
+        nomina_ = LoadNomina(ctx_, FiltroNomina{kMes, kNominaSueldos, -1, -1, true});
+        d_.nomina = &nomina_;
+        d_.anoMes = kMes;
+        d_.periodo = "Marzo 2025";
+        d_.rutEmpresa = 76543210;
+        d_.razonSoc = "COMERCIAL LOS ANDES";
+        d_.ctaBanco = "12-345-678";
+        hoy_ = static_cast<int32_t>(DaysFromCivil(2025, 3, 4));
+        d_.hoy = hoy_;
+        d_.fechaPago = hoy_ + 1;
+        d_.convenio = 7;
+        ConvBco = 0;
+        Sink().Clear();
+    }
+    void TearDown() override { CierraBase(); }
+
+    std::string Ruta() const { return (dir_ / "BChile.txt").string(); }
+    static int32_t ConvenioGuardado() {
+        return static_cast<int32_t>(Num("SELECT Codigo as N FROM Param WHERE idEmpresa=1 AND Tipo='CONVBCO'"));
+    }
+
+    TempDir dir_;
+    PayrollContext ctx_;
+    Nomina nomina_;
+    DatosArchivoBanco d_;
+    int32_t hoy_ = 0;
+};
+
+TEST_F(ExportaBancoTest, FechaDePagoYConvenio) {
+    const struct {
+        int32_t dias;
+        bool valida;
+    } fechas[] = {{-1, false}, {0, false}, {1, true}, {10, true}, {11, false}};
+    for (const auto& f : fechas) EXPECT_EQ(FechaPagoValida(hoy_ + f.dias, hoy_), f.valida) << f.dias;
+    const struct {
+        const char* texto;
+        int32_t valor;
+    } convenios[] = {{"007", 7}, {"-5", -5}, {"", 0}, {"12abc", 12}, {"abc", 0}, {"99999999999", 0}};
+    for (const auto& c : convenios) EXPECT_EQ(LeeConvenio(c.texto), c.valor) << c.texto;
+}
+
+TEST_F(ExportaBancoTest, NombresPropuestos) {
+    EXPECT_EQ(CarpetaNomina("/trabajo", kMes), "/trabajo/Nominas/202503");
+    EXPECT_EQ(NombreArchivoNomina(*BuscaFormato(kFmtBancoChile), 76543210, kNominaSueldos, kMes, hoy_),
+              "BChile_76543210_202503.txt");
+    EXPECT_EQ(NombreArchivoNomina(*BuscaFormato(kFmtScotiabank), 76543210, kNominaAnticipos, kMes, hoy_),
+              "Scotia_76543210_20250304.txt");
+    EXPECT_EQ(NombreArchivoNomina(*BuscaFormato(kFmtBCI), 76543210, kNominaSueldos, kMes, hoy_),
+              "BCI_76543210_202503.txt");
+    EXPECT_EQ(NombreArchivoNomina(*BuscaFormato(kFmtSantander), 76543210, kNominaSueldos, kMes, hoy_),
+              "Santander_76543210_202503.txt");
+}
+
+TEST_F(ExportaBancoTest, BancoDeChileNumeraYGuardaElConvenio) {
+    for (int i = 0; i < 16; ++i) Exec("INSERT INTO NominasBco (Fecha) VALUES (45000)");
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 2);
+    const std::string archivo = ReadFileBytes(Ruta());
+    ASSERT_EQ(archivo.size(), 4u * 402u);  // header, two payments, one e-mail
+    EXPECT_EQ(archivo.substr(0, 20), "01076543210300700017");
+    EXPECT_EQ(Num("SELECT Fecha as N FROM NominasBco WHERE idNomina=17"), hoy_);
+    EXPECT_EQ(ConvenioGuardado(), 7);
+    EXPECT_EQ(ConvBco, 7);
+    // The next run takes the next number.
+    d_.convenio = 123;
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 2);
+    EXPECT_EQ(ReadFileBytes(Ruta()).substr(0, 20), "01076543210312300018");
+    EXPECT_EQ(ConvenioGuardado(), 123);
+}
+
+TEST_F(ExportaBancoTest, MontoQueNoCabeNoEscribeNada) {
+    nomina_.filas[1].monto = 123456789012;  // 12 digits, Scotiabank takes 10
+    const std::string ruta = (dir_ / "Scotia.txt").string();
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtScotiabank, ruta, d_), 0);
+    EXPECT_FALSE(fs::exists(ruta));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("No se generó el archivo"), std::string::npos);
+    EXPECT_NE(Sink().Last().find("Bravo Perez, Ana: monto de 12 dígitos, el banco admite 10"), std::string::npos);
+}
+
+TEST_F(ExportaBancoTest, EscrituraFallidaDejaElArchivoAnterior) {
+    WriteFileBytes(Ruta(), "anterior\r\n");
+    {
+        LimiteArchivos limite(100);  // the file (188 bytes) passes it
+        EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtScotiabank, Ruta(), d_), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find(Ruta()), std::string::npos);
+    EXPECT_EQ(Sink().Last().find("No hay trabajadores"), std::string::npos);
+    // Banco de Chile: not even the file number can be stored; nothing
+    // written, the agreement not stored.
+    Sink().Clear();
+    {
+        LimiteArchivos limite(100);
+        EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
+    EXPECT_EQ(ConvenioGuardado(), 0);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("no se generó el archivo"), std::string::npos);
+}
+
+TEST_F(ExportaBancoTest, SinCuentasNiCuentaDeCargo) {
+    // Nobody with an account: the file (header only) and the notice.
+    for (FilaNomina& f : nomina_.filas) f.nroCta.clear();
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtScotiabank, Ruta(), d_), 0);
+    EXPECT_EQ(ReadFileBytes(Ruta()).size(), 46u);
+    EXPECT_EQ(Sink().Last(), "No hay trabajadores con cuenta bancaria.");
+    // BCI without a charge account: nothing written.
+    nomina_ = LoadNomina(ctx_, FiltroNomina{kMes, kNominaSueldos, -1, -1, true});
+    d_.ctaBanco = "12";
+    const std::string ruta = (dir_ / "BCI.txt").string();
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBCI, ruta, d_), 0);
+    EXPECT_FALSE(fs::exists(ruta));
+    EXPECT_EQ(Sink().Last(), "Falta ingresar la cuenta de cargo en los datos de la empresa.");
+    EXPECT_EQ(ChequeaListaExport(Nomina{}), "No hay datos para exportar.");
+    nomina_.filas[0].nroCta.clear();
+    EXPECT_EQ(ChequeaListaExport(nomina_), "No hay datos para exportar.");
+}
+
+}  // namespace
+}  // namespace qsr::test
