@@ -6,6 +6,7 @@
 #include "ui/filings/FrmGenFPrevired.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmLreDT.h"
+#include "ui/filings/FrmNomina.h"
 #include "ui/filings/FrmPreviredView.h"
 
 namespace qsr {
@@ -23,6 +24,9 @@ void RegistraVentanasArchivos() {
         FrmPreviredView::View(p, a.texto, a.modo == 1 ? ReceptorArchivo::DTrabajo : ReceptorArchivo::Previred);
         return int32_t{2};
     });
+    // The menu's "Nómina de Sueldos..." and "Listado para Banco...".
+    SetAbreVentana("FrmNomina", [](QWidget* p) { return FrmNomina::Muestra(p); });
+    SetAbreVentana("FrmNomina.FBanco", [](QWidget* p) { return FrmNomina::FBanco(p); });
 }
 
 StartupHooks IniciosArchivos(StartupHooks hooks) {
