@@ -167,6 +167,19 @@ TEST_F(FrmNominaTest, ModoBancoListaVieneYCopia) {
     EXPECT_EQ(clip_.substr(0, 32), "Listado para el Banco - Comercia");
 }
 
+TEST_F(FrmNominaTest, AvisaDelBancoAntiguoDeLaFicha) {
+    Exec("UPDATE Empleados SET Banco='ESTADO' WHERE idEmpl=3");
+    Exec("UPDATE Empleados SET Banco='CHILE' WHERE idEmpl=2");  // no bank: not listed in bank mode
+    FrmNomina f(nullptr, true);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "Verifique que el banco de 'Castro Perez, Ana' sea 'ESTADO', debe volver a "
+                             "seleccionarlo en la ficha del empleado.");
+    // Plain mode says nothing of banks.
+    Sink().Clear();
+    FrmNomina g(nullptr, false);
+    EXPECT_TRUE(Sink().shown.empty());
+}
+
 TEST_F(FrmNominaTest, FormatosFechaDePagoYConvenio) {
     ConvBco = 345;
     FrmNomina f(nullptr, true);
