@@ -327,6 +327,8 @@ TEST_F(FrmNominaTest, LasEntradasDelMenuAbrenLaVentana) {
 // For review under Xvfb: QSR_CAPTURA names the PNG to write (bank mode),
 // QSR_CAPTURA_SIMPLE the plain mode's.
 TEST_F(FrmNominaTest, Captura) {
+    if (!std::getenv("QSR_CAPTURA") && !std::getenv("QSR_CAPTURA_SIMPLE"))
+        GTEST_SKIP() << "QSR_CAPTURA no está definida";
     for (const char* var : {"QSR_CAPTURA", "QSR_CAPTURA_SIMPLE"}) {
         const char* png = std::getenv(var);
         if (!png) continue;
