@@ -231,6 +231,28 @@ TEST_F(FrmGenFCajaTest, LaAraucanaGeneraSuArchivoEImprimeLaLista) {
         << texto;
 }
 
+TEST_F(FrmGenFCajaTest, AbrirCarpeta) {
+    // A stand-in for xdg-open that writes down what it was asked to open.
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    const fs::path anotado = dir_ / "abierto.txt";
+    WriteFileBytes(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + anotado.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // Caja Los Andes: the folder of the month folders, before any file.
+    FrmGenFCajaAndes andes(nullptr);
+    Pulsa(andes, "Bt_Folder");
+    const std::string losAndes = ReadFileBytes(anotado);
+    // Caja La Araucana: the chosen month's folder (December: -12).
+    FrmGenFCajaAraucana araucana(nullptr);
+    CbSelData(Ctl<QComboBox>(araucana, "cb_Mes"), 12);
+    Pulsa(araucana, "Bt_Folder");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(losAndes, (dir_ / "trabajo" / "CajaLosAndes").string() + "/");
+    EXPECT_EQ(ReadFileBytes(anotado), (dir_ / "trabajo" / "CajaLaAraucana" / "2024-12").string());
+}
+
 TEST_F(FrmGenFCajaTest, LosMenusAbrenLasVentanas) {
     RegistraVentanasArchivos();
     EXPECT_TRUE(HayVentana("FrmGenFCajaAndes"));
