@@ -3,6 +3,7 @@
 
 #include "filings/AndesTitulos.h"
 #include "ui/MenuComandos.h"
+#include "ui/filings/FrmGenFCaja.h"
 #include "ui/filings/FrmGenFPrevired.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmLreDT.h"
@@ -19,6 +20,9 @@ void RegistraVentanasArchivos() {
                    [](QWidget* p) { return FrmGenFPrevired::FGenFile(p, "PREVIRED"); });
     SetAbreVentana("FrmGenFPrevired.FGenFile:DT", [](QWidget* p) { return FrmGenFPrevired::FGenFile(p, "DT"); });
     SetAbreVentana("FrmListaCajas", [](QWidget* p) { return FrmListaCajas::Muestra(p); });
+    // "Caja Los Andes..." and "Caja La Araucana...".
+    SetAbreVentana("FrmGenFCajaAndes", [](QWidget* p) { return FrmGenFCajaAndes::Muestra(p); });
+    SetAbreVentana("FrmGenFCajaAraucana", [](QWidget* p) { return FrmGenFCajaAraucana::Muestra(p); });
     // A file by its path (texto); modo 1 for the directorate's file.
     SetAbreVentana("FrmPreviredView.View", [](QWidget* p, const ArgsVentana& a) {
         FrmPreviredView::View(p, a.texto, a.modo == 1 ? ReceptorArchivo::DTrabajo : ReceptorArchivo::Previred);
