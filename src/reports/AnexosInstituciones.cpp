@@ -64,7 +64,7 @@ void LineaTotal(const GridModel& grid, GridModel& tot) {
 std::string Cuenta(int32_t n) { return Format(n, "#,##0") + " "; }
 std::string Monto(double v) { return Format(v, "#,##0"); }
 std::string MontoOVacio(double v) { return Format(v, "#,###"); }
-std::string RutTexto(const std::string& rut) { return FmtRut(ValDbl(rut)); }
+std::string RutTexto(const std::string& rut) { return FmtRut(Val(rut)); }
 // A fraction added to a 64-bit total: the nearest whole number, halves to even.
 int64_t Entero(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 

@@ -311,7 +311,7 @@ ResultadoDeclaracion GeneraDeclaracion(PayrollContext& ctx, const DbRef& db, For
         const std::string sufijo = std::to_string(pagina);
         auto texto = [&](const char* campo, const std::string& v) { libro.PonTexto(hoja, campo + sufijo, k - 1, v); };
         auto numero = [&](const char* campo, double v) { libro.PonNumero(hoja, campo + sufijo, k - 1, v); };
-        texto("RutEmpl", FmtRut(ValDbl(e.rut)));
+        texto("RutEmpl", FmtRut(Val(e.rut)));
         texto("NomEmpl", e.nombre);
         if (afp) {
             if (r.idAFP > 0) {
