@@ -117,7 +117,7 @@ std::vector<EmpleadoPlanilla> Empleados(const PayrollContext& ctx, const DbRef& 
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los empleados de la planilla");
     for (; !rs->Eof(); rs->MoveNext())
         r.push_back({GetField(rs->Fields("idEmpl")).Lng(), GetField(rs->Fields("Rut")).Str(),
-                     GetField(rs->Fields("Nombre")).Str()});
+                     TrimBlanks(GetField(rs->Fields("Nombre")).Str())});
     CloseRs(rs);
     return r;
 }

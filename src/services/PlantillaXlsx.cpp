@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
@@ -57,6 +58,7 @@ std::string NombreColumna(int32_t col) {
 std::string Ref(int32_t col, int32_t fila) { return NombreColumna(col) + std::to_string(fila); }
 
 std::string Numero(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<int64_t>(v));
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
