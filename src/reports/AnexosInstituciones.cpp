@@ -141,7 +141,7 @@ ResultadoAnexoINP LlenaAnexoINP(PayrollContext& ctx, const DbRef& db, int32_t an
         const auto resultados = Resultados(ctx, db, anoMes);
         std::string sql = "SELECT Empleados.idEmpl, " + SqlNombreEmpl(true, "Empleados") +
                           ", Empleados.Rut, i.idIsapre, s.TramoAsigFam,"
-                          " s.nCargasFam + s.nCargasMat + s.nCargasInv as nCargas, c.NumCargas as nRetro,"
+                          " COALESCE(s.nCargasFam, 0) + COALESCE(s.nCargasMat, 0) + COALESCE(s.nCargasInv, 0) as nCargas, c.NumCargas as nRetro,"
                           " c.Monto as ARetro, Resumen.DiasTrabLib"
                           " FROM (((Empleados INNER JOIN Resumen ON Empleados.idEmpresa=Resumen.idEmpresa"
                           " And Empleados.idEmpl=Resumen.idEmpl)"
@@ -267,7 +267,8 @@ ResultadoAnexoCaja LlenaAnexoCaja(PayrollContext& ctx, const DbRef& db, int32_t 
         const auto resultados = Resultados(ctx, db, anoMes);
         std::string sql = "SELECT Empleados.idEmpl, " + SqlNombreEmpl(true, "Empleados") +
                           ", Empleados.Rut, IsapreEmp.idIsapre, Sueldos.TramoAsigFam,"
-                          " Sueldos.nCargasFam + Sueldos.nCargasMat + Sueldos.nCargasInv as nCargas"
+                          " COALESCE(Sueldos.nCargasFam, 0) + COALESCE(Sueldos.nCargasMat, 0)"
+                          " + COALESCE(Sueldos.nCargasInv, 0) as nCargas"
                           " FROM (((Empleados INNER JOIN Resumen ON Empleados.idEmpresa=Resumen.idEmpresa"
                           " And Empleados.idEmpl=Resumen.idEmpl)"
                           " INNER JOIN Sueldos ON Resumen.idEmpresa=Sueldos.idEmpresa And Resumen.idEmpl=Sueldos.idEmpl"

@@ -88,7 +88,7 @@ std::string FrmAnexoMutual::TextoCopia() {
 
 void FrmAnexoMutual::Grid_KeyDown(int32_t keyCode, int32_t shift) {
     // The copy key acts only while the copy button can.
-    if (IsCopyKey(keyCode, shift) && Bt_CopyExcel->isEnabled() && Bt_CopyExcel->isVisible()) Bt_CopyExcel->click();
+    if (IsCopyKey(keyCode, shift) && Bt_CopyExcel->isEnabled() && !Bt_CopyExcel->isHidden()) Bt_CopyExcel->click();
 }
 
 }  // namespace qsr
