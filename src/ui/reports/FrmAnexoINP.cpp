@@ -30,7 +30,7 @@ constexpr int32_t kAnchoApaisado = 12000;  // twips from which the listing print
 
 }  // namespace
 
-FrmAnexoINP::FrmAnexoINP(QWidget* parent) : FrmReporte(parent, "FrmAnexoINP", 15200, 9000) {
+FrmAnexoINP::FrmAnexoINP(QWidget* parent) : FrmReporte(parent, "FrmAnexoINP", 15700, 9000) {
     setWindowTitle(QStringLiteral("Anexo IPS"));
     NuevaEtiqueta("Mes:", 120, 165, 450);
     cb_Mes = NuevoCombo("cb_Mes", 600, 120, 1400);
@@ -49,18 +49,19 @@ FrmAnexoINP::FrmAnexoINP(QWidget* parent) : FrmReporte(parent, "FrmAnexoINP", 15
         Tx_Folio->setText(t.toUpper());
         Tx_Folio->setCursorPosition(pos);
     });
-    Grid = NuevoGrid("Grid", 120, 600, 13700, 5200);
-    GridTot = NuevoGrid("GridTot", 120, 5830, 13700, 300);
+    Grid = NuevoGrid("Grid", 120, 600, 14150, 5200);
+    GridTot = NuevoGrid("GridTot", 120, 5830, 14150, 300);
     GridTot->SetScrollBars(0);
-    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 14000, 600, 1100, 600);
-    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 14000, 1320, 1100, 600, "Copiar Excel");
-    bt_Close = NuevoBoton("bt_Close", "Cerrar", 14000, 8400, 1100, 375);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 14400, 600, 1150, 600);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 14400, 1320, 1150, 600, "Copiar Excel");
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 14400, 8400, 1150, 375);
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
 
     LlenaMeses();
     FillCbAno(cb_Ano, -1, 0);
     FillCbCCosto(Cb_CCosto, true);
     IniGridAnexoINP(*Grid, *GridTot);
+    Grid->SetFixedAlignment(kInpNombre, kAlignLeftCenter);  // the names in the fixed column read from the left
     // The summary pairs line up under the name and RUT columns.
     for (size_t k = 0; k < La_Titulos.size(); ++k) {
         const auto y = static_cast<int32_t>(6250 + 300 * k);
