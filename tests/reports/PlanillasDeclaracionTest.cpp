@@ -60,8 +60,9 @@ protected:
         ReportesTest::TearDown();
     }
 
-    int32_t Alta(const std::string& paterno, int32_t rut, const ResumenPrueba& r, int32_t idAfp, int32_t idIsapre) {
-        const int32_t id = Empleado({paterno, "UNO", "ANA", rut});
+    int32_t Alta(const std::string& paterno, int32_t rut, const ResumenPrueba& r, int32_t idAfp, int32_t idIsapre,
+                 bool privado = false, bool noLibro = false) {
+        const int32_t id = Empleado({paterno, "UNO", "ANA", rut, privado, noLibro});
         Sueldo(id, kMes, 0);
         Resumen(id, kMes, r);
         Exec("UPDATE Resumen SET idAFP=" + std::to_string(idAfp) + " WHERE idEmpl=" + std::to_string(id));
@@ -162,6 +163,10 @@ TEST_F(PlanillasTest, IsapreFormUsesTheBaseTemplateAndDeclaresTheHealthParts) {
     const int32_t id = Alta("ALFA", 11111111, r, habitat_, banmedica);
     Exec("UPDATE Resumen SET AdicIsapre=20000, CotSalud21227=5000 WHERE idEmpl=" + std::to_string(id));
     Alta("BETA", 22222222, r, habitat_, 1);  // FONASA: no form
+    // Neither the private roll (for a user without the right) nor an
+    // employee kept out of the payroll book reach the form.
+    Alta("CASTRO", 33333333, r, habitat_, banmedica, true);
+    Alta("DIAZ", 44444444, r, habitat_, banmedica, false, true);
 
     const auto isapres = IsapresPlanilla(Payroll(), DbSession.Db, kMes);
     ASSERT_EQ(isapres.size(), 1u);
