@@ -164,6 +164,28 @@ TEST_F(AnexoINPTest, AMonthWithoutParametersListsNothingAndLeavesTheSharedParame
     EXPECT_EQ(ctx.gMesEmpr.AnoMes, kMes);
 }
 
+TEST_F(AnexosTest, AMonthWithoutParametersEmptiesTheCajaAndMutualListingsToo) {
+    Parametros(kMes, mutual_, 0.0093, caja_, 0.006);
+    Alta("ALFA", 11111111, Monto(1'000'000, 70'000, 9'300), 1);
+    IniGridAnexoCaja(grid_, tot_, tot1_);
+    LlenaAnexoCaja(Payroll(), DbSession.Db, kMes, grid_, tot_, tot1_);
+    ASSERT_EQ(grid_.Rows(), 3);
+    Sink().Clear();
+    EXPECT_FALSE(LlenaAnexoCaja(Payroll(), DbSession.Db, 202402, grid_, tot_, tot1_).conCaja);
+    EXPECT_EQ(grid_.Rows(), 2);
+    EXPECT_EQ(tot1_.TextMatrix(0, 0), "TOTAL CAJA 0,00%");  // never the month before's rate
+    EXPECT_EQ(Sink().shown.size(), 1u);                        // the missing parameters' message only
+
+    IniGridAnexoMutual(grid_, tot_, tot1_, gr21227_);
+    LlenaAnexoMutual(Payroll(), DbSession.Db, kMes, false, grid_, tot_, tot1_, gr21227_);
+    ASSERT_EQ(grid_.Rows(), 2);
+    const auto r = LlenaAnexoMutual(Payroll(), DbSession.Db, 202402, true, grid_, tot_, tot1_, gr21227_);
+    EXPECT_FALSE(r.conParametros);
+    EXPECT_EQ(grid_.Rows(), 1);
+    EXPECT_EQ(tot1_.TextMatrix(0, 0), "MUTUAL 0,00%");
+    EXPECT_EQ(tot1_.TextMatrix(0, kMuImponible), "0");
+}
+
 TEST(TramoLetraTest, BracketsMapToLettersAndAnythingElseToNothing) {
     for (auto [tramo, letra] : std::vector<std::pair<int32_t, std::string>>{
              {0, ""}, {1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, ""}, {-1, ""}})
