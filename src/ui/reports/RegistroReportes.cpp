@@ -6,6 +6,11 @@
 #include "ui/reports/FrmRepBonos.h"
 #include "ui/reports/FrmResIsapAFP.h"
 #include "ui/reports/FrmResLibRemu.h"
+#include "ui/reports/FrmAnexoAPV.h"
+#include "ui/reports/FrmAnexoCaja.h"
+#include "ui/reports/FrmAnexoINP.h"
+#include "ui/reports/FrmAnexoMutual.h"
+#include "ui/reports/FrmPlanillas.h"
 
 namespace qsr {
 
@@ -14,6 +19,13 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmLRemuneraciones.FResAnual", [](QWidget* p) { return FrmLRemuneraciones::FResAnual(p); });
     SetAbreVentana("FrmResIsapAFP", [](QWidget* p) { return FrmResIsapAFP::Muestra(p); });
     SetAbreVentana("FrmRepBonos", [](QWidget* p) { return FrmRepBonos::Muestra(p); });
+    // The institution annexes and the declaration workbooks.
+    SetAbreVentana("FrmAnexoINP", [](QWidget* p) { return FrmAnexoINP::Muestra(p); });
+    SetAbreVentana("FrmAnexoCaja", [](QWidget* p) { return FrmAnexoCaja::Muestra(p); });
+    SetAbreVentana("FrmAnexoMutual", [](QWidget* p) { return FrmAnexoMutual::Muestra(p); });
+    SetAbreVentana("FrmAnexoAPV", [](QWidget* p) { return FrmAnexoAPV::Muestra(p); });
+    SetAbreVentana("FrmPlanillaAFP", [](QWidget* p) { return FrmPlanillaAFP::Muestra(p); });
+    SetAbreVentana("FrmPlanillaIsapres", [](QWidget* p) { return FrmPlanillaIsapres::Muestra(p); });
     // The summary of the payroll book and of the monthly payroll sheet:
     // anoMes the month, or the year alone for a whole year; idCCosto and
     // texto the caller's cost centre and its name; titulo the caption; filas
