@@ -6,6 +6,7 @@
 #include "ui/reports/FrmRepBonos.h"
 #include "ui/reports/FrmResIsapAFP.h"
 #include "ui/reports/FrmResLibRemu.h"
+#include "ui/reports/DocumentosCheques.h"
 
 namespace qsr {
 
@@ -27,6 +28,7 @@ void RegistraVentanasReportes() {
                              a.texto, a.titulo, filas);
         return 2;
     });
+    RegistraDocumentosCheques();
 }
 
 }  // namespace qsr
