@@ -32,7 +32,10 @@
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "common/MailLink.h"
+#include "ui/FlexGrid.h"
 #include "ui/reports/FrmConfigCheque.h"
+#include "ui/reports/FrmFieldDocum.h"
 #include "ui/reports/FrmPlantillasDocs.h"
 #include "ui/reports/FrmPrtCheque.h"
 #include "ui/reports/FrmPrtDoc.h"
@@ -43,6 +46,18 @@ namespace qsr::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Screenshots and printouts for review go to QSR_CAPTURAS when it is set.
+void Captura(QWidget& w, const std::string& nombre) {
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        w.adjustSize();
+        w.grab().save(QStr(std::string(dir) + "/" + nombre + ".png"));
+    }
+}
+void CopiaCaptura(const std::string& archivo) {
+    if (const char* dir = std::getenv("QSR_CAPTURAS"))
+        fs::copy_file(archivo, fs::path(dir) / fs::path(archivo).filename(), fs::copy_options::overwrite_existing);
+}
 
 class DocumentosChequesTest : public ReportesTest {
 protected:
@@ -109,6 +124,7 @@ TEST_F(DocumentosChequesTest, DialogoDeDocumentosPorTipo) {
     ASSERT_EQ(Ctl<QComboBox>(ant, "Cb_RTFDoc")->count(), 1);
     Ctl<QCheckBox>(ant, "Ck_GenAll")->click();
     EXPECT_EQ(Utf8(Ctl<QPushButton>(ant, "bt_Ok")->text()), "Generar Archivos");
+    Captura(ant, "FrmPrtDoc");
     Pulsa(ant, "bt_Ok");
     EXPECT_EQ(ant.Resultado(), id + 110000);
     EXPECT_EQ(descr, "\r*");
@@ -157,6 +173,30 @@ TEST_F(DocumentosChequesTest, CamposPropiosDelLlamadorSobreviven) {
 
 TEST_F(DocumentosChequesTest, MenuYLlamadores) {
     RegistraVentanasReportes();
+    InitCamposDoc();
+    {
+        FrmFieldDocum campos;
+        auto* g = Ctl<FlexGrid>(campos, "Grid");
+        int32_t filas = 0;
+        for (int32_t r = 1; r < g->Rows(); ++r) filas += !g->TextMatrix(r, 1).empty();
+        EXPECT_EQ(filas, 81);
+        std::string copiado = "antes";
+        SetClipboardWriter([&](const std::string& t) { copiado = t; });
+        EXPECT_EQ(g->TextMatrix(13, 1), "Datos del trabajador(a)");
+        EXPECT_EQ(g->TextMatrix(13, 0), "");
+        g->SetRow(1);  // not ticked: nothing copied
+        campos.Grid_Click();
+        EXPECT_EQ(copiado, "antes");
+        Ctl<QCheckBox>(campos, "Ck_Copy")->setChecked(true);
+        g->SetRow(13);  // a section heading: nothing copied
+        campos.Grid_Click();
+        EXPECT_EQ(copiado, "antes");
+        g->SetRow(1);
+        campos.Grid_Click();
+        EXPECT_EQ(copiado, "<diahoy>");
+        SetClipboardWriter(nullptr);
+        Captura(campos, "FrmFieldDocum");
+    }
     for (const char* v : {"FrmPrtDoc.FEdit", "FrmPrtCheque.FPrint"}) EXPECT_TRUE(HayVentana(v)) << v;
     for (const MenuDef& d : MenuTabla()) {
         const std::string n = d.nombre;
@@ -207,7 +247,9 @@ TEST_F(DocumentosChequesTest, ChequeRechazosYNumeracion) {
     EXPECT_EQ(ReadIni(IniFile, "Cheques", "NumEgreso", ""), "");
 
     const std::string pdf = PdfImpresora("cheque.pdf");
+    Captura(f, "FrmPrtCheque");
     Pulsa(f, "Bt_Prt");
+    CopiaCaptura(pdf);
     EXPECT_EQ(f.Resultado(), 100);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     const std::string texto = PdfText(pdf);
@@ -252,6 +294,7 @@ TEST_F(DocumentosChequesTest, ConfiguracionPorTipoDePapel) {
         EXPECT_FALSE(tipo->isEnabled());
         Ctl<QLineEdit>(f, "Tx_LaSuma")->setText(QStr("abc"));
         Ctl<QCheckBox>(f, "Ch_Omitir2DigAno")->click();
+        Captura(f, "FrmConfigCheque");
         Pulsa(f, "Bt_Ok");
     }
     // Only the continuous keys changed; the letter ones kept theirs.
@@ -287,6 +330,7 @@ TEST_F(DocumentosChequesTest, ListaDePlantillas) {
         f.Grid_AfterEdit(2, 1, t);
         EXPECT_EQ(g->TextMatrix(2, 3), "1");
         g->SetTextMatrix(2, 2, "contrato");
+        Captura(f, "FrmPlantillasDocs");
         ASSERT_TRUE(f.SavePlantillas()) << Sink().Last();
     }
     EXPECT_EQ(Num("SELECT COUNT(*) AS N FROM TipoDoc WHERE FileRTF='contrato.RTF' AND TipoDocRTF=1"), 1);
