@@ -29,6 +29,7 @@
 #include "reports/PrtCheque.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
@@ -335,6 +336,33 @@ TEST_F(DocumentosChequesTest, ListaDePlantillas) {
     }
     EXPECT_EQ(Num("SELECT COUNT(*) AS N FROM TipoDoc WHERE FileRTF='contrato.RTF' AND TipoDocRTF=1"), 1);
 
+    // The company's list: a file chosen elsewhere is copied into the
+    // company's subfolder, made on the way.
+    fs::remove_all(d_ / "Planillas" / "76543210");
+    WriteFileBytes(d_ / "mio.rtf", "{\\rtf1 propio}");
+    {
+        FrmPlantillasDocs f(nullptr, true);
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        std::string t = "Propio";
+        g->SetTextMatrix(1, 0, t);
+        f.Grid_AfterEdit(1, 0, t);
+        t = "Otros Documentos";
+        g->SetTextMatrix(1, 1, t);
+        f.Grid_AfterEdit(1, 1, t);
+        ScriptedFileChooser elige;
+        elige.answers = {(d_ / "mio.rtf").string()};
+        SetFileChooser(&elige);
+        int32_t kind = -1;
+        Sink().Clear();
+        f.Grid_BeforeEdit(1, FrmPlantillasDocs::kColArchivo, kind);
+        SetFileChooser(nullptr);
+        EXPECT_EQ(g->TextMatrix(1, 2), "mio.rtf");
+        EXPECT_EQ(ReadFileBytes(d_ / "Planillas" / "76543210" / "mio.rtf"), "{\\rtf1 propio}");
+        EXPECT_EQ(Sink().Last(), "El archivo fue copiado al directorio\r\n" + d_.Path().string() + "/Planillas/76543210/mio.rtf");
+        ASSERT_TRUE(f.SavePlantillas()) << Sink().Last();
+    }
+    EXPECT_EQ(Num("SELECT COUNT(*) AS N FROM TipoDocEmp WHERE FileRTF='mio.rtf' AND TipoDocRTF=7 AND idEmpresa=" + E()), 1);
+
     // Without the users' privilege the list is read-only.
     Payroll().usuario.Privilegios = PrivVerRemu;
     FrmPlantillasDocs f(nullptr, true);
@@ -343,7 +371,6 @@ TEST_F(DocumentosChequesTest, ListaDePlantillas) {
     int32_t kind = -1;
     f.Grid_BeforeEdit(1, 0, kind);
     EXPECT_EQ(kind, 0);
-    EXPECT_TRUE(fs::is_directory(d_ / "Planillas" / "76543210"));
 }
 
 }  // namespace
