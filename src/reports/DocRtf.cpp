@@ -33,9 +33,10 @@ namespace {
 inline constexpr const char* kMsgDefinaProcesador = "Defina el procesador de texto, utilizando el ítem del menú.";
 
 // This run's documents, deleted at exit.
+// Never destroyed: the exit handler reads it after the statics are gone.
 std::vector<std::string>& DocsDeEstaSesion() {
-    static std::vector<std::string> v;
-    return v;
+    static auto* v = new std::vector<std::string>;
+    return *v;
 }
 
 void BorraAlSalir() { BorraDocsTemporales(); }
