@@ -86,13 +86,17 @@ std::string ArchivoCertAnticipo(const CertAnticipo& a) {
     return "An_" + std::to_string(RutNum(a.rut)) + "_" + std::to_string(a.fila) + ".doc";
 }
 
+std::string CarpetaPlantillas(const PayrollContext& ctx, bool deEmpresa) {
+    std::string carpeta = QelEnv.WorkDir + "/Planillas/";
+    if (deEmpresa) carpeta += std::to_string(ctx.empresa.Rut) + "/";
+    return carpeta;
+}
+
 std::string PlantillaDoc(const PayrollContext& ctx, int32_t idTipoDoc, bool deEmpresa) {
     Consulta q(std::string("SELECT FileRtf FROM TipoDoc") + (deEmpresa ? "Emp" : "") + " WHERE idTipoDoc=?",
                {DbValue(idTipoDoc)});
     if (q.Eof()) return std::string();
-    std::string carpeta = QelEnv.WorkDir + "/Planillas/";
-    if (deEmpresa) carpeta += std::to_string(ctx.empresa.Rut) + "/";
-    return carpeta + TrimBlanks(q.Txt("FileRtf"));
+    return CarpetaPlantillas(ctx, deEmpresa) + TrimBlanks(q.Txt("FileRtf"));
 }
 
 ResultadoCertAnticipos GenCertAnticipos(PayrollContext& ctx, int32_t anoMes, const std::string& plantilla,

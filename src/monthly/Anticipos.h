@@ -70,6 +70,10 @@ struct CertAnticipo {
 std::string CarpetaCertAnticipos(int32_t rutEmpresa, int32_t anoMes);
 // "An_" + the employee's RUT number + "_" + the grid row + ".doc".
 std::string ArchivoCertAnticipo(const CertAnticipo& a);
+// The folder of the document templates: "Planillas" under the work folder,
+// or for the company's own templates its subfolder named after the
+// company's RUT number (with a trailing "/").
+std::string CarpetaPlantillas(const PayrollContext& ctx, bool deEmpresa);
 // The template file of a document id: a company template (in the company's
 // own folder of "Planillas") or a common one; "" when it has no row.
 std::string PlantillaDoc(const PayrollContext& ctx, int32_t idTipoDoc, bool deEmpresa);

@@ -1,6 +1,8 @@
 // The document merge-field table: its rows and the accessors by tag.
 #include "payroll/CamposDoc.h"
 
+#include <string_view>
+
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 
@@ -121,13 +123,26 @@ int32_t SetDocField(const std::string& tag, const std::string& valor, TablaCampo
         CampoDoc& c = t.Filas[static_cast<size_t>(i)];
         if (LCase(c.Tag) != buscado) continue;
         c.Valor = valor.empty() ? "<<" + c.Tag + " SIN DATO>>" : valor;
+        c.Rtf = false;
         return i;
     }
     return -1;
 }
 
+int32_t SetDocFieldRtf(const std::string& tag, const std::string& rtf, TablaCamposDoc& t) {
+    constexpr std::string_view kPrefijo = "||RTF||";
+    const std::string_view r = std::string_view(rtf).substr(rtf.compare(0, kPrefijo.size(), kPrefijo) == 0 ? kPrefijo.size() : 0);
+    if (r.empty()) return SetDocField(tag, std::string(), t);
+    const int32_t fila = SetDocField(tag, std::string(r), t);
+    if (fila >= 0) t.Filas[static_cast<size_t>(fila)].Rtf = true;
+    return fila;
+}
+
 void ClearDocFields(TablaCamposDoc& t) {
-    for (int32_t i = 0; i < t.nCamposDoc && i < kMaxCamposDoc; ++i) t.Filas[static_cast<size_t>(i)].Valor.clear();
+    for (int32_t i = 0; i < t.nCamposDoc && i < kMaxCamposDoc; ++i) {
+        t.Filas[static_cast<size_t>(i)].Valor.clear();
+        t.Filas[static_cast<size_t>(i)].Rtf = false;
+    }
 }
 
 void AddDocField(int32_t& fila, const std::string& tag, const std::string& descrip, const std::string& valor,
@@ -137,6 +152,7 @@ void AddDocField(int32_t& fila, const std::string& tag, const std::string& descr
     c.Tag = tag;
     c.Valor = valor;
     c.Descrip = descrip;
+    c.Rtf = false;
     ++fila;
 }
 

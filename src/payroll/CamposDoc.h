@@ -20,6 +20,10 @@ struct CampoDoc {
     std::string Tag;
     std::string Valor;
     std::string Descrip;
+    // The value is RTF the program wrote itself (SetDocFieldRtf) and goes
+    // into the document unescaped.  Values from the database or typed by
+    // the clerk never have it, whatever their text begins with.
+    bool Rtf = false;
 };
 
 // Rows 0 to 400.
@@ -43,6 +47,10 @@ void InitCamposDoc(TablaCamposDoc& t = CamposDoc);
 // given one without regard to case; an empty value is stored as "<<" + the
 // row's tag + " SIN DATO>>".  Returns the row, or -1 (nothing changed).
 int32_t SetDocField(const std::string& tag, const std::string& valor, TablaCamposDoc& t = CamposDoc);
+// Stores RTF text of the program's own making: it reaches the document as
+// RTF, only its line breaks, tabs and markup tags turned into RTF codes.
+// A leading "||RTF||" is dropped.  Same result as SetDocField.
+int32_t SetDocFieldRtf(const std::string& tag, const std::string& rtf, TablaCamposDoc& t = CamposDoc);
 // Empties the values of the rows in use; tags and descriptions stay.
 void ClearDocFields(TablaCamposDoc& t = CamposDoc);
 // Writes one whole row and advances fila.  A row outside 0 to 400 throws

@@ -18,21 +18,49 @@ namespace {
 
 void Falla(const std::string& texto) { Informa({TipoAviso::Advertencia, texto}); }
 
+// The markup a value may carry and its RTF.
+struct Marca {
+    std::string_view tag;
+    std::string_view rtf;
+};
+constexpr Marca kMarcas[] = {
+    {"<b>", "{\\b "}, {"<b.>", "}"}, {"<u>", "{\\ul "}, {"<u.>", "}"}, {"<i>", "{\\i "}, {"<i.>", "}"},
+};
+
 }  // namespace
 
-std::string TextoRtf(const std::string& valor) {
+std::string TextoRtf(const std::string& valor, bool esRtf) {
     std::string r;
+    r.reserve(valor.size() + 16);
     for (size_t i = 0; i < valor.size();) {
         const char c = valor[i];
-        if (c == '\\' || c == '{' || c == '}') {
+        if (!esRtf && (c == '\\' || c == '{' || c == '}')) {
             r += '\\';
             r += c;
             ++i;
-        } else if (c == '\r') {
+        } else if (c == '\t') {
+            r += "\\tab ";
             ++i;
+        } else if (c == '\r' && i + 1 < valor.size() && valor[i + 1] == '\n') {
+            r += "\r\n\\par ";
+            i += 2;
         } else if (c == '\n') {
-            r += "\\par ";
+            r += "\r\n\\par ";
             ++i;
+        } else if (c == '\f') {
+            r += "\r\n\\page ";
+            ++i;
+        } else if (c == '<') {
+            const Marca* m = nullptr;
+            for (const Marca& k : kMarcas)
+                if (EqualNoCase(std::string_view(valor).substr(i, k.tag.size()), k.tag)) m = &k;
+            if (m) {
+                r += m->rtf;
+                i += m->tag.size();
+            } else {
+                r += c;
+                ++i;
+            }
         } else if (static_cast<unsigned char>(c) < 0x80) {
             r += c;
             ++i;
@@ -59,14 +87,19 @@ bool MergeRtf(const std::string& plantilla, const std::string& salida, const Tab
     std::stringstream buf;
     buf << in.rdbuf();
     const std::string texto = buf.str();
-    if (texto.compare(0, 5, "{\\rtf") != 0) {
+    if (!texto.empty() && !EqualNoCase(std::string_view(texto).substr(0, 5), "{\\rtf")) {
         Falla("El formato del archivo " + plantilla +
               " debe ser RTF, ábralo con su procesador de texto y grábelo con formato RTF (Rich Text Format)");
+        // The output of a refused template is an empty file, never an
+        // earlier document under the same name.
+        EscribeArchivoEntero(salida, std::string());
         return false;
     }
+    // The values are prepared once, on a copy: the table keeps what the
+    // program stored.
     std::vector<std::pair<std::string, std::string>> campos;
     for (const CampoDoc& c : t.Filas)
-        if (c.Tag.size() > 2 && c.Tag[0] == '<') campos.emplace_back(c.Tag, TextoRtf(c.Valor));
+        if (c.Tag.size() > 2 && c.Tag[0] == '<') campos.emplace_back(c.Tag, TextoRtf(c.Valor, c.Rtf));
     std::string r;
     r.reserve(texto.size());
     for (size_t i = 0; i < texto.size();) {

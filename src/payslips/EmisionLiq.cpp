@@ -366,24 +366,28 @@ int32_t EmisionLiq::EfectivoSeleccion(const std::vector<FilaEmision>& seleccion,
     int32_t empleados = 0;
     for (const FilaEmision& f : seleccion) {
         ++empleados;
-        RegLiquidacion liq;  // its store flag stays off: nothing is written
-        liq.AnoMes = anoMes;
-        liq.idEmpl = f.idEmpl;
-        liq.Nombre = f.nombre;
-        liq.Regimen = f.regimen;
-        int64_t liquido = GetLiquidoResumen(ctx_, liq);
-        if (liquido < -1) {
-            liquido = 0;
-            try {
-                if (CalcLiquidacion(ctx_, liq)) liquido = liq.Liquido;
-            } catch (const QsrError& e) {
-                SetErr(e);
-                InformaError("No se pudo calcular la liquidación de " + TextoEmpleadoEmision(f) + ".");
-            }
-        }
-        SumaEfectivo(cant, liquido);
+        SumaEfectivo(cant, LiquidoAPagar(f, anoMes));
     }
     return empleados;
+}
+
+int64_t EmisionLiq::LiquidoAPagar(const FilaEmision& f, int32_t anoMes) {
+    RegLiquidacion liq;  // its store flag stays off: nothing is written
+    liq.AnoMes = anoMes;
+    liq.idEmpl = f.idEmpl;
+    liq.Nombre = f.nombre;
+    liq.Regimen = f.regimen;
+    int64_t liquido = GetLiquidoResumen(ctx_, liq);
+    if (liquido < -1) {
+        liquido = 0;
+        try {
+            if (CalcLiquidacion(ctx_, liq)) liquido = liq.Liquido;
+        } catch (const QsrError& e) {
+            SetErr(e);
+            InformaError("No se pudo calcular la liquidación de " + TextoEmpleadoEmision(f) + ".");
+        }
+    }
+    return liquido;
 }
 
 }  // namespace qsr

@@ -123,6 +123,10 @@ public:
     // or less, or a failed computation, adds nothing.  Returns the rows
     // handled.
     int32_t EfectivoSeleccion(const std::vector<FilaEmision>& seleccion, int32_t anoMes, CantEfectivo& cant);
+    // The worker's net pay of the month as the cash detail takes it: the
+    // stored month result, or the payslip computed (not stored) when there
+    // is none; 0 when the computation fails (told).
+    int64_t LiquidoAPagar(const FilaEmision& fila, int32_t anoMes);
 
 private:
     PayrollContext& ctx_;

@@ -37,6 +37,11 @@ struct ArgsVentana {
     // of the advance certificates: in, the query of the month's advance
     // descriptions; out, the description chosen, "\r*" for all of them).
     std::string* respuesta = nullptr;
+    // "FrmPrtDoc.FEdit": the caller set document fields of its own (advance,
+    // loan, vacation certificates), which the dialog must not empty.
+    bool conservaCamposDoc = false;
+    // An amount the window proposes ("FrmPrtCheque.FPrint": the cheque's).
+    double monto = 0;
 };
 
 // Shows the window modally over parent and returns its result (1 when the

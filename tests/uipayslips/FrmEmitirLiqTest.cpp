@@ -230,9 +230,40 @@ TEST_F(FrmEmitirLiqTest, LoteEfectivoYCheques) {
     Pulsa(f, "Bt_Efectivo");
     EXPECT_EQ(titulo, "Detalle Efectivo para pago de Sueldos");
 
-    Sink().Clear();
+    // Cheques: one dialog per selected worker with pay to collect, numbered
+    // on from the first one the clerk types; a worker with net 0 gets none.
+    const std::string ids = std::to_string(ana) + "," + std::to_string(bruno) + "," + std::to_string(carla);
+    Exec("DELETE FROM Resumen WHERE AnoMes=" + std::to_string(kMayo) + " AND idEmpl IN (" + ids + ")");
+    for (const auto& [id, liquido] : {std::pair{ana, 512'300}, std::pair{bruno, 0}, std::pair{carla, 700'000}})
+        Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (" +
+             std::to_string(Payroll().empresa.idEmpresa) + ", " + std::to_string(id) + ", " + std::to_string(kMayo) +
+             ", " + std::to_string(liquido) + ")");
+    struct Dialogo {
+        int32_t numero;
+        std::string nombre, ref;
+        double monto;
+    };
+    std::vector<Dialogo> dialogos;
+    int32_t respuestaPrimera = 100;
+    SetAbreVentana("FrmPrtCheque.FPrint", [&](QWidget*, const ArgsVentana& a) {
+        dialogos.push_back({a.id, a.texto, a.titulo, a.monto});
+        return a.id == 0 ? respuestaPrimera : a.id;  // the clerk types 100 in the first
+    });
+    Selecciona(f, {0, 1, 2});
     Pulsa(f, "Bt_PrtCheque");
-    EXPECT_NE(Sink().Last().find(kMsgNoDisponible), std::string::npos) << Sink().Last();
+    ASSERT_EQ(dialogos.size(), 2u);
+    EXPECT_EQ(dialogos[0].numero, 0);
+    EXPECT_EQ(dialogos[0].monto, 512'300);
+    EXPECT_NE(dialogos[0].nombre.find("ANA"), std::string::npos) << dialogos[0].nombre;
+    EXPECT_EQ(dialogos[0].ref, "Sueldo mes de Mayo 2024");
+    EXPECT_EQ(dialogos[1].numero, 101);
+    EXPECT_EQ(dialogos[1].monto, 700'000);
+    // A dialog given up ends the run.
+    dialogos.clear();
+    respuestaPrimera = 0;
+    Pulsa(f, "Bt_PrtCheque");
+    EXPECT_EQ(dialogos.size(), 1u);
+    SetAbreVentana("FrmPrtCheque.FPrint", AbreVentanaArgsFn());
     Lista(f)->clearSelection();
     Pulsa(f, "bt_PrtAll");
     EXPECT_EQ(Sink().Last(), "Debe seleccionar al menos un trabajador.");

@@ -228,6 +228,7 @@ void FrmAnticipo::Bt_CertAntic_Click() {
     a.modo = kDocAnticipo;
     a.texto = Celda(r, kColEmpleado);
     a.respuesta = &descripcion;
+    a.conservaCamposDoc = true;  // its own fields are set
     const int32_t codigo = AbreVentana("FrmPrtDoc.FEdit", this, "Certificado de Anticipo", a);
     if (codigo % 100000 <= 10000) return;
     // The dialog asked for the files of the month's advances.

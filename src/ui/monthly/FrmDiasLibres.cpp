@@ -420,6 +420,7 @@ void FrmDiasLibres::bt_CertVacaciones_Click() {
     a.idEmpl = p.idEmpl;
     a.anoMes = m;
     a.modo = kDocVacaciones;
+    a.conservaCamposDoc = true;  // its own fields are set
     a.texto = Celda(r, kColEmpleado);
     AbreVentana("FrmPrtDoc.FEdit", this, "Certificado de Vacaciones", a);
 }

@@ -299,6 +299,7 @@ void FrmPrestamo::Bt_CertPrest_Click() {
     a.idEmpl = idEmpl;
     a.anoMes = AnoMes();
     a.modo = kDocPrestamo;
+    a.conservaCamposDoc = true;  // its own fields are set
     a.texto = Celda(r, kColEmpleado);
     AbreVentana("FrmPrtDoc.FEdit", this, "Certificado de Préstamo", a);
 }

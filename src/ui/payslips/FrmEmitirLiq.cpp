@@ -387,15 +387,32 @@ void FrmEmitirLiq::Bt_Efectivo_Click() {
 }
 
 void FrmEmitirLiq::Bt_PrtCheque_Click() {
-    if (Seleccionadas().empty()) {
+    const std::vector<int32_t> sel = Seleccionadas();
+    if (sel.empty()) {
         Informa({TipoAviso::Informacion, kSinSeleccion});
         return;
     }
-    // The cheque dialog belongs to the cheque printing, not part of this
-    // version: the registry says so.
-    AbreVentana("FrmPrtCheque.FPrint", this, "Imprimir cheque",
-                ArgsVentana{.anoMes = AnoMesSel(), .titulo = "Sueldo mes de " + Utf8(cb_Mes->currentText()) + " " +
-                                                             Utf8(cb_Ano->currentText())});
+    // One cheque per selected worker with pay to collect, numbered on from
+    // the one the clerk types first; a dialog given up ends the run.
+    const std::string ref = "Sueldo mes de " + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText());
+    int32_t numero = 0;
+    for (const int32_t i : sel) {
+        const FilaEmision f = Fila(i);
+        int64_t liquido = 0;
+        {
+            RelojEspera r;
+            liquido = emision_.LiquidoAPagar(f, AnoMesSel());
+        }
+        if (liquido <= 0) continue;
+        ArgsVentana a;
+        a.id = numero;
+        a.texto = f.nombre;
+        a.titulo = ref;
+        a.monto = static_cast<double>(liquido);
+        const int32_t usado = AbreVentana("FrmPrtCheque.FPrint", this, "Imprimir cheque", a);
+        if (usado < 1) break;
+        numero = usado + 1;
+    }
 }
 
 

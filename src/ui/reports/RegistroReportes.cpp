@@ -11,6 +11,7 @@
 #include "ui/reports/FrmAnexoINP.h"
 #include "ui/reports/FrmAnexoMutual.h"
 #include "ui/reports/FrmPlanillas.h"
+#include "ui/reports/DocumentosCheques.h"
 
 namespace qsr {
 
@@ -39,6 +40,7 @@ void RegistraVentanasReportes() {
                              a.texto, a.titulo, filas);
         return 2;
     });
+    RegistraDocumentosCheques();
 }
 
 }  // namespace qsr

@@ -2,12 +2,15 @@
 #include "ui/shell/Shell.h"
 
 #include <QPointer>
+#include <ctime>
 
 #include "app/AppState.h"
 #include "common/Ini.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
 #include "payroll/CamposDoc.h"
+#include "reports/DocRtf.h"
+#include "reports/PrtCheque.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 #include "ui/WinHelpers.h"
@@ -65,7 +68,14 @@ StartupHooks ShellStartupHooks(StartupHooks base) {
     // The initialisers of this program's lower layers; the ones of subsystems
     // not in the program yet stay unset and are skipped.
     if (!h.sistema.InitCamposDoc) h.sistema.InitCamposDoc = [] { InitCamposDoc(); };
-    if (!h.sistema.LoadCfgCheque) h.sistema.LoadCfgCheque = [] { InitPrinting(); };
+    if (!h.sistema.LoadCfgCheque)
+        h.sistema.LoadCfgCheque = [] {
+            InitPrinting();
+            LoadCfgCheque();
+            // Documents an earlier run left behind; those of the last ten
+            // minutes may still be opening in another copy of the program.
+            LimpiaDocsTemporales(static_cast<long long>(std::time(nullptr)) - 600);
+        };
     if (!h.sistema.PrtEncabEmpresa) h.sistema.PrtEncabEmpresa = [] { PrtEncabEmpresa(); };
     if (!h.InitFecha) h.InitFecha = [] { InitFecha(); };
     h.ShowSplash = [] {

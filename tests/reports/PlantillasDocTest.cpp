@@ -1,0 +1,112 @@
+// The template registry: the document dialog sees only the kind it asks
+// for; the list's save checks the files, gives bare names ".RTF", writes in
+// one transaction and is closed to users without the users' privilege.
+#include "reports/PlantillasDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Env.h"
+#include "monthly/Anticipos.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
+#include "reports/FixtureReportes.h"
+
+namespace qsr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlantillasDocTest : public ReportesTest {
+protected:
+    void SetUp() override {
+        ReportesTest::SetUp();
+        workDir_ = QelEnv.WorkDir;
+        QelEnv.WorkDir = d_.Path().string();
+        priv_ = Payroll().usuario.Privilegios;
+        Payroll().usuario.Privilegios = 0x0FFFFFFF;
+        Exec("DELETE FROM TipoDoc");
+    }
+    void TearDown() override {
+        QelEnv.WorkDir = workDir_;
+        Payroll().usuario.Privilegios = priv_;
+        ReportesTest::TearDown();
+    }
+    std::string Filas(const std::string& tabla) {
+        std::string r;
+        for (const PlantillaDocFila& f : LeePlantillasDoc(Payroll(), tabla == "TipoDocEmp"))
+            r += f.nombre + "|" + f.archivo + "|" + std::to_string(f.tipo) + ";";
+        return r;
+    }
+    TempDir d_;
+    std::string workDir_;
+    int32_t priv_ = 0;
+};
+
+TEST_F(PlantillasDocTest, ListaPorTipoYCarpetaPorRut) {
+    Exec("INSERT INTO TipoDoc (Nombre, FileRTF, TipoDocRTF) VALUES ('Contrato plazo fijo', 'fijo.rtf', 1),"
+         " ('Contrato indefinido', 'indef.rtf', 1), ('Finiquito', 'fin.rtf', 2), ('Sin archivo', '', 1)");
+    const auto contratos = PlantillasConArchivo(Payroll(), false, 1);
+    ASSERT_EQ(contratos.size(), 2u);
+    EXPECT_EQ(contratos[0].nombre, "Contrato indefinido");
+    EXPECT_EQ(contratos[1].archivo, "fijo.rtf");
+    EXPECT_EQ(PlantillasConArchivo(Payroll(), false, 0).size(), 3u);
+    EXPECT_EQ(CarpetaPlantillas(Payroll(), true), d_.Path().string() + "/Planillas/76543210/");
+    Exec("INSERT INTO TipoDocEmp (idEmpresa, Nombre, FileRTF, TipoDocRTF) VALUES (" + E() +
+         ", 'Anticipo propio', 'ant.rtf', 5)");
+    const auto propias = PlantillasConArchivo(Payroll(), true, 5);
+    ASSERT_EQ(propias.size(), 1u);
+    EXPECT_EQ(PlantillaDoc(Payroll(), propias[0].id, true), d_.Path().string() + "/Planillas/76543210/ant.rtf");
+}
+
+TEST_F(PlantillasDocTest, ChequeoYGrabacion) {
+    fs::create_directories(d_ / "Planillas");
+    WriteFileBytes(d_ / "Planillas" / "contrato.RTF", "{\\rtf1}");
+    struct Caso {
+        const char* archivo;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"", "Falta nombre archivo RTF"},
+        {"contrato.doc", "La extensión debe ser .RTF"},
+        {"otro", "Archivo OTRO.RTF no existe en el directorio " ""},
+    };
+    for (const Caso& c : casos) {
+        std::vector<PlantillaDocFila> filas{{0, "Contrato", c.archivo, 1, 'I'}};
+        const FallaPlantilla f = ChequeaPlantillasDoc(Payroll(), false, filas);
+        EXPECT_EQ(f.fila, 0) << c.archivo;
+        EXPECT_EQ(f.mensaje.rfind(c.mensaje, 0), 0u) << f.mensaje;
+    }
+    // A bare name is the ".RTF" file of the folder.
+    std::vector<PlantillaDocFila> filas{{0, "Contrato", "contrato", 1, 'I'}, {0, "  ", "", 1, 'I'}};
+    EXPECT_EQ(ChequeaPlantillasDoc(Payroll(), false, filas).fila, -1);
+    EXPECT_EQ(filas[0].archivo, "contrato.RTF");
+    std::string error;
+    ASSERT_TRUE(GrabaPlantillasDoc(Payroll(), false, filas, error)) << error;
+    EXPECT_EQ(Filas("TipoDoc"), "Contrato|contrato.RTF|1;");
+
+    // A failing row (the same name and kind twice) leaves the table as it was.
+    const int32_t id = LeePlantillasDoc(Payroll(), false).at(0).id;
+    std::vector<PlantillaDocFila> malas{{id, "Contrato nuevo", "contrato.RTF", 1, 'U'},
+                                        {0, "Finiquito", "contrato.RTF", 2, 'I'},
+                                        {0, "Finiquito", "contrato.RTF", 2, 'I'}};
+    EXPECT_FALSE(GrabaPlantillasDoc(Payroll(), false, malas, error));
+    EXPECT_NE(error.find("no se guardó ningún cambio"), std::string::npos);
+    EXPECT_EQ(Filas("TipoDoc"), "Contrato|contrato.RTF|1;");
+
+    // Deleting a stored row removes its registration, never its file.
+    std::vector<PlantillaDocFila> borra{{id, "Contrato", "contrato.RTF", 1, 'D'}, {0, "Nunca", "x.rtf", 1, 'D'}};
+    ASSERT_TRUE(GrabaPlantillasDoc(Payroll(), false, borra, error)) << error;
+    EXPECT_EQ(Filas("TipoDoc"), "");
+    EXPECT_TRUE(fs::exists(d_ / "Planillas" / "contrato.RTF"));
+
+    // Without the users' privilege nothing is written.
+    Payroll().usuario.Privilegios = PrivVerRemu;
+    EXPECT_FALSE(PuedeEditarPlantillas(Payroll()));
+    EXPECT_FALSE(GrabaPlantillasDoc(Payroll(), false, filas, error));
+    EXPECT_EQ(Filas("TipoDoc"), "");
+}
+
+}  // namespace
+}  // namespace qsr::test
