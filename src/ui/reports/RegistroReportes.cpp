@@ -4,6 +4,8 @@
 #include "ui/MenuComandos.h"
 #include "ui/reports/FrmLRemuneraciones.h"
 #include "ui/reports/FrmPlanillaMensual.h"
+#include "ui/reports/FrmRepEmpleados.h"
+#include "ui/reports/FrmResumenSueldos.h"
 #include "ui/reports/FrmRepBonos.h"
 #include "ui/reports/FrmResIsapAFP.h"
 #include "ui/reports/FrmResLibRemu.h"
@@ -16,6 +18,8 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmResIsapAFP", [](QWidget* p) { return FrmResIsapAFP::Muestra(p); });
     SetAbreVentana("FrmRepBonos", [](QWidget* p) { return FrmRepBonos::Muestra(p); });
     SetAbreVentana("FrmPlanillaMensual", [](QWidget* p) { return FrmPlanillaMensual::Muestra(p); });
+    SetAbreVentana("FrmRepEmpleados", [](QWidget* p) { return FrmRepEmpleados::Muestra(p); });
+    SetAbreVentana("FrmResumenSueldos", [](QWidget* p) { return FrmResumenSueldos::Muestra(p); });
     // The summary of the payroll book and of the monthly payroll sheet:
     // anoMes the month, or the year alone for a whole year; idCCosto and
     // texto the caller's cost centre and its name; titulo the caption; filas
