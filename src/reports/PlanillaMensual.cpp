@@ -84,6 +84,10 @@ const ColFija kCols[kColsPlanilla] = {
     {"Fecha", "Cálculo", 1050, R},     {"Fecha", "Versión", 1050, R},
 };
 
+// The names, the sheet's fixed column, read from the left like the other
+// texts (a fixed column takes the centred alignment of the headings).
+void AlineaNombres(GridModel& grid) { grid.SetFixedAlignment(kPlNombre, kAlignLeftCenter); }
+
 std::string F0(double v) { return Format(v, "#,##0"); }
 std::string F3(double v) { return Format(v, "#,###"); }
 // Whole pesos, halves to the even neighbour.
@@ -517,6 +521,7 @@ ResultadoPlanilla Planilla::Construye() {
         if (!AgregaGrupo(*d.g, d.titulo, Descripciones(d.campo, d.fuente, rJoin))) return res_;
     }
     GridAlign(grid_, false);
+    AlineaNombres(grid_);
     GridCopyLayout(grid_, tot_, true);
     totCols_.assign(size_t(grid_.Cols()) + 1, 0);
     res_.cargada = true;
@@ -647,6 +652,7 @@ void IniGridPlanilla(GridModel& grid, GridModel& gridTot, bool rutRepetido) {
         grid.SetTextMatrix(0, c, k.tit0);
         grid.SetTextMatrix(1, c, k.tit1);
     }
+    AlineaNombres(grid);
     grid.SetColWidth(kPlCodigo, rutRepetido ? 600 : 0);
     grid.SetTextMatrix(1, kPlCodigo, rutRepetido ? "Código" : "");
     gridTot.SetCols(grid.Cols());

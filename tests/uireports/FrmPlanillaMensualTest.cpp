@@ -7,8 +7,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
-#include <filesystem>
 
 #include "common/Ini.h"
 #include "common/MailLink.h"
@@ -100,6 +100,28 @@ TEST_F(PlanillaVentanaTest, AbreElMesDeTrabajoCargadoYQuedaDesactualizadoAlElegi
     EXPECT_EQ(grid->TextMatrix(3, kPlMes), "4");
 }
 
+TEST_F(PlanillaVentanaTest, LosTotalesSiguenAlGridAlDesplazarYAlCambiarDeTamano) {
+    FrmPlanillaMensual f;
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    auto* tot = Ctl<FlexGrid>(f, "GridTot");
+    f.show();
+    grid->horizontalScrollBar()->setValue(20);
+    EXPECT_GT(grid->LeftCol(), 1);
+    EXPECT_EQ(tot->LeftCol(), grid->LeftCol());
+
+    f.resize(1000, 700);
+    EXPECT_EQ(tot->Top(), grid->Top() + grid->Height() + 30);
+    EXPECT_EQ(grid->Width(), 1000 * kTwipsPerPixel - 2 * grid->Left());
+    // Never lower than a grid of 1000 twips with its totals.
+    f.resize(1000, 50);
+    EXPECT_GE(grid->Height(), 1000);
+    EXPECT_GE(f.height() * kTwipsPerPixel, grid->Top() + 1000 + 30 + tot->Height());
+    // Ticking the names widens two columns: the totals follow at once.
+    Ctl<QCheckBox>(f, "ch_VerNombAFPIsapre")->setChecked(true);
+    for (int32_t c = 0; c < grid->Cols(); ++c) EXPECT_EQ(tot->ColWidth(c), grid->ColWidth(c)) << c;
+    Ctl<QCheckBox>(f, "ch_VerNombAFPIsapre")->setChecked(false);
+}
+
 TEST_F(PlanillaVentanaTest, LaOpcionDeNombresSeGuardaYDesactualizaAlMarcarla) {
     OpcVer.VerNombAFPIsapre = 0;
     FrmPlanillaMensual f;
@@ -188,8 +210,6 @@ TEST_F(PlanillaVentanaTest, ImprimeApaisadoYDejaLaImpresoraComoEstaba) {
         EXPECT_NE(texto.find(s), std::string::npos) << s;
     EXPECT_EQ(texto.find("Fuentes Herrera"), std::string::npos);
     EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
-    if (const char* guarda = std::getenv("QSR_GUARDA_PDF")) std::filesystem::copy_file(pdf, guarda,
-        std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(RegistroPlanillaTest, ElMenuYElBotonAbrenLaPlanilla) {
