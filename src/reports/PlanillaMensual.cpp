@@ -204,10 +204,14 @@ std::vector<std::string> Planilla::Descripciones(const std::string& campo, const
     std::map<std::string, std::string> porClave;
     for (; !rs->Eof(); rs->MoveNext()) {
         const std::string d = GetField(rs->Fields(0)).Str();
-        porClave.emplace(FoldEs(TrimBlanks(d)), d);
+        porClave.emplace(Clave(d), d);
     }
+    // In Spanish alphabetical order, accents and case aside.
+    std::vector<std::pair<std::string, std::string>> orden;
+    for (auto& [k, d] : porClave) orden.emplace_back(FoldEs(k), d);
+    std::sort(orden.begin(), orden.end());
     std::vector<std::string> v;
-    for (auto& [k, d] : porClave) v.push_back(d);
+    for (auto& [k, d] : orden) v.push_back(d);
     return v;
 }
 

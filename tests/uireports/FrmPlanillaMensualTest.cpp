@@ -212,6 +212,21 @@ TEST_F(PlanillaVentanaTest, ImprimeApaisadoYDejaLaImpresoraComoEstaba) {
     EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
+TEST_F(PlanillaVentanaTest, UnErrorDeLaBaseSeInformaYLaVentanaSigueUsable) {
+    FrmPlanillaMensual f;
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    Exec("DROP TABLE CredCaja");
+    Sink().Clear();
+    Elige(f, "cb_Mes", "Abril");
+    Pulsa(f, "bt_Buscar");
+    // Told once, the grid draws again, the search can be pressed again.
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_NE(Sink().shown.front().text.find("CredCaja"), std::string::npos) << Sink().shown.front().text;
+    EXPECT_TRUE(grid->Redraw());
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "bt_Prt"));
+}
+
 TEST(RegistroPlanillaTest, ElMenuYElBotonAbrenLaPlanilla) {
     RegistraVentanasReportes();
     const MenuDef* d = BuscaMenuDef("MR_PlanillaMes", -1);
