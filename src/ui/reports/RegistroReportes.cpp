@@ -3,6 +3,9 @@
 
 #include "ui/MenuComandos.h"
 #include "ui/reports/FrmLRemuneraciones.h"
+#include "ui/reports/FrmPlanillaMensual.h"
+#include "ui/reports/FrmRepEmpleados.h"
+#include "ui/reports/FrmResumenSueldos.h"
 #include "ui/reports/FrmRepBonos.h"
 #include "ui/reports/FrmResIsapAFP.h"
 #include "ui/reports/FrmResLibRemu.h"
@@ -27,6 +30,9 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmAnexoAPV", [](QWidget* p) { return FrmAnexoAPV::Muestra(p); });
     SetAbreVentana("FrmPlanillaAFP", [](QWidget* p) { return FrmPlanillaAFP::Muestra(p); });
     SetAbreVentana("FrmPlanillaIsapres", [](QWidget* p) { return FrmPlanillaIsapres::Muestra(p); });
+    SetAbreVentana("FrmPlanillaMensual", [](QWidget* p) { return FrmPlanillaMensual::Muestra(p); });
+    SetAbreVentana("FrmRepEmpleados", [](QWidget* p) { return FrmRepEmpleados::Muestra(p); });
+    SetAbreVentana("FrmResumenSueldos", [](QWidget* p) { return FrmResumenSueldos::Muestra(p); });
     // The summary of the payroll book and of the monthly payroll sheet:
     // anoMes the month, or the year alone for a whole year; idCCosto and
     // texto the caller's cost centre and its name; titulo the caption; filas
