@@ -19,6 +19,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "monthly/ImportL21227.h"
 #include "payroll/DelLiq.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
@@ -151,7 +152,7 @@ int32_t BuscaEmpleadoImport(const PayrollContext& ctx, const std::string& rutTex
 }
 
 std::string CarpetaImport(const PayrollContext& ctx) {
-    return (std::filesystem::path(QelEnv.WorkDir) / "Import" / std::to_string(ctx.empresa.Rut)).string();
+    return CarpetaImportL21227(QelEnv.WorkDir, ctx.empresa.Rut);
 }
 
 std::string ArchivoImport(const PayrollContext& ctx, const std::string& nombre, int32_t anoMes) {
