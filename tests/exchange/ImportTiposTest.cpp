@@ -257,3 +257,68 @@ TEST_F(ImportTiposTest, TimeClockLineIsOneUnit) {
 
 }  // namespace
 }  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+class ImportRepetidoTest : public ImportTest {};
+
+// One plan per employee and month: a second line is refused with the
+// kind's message, the first plan stays.
+TEST_F(ImportRepetidoTest, SecondHealthPlanOfTheMonth) {
+    const ResultadoLectura r =
+        ImportSalud(env, kMes, Archivo("Salud.txt", {J() + "\t7\t0", J() + "\t01\t2.5"}));
+    EXPECT_EQ(Errores(r), Lineas{"línea 2: Salud del Rut 12345678-5 ya estaba definido, no se importa."});
+    EXPECT_EQ(Num("SELECT idIsapre as N FROM IsapreEmp"), 1);
+}
+
+// The same time-clock file twice rewrites the same columns; its day-1
+// period and movement are found again, not doubled.  Another period on
+// day 1 holds the line back whole.
+TEST_F(ImportRepetidoTest, TimeClockTwice) {
+    Ficha(juan, kMes, 600000);
+    Ficha(ana, kMes, 500000);
+    const Lineas l = {J() + "\t2\t\t15", A() + "\t1"};
+    ImportReloj(env, kMes, Archivo("Reloj.txt", l));
+    const ResultadoLectura r = ImportReloj(env, kMes, Archivo("Reloj.txt", l));
+    EXPECT_EQ(r.errores, 0);
+    EXPECT_EQ(Cuenta("DiasLibres", "idEmpl=" + Id(juan)), 1);
+    EXPECT_EQ(Cuenta("MovPersonal", "IdEmpl=" + Id(juan)), 1);
+    EXPECT_EQ(Num("SELECT MinAtrasos as N FROM Sueldos WHERE idEmpl=" + Id(juan)), 15);
+
+    const ResultadoLectura otra = ImportReloj(env, kMes, Archivo("Reloj.txt", {A() + "\t3\t\t20"}));
+    EXPECT_EQ(Errores(otra), Lineas{"línea 1: ya hay una ausencia para este empleado con el mismo día de inicio."});
+    EXPECT_EQ(Num("SELECT ifnull(MinAtrasos,0) as N FROM Sueldos WHERE idEmpl=" + Id(ana)), 0);
+}
+
+// Salary lines: a second salary of the month, and a cost centre outside
+// the user's (3,5) refuse the line; a centre of the user's is written.
+TEST_F(ImportRepetidoTest, SalaryRowAndCostCentre) {
+    Exec("INSERT INTO CCostos (idCCosto, CCosto, idEmpresa, Descrip) VALUES (5, 'VTA', " + Emp() +
+         ", 'Ventas'), (7, 'ADM', " + Emp() + ", 'Administración')");
+    Payroll().usuario.CCostos = "3,5";
+    Ficha(ana, kMes, 500000);
+    const ResultadoLectura r = ImportSueldos(env, kMes, Archivo("Sueldos.txt", {
+        A() + "\t\t1\t400000",
+        J() + "\tADM\t1\t400000",
+        J() + "\tVTA\t1\t400000",
+    }));
+    EXPECT_EQ(Errores(r), (Lineas{
+                              "línea 1: El RUT '9876543-3' ya tiene otro sueldo en este mes.",
+                              "línea 2: El Centro de Costo 'ADM' no existe en la empresa actual o usted no lo tiene "
+                              "asignado.",
+                          }));
+    EXPECT_EQ(Num("SELECT idCCosto as N FROM Sueldos WHERE idEmpl=" + Id(juan)), 5);
+}
+
+// Two absences of an employee on the same start day: the second is
+// refused, with or without the first in the same file.
+TEST_F(ImportRepetidoTest, AbsenceOnTheSameStartDay) {
+    const ResultadoLectura r =
+        ImportAusencias(env, kAbril, Archivo("Ausencias.txt", {J() + "\tPCS\t8\t1", J() + "\tPSS\t8\t2"}));
+    EXPECT_EQ(Errores(r), Lineas{"línea 2: ya hay una ausencia para este empleado con el mismo día de inicio."});
+    EXPECT_EQ(Cuenta("DiasLibres", "1=1"), 1);
+}
+
+}  // namespace
+}  // namespace qsr::test
