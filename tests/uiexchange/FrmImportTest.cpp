@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,6 +197,23 @@ TEST_F(FrmImportTest, Captura) {
     Pulsa(f, "Bt_Import");
     QTest::qWait(100);
     ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
+}
+
+// The layout viewer for review: QSR_CAPTURA_FORMATO names the PNG.
+TEST_F(FrmImportTest, CapturaDelFormato) {
+    const char* png = std::getenv("QSR_CAPTURA_FORMATO");
+    if (!png) GTEST_SKIP() << "QSR_CAPTURA_FORMATO no está definida";
+    const FormatoImport& fmt = FormatoDe(TipoImport::Empleados);
+    FrmFmtImpEnt v(nullptr, fmt.caption, fmt.archivo, fmt.campos);
+    v.show();
+    auto* g = Ctl<FlexGrid>(v, "Grid");
+    g->SetRow(18);
+    g->SetCol(1);
+    QTest::qWait(100);
+    EXPECT_EQ(Ctl<QLineEdit>(v, "tx_Info")->text().toStdString(),
+              "Ext: extranjero cotiza, ExtNoCot: extranjero no cotiza, ExtNoSis: extranjero no cotiza incluyendo SIS, "
+              "otros Chilena");
+    ASSERT_TRUE(v.grab().save(QString::fromUtf8(png)));
 }
 
 }  // namespace
