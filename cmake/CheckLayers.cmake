@@ -7,13 +7,14 @@
 #   0 platform   1 common   2 db   3 db/schema   4 app   5 payroll
 #   6 grid (window-free grid model)   7 print (page surface, grid and form printers)
 #   8 the modules: employees monthly params payslips reliq reports filings
-#     net services users
+#     net services users exchange
 #   9 ui (window foundation)   10 ui/<module> and ui/shell   11 qsremu (main)
 # A module folder that does not exist yet gets its floor when it is created.
 set(_floors
   "platform=0" "common=1" "db=2" "db/schema=3" "app=4" "payroll=5" "grid=6" "print=7"
   "employees=8" "monthly=8" "params=8" "payslips=8" "reliq=8" "reports=8" "filings=8"
   "net=8" "services=8" "users=8"
+  "exchange=8"
   "ui=9" "qsremu=11")
 
 function(_floor_of path out)

@@ -241,4 +241,28 @@ std::string FmtSiNoVal(int16_t kind, int16_t showValue, const std::string& value
     return value.empty() ? "?" : value;
 }
 
+bool LeeNumeroPlano(const std::string& text, double& value, bool entero) {
+    value = 0;
+    size_t b = 0, e = text.size();
+    while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+    while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+    if (b == e) return false;
+    size_t i = b;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    bool digitos = false, punto = false;
+    for (; i < e; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digitos = true;
+        } else if (c == '.' && !punto && !entero) {
+            punto = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digitos) return false;
+    value = Val(text.substr(b, e - b));
+    return true;
+}
+
 }  // namespace qsr

@@ -33,6 +33,14 @@ std::string TxtToSqlNum(const std::string& text);
 // first character that cannot continue the number; 0 when there is none.
 double Val(const std::string& text);
 
+// A number written plainly, as import files and plain-number fields carry
+// it whatever the computer's locale: blanks around, an optional sign, digits
+// and at most one "." as the decimal point (no thousands separator, no ","
+// as decimal point).  False for anything else, the empty text included, so
+// that "1,5" or "12abc" is refused instead of read up to its first stray
+// character; entero refuses the point as well.
+bool LeeNumeroPlano(const std::string& text, double& value, bool entero = false);
+
 // x minus the largest whole number not above it (always 0 <= result < 1).
 double FracPart(double x);
 double MinVal(double a, double b);

@@ -37,29 +37,13 @@ std::vector<std::string> Campos(const std::string& linea) {
     return v;
 }
 
-// A plain number: blanks ignored, an optional sign, digits with "." as the
-// decimal point (none in an amount of pesos, where "10.000" can only be a
-// thousands separator).  Empty reads 0; false for anything else.
+// A plain number (LeeNumeroPlano: "." as the decimal point, no thousands
+// separators; none at all in an amount of pesos, where "10.000" can only be
+// a thousands separator).  Empty reads 0; false for anything else.
 bool Numero(const std::string& campo, double& valor, bool entero = false) {
-    std::string t;
-    for (char c : campo)
-        if (c != ' ') t += c;
     valor = 0;
-    if (t.empty()) return true;
-    size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    bool digitos = false, punto = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9') {
-            digitos = true;
-        } else if (t[i] == '.' && !punto && !entero) {
-            punto = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digitos) return false;
-    valor = Val(t);
-    return true;
+    if (TrimBlanks(campo).empty()) return true;
+    return LeeNumeroPlano(campo, valor, entero);
 }
 
 std::string ComoTexto(double v) { return Format(v, ""); }

@@ -15,6 +15,7 @@
 #include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
 #include "ui/employees/RegistroEmpleados.h"
+#include "ui/exchange/RegistroIntercambio.h"
 #include "ui/filings/RegistroArchivos.h"
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/params/RegistroParametros.h"
@@ -37,6 +38,7 @@ void RegistraModulos() {
     qsr::RegistraVentanasReliquidaciones();
     qsr::RegistraVentanasReportes();
     qsr::RegistraVentanasArchivos();
+    qsr::RegistraVentanasIntercambio();
 }
 
 }  // namespace

@@ -1,0 +1,356 @@
+// The reading discipline of the monthly import files (see LecturaImport.h).
+#include "exchange/LecturaImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "common/Archivos.h"
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/Fechas.h"
+#include "common/Log.h"
+#include "common/Numbers.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
+#include "monthly/ImportL21227.h"
+#include "payroll/DelLiq.h"
+#include "payroll/ListaEmpleados.h"
+#include "payroll/PayrollContext.h"
+#include "payroll/SqlLiq.h"
+#include "platform/Cp1252.h"
+
+namespace qsr {
+
+namespace {
+
+// The tables an import writes: the only names a replace deletion or a
+// count may put into its statement.
+bool TablaImport(const std::string& t) {
+    static const std::set<std::string> tablas = {"Bonos",   "Anticipos", "Descuentos", "Prestamos", "IsapreEmp",
+                                                 "DiasLibres", "Licencias", "BonosAdm", "Sueldos"};
+    return tablas.count(t) > 0;
+}
+
+std::vector<std::string> Corta(const std::string& linea) {
+    std::vector<std::string> v;
+    size_t p = 0;
+    for (;;) {
+        const size_t t = linea.find('\t', p);
+        v.push_back(TrimBlanks(linea.substr(p, t == std::string::npos ? std::string::npos : t - p)));
+        if (t == std::string::npos) break;
+        p = t + 1;
+    }
+    return v;
+}
+
+bool ContieneRut(const std::string& s) {
+    std::string m;
+    for (char c : s) m += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return m.find("rut") != std::string::npos;
+}
+
+// The month's rows go (the replace answer), with the stored month of each
+// employee who had one: a payslip computed from deleted rows is stale.
+void BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, PendientesDelLiq& pend) {
+    PayrollContext& ctx = env.ctx;
+    const int32_t idEmpresa = ctx.empresa.idEmpresa;
+    std::vector<int32_t> empleados;
+    {
+        Consulta q("SELECT DISTINCT idEmpl FROM " + tabla + " WHERE AnoMes=? AND idEmpresa=?",
+                   {DbValue(anoMes), DbValue(idEmpresa)});
+        for (; !q.Eof(); q.MoveNext()) empleados.push_back(q.Lng("idEmpl"));
+    }
+    const int32_t n = CuentaFilasMes(ctx, tabla, anoMes);
+    if (ExecSql(DbSession.Db, "DELETE FROM " + tabla + " WHERE AnoMes=? AND idEmpresa=?",
+                {DbValue(anoMes), DbValue(idEmpresa)}, false) < 0)
+        throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+    for (int32_t id : empleados) {
+        const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, idEmpresa, id, anoMes, "Import " + tabla, {});
+        if (!d.ok) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+        pend.Agrega(d);
+    }
+    WriteLog("Import " + tabla + ": DELETE " + ctx.empresa.RazonSoc + " (" + std::to_string(idEmpresa) +
+             "), AnoMes: " + std::to_string(anoMes) + ", nReg=" + std::to_string(n));
+    const std::string linea =
+        "Import " + tabla + ": Se eliminan " + std::to_string(n) + " registros de " + FmtAnoMes(anoMes, 0);
+    if (env.nota) env.nota(linea);
+}
+
+}  // namespace
+
+const std::string& LineaImport::Campo(size_t k) const {
+    static const std::string vacio;
+    return k >= 1 && k <= campos.size() ? campos[k - 1] : vacio;
+}
+
+std::string CarpetaLogImport(const EntornoImport& env) {
+    return env.carpetaLog.empty() ? LogFolder().string() : env.carpetaLog;
+}
+
+void WriteImportLog(const EntornoImport& env, const std::string& tipo, const std::string& mensaje) {
+    try {
+        const std::filesystem::path carpeta = CarpetaLogImport(env);
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        std::ofstream f(carpeta / (tipo + ".log"), std::ios::app | std::ios::binary);
+        if (!f) return;
+        f << FormatDate(Now(), "yyyy-mm-dd hh:nn:ss") << '\t' << GetPcName() << '\t' << env.ctx.usuario.Nombre << '\t'
+          << mensaje << "\r\n";
+    } catch (...) {
+        // The log is a help for the clerk; the import does not depend on it.
+    }
+}
+
+void AddImportMsg(EntornoImport& env, const std::string& tipo, const std::string& mensaje) {
+    if (env.nota) env.nota(mensaje);
+    WriteImportLog(env, tipo, mensaje);
+}
+
+std::vector<int32_t> CCostosUsuario(const PayrollContext& ctx) {
+    std::vector<int32_t> v;
+    int32_t pos = 1;
+    const std::string& lista = ctx.usuario.CCostos;
+    while (pos <= int32_t(lista.size())) {
+        const std::string t = TrimBlanks(GetToken(lista, pos, ","));
+        double d = 0;
+        if (LeeNumeroPlano(t, d, true) && std::fabs(d) < 2e9) v.push_back(static_cast<int32_t>(d));
+        if (pos <= 0) break;
+    }
+    return v;
+}
+
+std::string CheckImportCCosto(const PayrollContext& ctx, const std::string& rutTexto, int32_t idEmpl,
+                              int32_t anoMes) {
+    if (TrimBlanks(ctx.usuario.CCostos).empty()) return std::string();
+    int32_t cc = 0;
+    {
+        Consulta q("SELECT idCCosto FROM Sueldos WHERE idEmpresa=? And idEmpl=? And AnoMes=?",
+                   {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(anoMes)});
+        if (!q.Eof() && !q.IsNull("idCCosto")) cc = q.Lng("idCCosto");
+    }
+    if (cc > 0) {
+        const std::vector<int32_t> lista = CCostosUsuario(ctx);
+        if (std::find(lista.begin(), lista.end(), cc) != lista.end()) return std::string();
+        return ": El usuario no tiene asignado el C. Costo del RUT " + rutTexto + ".";
+    }
+    return ": Falta asignar el C. Costo al RUT " + rutTexto + " en " + FmtAnoMes(anoMes, 0) + ".";
+}
+
+int32_t BuscaEmpleadoImport(const PayrollContext& ctx, const std::string& rutTexto) {
+    const int32_t rut = RutNum(rutTexto);
+    if (rut <= 0) return 0;
+    Consulta q("SELECT idEmpl FROM Empleados WHERE Rut=? AND idEmpresa=? AND Activo=1" + FiltroRolPrivado(ctx, true),
+               {DbValue(std::to_string(rut)), DbValue(ctx.empresa.idEmpresa)});
+    return q.Eof() ? 0 : q.Lng("idEmpl");
+}
+
+std::string CarpetaImport(const PayrollContext& ctx) {
+    return CarpetaImportL21227(QelEnv.WorkDir, ctx.empresa.Rut);
+}
+
+std::string ArchivoImport(const PayrollContext& ctx, const std::string& nombre, int32_t anoMes) {
+    return (std::filesystem::path(CarpetaImport(ctx)) / (nombre + std::to_string(anoMes) + ".txt")).string();
+}
+
+Leido LeeDecimal(const std::string& campo, double& valor) {
+    valor = 0;
+    if (TrimBlanks(campo).empty()) return Leido::Vacio;
+    if (!LeeNumeroPlano(campo, valor) || !(std::fabs(valor) < 1e15)) {
+        valor = 0;
+        return Leido::Malo;
+    }
+    return Leido::Ok;
+}
+
+Leido LeeEntero(const std::string& campo, int32_t& valor) {
+    valor = 0;
+    if (TrimBlanks(campo).empty()) return Leido::Vacio;
+    double d = 0;
+    if (!LeeNumeroPlano(campo, d)) return Leido::Malo;
+    const double r = std::nearbyint(d);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return Leido::Malo;
+    valor = static_cast<int32_t>(r);
+    return Leido::Ok;
+}
+
+int32_t LargoTexto(const std::string& texto) { return static_cast<int32_t>(Utf8Length(texto)); }
+
+std::string CortaTexto(const std::string& texto, int32_t n) {
+    std::string out;
+    size_t pos = 0;
+    for (int32_t i = 0; i < n && pos < texto.size(); ++i) AppendUtf8(out, NextUtf8(texto, pos));
+    return out;
+}
+
+std::string ErrColumna(int32_t columna, const std::string& texto) {
+    return ", columna " + std::to_string(columna) + ": " + texto;
+}
+
+std::string MensajeArchivoNoEncontrado(const std::string& ruta) {
+    return "Archivo no encontrado \r\n\r\n" + ruta;
+}
+
+std::string MensajeDemasiadasLineas() {
+    return "El archivo no debe tener más de " + std::to_string(kMaxLineasImport) + " registros.";
+}
+
+int32_t CuentaFilasMes(const PayrollContext& ctx, const std::string& tabla, int32_t anoMes) {
+    if (!TablaImport(tabla)) return 0;
+    Consulta q("SELECT Count(*) as n FROM " + tabla + " WHERE AnoMes=? AND idEmpresa=?",
+               {DbValue(anoMes), DbValue(ctx.empresa.idEmpresa)});
+    return q.Eof() ? 0 : q.Lng("n");
+}
+
+ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
+                                  int32_t anoMes, const ProcesaLinea& procesa) {
+    ResultadoLectura r;
+    PayrollContext& ctx = env.ctx;
+    if (!FileExist(ruta)) {
+        r.aviso = {TipoAviso::Advertencia, MensajeArchivoNoEncontrado(ruta)};
+        return r;
+    }
+    std::string texto;
+    if (const int err = ReadTextFileUtf8(ruta, texto); err != 0) {
+        r.aviso = {TipoAviso::Advertencia, ruta + "\r\n\r\n" + SysErrText(err)};
+        return r;
+    }
+    const std::vector<std::string> lineas = SplitLines(texto);
+    if (lineas.size() > size_t(kMaxLineasImport)) {
+        r.aviso = {TipoAviso::Advertencia, MensajeDemasiadasLineas()};
+        return r;
+    }
+    if (lineas.empty()) return r;  // an empty file: nothing to read, nothing said
+
+    WriteLog("Importando " + op.tipo + ", archivos: " + ruta + ", " + DbSource(DbSession.Db));
+    const auto mensaje = [&](const std::string& m) {
+        r.mensajes.push_back(m);
+        AddImportMsg(env, op.tipo, m);
+    };
+    mensaje("-- " + op.tipo + " -- [" + ruta + "]");
+    r.importados = 0;
+
+    PendientesDelLiq pendientes;
+    try {
+        DbTransaction archivo(DbSession.Db);
+        if (op.reemplazar && TablaImport(op.tablaReemplazo)) BorraMes(env, op.tablaReemplazo, anoMes, pendientes);
+        const auto error = [&](int32_t n, const std::string& resto) {
+            mensaje("línea " + std::to_string(n) + resto);
+            ++r.errores;
+        };
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const int32_t n = int32_t(i) + 1;
+            r.lineas = n;
+            if (env.progreso) env.progreso(n, int32_t(lineas.size()));
+            const std::string linea = TrimBlanks(lineas[i]);
+            if (!linea.empty() && linea[0] != '#') {
+                LineaImport li;
+                li.n = n;
+                li.campos = Corta(linea);
+                li.rut = li.campos[0];
+                const bool cabecera =
+                    ContieneRut(li.rut) && (op.cabeceraLinea1 ? n == 1 : r.importados == 0);
+                if (op.minCampos > 0 && li.campos.size() < op.minCampos) {
+                    error(n, ": faltan columnas.");
+                } else if (cabecera || (op.saltaRutVacio && li.rut.empty())) {
+                    // the header, or a line without a RUT
+                } else if (!RutValido(li.rut)) {
+                    error(n, op.mensajesMov ? ": RUT inválido '" + li.rut + "'. Debe ser del tipo nnnnnnnn-d."
+                                            : ": El RUT " + li.rut + " es inválido.");
+                } else {
+                    try {
+                        DbTransaction unaLinea(DbSession.Db);
+                        li.idEmpl = BuscaEmpleadoImport(ctx, li.rut);
+                        std::string malo;
+                        if (li.idEmpl <= 0) {
+                            malo = op.mensajesMov ? ": No existe un empleado con el RUT " + li.rut + "."
+                                                  : ": El RUT '" + li.rut + "' no existe en la empresa actual.";
+                        } else if (op.revisaCCosto) {
+                            malo = CheckImportCCosto(ctx, li.rut, li.idEmpl, anoMes);
+                        }
+                        PlanLinea plan;
+                        if (malo.empty()) {
+                            plan = procesa(li);
+                            malo = plan.error;
+                        }
+                        if (malo.empty()) {
+                            // The kind's own message tells a refused row; a
+                            // later step (period, movement) the database's text.
+                            bool ok = true;
+                            for (size_t k = 0; k < plan.sentencias.size() && ok; ++k) {
+                                const SentenciaGrilla& s = plan.sentencias[k];
+                                std::string e;
+                                if ((s.paso ? s.paso(ctx, e) : ExecSql(DbSession.Db, s.sql, s.params, false)) < 1) {
+                                    ok = false;
+                                    if (k == 0 && !plan.errorEscritura.empty()) {
+                                        malo = plan.errorEscritura;
+                                    } else {
+                                        const std::string causa = e.empty() ? DbSession.LastErrText : e;
+                                        malo = ": Datos inválidos." + (causa.empty() ? std::string() : " " + causa);
+                                    }
+                                }
+                            }
+                            if (ok) {
+                                PendientesDelLiq dePaso;
+                                const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, ctx.empresa.idEmpresa,
+                                                                     li.idEmpl, anoMes, "Rut: " + li.rut, {});
+                                if (!d.ok) {
+                                    malo = ": Datos inválidos.";
+                                } else {
+                                    dePaso.Agrega(d);
+                                    unaLinea.Commit();
+                                    pendientes.Agrega(dePaso);
+                                    ++r.importados;
+                                }
+                            }
+                        }
+                        if (!malo.empty()) {
+                            unaLinea.RollbackNow();
+                            error(n, malo);
+                        }
+                    } catch (const std::exception& e) {
+                        // The savepoint went back with the line; the next one is read.
+                        error(n, ": Datos inválidos. " + std::string(e.what()));
+                    }
+                }
+            }
+            if (op.limiteErrores > 0 && r.errores >= op.limiteErrores) break;
+        }
+        archivo.Commit();
+    } catch (const std::exception& e) {
+        // The file's transaction went back whole: nothing of it is stored.
+        r.importados = -1;
+        r.aviso = {TipoAviso::Advertencia, "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" +
+                                               std::string(e.what())};
+        return r;
+    }
+    pendientes.Publica();
+    r.completo = true;
+    r.cuenta = op.textoCuenta + std::to_string(r.importados) + " de " + std::to_string(r.lineas);
+    mensaje(r.cuenta);  // the closing line: not an error line
+    return r;
+}
+
+void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& titulo, const std::string& tipo,
+                   bool conRevise) {
+    if (!r.completo) return;
+    if (r.errores == 0) {
+        r.aviso = {TipoAviso::Informacion, "La importación de " + titulo + " fue realizada con éxito."};
+        return;
+    }
+    r.aviso = {TipoAviso::Advertencia, "Problemas al importar " + titulo + " por errores en los datos.\r\n" +
+                                           "Los registros con errores no fueron importados."};
+    if (conRevise) {
+        const std::string nota = "Revise el archivo " + tipo + ".Log";
+        r.notasFinales.push_back(nota);
+        if (env.nota) env.nota(nota);
+    }
+}
+
+}  // namespace qsr

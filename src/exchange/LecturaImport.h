@@ -1,0 +1,160 @@
+// The reading discipline that every monthly import file follows, once: the
+// file's limits, comments, header, the RUT that names an active employee of
+// the open company, the user's right over the employee's cost centre, one
+// message line per refused line (in the note the window shows and in the
+// kind's own log under Log/), the progress, the closing count and the
+// invalidation of the employee's stored month.  Each kind's reader (the
+// movement kinds, health plans, time clock, absences, medical leave,
+// centralised bonuses, salaries) gives its columns and statements; the
+// points where the kinds differ are the options of LeeArchivoImport.
+//
+// Writing: the kind's file is one transaction, each line a savepoint inside
+// it.  A line's statements (its row, an absence period, a personnel
+// movement, the invalidation) all land or none do; a line that fails is
+// reported and the next one is read.  A "replace" deletion of the month's
+// rows runs in the same transaction, so a file that cannot be read leaves
+// the month as it was.  Windows show what the readers return; nothing here
+// shows a box.
+//
+// Text: UTF-8 or Windows-1252, CR LF or LF.  Numbers: plain (sign, digits,
+// "." as decimal point, no thousands separator) whatever the locale.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Msg.h"
+#include "monthly/GrabaGrilla.h"
+
+namespace qsr {
+
+struct PayrollContext;
+
+inline constexpr int32_t kMaxLineasImport = 5000;
+
+// What a run hands to every reader: the company context, the window's
+// caption (the invalidation's log line names it), the folder of the kinds'
+// logs, and where each message line and the progress go while reading.
+struct EntornoImport {
+    PayrollContext& ctx;
+    std::string origen = "Importar";
+    std::string carpetaLog;  // empty: the program's log folder
+    std::function<void(const std::string&)> nota;              // a line for the note box
+    std::function<void(int32_t linea, int32_t total)> progreso;  // after each line
+};
+
+// One message line: to the note box and to the kind's log.
+void AddImportMsg(EntornoImport& env, const std::string& tipo, const std::string& mensaje);
+// Appends one line to Log/<tipo>.log: time, computer, user, message.  A
+// failure to write it is ignored: the import goes on.
+void WriteImportLog(const EntornoImport& env, const std::string& tipo, const std::string& mensaje);
+// The folder of the import logs.
+std::string CarpetaLogImport(const EntornoImport& env);
+
+// The user's right over the employee's cost centre of the month: "" when
+// the line may be imported, else its message (after "línea n").
+std::string CheckImportCCosto(const PayrollContext& ctx, const std::string& rutTexto, int32_t idEmpl,
+                              int32_t anoMes);
+// The user's allowed cost centres as numbers (empty: all).
+std::vector<int32_t> CCostosUsuario(const PayrollContext& ctx);
+
+// An active employee of the open company by the RUT text; 0 when none (a
+// private-roll employee is none for a user without that right).
+int32_t BuscaEmpleadoImport(const PayrollContext& ctx, const std::string& rutTexto);
+
+// The import folder of the open company and a kind's file of the month
+// there ("Sueldos" + yyyymm + ".txt").
+std::string CarpetaImport(const PayrollContext& ctx);
+std::string ArchivoImport(const PayrollContext& ctx, const std::string& nombre, int32_t anoMes);
+
+// ---- reading a column ----
+// The three readings of a number column (LeeNumeroPlano underneath).
+enum class Leido { Vacio, Malo, Ok };
+Leido LeeDecimal(const std::string& campo, double& valor);
+// A whole number: the plain number rounded half to even; Malo as well when
+// it lies beyond the 32-bit range.
+Leido LeeEntero(const std::string& campo, int32_t& valor);
+// A text's length in characters.
+int32_t LargoTexto(const std::string& texto);
+// The first n characters.
+std::string CortaTexto(const std::string& texto, int32_t n);
+// ", columna k: " + texto.
+std::string ErrColumna(int32_t columna, const std::string& texto);
+
+// ---- the reading ----
+// A line handed to a kind: its physical number, its trimmed fields (field
+// 0 is the RUT) and the employee found.
+struct LineaImport {
+    int32_t n = 0;
+    std::vector<std::string> campos;
+    std::string rut;
+    int32_t idEmpl = 0;
+    // Field k (1-based) trimmed, "" beyond the line.
+    const std::string& Campo(size_t k) const;
+    size_t Campos() const { return campos.size(); }
+};
+
+// What a kind does with a line: checks its columns and returns the
+// statements to write, or fills error with the message that follows
+// "línea n" (", columna k: ..." or ": ...").
+struct PlanLinea {
+    std::string error;
+    std::vector<SentenciaGrilla> sentencias;
+    // The message after "línea n" when a statement fails ("" gives ":
+    // Datos inválidos.").
+    std::string errorEscritura;
+};
+using ProcesaLinea = std::function<PlanLinea(const LineaImport&)>;
+
+struct OpcionesLectura {
+    std::string tipo;    // kind name: messages, log file
+    std::string textoCuenta = "Registros Importados: ";
+    // The header: true only physical line 1; false any line before the
+    // first imported record.
+    bool cabeceraLinea1 = false;
+    // Messages of the movement kinds for a bad RUT and an unknown employee.
+    bool mensajesMov = false;
+    // A line whose RUT field is empty is skipped without a message.
+    bool saltaRutVacio = true;
+    bool revisaCCosto = true;
+    // Reading stops once more than this many error lines (0: no limit).
+    int32_t limiteErrores = 0;
+    // Fewer fields than this: ": faltan columnas." before anything else.
+    size_t minCampos = 0;
+    // The month's rows of this table are deleted first (the replace
+    // answer), in the file's transaction.
+    std::string tablaReemplazo;
+    bool reemplazar = false;
+};
+
+struct ResultadoLectura {
+    int32_t errores = 0;      // error lines reported
+    int32_t importados = -1;  // -1: stopped before the first line
+    int32_t lineas = 0;       // lines read (comments and header included)
+    bool completo = false;    // the file was read to its end
+    std::string cuenta;       // the closing count ("Registros Importados: 3 de 10")
+    std::vector<std::string> mensajes;  // every line sent to the note, in order
+    // A message box the window shows (file missing, too long, unreadable,
+    // or the kind's closing message); texto empty for none.
+    Aviso aviso;
+    std::vector<std::string> notasFinales;  // note lines after the closing message
+};
+
+ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
+                                  int32_t anoMes, const ProcesaLinea& procesa);
+
+// The closing box of a kind read to its end: success, or problems with
+// "Revise el archivo <tipo>.Log" added to the note when conRevise.
+void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& titulo, const std::string& tipo,
+                   bool conRevise);
+
+// "Archivo no encontrado ..." and the other refusals of a whole file.
+std::string MensajeArchivoNoEncontrado(const std::string& ruta);
+std::string MensajeDemasiadasLineas();
+
+// The month's rows of a table of the import for the open company.
+int32_t CuentaFilasMes(const PayrollContext& ctx, const std::string& tabla, int32_t anoMes);
+
+}  // namespace qsr

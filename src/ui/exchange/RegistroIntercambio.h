@@ -1,0 +1,8 @@
+// Registration of the import windows for the menu.
+#pragma once
+
+namespace qsr {
+
+void RegistraVentanasIntercambio();
+
+}  // namespace qsr

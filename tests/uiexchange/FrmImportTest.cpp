@@ -1,0 +1,220 @@
+// The import window driven as a clerk would, offscreen: the run's order,
+// the age of a file, the right to enter pay data, the layout viewer and
+// its copy, and the menu entry.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/Archivos.h"
+#include "common/Clock.h"
+#include "common/Env.h"
+#include "common/MailLink.h"
+#include "exchange/ImportFixture.h"
+#include "support/qtmain/Controles.h"
+#include "ui/FlexGrid.h"
+#include "ui/ListHelpers.h"
+#include "ui/MenuComandos.h"
+#include "ui/exchange/FrmFmtImpEnt.h"
+#include "ui/exchange/FrmImport.h"
+#include "ui/exchange/RegistroIntercambio.h"
+
+namespace qsr::test {
+namespace {
+
+class FrmImportTest : public ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        workDir_ = QelEnv.WorkDir;
+        QelEnv.WorkDir = dir_.Path().string();
+        EmpresaActual.Rut = 76123456;
+        carpeta_ = dir_ / "Import" / "76123456";
+        std::filesystem::create_directories(carpeta_);
+    }
+    void TearDown() override {
+        QelEnv.WorkDir = workDir_;
+        SetClockForTests(DaysFromCivil(2024, 5, 15) + 0.4);
+        ImportTest::TearDown();
+    }
+    std::string EnCarpeta(const std::string& nombre, const std::vector<std::string>& lineas) {
+        std::string texto;
+        for (const std::string& l : lineas) texto += l + "\r\n";
+        const std::string ruta = (carpeta_ / nombre).string();
+        std::ofstream(ruta, std::ios::binary) << texto;
+        return ruta;
+    }
+    static void Mes(FrmImport& f, int32_t ano, int32_t mes) {
+        CbSelData(Ctl<QComboBox>(f, "cb_Ano"), ano);
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), mes);
+    }
+    static std::string Nota(const FrmImport& f) {
+        return Ctl<QPlainTextEdit>(f, "Tx_Nota")->toPlainText().toStdString();
+    }
+
+    std::string workDir_;
+    std::filesystem::path carpeta_;
+};
+
+TEST_F(FrmImportTest, TheMenuEntryOpensTheWindow) {
+    RegistraVentanasIntercambio();
+    EXPECT_TRUE(HayVentana("FrmImport"));
+}
+
+// "Importar" with Bonos and Anticipos for January 2023 reads Bonos202301.txt
+// and then Anticipos202301.txt from the company's folder; a clean kind is
+// unticked.
+TEST_F(FrmImportTest, ImportReadsTheTickedKindsInOrder) {
+    EnCarpeta("Bonos202301.txt", {J() + "\tBono\t1000\t1\t2\t0\t1\t0\t1\t2101\t0"});
+    EnCarpeta("Anticipos202301.txt", {J() + "\tAnticipo\t5000\t10", "malo\tx\t1\t1"});
+    FrmImport f;
+    Mes(f, 2023, 1);
+    Ctl<QCheckBox>(f, "Ck_Anticipos")->setChecked(true);
+    Ctl<QCheckBox>(f, "Ck_Bonos")->setChecked(true);
+    Pulsa(f, "Bt_Import");
+    const std::string nota = Nota(f);
+    const size_t bonos = nota.find("-- Bonos -- [" + (carpeta_ / "Bonos202301.txt").string() + "]");
+    const size_t anticipos = nota.find("-- Anticipos -- [" + (carpeta_ / "Anticipos202301.txt").string() + "]");
+    ASSERT_NE(bonos, std::string::npos) << nota;
+    ASSERT_NE(anticipos, std::string::npos) << nota;
+    EXPECT_LT(bonos, anticipos);
+    EXPECT_NE(nota.find("línea 2: RUT inválido 'malo'."), std::string::npos);
+    EXPECT_EQ(Cuenta("Bonos", "AnoMes=202301"), 1);
+    EXPECT_EQ(Cuenta("Anticipos", "AnoMes=202301"), 1);
+    EXPECT_FALSE(Ctl<QCheckBox>(f, "Ck_Bonos")->isChecked());
+    EXPECT_TRUE(Ctl<QCheckBox>(f, "Ck_Anticipos")->isChecked());
+    ASSERT_GE(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().shown[0].text, "La importación de Bonos fue realizada con éxito.");
+    EXPECT_EQ(Sink().shown[1].text.rfind("Problemas al importar los Anticipos por error en los datos.", 0), 0u);
+}
+
+// A file written 5 hours and 1 minute ago (program clock) asks; No skips
+// the kind and the run ends with the note to correct.  4 h 59 min do not ask.
+TEST_F(FrmImportTest, OldFileAsksFirst) {
+    const std::string ruta = EnCarpeta("Bonos202301.txt", {J() + "\tBono\t1000\t1\t2\t0\t1\t0\t1\t2101\t0"});
+    const double escrito = FileDate(ruta);
+    SetClockForTests(escrito + (5.0 * 60 + 1) / 1440.0);
+    FrmImport f;
+    Mes(f, 2023, 1);
+    Ctl<QCheckBox>(f, "Ck_Bonos")->setChecked(true);
+    Sink().answers.push_back(vbNo);
+    Pulsa(f, "Bt_Import");
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Sink().shown[0].text.rfind("El archivo " + ruta + " es muy antiguo. ", 0), 0u);
+    EXPECT_NE(Sink().shown[0].text.find("\r\n¿ Desea continuar?"), std::string::npos);
+    EXPECT_EQ(Cuenta("Bonos", "1=1"), 0);
+    EXPECT_NE(Nota(f).find("Corrija estos errores en los archivos y vuelva a importar."), std::string::npos);
+
+    Sink().Clear();
+    SetClockForTests(escrito + (4.0 * 60 + 59) / 1440.0);
+    Pulsa(f, "Bt_Import");
+    EXPECT_EQ(Cuenta("Bonos", "1=1"), 1);
+    EXPECT_EQ(Sink().Last(), "La importación de Bonos fue realizada con éxito.");
+}
+
+// Without the right to enter pay data the choices and the buttons are
+// locked; "Cerrar" still works.
+TEST_F(FrmImportTest, LockedWithoutTheRight) {
+    Payroll().usuario.Privilegios = 0;
+    FrmImport f;
+    for (const char* n : {"Bt_Import", "Bt_Examinar", "bt_Descrip"})
+        EXPECT_FALSE(Ctl<QPushButton>(f, n)->isEnabled()) << n;
+    for (const char* n : {"Ck_Sueldos", "Ck_Bonos", "Ck_Salud", "ck_Reloj"})
+        EXPECT_FALSE(Ctl<QCheckBox>(f, n)->isEnabled()) << n;
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Close")->isEnabled());
+}
+
+// "Examinar..." with two kinds refuses before any dialog.
+TEST_F(FrmImportTest, ExaminarWantsOneKind) {
+    FrmImport f;
+    Ctl<QCheckBox>(f, "Ck_Bonos")->setChecked(true);
+    Ctl<QCheckBox>(f, "Ck_Salud")->setChecked(true);
+    Pulsa(f, "Bt_Examinar");
+    EXPECT_EQ(Sink().Last(), "Debe seleccionar sólo un tipo de dato para el archivo a importar.");
+}
+
+// "Detalle" with Salud alone shows its 8 rows under the title "Salud".
+TEST_F(FrmImportTest, DetailShowsTheLayout) {
+    FrmImport f;
+    Ctl<QCheckBox>(f, "Ck_Salud")->setChecked(true);
+    std::string titulo;
+    std::vector<std::string> filas;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<FrmFmtImpEnt*>(QApplication::activeModalWidget());
+        if (!v) return;
+        titulo = v->windowTitle().toStdString();
+        auto* g = v->findChild<FlexGrid*>(QStringLiteral("Grid"));
+        for (int32_t r = 1; r < g->Rows(); ++r)
+            if (!g->TextMatrix(r, 0).empty()) filas.push_back(g->TextMatrix(r, 0));
+        v->close();
+    });
+    Pulsa(f, "bt_Descrip");
+    EXPECT_EQ(titulo, "Salud");
+    ASSERT_EQ(filas.size(), 8u);
+    EXPECT_EQ(filas[1], "Código o nombre isapre*");
+    EXPECT_EQ(filas[7], "Nro Contrato");
+}
+
+// The copy of the Vacaciones layout: the title line, then one line per
+// column of the grid (display rows included), twice the same; the headings
+// read as before afterwards.
+TEST_F(FrmImportTest, CopyOfTheLayout) {
+    std::string clip;
+    SetClipboardWriter([&clip](const std::string& t) { clip = t; });
+    const FormatoImport& fmt = FormatoDe(TipoImport::Vacaciones);
+    FrmFmtImpEnt v(nullptr, fmt.caption, fmt.archivo, fmt.campos);
+    auto* g = Ctl<FlexGrid>(v, "Grid");
+    const std::string vacias(size_t(g->Rows() - 4), '\t');
+    const std::string esperado = "# Vacaciones\r\n# Campo de Información\tRUT*\tDesde*\tHasta*\t" + vacias +
+                                 "\r# Formato\tnnnnnnn-v\tdd/mm/aaaa\tdd/mm/aaaa\t" + vacias + "\r";
+    Pulsa(v, "Bt_CopyExcel");
+    EXPECT_EQ(clip, esperado);
+    clip.clear();
+    Pulsa(v, "Bt_CopyExcel");
+    EXPECT_EQ(clip, esperado);
+    SetClipboardWriter(nullptr);
+    EXPECT_EQ(g->TextMatrix(0, 0), "Campo de Información");
+    EXPECT_EQ(g->TextMatrix(0, 1), "Formato");
+    EXPECT_EQ(Ctl<QLabel>(v, "la_FName")->text().toStdString(), "Vacaciones.txt");
+}
+
+// For review under Xvfb: QSR_CAPTURA names the PNG to write.
+TEST_F(FrmImportTest, Captura) {
+    const char* png = std::getenv("QSR_CAPTURA");
+    if (!png) GTEST_SKIP() << "QSR_CAPTURA no está definida";
+    EnCarpeta("Salud202405.txt", {J() + "\t7\t0.5", A() + "\t01\t2.15\t0\t3\t0.5\t3\tC-1"});
+    FrmImport f;
+    f.show();
+    Ctl<QCheckBox>(f, "Ck_Salud")->setChecked(true);
+    Pulsa(f, "Bt_Import");
+    QTest::qWait(100);
+    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
+}
+
+// The layout viewer for review: QSR_CAPTURA_FORMATO names the PNG.
+TEST_F(FrmImportTest, CapturaDelFormato) {
+    const char* png = std::getenv("QSR_CAPTURA_FORMATO");
+    if (!png) GTEST_SKIP() << "QSR_CAPTURA_FORMATO no está definida";
+    const FormatoImport& fmt = FormatoDe(TipoImport::Empleados);
+    FrmFmtImpEnt v(nullptr, fmt.caption, fmt.archivo, fmt.campos);
+    v.show();
+    auto* g = Ctl<FlexGrid>(v, "Grid");
+    g->SetRow(18);
+    g->SetCol(1);
+    QTest::qWait(100);
+    EXPECT_EQ(Ctl<QLineEdit>(v, "tx_Info")->text().toStdString(),
+              "Ext: extranjero cotiza, ExtNoCot: extranjero no cotiza, ExtNoSis: extranjero no cotiza incluyendo SIS, "
+              "otros Chilena");
+    ASSERT_TRUE(v.grab().save(QString::fromUtf8(png)));
+}
+
+}  // namespace
+}  // namespace qsr::test
