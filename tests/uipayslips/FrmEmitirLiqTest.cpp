@@ -163,7 +163,7 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
     FrmEmitirLiq f;
     Lista(f)->setCurrentRow(4);
     std::string liquido;
-    bool preguntado = false, conservado = false, reemplazado = false;
+    bool preguntado = false, conservado = false, reemplazado = false, alertas = false;
     AlAbrir([&](QWidget& w) {
         EXPECT_EQ(w.objectName(), QStringLiteral("FrmLiquid"));
         // Its caption and commands in the clerk's words.
@@ -183,6 +183,7 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
         const std::string archivo = Payroll().empresa.DirLiquidaciones + "/202405_11111111 ESPINOZA ELENA.pdf";
         const std::string pregunta = "Ya existe el archivo\r\n" + archivo + "\r\n¿Desea reemplazarlo?";
         WriteFileBytes(archivo, "marca");
+        alertas = Mostrado("Alertas para Elena Espinoza Herrera (11.111.111-1):");
         Sink().Clear();
         Sink().answers = {vbNo};
         Pulsa(w, "Bt_GenPdf");
@@ -202,7 +203,7 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
     EXPECT_TRUE(reemplazado);
     EXPECT_FALSE(Marcada(f, 4));
     EXPECT_EQ(Resumen(elena, "Liquido"), kLiquido);
-    EXPECT_TRUE(Mostrado("Alertas para Elena Espinoza Herrera (11.111.111-1):"));
+    EXPECT_TRUE(alertas);
     const std::string archivo = Payroll().empresa.DirLiquidaciones + "/202405_11111111 ESPINOZA ELENA.pdf";
     EXPECT_TRUE(fs::exists(archivo));
     EXPECT_TRUE(Mostrado("Se generó el archivo\r\n" + archivo + "\r\n¿Desea abrir la carpeta?"));
