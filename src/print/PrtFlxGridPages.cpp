@@ -306,6 +306,14 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                 const double sep = std::min(kSepEncabezado, w / 4);
                 const double xt = x + sep;
                 const double wt = w - 2 * sep;
+                // A heading wider than its column is printed smaller, down
+                // to three quarters of its size, before it is cut.
+                const double tamano = page->FontSize();
+                const std::string& titulo = g.TextMatrix(r, c);
+                for (double t = tamano; t - 0.5 >= tamano * 0.75 && page->TextWidth(TrimBlanks(titulo)) > wt;) {
+                    t -= 0.5;
+                    page->SetFontSize(t);
+                }
                 if (r == 0) {
                     const int16_t a = g.FixedAlignment(c);
                     if (a == kAlignRightCenter) {
@@ -317,6 +325,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                 } else {
                     PrtAlign_(*page, TrimBlanks(g.TextMatrix(r, c)), xt, wt, 2);
                 }
+                page->SetFontSize(tamano);
                 x += w;
             }
             page->SetCurrentY(page->CurrentY() + ch);

@@ -283,6 +283,12 @@ TEST_F(LibroVentanaTest, SinImpresoraVaAUnPdfConNombreYRutEnCadaFranja) {
     }
     const std::vector<std::string> paginas = PdfPages(pdf);
     ASSERT_GE(paginas.size(), 2u);
+    // Headings wider than their narrowed portrait columns are printed
+    // smaller, whole.
+    std::string todas;
+    for (const std::string& p : paginas) todas += p;
+    for (const char* titulo : {"Sueldo Base", "Cotización", "Previsional", "Imponible", "Empleador"})
+        EXPECT_NE(todas.find(titulo), std::string::npos) << titulo;
     for (std::size_t i = 0; i < paginas.size(); ++i) {
         EXPECT_NE(paginas[i].find("Araya Soto, Ana"), std::string::npos) << "página " << i + 1 << "\n" << paginas[i];
         EXPECT_NE(paginas[i].find(rutAna), std::string::npos) << "página " << i + 1;
