@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "grid/GridModel.h"
@@ -28,5 +30,22 @@ inline void DisponeColumnas(GridModel& grid, std::initializer_list<ColumnaGrilla
 
 // Only the widths of columns 0, 1, … (every column beyond them hidden).
 void AnchosColumnas(GridModel& grid, std::initializer_list<int32_t> anchos);
+
+// Whether a cell text is a figure: an amount, hours, a percentage, a RUT or
+// a date (digits with . , - + % $ / ( ) and blanks only, at least one digit).
+bool EsCifra(const std::string& texto);
+
+// Width in twips of a text in the grid's font, bold or not (the view's
+// measure; one line).
+using MideTexto = std::function<int32_t(const std::string& texto, bool negrita)>;
+
+// Widens the visible columns whose data cells all hold figures to their
+// widest figure, and every visible column to its heading (the fixed rows'
+// texts, line by line), with the room the grid keeps beside a cell's text.
+// Texts are not touched (an empty cell stays empty), no column is narrowed,
+// hidden rows and columns are left out.  The grids following this one
+// (SigueA: a totals grid) are measured with it and take the same widths.
+// True when a width changed.
+bool AjustaAnchosATextos(GridModel& grid, const MideTexto& mide);
 
 }  // namespace qsr

@@ -147,6 +147,7 @@ void GridCopyLayout(const GridModel& grid, GridModel& target, bool placeBelow) {
     target.SetRowHeight(0, 270);
     target.SetHeight(target.RowHeight(0) + 10);
     target.SetBackColorBkg(kColorWindowBackground);
+    target.SigueA(&grid);
 }
 
 void GridSyncCols(GridModel& target, const GridModel& source) {

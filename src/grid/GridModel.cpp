@@ -36,7 +36,21 @@ GridModel::GridModel() {
     rows_.push_back(NewRow());
 }
 
-GridModel::~GridModel() = default;
+GridModel::~GridModel() {
+    SigueA(nullptr);
+    for (GridModel* s : seguidores_) s->guia_ = nullptr;
+}
+
+void GridModel::SigueA(const GridModel* guia) {
+    if (guia == guia_ || guia == this) return;
+    if (guia_) {
+        auto& v = guia_->seguidores_;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    // The guide is only reached to measure it and widen its columns.
+    guia_ = const_cast<GridModel*>(guia);
+    if (guia_) guia_->seguidores_.push_back(this);
+}
 
 GridModel::RowInfo GridModel::NewRow() const {
     RowInfo r;

@@ -246,6 +246,14 @@ public:
     // Throws QsrError when the cell lies outside the grid.
     void CheckCell(int32_t row, int32_t col) const;
 
+    // A one-row totals grid under a list grid follows it: when the list's
+    // columns are widened to fit their texts, the totals are measured with
+    // them and take the same widths, so that each total stays under its
+    // column.  nullptr unlinks; a grid that goes away unlinks itself.
+    void SigueA(const GridModel* guia);
+    GridModel* Guia() const { return guia_; }
+    const std::vector<GridModel*>& Seguidores() const { return seguidores_; }
+
 protected:
     void Notify(GridChange what) {
         if (observer_) observer_->GridChanged(what);
@@ -310,6 +318,8 @@ private:
     bool editable_ = true;
     bool locked_ = false;
     GridObserver* observer_ = nullptr;
+    GridModel* guia_ = nullptr;  // widened with the grid it follows, never otherwise changed
+    mutable std::vector<GridModel*> seguidores_;
 };
 
 }  // namespace qsr

@@ -49,6 +49,7 @@ public:
     bool Suseso_AsigFam(int32_t anoMes, TramosAF& tramos, const std::string& sufijo, bool bMsg) override {
         EstadoLectura e;
         const bool ok = qsr::Suseso_AsigFam(anoMes, tramos, sufijo, bMsg, &e);
+        motivo_.clear();
         if (ok) {
             tramos = TramosConTope(tramos);
         } else {
@@ -58,14 +59,18 @@ public:
             if (mesPrevired_ != anoMes) dePrevired = "no consultada";
             e.motivo = "Previred: " + dePrevired + "; Suseso: " + e.motivo;
             AnotaFallaLectura(e);
+            motivo_ = e.motivo;
         }
         previred_ = EstadoLectura{};
         mesPrevired_ = 0;
         return ok;
     }
 
+    std::string MotivoFalla() const override { return motivo_; }
+
 private:
     EstadoLectura previred_;
+    std::string motivo_;
     int32_t mesPrevired_ = 0;
 };
 

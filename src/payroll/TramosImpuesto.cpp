@@ -161,9 +161,16 @@ void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
     int32_t fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, tramos);
     if (fuente < 0) {
         if (!bPreguntar) return;
-        if (!Confirma("No fue posible obtener los datos desde Previred.\r\n¿Desea que el sistema calcule una estimación "
-                   "de los Tramos de Asignación Familiar en base al IMM de " +
-                       FmtAnoMes(anoMes, 2) + "?", false))
+        // The clerk is told why he is asked: without the brackets the
+        // month's family allowance cannot be paid, and the sites failed.
+        const std::string motivo = ctx.fuenteTramosAF ? ctx.fuenteTramosAF->MotivoFalla() : std::string();
+        if (!Confirma("No se pudieron obtener los Tramos de Asignación Familiar de " + FmtAnoMes(anoMes, 2) +
+                          " desde Previred ni desde Suseso" + (motivo.empty() ? "" : " (" + motivo + ")") +
+                          ", y sin ellos no se puede calcular la Asignación Familiar del mes.\r\n"
+                          "¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar en "
+                          "base al IMM de " +
+                          FmtAnoMes(anoMes, 2) + "?",
+                      false))
             return;
         const int32_t imm = GetIMM(anoMes, 0, false);
         if (imm <= 0) {

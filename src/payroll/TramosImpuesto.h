@@ -34,6 +34,9 @@ public:
     virtual ~FuenteTramosAF() = default;
     virtual bool Previred_AsigFam(int32_t primerDiaMes, TramosAF& tramos, const std::string& sufijo, bool bMsg) = 0;
     virtual bool Suseso_AsigFam(int32_t anoMes, TramosAF& tramos, const std::string& sufijo, bool bMsg) = 0;
+    // Why the last reading failed on both sites, in the clerk's words
+    // ("" when not known); the question that offers an estimate quotes it.
+    virtual std::string MotivoFalla() const { return {}; }
 };
 
 // Replaces the month's income-tax brackets with the built-in table at the

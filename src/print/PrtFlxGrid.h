@@ -29,6 +29,14 @@ struct PrtFont {
     bool FontUnderline = false;
 };
 
+// The key columns of a listing, repeated at the left of every strip of a
+// grid wider than the page: the grid's fixed columns when one of them is
+// printed (width above 0 in anchos, the printed widths by column);
+// otherwise the leading columns that say whose row it is (names or other
+// texts, RUTs), up to the first column of figures or an empty one, as long
+// as together they take at most tope twips.  The count from column 0.
+int32_t ColumnasClave(const GridModel& g, const std::vector<double>& anchos, double tope);
+
 class ClsPrtFlxGrid {
 public:
     ClsPrtFlxGrid();
@@ -66,7 +74,7 @@ public:
     int32_t RightMargin = 600;
     bool TieneMasDe1Franja = false;     // written: more than one strip was needed
     bool PermitirMasDe1Franja = false;  // with CallEndDoc 0, allow more than one strip
-    int32_t FixedCols = -1;         // columns repeated on later strips; -1 the grid's
+    int32_t FixedCols = -1;         // columns repeated on later strips; -1 the key columns (ColumnasClave)
 
     // Raised at the top of every page instead of the header when
     // UseCustomHeader: the page, the grid's left x (which the handler may

@@ -4,10 +4,12 @@
 #include "print/PrtFlxGrid.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "common/Msg.h"
 #include "common/Texto.h"
+#include "grid/GridColumnas.h"
 #include "platform/Cp1252.h"
 #include "print/PrtGridLook.h"
 #include "print/PrtPreview.h"
@@ -29,7 +31,49 @@ std::size_t FirstCharLen(const std::string& s) {
     return pos;
 }
 
+// A RUT as the listings show it: digits and dots, a hyphen and the check
+// digit (a RUT ending in K is a text already).
+bool EsRutListado(const std::string& t) {
+    if (t.size() < 3 || t[t.size() - 2] != '-' || !std::isdigit(static_cast<unsigned char>(t.back()))) return false;
+    for (std::size_t i = 0; i + 2 < t.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(t[i])) && t[i] != '.') return false;
+    return true;
+}
+
+// Whether a column says whose row it is: its data hold names or other
+// texts, or RUTs; a column of amounts, or an empty one, does not.
+bool EsColumnaClave(const GridModel& g, int32_t c) {
+    bool alguna = false, todasRut = true;
+    for (int32_t r = g.FixedRows(); r < g.Rows(); ++r) {
+        const std::string& t = g.TextMatrix(r, c);
+        if (t.empty() || g.RowHeight(r) == 0) continue;
+        if (!EsCifra(t)) return true;
+        alguna = true;
+        todasRut = todasRut && EsRutListado(t);
+    }
+    return alguna && todasRut;
+}
+
 }  // namespace
+
+int32_t ColumnasClave(const GridModel& g, const std::vector<double>& anchos, double tope) {
+    auto ancho = [&](int32_t c) { return static_cast<std::size_t>(c) < anchos.size() ? anchos[size_t(c)] : 0.0; };
+    // The window's fixed columns, when they show something.
+    for (int32_t c = 0; c < g.FixedCols() && c < g.Cols(); ++c)
+        if (ancho(c) > 0) return g.FixedCols();
+    // Otherwise the leading columns of names and RUTs, up to the first
+    // column of figures, within the share of the page they may take.
+    int32_t n = 0;
+    double suma = 0;
+    for (int32_t c = 0; c < g.Cols(); ++c) {
+        const double w = ancho(c);
+        if (w <= 0) continue;
+        if (!EsColumnaClave(g, c) || suma + w > tope) break;
+        suma += w;
+        n = c + 1;
+    }
+    return n;
+}
 
 PageSurface* ClsPrtFlxGrid::ContinuePage(PrintTarget& target, PageSurface& page, double rightX) {
     PrtFooter(page, kPrtContinua, rightX);
@@ -64,7 +108,17 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid(PrintTarget& target) {
 
     if (franjaIni_ == -1) franjaIni_ = 0;
     if (franjaFin_ == -1) franjaFin_ = g.Cols() - 1;
-    if (FixedCols == -1) FixedCols = g.FixedCols();
+    if (FixedCols == -1) {
+        // Unless the window named them, the key columns that begin every
+        // strip are the grid's fixed columns or its leading names and RUTs,
+        // in at most two fifths of the page.
+        std::vector<double> anchos(static_cast<std::size_t>(g.Cols()), 0);
+        const bool given = colWi_.size() > 1;
+        for (int32_t c = 0; c < g.Cols(); ++c)
+            anchos[size_t(c)] = given ? (size_t(c) < colWi_.size() ? colWi_[size_t(c)] : 0) : g.ColWidth(c);
+        const double pagina = PrtLastPage(target).Width() - RightMargin;
+        FixedCols = ColumnasClave(g, anchos, pagina * 2 / 5);
+    }
     if (CallEndDoc == 0 && !PermitirMasDe1Franja) soloUnaFranja_ = true;
     bool msg = lbMsg;
     TieneMasDe1Franja = false;
@@ -252,6 +306,14 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                 const double sep = std::min(kSepEncabezado, w / 4);
                 const double xt = x + sep;
                 const double wt = w - 2 * sep;
+                // A heading wider than its column is printed smaller, down
+                // to three quarters of its size, before it is cut.
+                const double tamano = page->FontSize();
+                const std::string& titulo = g.TextMatrix(r, c);
+                for (double t = tamano; t - 0.5 >= tamano * 0.75 && page->TextWidth(TrimBlanks(titulo)) > wt;) {
+                    t -= 0.5;
+                    page->SetFontSize(t);
+                }
                 if (r == 0) {
                     const int16_t a = g.FixedAlignment(c);
                     if (a == kAlignRightCenter) {
@@ -263,6 +325,7 @@ int32_t ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                 } else {
                     PrtAlign_(*page, TrimBlanks(g.TextMatrix(r, c)), xt, wt, 2);
                 }
+                page->SetFontSize(tamano);
                 x += w;
             }
             page->SetCurrentY(page->CurrentY() + ch);

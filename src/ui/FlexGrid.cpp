@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "ui/CtlProps.h"
+#include "grid/GridColumnas.h"
 #include "grid/KeyFilter.h"
 
 namespace qsr {
@@ -28,6 +29,10 @@ Qt::Alignment QtAlign(int16_t code) {
 }
 
 const QColor kGridLine(192, 192, 192);
+
+// While a grid widens its columns, the changes it makes itself do not ask
+// for another widening.
+bool gAjustando = false;
 
 // A one-line text wider than its cell ends in "…" rather than being cut
 // unseen; texts of several lines are drawn as they are.
@@ -210,7 +215,27 @@ const QPixmap* FlexGrid::Picture(const GridPicturePtr& picture) {
     return &slot.second;
 }
 
+void FlexGrid::AjustaAnchos() {
+    anchosPendientes_ = false;
+    if (gAjustando) return;
+    gAjustando = true;
+    QFont negrita = font();
+    negrita.setBold(true);
+    const QFontMetrics normal(font()), gruesa(negrita);
+    GridModel& guia = Guia() ? *Guia() : static_cast<GridModel&>(*this);
+    try {
+        AjustaAnchosATextos(guia, [&](const std::string& texto, bool bold) {
+            return static_cast<int32_t>((bold ? gruesa : normal).horizontalAdvance(QStr(texto))) * kTwipsPerPixel;
+        });
+    } catch (...) {
+        gAjustando = false;
+        throw;
+    }
+    gAjustando = false;
+}
+
 void FlexGrid::paintEvent(QPaintEvent*) {
+    if (anchosPendientes_ && Redraw()) AjustaAnchos();
     if (layoutDirty_) SyncScrollBars();
     QPainter p(viewport());
     const QPalette& pal = palette();
@@ -330,6 +355,8 @@ void FlexGrid::showEvent(QShowEvent* event) {
 }
 
 void FlexGrid::GridChanged(GridChange what) {
+    if (!gAjustando && (what == GridChange::Content || what == GridChange::Layout || what == GridChange::Redraw))
+        anchosPendientes_ = true;
     switch (what) {
         case GridChange::Layout:
         case GridChange::Scroll:

@@ -55,6 +55,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // Widens the columns of figures to their widest figure and every column
+    // to its heading, in the grid's font (AjustaAnchosATextos); a totals
+    // grid that follows another is measured with it.  The grid does it by
+    // itself before it is painted after its texts or columns changed.
+    void AjustaAnchos();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -99,6 +105,7 @@ private:
     const QPixmap* Picture(const GridPicturePtr& picture);
 
     bool syncing_ = false;
+    bool anchosPendientes_ = true;
     bool layoutDirty_ = true;
     bool dragging_ = false;
     std::map<const GridPicture*, std::pair<std::weak_ptr<const GridPicture>, QPixmap>> pictures_;

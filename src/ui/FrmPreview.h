@@ -1,6 +1,6 @@
 // The print preview window: shows the pages a report printed on a preview
 // target, lets the user page and zoom through them, and prints the very
-// same pages on the chosen printer.
+// same pages on the chosen printer or saves them as a PDF file.
 #pragma once
 
 #include <QPrintPreviewDialog>
@@ -24,6 +24,11 @@ public:
 
     // Shows the pages of a preview target modally.
     static int FView(const PrtPreviewDoc& doc, QWidget* parent = nullptr);
+
+    // "Guardar como PDF" of the preview's tool bar: asks for the file and
+    // writes the same pages there as a PDF; true when written (a failure is
+    // told).
+    bool GuardaPdf();
 
     // Pages the preview shows.
     int PageCount() const;

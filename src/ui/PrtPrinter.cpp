@@ -83,7 +83,7 @@ bool HayImpresoras() {
     return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-bool EligeArchivoPdf(QPrinter& printer, QWidget* parent) {
+std::string EligeNombrePdf(QWidget* parent) {
     OpenDlgInfo info;
     info.DialogTitle = "Guardar como PDF";
     info.Filter = "Documentos PDF (*.pdf)|*.pdf";
@@ -91,8 +91,13 @@ bool EligeArchivoPdf(QPrinter& printer, QWidget* parent) {
     info.Flags = 0x2 | 0x4;  // ask before replacing; no read-only box
     info.guardar = true;
     std::string archivo = PrtDialog(parent, info);
+    if (!archivo.empty() && QFileInfo(QStr(archivo)).suffix().isEmpty()) archivo += ".pdf";
+    return archivo;
+}
+
+bool EligeArchivoPdf(QPrinter& printer, QWidget* parent) {
+    const std::string archivo = EligeNombrePdf(parent);
     if (archivo.empty()) return false;
-    if (QFileInfo(QStr(archivo)).suffix().isEmpty()) archivo += ".pdf";
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStr(archivo));
     return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -14,6 +15,9 @@ namespace qsr {
 // Asks where to save the PDF and sets the printer to write it; false when
 // the clerk cancelled (the printer is then left as it was).
 bool EligeArchivoPdf(QPrinter& printer, QWidget* parent = nullptr);
+// Only the question: the file the clerk named (with ".pdf" when he gave no
+// extension), "" when he cancelled.
+std::string EligeNombrePdf(QWidget* parent = nullptr);
 
 // Whether the machine has a printer installed.  Tests replace the answer
 // with SetHayImpresorasHook (an empty function restores the real one; while

@@ -16,10 +16,17 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/TextFold.h"
+#include "common/Texto.h"
 #include "ui/CtlProps.h"
 #include "grid/UiColors.h"
 
 namespace qsr {
+
+std::string NombreEmpresaVisible(const std::string& razon) {
+    for (const char c : razon)
+        if (c >= 'a' && c <= 'z') return razon;
+    return ProperCase(razon);
+}
 
 namespace {
 

@@ -15,6 +15,12 @@ class QWidget;
 
 namespace qsr {
 
+// The company's name as window headers and captions show it: as the clerk
+// typed it, unless it was typed in capitals only, which read better in
+// proper case ("Comercial Los Andes SpA" stays, "COMERCIAL LOS ANDES SPA"
+// becomes "Comercial Los Andes Spa").
+std::string NombreEmpresaVisible(const std::string& razon);
+
 // The first visible top-level window of the program whose title (its first
 // 100 characters) contains the text, any case; nullptr when none.
 QWidget* FindWinTitle(const std::string& title);

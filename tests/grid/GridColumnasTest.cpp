@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridColumnas.h"
+#include "grid/GridFormat.h"
 #include "grid/GridModel.h"
 
 using namespace qsr;
@@ -49,6 +50,110 @@ TEST(GridColumnasTest, DisponeLoListadoYOcultaElResto) {
     EXPECT_EQ(h.ColWidth(0), 300);
     EXPECT_EQ(h.ColWidth(1), 400);
     EXPECT_EQ(h.TextMatrix(0, 0), "A");
+}
+
+TEST(GridColumnasTest, CifrasYTextos) {
+    struct Caso {
+        const char* texto;
+        bool cifra;
+    } casos[] = {
+        {"1.234.567.890.123", true}, {"6.479.300,00", true}, {"-12,5", true}, {"3,5%", true},
+        {"$ 1.000", true},           {"11.111.111-1", true}, {"05/03/2024", true}, {"(1.500)", true},
+        {",", false},                {"", false},            {"Pérez Soto", false}, {"12 UF", false},
+        {"Sueldo Base", false},      {"-", false},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(EsCifra(c.texto), c.cifra) << c.texto;
+}
+
+// Each character measures 100 twips (150 in bold): widths worked by hand are
+// the text's characters plus the 90 twips the grid keeps beside a text.
+TEST(GridColumnasTest, LasCifrasYLosTitulosCabenEnSuColumna) {
+    const MideTexto mide = [](const std::string& t, bool negrita) {
+        return static_cast<int32_t>(t.size()) * (negrita ? 150 : 100);
+    };
+    GridModel g;
+    g.SetCols(6);
+    g.SetRows(5);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    const char* titulos[] = {"Nombre", "Total Haberes Imponibles", "Horas", "Monto", "Oculta", "Días\nTrab."};
+    const int32_t antes[] = {1000, 1200, 300, 3000, 0, 300};
+    for (int32_t c = 0; c < 6; ++c) {
+        g.SetTextMatrix(0, c, titulos[c]);
+        g.SetColWidth(c, antes[c]);
+    }
+    const char* filas[][6] = {
+        {"Muñoz Valenzuela, María José", "1.234.567.890.123", "", "1.000", "99.999.999", "30"},
+        {"Soto, Ana", "500.000", "", "", "", "15"},
+        {"Díaz, Luis", "", "12,50", "2.000", "", ""},
+    };
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 6; ++c) g.SetTextMatrix(r + 1, c, filas[r][c]);
+    // A hidden row is not measured.
+    g.SetTextMatrix(4, 3, "123.456.789.012.345.678");
+    g.SetRowHeight(4, 0);
+
+    EXPECT_TRUE(AjustaAnchosATextos(g, mide));
+    // Names are text: the column only takes its heading (6 chars, 690),
+    // narrower than it already is.
+    EXPECT_EQ(g.ColWidth(0), 1000);
+    // 17 chars of the amount (1790) under a 24-char heading (2490).
+    EXPECT_EQ(g.ColWidth(1), 2490);
+    // "12,50" is 5 chars (590); the heading "Horas" too.
+    EXPECT_EQ(g.ColWidth(2), 590);
+    // Wide enough already: never narrowed.
+    EXPECT_EQ(g.ColWidth(3), 3000);
+    // A hidden column stays hidden.
+    EXPECT_EQ(g.ColWidth(4), 0);
+    // A heading of two lines takes its widest line ("Trab." 5 chars: 590).
+    EXPECT_EQ(g.ColWidth(5), 590);
+    // Empty cells stay empty: the widening never writes a text.
+    EXPECT_EQ(g.TextMatrix(2, 2), "");
+    EXPECT_EQ(g.TextMatrix(3, 1), "");
+    EXPECT_EQ(g.TextMatrix(2, 3), "");
+    // A second pass finds nothing to widen.
+    EXPECT_FALSE(AjustaAnchosATextos(g, mide));
+
+    // A bold heading measures bold: "Sueldo" is 6 x 150 + 90.
+    g.SetTextMatrix(0, 2, "Sueldo");
+    g.SetRow(0);
+    g.SetCol(2);
+    g.SetCellFontBold(true);
+    EXPECT_TRUE(AjustaAnchosATextos(g, mide));
+    EXPECT_EQ(g.ColWidth(2), 990);
+}
+
+TEST(GridColumnasTest, LosTotalesSeMidenConSuListaYTomanSusAnchos) {
+    const MideTexto mide = [](const std::string& t, bool) { return static_cast<int32_t>(t.size()) * 100; };
+    GridModel lista, totales;
+    lista.SetCols(3);
+    lista.SetRows(3);
+    lista.SetFixedCols(0);
+    lista.SetTextMatrix(0, 0, "Nombre");
+    lista.SetTextMatrix(0, 1, "Líquido");
+    lista.SetTextMatrix(1, 0, "Soto, Ana");
+    lista.SetTextMatrix(1, 1, "900.000");
+    lista.SetTextMatrix(2, 1, "1.100.000");
+    for (int32_t c = 0; c < 3; ++c) lista.SetColWidth(c, 600);
+    GridCopyLayout(lista, totales, true);
+    EXPECT_EQ(totales.Guia(), &lista);
+    totales.SetTextMatrix(0, 0, "TOTAL");
+    totales.SetTextMatrix(0, 1, "2.000.000.000");
+    EXPECT_TRUE(AjustaAnchosATextos(lista, mide));
+    // The total (13 chars, 1390) is wider than every row and the heading.
+    EXPECT_EQ(lista.ColWidth(1), 1390);
+    EXPECT_EQ(totales.ColWidth(1), 1390);
+    // The names column takes its heading, the totals the same.
+    EXPECT_EQ(lista.ColWidth(0), 690);
+    EXPECT_EQ(totales.ColWidth(0), 690);
+    EXPECT_EQ(totales.ColWidth(2), 600);
+    {
+        // A totals grid that goes away unlinks itself.
+        GridModel otra;
+        otra.SigueA(&lista);
+        EXPECT_EQ(lista.Seguidores().size(), 2u);
+    }
+    EXPECT_EQ(lista.Seguidores().size(), 1u);
 }
 
 }  // namespace

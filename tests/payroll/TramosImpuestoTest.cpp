@@ -164,6 +164,8 @@ public:
         if (suseso) t = datosSuseso;
         return suseso;
     }
+    std::string motivo;
+    std::string MotivoFalla() const override { return motivo; }
 };
 
 // The brackets published for 2024 (SUSESO).
@@ -225,9 +227,20 @@ TEST_F(AsigFam, WithoutTheWebAndWithoutAskingNothingChanges) {
 
 TEST_F(AsigFam, EstimateFromTheMinimumIncomeWhenTheUserAgrees) {
     Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (201807, 27158, 47729, 288000)");
+    fuente.motivo = "Previred: no hay conexión a Internet; Suseso: no hay conexión a Internet";
     Sink().answers.push_back(vbNo);
     UpdTramosAsigFam(ctx, 201807, true);
     EXPECT_EQ(Cuenta(201807), 0);
+    // The question says what is missing, why, and what it is needed for.
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string& pregunta = Sink().shown[0].text;
+    for (const char* parte : {"No se pudieron obtener los Tramos de Asignación Familiar de ",
+                              " desde Previred ni desde Suseso (Previred: no hay conexión a Internet; Suseso: no hay "
+                              "conexión a Internet), y sin ellos no se puede calcular la Asignación Familiar del mes.",
+                              "¿Desea que el sistema calcule una estimación"})
+        EXPECT_NE(pregunta.find(parte), std::string::npos) << parte << "\n" << pregunta;
+    EXPECT_EQ(pregunta.find("No fue posible"), std::string::npos);
+    fuente.motivo.clear();
     Sink().answers.push_back(vbYes);
     UpdTramosAsigFam(ctx, 201807, true);
     ASSERT_EQ(Cuenta(201807), 4);

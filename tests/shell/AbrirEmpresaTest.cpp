@@ -137,6 +137,24 @@ TEST_P(MainEmpresaTest, LaUnicaEmpresaSeAbreAlInicio) {
     }
 }
 
+// The main window's header and caption show the company's name as it was
+// typed; only a name typed in capitals is put in proper case.
+TEST_P(MainEmpresaTest, ElEncabezadoMuestraElNombreComoSeGuardo) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Comercial Los Andes SpA", 202403);
+    VuelveComun();
+    const int32_t b = Nueva(5126663, "SERVICIOS BETA LTDA", 202401);
+    VuelveComun();
+    FrmMain main;
+    main.Load();
+    AbreDesdeMenu(main, a);
+    EXPECT_EQ(main.Lb_Empresa->text(), QStringLiteral("Comercial Los Andes SpA"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("QsRemu - Comercial Los Andes SpA"));
+    AbreDesdeMenu(main, b);
+    EXPECT_EQ(main.Lb_Empresa->text(), QStringLiteral("Servicios Beta Ltda"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("QsRemu - Servicios Beta Ltda"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
                          NombreLayout);
 

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
+#include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 
@@ -200,4 +201,66 @@ TEST(FlexGrid, LongTextEndsInEllipsisWithTheWholeTextOnHover) {
     EXPECT_EQ(tip(1, 1), QString());
     // The cell keeps its whole text; only the drawing is shortened.
     EXPECT_EQ(grid.TextMatrix(1, 0), largo);
+}
+
+// A loaded list: the 13-digit amount and the long heading are drawn whole
+// once the grid is painted; the names keep the window's width; the totals
+// grid under the list keeps its columns under the list's.
+TEST(FlexGrid, ColumnsOfFiguresFitTheirWidestFigureAndHeading) {
+    QWidget ventana;
+    ventana.resize(900, 300);
+    FlexGrid grid(&ventana), totales(&ventana);
+    grid.SetCols(3);
+    grid.SetRows(4);
+    grid.SetFixedCols(0);
+    grid.SetLeft(0);
+    grid.SetTop(0);
+    grid.SetWidth(12000);
+    grid.SetHeight(2400);
+    const std::string nombre = "Muñoz Valenzuela de la Fuente, María José Antonieta";
+    const std::string monto = "1.234.567.890.123";
+    const std::string titulo = "Total Haberes Imponibles del Mes";
+    grid.SetRedraw(false);
+    grid.SetTextMatrix(0, 0, "Nombre");
+    grid.SetTextMatrix(0, 1, titulo);
+    grid.SetTextMatrix(0, 2, "Horas");
+    grid.SetTextMatrix(1, 0, nombre);
+    grid.SetTextMatrix(1, 1, monto);
+    grid.SetTextMatrix(2, 0, "Soto, Ana");
+    grid.SetTextMatrix(2, 1, "500.000");
+    grid.SetTextMatrix(2, 2, "12,50");
+    grid.SetColWidth(0, 1800);
+    grid.SetColWidth(1, 900);
+    grid.SetColWidth(2, 400);
+    grid.SetColAlignment(1, kAlignRightCenter);
+    grid.SetRedraw(true);
+    GridCopyLayout(grid, totales, true);
+    totales.SetTextMatrix(0, 1, "1.234.568.390.123");
+    ventana.show();
+    QTest::qWait(20);
+    grid.grab();
+
+    const QFontMetrics fm(grid.font());
+    auto cabe = [&](int32_t col, const std::string& texto) {
+        return (grid.ColWidth(col) + 7) / kTwipsPerPixel - 4 >= fm.horizontalAdvance(QString::fromStdString(texto));
+    };
+    EXPECT_TRUE(cabe(1, monto)) << grid.ColWidth(1);
+    EXPECT_TRUE(cabe(1, titulo)) << grid.ColWidth(1);
+    EXPECT_TRUE(cabe(2, "12,50")) << grid.ColWidth(2);
+    EXPECT_TRUE(cabe(2, "Horas")) << grid.ColWidth(2);
+    EXPECT_EQ(grid.ColWidth(0), 1800);
+    EXPECT_FALSE(cabe(0, nombre));
+    EXPECT_EQ(totales.ColWidth(1), grid.ColWidth(1));
+    EXPECT_EQ(totales.ColWidth(2), grid.ColWidth(2));
+    // Nothing was written where nothing is stored.
+    EXPECT_EQ(grid.TextMatrix(1, 2), "");
+    EXPECT_EQ(grid.TextMatrix(3, 1), "");
+
+    // A later load of larger figures widens again before the next paint.
+    const int32_t antes = grid.ColWidth(1);
+    grid.SetTextMatrix(3, 1, "123.456.789.012.345.678.901.234.567.890");
+    grid.grab();
+    EXPECT_GT(grid.ColWidth(1), antes);
+    EXPECT_TRUE(cabe(1, "123.456.789.012.345.678.901.234.567.890"));
+    EXPECT_EQ(totales.ColWidth(1), grid.ColWidth(1));
 }

@@ -1,8 +1,11 @@
 // Printing through Qt: the Qt page device lays text out where the PDF
 // output does, a window prints itself by its controls' tags, the preview
-// window shows the pages a print kept, and the printer dialog's cancel.
+// window shows the pages a print kept and saves them as PDF, the printer
+// dialog's cancel, and a wide listing printed without a printer with its
+// key columns on every strip.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <cmath>
+#include <filesystem>
 
 #include "app/AppState.h"
 #include "common/Clock.h"
@@ -23,11 +27,14 @@
 #include "support/TestSupport.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
+#include "ui/DlgHelpers.h"
 #include "ui/FrmPreview.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtFormQt.h"
 #include "ui/PrtPrinter.h"
 #include "ui/PrtQtDevice.h"
+#include "ui/SalidaPdf.h"
 #include "print/PdfSurface.h"
 #include "print/PrtFlxGrid.h"
 #include "print/PrtGridSetup.h"
@@ -270,4 +277,146 @@ TEST(PrtQt, CompanyHeaderLinesComeFromTheOpenCompany) {
     for (const char* s : {"Constructora Los Álamos", "RUT:", "Dirección:", "Los Carrera 300, Concepción", "Teléfono:",
                           "41 222 3333"})
         EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+}
+
+namespace {
+
+// A yearly listing wider than a portrait page: RUT and name, then twelve
+// months of amounts under long headings; the grid has no fixed column.
+void ListadoAnual(GridModel& g) {
+    g.SetCols(14);
+    g.SetRows(4);
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetTextMatrix(0, 0, "RUT");
+    g.SetTextMatrix(0, 1, "Nombre");
+    g.SetColWidth(0, 1400);
+    g.SetColWidth(1, 3000);
+    const char* meses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                           "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    for (int c = 2; c < 14; ++c) {
+        g.SetTextMatrix(0, c, std::string("Remuneración ") + meses[c - 2]);
+        g.SetColWidth(c, 1300);
+        g.SetColAlignment(c, kAlignRightCenter);
+    }
+    const char* ruts[] = {"11.111.111-1", "12.345.678-5", "9.876.543-3"};
+    const char* nombres[] = {"Araya Soto, Ana", "Bravo Lagos, Bruno", "Cid Muñoz, Carla"};
+    for (int r = 1; r < 4; ++r) {
+        g.SetTextMatrix(r, 0, ruts[r - 1]);
+        g.SetTextMatrix(r, 1, nombres[r - 1]);
+        for (int c = 2; c < 14; ++c) g.SetTextMatrix(r, c, std::to_string(r * 100 + c) + ".000");
+    }
+}
+
+// No two words of a line of the PDF run into each other.
+void SinPalabrasEncimadas(const std::filesystem::path& pdf) {
+    const std::vector<test::PdfWord> palabras = test::PdfWords(pdf);
+    ASSERT_FALSE(palabras.empty());
+    for (std::size_t i = 0; i + 1 < palabras.size(); ++i) {
+        const test::PdfWord& a = palabras[i];
+        const test::PdfWord& b = palabras[i + 1];
+        if (a.page != b.page || std::abs(a.yMin - b.yMin) > 0.5 || b.xMin < a.xMin) continue;
+        EXPECT_LE(a.xMax, b.xMin + 0.2) << "página " << a.page << ": '" << a.text << "' y '" << b.text << "'";
+    }
+}
+
+}  // namespace
+
+TEST(PrtQt, KeyColumnsOfAListing) {
+    struct Caso {
+        const char* nombre;
+        int32_t fijas;
+        std::vector<std::vector<std::string>> filas;  // data rows of columns 0..3
+        std::vector<double> anchos;
+        double tope;
+        int32_t clave;
+    } casos[] = {
+        {"RUT y nombre antes de los montos", 0, {{"11.111.111-1", "Araya, Ana", "100.000", "5"}},
+         {1400, 3000, 1300, 1300}, 6000, 2},
+        {"las columnas fijas de la ventana", 1, {{"Araya, Ana", "Operario", "100.000", "5"}},
+         {3000, 2000, 1300, 1300}, 6000, 1},
+        {"una fija oculta no cuenta", 1, {{"17", "Araya, Ana", "100.000", "5"}}, {0, 3000, 1300, 1300}, 6000, 2},
+        {"los montos primero", 0, {{"100.000", "Araya, Ana", "5", "7"}}, {1300, 3000, 1300, 1300}, 6000, 0},
+        {"más de lo que cabe", 0, {{"Araya, Ana", "Operario", "Santiago", "5"}}, {3000, 2500, 2000, 1300}, 6000, 2},
+        {"una columna vacía corta", 0, {{"Araya, Ana", "", "Operario", "5"}}, {3000, 800, 2000, 1300}, 6000, 1},
+    };
+    for (const Caso& c : casos) {
+        GridModel g;
+        g.SetCols(4);
+        g.SetRows(1 + static_cast<int32_t>(c.filas.size()));
+        g.SetFixedRows(1);
+        g.SetFixedCols(c.fijas);
+        for (std::size_t r = 0; r < c.filas.size(); ++r)
+            for (int32_t k = 0; k < 4; ++k) g.SetTextMatrix(int32_t(r) + 1, k, c.filas[r][size_t(k)]);
+        EXPECT_EQ(ColumnasClave(g, c.anchos, c.tope), c.clave) << c.nombre;
+    }
+}
+
+TEST(PrtQt, WideListingWithoutPrinterRepeatsRutAndNameOnEveryStrip) {
+    TempDir dir;
+    const std::string pdf = (dir / "anual.pdf").string();
+    GridModel g;
+    ListadoAnual(g);
+    SetHayImpresorasHook([] { return false; });
+    ScriptedFileChooser elige;
+    elige.answers = {pdf};
+    SetFileChooser(&elige);
+    Printer().SetOrientation(kPortrait);
+    Sink().Clear();
+    Sink().answers = {vbYes, vbYes};  // wider than the page: go on; keep the key columns
+    const int32_t elegido = SelPrinter(true, false);
+    const bool impreso = elegido == 0 && ImprimeGrilla([&](ClsPrtFlxGrid& p) {
+                             p.Grid = &g;
+                             p.SetTitulos({"Remuneraciones del año"});
+                             p.NTotLines = 0;
+                         });
+    SetFileChooser(nullptr);
+    SetHayImpresorasHook(nullptr);
+    ASSERT_TRUE(impreso) << Sink().Last();
+    EXPECT_EQ(elige.titles, std::vector<std::string>{"Guardar como PDF"});
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("Error"), std::string::npos) << m.text;
+    const auto paginas = test::PdfPages(pdf);
+    ASSERT_GE(paginas.size(), 2u);
+    for (std::size_t i = 0; i < paginas.size(); ++i)
+        for (const char* clave : {"11.111.111-1", "Araya Soto, Ana", "9.876.543-3", "Cid Muñoz, Carla", "RUT", "Nombre"})
+            EXPECT_NE(paginas[i].find(clave), std::string::npos) << "página " << i + 1 << ": " << clave << "\n"
+                                                                 << paginas[i];
+    // Every month is printed once, on some strip.
+    const std::string todo = test::PdfText(pdf);
+    EXPECT_NE(todo.find("112.000"), std::string::npos);
+    EXPECT_NE(todo.find("313.000"), std::string::npos);
+    SinPalabrasEncimadas(pdf);
+}
+
+TEST(PrtQt, PreviewSavesItsPagesAsPdf) {
+    TempDir dir;
+    GridModel g;
+    ListadoAnual(g);
+    ClsPrtFlxGrid p;
+    p.Grid = &g;
+    p.lbMsg = false;
+    p.NTotLines = 0;
+    p.SetTitulos({"Remuneraciones del año"});
+    PrtPreviewDoc doc;
+    const int32_t paginas = p.PrtFlexGrid(doc);
+    ASSERT_GE(doc.PageCount(), 2);
+
+    const std::string pdf = (dir / "vista previa").string();
+    ScriptedFileChooser elige;
+    elige.answers = {"", pdf};
+    SetFileChooser(&elige);
+    FrmPreview preview(doc.SharedPages());
+    auto* guardar = preview.findChild<QAction*>(QStringLiteral("bt_GuardarPdf"));
+    ASSERT_NE(guardar, nullptr);
+    EXPECT_EQ(guardar->text(), QStringLiteral("Guardar como PDF"));
+    guardar->trigger();  // cancelled: nothing written
+    EXPECT_FALSE(std::filesystem::exists(pdf + ".pdf"));
+    guardar->trigger();
+    SetFileChooser(nullptr);
+    EXPECT_EQ(elige.titles, (std::vector<std::string>{"Guardar como PDF", "Guardar como PDF"}));
+    const auto texto = test::PdfPages(pdf + ".pdf");
+    ASSERT_EQ(static_cast<int32_t>(texto.size()), doc.PageCount());
+    EXPECT_NE(texto.front().find("Remuneraciones del año"), std::string::npos);
+    EXPECT_NE(texto.back().find("Total Págs. " + std::to_string(paginas)), std::string::npos) << texto.back();
+    EXPECT_NE(texto.back().find("Araya Soto, Ana"), std::string::npos);
 }

@@ -105,8 +105,13 @@ TEST_F(FrmCausalFinTest, RegistraLaCausaDeUnTermino) {
     EXPECT_EQ(g->TextMatrix(3, C::kColAviso), "5 mar 2024");
     EXPECT_EQ(g->TextMatrix(3, C::kColFAviso), std::to_string(Dia(2024, 3, 5)));
     // Not a date: refused rather than stored as no notice.
-    Escribe(f, 3, C::kColAviso, "31/2/2024");
-    EXPECT_EQ(g->TextMatrix(3, C::kColFAviso), std::to_string(Dia(2024, 3, 5)));
+    for (const char* imposible : {"31/2/2024", "5/13/2024", "ayer"}) {
+        Sink().Clear();
+        Escribe(f, 3, C::kColAviso, imposible);
+        EXPECT_EQ(Sink().Last(), "Fecha inválida.") << imposible;
+        EXPECT_EQ(g->TextMatrix(3, C::kColAviso), "05/03/2024") << imposible;
+        EXPECT_EQ(g->TextMatrix(3, C::kColFAviso), std::to_string(Dia(2024, 3, 5))) << imposible;
+    }
     // A stored date is typed over in its plain form.
     EXPECT_EQ(Editor(f, 3, C::kColAviso), kEditText);
     EXPECT_EQ(g->TextMatrix(3, C::kColAviso), "05/03/2024");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "app/Cambios.h"
 #include "common/Rut.h"
 #include "employees/EmpleadosFixture.h"
 #include "employees/ListaEmpl.h"
@@ -105,6 +106,33 @@ TEST_F(FrmListaEmplTest, ListaYBusquedas) {
     Pulsa(f, "bt_Buscar");
     EXPECT_EQ(Ids(f, kLeId), (std::vector<int32_t>{ana, juan, eva}));
     EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(Fila(f, eva), kLeRut), "* " + FmtRut(6543210));
+}
+
+TEST_F(FrmListaEmplTest, UnEmpleadoAgregadoSeVeAlAvisarseElCambio) {
+    FrmListaEmpl f;
+    EXPECT_EQ(Ctl<QLabel>(f, "La_nRec")->text(), QStringLiteral("2 "));
+    FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
+    g->SetRow(Fila(f, juan));
+    // An employee stored elsewhere (a new one from the main window), and
+    // the notice every save of employees gives.
+    DatosEmpleado d = Juan();
+    d.Rut = 8765432;
+    d.Nombres = "Beatriz";
+    d.ApPaterno = "Araya";
+    d.ApMaterno = "Rojas";
+    d.Sexo = 1;
+    const int32_t beatriz = Graba(d);
+    AnunciaCambio(Cambio::Empleados);
+    EXPECT_EQ(Ctl<QLabel>(f, "La_nRec")->text(), QStringLiteral("3 "));
+    ASSERT_GT(Fila(f, beatriz), 0);
+    EXPECT_EQ(g->TextMatrix(Fila(f, beatriz), kLeSexo), "F");
+    EXPECT_EQ(g->TextMatrix(Fila(f, juan), kLeSexo), "M");
+    // The clerk stays on the employee he was on.
+    EXPECT_EQ(g->Row(), Fila(f, juan));
+    // Other notices leave the list alone.
+    Exec("DELETE FROM Empleados WHERE idEmpl=" + std::to_string(beatriz));
+    AnunciaCambio(Cambio::Sucursales);
+    EXPECT_EQ(Ctl<QLabel>(f, "La_nRec")->text(), QStringLiteral("3 "));
 }
 
 TEST_F(FrmListaEmplTest, RolPrivadoOcultoEnAmbasListas) {

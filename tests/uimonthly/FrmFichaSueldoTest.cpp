@@ -6,9 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/Cambios.h"
 #include "app/EmpConfig.h"
@@ -46,10 +48,33 @@ TEST_F(FrmFichaSueldoTest, UnMesSinFichaMuestraLosValoresPorOmision) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Ficha Mensual Empleado - Comercial Andes Ltda."));
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Save")->isVisibleTo(&f));
     EXPECT_EQ(Ctl<QPushButton>(f, "bt_Cerrar")->text(), QStringLiteral("Cancelar"));
-    EXPECT_FALSE(Ctl<QGroupBox>(f, "Fr_Datos_6")->isEnabled());
+    // While the month waits for "Buscar", its frames and the button say
+    // so, and Enter presses "Buscar".
+    const QString pista = QStringLiteral("Presione Buscar para ver o ingresar los datos del mes.");
+    for (QGroupBox* g : f.findChildren<QGroupBox*>(QRegularExpression(QStringLiteral("^Fr_Datos_")))) {
+        EXPECT_FALSE(g->isEnabled()) << Utf8(g->objectName());
+        EXPECT_EQ(g->toolTip(), pista) << Utf8(g->objectName());
+    }
+    EXPECT_EQ(Ctl<QPushButton>(f, "bt_Buscar")->toolTip(), pista);
+    EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Buscar")->isDefault());
+    // Pictures for review when asked for (QSR_CAPTURAS names a folder).
+    const char* capturas = std::getenv("QSR_CAPTURAS");
+    if (capturas) {
+        f.show();
+        QTest::qWait(20);
+        f.grab().save(QStr(std::string(capturas) + "/FrmFichaSueldo-antes-de-buscar.png"));
+    }
     Pulsa(f, "bt_Buscar");
-    EXPECT_TRUE(Ctl<QGroupBox>(f, "Fr_Datos_6")->isEnabled());
+    if (capturas) {
+        QTest::qWait(20);
+        f.grab().save(QStr(std::string(capturas) + "/FrmFichaSueldo.png"));
+    }
+    for (QGroupBox* g : f.findChildren<QGroupBox*>(QRegularExpression(QStringLiteral("^Fr_Datos_")))) {
+        EXPECT_TRUE(g->isEnabled()) << Utf8(g->objectName());
+        EXPECT_TRUE(g->toolTip().isEmpty()) << Utf8(g->objectName());
+    }
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Buscar")->isEnabled());
+    EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Buscar")->isDefault());
     EXPECT_EQ(Texto(f, "Tx_Gratificacion"), "-1");
     EXPECT_EQ(Texto(f, "Tx_DiasMes"), "30");
     EXPECT_EQ(Texto(f, "Tx_HorasSem"), "45");

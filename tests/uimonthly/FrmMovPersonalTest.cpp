@@ -106,6 +106,14 @@ TEST_F(FrmMovPersonalTest, MesCerradoNoBorraYLicenciasNoSeEditan) {
     EXPECT_EQ(g->TextMatrix(3, kMpDiaDesde), std::to_string(Fecha(1)));
     ASSERT_TRUE(Escribe(g, 3, kMpDesde, "3-4-24"));
     EXPECT_EQ(g->TextMatrix(3, kMpDesde), "03/04/2024");
+    // An impossible date is refused and the cell keeps the date it held.
+    for (const char* imposible : {"31/02/2024", "3/13/2024"}) {
+        Sink().Clear();
+        ASSERT_TRUE(Escribe(g, 3, kMpDesde, imposible));
+        EXPECT_EQ(Sink().Last(), "Fecha inválida.") << imposible;
+        EXPECT_EQ(g->TextMatrix(3, kMpDesde), "03/04/2024") << imposible;
+        EXPECT_EQ(g->TextMatrix(3, kMpDiaDesde), std::to_string(Fecha(3))) << imposible;
+    }
     Sink().Clear();
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();

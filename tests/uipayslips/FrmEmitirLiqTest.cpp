@@ -4,6 +4,7 @@
 // calculation run and its refusals, viewing one payslip (its mark goes only
 // when that payslip was stored), the batch, cash and cheque commands, the
 // menu's wiring and the notice on closing.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -162,8 +163,14 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
     FrmEmitirLiq f;
     Lista(f)->setCurrentRow(4);
     std::string liquido;
+    bool preguntado = false, conservado = false, reemplazado = false, alertas = false;
     AlAbrir([&](QWidget& w) {
         EXPECT_EQ(w.objectName(), QStringLiteral("FrmLiquid"));
+        // Its caption and commands in the clerk's words.
+        EXPECT_EQ(Utf8(w.windowTitle()), "Liquidación");
+        EXPECT_EQ(Utf8(Ctl<QPushButton>(w, "Bt_PrtSetup")->text()), "Impresora...");
+        for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->text().contains(QStringLiteral("Prt Setup"))) << Utf8(b->text());
         liquido = Utf8(Ctl<QLabel>(w, "Tx_TLiq")->text());
         Captura(w, "FrmLiquid");
         Ctl<QCheckBox>(w, "Ck_Copia")->setChecked(true);
@@ -171,13 +178,32 @@ TEST_F(FrmEmitirLiqTest, VerEImprimirQuitaLaMarcaSoloSiSeGrabo) {
         // Its PDF, written where the batch writes it; the folder not opened.
         Sink().answers = {vbNo};
         Pulsa(w, "Bt_GenPdf");
+        // Asked again for the same employee and month: the PDF there is
+        // replaced only on the clerk's word.
+        const std::string archivo = Payroll().empresa.DirLiquidaciones + "/202405_11111111 ESPINOZA ELENA.pdf";
+        const std::string pregunta = "Ya existe el archivo\r\n" + archivo + "\r\n¿Desea reemplazarlo?";
+        WriteFileBytes(archivo, "marca");
+        alertas = Mostrado("Alertas para Elena Espinoza Herrera (11.111.111-1):");
+        Sink().Clear();
+        Sink().answers = {vbNo};
+        Pulsa(w, "Bt_GenPdf");
+        preguntado = Mostrado(pregunta);
+        conservado = ReadFileBytes(archivo) == "marca" && !Mostrado("Se generó el archivo\r\n" + archivo +
+                                                                     "\r\n¿Desea abrir la carpeta?");
+        Sink().Clear();
+        Sink().answers = {vbYes, vbNo};
+        Pulsa(w, "Bt_GenPdf");
+        reemplazado = Mostrado(pregunta) && ReadFileBytes(archivo).rfind("%PDF", 0) == 0;
         Pulsa(w, "Bt_Close");
     });
     Pulsa(f, "bt_Prt");
     EXPECT_EQ(liquido, "818.200");
+    EXPECT_TRUE(preguntado);
+    EXPECT_TRUE(conservado);
+    EXPECT_TRUE(reemplazado);
     EXPECT_FALSE(Marcada(f, 4));
     EXPECT_EQ(Resumen(elena, "Liquido"), kLiquido);
-    EXPECT_TRUE(Mostrado("Alertas para Elena Espinoza Herrera (11.111.111-1):"));
+    EXPECT_TRUE(alertas);
     const std::string archivo = Payroll().empresa.DirLiquidaciones + "/202405_11111111 ESPINOZA ELENA.pdf";
     EXPECT_TRUE(fs::exists(archivo));
     EXPECT_TRUE(Mostrado("Se generó el archivo\r\n" + archivo + "\r\n¿Desea abrir la carpeta?"));

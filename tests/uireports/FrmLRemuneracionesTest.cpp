@@ -74,7 +74,7 @@ protected:
 
 TEST_F(LibroVentanaTest, AbreElMesDeTrabajoYQuedaDesactualizadoAlCambiarDeMes) {
     FrmLRemuneraciones f(nullptr, false);
-    EXPECT_EQ(Utf8(f.windowTitle()), "Comercial los Aromos Ltda. - Libro de Remuneraciones");
+    EXPECT_EQ(Utf8(f.windowTitle()), "Comercial Los Aromos Ltda. - Libro de Remuneraciones");
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Mes")->currentText()), "Marzo");
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Ano")->currentText()), "2024");
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "Cb_CCosto")->currentText()), "(todos)");
@@ -86,6 +86,13 @@ TEST_F(LibroVentanaTest, AbreElMesDeTrabajoYQuedaDesactualizadoAlCambiarDeMes) {
     EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 33), "7.200.520");
     // The missing payslip was told as the book opened.
     EXPECT_NE(Sink().shown.front().text.find("Falta calcular 1 liquidaciones"), std::string::npos);
+    // A picture for review when asked for (QSR_CAPTURAS names a folder).
+    if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+        f.show();
+        QTest::qWait(20);
+        f.grab().save(QStr(std::string(dir) + "/FrmLRemuneraciones.png"));
+        f.hide();
+    }
 
     // Another month: stale, the rows stay, nothing copies or prints.
     Ctl<QComboBox>(f, "cb_Mes")->setCurrentIndex(1);
@@ -194,7 +201,7 @@ TEST_F(LibroVentanaTest, OpcionesPorEmpresaMuestranColumnasSinRehacerElLibro) {
 
 TEST_F(LibroVentanaTest, ResumenAnualAgrupado) {
     FrmLRemuneraciones f(nullptr, true);
-    EXPECT_EQ(Utf8(f.windowTitle()), "Resumen Anual Comercial los Aromos Ltda. - Libro de Remuneraciones");
+    EXPECT_EQ(Utf8(f.windowTitle()), "Resumen Anual Comercial Los Aromos Ltda. - Libro de Remuneraciones");
     EXPECT_TRUE(Ctl<QComboBox>(f, "cb_Mes")->isHidden());
     EXPECT_FALSE(Ctl<QCheckBox>(f, "Ck_Agrup")->isHidden());
     Ctl<QCheckBox>(f, "Ck_Agrup")->setChecked(true);
@@ -207,7 +214,7 @@ TEST_F(LibroVentanaTest, ResumenAnualAgrupado) {
     EXPECT_EQ(grid->TextMatrix(4, 12), "3.100.000");
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(copiado.substr(0, copiado.find("\r\n\t")),
-              "Resumen Anual Comercial los Aromos Ltda. - Libro de Remuneraciones\r\nComercial Los Aromos Ltda.\r\n"
+              "Resumen Anual Comercial Los Aromos Ltda. - Libro de Remuneraciones\r\nComercial Los Aromos Ltda.\r\n"
               "Año: \t2024\r\nC. Costo: \t(todos)\t\tc/Reliq");
 }
 
@@ -276,6 +283,12 @@ TEST_F(LibroVentanaTest, SinImpresoraVaAUnPdfConNombreYRutEnCadaFranja) {
     }
     const std::vector<std::string> paginas = PdfPages(pdf);
     ASSERT_GE(paginas.size(), 2u);
+    // Headings wider than their narrowed portrait columns are printed
+    // smaller, whole.
+    std::string todas;
+    for (const std::string& p : paginas) todas += p;
+    for (const char* titulo : {"Sueldo Base", "Cotización", "Previsional", "Imponible", "Empleador"})
+        EXPECT_NE(todas.find(titulo), std::string::npos) << titulo;
     for (std::size_t i = 0; i < paginas.size(); ++i) {
         EXPECT_NE(paginas[i].find("Araya Soto, Ana"), std::string::npos) << "página " << i + 1 << "\n" << paginas[i];
         EXPECT_NE(paginas[i].find(rutAna), std::string::npos) << "página " << i + 1;

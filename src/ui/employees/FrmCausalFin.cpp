@@ -24,6 +24,7 @@
 #include "ui/ClsCombo.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "grid/DateText.h"
@@ -202,7 +203,7 @@ void FrmCausalFin::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, 
             const std::string t = TrimBlanks(texto);
             const double dia = t.empty() ? 0 : ParseFecha(t, "dmy");
             if (!t.empty() && dia <= 1000) {
-                Informa({TipoAviso::Advertencia, "La fecha de aviso no es válida, ingrésela como día/mes/año."});
+                Informa({TipoAviso::Advertencia, kMsgFechaInvalida});
                 cancel = 4;
                 return;
             }

@@ -158,6 +158,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
         LlenaLista();
         AplicaPriv();
     });
+    cambios_ = std::make_unique<SuscripcionCambios>([this](Cambio c) { AlCambiar(c); });
     resize(1000, 600);
 }
 
@@ -224,6 +225,20 @@ void FrmListaEmpl::Refresca(const ResumenEmpleado& r) {
         }
     }
     ActualizaFila(GridFindRow(*Grid, kLeNombre, false), r);
+}
+
+void FrmListaEmpl::AlCambiar(Cambio cambio) {
+    if (cambio != Cambio::Empleados) return;
+    MuestraError([&] {
+        // The clerk stays on the employee he was on.
+        const int32_t id = IdFila(Grid->Row());
+        LlenaLista();
+        for (int32_t f = Grid->FixedRows(); f < Grid->Rows() && id > 0; ++f)
+            if (IdFila(f) == id) {
+                GridGoRow(*Grid, f, true);
+                break;
+            }
+    });
 }
 
 void FrmListaEmpl::AplicaPriv() {

@@ -9,7 +9,10 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "app/Cambios.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +43,7 @@ private:
     void ActualizaFila(int32_t row, const ResumenEmpleado& r);
     // After a save in the employee window: the list read again, the employee selected.
     void Refresca(const ResumenEmpleado& r);
+    void AlCambiar(Cambio cambio);
     void AplicaPriv();
     void ConfigPrt();
     std::string Caption() const;
@@ -77,6 +81,9 @@ private:
     QPushButton* bt_Prt;
     QPushButton* Bt_CopyExcel;
     QPushButton* bt_Cerrar;
+    // An employee added, changed or removed anywhere while the list is open
+    // is read again: the count and every column show what was stored.
+    std::unique_ptr<SuscripcionCambios> cambios_;
 };
 
 }  // namespace qsr

@@ -35,6 +35,7 @@
 #include "payroll/SqlLiq.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/WinHelpers.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
 
@@ -295,7 +296,7 @@ void FrmFichaSueldo::CreaControles() {
 
 void FrmFichaSueldo::Form_Load() {
     llenando_ = true;
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaption) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
     if (IdEmplIni != 0) {
         bt_Save->hide();
         bt_Cerrar->setText(QStringLiteral("Cancelar"));

@@ -23,6 +23,7 @@
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
@@ -276,7 +277,7 @@ void FrmMovPersonal::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     }
 }
 
-bool FrmMovPersonal::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t&) {
+bool FrmMovPersonal::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     switch (col) {
         case kMpEmpleado: {
             const int32_t id = CbGetData(Grid->ColList(0), -1);
@@ -297,7 +298,15 @@ bool FrmMovPersonal::AfterEdit(int32_t row, int32_t col, std::string& text, int1
         }
         case kMpDesde:
         case kMpHasta: {
-            const double d = ParseFecha(TrimBlanks(text), "dmy");
+            const std::string typed = TrimBlanks(text);
+            const double d = typed.empty() ? 0 : ParseFecha(typed, "dmy");
+            if (!typed.empty() && d <= 0) {
+                // An impossible date (31/02, month 13) would be stored as no
+                // date: the cell keeps the date it held.
+                qsr::Informa({TipoAviso::Advertencia, kMsgFechaInvalida});
+                cancel = 4;
+                return false;
+            }
             const int32_t dia = d > 0 ? static_cast<int32_t>(d) : 0;
             Grid->SetTextMatrix(row, col == kMpDesde ? kMpDiaDesde : kMpDiaHasta, std::to_string(dia));
             if (dia > 0) text = FechaTexto(dia);

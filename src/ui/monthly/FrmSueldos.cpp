@@ -36,6 +36,7 @@
 #include "ui/ClsCombo.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/WinHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "ui/ListasEmpleados.h"
@@ -63,7 +64,7 @@ std::string SeccionOpciones() { return "Opt-Su-" + std::to_string(EmpresaActual.
 
 FrmSueldos::FrmSueldos(QWidget* parent)
     : GrillaMes(parent, "FrmSueldos", kCaption), cbEmpl(std::make_unique<ClsCombo>()) {
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaption) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
     CreaControles();
     resize(1180, 720);
     estado_.origen = kCaption;

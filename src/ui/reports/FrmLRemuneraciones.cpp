@@ -24,6 +24,7 @@
 #include "payroll/PayrollContext.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
+#include "ui/WinHelpers.h"
 #include "ui/FlexGrid.h"
 #include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
@@ -83,7 +84,7 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     Ubica(Bt_CerarOpt, 3220, 200, 300, 300);
     Fr_Opciones->hide();
 
-    setWindowTitle(QStr((modoAnual ? "Resumen Anual " : "") + ProperCase(EmpresaActual.RazonSoc) + " - " + kCaption));
+    setWindowTitle(QStr((modoAnual ? "Resumen Anual " : "") + NombreEmpresaVisible(EmpresaActual.RazonSoc) + " - " + kCaption));
     if (modoAnual) {
         mesLibro_ = 0;
         CbNewItem(cb_Mes, "(todos)", -1, true);

@@ -50,14 +50,6 @@ namespace qsr {
 
 namespace {
 
-// A name typed in capitals only reads better in proper case; one typed with
-// its own capitals ("Comercial Los Andes SpA") is shown as the clerk wrote it.
-std::string NombreEmpresaVisible(const std::string& razon) {
-    for (const char c : razon)
-        if (c >= 'a' && c <= 'z') return razon;
-    return ProperCase(razon);
-}
-
 const char* const kTitulo = "QsRemu";
 
 // The hourglass on a window for as long as a command runs.
