@@ -211,6 +211,38 @@ TEST(NewDatabase, CompanyFileReadsTheAttachedCommonFileButKeepsItsOwnMonths) {
     EXPECT_EQ(Scalar(emp, "SELECT Artic FROM QArticFin WHERE Codigo=1").Str(), "Art. 159 N° 1");
 }
 
+// The queries over the common file are views of the connection alone: the
+// company file is not written when they are made, and a copy an older file
+// kept among its own views gives way to them.
+TEST(NewDatabase, AttachedQueriesLeaveTheCompanyFileUnwritten) {
+    test::TempDir dir;
+    const std::string common = (dir / "QsRemu.db").string();
+    NewCommonDatabase(common, DbLayout::Separate, "x");
+    for (const bool copiaGuardada : {false, true}) {
+        SCOPED_TRACE(copiaGuardada ? "with a stored copy" : "without one");
+        const std::string company = (dir / (copiaGuardada ? "1_2.db" : "1_1.db")).string();
+        NewCompanyDatabase(company);
+        if (copiaGuardada) {
+            DbRef emp = OpenDatabase(company);
+            emp->Execute("CREATE VIEW QArticFin AS SELECT 1 AS Codigo");
+            emp->Close();
+        }
+        DbRef emp = OpenDatabase(company);
+        emp->Attach(common, "qsrcomun");
+        const int64_t version = Scalar(emp, "PRAGMA main.schema_version").I64();
+        EXPECT_TRUE(CreateAttachedQueries(emp));
+        EXPECT_EQ(emp->FindObject("QArticFin").schema, "temp");
+        EXPECT_EQ(Count(emp, "QArticFin"), 20);
+        EXPECT_EQ(Scalar(emp, "SELECT Causa FROM QArticFin WHERE Codigo=1").Str().empty(), false);
+        EXPECT_TRUE(emp->FindObject("QArticFin", "main").schema.empty());
+        if (!copiaGuardada) EXPECT_EQ(Scalar(emp, "PRAGMA main.schema_version").I64(), version);
+        // Made again on the same connection, it replaces itself.
+        EXPECT_TRUE(CreateAttachedQueries(emp));
+        EXPECT_EQ(Count(emp, "QArticFin"), 20);
+        emp->Close();
+    }
+}
+
 TEST(NewDatabase, SavedQueriesAnswerOverASmallFixture) {
     test::TempDir dir;
     const std::string path = (dir / "QsRemu.db").string();

@@ -8,6 +8,7 @@
 #include "common/Env.h"
 #include "common/QsrError.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
 #include "db/schema/Catalogue.h"
@@ -131,10 +132,40 @@ void NewCompanyDatabase(const std::string& path, const std::function<void(const 
         temporal);
 }
 
+namespace {
+
+// A query over the attached common file is made straight away as a
+// temporary view of the connection.  Tried first as a view stored in the
+// company file (as CreateQry does with any query), it would be written and
+// rolled back at every opening, and the rollback makes the engine read the
+// schema of every file again.  Anything out of the ordinary (an object of
+// that name already there, a view that does not answer) goes through
+// CreateQry, which deals with it and reports it.
+bool CreateTempQry(const DbRef& db, const std::string& name, const std::string& sql) {
+    if (!db) return false;
+    try {
+        if (db->FindObject(name, "main").schema.empty() && db->FindObject(name, "temp").schema.empty()) {
+            db->Execute("CREATE TEMP VIEW " + QuoteIdent(name) + " AS " + sql, {});
+            try {
+                db->Query("SELECT * FROM " + QuoteIdent(name) + " WHERE 0", {});
+                return true;
+            } catch (const std::exception&) {
+                DbErrorsRefresh();
+                db->Execute("DROP VIEW temp." + QuoteIdent(name), {});
+            }
+        }
+    } catch (const std::exception&) {
+        DbErrorsRefresh();
+    }
+    return CreateQry(db, name, sql);
+}
+
+}  // namespace
+
 bool CreateAttachedQueries(const DbRef& db) {
     bool ok = true;
     for (const ViewDef& v : SavedQueries()) {
-        if (v.readsCommon && Holds(Target::Company, v.file)) ok = CreateQry(db, v.name, v.sql) && ok;
+        if (v.readsCommon && Holds(Target::Company, v.file)) ok = CreateTempQry(db, v.name, v.sql) && ok;
     }
     return ok;
 }
