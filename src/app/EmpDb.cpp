@@ -182,11 +182,10 @@ bool LinkComTables(std::string pwdConnect) {
     const std::string source = DbSession.DataDir + kComDbName;
     const DbRef& db = DbSession.Db;
     bool relinkAll = true;
+    // The first link attaches the file (or finds that it cannot be read);
+    // the others are settled together.
     if (!LinkMdb(db, source, kComTables[0], "", relinkAll, true, pwdConnect)) return false;
-    for (size_t i = 1; i < kComTables.size(); ++i) {
-        relinkAll = false;
-        LinkMdb(db, source, kComTables[i], "", relinkAll, true, pwdConnect);
-    }
+    LinkTables(db, source, std::vector<std::string>(kComTables.begin() + 1, kComTables.end()), true, pwdConnect);
     CreateAttachedQueries(db);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "common/Ini.h"
 #include "common/Log.h"
@@ -52,6 +53,15 @@ void RemoveLink(Database& db, std::vector<DbLink>::iterator it) {
     for (const DbLink& l : db.Links())
         if (l.alias == link.alias) return;
     db.Detach(link.alias);
+}
+
+// The password a link keeps: the value of a connect text "PWD=...".
+std::string LinkPassword(const std::string& pwdConnect) {
+    const std::string pwdKey = "PWD=";
+    if (UpperAscii(pwdConnect).rfind(pwdKey, 0) != 0) return std::string();
+    std::string password = pwdConnect.substr(pwdKey.size());
+    if (!password.empty() && password.back() == ';') password.pop_back();
+    return password;
 }
 
 }  // namespace
@@ -123,13 +133,7 @@ bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& src
         if (!fs::exists(resolved, ec))
             throw QsrError(kDaoFileNotFound, "No se encontró el archivo '" + resolved + "'.");
         const std::string alias = AttachFile(conn, resolved);
-        DbLink link{local, resolved, srcTable, alias, ""};
-        const std::string pwdKey = "PWD=";
-        if (UpperAscii(pwdConnect).rfind(pwdKey, 0) == 0) {
-            link.password = pwdConnect.substr(pwdKey.size());
-            if (!link.password.empty() && link.password.back() == ';') link.password.pop_back();
-        }
-        conn.Links().push_back(link);
+        conn.Links().push_back(DbLink{local, resolved, srcTable, alias, LinkPassword(pwdConnect)});
         try {
             const Database::ObjectInfo src = conn.FindObject(srcTable, alias);
             if (src.schema.empty())
@@ -160,6 +164,69 @@ bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& src
     if (bMsg) MsgErr(text, vbExclamation);
     WriteLog("LinkMdb: " + text + " Err=" + std::to_string(errNumber) + ", " + errText);
     return false;
+}
+
+std::vector<bool> LinkTables(const DbRef& db, const std::string& srcPath, const std::vector<std::string>& tables,
+                             bool bMsg, std::string& pwdConnect) {
+    std::vector<bool> linked(tables.size(), false);
+    if (!db) return linked;
+    if (!pwdConnect.empty() && pwdConnect[0] == ';') pwdConnect.erase(0, 1);
+    Database& conn = *db;
+    const std::string resolved = ResolveDbPath(srcPath);
+    // Names (in capitals: the engine matches them without regard to case)
+    // of the tables and views of the connection's own file, of its
+    // temporary objects and of the source file.
+    std::set<std::string> own, temp, source;
+    std::string alias;
+    for (const DbLink& l : conn.Links())
+        if (l.sourceFile == resolved) alias = l.alias;
+    bool settled = false;
+    if (!alias.empty()) {
+        try {
+            // Another attached file could come before the source file for a
+            // bare name: then every table goes the long way.
+            bool others = false;
+            const DbResult files = conn.Query("PRAGMA database_list", {});
+            for (size_t r = 0; r < files.rows; ++r) {
+                const std::string s = files.values[r * 3 + 1].Str();
+                others = others || (s != "main" && s != "temp" && s != alias);
+            }
+            if (!others) {
+                const DbResult names = conn.Query(
+                    "SELECT 0, name FROM main.sqlite_master WHERE type IN ('table','view')"
+                    " UNION ALL SELECT 1, name FROM temp.sqlite_master WHERE type IN ('table','view')"
+                    " UNION ALL SELECT 2, name FROM " +
+                        QuoteIdent(alias) + ".sqlite_master WHERE type IN ('table','view')",
+                    {});
+                for (size_t r = 0; r < names.rows; ++r) {
+                    const int64_t where = names.values[r * 2].I64();
+                    (where == 0 ? own : where == 1 ? temp : source).insert(UpperAscii(names.values[r * 2 + 1].Str()));
+                }
+                settled = true;
+            }
+        } catch (const std::exception&) {
+            DbErrorsRefresh();  // each table is tried (and reported) on its own below
+        }
+    }
+    const std::string password = LinkPassword(pwdConnect);
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const std::string& table = tables[i];
+        const std::string key = UpperAscii(table);
+        if (settled && FindLink(conn, table) == conn.Links().end() && !temp.count(key)) {
+            // A table of the company's own file of that name is kept, not linked.
+            if (own.count(key)) continue;
+            // Found in the source file and reached there by its bare name:
+            // only the link is recorded.
+            if (source.count(key)) {
+                conn.Links().push_back(DbLink{table, resolved, table, alias, password});
+                linked[i] = true;
+                continue;
+            }
+        }
+        bool relinkAll = false;
+        linked[i] = LinkMdb(db, srcPath, table, "", relinkAll, bMsg, pwdConnect);
+    }
+    return linked;
 }
 
 bool DropLink(const DbRef& db, const std::string& name) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/DbEngine.h"
 #include "db/Recordset.h"
@@ -34,6 +35,15 @@ void SetDbSecurity(const std::string& dbPath, const std::string& password, const
 bool LinkMdb(const DbRef& db, const std::string& srcPath, const std::string& srcTable,
              const std::string& localName, bool& relinkAll, bool bMsg, std::string& pwdConnect,
              bool replaceLocal = false);
+// Links several tables of the file srcPath under their own names, as
+// LinkMdb does one by one (relinkAll false, replaceLocal false), each
+// answering whether it was linked.  Once the file is attached, the tables
+// that only need their link recorded are settled from one reading of the
+// connection's catalogues; any other (already linked, missing from the
+// file, shadowed by a temporary object, a catalogue that cannot be read)
+// goes through LinkMdb, which reports it as it always does.
+std::vector<bool> LinkTables(const DbRef& db, const std::string& srcPath, const std::vector<std::string>& tables,
+                             bool bMsg, std::string& pwdConnect);
 // Removes a link: true when removed or when no table of that name exists;
 // false for a local table.
 bool DropLink(const DbRef& db, const std::string& name);

@@ -163,19 +163,28 @@ bool IsIdentityOnly(const TableDef& def, const IndexDef& idx) {
     return false;
 }
 
+// The engine's index of a catalogue index ("" for none: the identity column
+// is the table's own key, and an index on it alone would repeat it).
+std::string MakeEngineIndex(Database& db, const std::string& schema, const std::string& table, const IndexDef& idx,
+                            bool identityOnly) {
+    if (identityOnly) return std::string();
+    const std::string engineName = EngineIndexName(table, idx.name);
+    db.Execute(std::string("CREATE ") + (idx.unique || idx.primary ? "UNIQUE " : "") + "INDEX " +
+                   Qualified(schema, engineName) + " ON " + QuoteIdent(table) + " (" + ColumnsList(idx.fields) + ")",
+               {});
+    return engineName;
+}
+
 void CreateIndexIn(Database& db, const std::string& schema, const std::string& table, const IndexDef& idx,
                    bool identityOnly) {
-    std::string engineName;
-    if (!identityOnly) {
-        // The identity column is the table's own key: an index on it alone
-        // would repeat it.
-        engineName = EngineIndexName(table, idx.name);
-        db.Execute(std::string("CREATE ") + (idx.unique || idx.primary ? "UNIQUE " : "") + "INDEX " +
-                       Qualified(schema, engineName) + " ON " + QuoteIdent(table) + " (" +
-                       ColumnsList(idx.fields) + ")",
-                   {});
-    }
+    const std::string engineName = MakeEngineIndex(db, schema, table, idx, identityOnly);
     RecordIndex(db, schema, table, idx, engineName);
+}
+
+std::string CreateTableSql(const TableDef& def) {
+    std::string sql = "CREATE TABLE " + QuoteIdent(def.name) + " (";
+    for (size_t i = 0; i < def.fields.size(); ++i) sql += (i ? ", " : "") + ColumnDeclaration(def.fields[i]);
+    return sql + ")";
 }
 
 }  // namespace
@@ -250,13 +259,43 @@ void CreateTable(const DbRef& db, const TableDef& def) {
     if (!db->FindObject(def.name, "main").schema.empty())
         ThrowDbError(kDaoTableExists, "La tabla '" + def.name + "' ya existe.", kSource);
     DbTransaction tx(db);
-    std::string sql = "CREATE TABLE " + QuoteIdent(def.name) + " (";
-    for (size_t i = 0; i < def.fields.size(); ++i) sql += (i ? ", " : "") + ColumnDeclaration(def.fields[i]);
-    sql += ")";
-    db->Execute(sql, {});
+    db->Execute(CreateTableSql(def), {});
     EnsureCatalog(*db, "main");
     for (const FieldDef& f : def.fields) RecordField(*db, "main", def.name, f);
     for (const IndexDef& idx : def.indexes) CreateIndexIn(*db, "main", def.name, idx, IsIdentityOnly(def, idx));
+    db->TouchSchema();
+    tx.Commit();
+}
+
+void CreateTables(const DbRef& db, const std::vector<const TableDef*>& defs) {
+    if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    // Which names the file holds, read once (the engine matches them
+    // without regard to case).
+    std::vector<std::string> present;
+    const DbResult names = db->Query("SELECT name FROM main.sqlite_master WHERE type IN ('table','view')", {});
+    for (size_t r = 0; r < names.rows; ++r) present.push_back(names.values[r].Str());
+    for (const TableDef* def : defs) {
+        for (const std::string& name : present)
+            if (EqualNoCase(name, def->name))
+                ThrowDbError(kDaoTableExists, "La tabla '" + def->name + "' ya existe.", kSource);
+    }
+    DbTransaction tx(db);
+    EnsureCatalog(*db, "main");
+    // Every change of structure makes the engine prepare its statements
+    // again: the structure goes first, then the catalogue rows through one
+    // statement each, in the order CreateTable writes them.
+    std::vector<std::vector<std::string>> engineNames(defs.size());
+    for (size_t t = 0; t < defs.size(); ++t) db->Execute(CreateTableSql(*defs[t]), {});
+    for (size_t t = 0; t < defs.size(); ++t) {
+        for (const IndexDef& idx : defs[t]->indexes)
+            engineNames[t].push_back(MakeEngineIndex(*db, "main", defs[t]->name, idx, IsIdentityOnly(*defs[t], idx)));
+    }
+    for (size_t t = 0; t < defs.size(); ++t) {
+        const TableDef& def = *defs[t];
+        for (const FieldDef& f : def.fields) RecordField(*db, "main", def.name, f);
+        for (size_t i = 0; i < def.indexes.size(); ++i)
+            RecordIndex(*db, "main", def.name, def.indexes[i], engineNames[t][i]);
+    }
     db->TouchSchema();
     tx.Commit();
 }

@@ -36,6 +36,10 @@ bool IndexExists(const DbRef& db, const std::string& table, const std::string& i
 
 // Creates the table with its fields and indexes (3010 when it exists).
 void CreateTable(const DbRef& db, const TableDef& def);
+// Creates the tables of a file being made, as CreateTable does one after
+// another (3010, and none made, when one of them exists), in one
+// transaction: every table and index first, their catalogue rows after.
+void CreateTables(const DbRef& db, const std::vector<const TableDef*>& defs);
 // Adds a field at the end, or at position (0-based) when given; an
 // auto-increment field or a position rebuilds the table.  Rows already
 // there hold NULL (the auto-increment field numbers them).

@@ -4,6 +4,7 @@
 
 #include "common/Env.h"
 #include "db/DbLinks.h"
+#include "db/DbText.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
 #include "DbFixture.h"
@@ -320,6 +321,70 @@ TEST_F(Links, QueryOverAttachedFileIsATemporaryView) {
     trs->Update();
     CloseRs(trs);
     EXPECT_EQ(Scalar("SELECT count(*) FROM Param").Lng(), 3);
+}
+
+// Several tables linked together end as each linked on its own would: the
+// common table reached by its bare name in the common file, the company's own
+// table of that name kept, an existing link kept, a missing table reported,
+// a temporary object of that name in the way reported.
+TEST_F(Links, SeveralTablesLinkedTogetherEndAsLinkedOneByOne) {
+    {
+        DbRef common = OpenDatabase(commonPath);
+        common->Execute("CREATE TABLE Bancos (idBanco INTEGER, Banco TEXT)");
+        common->Execute("INSERT INTO Bancos VALUES (1, 'Banco Uno'), (2, 'Banco Dos')");
+        common->Execute("CREATE TABLE Sombra (x INTEGER)");
+        common->Close();
+    }
+    db->Execute("CREATE TEMP TABLE Sombra (y INTEGER)");
+    bool relink = true;
+    std::string pwd = ";PWD=clave;";
+    ASSERT_TRUE(LinkMdb(db, commonPath, "Param", "", relink, true, pwd));
+    test::Sink().shown.clear();
+
+    struct Caso {
+        const char* tabla;
+        bool vinculada;
+        const char* archivo;  // the file the bare name reaches ("" none or the company's)
+    };
+    const std::string comun = ";DATABASE=" + ResolveDbPath(commonPath) + ";";
+    const Caso casos[] = {
+        {"Bancos", true, comun.c_str()},
+        {"AnoMesEmpr", false, ""},
+        {"Param", true, comun.c_str()},
+        {"NoHay", false, ""},
+        {"Sombra", false, ""},
+    };
+    std::vector<std::string> tablas;
+    for (const Caso& c : casos) tablas.push_back(c.tabla);
+    pwd = ";PWD=clave;";
+    const std::vector<bool> hecho = LinkTables(db, commonPath, tablas, true, pwd);
+    ASSERT_EQ(hecho.size(), tablas.size());
+    EXPECT_EQ(pwd, "PWD=clave;");
+    for (size_t i = 0; i < tablas.size(); ++i) {
+        SCOPED_TRACE(tablas[i]);
+        EXPECT_EQ(hecho[i], casos[i].vinculada);
+        EXPECT_EQ(TableConnect(db, tablas[i]), casos[i].archivo);
+    }
+    EXPECT_EQ(Scalar("SELECT group_concat(Banco, '/') FROM Bancos").Str(), "Banco Uno/Banco Dos");
+    // One link per linked table, each with the password of the connect text.
+    int bancos = 0;
+    for (const DbLink& l : db->Links()) {
+        EXPECT_EQ(l.password, "clave") << l.localName;
+        bancos += EqualNoCase(l.localName, "Bancos") ? 1 : 0;
+    }
+    EXPECT_EQ(bancos, 1);
+    // The company's own months stay the ones read.
+    db->Execute("INSERT INTO AnoMesEmpr VALUES (1, 202404)");
+    EXPECT_EQ(Scalar("SELECT count(*) FROM AnoMesEmpr").Lng(), 1);
+    // The two that could not be linked were reported, each by its name.
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("Error al vincular la tabla 'NoHay'"), std::string::npos);
+    EXPECT_NE(log.find("Error al vincular la tabla 'Sombra'"), std::string::npos);
+    EXPECT_EQ(test::Sink().shown.size(), 2u);
+    // A link made together is dropped like any other, the table left.
+    EXPECT_TRUE(DropLink(db, "Bancos"));
+    EXPECT_EQ(TableConnect(db, "Bancos"), "");
+    EXPECT_EQ(OpenDatabase(commonPath)->Query("SELECT count(*) FROM Bancos").values.at(0).Lng(), 2);
 }
 
 TEST(LinkTexts, SecuritySettingGivesTheConnectText) {

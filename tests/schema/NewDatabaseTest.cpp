@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 
+#include "common/Env.h"
 #include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
@@ -209,6 +211,108 @@ TEST(NewDatabase, CompanyFileReadsTheAttachedCommonFileButKeepsItsOwnMonths) {
     EXPECT_TRUE(CreateAttachedQueries(emp));
     EXPECT_EQ(Count(emp, "QArticFin"), 20);
     EXPECT_EQ(Scalar(emp, "SELECT Artic FROM QArticFin WHERE Codigo=1").Str(), "Art. 159 N° 1");
+}
+
+// The queries over the common file are views of the connection alone: the
+// company file is not written when they are made, and a copy an older file
+// kept among its own views gives way to them.
+TEST(NewDatabase, AttachedQueriesLeaveTheCompanyFileUnwritten) {
+    test::TempDir dir;
+    const std::string common = (dir / "QsRemu.db").string();
+    NewCommonDatabase(common, DbLayout::Separate, "x");
+    for (const bool copiaGuardada : {false, true}) {
+        SCOPED_TRACE(copiaGuardada ? "with a stored copy" : "without one");
+        const std::string company = (dir / (copiaGuardada ? "1_2.db" : "1_1.db")).string();
+        NewCompanyDatabase(company);
+        if (copiaGuardada) {
+            DbRef emp = OpenDatabase(company);
+            emp->Execute("CREATE VIEW QArticFin AS SELECT 1 AS Codigo");
+            emp->Close();
+        }
+        DbRef emp = OpenDatabase(company);
+        emp->Attach(common, "qsrcomun");
+        const int64_t version = Scalar(emp, "PRAGMA main.schema_version").I64();
+        EXPECT_TRUE(CreateAttachedQueries(emp));
+        EXPECT_EQ(emp->FindObject("QArticFin").schema, "temp");
+        EXPECT_EQ(Count(emp, "QArticFin"), 20);
+        EXPECT_EQ(Scalar(emp, "SELECT Causa FROM QArticFin WHERE Codigo=1").Str().empty(), false);
+        EXPECT_TRUE(emp->FindObject("QArticFin", "main").schema.empty());
+        if (!copiaGuardada) EXPECT_EQ(Scalar(emp, "PRAGMA main.schema_version").I64(), version);
+        // Made again on the same connection, it replaces itself.
+        EXPECT_TRUE(CreateAttachedQueries(emp));
+        EXPECT_EQ(Count(emp, "QArticFin"), 20);
+        emp->Close();
+    }
+}
+
+// Everything a company file holds before its own rows, in a stable order.
+std::string Structure(const DbRef& db) {
+    std::string text;
+    for (const char* sql : {"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name",
+                            "SELECT * FROM QsrCatCampos ORDER BY Tabla, Campo",
+                            "SELECT * FROM QsrCatIndices ORDER BY Tabla, Indice",
+                            "SELECT idEmpresa, Tipo, Codigo, Valor FROM ParamEmp ORDER BY Tipo"}) {
+        const DbResult r = db->Query(sql, {});
+        for (const DbValue& v : r.values) text += (v.IsNull() ? std::string("<null>") : v.Str()) + "|";
+        text += "\n";
+    }
+    return text;
+}
+
+// Company files made under a temporary name after the first start as a copy
+// of it: the same structure as a file made from the catalogue, each with its
+// own rows only, the program's version of the moment, and the same refusal
+// of an existing file and removal on a failed filling.
+TEST(NewDatabase, CompanyFilesMadeAfterTheFirstHoldTheSameStructure) {
+    test::TempDir dir;
+    const std::string hecho = (dir / "hecho.db").string();
+    NewCompanyDatabase(hecho);
+    std::string esperada;
+    {
+        DbRef db = OpenDatabase(hecho);
+        esperada = Structure(db);
+        db->Close();
+    }
+    const std::string versionAntes = QelEnv.AppVersion;
+    struct Caso {
+        const char* archivo;
+        int32_t mes;
+        const char* version;
+    };
+    const Caso casos[] = {{"a.db", 202401, nullptr}, {"b.db", 202402, nullptr}, {"c.db", 202403, "9.9.9"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        if (c.version) QelEnv.AppVersion = c.version;
+        const std::string path = (dir / c.archivo).string();
+        NewCompanyDatabase(
+            path,
+            [&](const DbRef& db) {
+                db->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (1, ?)", {DbValue(c.mes)});
+            },
+            true);
+        DbRef db = OpenDatabase(path);
+        EXPECT_EQ(Scalar(db, "SELECT group_concat(AnoMes) FROM AnoMesEmpr").Str(), std::to_string(c.mes));
+        db->Execute("DELETE FROM AnoMesEmpr", {});
+        if (c.version) {
+            EXPECT_EQ(Setting(db, "ParamEmp", "VERSION", "Valor").Str(), "9.9.9");
+        } else {
+            EXPECT_EQ(Structure(db), esperada);
+        }
+        db->Close();
+    }
+    QelEnv.AppVersion = versionAntes;
+
+    const std::string existente = (dir / "d.db").string();
+    test::WriteFileBytes(existente, "datos del usuario");
+    EXPECT_THROW(NewCompanyDatabase(existente, nullptr, true), QsrError);
+    EXPECT_EQ(test::ReadFileBytes(existente), "datos del usuario");
+
+    const std::string fallido = (dir / "e.db").string();
+    EXPECT_THROW(NewCompanyDatabase(
+                     fallido, [](const DbRef& db) { db->Execute("INSERT INTO NoExiste VALUES (1)", {}); }, true),
+                 std::exception);
+    EXPECT_FALSE(std::filesystem::exists(fallido));
+    EXPECT_FALSE(std::filesystem::exists(fallido + "-journal"));
 }
 
 TEST(NewDatabase, SavedQueriesAnswerOverASmallFixture) {

@@ -36,7 +36,9 @@ void NewCompanyDatabase(const std::string& path);
 // transaction.  temporal: the file has a temporary name and its maker syncs
 // it to disk before putting it in place, so its creation does not wait for
 // the disk (a crash leaves only the temporary file, never a part of one in
-// place).
+// place).  Such a file starts as a copy of the empty company file the
+// program made the first time (kept in memory while it runs), and the
+// company's rows are written into it in one transaction.
 void NewCompanyDatabase(const std::string& path, const std::function<void(const DbRef&)>& llena, bool temporal);
 
 // Makes the saved queries of a company file that read the attached common
