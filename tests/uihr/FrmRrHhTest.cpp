@@ -5,6 +5,7 @@
 // (the window stays open with its rows), the read-only mode and the
 // registered destinations.
 #include <QComboBox>
+#include <cstdlib>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
+#include "ui/shell/MenuTabla.h"
 #include "ui/hr/FrmAdicEmpl.h"
 #include "ui/hr/FrmAntecedConducir.h"
 #include "ui/hr/RegistroRrHh.h"
@@ -227,10 +229,52 @@ TEST_F(FrmRrHhTest, AntecedConducirPeriodoPorDefecto) {
     EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "1 ");
 }
 
+// The menu items and the employee window's "Info. RRHH" reach these windows.
 TEST_F(FrmRrHhTest, DestinosRegistrados) {
     RegistraVentanasRrHh();
     for (const char* d : {"FrmAdicEmpl", "FrmAdicEmpl.FEdit", "FrmAntecedConducir", "FrmAntecedConducir.FEdit"})
         EXPECT_TRUE(HayVentana(d)) << d;
+    for (const char* item : {"MH_AdicEmpl", "MH_AntecedConducir"}) {
+        const MenuDef* m = BuscaMenuDef(item);
+        ASSERT_NE(m, nullptr) << item;
+        EXPECT_TRUE(HayVentana(m->destino)) << item << " -> " << m->destino;
+    }
+}
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+// Pictures of both windows for a look by eye (QSR_CAPTURAS names a folder).
+TEST_F(FrmRrHhTest, Capturas) {
+    const char* carpeta = std::getenv("QSR_CAPTURAS");
+    if (!carpeta) GTEST_SKIP() << "QSR_CAPTURAS not set";
+    Adic(juan, 2);
+    Adic(ana, 5);
+    Exec("UPDATE RH_AdicEmpl SET Pais='Chile', Pasaporte='P123', TallaRopa=3, GrupoSangre=7, NroCalzado=42,"
+         " Obs='Sin observaciones'");
+    Exec("INSERT INTO RH_AntecedConducir (IdEmpl, IdEmpresa, TipoLicencia, Municipalidad, FechaUltControl,"
+         " FechaVencim, HojaVidaConducir, Restricciones) VALUES (" + std::to_string(juan) + ", " + E() +
+         ", 6, 'Temuco', " + std::to_string(Dia(2023, 5, 2)) + ", " + std::to_string(Dia(2024, 5, 2)) +
+         ", 1, 'Lentes')");
+    SetClockForTests(Dia(2024, 6, 15) + 0.5);
+    {
+        FrmAdicEmpl f(nullptr, 0);
+        f.show();
+        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAdicEmpl.png");
+    }
+    {
+        FrmAdicEmpl f(nullptr, juan);
+        f.show();
+        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAdicEmpl_FEdit.png");
+    }
+    {
+        FrmAntecedConducir f(nullptr, 0);
+        f.show();
+        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAntecedConducir.png");
+    }
 }
 
 }  // namespace
