@@ -52,7 +52,7 @@ TEST(TablasRrHh, ColumnasEIndicesDeLasOchoTablas) {
         {"RH_AdicEmpl",
          "Id Auto, IdEmpl Long, IdEmpresa Long, EstadoCivil Byte, NroCalzado Byte, TallaRopa Byte, "
          "GrupoSangre Byte, Alergico Byte, PersonalDestacado Byte, Obs Text100, TipoVisa Byte=0, "
-         "Pais Text25='', Pasaporte Text15='', idPais Integer=0",
+         "Pais Text25, Pasaporte Text15, idPais Integer=0",
          "IdAdicEmpl PK (Id); EmpEmpl UNIQUE (IdEmpresa,IdEmpl)"},
         {"RH_AntecedConducir",
          "Id Auto, IdEmpl Long, IdEmpresa Long, TipoLicencia Byte, Municipalidad Text30, FechaUltControl Long, "

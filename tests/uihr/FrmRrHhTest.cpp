@@ -279,3 +279,60 @@ TEST_F(FrmRrHhTest, Capturas) {
 
 }  // namespace
 }  // namespace qsr::test
+
+#include <QPrinter>
+#include <filesystem>
+
+#include "ui/PrtPrinter.h"
+
+namespace qsr::test {
+namespace {
+
+std::string Salida(const std::string& cmd, const std::string& archivo) {
+    std::system((cmd + " > '" + archivo + "' 2>&1").c_str());
+    return ReadFileBytes(archivo);
+}
+
+// The printed list: landscape with the observations, portrait without them.
+TEST_F(FrmRrHhTest, AdicEmplImpresa) {
+    Adic(juan, 2);
+    Exec("UPDATE RH_AdicEmpl SET Obs='Usa casco especial'");
+    TempDir d;
+    const std::string pdf = (d.Path() / "lista.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        return int(QDialog::Accepted);
+    });
+    struct Caso {
+        int16_t respuesta;
+        bool apaisado;
+        bool conObs;
+    };
+    for (const Caso& c : {Caso{vbYes, true, true}, Caso{vbNo, false, false}}) {
+        std::filesystem::remove(pdf);
+        FrmAdicEmpl f(nullptr, 0);
+        Sink().Clear();
+        Sink().answers = {c.respuesta, vbYes};  // then: wider than the page, go on
+        Pulsa(f, "bt_Prt");
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << Sink().Last();
+        EXPECT_NE(Sink().shown.front().text.find("¿Desea incluir las observaciones"), std::string::npos);
+        const std::string texto = Salida("pdftotext -layout '" + pdf + "' -", (d.Path() / "t.txt").string());
+        EXPECT_NE(texto.find("Perez Soto, Juan"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("Casado"), std::string::npos) << texto;
+        EXPECT_EQ(texto.find("Usa casco especial") != std::string::npos, c.conObs) << texto;
+        const std::string info = Salida("pdfinfo '" + pdf + "'", (d.Path() / "i.txt").string());
+        const size_t p = info.find("Page size:");
+        ASSERT_NE(p, std::string::npos) << info;
+        double ancho = 0, alto = 0;
+        std::sscanf(info.c_str() + p, "Page size: %lf x %lf", &ancho, &alto);
+        EXPECT_EQ(ancho > alto, c.apaisado) << info;
+        if (const char* carpeta = std::getenv("QSR_CAPTURAS"); carpeta && c.apaisado)
+            std::filesystem::copy_file(pdf, std::string(carpeta) + "/FrmAdicEmpl_lista.pdf",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    SetPrintDialogHook({});
+}
+
+}  // namespace
+}  // namespace qsr::test

@@ -978,8 +978,8 @@ void AddHumanResourcesTables(std::vector<TableDef>& t) {
             Col("PersonalDestacado", kByte),
             Txt("Obs", 100),
             Col("TipoVisa", kByte, "0"),
-            Txt("Pais", 25, "''"),
-            Txt("Pasaporte", 15, "''"),
+            Txt("Pais", 25),
+            Txt("Pasaporte", 15),
             Col("idPais", kInt, "0"),  // 16-bit, while Empleados.idPais is Long
         },
         {
