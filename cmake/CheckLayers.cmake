@@ -15,6 +15,7 @@ set(_floors
   "employees=8" "monthly=8" "params=8" "payslips=8" "reliq=8" "reports=8" "filings=8"
   "net=8" "services=8" "users=8"
   "exchange=8"
+  "hr=8"
   "ui=9" "qsremu=11")
 
 function(_floor_of path out)

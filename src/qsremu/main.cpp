@@ -17,6 +17,7 @@
 #include "ui/employees/RegistroEmpleados.h"
 #include "ui/exchange/RegistroIntercambio.h"
 #include "ui/filings/RegistroArchivos.h"
+#include "ui/hr/RegistroRrHh.h"
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/params/RegistroParametros.h"
 #include "ui/payslips/RegistroLiquidaciones.h"
@@ -39,6 +40,7 @@ void RegistraModulos() {
     qsr::RegistraVentanasReportes();
     qsr::RegistraVentanasArchivos();
     qsr::RegistraVentanasIntercambio();
+    qsr::RegistraVentanasRrHh();
 }
 
 }  // namespace

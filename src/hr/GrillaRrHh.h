@@ -1,0 +1,63 @@
+// What the human-resources grids share: the editor a cell asks for, the
+// result of a load, a refused check, the edit right, the duplicate-employee
+// tests and the employees a new row may not take because they already have
+// a stored row (perhaps one the search hides).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qsr {
+
+class GridModel;
+struct PayrollContext;
+
+// The editor kinds of the editable grid: 0 none (read-only cell), 1 text
+// box, 3 drop-down list, 4 combo that also takes typed text.  maxLargo is
+// the text box's length limit (0 none).
+struct EditorCelda {
+    int32_t tipo = 0;
+    int32_t maxLargo = 0;
+    bool operator==(const EditorCelda&) const = default;
+};
+inline constexpr int32_t kEditorNinguno = 0;
+inline constexpr int32_t kEditorTexto = 1;
+inline constexpr int32_t kEditorLista = 3;
+inline constexpr int32_t kEditorCombo = 4;
+
+// A load: ok false when the query could not be read (error says why); the
+// grid then holds no data row.
+struct CargaRrHh {
+    bool ok = false;
+    int32_t filas = 0;
+    std::string error;
+};
+
+// A row the save refuses: its grid row, the cell to select and the message.
+struct FallaRrHh {
+    int32_t fila = -1;
+    int32_t col = -1;
+    std::string mensaje;
+    bool Hay() const { return fila >= 0; }
+};
+
+// The human-resources windows edit only with both PrivRrHh and PrivIngRemu.
+bool PuedeEditarRrHh(const PayrollContext& ctx);
+
+// True when every listed column of the row is empty after trimming.
+bool FilaVaciaRrHh(const GridModel& g, int32_t fila, const std::vector<int32_t>& cols);
+// True when another visible data row (height above 0) shows the same name
+// in colNombre.
+bool NombreEnOtraFila(const GridModel& g, int32_t fila, int32_t colNombre, const std::string& nombre);
+
+// The message of a name chosen twice in the grid.
+inline constexpr const char* kMsgEmpleadoRepetido = "Ya existe este empleado en la lista";
+
+// The first new row ("I", with a name) whose employee another visible row of
+// the grid holds, or that already has a row in tabla for the open company
+// (one the search may hide): a refusal that names the row; none otherwise.
+FallaRrHh ChequeaEmpleadosNuevos(PayrollContext& ctx, const GridModel& g, const std::string& tabla,
+                                 int32_t colIdEmpl, int32_t colNombre, int32_t colEstado, const std::string& que);
+
+}  // namespace qsr
