@@ -3,7 +3,9 @@
 
 #include "filings/AndesTitulos.h"
 #include "ui/MenuComandos.h"
+#include "ui/filings/FrmContrMasiv.h"
 #include "ui/filings/FrmGenFCaja.h"
+#include "ui/filings/FrmIngresoMin.h"
 #include "ui/filings/FrmGenFPrevired.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmLreDT.h"
@@ -31,6 +33,9 @@ void RegistraVentanasArchivos() {
     // The menu's "Nómina de Sueldos..." and "Listado para Banco...".
     SetAbreVentana("FrmNomina", [](QWidget* p) { return FrmNomina::Muestra(p); });
     SetAbreVentana("FrmNomina.FBanco", [](QWidget* p) { return FrmNomina::FBanco(p); });
+    // "Contratos Masivos DT..." and "Ingreso Mínimo Garantizado...".
+    SetAbreVentana("FrmContrMasiv", [](QWidget* p) { return FrmContrMasiv::Muestra(p); });
+    SetAbreVentana("FrmIngresoMin", [](QWidget* p) { return FrmIngresoMin::Muestra(p); });
 }
 
 StartupHooks IniciosArchivos(StartupHooks hooks) {
