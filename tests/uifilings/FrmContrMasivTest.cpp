@@ -21,6 +21,7 @@
 #include "ui/MenuComandos.h"
 #include "ui/filings/FrmContrMasiv.h"
 #include "ui/filings/FrmIngresoMin.h"
+#include "ui/filings/FrmSindicat.h"
 #include "ui/filings/RegistroArchivos.h"
 
 namespace qsr::test {
@@ -137,10 +138,31 @@ TEST_F(FrmContrMasivTest, AMealBreakLongerThanItsTotalIsRefusedOnSave) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM ContrMasiv"), 0);
 }
 
+TEST_F(FrmContrMasivTest, UnionsAreEditedAndARepeatedRutKeepsTheWindowOpen) {
+    Exec("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 12345678, 2, 'UNO')");
+    FrmSindicat f;
+    FEd3Grid* g = Grilla(f);
+    EXPECT_EQ(g->TextMatrix(2, 2), "UNO");
+    Pide(g, 5, 2);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(Sink().Last(), "Primero debe ingresar el RUT del sindicato N° 5");
+    Escribe(g, 5, 1, "12345678-5");
+    Escribe(g, 5, 2, "COPIA");
+    f.show();
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(Sink().Last(), "El RUT 12.345.678-5 está repetido.");
+    EXPECT_TRUE(f.isVisible());
+    Escribe(g, 5, 1, "9876543-3");
+    Pulsa(f, "bt_Ok");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Num("SELECT RutSind as N FROM Sindicatos WHERE idEmpresa=1 And CodSind=5"), 9876543);
+}
+
 TEST_F(FrmContrMasivTest, TheMenuEntriesOpenTheirWindows) {
     RegistraVentanasArchivos();
     EXPECT_TRUE(HayVentana("FrmContrMasiv"));
     EXPECT_TRUE(HayVentana("FrmIngresoMin"));
+    EXPECT_TRUE(HayVentana("FrmSindicat"));
 }
 
 // For review under Xvfb: QSR_CAPTURA names the PNG to write.

@@ -11,6 +11,7 @@
 #include "ui/filings/FrmLreDT.h"
 #include "ui/filings/FrmNomina.h"
 #include "ui/filings/FrmPreviredView.h"
+#include "ui/filings/FrmSindicat.h"
 
 namespace qsr {
 
@@ -36,6 +37,8 @@ void RegistraVentanasArchivos() {
     // "Contratos Masivos DT..." and "Ingreso Mínimo Garantizado...".
     SetAbreVentana("FrmContrMasiv", [](QWidget* p) { return FrmContrMasiv::Muestra(p); });
     SetAbreVentana("FrmIngresoMin", [](QWidget* p) { return FrmIngresoMin::Muestra(p); });
+    // "Sindicatos...".
+    SetAbreVentana("FrmSindicat", [](QWidget* p) { return FrmSindicat::Muestra(p); });
 }
 
 StartupHooks IniciosArchivos(StartupHooks hooks) {
