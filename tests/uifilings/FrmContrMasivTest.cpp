@@ -82,6 +82,9 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
     EXPECT_GE(Fila(g, "DANIEL"), 1);
     EXPECT_EQ(Fila(g, "CARLOS"), -1);
     EXPECT_EQ(g->TextMatrix(0, 21), "EMPRESA DE SERVICIO TRANSITORIO");
+    g->SetRow(ana);
+    g->SetCol(3);
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_Info")->text()), "FECHA SUSCRPCION: 31/03/2025");
     EXPECT_FALSE(Activo(f, "bt_Save"));
     EXPECT_TRUE(Activo(f, "bt_Export"));
 

@@ -281,7 +281,7 @@ void FrmContrMasiv::Grid_EditKeyPress(int16_t& key) {
 }
 
 void FrmContrMasiv::Grid_CellChange() {
-    tx_Info->setText(QStr(GridHeaderText(*Grid) + ": " + Grid->TextMatrix(Grid->Row(), Grid->Col())));
+    tx_Info->setText(QStr(GridHeaderText(*Grid)));
 }
 
 void FrmContrMasiv::bt_Save_Click() {
