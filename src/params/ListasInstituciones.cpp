@@ -1,6 +1,7 @@
 // The shared institution and code lists (see ListasInstituciones.h).
 #include "params/ListasInstituciones.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "common/Numbers.h"
@@ -143,6 +144,36 @@ std::vector<DefLista> Construye() {
         t.push_back(d);
     }
     {
+        DefLista d{"FrmListaSegsCovid", "Lista de Compañias de Seguros para COVID", "CiasCovid", "idCiaCovid",
+                   {Nombre("Compañía de Seguros", 3400, "CiaCovid"),
+                    {"Cód. Previred", 1100, kAlignRightCenter, "CodPrevired", TipoColLista::CodNumero, 9}}};
+        d.columnas[0].largo = 30;
+        d.msgRepetido = "Esta compañia de seguro ya existe.";
+        d.cero = {"El código es inválido.\r\nVerifique si es el valor correcto.", true};
+        d.msgPreviredInvalido = kPreviredInvalidoBlanco;
+        d.labelPrevired = "Los códigos de compañias de seguro para Previred pueden estar en la tabla 11 del siguiente link";
+        d.docPrevired = "LSCOVID";
+        t.push_back(d);
+    }
+    {
+        DefLista d{"FrmListaPaises", "Lista de Paises", "Paises", "idPais",
+                   {Nombre("País", 2000, "Pais"),
+                    {"Cód.", 700, kAlignLeftCenter, "CodPais", TipoColLista::CodLetras, 3},
+                    {"Nacionalidad", 2500, kAlignLeftCenter, "Nacionalidad", TipoColLista::Texto, 30},
+                    {"Cód. DT.", 800, kAlignRightCenter, "CodDT", TipoColLista::CodDT, 4}}};
+        d.columnas[0].largo = 20;
+        d.msgRepetido = "Este país ya existe.";
+        d.msgNombreVacio = "Falta el nombre del país.";
+        d.msgCodigoRepetido = "Este código ya existe.";
+        d.msgCodigoVacio = "Falta el código del país '{}'.";
+        // Countries without a nationality code of the directorate keep 0.
+        d.chequeaCodDT = false;
+        d.labelPrevired = "Códigos de Países (use la columna ISO 2) y Códigos Nacionalidad de la DT:";
+        d.docPrevired = "CodPais";
+        d.textoEnlace = "Códigos de Países";
+        t.push_back(d);
+    }
+    {
         DefLista d{"FrmListaZonas", "Zonas", "Zonas", "idZona", {Nombre("Zona", 3270, "Zona")}};
         d.largoNombreTabla = 20;
         d.msgRepetido = "Esta zona ya existe.";
@@ -182,6 +213,10 @@ DbValue ValorCampo(const ColLista& c, const std::string& celda) {
             return t.empty() ? DbValue() : DbValue(Entero(t));
         case TipoColLista::CodSBIF:
             return DbValue(Entero(t));
+        case TipoColLista::CodNumero:
+            return t.empty() ? DbValue() : DbValue(Entero(t));
+        case TipoColLista::CodLetras:
+            return DbValue(UCase(t));
         default:
             return DbValue(t.empty() ? std::string(" ") : t);
     }
@@ -232,6 +267,12 @@ EdicionLista EditaCeldaLista(const DefLista& d, const std::vector<FilaLista>& fi
     EdicionLista r;
     r.texto = TrimBlanks(texto);
     const TipoColLista tipo = d.columnas[static_cast<size_t>(col)].tipo;
+    if (tipo == TipoColLista::Nombre && r.texto.empty() && d.msgNombreVacio) {
+        r.avisos.push_back(d.msgNombreVacio);
+        r.acepta = r.marca = false;
+        r.seleccionaFila = true;
+        return r;
+    }
     if (tipo == TipoColLista::Nombre && d.nombreConLetra && !EmpiezaConLetra(r.texto)) {
         r.avisos.push_back("El nombre es inválido.");
         r.acepta = r.marca = false;
@@ -248,8 +289,31 @@ EdicionLista EditaCeldaLista(const DefLista& d, const std::vector<FilaLista>& fi
             return r;
         }
     }
+    if (tipo == TipoColLista::CodLetras) {
+        // An empty code would be stored as a blank that the table's unique
+        // key lets only one country have.
+        r.texto = UCase(r.texto);
+        if (r.texto.empty()) {
+            r.avisos.push_back(Pon(d.msgCodigoVacio, TrimBlanks(filas[static_cast<size_t>(fila)].celdas[0])));
+            r.acepta = r.marca = false;
+            return r;
+        }
+        for (size_t j = 0; j < filas.size(); ++j) {
+            if (static_cast<int32_t>(j) == fila || (filas[j].id == 0 && filas[j].estado == 0)) continue;
+            if (UCase(TrimBlanks(filas[j].celdas[static_cast<size_t>(col)])) == r.texto) {
+                r.avisos.push_back(d.msgCodigoRepetido ? d.msgCodigoRepetido : "Este código ya existe.");
+                r.acepta = r.marca = false;
+                r.seleccionaFila = true;
+                return r;
+            }
+        }
+    }
     const ReglaCodigo* regla = nullptr;
-    if (tipo == TipoColLista::CodPrevired && !r.texto.empty()) {
+    if (tipo == TipoColLista::CodNumero && !r.texto.empty()) {
+        const double v = std::nearbyint(Val(r.texto));
+        r.texto = std::to_string(static_cast<long long>(std::isfinite(v) ? v : 0));
+        if (Entero(r.texto) < 1) regla = &d.cero;
+    } else if (tipo == TipoColLista::CodPrevired && !r.texto.empty()) {
         r.texto = NormalizaCodigoPrevired(r.texto, d.digitosPrevired);
         const long long v = Entero(r.texto);
         if (v == 0) regla = &d.cero;
@@ -270,7 +334,9 @@ EdicionLista EditaCeldaLista(const DefLista& d, const std::vector<FilaLista>& fi
 
 std::vector<AvisoLista> ChequeaLista(const DefLista& d, const std::vector<FilaLista>& filas) {
     std::vector<AvisoLista> r;
-    const int32_t colPrev = ColDeTipo(d, TipoColLista::CodPrevired);
+    int32_t colPrev = ColDeTipo(d, TipoColLista::CodPrevired);
+    if (colPrev < 0) colPrev = ColDeTipo(d, TipoColLista::CodNumero);
+    const int32_t colLetras = ColDeTipo(d, TipoColLista::CodLetras);
     const int32_t colDT = ColDeTipo(d, TipoColLista::CodDT);
     const int32_t colSBIF = ColDeTipo(d, TipoColLista::CodSBIF);
     const int32_t colArch = ColDeTipo(d, TipoColLista::Archivo);
@@ -302,7 +368,17 @@ std::vector<AvisoLista> ChequeaLista(const DefLista& d, const std::vector<FilaLi
                                 d.columnas[static_cast<size_t>(colPrev)].titulo + ". Si no lo usa puede dejarlo en blanco.",
                             static_cast<size_t>(otra));
         }
-        if (colDT >= 0) {
+        if (colLetras >= 0 && marcada) {
+            const std::string cod = UCase(TrimBlanks(f.celdas[static_cast<size_t>(colLetras)]));
+            if (cod.empty()) return alto(Pon(d.msgCodigoVacio, nombre), i);
+            for (size_t j = 0; j < filas.size(); ++j)
+                if (j != i && !TrimBlanks(filas[j].celdas[0]).empty() &&
+                    UCase(TrimBlanks(filas[j].celdas[static_cast<size_t>(colLetras)])) == cod)
+                    return alto(std::string(d.msgCodigoRepetido ? d.msgCodigoRepetido : "Este código ya existe.") +
+                                    " (" + cod + ")",
+                                i);
+        }
+        if (colDT >= 0 && d.chequeaCodDT) {
             const std::string cod = TrimBlanks(f.celdas[static_cast<size_t>(colDT)]);
             if (!cod.empty() && Val(cod) <= 0) return alto("Código inválido '" + cod + "'.", i);
             if (repetido(i, colDT, otra))

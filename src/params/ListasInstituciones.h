@@ -1,8 +1,9 @@
 // The lists of outside institutions and codes that every company shares:
 // AFP, Isapres, mutuals, former-regime funds, voluntary-savings
-// institutions, banks and extreme zones.  One editor serves them all; what
-// tells one list from another (table, columns, code widths, name rules,
-// messages, links) is a row of the table of lists below.  Here live the
+// institutions, banks, extreme zones, COVID insurers and countries.  One
+// editor serves them all; what tells one list from another (table, columns,
+// code widths, name rules, messages, links) is a row of the table of lists
+// below.  Here live the
 // rules of an edited cell, the checks before a save, and the save in one
 // transaction; the window only shows the grid and asks.
 #pragma once
@@ -22,6 +23,9 @@ enum class TipoColLista : uint8_t {
     CodPrevired,  // Previred's code, text of fixed width
     CodDT,        // the labour directorate's code, a number
     CodSBIF,      // the bank's SBIF code, a number of at most 4 digits
+    CodNumero,    // a whole-number code above 0 (a COVID insurer's Previred code)
+    CodLetras,    // a code of capital letters, required and unique (a country's ISO code)
+    Texto,        // free text
 };
 
 struct ColLista {
@@ -63,9 +67,14 @@ struct DefLista {
     const char* docPrevired = nullptr;    // documentation code of that link
     bool conManualLre = false;       // the "Manual LRE" link
     const char* avisoFinal = nullptr;     // information after every save
+    const char* msgNombreVacio = nullptr;    // an emptied name is refused with this
+    const char* msgCodigoRepetido = nullptr; // a letter code another row holds
+    const char* msgCodigoVacio = nullptr;    // "{}": the name of a row without its letter code
+    bool chequeaCodDT = true;        // the directorate's codes must be above 0 and unique
+    const char* textoEnlace = nullptr;    // the text of the documentation link (default: the site)
 };
 
-// The seven lists, in the order of the maintenance menu.
+// The lists, in the order of the maintenance menu.
 const std::vector<DefLista>& TablaListas();
 const DefLista* BuscaLista(const std::string& ventana);
 

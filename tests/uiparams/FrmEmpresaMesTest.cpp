@@ -222,7 +222,7 @@ TEST_F(FrmEmpresaMesTest, ElMenuAbreCadaVentana) {
     RegistraVentanasParametros();
     for (const char* v : {"FrmEmpresaMes", "FrmConfigEmpr", "FrmCCostos", "FrmAlertas", "FrmRegiones", "FrmListaAfp",
                           "FrmListaIsapre", "FrmListaMutual", "FrmListaExCajaReg", "FrmListaAPV", "FrmListaBancos",
-                          "FrmListaZonas"})
+                          "FrmListaZonas", "FrmListaSegsCovid", "FrmListaPaises"})
         EXPECT_TRUE(HayVentana(v)) << v;
 }
 

@@ -88,6 +88,36 @@ TEST_F(FrmListasTest, BancosYZonas) {
     EXPECT_EQ(Int("SELECT Count(*) FROM Zonas WHERE Zona='Magallanes'"), 1);
 }
 
+TEST_F(FrmListasTest, SegurosCovidYPaises) {
+    {
+        FrmListaInst f(nullptr, *BuscaLista("FrmListaSegsCovid"));
+        const int32_t r = FilaLibre(f);
+        ASSERT_TRUE(Edita(f, r, 0, "Seguros de Prueba"));
+        ASSERT_TRUE(Edita(f, r, 1, "0099"));
+        EXPECT_EQ(Celda(f, r, 1), "99");
+        ASSERT_TRUE(f.SaveLista()) << Sink().Last();
+        EXPECT_EQ(Int("SELECT CodPrevired FROM CiasCovid WHERE CiaCovid='Seguros de Prueba'"), 99);
+    }
+    {
+        FrmListaInst f(nullptr, *BuscaLista("FrmListaPaises"));
+        const int32_t r = FilaLibre(f);
+        ASSERT_TRUE(Edita(f, r, 0, "Narnia"));
+        Sink().Clear();
+        EXPECT_FALSE(f.SaveLista());
+        EXPECT_EQ(Sink().Last(), "Falta el código del país 'Narnia'.");
+        ASSERT_TRUE(Edita(f, r, 1, "nz"));
+        EXPECT_EQ(Celda(f, r, 1), "NZ");
+        ASSERT_TRUE(f.SaveLista()) << Sink().Last();
+        EXPECT_EQ(Int("SELECT Count(*) FROM Paises WHERE Pais='Narnia' AND CodPais='NZ'"), 1);
+    }
+    Payroll().usuario.Privilegios = PrivVerRemu;
+    for (const char* v : {"FrmListaSegsCovid", "FrmListaPaises"}) {
+        FrmListaInst f(nullptr, *BuscaLista(v));
+        EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Aceptar")->isEnabled()) << v;
+        EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Cerrar")->isEnabled()) << v;
+    }
+}
+
 TEST_F(FrmListasTest, CentroDeCostoSinCodigo) {
     FrmCCostos f;
     EXPECT_FALSE(Edita(f, 2, FrmCCostos::kColCodigo, "X"));  // the row above has no code

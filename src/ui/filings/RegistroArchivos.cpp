@@ -3,12 +3,15 @@
 
 #include "filings/AndesTitulos.h"
 #include "ui/MenuComandos.h"
+#include "ui/filings/FrmContrMasiv.h"
 #include "ui/filings/FrmGenFCaja.h"
+#include "ui/filings/FrmIngresoMin.h"
 #include "ui/filings/FrmGenFPrevired.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/filings/FrmLreDT.h"
 #include "ui/filings/FrmNomina.h"
 #include "ui/filings/FrmPreviredView.h"
+#include "ui/filings/FrmSindicat.h"
 
 namespace qsr {
 
@@ -31,6 +34,11 @@ void RegistraVentanasArchivos() {
     // The menu's "Nómina de Sueldos..." and "Listado para Banco...".
     SetAbreVentana("FrmNomina", [](QWidget* p) { return FrmNomina::Muestra(p); });
     SetAbreVentana("FrmNomina.FBanco", [](QWidget* p) { return FrmNomina::FBanco(p); });
+    // "Contratos Masivos DT..." and "Ingreso Mínimo Garantizado...".
+    SetAbreVentana("FrmContrMasiv", [](QWidget* p) { return FrmContrMasiv::Muestra(p); });
+    SetAbreVentana("FrmIngresoMin", [](QWidget* p) { return FrmIngresoMin::Muestra(p); });
+    // "Sindicatos...".
+    SetAbreVentana("FrmSindicat", [](QWidget* p) { return FrmSindicat::Muestra(p); });
 }
 
 StartupHooks IniciosArchivos(StartupHooks hooks) {

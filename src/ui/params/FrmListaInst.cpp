@@ -78,7 +78,9 @@ void FrmListaInst::Construye() {
         const bool sbif = ColDeTipo(def_, TipoColLista::CodSBIF) >= 0;
         const char* nombre = def_.conManualLre ? "la_Link_1" : "la_LinkPrevired2";
         const std::string codigo = def_.docPrevired;
-        fila->addWidget(NuevoEnlace(this, nombre, QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired),
+        const QString texto = def_.textoEnlace ? QString::fromUtf8(def_.textoEnlace)
+                                               : QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired);
+        fila->addWidget(NuevoEnlace(this, nombre, texto,
                                [codigo] { OpenDocLink(codigo); }));
         fila->addStretch();
         raiz->addLayout(fila);
@@ -95,7 +97,10 @@ void FrmListaInst::Construye() {
         const int32_t c = Grid->Col();
         if (c < 0 || c >= ColClave()) return;
         const TipoColLista t = def_.columnas[static_cast<size_t>(c)].tipo;
-        if (t == TipoColLista::CodPrevired || t == TipoColLista::CodSBIF) KeyEntero(key);
+        if (t == TipoColLista::CodPrevired || t == TipoColLista::CodSBIF || t == TipoColLista::CodNumero)
+            KeyEntero(key);
+        else if (t == TipoColLista::CodLetras)
+            KeyLetraMayus(key);
     };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
         if (IsCopyKey(code, shift)) GridToClip(*Grid, def_.caption, false, false);

@@ -1,6 +1,7 @@
 // The editor of the shared institution and code lists: "Lista de A.F.P.",
 // "Isapres", "Lista de Mutuales de Seguridad", "Cajas ex Regimen",
-// "Entidades Financieras APV", "Lista de Bancos" and "Zonas".  One window
+// "Entidades Financieras APV", "Lista de Bancos", "Zonas", the COVID
+// insurers and the countries.  One window
 // class; the list it edits (columns, code widths, name rules, messages,
 // links) is a row of the table of lists (params/ListasInstituciones.h).
 // Rows are added and changed in the grid, never deleted; "Aceptar" checks
