@@ -15,6 +15,7 @@
 #include "ui/reports/FrmAnexoMutual.h"
 #include "ui/reports/FrmPlanillas.h"
 #include "ui/reports/DocumentosCheques.h"
+#include "ui/reports/FrmResRemuAct.h"
 
 namespace qsr {
 
@@ -47,6 +48,8 @@ void RegistraVentanasReportes() {
         return 2;
     });
     RegistraDocumentosCheques();
+    // The yearly incomes updated by factor.
+    SetAbreVentana("FrmResRemuAct", [](QWidget* p) { return FrmResRemuAct::Muestra(p); });
 }
 
 }  // namespace qsr
