@@ -193,6 +193,39 @@ TEST_F(CertifSueldosTest, RutTecleadoRespetaElRolPrivado) {
     EXPECT_EQ(r.estado, EstadoCertif::RutInvalido);
 }
 
+// Without "Sin Datos" the optional pairs without data are hidden (the
+// exempt pair always), a pair with data stays; the totals follow.
+TEST_F(CertifSueldosTest, SinDatosOcultaLasColumnasVacias) {
+    const int32_t a = Emp("ARAYA", "11111111", " ");
+    Mes(a, 202101);
+    Exec("UPDATE Sueldos SET MayorRet=5000 WHERE idEmpl=" + std::to_string(a));
+    SelCertif s;
+    s.ano = 2021;
+    s.idEmplLista = a;
+    s.porRut = false;
+    s.sinDatos = false;
+    IniGridCertif(grid, gridTot);
+    const ResultadoCertif r = LoadCertif(Payroll(), DbSession.Db, s, grid, gridTot, avisados);
+    EXPECT_TRUE(r.colConDatos[5]);
+    struct Caso {
+        int32_t col;
+        bool visible;
+    };
+    for (const Caso c : {Caso{5, true}, Caso{12, true}, Caso{6, false}, Caso{13, false}, Caso{8, false},
+                         Caso{15, false}, Caso{16, false}, Caso{7, true}}) {
+        EXPECT_EQ(grid.ColWidth(c.col) > 0, c.visible) << c.col;
+        EXPECT_EQ(grid.TextMatrix(0, c.col).empty(), !c.visible) << c.col;
+    }
+    EXPECT_EQ(gridTot.TextMatrix(0, 5), "5.000");
+    EXPECT_EQ(gridTot.TextMatrix(0, 12), "5.100");
+
+    // With "Sin Datos" again every column is back.
+    s.sinDatos = true;
+    LoadCertif(Payroll(), DbSession.Db, s, grid, gridTot, avisados);
+    EXPECT_GT(grid.ColWidth(16), 0);
+    EXPECT_EQ(grid.TextMatrix(0, 6), "Renta");
+}
+
 TEST(CertifTextoTest, TratoYFirma) {
     EXPECT_NE(EncabezadoCertif("Los Aromos", "Sra.", "Ana Soto", 11111111, "2021")
                   .find("certifica que a la Sra. Ana Soto RUT N° 11.111.111-1, en su calidad"),
