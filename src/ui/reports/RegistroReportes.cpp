@@ -15,6 +15,8 @@
 #include "ui/reports/FrmAnexoMutual.h"
 #include "ui/reports/FrmPlanillas.h"
 #include "ui/reports/DocumentosCheques.h"
+#include "ui/reports/FrmResRemuAct.h"
+#include "ui/reports/FrmCertifSueldos.h"
 
 namespace qsr {
 
@@ -47,6 +49,9 @@ void RegistraVentanasReportes() {
         return 2;
     });
     RegistraDocumentosCheques();
+    // The yearly incomes updated by factor and the salary certificate.
+    SetAbreVentana("FrmResRemuAct", [](QWidget* p) { return FrmResRemuAct::Muestra(p); });
+    SetAbreVentana("FrmCertifSueldos", [](QWidget* p) { return FrmCertifSueldos::Muestra(p); });
 }
 
 }  // namespace qsr
