@@ -18,6 +18,7 @@
 #include "ui/exchange/RegistroIntercambio.h"
 #include "ui/filings/RegistroArchivos.h"
 #include "ui/monthly/RegistroMensual.h"
+#include "ui/net/RegistroRed.h"
 #include "ui/params/RegistroParametros.h"
 #include "ui/payslips/RegistroLiquidaciones.h"
 #include "ui/reliq/RegistroReliquidaciones.h"
@@ -39,6 +40,7 @@ void RegistraModulos() {
     qsr::RegistraVentanasReportes();
     qsr::RegistraVentanasArchivos();
     qsr::RegistraVentanasIntercambio();
+    qsr::RegistraVentanasRed();
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(ConvenioXDataTest, AStoredNumberIsToldToTheMakerAndDatesItsFirstDay) {
     EXPECT_TRUE(AvisoXData("Open", "CNV777"));
     EXPECT_EQ(EmpresaActual.xdtConvenio, "CNV777");
     EXPECT_EQ(Txt("SELECT xdtConvenio FROM Empresas WHERE idEmpresa=" + E()), "CNV777");
-    EXPECT_EQ(Num("SELECT xdtFecConv FROM Empresas WHERE idEmpresa=" + E()), Hoy());
+    EXPECT_EQ(Num("SELECT xdtFecConv as N FROM Empresas WHERE idEmpresa=" + E()), Hoy());
     EXPECT_EQ(Pedidos("/AvisoXData.asp?" + ConsultaAvisoXData("Open", "CNV777", Hoy())), 1u);
     // Accepted on 15 April: notifications from 1 June.
     EXPECT_EQ(Sink().Last(), "A contar del día 1 Junio 2024 se empezarán a recibir Notificaciones de FUNes.");

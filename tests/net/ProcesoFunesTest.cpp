@@ -69,8 +69,8 @@ TEST_F(ProcesoFunesTest, EachKindOfContributionGivesItsPlan) {
     EXPECT_NE(r.omitidos[0].find("120 UF"), std::string::npos);
     EXPECT_EQ(Cuenta("IsapreEmp", "idEmpl=" + std::to_string(a)), 1);
     // The working month: the employee's record follows the plan.
-    EXPECT_EQ(Num("SELECT idIsapre FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreConsalud);
-    EXPECT_EQ(Num("SELECT idIsapre FROM Empleados WHERE idEmpl=" + std::to_string(e)), kIsapreBanmedica);
+    EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreConsalud);
+    EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(e)), kIsapreBanmedica);
     // The stored payslip no longer matches the plan.
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(a) + " AND AnoMes=" + std::to_string(kMes)), 0);
     EXPECT_EQ(TextoProcesoFunes(r).rfind("Se actualizaron los planes de 4 empleados.", 0), 0u);
@@ -83,7 +83,7 @@ TEST_F(ProcesoFunesTest, AnotherMonthLeavesTheEmployeeRecord) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(PlanDe(a, kMesAnt), "4|0|2|9001|3");
     EXPECT_EQ(PlanDe(a, kMes), "ninguno");
-    EXPECT_EQ(Num("SELECT idIsapre FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreBanmedica);
+    EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreBanmedica);
 }
 
 TEST_F(ProcesoFunesTest, AFailedStatementLeavesNothingWritten) {
@@ -101,7 +101,7 @@ TEST_F(ProcesoFunesTest, AFailedStatementLeavesNothingWritten) {
     EXPECT_EQ(r.actualizados, 0);
     EXPECT_NE(r.error.find("no se guardó ningún cambio"), std::string::npos);
     EXPECT_EQ(VolcadoIsapre(), antes);
-    EXPECT_EQ(Num("SELECT idIsapre FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreBanmedica);
+    EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreBanmedica);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(a)), 1);
 }
 

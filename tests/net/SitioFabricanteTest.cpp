@@ -55,11 +55,11 @@ protected:
         IniFile = IniAnterior_;
         PruebaRed::TearDown();
     }
-    // The query answer, then the installer.
-    void Publica(const std::string& md5, const std::string& instalador) {
-        srv_.RutaSi("/DownLastService.asp", "Hd_qName=1",
-                    {200, "<lastver>QsRemuSetup230115.exe</lastver><md5>" + md5 + "</md5>"});
-        srv_.Ruta("/DownLastService.asp", {200, instalador, "application/octet-stream"});
+    // The query answer, then the installer, on a server of their own.
+    static void Publica(ServidorPrueba& s, const std::string& md5, const std::string& instalador) {
+        s.RutaSi("/DownLastService.asp", "Hd_qName=1",
+                 {200, "<lastver>QsRemuSetup230115.exe</lastver><md5>" + md5 + "</md5>"});
+        s.Ruta("/DownLastService.asp", {200, instalador, "application/octet-stream"});
     }
     QelEnvRecord guardado_;
     std::string IniAnterior_;
@@ -100,17 +100,21 @@ TEST_F(SitioFabricanteTest, TheInstallerIsKeptOnlyWhenItsDigestMatches) {
         {"0123456789ABCDEF0123456789ABCDEF", false, "El archivo no pudo ser descargado correctamente"},
         {"", false, "no entregó la firma (MD5)"},
     };
+    std::vector<PeticionHttp> p;
     for (const Caso& c : casos) {
         std::filesystem::remove(destino);
         Sink().Clear();
-        Publica(c.md5, instalador);
+        ServidorPrueba s;
+        Ajuste("ServicioActualizacion", s.Url() + "/DownLastService.asp");
+        Publica(s, c.md5, instalador);
         DownLastVersion(elige);
         EXPECT_EQ(std::filesystem::exists(destino), c.queda) << c.md5;
         EXPECT_NE(Sink().Last().find(c.mensaje), std::string::npos) << Sink().Last();
+        if (p.empty()) p = s.Peticiones();
     }
     EXPECT_EQ(propuesto, "QsRemuSetup230115.exe");
     // The query and the download carry the same body, the query marked.
-    const std::vector<PeticionHttp> p = srv_.Peticiones();
+    ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].cuerpo.rfind("Hd_ProdNom=QsRemu&Hd_Prod=uQsRemu2&k=", 0), 0u);
     EXPECT_EQ(p[0].cuerpo.substr(p[0].cuerpo.size() - 11), "&Hd_qName=1");
     EXPECT_EQ(p[1].cuerpo + "&Hd_qName=1", p[0].cuerpo);

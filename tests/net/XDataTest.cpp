@@ -137,7 +137,7 @@ TEST_F(XDataTest, TheListGrowsByAHundredPastItsFirstHundredAndOne) {
     struct Caso {
         int32_t funes;
         size_t tamano;
-    } casos[] = {{101, 101}, {102, 201}};
+    } casos[] = {{101, 101}, {102, 202}};  // upper bounds 100 and 201
     for (const Caso& c : casos) {
         std::vector<FunPrueba> f(static_cast<size_t>(c.funes));
         for (int32_t i = 0; i < c.funes; ++i) {
