@@ -9,6 +9,9 @@
 #include "common/Ini.h"
 #include "common/Log.h"
 #include "monthly/EntradaMesFixture.h"
+#include "net/crypto/Base64.h"
+#include "net/xdata/ConvenioXData.h"
+#include "net/xdata/ImagenFun.h"
 #include "net/xdata/XData.h"
 #include "support/net/ServidorPrueba.h"
 
@@ -341,6 +344,90 @@ TEST_F(XDataTest, TheReportJoinsItsChecksumInItsOwnOrder) {
     EXPECT_TRUE(xdtSendNotif(kMes, {l[2], l[3]}, 2));
     EXPECT_EQ(XdtError, "No hay FUNes Aceptados o Rechazados.");
     EXPECT_EQ(srv_.NumPeticiones(), antes);
+}
+
+TEST_F(XDataTest, AnImageIsSavedWholeUnderItsFunsName) {
+    RegFun f;
+    f.Folio = 5001;
+    f.RutAfi = 11111111;
+    const std::string carpeta = (dir_.Path() / "FUNes" / "76111222").string();
+    const std::string archivo = ArchivoImagenFun(f, kMes, carpeta);
+    EXPECT_EQ(archivo, carpeta + "/202404_11111111_5001.pdf");
+
+    // 150 bytes give 200 Base64 characters, the shortest document taken.
+    std::string pdf = "%PDF-1.4 ";
+    pdf += std::string(150 - pdf.size(), 'z');
+    const std::string b64 = CBase64::Encode(pdf, static_cast<int32_t>(pdf.size()), 0);
+    ASSERT_EQ(b64.size(), 200u);
+    srv_.Ruta("/notificacion.asmx", {200, "<r>" + Estado("Aprobado") + "<Archivo>" + b64 + "</Archivo></r>"});
+    EXPECT_EQ(SaveImg(f, kMes, archivo), kXdtOk);
+    EXPECT_EQ(ReadFileBytes(archivo), pdf);
+    // SHA-1 of "5001202404".
+    EXPECT_NE(srv_.Peticiones().back().cuerpo.find(
+                  "<tem:SolicitaImagenFun><tem:FolioFun>5001</tem:FolioFun><tem:PeriodoFun>202404</tem:PeriodoFun>"
+                  "<tem:checksum>71b5f9a9f5673a12a46dc1a55f8150cb6cf7be0e</tem:checksum>"),
+              std::string::npos);
+
+    struct Caso {
+        std::string respuesta;
+        int16_t rc;
+        std::string error;
+    } casos[] = {
+        {"<r>" + Estado("Aprobado") + "<Archivo>" + b64.substr(1) + "</Archivo></r>", kXdtImagen,
+         "Error, el archivo con la imagen está corrupto, intente nuevamente."},
+        {"<r><faultstring>Folio inexistente</faultstring></r>", kXdtImagen, "Error: Folio inexistente"},
+        {"<r>" + Estado("Rechazado", "XD20", "No existe") + "</r>", kXdtRechazado, "Error XD20, No existe"},
+    };
+    for (const Caso& c : casos) {
+        srv_.Ruta("/notificacion.asmx", {200, c.respuesta});
+        EXPECT_EQ(SaveImg(f, kMes, archivo), c.rc) << c.error;
+        EXPECT_EQ(XdtError, c.error);
+        // The document saved before stays whole.
+        EXPECT_EQ(ReadFileBytes(archivo), pdf);
+    }
+
+    // A file that cannot be written is an error with its reason.
+    srv_.Ruta("/notificacion.asmx", {200, "<r>" + Estado("Aprobado") + "<Archivo>" + b64 + "</Archivo></r>"});
+    WriteFileBytes(dir_.Path() / "no-carpeta", "x");
+    EXPECT_EQ(SaveImg(f, kMes, (dir_.Path() / "no-carpeta" / "a.pdf").string()), kXdtImagen);
+    EXPECT_NE(XdtError.find("a.pdf"), std::string::npos);
+}
+
+TEST_F(XDataTest, OnlyWebAddressesAndKnownTypesAreOpened) {
+    struct Caso {
+        const char* tipo;
+        const char* img;
+        int32_t rc;
+        const char* error;
+    } casos[] = {
+        {"", "", kXdtTipoImagen, "Tipo no soportado."},
+        {"OTRO", "http://x.cl/a", kXdtTipoImagen, "Tipo no soportado."},
+        {"link", "file:///etc/passwd", kXdtTipoImagen, "no es una página web"},
+        {"URL", "/usr/bin/xterm", kXdtTipoImagen, "no es una página web"},
+    };
+    for (const Caso& c : casos) {
+        RegFun f;
+        f.TipoImagen = c.tipo;
+        f.ImgFun = c.img;
+        EXPECT_EQ(xdtOpenImg(f, kMes, dir_.Path().string()), c.rc) << c.tipo;
+        EXPECT_NE(XdtError.find(c.error), std::string::npos) << XdtError;
+    }
+}
+
+TEST_F(XDataTest, TheRegistrationPageCarriesTheCompanysData) {
+    WriteIni(CfgFile, "X-Data", "Portal", "http://portal.ejemplo.cl/");
+    WriteIni(CfgFile, "X-Data", "Token", "T0K%253D");
+    EmpresaActual.Direccion = "Av. Perú 12";
+    EmpresaActual.RutRep = 12222222;
+    EmpresaActual.NomRep = "Luis Ríos";
+    EmpresaActual.Telefono = "22 123";
+    EmpresaActual.Email = "rrhh@robles.cl";
+    SesionUsuario.Nombre = "ana";
+    EXPECT_EQ(DireccionConvenioWeb(),
+              "http://portal.ejemplo.cl/XDATA/ConvenioEEPCMantencion.aspx?Var=T0K%253D&TipoSus=WE&TipoERP=Qs"
+              "&RutEmp=76111222-8&RazSoc=COMERCIAL%20LOS%20ROBLES%20LTDA.&NomFan=COMERCIAL%20LOS%20ROBLES%20LTDA."
+              "&DirEmp=Av.%20Per%FA%2012&RutRep=12222222-5&NomRep=Luis%20R%EDos&NomCpr=ana&TelCpr=22%20123"
+              "&MaiCpr=rrhh@robles.cl");
 }
 
 }  // namespace qsr::test
