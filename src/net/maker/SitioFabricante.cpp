@@ -99,8 +99,9 @@ bool VmCheckVer(const std::string& producto, const std::string& pagina) {
     const std::string base = pagina.empty() ? LeeAjustesWeb().paginaVersion : pagina;
     const std::string resp = GetWebTags(base, consulta, t);
     if (resp.empty()) {
-        Informa({TipoAviso::Advertencia, "No se pudo verificar si hay una actualización: " +
-                                             TextoErrorRed(InetLastErr != 0 ? InetLastErr : 12029) + "."});
+        const std::string por = InetLastErr != 0 ? TextoErrorRed(InetLastErr)
+                                                 : std::string("la página no informó la versión publicada");
+        Informa({TipoAviso::Advertencia, "No se pudo verificar si hay una actualización: " + por + "."});
         return false;
     }
     const std::string msg = Texto(TrimBlanks(t[3].valor));
