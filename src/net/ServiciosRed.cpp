@@ -7,11 +7,14 @@
 #include "app/EmpresaServicios.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "common/TextFold.h"
 #include "net/indicators/LecturaWeb.h"
 #include "net/indicators/Previred.h"
 #include "net/indicators/RangosWeb.h"
 #include "net/indicators/WsParametros.h"
+#include "net/xdata/ConvenioXData.h"
+#include "net/xdata/XData.h"
 #include "payroll/Indicadores.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/TramosImpuesto.h"
@@ -111,6 +114,27 @@ void InstalaServiciosRed() {
         }
         return true;
     };
+    // The X-Data portal: a service that could not be reached is told, so
+    // that a clerk does not take silence for "no notifications".
+    s.xdtGetConv = [](std::string& convenio, bool forzar) {
+        const int32_t rc = xdtGetConv(convenio, forzar);
+        if (rc == kXdtSinRespuesta)
+            Informa({TipoAviso::Advertencia, "No se pudo consultar el convenio con el Portal Isapres (X-Data).\r\n" +
+                                                 XdtError});
+        return rc;
+    };
+    s.AvisoXData = [](const std::string& origen, const std::string& convenio) { return AvisoXData(origen, convenio); };
+    s.xdtCheck = [](int32_t anoMes) {
+        const std::string antes = XdtError;
+        XdtError.clear();
+        xdtCheck(anoMes);
+        if (XdtError.rfind("Error, no hay respuesta", 0) == 0)
+            Informa({TipoAviso::Advertencia,
+                     "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data).\r\n" + XdtError});
+        else if (XdtError.empty())
+            XdtError = antes;
+    };
+    s.xdtOpenConvenioWeb = [] { xdtOpenConvenioWeb(); };
     static FuenteTramosAFWeb fuente;
     Payroll().fuenteTramosAF = &fuente;
 }

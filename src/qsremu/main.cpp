@@ -19,6 +19,7 @@
 #include "ui/filings/RegistroArchivos.h"
 #include "ui/hr/RegistroRrHh.h"
 #include "ui/monthly/RegistroMensual.h"
+#include "ui/net/RegistroRed.h"
 #include "ui/params/RegistroParametros.h"
 #include "ui/payslips/RegistroLiquidaciones.h"
 #include "ui/reliq/RegistroReliquidaciones.h"
@@ -41,6 +42,7 @@ void RegistraModulos() {
     qsr::RegistraVentanasArchivos();
     qsr::RegistraVentanasIntercambio();
     qsr::RegistraVentanasRrHh();
+    qsr::RegistraVentanasRed();
 }
 
 }  // namespace

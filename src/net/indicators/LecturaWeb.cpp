@@ -82,6 +82,9 @@ AjustesWeb LeeAjustesWeb() {
         }
     }
     a.wsParametros = Sitio(ReadIni(CfgFile, kSeccion, "WsParametros", ""));
+    a.paginaVersion = Sitio(ReadIni(CfgFile, kSeccion, "PaginaVersion", a.sitioDocs + "/QsRemu1.asp"));
+    a.servicioActualizacion =
+        Sitio(ReadIni(CfgFile, kSeccion, "ServicioActualizacion", a.sitioDocs + "/DownLastService.asp"));
     return a;
 }
 

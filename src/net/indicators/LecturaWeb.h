@@ -42,6 +42,10 @@ struct AjustesWeb {
     std::string sitioDocs;
     std::vector<std::string> hostsIndicadores;
     std::string wsParametros;
+    // The maker's version page and its installer service: PaginaVersion and
+    // ServicioActualizacion, by default pages of SitioDocs.
+    std::string paginaVersion;
+    std::string servicioActualizacion;
 };
 AjustesWeb LeeAjustesWeb();
 

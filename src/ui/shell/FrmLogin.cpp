@@ -37,7 +37,7 @@ VmCheckVerFn& CheckVer() {
 
 // The maker's version page; an outside address, so a setting.
 std::string PaginaVersion() {
-    return ReadIni(CfgFile, "Config", "PaginaVersion", "https://www.velmorin.cl/QsRemu1.asp");
+    return ReadIni(CfgFile, "Web", "PaginaVersion", "https://www.velmorin.cl/QsRemu1.asp");
 }
 
 // The whole number of a setting, 0 when it is not one.
