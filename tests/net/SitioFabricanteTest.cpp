@@ -5,6 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Hash.h"
 #include "common/Ini.h"
 #include "common/TextFold.h"
 #include "net/crypto/Digestos.h"
@@ -125,6 +126,20 @@ TEST_F(SitioFabricanteTest, APlainAddressIsRefused) {
     DownLastVersion([](const std::string&) { return std::string("/nunca"); });
     EXPECT_NE(Sink().Last().find("no es segura"), std::string::npos);
     EXPECT_EQ(srv_.NumPeticiones(), 0u);
+}
+
+// The service's check code comes from the setting; without it, or with a
+// malformed one, the agreed default stands.
+TEST_F(SitioFabricanteTest, TheCheckCodeFollowsItsSetting) {
+    const std::string base = "Hd_ProdNom=QsRemu&Hd_Prod=uQsRemu2";
+    const auto codigo = [&](int32_t semilla, const std::string& sufijo) {
+        return base + "&k=" + std::to_string(HashClave(base + sufijo, semilla)) + "&r=7";
+    };
+    EXPECT_EQ(CuerpoActualizacion(7), codigo(20231, "Qv"));
+    Ajuste("ClaveActualizacion", "555,Zx");
+    EXPECT_EQ(CuerpoActualizacion(7), codigo(555, "Zx"));
+    Ajuste("ClaveActualizacion", "55a,Zx");
+    EXPECT_EQ(CuerpoActualizacion(7), codigo(20231, "Qv"));
 }
 
 }  // namespace qsr::test

@@ -1,6 +1,7 @@
 // The shared pieces of the official-value readers (see LecturaWeb.h).
 #include "net/indicators/LecturaWeb.h"
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -85,6 +86,21 @@ AjustesWeb LeeAjustesWeb() {
     a.paginaVersion = Sitio(ReadIni(CfgFile, kSeccion, "PaginaVersion", a.sitioDocs + "/QsRemu1.asp"));
     a.servicioActualizacion =
         Sitio(ReadIni(CfgFile, kSeccion, "ServicioActualizacion", a.sitioDocs + "/DownLastService.asp"));
+    const std::string clave = ReadIni(CfgFile, kSeccion, "ClaveActualizacion", "");
+    const size_t coma = clave.find(',');
+    if (coma != std::string::npos && coma > 0) {
+        try {
+            size_t usados = 0;
+            const std::string semilla = clave.substr(0, coma);
+            const long v = std::stol(semilla, &usados);
+            if (usados == semilla.size() && v >= INT32_MIN && v <= INT32_MAX) {
+                a.semillaActualizacion = static_cast<int32_t>(v);
+                a.sufijoActualizacion = clave.substr(coma + 1);
+            }
+        } catch (const std::exception&) {
+            // A malformed value keeps the agreed default.
+        }
+    }
     return a;
 }
 

@@ -46,6 +46,11 @@ struct AjustesWeb {
     // ServicioActualizacion, by default pages of SitioDocs.
     std::string paginaVersion;
     std::string servicioActualizacion;
+    // The check code agreed with the installer service (ClaveActualizacion,
+    // "<seed>,<suffix>"): a setting, so a service that changes it needs no
+    // new program.
+    int32_t semillaActualizacion = 20231;
+    std::string sufijoActualizacion = "Qv";
 };
 AjustesWeb LeeAjustesWeb();
 

@@ -27,10 +27,6 @@ namespace {
 
 bool verificado = false;
 
-// The check code's seed and suffix agreed with the update service.
-constexpr int32_t kSemillaActualizacion = 20231;
-constexpr const char* kSufijoActualizacion = "Qv";
-
 int32_t Aleatorio(int32_t hasta) {
     static std::mt19937 gen{std::random_device{}()};
     return std::uniform_int_distribution<int32_t>(0, hasta)(gen);
@@ -125,7 +121,8 @@ bool VmCheckVer(const std::string& producto, const std::string& pagina) {
 
 std::string CuerpoActualizacion(int32_t aleatorio) {
     std::string b = "Hd_ProdNom=QsRemu&Hd_Prod=uQsRemu2";
-    b += "&k=" + std::to_string(HashClave(b + kSufijoActualizacion, kSemillaActualizacion));
+    const AjustesWeb a = LeeAjustesWeb();
+    b += "&k=" + std::to_string(HashClave(b + a.sufijoActualizacion, a.semillaActualizacion));
     return b + "&r=" + std::to_string(aleatorio);
 }
 
