@@ -39,6 +39,11 @@ int32_t FechaColumna(const std::string& texto, bool ceroVale, int32_t desde, int
 }
 
 DbValue FechaONulo(int32_t dia, int32_t minimo = 1000) { return dia > minimo ? DbValue(dia) : DbValue(); }
+// An absolute value as written: whole numbers stay whole.
+DbValue Absoluto(double v) {
+    v = std::fabs(v);
+    return v == std::floor(v) && v < 9e15 ? DbValue(static_cast<long long>(v)) : DbValue(v);
+}
 DbValue TextoONulo(const std::string& t) { return t.empty() ? DbValue() : DbValue(t); }
 DbValue TextoOBlanco(const std::string& t) { return DbValue(t.empty() ? std::string(" ") : t); }
 
@@ -271,19 +276,19 @@ ResultadoLectura ImportEmpleados(EntornoImport& env, const std::string& ruta) {
                     DbValue(int32_t(estCivil)),
                     DbValue(int32_t(sexo)),
                     TextoOBlanco(CortaTexto(codigo, 10)),
-                    DbValue(std::fabs(pensionado)),
-                    DbValue(std::fabs(regimen)),
+                    Absoluto(pensionado),
+                    Absoluto(regimen),
                     DbValue(tasa != 0 ? tasa / 100.0 : 0.0),
                     idExCaja > 0 ? DbValue(idExCaja) : DbValue(),
                     idAfpRec > 0 ? DbValue(idAfpRec) : DbValue(),
-                    DbValue(std::fabs(patronal)),
-                    DbValue(std::fabs(segAccPat)),
+                    Absoluto(patronal),
+                    Absoluto(segAccPat),
                     FechaONulo(fIngAfp),
                     DbValue(anosPrevios),
                     DbValue(vacaUsadas),
                     FechaONulo(fRecVacac, 0),
-                    DbValue(std::fabs(noLibro)),
-                    DbValue(std::fabs(subJoven)),
+                    Absoluto(noLibro),
+                    Absoluto(subJoven),
                     TextoOBlanco(col(35)),
                     DbValue(comuna),
                     DbValue(c),
