@@ -125,7 +125,9 @@ ResultadoLectura ImportVacaciones(EntornoImport& env, const std::string& ruta) {
             }
         }
         // The month pieces, each checked against the days off already there
-        // (of any kind) before anything is written.
+        // (of any kind) before anything is written: a piece that covers a
+        // recorded period whole overlaps it as much as one that starts or
+        // ends inside it.
         std::vector<Pieza> piezas;
         for (int32_t cursor = desde; cursor <= hasta;) {
             Pieza pz;
@@ -134,10 +136,9 @@ ResultadoLectura ImportVacaciones(EntornoImport& env, const std::string& ruta) {
             const int32_t finMes = static_cast<int32_t>(DateSerialVb(YearVb(cursor), MonthVb(cursor) + 1, 1)) - 1;
             pz.hasta = std::min(finMes, hasta);
             Consulta q("SELECT DiaInicio, nDias, Tipo FROM DiasLibres WHERE idEmpresa=? And idEmpl=? And AnoMes=? "
-                       "And ((? BETWEEN DiaInicio And (DiaInicio+nDias)) OR (? BETWEEN DiaInicio And "
-                       "(DiaInicio+nDias))) ORDER BY DiaInicio",
-                       {DbValue(idEmpresa), DbValue(li.idEmpl), DbValue(pz.anoMes), DbValue(DayVb(pz.desde)),
-                        DbValue(DayVb(pz.hasta))});
+                       "And DiaInicio <= ? And DiaInicio+nDias >= ? ORDER BY DiaInicio",
+                       {DbValue(idEmpresa), DbValue(li.idEmpl), DbValue(pz.anoMes), DbValue(DayVb(pz.hasta)),
+                        DbValue(DayVb(pz.desde))});
             if (!q.Eof()) {
                 const int32_t inicio =
                     static_cast<int32_t>(DateSerialVb(YearVb(cursor), MonthVb(cursor), q.Lng("DiaInicio")));

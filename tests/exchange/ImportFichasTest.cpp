@@ -226,10 +226,14 @@ TEST_F(ImportVacacionesTest, PeriodChecks) {
         J() + "\t05/07/2023\tmañana",
         J() + "\t31/12/2021\t31/12/2021",  // before the company's first month
         A() + "x\t01/07/2023\t01/07/2023",
-        "99999999-9\t01/07/2023\t01/07/2023",
+        "11111111-1\t01/07/2023\t01/07/2023",
         "12\t01/07/2023\t01/07/2023",      // short RUT field: skipped
     });
-    EXPECT_EQ(Errores(r), (Lineas{
+    Lineas errores;
+    for (const std::string& m : Errores(r))
+        if (m.find(": se agregan: ") == std::string::npos) errores.push_back(m);
+    EXPECT_EQ(r.errores, 7);
+    EXPECT_EQ(errores, (Lineas{
         "línea 2: No se importa período de 62 días.",
         "línea 3: RUT 12345678-5: el período 11 Jun 2023 - 12 Jun 2023 se traslapa período existente: " +
             NombreTipoDiasLibres(4) + " 1 Jun 2023 - 10 Jun 2023.",
@@ -238,7 +242,7 @@ TEST_F(ImportVacacionesTest, PeriodChecks) {
         "línea 6: Para el RUT 12345678-5 no se le pueden agregar vacaciones antes de 1 Ene 2022. Primer mes de la "
         "empresa en VelmPay o de la fecha de ingreso.",
         "línea 7: El RUT 9876543-3x es inválido.",
-        "línea 8: El RUT 99999999-9 no existe o no está vigente en la empresa actual.",
+        "línea 8: El RUT 11111111-1 no existe o no está vigente en la empresa actual.",
     }));
     EXPECT_EQ(preguntas, Lineas{"Línea 2: Para el RUT 12345678-5 el período es de 62 días.\r\n¿ Está correcto ?"});
     EXPECT_EQ(Cuenta("DiasLibres", "idEmpl=" + Id(juan) + " AND Tipo=1"), 3);
@@ -266,7 +270,8 @@ TEST_F(ImportVacacionesTest, IssuedPayslips) {
     Payroll().opciones.DescVacMovCol = 0;
 }
 
-// A period whose second month overlaps writes nothing of the first either.
+// A period whose second month overlaps writes nothing of the first either;
+// a piece that covers a recorded day whole overlaps it too.
 TEST_F(ImportVacacionesTest, PeriodIsOneUnit) {
     Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, Ano, IdMovPersonal, "
          "nHoras, idInicio) VALUES (" + Emp() + ", " + Id(juan) + ", 202302, 3, 1, 1, 1, 0, 0, 0, 0)");
@@ -279,7 +284,9 @@ class ImportCuentasTest : public ImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        Exec("INSERT INTO Bancos (CodSBIF, Banco) VALUES (1, 'Banco Uno')");
+        Exec("INSERT INTO Bancos (CodSBIF, Banco) SELECT 1, 'Banco Uno' WHERE NOT EXISTS (SELECT 1 FROM Bancos "
+             "WHERE CodSBIF=1)");
+        Exec("DELETE FROM Bancos WHERE CodSBIF=999");
         uno = static_cast<int32_t>(Num("SELECT idBanco as N FROM Bancos WHERE CodSBIF=1"));
     }
     ResultadoLectura Cuentas(const Lineas& l) { return ImportCuentas(env, Archivo("Cuentas.txt", l)); }

@@ -99,7 +99,8 @@ TEST_F(FrmImportTest, ImportReadsTheTickedKindsInOrder) {
 // Employees, vacations and accounts are offered and read from their fixed
 // names in the company's folder, in that order, after the month's kinds.
 TEST_F(FrmImportTest, FilesNotOfAMonth) {
-    Exec("INSERT INTO Bancos (CodSBIF, Banco) VALUES (1, 'Banco Uno')");
+    Exec("INSERT INTO Bancos (CodSBIF, Banco) SELECT 1, 'Banco Uno' WHERE NOT EXISTS (SELECT 1 FROM Bancos WHERE "
+         "CodSBIF=1)");
     EnCarpeta("Empleados.txt", {"11111111-1\tAna\tSoto\t\t1\t0\t15/05/2024\t1\t0\tCajera\t\t\t\t\t\t6"});
     EnCarpeta("Vacaciones.txt", {"11111111-1\t20/05/2024\t21/05/2024"});
     EnCarpeta("Cuentas.txt", {"11111111-1\t1\tVista\t0012345"});
