@@ -335,6 +335,16 @@ TEST_F(ImportCuentasTest, KindsCodesAndNumbers) {
     }
 }
 
+// A private-roll employee is unknown to a user without that right.
+TEST_F(ImportCuentasTest, PrivateRollWithoutTheRight) {
+    Exec("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=" + Id(ana));
+    Payroll().usuario.RolPrivado = false;
+    const std::string antes = Cuenta(ana);
+    const ResultadoLectura r = Cuentas({A() + "\t1\tc\t222"});
+    EXPECT_EQ(Errores(r), Lineas{"línea 1: El RUT 9876543-3 no existe o no está vigente en la empresa actual."});
+    EXPECT_EQ(Cuenta(ana), antes);
+}
+
 TEST_F(ImportCuentasTest, HeaderInactiveAndClosing) {
     Exec("UPDATE Empleados SET Activo=0 WHERE idEmpl=" + Id(ana));
     const ResultadoLectura r = Cuentas({
