@@ -107,7 +107,7 @@ ResultadoCert GenCsv1802(const PayrollContext& ctx, const std::string& carpetaCe
         return r;
     }
     if (r.resultado == 0)
-        r.lineaMes = "1802\t" + std::to_string(ano) + "\t" + std::to_string(tabla.size());
+        r.lineasMes.push_back("1802\t" + std::to_string(ano) + "\t" + std::to_string(tabla.size()));
     return r;
 }
 

@@ -20,16 +20,30 @@ std::string Rut8(int32_t rut);
 std::string CarpetaSalidaCert(const std::string& carpetaCert, int32_t rut);
 
 // The outcome of writing one of the product's files.  resultado: 0 written,
-// -1 nothing to write (the file is left empty), else the error number of
-// the write.  lineaMes is the count line for the window's list (empty when
-// none); aviso the warning box to show (empty when none).
+// -1 nothing to write (the file is left empty), -2 a month without its UF
+// (no file written), else the error number of the write or of a value
+// that could not be read.  lineasMes are the count lines for the window's
+// list; ruts the text of its warnings box; info an information box to
+// show; aviso the warning box to show (each empty when none).
 struct ResultadoCert {
     int32_t resultado = 0;
     std::string carpeta;
     std::string nombre;
-    std::string lineaMes;
+    std::vector<std::string> lineasMes;
+    std::string ruts;
+    std::string info;
     std::string aviso;
 };
+
+// The box shown before the annual file is written: who is left out.
+std::string AvisoExcluidos1887();
+// The annual salary lines of commercial year ano for DJ 1887
+// ("1887" + ano mod 100 + ".csv"): one line per employee, month and
+// Law 21.227 movement type, amounts updated by the month's last
+// re-liquidation; 15, 16 or 17 columns by year.  Employees outside the
+// payroll book never appear, private-roll ones only for users with the
+// right.  Convened deposits above 900 UF a year are listed in ruts.
+ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, int32_t ano, bool nombres);
 
 // One branch of the DJ 1802 file and the workers counted in it.
 struct SucursalDJ {

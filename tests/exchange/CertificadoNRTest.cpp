@@ -10,6 +10,7 @@
 
 #include "app/AppState.h"
 #include "exchange/CertificadoNR.h"
+#include "common/Fechas.h"
 #include "exchange/ImportFixture.h"
 
 namespace qsr::test {
@@ -77,7 +78,7 @@ TEST_F(CertificadoNRTest, WorkerCountsInTheBranchOfMostMonthsThenLatest) {
               "#Tipo;CodComuna;RolAvaluo;RolPatente;nTrabajadores\r\n"
               "1;05101;123-4;P-77;0000001\r\n"
               "2;13101;;;0000001\r\n");
-    EXPECT_EQ(r.lineaMes, "1802\t2023\t2");
+    EXPECT_EQ(r.lineasMes, std::vector<std::string>{"1802\t2023\t2"});
     EXPECT_TRUE(r.aviso.empty());
 
     // Ana's seventh month in A turns her back to A; without the header.
@@ -136,8 +137,155 @@ TEST_F(CertificadoNRTest, NoBranchRowsLeavesAnEmptyFile) {
     const ResultadoCert r = GenCsv1802(Payroll(), cert, 2023, true);
     EXPECT_EQ(r.resultado, -1);
     EXPECT_EQ(r.aviso, "No se encontraron registros de sueldos con sucursales para el año 2023");
-    EXPECT_TRUE(r.lineaMes.empty());
+    EXPECT_TRUE(r.lineasMes.empty());
     EXPECT_TRUE(std::filesystem::exists(r.carpeta + "/" + r.nombre));
+    EXPECT_EQ(Lee(r), "");
+}
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+// The annual salary file.  2023: UF 35.000 and UTM 62.000 every month, the
+// pension cap 81,6 UF, so the health cap (7 %) is 81,6 x 35.000 x 0,07 =
+// 199.920 pesos; 50 UF of deductible savings are 1.750.000.  The name is
+// the program's display name: an employee without a code ends in a blank.
+class Certificado1887Test : public CertificadoNRTest {
+protected:
+    void SetUp() override {
+        CertificadoNRTest::SetUp();
+        for (int32_t m = 202212; m <= 202312; m = (m % 100 == 12 ? m + 89 : m + 1)) UfUtm(m);
+        Payroll().opciones.NoDescSisPat = false;
+    }
+    void UfUtm(int32_t anoMes) {
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM) VALUES (" + std::to_string(anoMes) + ", 35000, 62000)");
+    }
+    // The month's result and salary row of an employee.
+    void Mes(int32_t idEmpl, int32_t anoMes, const std::string& cols, const std::string& vals, int32_t horas = 45) {
+        Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl" + cols + ") VALUES (" + Emp() + ", " +
+             std::to_string(anoMes) + ", " + Id(idEmpl) + vals + ")");
+        Ficha(idEmpl, anoMes, 500000);
+        Exec("UPDATE Sueldos SET HorasSem=" + std::to_string(horas) + " WHERE idEmpl=" + Id(idEmpl) +
+             " AND AnoMes=" + std::to_string(anoMes));
+    }
+    static std::string Cp(const std::string& s) { return Utf8ToCp1252(s); }
+};
+
+TEST_F(Certificado1887Test, LinesWorkedByHand) {
+    Exec("UPDATE Empleados SET ApPaterno='Ve;ra', Patronal=1 WHERE idEmpl=" + Id(ana));
+    // Juan, January: SIS paid by the employer goes to Leyes Sociales; the
+    // family allowance counts as non-taxable (payslip after 15-10-2020).
+    Mes(juan, 202301,
+        ", TotTribut, TotNoTribut, ImponPrev, AFP, SegCes, Isapre, Impto, SegAcc, SegCesEmpl, CotSisEmpr, "
+        "AsigFamiliar, FVersion",
+        ", 800000, 50000, 850000, 95000, 5100, 59500, 12345, 7990, 20400, 12665, 4000, 45000");
+    // Ana, January: health above the cap is cut to 199.920; an employer
+    // salary without the company option keeps its SIS out; 30 hours are
+    // part time; the allowance of a payslip of 15-10-2020 is not added.
+    Mes(ana, 202301,
+        ", TotTribut, ImponPrev, AFP, Isapre, Impto, SegAcc, CotSisEmpr, AsigFamiliar, FVersion",
+        ", 3000000, 3000000, 300000, 250000, 100000, 28000, 40000, 4000, 44119", 30);
+    // Ana, February: 1.900.000 of regime-2 savings (the regime-1 row does
+    // not count): 1.750.000 deductible in Cotiz Leg, 150.000 to Leyes
+    // Sociales.  Allowance and retroactive loads of a later payslip add.
+    Mes(ana, 202302, ", TotTribut, ImponPrev, AFP, Isapre, APV, AsigFamiliar, CargasRetro, FVersion",
+        ", 1000000, 1000000, 110000, 70000, 2200000, 4000, 1000, 44120", 30);
+    Exec("INSERT INTO APVEmp (idEmpresa, idEmpl, AnoMes, idAPV, ValorAPVPs, idRegimen) VALUES (" + Emp() + ", " +
+         Id(ana) + ", 202302, 1, 1900000, 2), (" + Emp() + ", " + Id(ana) + ", 202302, 2, 300000, 1)");
+    // Juan, February: nothing at all (whole month on leave): left out.
+    Mes(juan, 202302, "", "");
+
+    const ResultadoCert r = GenCsv1887(Payroll(), cert, 2023, true);
+    ASSERT_EQ(r.resultado, 0) << r.aviso;
+    EXPECT_EQ(r.nombre, "188723.csv");
+    EXPECT_EQ(Lee(r), Cp("#Mes;RUT;Nombre;TotTrib;NoGravada;Renta Exenta;ImponPrev;Cotiz Leg;Impto;MayorRet;RebZona;"
+                         "Leyes Sociales;Retenc 3%;Dato usuario;N° Certif;Horas;Sucursal\r\n"
+                         "1;12345678-5;Pérez Soto, Juan ;800000;54000;0;850000;159600;12345;0;0;41055;0;;0;C;\r\n"
+                         "1;9876543-3;Ve:ra Lagos, Ana ;3000000;0;0;3000000;499920;100000;0;0;28000;0;;0;P;\r\n"
+                         "2;9876543-3;Ve:ra Lagos, Ana ;1000000;5000;0;1000000;1930000;0;0;0;150000;0;;0;P;\r\n"));
+    EXPECT_EQ(r.lineasMes,
+              (std::vector<std::string>{"Ene\t2", "Feb\t1", "---------\t1887\t2023", "No incluidos\t1"}));
+    EXPECT_EQ(r.ruts, "Se generó el archivo " + r.carpeta + "/188723.csv\r\n");
+    EXPECT_TRUE(r.info.empty());
+}
+
+TEST_F(Certificado1887Test, ColumnsByYear) {
+    struct Caso {
+        int32_t ano;
+        const char* cabecera;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {2012, "#Mes;RUT;Nombre;TotTrib;NoGravada;ImponPrev;Cotiz Leg;Impto;MayorRet;RebZona;Leyes Sociales;"
+               "Dato usuario;N° Certif;Horas;Sucursal",
+         "3;12345678-5;Pérez Soto, Juan ;100;0;100;0;0;0;0;0;;0;C;"},
+        {2013, "#Mes;RUT;Nombre;TotTrib;NoGravada;Renta Exenta;ImponPrev;Cotiz Leg;Impto;MayorRet;RebZona;"
+               "Leyes Sociales;Dato usuario;N° Certif;Horas;Sucursal",
+         "3;12345678-5;Pérez Soto, Juan ;100;0;0;100;0;0;0;0;0;;0;C;"},
+        {2020, "#Mes;RUT;Nombre;TotTrib;NoGravada;Renta Exenta;ImponPrev;Cotiz Leg;Impto;MayorRet;RebZona;"
+               "Leyes Sociales;Dato usuario;N° Certif;Horas;Sucursal",
+         "3;12345678-5;Pérez Soto, Juan ;100;0;0;100;0;0;0;0;0;;0;C;"},
+        {2021, "#Mes;RUT;Nombre;TotTrib;NoGravada;Renta Exenta;ImponPrev;Cotiz Leg;Impto;MayorRet;RebZona;"
+               "Leyes Sociales;Retenc 3%;Dato usuario;N° Certif;Horas;Sucursal",
+         "3;12345678-5;Pérez Soto, Juan ;100;0;0;100;0;0;0;0;0;7;;0;C;"},
+    };
+    for (const Caso& c : casos) {
+        const int32_t mes = c.ano * 100 + 3;
+        UfUtm(mes - 1);
+        UfUtm(mes);
+        Mes(juan, mes, ", TotTribut, ImponPrev, Retenc3P", ", 100, 100, 7");
+        const ResultadoCert r = GenCsv1887(Payroll(), cert, c.ano, true);
+        ASSERT_EQ(r.resultado, 0) << c.ano << r.aviso;
+        EXPECT_EQ(Lee(r), Cp(std::string(c.cabecera) + "\r\n" + c.linea + "\r\n")) << c.ano;
+    }
+}
+
+TEST_F(Certificado1887Test, ConvenedDepositsAboveTheCap) {
+    // 900 UF x 35.000 = 31.500.000 exactly: not listed; 900,01 UF is.
+    Mes(juan, 202305, ", TotTribut, DepConv", ", 100, 31500000");
+    Mes(ana, 202305, ", TotTribut, DepConv", ", 100, 31500350");
+    const ResultadoCert r = GenCsv1887(Payroll(), cert, 2023, false);
+    ASSERT_EQ(r.resultado, 0) << r.aviso;
+    EXPECT_EQ(r.ruts,
+              "Los siguientes trabajadores tienen Depósitos Convenidos anuales que superan las 900 UF:\r\n"
+              "- Vera Lagos, Ana, Rut: 9876543-3, Dep. Conv.: UF 900.-\r\n"
+              "Los montos que superan las 900 UF deben ser incluidos en forma manual en la DDJJ 1887.\r\n"
+              "Se generó el archivo " + r.carpeta + "/188723.csv\r\n");
+    EXPECT_EQ(r.info,
+              "Hay 1 trabajadores que tienen Depósitos Convenidos anuales que superan las 900 UF.\r\n"
+              "Los montos exceden el tope deben ser incluidos en forma manual en el proceso de DDJJ 1887.");
+}
+
+TEST_F(Certificado1887Test, MonthWithoutUfWritesNoFile) {
+    // A stale file of an earlier run stays as it was; nothing new is written.
+    Mes(juan, 202301, ", TotTribut", ", 100");
+    Mes(juan, 202402, ", TotTribut", ", 100");
+    ASSERT_EQ(GenCsv1887(Payroll(), cert, 2023, false).resultado, 0);
+    Mes(ana, 202301, ", TotTribut", ", 200");
+    Exec("DELETE FROM UF WHERE AnoMes=202306");
+    Mes(juan, 202306, ", TotTribut", ", 100");
+    const ResultadoCert r = GenCsv1887(Payroll(), cert, 2023, false);
+    EXPECT_EQ(r.resultado, -2);
+    EXPECT_EQ(r.aviso, "Falta la UF  para el mes " + FmtAnoMes(202306, 0) + " y/o el anterior.");
+    EXPECT_EQ(Lee(r), Cp("1;12345678-5;Pérez Soto, Juan ;100;0;0;0;0;0;0;0;0;0;;0;C;\r\n"));
+}
+
+TEST_F(Certificado1887Test, WhoIsLeftOut) {
+    // Outside the payroll book never; private roll only with the right; no
+    // rows at all: an empty file and the message.
+    Mes(juan, 202301, ", TotTribut", ", 100");
+    Mes(ana, 202301, ", TotTribut", ", 200");
+    Exec("UPDATE Empleados SET NoLibroRemu=1 WHERE idEmpl=" + Id(juan));
+    Exec("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=" + Id(ana));
+    ResultadoCert r = GenCsv1887(Payroll(), cert, 2023, false);
+    ASSERT_EQ(r.resultado, 0);
+    EXPECT_EQ(Lee(r), "1;9876543-3;Vera Lagos, Ana ;200;0;0;0;0;0;0;0;0;0;;0;C;\r\n");
+    Payroll().usuario.RolPrivado = false;
+    r = GenCsv1887(Payroll(), cert, 2023, false);
+    EXPECT_EQ(r.resultado, -1);
+    EXPECT_EQ(r.aviso, "No se encontraron registros de sueldos para el año 2023");
     EXPECT_EQ(Lee(r), "");
 }
 
