@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,6 +143,24 @@ TEST_F(FrmNRCertifTest, TimeOutZeroDoesNotWait) {
     Pulsa(f, "bt_Export");
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_EQ(Args(), "");
+}
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+// The window after an export without the product, for review:
+// QSR_CAPTURA_NRCERT names the PNG.
+TEST_F(FrmNRCertifTest, Captura) {
+    const char* png = std::getenv("QSR_CAPTURA_NRCERT");
+    if (!png) GTEST_SKIP() << "QSR_CAPTURA_NRCERT no está definida";
+    FrmNRCertif f;
+    f.show();
+    Sink().answers = {vbYes, vbYes};
+    Pulsa(f, "bt_Export");
+    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
 }
 
 }  // namespace
