@@ -249,7 +249,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             r.lineas = n;
             if (env.progreso) env.progreso(n, int32_t(lineas.size()));
             const std::string linea = TrimBlanks(lineas[i]);
-            if (!linea.empty() && linea[0] != '#') {
+            if (!linea.empty() && linea[0] != '#' && size_t(LargoTexto(linea)) >= op.largoMinLinea) {
                 LineaImport li;
                 li.n = n;
                 li.campos = Corta(linea);
@@ -258,7 +258,8 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
                     ContieneRut(li.rut) && (op.cabeceraLinea1 ? n == 1 : r.importados == 0);
                 if (op.minCampos > 0 && li.campos.size() < op.minCampos) {
                     error(n, ": faltan columnas.");
-                } else if (cabecera || (op.saltaRutVacio && li.rut.empty())) {
+                } else if (cabecera || (op.saltaRutVacio && li.rut.empty()) ||
+                           size_t(LargoTexto(li.rut)) < op.largoMinRut) {
                     // the header, or a line without a RUT
                 } else if (!RutValido(li.rut)) {
                     error(n, op.mensajesMov ? ": RUT inválido '" + li.rut + "'. Debe ser del tipo nnnnnnnn-d."
@@ -266,18 +267,26 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
                 } else {
                     try {
                         DbTransaction unaLinea(DbSession.Db);
-                        li.idEmpl = BuscaEmpleadoImport(ctx, li.rut);
                         std::string malo;
-                        if (li.idEmpl <= 0) {
-                            malo = op.mensajesMov ? ": No existe un empleado con el RUT " + li.rut + "."
-                                                  : ": El RUT '" + li.rut + "' no existe en la empresa actual.";
-                        } else if (op.revisaCCosto) {
-                            malo = CheckImportCCosto(ctx, li.rut, li.idEmpl, anoMes);
+                        if (op.buscaEmpleado) {
+                            li.idEmpl = BuscaEmpleadoImport(ctx, li.rut);
+                            if (li.idEmpl <= 0) {
+                                malo = !op.mensajeNoExiste.empty() ? ": El RUT " + li.rut + op.mensajeNoExiste
+                                       : op.mensajesMov ? ": No existe un empleado con el RUT " + li.rut + "."
+                                                        : ": El RUT '" + li.rut + "' no existe en la empresa actual.";
+                            } else if (op.revisaCCosto) {
+                                malo = CheckImportCCosto(ctx, li.rut, li.idEmpl, anoMes);
+                            }
                         }
                         PlanLinea plan;
                         if (malo.empty()) {
                             plan = procesa(li);
                             malo = plan.error;
+                            for (const std::string& a : plan.avisos) mensaje("línea " + std::to_string(n) + a);
+                        }
+                        if (malo.empty() && plan.omitir) {
+                            unaLinea.RollbackNow();
+                            continue;
                         }
                         if (malo.empty()) {
                             // The kind's own message tells a refused row; a
@@ -288,7 +297,9 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
                                 std::string e;
                                 if ((s.paso ? s.paso(ctx, e) : ExecSql(DbSession.Db, s.sql, s.params, false)) < 1) {
                                     ok = false;
-                                    if (k == 0 && !plan.errorEscritura.empty()) {
+                                    if (e.rfind(": ", 0) == 0) {
+                                        malo = e;  // the kind's own message for its step
+                                    } else if (k == 0 && !plan.errorEscritura.empty()) {
                                         malo = plan.errorEscritura;
                                     } else {
                                         const std::string causa = e.empty() ? DbSession.LastErrText : e;
@@ -298,15 +309,23 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
                             }
                             if (ok) {
                                 PendientesDelLiq dePaso;
-                                const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, ctx.empresa.idEmpresa,
-                                                                     li.idEmpl, anoMes, "Rut: " + li.rut, {});
-                                if (!d.ok) {
-                                    malo = ": Datos inválidos.";
-                                } else {
+                                std::vector<int32_t> meses = plan.mesesInvalidados;
+                                if (op.invalidaMes) meses.insert(meses.begin(), anoMes);
+                                for (int32_t mes : meses) {
+                                    const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, ctx.empresa.idEmpresa,
+                                                                         li.idEmpl, mes, "Rut: " + li.rut, {});
+                                    if (!d.ok) {
+                                        malo = ": Datos inválidos.";
+                                        break;
+                                    }
                                     dePaso.Agrega(d);
+                                }
+                                if (malo.empty()) {
                                     unaLinea.Commit();
                                     pendientes.Agrega(dePaso);
                                     ++r.importados;
+                                    r.agregados += plan.filas;
+                                    for (const std::string& a : plan.notas) mensaje("línea " + std::to_string(n) + a);
                                 }
                             }
                         }
@@ -332,7 +351,8 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     }
     pendientes.Publica();
     r.completo = true;
-    r.cuenta = op.textoCuenta + std::to_string(r.importados) + " de " + std::to_string(r.lineas);
+    r.cuenta = op.textoCuenta + std::to_string(r.importados) + " de " + std::to_string(r.lineas) +
+               (op.finCuenta ? op.finCuenta(r) : std::string());
     mensaje(r.cuenta);  // the closing line: not an error line
     return r;
 }

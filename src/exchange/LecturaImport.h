@@ -43,6 +43,11 @@ struct EntornoImport {
     std::string carpetaLog;  // empty: the program's log folder
     std::function<void(const std::string&)> nota;              // a line for the note box
     std::function<void(int32_t linea, int32_t total)> progreso;  // after each line
+    // A question the clerk answers Yes or No (No by default) and a warning
+    // box, for the kinds that ask while reading.  Without them the answer
+    // is No and the warning goes to the note.
+    std::function<bool(const std::string&)> pregunta;
+    std::function<void(const std::string&)> advierte;
 };
 
 // One message line: to the note box and to the kind's log.
@@ -105,8 +110,21 @@ struct PlanLinea {
     // The message after "línea n" when a statement fails ("" gives ":
     // Datos inválidos.").
     std::string errorEscritura;
+    // Note lines that are not errors: sent before the statements run, and
+    // once the line is written.
+    std::vector<std::string> avisos;
+    std::vector<std::string> notas;
+    // Months whose stored payslip of the employee the line invalidates when
+    // the kind does not invalidate the file's month.
+    std::vector<int32_t> mesesInvalidados;
+    // The line is left out without a message and is not counted.
+    bool omitir = false;
+    // Rows the line adds, for the kinds that count them apart from lines.
+    int32_t filas = 0;
 };
 using ProcesaLinea = std::function<PlanLinea(const LineaImport&)>;
+
+struct ResultadoLectura;
 
 struct OpcionesLectura {
     std::string tipo;    // kind name: messages, log file
@@ -123,6 +141,19 @@ struct OpcionesLectura {
     int32_t limiteErrores = 0;
     // Fewer fields than this: ": faltan columnas." before anything else.
     size_t minCampos = 0;
+    // The reading finds the line's employee (an active one of the open
+    // company); false: the kind does, or the line names a new one.
+    bool buscaEmpleado = true;
+    // The message after "línea n" for an unknown employee ("" the usual).
+    std::string mensajeNoExiste;
+    // Each written line invalidates the employee's stored month of the file.
+    bool invalidaMes = true;
+    // A trimmed line, or a RUT field, shorter than this (in characters) is
+    // skipped without a message.
+    size_t largoMinLinea = 0;
+    size_t largoMinRut = 0;
+    // Added to the closing count, given the result so far.
+    std::function<std::string(const ResultadoLectura&)> finCuenta;
     // The month's rows of this table are deleted first (the replace
     // answer), in the file's transaction.
     std::string tablaReemplazo;
@@ -133,6 +164,7 @@ struct ResultadoLectura {
     int32_t errores = 0;      // error lines reported
     int32_t importados = -1;  // -1: stopped before the first line
     int32_t lineas = 0;       // lines read (comments and header included)
+    int32_t agregados = 0;    // rows added, for the kinds whose line adds several
     bool completo = false;    // the file was read to its end
     std::string cuenta;       // the closing count ("Registros Importados: 3 de 10")
     std::vector<std::string> mensajes;  // every line sent to the note, in order

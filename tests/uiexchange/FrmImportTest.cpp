@@ -96,6 +96,36 @@ TEST_F(FrmImportTest, ImportReadsTheTickedKindsInOrder) {
     EXPECT_EQ(Sink().shown[1].text.rfind("Problemas al importar los Anticipos por error en los datos.", 0), 0u);
 }
 
+// Employees, vacations and accounts are offered and read from their fixed
+// names in the company's folder, in that order, after the month's kinds.
+TEST_F(FrmImportTest, FilesNotOfAMonth) {
+    Exec("INSERT INTO Bancos (CodSBIF, Banco) SELECT 1, 'Banco Uno' WHERE NOT EXISTS (SELECT 1 FROM Bancos WHERE "
+         "CodSBIF=1)");
+    EnCarpeta("Empleados.txt", {"11111111-1\tAna\tSoto\t\t1\t0\t15/05/2024\t1\t0\tCajera\t\t\t\t\t\t6"});
+    EnCarpeta("Vacaciones.txt", {"11111111-1\t20/05/2024\t21/05/2024"});
+    EnCarpeta("Cuentas.txt", {"11111111-1\t1\tVista\t0012345"});
+    FrmImport f;
+    Mes(f, 2024, 5);
+    for (const char* n : {"Ck_Empl", "Ck_Vacaciones", "Ck_Cuentas"}) {
+        EXPECT_TRUE(Ctl<QCheckBox>(f, n)->isEnabled()) << n;
+        Ctl<QCheckBox>(f, n)->setChecked(true);
+    }
+    Pulsa(f, "Bt_Import");
+    const std::string nota = Nota(f);
+    const size_t e = nota.find("-- Empleados -- [" + (carpeta_ / "Empleados.txt").string() + "]");
+    const size_t v = nota.find("-- Vacaciones -- [" + (carpeta_ / "Vacaciones.txt").string() + "]");
+    const size_t c = nota.find("-- Cuentas -- [" + (carpeta_ / "Cuentas.txt").string() + "]");
+    ASSERT_NE(c, std::string::npos) << nota;
+    EXPECT_LT(e, v);
+    EXPECT_LT(v, c);
+    EXPECT_EQ(Cuenta("Empleados", "Rut='11111111' AND NroCta='0012345' AND TipoCta=2"), 1);
+    EXPECT_EQ(Cuenta("DiasLibres", "AnoMes=202405 AND DiaInicio=20 AND nDias=2 AND Tipo=1"), 1);
+    ASSERT_EQ(Sink().shown.size(), 3u);
+    EXPECT_EQ(Sink().shown[0].text, "Se importaron 1 empleados.");
+    EXPECT_EQ(Sink().shown[1].text, "La importación de Vacaciones fue realizada con éxito.");
+    EXPECT_EQ(Sink().shown[2].text, "La importación de Cuentas fue realizada con éxito.");
+}
+
 // A file written 5 hours and 1 minute ago (program clock) asks; No skips
 // the kind and the run ends with the note to correct.  4 h 59 min do not ask.
 TEST_F(FrmImportTest, OldFileAsksFirst) {

@@ -21,6 +21,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/VbFormat.h"
+#include "exchange/ImportFichas.h"
 #include "exchange/ImportMes.h"
 #include "exchange/ImportMov.h"
 #include "payroll/PayrollContext.h"
@@ -119,6 +120,8 @@ FrmImport::FrmImport(QWidget* parent) : QDialog(parent), env_{Payroll()} {
         connect(c, &QCheckBox::clicked, this, [this] { ShowImportHints(); });
 
     env_.origen = "Importar";
+    env_.pregunta = [](const std::string& s) { return Confirma(s, true); };
+    env_.advierte = [](const std::string& s) { Informa({TipoAviso::Advertencia, s}); };
     env_.nota = [this](const std::string& s) { Nota(s); };
     env_.progreso = [this](int32_t n, int32_t total) {
         ProgressBar1->setMaximum(total);
@@ -149,12 +152,6 @@ void FrmImport::Form_Load() {
     La_Import->setText(QString());
     dirDialogo_ = Carpeta();
     SetFormEdit(this, TienePriv(Payroll(), PrivIngRemu));
-    // Employees, vacations and bank accounts are read by another window's
-    // readers, not by this one yet.
-    for (QCheckBox* c : {Ck_Empl, Ck_Vacaciones, Ck_Cuentas}) {
-        c->setEnabled(false);
-        c->setToolTip(QString::fromUtf8("Esta importación aún no está disponible."));
-    }
 }
 
 void FrmImport::Nota(const std::string& linea) {
@@ -383,6 +380,20 @@ void FrmImport::RunImport(const std::string& ruta) {
                [&](EntornoImport& e, const std::string& a, bool r) { return ImportLicencias(e, anoMes, a, r); });
         lector(ck_Ausencias, "Ausencias", "Ausencias", "DiasLibres",
                [&](EntornoImport& e, const std::string& a, bool r) { return ImportAusencias(e, anoMes, a, r); });
+        // The kinds that are not of a month: each file by its fixed name.
+        const auto fijo = [&](QCheckBox* box, const char* nombre, auto leer) {
+            if (!box->isChecked()) return;
+            const std::string archivo =
+                ruta.empty() ? (std::filesystem::path(Carpeta()) / nombre).string() : ruta;
+            if (!CheckImportFile(archivo)) {
+                ok = false;
+                return;
+            }
+            if (!Corre(box, [&](EntornoImport& env) { return leer(env, archivo); })) ok = false;
+        };
+        fijo(Ck_Empl, "Empleados.txt", ImportEmpleados);
+        fijo(Ck_Vacaciones, "Vacaciones.txt", ImportVacaciones);
+        fijo(Ck_Cuentas, "Cuentas.txt", ImportCuentas);
     } catch (const std::exception& e) {
         InformaError(e.what());
         ok = false;

@@ -5,7 +5,10 @@
 // chosen anywhere).  Each file is checked for its age and, for kinds that
 // add rows, the clerk is asked whether to replace the month's rows; the
 // readers (exchange/) report every refused line in the note box and in the
-// kind's log.  "Detalle" shows the ticked kind's layout.  Only a user with
+// kind's log.  New employees, vacation periods and bank accounts come
+// last, each from its file without a month (Empleados.txt, Vacaciones.txt,
+// Cuentas.txt); the vacation reader may ask about a long period or issued
+// payslips.  "Detalle" shows the ticked kind's layout.  Only a user with
 // the right to enter pay data may run it.
 #pragma once
 
