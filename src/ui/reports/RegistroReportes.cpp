@@ -15,6 +15,7 @@
 #include "ui/reports/FrmAnexoMutual.h"
 #include "ui/reports/FrmPlanillas.h"
 #include "ui/reports/DocumentosCheques.h"
+#include "ui/reports/FrmReportesPeriodo.h"
 
 namespace qsr {
 
@@ -47,6 +48,10 @@ void RegistraVentanasReportes() {
         return 2;
     });
     RegistraDocumentosCheques();
+    // Period reports: filtered lists, dates falling due, leaves and days off.
+    SetAbreVentana("FrmFiltroEmpleados", [](QWidget* p) { return FrmFiltroEmpleados::Muestra(p); });
+    SetAbreVentana("FrmFecVenc", [](QWidget* p) { return FrmFecVenc::Muestra(p); });
+    SetAbreVentana("FrmRepLicencias", [](QWidget* p) { return FrmRepLicencias::Muestra(p); });
 }
 
 }  // namespace qsr

@@ -1,0 +1,296 @@
+// The period reports (see ReportesPeriodo.h).
+#include "reports/ReportesPeriodo.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "common/Fechas.h"
+#include "common/QsrError.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
+#include "common/VbFormat.h"
+#include "db/DbSession.h"
+#include "grid/DateText.h"
+#include "grid/GridFormat.h"
+#include "grid/GridRows.h"
+#include "payroll/DiasMes.h"
+#include "payroll/ListaEmpleados.h"
+#include "payroll/ParamEmpresa.h"
+#include "payroll/PayrollContext.h"
+
+namespace qsr {
+
+const OpcionFiltro kOpcionesFiltro[3] = {
+    {"Retenc. 3%", kFiltroRetenc3P}, {"Seg. Covid", kFiltroSegCovid}, {"Seguro Censantía", kFiltroSegCesantia}};
+
+namespace {
+
+struct ColDef {
+    const char* titulo;
+    int32_t ancho;
+    int16_t alineacion;
+};
+
+template <size_t N>
+void IniGrid(GridModel& grid, const std::array<ColDef, N>& cols) {
+    grid.SetCols(static_cast<int32_t>(N));
+    if (grid.Rows() < 2) grid.SetRows(2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(0);
+    GridAlign(grid, false);
+    for (size_t c = 0; c < N; ++c) {
+        grid.SetColWidth(static_cast<int32_t>(c), cols[c].ancho);
+        grid.SetColAlignment(static_cast<int32_t>(c), cols[c].alineacion);
+        grid.SetTextMatrix(0, static_cast<int32_t>(c), cols[c].titulo);
+    }
+}
+
+// Hides the private roll (alias e) from a user without its right.
+std::string SinRolPrivado(const PayrollContext& ctx) {
+    return ctx.usuario.RolPrivado ? std::string() : " AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)";
+}
+
+std::string RutTexto(const std::string& rut) {
+    const int32_t n = NumeroRutTexto(rut);
+    return n > 0 ? FmtRut(n) : std::string();
+}
+
+// Grows the grid so that row r and a few more exist.
+void Espacio(GridModel& grid, int32_t r) {
+    if (r >= grid.Rows() - 1) grid.SetRows(r + 5);
+}
+
+constexpr std::array<ColDef, kColsFiltro> kColsFiltroDef = {{
+    {"RUT", 1100, kAlignRightCenter},
+    {"Nombre", 3000, kAlignLeftCenter},
+    {"Ingreso", 1100, kAlignRightCenter},
+    {"Término", 1100, kAlignRightCenter},
+    {"", 1100, kAlignRightCenter},
+}};
+
+constexpr std::array<ColDef, kColsVenc> kColsVencDef = {{
+    {"Nombre", 3000, kAlignLeftCenter},
+    {"RUT", 1050, kAlignRightCenter},
+    {"Fecha", 1050, kAlignRightCenter},
+    {"Descripción", 4200, kAlignLeftCenter},
+    {"", 0, kAlignGeneral},
+}};
+
+constexpr std::array<ColDef, kColsDias> kColsDiasDef = {{
+    {"Empleado", 3500, kAlignLeftCenter},
+    {"Rut", 1050, kAlignRightCenter},
+    {"Desde", 1050, kAlignRightCenter},
+    {"Días", 700, kAlignRightCenter},
+    {"Hábiles", 700, kAlignRightCenter},
+    {"", 0, kAlignGeneral},
+}};
+
+}  // namespace
+
+// ---- filtered employee list ----
+
+void IniGridFiltro(GridModel& grid) { IniGrid(grid, kColsFiltroDef); }
+
+int32_t LlenaFiltroEmpleados(const PayrollContext& ctx, const DbRef& db, int32_t filtro, int32_t anoMes,
+                             GridModel& grid) {
+    std::string condicion;
+    switch (filtro) {
+    case kFiltroRetenc3P: condicion = " And s.Retenc3P <> 0"; break;
+    case kFiltroSegCovid: condicion = " And s.SegCovid <> 0"; break;
+    case kFiltroSegCesantia: condicion = " And e.ConSegCes IN (1,7)"; break;
+    default: return -1;
+    }
+    const bool retencion = filtro == kFiltroRetenc3P;
+    grid.SetTextMatrix(0, kFeValor, retencion ? "Retención 3%" : "");
+    std::string sql = "SELECT e.idEmpl, e.RUT, e.Nombre, e.FIngreso, e.FTermino";
+    if (retencion) sql += ", r.Retenc3P, r.RelRetenc3P";
+    sql += " FROM (Empleados as e INNER JOIN Sueldos as s ON e.idEmpresa = s.idEmpresa AND e.idEmpl = s.idEmpl)";
+    if (retencion)
+        sql += " LEFT JOIN Resumen as r ON s.idEmpresa=r.idEmpresa And s.idEmpl = r.idEmpl AND s.AnoMes = r.AnoMes";
+    sql += " WHERE e.idEmpresa=? And s.AnoMes=?";
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
+    if (!permitidos.empty()) sql += " AND s.idCCosto IN ( " + permitidos + " )";
+    sql += SinRolPrivado(ctx) + condicion + " ORDER BY e.Nombre, e.idEmpl";
+
+    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudo leer la lista de trabajadores");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    double total = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++r) {
+        Espacio(grid, r);
+        grid.SetTextMatrix(r, kFeRut, RutTexto(rs->Value("RUT").Str()));
+        grid.SetTextMatrix(r, kFeNombre, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        grid.SetTextMatrix(r, kFeIngreso, FmtFecha(rs->Value("FIngreso").Dbl(), "dd mmm yyyy"));
+        grid.SetTextMatrix(r, kFeTermino, FmtFecha(rs->Value("FTermino").Dbl(), "dd mmm yyyy"));
+        if (retencion) {
+            const double monto = rs->Value("Retenc3P").Dbl() + rs->Value("RelRetenc3P").Dbl();
+            grid.SetTextMatrix(r, kFeValor, Format(monto, "#,##0"));
+            total += monto;
+        }
+    }
+    const int32_t n = r - grid.FixedRows();
+    if (retencion && n > 1) {
+        Espacio(grid, r);
+        grid.SetTextMatrix(r, kFeNombre, "Total");
+        grid.SetTextMatrix(r, kFeValor, Format(total, "#,##0"));
+        GridBackColor(grid, r, -1, 0);
+        ++r;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 0);
+    if (grid.Rows() > grid.FixedRows()) grid.SetTopRow(grid.FixedRows());
+    grid.SetRedraw(true);
+    return n;
+}
+
+// ---- dates falling due ----
+
+void PeriodoVencimientos(int32_t anoMes, int32_t& desde, int32_t& hasta) {
+    const int32_t inicio = AnoMesAdd(anoMes, -2);
+    const int32_t fin = AnoMesAdd(anoMes, 1);
+    desde = static_cast<int32_t>(DateSerialVb(inicio / 100, inicio % 100, 1));
+    hasta = static_cast<int32_t>(DateSerialVb(fin / 100, fin % 100, DiasDelMes(fin)));
+}
+
+std::string TextoPeriodoVencimientos(int32_t anoMes) {
+    int32_t desde = 0, hasta = 0;
+    PeriodoVencimientos(anoMes, desde, hasta);
+    return "Fechas entre " + FmtFechaTexto(desde, 0) + " y " + FmtFechaTexto(hasta, 0);
+}
+
+void IniGridVencimientos(GridModel& grid) { IniGrid(grid, kColsVencDef); }
+
+std::string FraseVencimiento(int32_t fecha, int32_t hoy) {
+    const int32_t dias = fecha - hoy;
+    return (dias >= 0 ? "vence en " : "venció hace ") + std::to_string(dias >= 0 ? dias : -dias) + " días.";
+}
+
+int32_t LlenaVencimientos(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, int32_t hoy, GridModel& grid) {
+    int32_t desde = 0, hasta = 0;
+    PeriodoVencimientos(anoMes, desde, hasta);
+    const std::string nombre = "SELECT " + SqlNombreEmpl(true, "e");
+    const std::string privado = SinRolPrivado(ctx);
+    const std::string unido = " INNER JOIN Empleados as e ON g.idEmpresa = e.idEmpresa And g.IdEmpl = e.idEmpl";
+    struct Fuente {
+        std::string sql;
+        const char* fecha;
+        int32_t clase;
+    };
+    const Fuente fuentes[] = {
+        {nombre + ", e.RUT, e.FTermino, e.idEmpl FROM Empleados as e WHERE e.idEmpresa=? And e.Indefinido<>1"
+                  " And e.Activo=1 And e.FTermino > ? And e.FTermino < ?" + privado + " ORDER BY e.FTermino, e.idEmpl",
+         "FTermino", 0},
+        {nombre + ", e.RUT, g.NombreCarga, g.FechaTermino, g.IdEmpl as idEmpl FROM RH_GrupoFamiliar as g" + unido +
+             " WHERE g.idEmpresa=? And e.Activo=1 And g.FechaTermino > ? And g.FechaTermino < ?" + privado +
+             " ORDER BY g.FechaTermino, g.idEmpl",
+         "FechaTermino", 1},
+        {nombre + ", e.RUT, g.FechaVencim, g.IdEmpl as idEmpl FROM RH_AntecedConducir as g" + unido +
+             " WHERE g.idEmpresa=? And e.Activo=1 And g.FechaVencim > ? And g.FechaVencim < ?" + privado +
+             " ORDER BY g.FechaVencim, g.idEmpl",
+         "FechaVencim", 2},
+        {nombre + ", e.RUT, g.FechaVenc, g.IdEmpl as idEmpl, g.TipoExamen FROM RH_ExamenMutual as g" + unido +
+             " WHERE g.idEmpresa=? And e.Activo=1 And g.FechaVenc > ? And g.FechaVenc < ?" + privado +
+             " ORDER BY g.FechaVenc, g.idEmpl",
+         "FechaVenc", 3},
+    };
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    for (const Fuente& f : fuentes) {
+        RecordsetPtr rs =
+            OpenRs(db, f.sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(desde), DbValue(hasta)});
+        if (!rs) {
+            grid.SetRedraw(true);
+            throw QsrError(kErrInternal, "no se pudieron leer las fechas por vencer");
+        }
+        RsCloser cierra(rs);
+        for (; !rs->Eof(); rs->MoveNext(), ++r) {
+            Espacio(grid, r);
+            const int32_t fecha = static_cast<int32_t>(rs->Value(f.fecha).Dbl());
+            std::string frase;
+            switch (f.clase) {
+            case 0: frase = "Contrato "; break;
+            case 1: frase = "La carga " + ProperCase(TrimBlanks(rs->Value("NombreCarga").Str())) + " "; break;
+            case 2: frase = "La licencia de conducir "; break;
+            default: frase = "El examen '" + rs->Value("TipoExamen").Str() + "' "; break;
+            }
+            grid.SetTextMatrix(r, kFvNombre, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+            grid.SetTextMatrix(r, kFvRut, RutTexto(rs->Value("RUT").Str()));
+            grid.SetTextMatrix(r, kFvFecha, FmtFechaTexto(fecha, 0));
+            grid.SetTextMatrix(r, kFvDescrip, frase + FraseVencimiento(fecha, hoy));
+            grid.SetTextMatrix(r, kFvIdEmpl, std::to_string(rs->Value("idEmpl").Lng()));
+        }
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 2);
+    grid.SetRedraw(true);
+    return r - grid.FixedRows();
+}
+
+// ---- leaves and days off ----
+
+void IniGridDias(GridModel& grid) { IniGrid(grid, kColsDiasDef); }
+
+TotalesDias LlenaDias(const PayrollContext& ctx, const DbRef& db, int32_t tipo, int32_t desde, int32_t hasta,
+                      GridModel& grid) {
+    const bool licencias = tipo == kDiasLicencias;
+    std::string sql = "SELECT " + SqlNombreEmpl(true, "e") + ", e.Rut, e.idEmpl, l.AnoMes, l.DiaInicio, l.nDias";
+    DbParams p;
+    if (licencias) {
+        sql += " FROM Licencias as l INNER JOIN Empleados as e ON l.idEmpresa=e.idEmpresa And l.idEmpl=e.idEmpl"
+               " WHERE l.idEmpresa=?";
+        p.emplace_back(ctx.empresa.idEmpresa);
+    } else {
+        sql += ", l.nHabiles FROM DiasLibres as l INNER JOIN Empleados as e ON l.idEmpresa=e.idEmpresa"
+               " And l.idEmpl=e.idEmpl WHERE l.idEmpresa=? And l.Tipo=?";
+        p.emplace_back(ctx.empresa.idEmpresa);
+        p.emplace_back(tipo);
+    }
+    // Only the rows wholly inside the period.
+    const int32_t mesDesde = AnoMesDe(desde), mesHasta = AnoMesDe(hasta);
+    sql += " And l.AnoMes >= ? And l.AnoMes <= ?"
+           " And (l.AnoMes > ? Or l.DiaInicio >= ?)"
+           " And (l.AnoMes < ? Or l.DiaInicio + l.nDias - 1 <= ?)";
+    for (int32_t v : {mesDesde, mesHasta, mesDesde, DayVb(desde), mesHasta, DayVb(hasta)}) p.emplace_back(v);
+    sql += SinRolPrivado(ctx);
+    sql += " ORDER BY " + SqlOrdenEs(SqlNombreEmpl(false, "e")) + ", e.Rut, l.AnoMes, l.DiaInicio";
+
+    RecordsetPtr rs = OpenRs(db, sql, p);
+    if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los días del período");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    TotalesDias t;
+    std::string rutAnterior = "###";
+    int32_t r = grid.FixedRows();
+    for (; !rs->Eof(); rs->MoveNext(), ++r) {
+        Espacio(grid, r);
+        const std::string rut = rs->Value("Rut").Str();
+        if (rut != rutAnterior) {
+            ++t.empleados;
+            rutAnterior = rut;
+        }
+        const int32_t anoMes = rs->Value("AnoMes").Lng();
+        const int32_t inicio =
+            static_cast<int32_t>(DateSerialVb(anoMes / 100, anoMes % 100, rs->Value("DiaInicio").Lng()));
+        const int32_t dias = rs->Value("nDias").Lng();
+        const int32_t habiles = licencias ? ContarDiasHabiles(inicio, inicio + dias - 1) : rs->Value("nHabiles").Lng();
+        grid.SetTextMatrix(r, kLdEmpleado, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        grid.SetTextMatrix(r, kLdRut, RutTexto(rut));
+        grid.SetTextMatrix(r, kLdDesde, FmtFecha(inicio, "dd mmm yyyy"));
+        grid.SetTextMatrix(r, kLdDias, std::to_string(dias));
+        grid.SetTextMatrix(r, kLdHabiles, std::to_string(habiles));
+        t.dias += dias;
+        t.habiles += habiles;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 0);
+    if (grid.Rows() > grid.FixedRows()) grid.SetTopRow(grid.FixedRows());
+    grid.SetRedraw(true);
+    return t;
+}
+
+}  // namespace qsr

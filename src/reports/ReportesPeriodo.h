@@ -1,0 +1,78 @@
+// Period reports that only read the open company's data into a grid:
+//  - the filtered employee list of a month (3 % withholding, COVID
+//    insurance or unemployment insurance), with the withholding's total;
+//  - the dates falling due around the working month (fixed-term contracts,
+//    family dependants, driving licences, mutual medical examinations);
+//  - the medical leaves or days off of a kind within a period of dates,
+//    with their working days.
+// Employees on the private roll are left out for a user without the
+// private-roll right.  Counters are 32-bit.  A statement that cannot be
+// read raises QsrError.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/DbEngine.h"
+#include "grid/GridModel.h"
+
+namespace qsr {
+
+struct PayrollContext;
+
+// ---- filtered employee list ----
+enum FiltroEmpleados : int32_t { kFiltroRetenc3P = 1, kFiltroSegCovid = 2, kFiltroSegCesantia = 4 };
+enum ColFiltro : int32_t { kFeRut = 0, kFeNombre = 1, kFeIngreso = 2, kFeTermino = 3, kFeValor = 4, kColsFiltro = 5 };
+
+// The filters, in list order: text and item data.
+struct OpcionFiltro {
+    const char* texto;
+    int32_t filtro;
+};
+extern const OpcionFiltro kOpcionesFiltro[3];
+
+// 5 columns, one heading row, titles of columns 0 to 3.
+void IniGridFiltro(GridModel& grid);
+// The employees with a salary row in the month anoMes (yyyymm) that meet
+// the filter, by name; for the 3 % withholding column 4 holds the month's
+// withheld amount and, when more than one employee is listed, a painted
+// "Total" row follows.  Returns the employees listed, or -1 for a filter
+// that is not one of the list (nothing is listed).
+int32_t LlenaFiltroEmpleados(const PayrollContext& ctx, const DbRef& db, int32_t filtro, int32_t anoMes,
+                             GridModel& grid);
+
+// ---- dates falling due ----
+enum ColVenc : int32_t { kFvNombre = 0, kFvRut = 1, kFvFecha = 2, kFvDescrip = 3, kFvIdEmpl = 4, kColsVenc = 5 };
+
+// The period around the working month: from the first day of the month two
+// months before to the last day of the month after (both excluded).
+void PeriodoVencimientos(int32_t anoMes, int32_t& desde, int32_t& hasta);
+// "Fechas entre <desde> y <hasta>".
+std::string TextoPeriodoVencimientos(int32_t anoMes);
+void IniGridVencimientos(GridModel& grid);
+// The four sources one after the other, each in date order; hoy is today's
+// day number, against which the phrase counts the days.  Returns the rows.
+int32_t LlenaVencimientos(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, int32_t hoy, GridModel& grid);
+// "vence en N días." or "venció hace N días."
+std::string FraseVencimiento(int32_t fecha, int32_t hoy);
+
+// ---- leaves and days off ----
+enum TipoDiasReporte : int32_t { kDiasLicencias = 10, kDiasPermisoSinSueldo = 4, kDiasPermisoConSueldo = 5,
+                                 kDiasAusencia = 6 };
+enum ColDias : int32_t { kLdEmpleado = 0, kLdRut = 1, kLdDesde = 2, kLdDias = 3, kLdHabiles = 4, kColsDias = 6 };
+
+struct TotalesDias {
+    int32_t empleados = 0;
+    int32_t dias = 0;
+    int32_t habiles = 0;
+};
+
+void IniGridDias(GridModel& grid);
+// The rows of the kind that lie wholly inside desde..hasta (day numbers),
+// ordered by employee, month and first day.  For medical leaves the working
+// days are counted (Monday to Friday less the holidays); for days off they
+// are the stored ones.
+TotalesDias LlenaDias(const PayrollContext& ctx, const DbRef& db, int32_t tipo, int32_t desde, int32_t hasta,
+                      GridModel& grid);
+
+}  // namespace qsr

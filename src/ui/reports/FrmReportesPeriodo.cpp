@@ -1,0 +1,237 @@
+// The period report windows (see FrmReportesPeriodo.h).
+#include "ui/reports/FrmReportesPeriodo.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPushButton>
+#include <cmath>
+
+#include "app/AppState.h"
+#include "app/Vocabularios.h"
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/Msg.h"
+#include "db/DbSession.h"
+#include "payroll/PayrollContext.h"
+#include "print/PrtGridSetup.h"
+#include "reports/ReportesPeriodo.h"
+#include "ui/ControlesVentana.h"
+#include "ui/CtlProps.h"
+#include "ui/DateBox.h"
+#include "ui/FlexGrid.h"
+#include "ui/ImprimeGrilla.h"
+#include "ui/ListHelpers.h"
+#include "ui/PrtEmpresa.h"
+#include "ui/PrtPrinter.h"
+
+namespace qsr {
+
+namespace {
+
+// A read-only text box with the button-face background.
+QLineEdit* CajaInfo(QWidget* padre, const char* nombre, int32_t x, int32_t y, int32_t ancho, int32_t alto = 315) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(QString::fromUtf8(nombre));
+    t->setReadOnly(true);
+    t->setStyleSheet(QStringLiteral("background-color: palette(button);"));
+    t->setGeometry(x / kTwipsPerPixel, y / kTwipsPerPixel, ancho / kTwipsPerPixel, alto / kTwipsPerPixel);
+    return t;
+}
+
+}  // namespace
+
+// ---- "Filtro Trabajadores" ----
+
+FrmFiltroEmpleados::FrmFiltroEmpleados(QWidget* parent) : FrmReporte(parent, "FrmFiltroEmpleados", 9600, 6600) {
+    setWindowTitle(QStringLiteral("Filtro Trabajadores"));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Ubica(frame, 120, 60, 7800, 615);
+    frame->lower();
+    NuevaEtiqueta("Filtro:", 240, 240, 500);
+    cb_Filtro = NuevoCombo("cb_Filtro", 780, 200, 1900);
+    NuevaEtiqueta("Año:", 2800, 240, 400);
+    cb_Ano = NuevoCombo("cb_Ano", 3240, 200, 975);
+    NuevaEtiqueta("Mes:", 4340, 240, 400);
+    cb_Mes = NuevoCombo("cb_Mes", 4780, 200, 1395);
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 6900, 200, 900, 315);
+    Grid = NuevoGrid("Grid", 120, 780, 7800, 5100);
+    tx_N = CajaInfo(this, "tx_N", 7020, 5940, 900);
+    tx_N->setAlignment(Qt::AlignRight);
+    tx_Info = CajaInfo(this, "tx_Info", 120, 5940, 6780);
+    tx_Info->setText(QStringLiteral("Sólo se incluyen trabajadores con sueldo en el mes."));
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 8160, 120, 1200, 315);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 8160, 900, 1200, 915);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 8160, 1920, 1200, 915, "Copiar para pegar en Excel");
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+
+    IniGridFiltro(*Grid);
+    for (const OpcionFiltro& o : kOpcionesFiltro) CbAddItem(cb_Filtro, o.texto, o.filtro, false);
+    cb_Filtro->setCurrentIndex(0);
+    LlenaMeses();
+    FillCbAno(cb_Ano, -1, 1);
+    GridAddRow(*Grid, 0);
+    for (QComboBox* c : {cb_Filtro, cb_Ano, cb_Mes}) Selector(c);
+    Abre(false);
+}
+
+int32_t FrmFiltroEmpleados::Muestra(QWidget* parent) {
+    FrmFiltroEmpleados f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmFiltroEmpleados::Cargar() {
+    const int32_t filtro = CbGetData(cb_Filtro, -1);
+    const int32_t anoMes = CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1);
+    const int32_t n = LlenaFiltroEmpleados(Payroll(), DbSession.Db, filtro, anoMes, *Grid);
+    if (n < 0) {
+        MsgLog("Filtro no soportado.", vbExclamation);
+        return;
+    }
+    filtroMostrado_ = filtro;
+    mesMostrado_ = anoMes;
+    tx_N->setText(QString::number(n));
+}
+
+void FrmFiltroEmpleados::bt_Prt_Click() {
+    if (SinDatos() || SelPrinter(false, false) != 0) return;
+    QPrinter& q = Printer().QtPrinter();
+    const QPageLayout::Orientation orientacion = q.pageLayout().orientation();
+    q.setPageOrientation(QPageLayout::Landscape);
+    ImprimeGrilla([this](ClsPrtFlxGrid&) { SetPrtTitles(); });
+    q.setPageOrientation(orientacion);
+    PrtEncabEmpresa();
+}
+
+void FrmFiltroEmpleados::SetPrtTitles() {
+    ClsPrtFlxGrid& p = gPrtFlxGrid();
+    p.Grid = Grid;
+    p.SetTitulos({Utf8(windowTitle()), Utf8(cb_Filtro->currentText()) + " - " + FmtAnoMes(mesMostrado_, 0)});
+    std::vector<int32_t> anchos;
+    for (int32_t c = 0; c < kColsFiltro; ++c) {
+        // 30 % wider on paper; the amount only for the withholding.
+        const bool sinMonto = c == kFeValor && filtroMostrado_ != kFiltroRetenc3P;
+        anchos.push_back(sinMonto ? 0 : static_cast<int32_t>(std::nearbyint(Grid->ColWidth(c) * 1.3)));
+    }
+    p.SetColWi(anchos);
+    p.SetTotal({""});
+    p.NTotLines = 0;
+}
+
+std::string FrmFiltroEmpleados::TextoCopia() {
+    const std::string titulo = Utf8(windowTitle()) + "\r\nMes: \t" + Utf8(cb_Mes->currentText()) + " " +
+                               Utf8(cb_Ano->currentText()) + "\r\nFiltro:\t" + Utf8(cb_Filtro->currentText());
+    return GridText(*Grid, titulo, false, -1, false, false);
+}
+
+// ---- "Fechas por Vencer" ----
+
+FrmFecVenc::FrmFecVenc(QWidget* parent) : FrmReporte(parent, "FrmFecVenc", 11000, 6400) {
+    setWindowTitle(QStringLiteral("Fechas por Vencer"));
+    la_Fecha = NuevaEtiqueta("", 120, 120, 6000, "la_Fecha");
+    Grid = NuevoGrid("Grid", 120, 480, 9600, 4900);
+    tx_Info = CajaInfo(this, "tx_Info", 120, 5460, 9600);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 9840, 120, 1000, 315);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 9840, 480, 1000, 915, "Copiar Excel");
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+    Grid->OnEnterCell = [this] { tx_Info->setText(QStr(Grid->TextMatrix(Grid->Row(), Grid->Col()))); };
+    IniGridVencimientos(*Grid);
+    la_Fecha->setText(QStr(TextoPeriodoVencimientos(EmpresaActual.AnoMes)));
+    Abre();
+}
+
+int32_t FrmFecVenc::Muestra(QWidget* parent) {
+    FrmFecVenc f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmFecVenc::Cargar() {
+    const int32_t hoy = static_cast<int32_t>(std::floor(Now()));
+    LlenaVencimientos(Payroll(), DbSession.Db, EmpresaActual.AnoMes, hoy, *Grid);
+}
+
+std::string FrmFecVenc::TextoCopia() {
+    return GridText(*Grid, Utf8(windowTitle()) + "\r\n" + Utf8(la_Fecha->text()), false, -1, false, false);
+}
+
+// ---- "Reporte de Días" ----
+
+FrmRepLicencias::FrmRepLicencias(QWidget* parent) : FrmReporte(parent, "FrmRepLicencias", 8400, 6600) {
+    setWindowTitle(QStringLiteral("Reporte de Días"));
+    cb_TList = NuevoCombo("cb_TList", 120, 120, 2200);
+    NuevaEtiqueta("Período:", 2500, 160, 700);
+    for (int32_t i = 0; i < 2; ++i) {
+        Tx_Fecha[i] = new QLineEdit(this);
+        Tx_Fecha[i]->setObjectName(QStringLiteral("Tx_Fecha_%1").arg(i));
+        Ubica(Tx_Fecha[i], 3240 + i * 1500, 120, 1350, 315);
+        SetupDateBox(Tx_Fecha[i]);
+    }
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 6360, 120, 900, 315);
+    Grid = NuevoGrid("Grid", 120, 540, 7300, 5000);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 7500, 540, 800, 915, "Copiar Excel");
+    NuevaEtiqueta("Empleados:", 120, 5700, 900);
+    tx_nEmpl = CajaInfo(this, "tx_nEmpl", 1060, 5660, 800);
+    NuevaEtiqueta("Días:", 2100, 5700, 500);
+    tx_nDias = CajaInfo(this, "tx_nDias", 2640, 5660, 800);
+    NuevaEtiqueta("Hábiles:", 3700, 5700, 700);
+    tx_nHab = CajaInfo(this, "tx_nHab", 4440, 5660, 800);
+
+    IniGridDias(*Grid);
+    // The current calendar month.
+    const double hoy = std::floor(Now());
+    int32_t primero = 0, ultimo = 0;
+    RangoMes(hoy, primero, ultimo);
+    TxSetDate(Tx_Fecha[0], primero);
+    TxSetDate(Tx_Fecha[1], ultimo);
+    CbAddItem(cb_TList, "Licencias", kDiasLicencias, true);
+    for (int32_t tipo : {kDiasPermisoSinSueldo, kDiasPermisoConSueldo, kDiasAusencia})
+        CbAddItem(cb_TList, std::string(TiposPermiso[size_t(tipo)]), tipo, false);
+    Selector(cb_TList);
+    for (QLineEdit* t : Tx_Fecha) connect(t, &QLineEdit::textChanged, this, [this] { EnableResult(false); });
+    Abre(false);
+}
+
+int32_t FrmRepLicencias::Muestra(QWidget* parent) {
+    FrmRepLicencias f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmRepLicencias::bt_Buscar_Click() {
+    // A refused period leaves the listing and its state as they were.
+    const int32_t desde = TxDateVal(Tx_Fecha[0], false);
+    const int32_t hasta = TxDateVal(Tx_Fecha[1], false);
+    if (desde <= 0 || hasta <= 0) {
+        MsgLog("Fecha inválida.", vbExclamation);
+        return;
+    }
+    if (hasta < desde) {
+        MsgLog("El orden de las fechas es incorrecto.", vbExclamation);
+        return;
+    }
+    FrmReporte::bt_Buscar_Click();
+}
+
+void FrmRepLicencias::Cargar() {
+    const int32_t desde = TxDateVal(Tx_Fecha[0], false);
+    const int32_t hasta = TxDateVal(Tx_Fecha[1], false);
+    const TotalesDias t = LlenaDias(Payroll(), DbSession.Db, CbGetData(cb_TList, -1), desde, hasta, *Grid);
+    tx_nEmpl->setText(QString::number(t.empleados));
+    tx_nDias->setText(QString::number(t.dias));
+    tx_nHab->setText(QString::number(t.habiles));
+}
+
+bool FrmRepLicencias::PuedeCopiar() { return Bt_CopyExcel->isEnabled(); }
+
+std::string FrmRepLicencias::TextoCopia() {
+    const std::string titulo = Utf8(windowTitle()) + " " + Utf8(cb_TList->currentText()) + "\r\nPeríodo\t" +
+                               Utf8(Tx_Fecha[0]->text()) + "\t" + Utf8(Tx_Fecha[1]->text());
+    return GridText(*Grid, titulo, false, -1, false, false);
+}
+
+}  // namespace qsr

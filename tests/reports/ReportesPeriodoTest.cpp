@@ -1,0 +1,263 @@
+// The period reports: the filtered employee list of a month, the dates
+// falling due around the working month and the leaves and days off of a
+// period.  Expected figures are worked by hand from the fixture rows.
+#include <gtest/gtest.h>
+
+#include "common/Fechas.h"
+#include "db/DbSession.h"
+#include "reports/FixtureReportes.h"
+#include "reports/ReportesPeriodo.h"
+
+namespace qsr::test {
+namespace {
+
+class ReportesPeriodoTest : public ReportesTest {
+protected:
+    void SetUp() override {
+        ReportesTest::SetUp();
+        Payroll().usuario.RolPrivado = false;
+        Payroll().usuario.CCostos.clear();
+    }
+    // An employee with the stored full name filled as the entry window does.
+    int32_t Alta(const char* pat, const char* nom, int32_t rut, bool privado = false) {
+        const int32_t id = Empleado({pat, "SOTO", nom, rut, privado});
+        Exec("UPDATE Empleados SET Nombre='" + std::string(pat) + " " + nom + "', Indefinido=0 WHERE idEmpl=" +
+             std::to_string(id));
+        return id;
+    }
+    void Set(int32_t id, const std::string& asignacion) {
+        Exec("UPDATE Empleados SET " + asignacion + " WHERE idEmpl=" + std::to_string(id));
+    }
+    static int32_t F(int a, int m, int d) { return static_cast<int32_t>(DateSerialVb(a, m, d)); }
+    std::string Fila(int32_t r, int32_t desde, int32_t hasta) const {
+        std::string s;
+        for (int32_t c = desde; c <= hasta; ++c) s += (c > desde ? "|" : "") + grid.TextMatrix(r, c);
+        return s;
+    }
+    GridModel grid;
+};
+
+// ---- filtered employee list ----
+
+TEST_F(ReportesPeriodoTest, RetencionDelTresPorCientoConTotal) {
+    const int32_t cc1 = CCosto("C1", "Ventas"), cc2 = CCosto("C2", "Planta");
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t castro = Alta("CASTRO", "CARLA", 33333333);
+    const int32_t diaz = Alta("DIAZ", "DIEGO", 44444444);       // no withholding
+    const int32_t privado = Alta("PRIETO", "PEDRO", 55555555, true);
+    for (int32_t id : {araya, bravo, castro, diaz, privado}) Sueldo(id, 202403, id == castro ? cc2 : cc1);
+    Exec("UPDATE Sueldos SET Retenc3P=-1 WHERE idEmpl<>" + std::to_string(diaz));
+    Set(bravo, "FTermino=" + std::to_string(F(2024, 3, 20)) + ", Activo=0");  // still listed
+    Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Retenc3P, RelRetenc3P) VALUES (" + E() + ", " +
+         std::to_string(araya) + ", 202403, 10000, 0), (" + E() + ", " + std::to_string(bravo) +
+         ", 202403, 12500, 1000), (" + E() + ", " + std::to_string(privado) + ", 202403, 7000, 0)");
+    // Castro has no month result: NULL + NULL reads 0.
+
+    IniGridFiltro(grid);
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, kFiltroRetenc3P, 202403, grid), 3);
+    EXPECT_EQ(grid.TextMatrix(0, kFeValor), "Retención 3%");
+    EXPECT_EQ(Fila(1, 0, 4), "11.111.111-1|Araya Ana|01 ene 2020||10.000");
+    EXPECT_EQ(Fila(2, 0, 4), "22.222.222-2|Bravo Bruno|01 ene 2020|20 mar 2024|13.500");
+    EXPECT_EQ(Fila(3, 0, 4), "33.333.333-3|Castro Carla|01 ene 2020||0");
+    EXPECT_EQ(Fila(4, 0, 4), "|Total|||23.500");
+    EXPECT_EQ(grid.CellFormat(4, kFeValor).backColor, grid.BackColorFixed());
+    EXPECT_EQ(grid.TextMatrix(5, kFeNombre), "");
+
+    // With the private-roll right Prieto is listed too: 30.500 in all.
+    Payroll().usuario.RolPrivado = true;
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, kFiltroRetenc3P, 202403, grid), 4);
+    EXPECT_EQ(Fila(4, 1, 4), "Prieto Pedro|01 ene 2020||7.000");
+    EXPECT_EQ(Fila(5, 1, 4), "Total|||30.500");
+
+    // A user limited to the first cost centre does not see Castro; one
+    // employee alone has no total row.
+    Payroll().usuario.RolPrivado = false;
+    Payroll().usuario.CCostos = std::to_string(cc2);
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, kFiltroRetenc3P, 202403, grid), 1);
+    EXPECT_EQ(Fila(1, 1, 4), "Castro Carla|01 ene 2020||0");
+    EXPECT_EQ(grid.TextMatrix(2, kFeNombre), "");
+    Payroll().usuario.CCostos = std::to_string(cc1);
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, kFiltroRetenc3P, 202403, grid), 2);
+
+    // Another month lists nobody.
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, kFiltroRetenc3P, 202402, grid), 0);
+    EXPECT_EQ(grid.TextMatrix(1, kFeRut), "");
+}
+
+TEST_F(ReportesPeriodoTest, SeguroDeCesantiaYCovidSinColumnaDeMonto) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t castro = Alta("CASTRO", "CARLA", 33333333);
+    const int32_t privado = Alta("PRIETO", "PEDRO", 55555555, true);
+    for (int32_t id : {araya, bravo, castro, privado}) Sueldo(id, 202403, 0);
+    Set(araya, "ConSegCes=1");
+    Set(bravo, "ConSegCes=7");
+    Set(castro, "ConSegCes=2");
+    Set(privado, "ConSegCes=1");
+    Exec("UPDATE Sueldos SET SegCovid=1 WHERE idEmpl=" + std::to_string(castro));
+
+    const struct {
+        int32_t filtro;
+        int32_t n;
+        const char* nombres;
+    } casos[] = {
+        {kFiltroSegCesantia, 2, "Araya Ana|Bravo Bruno"},
+        {kFiltroSegCovid, 1, "Castro Carla"},
+    };
+    IniGridFiltro(grid);
+    for (const auto& c : casos) {
+        EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, c.filtro, 202403, grid), c.n) << c.filtro;
+        std::string nombres;
+        for (int32_t r = 1; r <= c.n; ++r) {
+            nombres += (r > 1 ? "|" : "") + grid.TextMatrix(r, kFeNombre);
+            EXPECT_EQ(grid.TextMatrix(r, kFeValor), "");
+        }
+        EXPECT_EQ(nombres, c.nombres);
+        EXPECT_EQ(grid.TextMatrix(0, kFeValor), "");
+        EXPECT_EQ(grid.TextMatrix(c.n + 1, kFeNombre), "");  // no total row
+    }
+    EXPECT_EQ(LlenaFiltroEmpleados(Payroll(), DbSession.Db, 3, 202403, grid), -1);
+}
+
+// ---- dates falling due ----
+
+TEST_F(ReportesPeriodoTest, PeriodoDeVencimientos) {
+    const struct {
+        int32_t anoMes;
+        const char* texto;
+    } casos[] = {
+        {202006, "Fechas entre 1 Abr 2020 y 31 Jul 2020"},
+        {202101, "Fechas entre 1 Nov 2020 y 28 Feb 2021"},
+        {202012, "Fechas entre 1 Oct 2020 y 31 Ene 2021"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(TextoPeriodoVencimientos(c.anoMes), c.texto) << c.anoMes;
+    EXPECT_EQ(FraseVencimiento(F(2020, 6, 10), F(2020, 6, 10)), "vence en 0 días.");
+    EXPECT_EQ(FraseVencimiento(F(2020, 6, 7), F(2020, 6, 10)), "venció hace 3 días.");
+    EXPECT_EQ(FraseVencimiento(F(2020, 7, 10), F(2020, 6, 10)), "vence en 30 días.");
+}
+
+TEST_F(ReportesPeriodoTest, VencimientosPorFuenteYConLimitesExcluidos) {
+    // Working month June 2020: from 1 April to 31 July, both excluded.
+    // Today 5 April 2020.
+    const int32_t hoy = F(2020, 4, 5);
+    const int32_t abr1 = Alta("ABRIL", "UNO", 11111111);
+    const int32_t abr2 = Alta("ABRIL", "DOS", 22222222);
+    const int32_t jul30 = Alta("JULIO", "TREINTA", 33333333);
+    const int32_t jul31 = Alta("JULIO", "TREINTAIUNO", 44444444);
+    const int32_t indef = Alta("INDEFINIDO", "IGNACIO", 55555555);
+    const int32_t inact = Alta("INACTIVO", "IVAN", 66666666);
+    const int32_t privado = Alta("PRIETO", "PEDRO", 77777777, true);
+    Set(abr1, "FTermino=" + std::to_string(F(2020, 4, 1)));
+    Set(abr2, "FTermino=" + std::to_string(F(2020, 4, 2)));
+    Set(jul30, "FTermino=" + std::to_string(F(2020, 7, 30)));
+    Set(jul31, "FTermino=" + std::to_string(F(2020, 7, 31)));
+    Set(indef, "FTermino=" + std::to_string(F(2020, 5, 1)) + ", Indefinido=1");
+    Set(inact, "FTermino=" + std::to_string(F(2020, 5, 1)) + ", Activo=0");
+    Set(privado, "FTermino=" + std::to_string(F(2020, 5, 2)));
+    // Later sources come after, even with earlier dates.
+    Exec("INSERT INTO RH_GrupoFamiliar (idEmpresa, IdEmpl, NombreCarga, FechaTermino) VALUES (" + E() + ", " +
+         std::to_string(jul30) + ", 'JUAN PEREZ', " + std::to_string(F(2020, 4, 10)) + ")");
+    Exec("INSERT INTO RH_AntecedConducir (idEmpresa, IdEmpl, FechaVencim) VALUES (" + E() + ", " +
+         std::to_string(indef) + ", " + std::to_string(F(2020, 4, 5)) + ")");
+    Exec("INSERT INTO RH_ExamenMutual (idEmpresa, IdEmpl, TipoExamen, FechaVenc) VALUES (" + E() + ", " +
+         std::to_string(abr2) + ", 'Altura Física', " + std::to_string(F(2020, 4, 3)) + "), (" + E() + ", " +
+         std::to_string(inact) + ", 'Ruido', " + std::to_string(F(2020, 4, 3)) + ")");
+
+    IniGridVencimientos(grid);
+    EXPECT_EQ(LlenaVencimientos(Payroll(), DbSession.Db, 202006, hoy, grid), 5);
+    EXPECT_EQ(Fila(1, 0, 3), "Abril Soto, Dos|22.222.222-2|2 Abr 2020|Contrato venció hace 3 días.");
+    EXPECT_EQ(grid.TextMatrix(1, kFvIdEmpl), std::to_string(abr2));
+    EXPECT_EQ(Fila(2, 2, 3), "30 Jul 2020|Contrato vence en 116 días.");
+    EXPECT_EQ(Fila(3, 0, 3), "Julio Soto, Treinta|33.333.333-3|10 Abr 2020|La carga Juan Perez vence en 5 días.");
+    EXPECT_EQ(Fila(4, 0, 3), "Indefinido Soto, Ignacio|55.555.555-5|5 Abr 2020|La licencia de conducir vence en 0 días.");
+    EXPECT_EQ(Fila(5, 2, 3), "3 Abr 2020|El examen 'Altura Física' venció hace 2 días.");
+    EXPECT_EQ(grid.TextMatrix(6, kFvNombre), "");
+
+    // With the private-roll right Prieto's contract (2 May) is the second.
+    Payroll().usuario.RolPrivado = true;
+    EXPECT_EQ(LlenaVencimientos(Payroll(), DbSession.Db, 202006, hoy, grid), 6);
+    EXPECT_EQ(Fila(2, 2, 3), "2 May 2020|Contrato vence en 27 días.");
+}
+
+// ---- leaves and days off ----
+
+TEST_F(ReportesPeriodoTest, DiasHabilesDeUnaLicencia) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    // Friday 3 March 2023, 10 days: 3 to 12 March, Monday to Friday 3, 6,
+    // 7, 8, 9 and 10 March: 6 working days.
+    Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias) VALUES (" + E() + ", " +
+         std::to_string(araya) + ", 202303, 3, 10)");
+    const int32_t desde = F(2023, 3, 1), hasta = F(2023, 3, 31);
+    IniGridDias(grid);
+    const struct {
+        const char* festivo;  // added before the count
+        const char* habiles;
+    } casos[] = {
+        {nullptr, "6"},
+        {"2023-03-04", "6"},  // a Saturday changes nothing
+        {"2023-03-08", "5"},  // a Wednesday
+    };
+    for (const auto& c : casos) {
+        if (c.festivo) {
+            const double f = ParseFecha(c.festivo, "ymd");
+            Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(static_cast<int32_t>(f)) + ")");
+        }
+        const TotalesDias t = LlenaDias(Payroll(), DbSession.Db, kDiasLicencias, desde, hasta, grid);
+        EXPECT_EQ(Fila(1, 0, 4), std::string("Araya Soto, Ana|11.111.111-1|03 mar 2023|10|") + c.habiles);
+        EXPECT_EQ(t.empleados, 1);
+        EXPECT_EQ(t.dias, 10);
+        EXPECT_EQ(std::to_string(t.habiles), c.habiles);
+    }
+}
+
+TEST_F(ReportesPeriodoTest, SoloLasFilasDentroDelPeriodo) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t privado = Alta("PRIETO", "PEDRO", 55555555, true);
+    auto licencia = [&](int32_t id, int32_t anoMes, int32_t dia, int32_t dias) {
+        Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias) VALUES (" + E() + ", " +
+             std::to_string(id) + ", " + std::to_string(anoMes) + ", " + std::to_string(dia) + ", " +
+             std::to_string(dias) + ")");
+    };
+    licencia(araya, 202304, 5, 5);    // 5 to 9 April: in
+    licencia(araya, 202303, 10, 11);  // 10 to 20 March: starts before
+    licencia(bravo, 202304, 18, 8);   // 18 to 25 April: ends after
+    licencia(bravo, 202303, 20, 12);  // 20 to 31 March: in
+    licencia(privado, 202304, 3, 2);  // 3 and 4 April: in, private roll
+    Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Tipo, nHabiles) VALUES (" + E() +
+         ", " + std::to_string(bravo) + ", 202304, 10, 3, 5, 2), (" + E() + ", " + std::to_string(araya) +
+         ", 202304, 10, 1, 4, 1)");
+
+    const int32_t desde = F(2023, 3, 15), hasta = F(2023, 4, 20);
+    IniGridDias(grid);
+    TotalesDias t = LlenaDias(Payroll(), DbSession.Db, kDiasLicencias, desde, hasta, grid);
+    // 5 to 9 April 2023: Wednesday to Sunday, 3 working days; 20 to 31
+    // March: Monday 20 to Friday 31, 10 working days.
+    EXPECT_EQ(Fila(1, 0, 4), "Araya Soto, Ana|11.111.111-1|05 abr 2023|5|3");
+    EXPECT_EQ(Fila(2, 0, 4), "Bravo Soto, Bruno|22.222.222-2|20 mar 2023|12|10");
+    EXPECT_EQ(grid.TextMatrix(3, kLdEmpleado), "");
+    EXPECT_EQ(t.empleados, 2);
+    EXPECT_EQ(t.dias, 17);
+    EXPECT_EQ(t.habiles, 13);
+
+    Payroll().usuario.RolPrivado = true;
+    t = LlenaDias(Payroll(), DbSession.Db, kDiasLicencias, desde, hasta, grid);
+    EXPECT_EQ(Fila(3, 0, 4), "Prieto Soto, Pedro|55.555.555-5|03 abr 2023|2|2");
+    EXPECT_EQ(t.empleados, 3);
+
+    // A paid permit shows its stored working days whatever the calendar.
+    t = LlenaDias(Payroll(), DbSession.Db, kDiasPermisoConSueldo, desde, hasta, grid);
+    EXPECT_EQ(Fila(1, 0, 4), "Bravo Soto, Bruno|22.222.222-2|10 abr 2023|3|2");
+    EXPECT_EQ(grid.TextMatrix(2, kLdEmpleado), "");
+    EXPECT_EQ(t.empleados, 1);
+    EXPECT_EQ(t.habiles, 2);
+
+    // Nothing in another year.
+    t = LlenaDias(Payroll(), DbSession.Db, kDiasLicencias, F(2022, 3, 15), F(2022, 4, 20), grid);
+    EXPECT_EQ(t.empleados + t.dias + t.habiles, 0);
+    EXPECT_EQ(grid.TextMatrix(1, kLdEmpleado), "");
+}
+
+}  // namespace
+}  // namespace qsr::test

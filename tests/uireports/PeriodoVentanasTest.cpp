@@ -1,0 +1,168 @@
+// The period report windows driven as a clerk would: the filtered employee
+// list, the dates falling due and the leave report, and their menu entries.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/Clock.h"
+#include "common/Fechas.h"
+#include "common/MailLink.h"
+#include "reports/FixtureReportes.h"
+#include "reports/ReportesPeriodo.h"
+#include "support/qtmain/Controles.h"
+#include "ui/CtlProps.h"
+#include "ui/FlexGrid.h"
+#include "ui/MenuComandos.h"
+#include "ui/reports/FrmReportesPeriodo.h"
+#include "ui/reports/RegistroReportes.h"
+#include "ui/shell/MenuTabla.h"
+
+namespace qsr::test {
+namespace {
+
+class PeriodoVentanasTest : public ReportesTest {
+protected:
+    void SetUp() override {
+        ReportesTest::SetUp();
+        SetClipboardWriter([this](const std::string& t) { copiado = t; });
+        Payroll().usuario.RolPrivado = false;
+        Payroll().usuario.CCostos.clear();
+    }
+    void TearDown() override {
+        SetClipboardWriter(nullptr);
+        SetClockForTests(std::nullopt);
+        ReportesTest::TearDown();
+    }
+    int32_t Alta(const char* pat, const char* nom, int32_t rut, bool privado = false) {
+        const int32_t id = Empleado({pat, "SOTO", nom, rut, privado});
+        Exec("UPDATE Empleados SET Nombre='" + std::string(pat) + " " + nom + "', Indefinido=0 WHERE idEmpl=" +
+             std::to_string(id));
+        return id;
+    }
+    static int32_t F(int a, int m, int d) { return static_cast<int32_t>(DateSerialVb(a, m, d)); }
+    static bool Activo(const QWidget& f, const char* boton) { return Ctl<QPushButton>(f, boton)->isEnabled(); }
+    std::string copiado;
+};
+
+TEST_F(PeriodoVentanasTest, FiltroTrabajadoresBuscaYCopia) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t privado = Alta("PRIETO", "PEDRO", 55555555, true);
+    for (int32_t id : {araya, bravo, privado}) Sueldo(id, 202403, 0);
+    Exec("UPDATE Sueldos SET Retenc3P=-1");
+    Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Retenc3P, RelRetenc3P) VALUES (" + E() + ", " +
+         std::to_string(araya) + ", 202403, 10000, 500), (" + E() + ", " + std::to_string(bravo) +
+         ", 202403, 2000, 0)");
+
+    FrmFiltroEmpleados f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Filtro Trabajadores");
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Filtro")->currentText()), "Retenc. 3%");
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Mes")->currentText()), "Marzo");
+    // Opens waiting for "Buscar".
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "bt_Prt"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(1, kFeNombre), "");
+
+    Pulsa(f, "bt_Buscar");
+    EXPECT_FALSE(Activo(f, "bt_Buscar"));
+    EXPECT_TRUE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_N")->text()), "2");
+    Pulsa(f, "Bt_CopyExcel");
+    EXPECT_EQ(copiado, "Filtro Trabajadores\r\nMes: \tMarzo 2024\r\nFiltro:\tRetenc. 3%\r\n"
+                       "RUT\tNombre\tIngreso\tTérmino\tRetención 3%\t\r\n"
+                       "11.111.111-1\tAraya Ana\t01 ene 2020\t\t10.500\t\r\n"
+                       "22.222.222-2\tBravo Bruno\t01 ene 2020\t\t2.000\t\r\n"
+                       "\tTotal\t\t\t12.500\t\r\n");
+
+    // The keyboard copy works after a change of filter too, with the new
+    // filter in the title and the old rows.
+    Ctl<QComboBox>(f, "cb_Filtro")->setCurrentIndex(1);
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    copiado.clear();
+    QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copiado.substr(0, copiado.find("RUT")), "Filtro Trabajadores\r\nMes: \tMarzo 2024\r\nFiltro:\tSeg. Covid\r\n");
+    EXPECT_NE(copiado.find("Araya Ana"), std::string::npos);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_N")->text()), "0");
+}
+
+TEST_F(PeriodoVentanasTest, FechasPorVencerAlAbrir) {
+    EmpresaActual.AnoMes = 202006;
+    SetClockForTests(static_cast<double>(F(2020, 6, 10)) + 0.5);
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    Exec("UPDATE Empleados SET FTermino=" + std::to_string(F(2020, 6, 7)) + " WHERE idEmpl=" + std::to_string(araya));
+
+    FrmFecVenc f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Fechas por Vencer");
+    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "la_Fecha")->text()), "Fechas entre 1 Abr 2020 y 31 Jul 2020");
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(grid->TextMatrix(1, kFvDescrip), "Contrato venció hace 3 días.");
+    // Selecting a cell shows its whole text.
+    grid->SetRow(1);
+    grid->SetCol(kFvDescrip);
+    if (grid->OnEnterCell) grid->OnEnterCell();
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_Info")->text()), "Contrato venció hace 3 días.");
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(copiado, "Fechas por Vencer\r\nFechas entre 1 Abr 2020 y 31 Jul 2020\r\n"
+                       "Nombre\tRUT\tFecha\tDescripción\t\r\n"
+                       "Araya Soto, Ana\t11.111.111-1\t7 Jun 2020\tContrato venció hace 3 días.\t\r\n");
+}
+
+TEST_F(PeriodoVentanasTest, ReporteDeDiasConTotalesYFechasAlReves) {
+    SetClockForTests(static_cast<double>(F(2023, 3, 20)));
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    Exec("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias) VALUES (" + E() + ", " +
+         std::to_string(araya) + ", 202303, 3, 10), (" + E() + ", " + std::to_string(araya) + ", 202303, 20, 2), (" +
+         E() + ", " + std::to_string(bravo) + ", 202303, 27, 5)");
+
+    FrmRepLicencias f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Reporte de Días");
+    auto* tipos = Ctl<QComboBox>(f, "cb_TList");
+    ASSERT_EQ(tipos->count(), 4);
+    EXPECT_EQ(Utf8(tipos->itemText(0)), "Licencias");
+    EXPECT_EQ(Utf8(tipos->itemText(3)), "Ausencia sin permiso");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_Fecha_0")->text()), "01 mar 2023");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_Fecha_1")->text()), "31 mar 2023");
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    // Before a search the copy key does nothing.
+    QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(copiado.empty());
+
+    Pulsa(f, "bt_Buscar");
+    // 3 to 12 March: 6 working days; 20 and 21 March (Monday, Tuesday): 2;
+    // 27 to 31 March (Monday to Friday): 5.
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nEmpl")->text()), "2");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nDias")->text()), "17");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nHab")->text()), "13");
+    Pulsa(f, "Bt_CopyExcel");
+    EXPECT_EQ(copiado.substr(0, copiado.find("Empleado")), "Reporte de Días Licencias\r\nPeríodo\t01 mar 2023\t31 mar 2023\r\n");
+
+    // The last date before the first: the message, nothing else changes.
+    TxSetDate(Ctl<QLineEdit>(f, "Tx_Fecha_1"), F(2023, 2, 28));
+    Sink().Clear();
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(Sink().Last(), "El orden de las fechas es incorrecto.");
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nDias")->text()), "17");
+}
+
+TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
+    RegistraVentanasReportes();
+    const std::pair<const char*, const char*> menus[] = {
+        {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"}};
+    for (const auto& [item, destino] : menus) {
+        const MenuDef* d = BuscaMenuDef(item, -1);
+        ASSERT_NE(d, nullptr) << item;
+        EXPECT_STREQ(d->destino, destino);
+        EXPECT_TRUE(HayVentana(destino)) << destino;
+    }
+}
+
+}  // namespace
+}  // namespace qsr::test
