@@ -14,6 +14,7 @@
 #include "reports/ReportesPeriodo.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/FlexGrid.h"
 #include "ui/MenuComandos.h"
 #include "ui/reports/FrmReportesPeriodo.h"

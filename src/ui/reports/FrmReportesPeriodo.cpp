@@ -15,6 +15,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
+#include "grid/GridRows.h"
 #include "payroll/PayrollContext.h"
 #include "print/PrtGridSetup.h"
 #include "reports/ReportesPeriodo.h"
