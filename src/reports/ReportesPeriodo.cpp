@@ -1,7 +1,10 @@
 // The period reports (see ReportesPeriodo.h).
 #include "reports/ReportesPeriodo.h"
 
+#include <algorithm>
+#include <cmath>
 #include <array>
+#include <vector>
 #include <cstdlib>
 
 #include "common/Fechas.h"
@@ -14,6 +17,7 @@
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "payroll/DiasMes.h"
+#include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -84,6 +88,29 @@ constexpr std::array<ColDef, kColsDias> kColsDiasDef = {{
     {"Hábiles", 700, kAlignRightCenter},
     {"", 0, kAlignGeneral},
 }};
+
+constexpr std::array<ColDef, kColsSucursal> kColsSucursalDef = {{
+    {"N°", 500, kAlignRightCenter},
+    {"Tipo", 700, kAlignCenterCenter},
+    {"Sucursal", 2000, kAlignLeftCenter},
+    {"Comuna", 1500, kAlignLeftCenter},
+    {"N° Trab.", 900, kAlignRightCenter},
+}};
+
+constexpr std::array<ColDef, kColsGratif> kColsGratifDef = {{
+    {"Empleado", 3200, kAlignLeftCenter},
+    {"RUT", 1050, kAlignRightCenter},
+    {"Pagado", 1000, kAlignRightCenter},
+    {"Actualizado", 1000, kAlignRightCenter},
+    {"Período", 1000, kAlignRightCenter},
+    {"Diferencia", 900, kAlignRightCenter},
+    {"Meses", 700, kAlignRightCenter},
+    {"Ult. Mes", 900, kAlignRightCenter},
+    {"", 0, kAlignGeneral},
+}};
+
+// The labels of the branch types (1 head office, 2 branch).
+constexpr std::array<const char*, 3> kTiposSucursal = {"", "Matriz", "Sucursal"};
 
 }  // namespace
 
@@ -291,6 +318,135 @@ TotalesDias LlenaDias(const PayrollContext& ctx, const DbRef& db, int32_t tipo, 
     if (grid.Rows() > grid.FixedRows()) grid.SetTopRow(grid.FixedRows());
     grid.SetRedraw(true);
     return t;
+}
+
+// ---- employees by branch ----
+
+void IniGridSucursales(GridModel& grid) { IniGrid(grid, kColsSucursalDef); }
+
+int32_t LlenaEmplSucursal(const PayrollContext& ctx, const DbRef& db, int32_t ano, GridModel& grid) {
+    std::string sql =
+        "SELECT c.idComuna, c.CodComuna, c.Comuna, suc.Tipo, suc.Sucursal, Sueldos.idEmpl, Count(*) AS N,"
+        " Max(Sueldos.AnoMes) AS AnoMes"
+        " FROM (Sueldos INNER JOIN Sucursales as suc ON Sueldos.idEmpresa = suc.idEmpresa"
+        " AND Sueldos.idSucursal = suc.idSucursal) INNER JOIN Comunas as c ON suc.CodComuna = c.CodComuna"
+        " WHERE Sueldos.idEmpresa=? And Sueldos.AnoMes BETWEEN ? And ? And Sueldos.idSucursal > 0";
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
+    if (!permitidos.empty()) sql += " And Sueldos.idCCosto IN ( " + permitidos + " )";
+    sql += " GROUP BY c.idComuna, c.CodComuna, c.Comuna, suc.Tipo, suc.Sucursal, Sueldos.idEmpl"
+           " ORDER BY Sueldos.idEmpl, Count(*) Desc, Max(Sueldos.AnoMes) Desc";
+    RecordsetPtr rs =
+        OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(ano * 100 + 1), DbValue(ano * 100 + 12)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los sueldos por sucursal");
+    RsCloser cierra(rs);
+    struct Comuna {
+        int32_t idComuna;
+        int32_t tipo;
+        std::string sucursal, comuna;
+        int32_t nTrab;
+    };
+    std::vector<Comuna> comunas;
+    bool primero = true;
+    int32_t anterior = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int32_t idEmpl = rs->Value("idEmpl").Lng();
+        if (!primero && idEmpl == anterior) continue;  // his branch is the first row
+        primero = false;
+        anterior = idEmpl;
+        const int32_t idComuna = rs->Value("idComuna").Lng();
+        auto it = std::find_if(comunas.begin(), comunas.end(), [&](const Comuna& c) { return c.idComuna == idComuna; });
+        if (it != comunas.end())
+            ++it->nTrab;
+        else
+            comunas.push_back({idComuna, rs->Value("Tipo").Lng(), TrimBlanks(rs->Value("Sucursal").Str()),
+                               TrimBlanks(rs->Value("Comuna").Str()), 1});
+    }
+    std::stable_sort(comunas.begin(), comunas.end(),
+                     [](const Comuna& a, const Comuna& b) { return a.sucursal < b.sucursal; });
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    for (const Comuna& c : comunas) {
+        Espacio(grid, r);
+        const std::string tipo =
+            c.tipo >= 0 && size_t(c.tipo) < kTiposSucursal.size() ? kTiposSucursal[size_t(c.tipo)] : "";
+        grid.SetTextMatrix(r, kSuN, std::to_string(r - grid.FixedRows() + 1));
+        grid.SetTextMatrix(r, kSuTipo, tipo.substr(0, 3));
+        grid.SetTextMatrix(r, kSuSucursal, c.sucursal);
+        grid.SetTextMatrix(r, kSuComuna, c.comuna);
+        grid.SetTextMatrix(r, kSuNTrab, std::to_string(c.nTrab));
+        ++r;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 1);
+    grid.SetRedraw(true);
+    return static_cast<int32_t>(comunas.size());
+}
+
+// ---- gratification differences ----
+
+void IniGridGratif(GridModel& grid) { IniGrid(grid, kColsGratifDef); }
+
+int32_t LlenaDiferGratif(const PayrollContext& ctx, const DbRef& db, int32_t ano, GridModel& grid,
+                         std::string& aviso) {
+    aviso.clear();
+    const std::string orden = SqlOrdenEs(SqlNombreEmpl(false, "e"));
+    // A month whose UTM is 0 is left out of the update (it cannot divide);
+    // the last month's own UTM is checked below.
+    const std::string sql =
+        "SELECT e.Rut, " + SqlNombreEmpl(true, "e") +
+        ", e.idEmpl, Sum(r.Gratif) as Gratif,"
+        " Sum(CASE WHEN UF.ValorUTM > 0 THEN r.Gratif * 1.0 / UF.ValorUTM ELSE 0 END) as GratifU,"
+        " Count(*) as N, Max(r.AnoMes) as xAnoMes"
+        " FROM (Resumen as r INNER JOIN Empleados as e ON r.idEmpresa = e.idEmpresa and r.idEmpl = e.idEmpl)"
+        " INNER JOIN UF ON r.AnoMes=UF.AnoMes"
+        " WHERE r.idEmpresa=? And r.AnoMes BETWEEN ? And ? And r.SueldoBase > 0" + SinRolPrivado(ctx) +
+        " GROUP BY e.Rut, e.idEmpl, " + SqlNombreEmpl(false, "e") +
+        " HAVING Sum(r.Gratif) > 0 ORDER BY " + orden + ", e.Rut, e.idEmpl";
+    RecordsetPtr rs =
+        OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(ano * 100 + 1), DbValue(ano * 100 + 12)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las gratificaciones");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    int32_t mes = -1;
+    double utm = 0, tope = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int32_t xAnoMes = rs->Value("xAnoMes").Lng();
+        if (xAnoMes != mes) {
+            mes = xAnoMes;
+            utm = std::nearbyint(GetValorUTM(mes));
+            if (utm <= 0) {
+                aviso = "Falta la UTM de " + FmtAnoMes(mes, 0);
+                break;
+            }
+            const int32_t imm = GetIMM(mes);
+            if (imm < 0) {
+                aviso = "Falta el IMM de " + FmtAnoMes(mes, 0);
+                break;
+            }
+            tope = std::nearbyint(4.75 * imm);
+        }
+        Espacio(grid, r);
+        const int32_t n = rs->Value("N").Lng();
+        const double actualizado = std::nearbyint(utm * rs->Value("GratifU").Dbl());
+        const double periodo = std::nearbyint(tope / 12 * n);
+        grid.SetTextMatrix(r, kGrEmpleado, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        grid.SetTextMatrix(r, kGrRut, RutTexto(rs->Value("Rut").Str()));
+        grid.SetTextMatrix(r, kGrPagado, Format(rs->Value("Gratif").Dbl(), "#,##0"));
+        grid.SetTextMatrix(r, kGrActualizado, Format(actualizado, "#,##0"));
+        grid.SetTextMatrix(r, kGrPeriodo, Format(periodo, "#,##0"));
+        grid.SetTextMatrix(r, kGrDiferencia, Format(periodo - actualizado, "#,##0"));
+        grid.SetTextMatrix(r, kGrMeses, std::to_string(n));
+        grid.SetTextMatrix(r, kGrUltMes, FmtAnoMes(mes, 0));
+        grid.SetTextMatrix(r, kGrIdEmpl, std::to_string(rs->Value("idEmpl").Lng()));
+        ++r;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 0);
+    grid.SetRedraw(true);
+    return r - grid.FixedRows();
 }
 
 }  // namespace qsr

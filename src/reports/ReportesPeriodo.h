@@ -75,4 +75,29 @@ void IniGridDias(GridModel& grid);
 TotalesDias LlenaDias(const PayrollContext& ctx, const DbRef& db, int32_t tipo, int32_t desde, int32_t hasta,
                       GridModel& grid);
 
+// ---- employees by branch ----
+enum ColSucursal : int32_t { kSuN = 0, kSuTipo = 1, kSuSucursal = 2, kSuComuna = 3, kSuNTrab = 4, kColsSucursal = 5 };
+
+void IniGridSucursales(GridModel& grid);
+// Each employee with salary rows of the year in a branch is assigned to the
+// branch where he had the most months (on a tie, the one of his later
+// month), and counted in that branch's commune: one row per commune,
+// showing the first branch met there, in alphabetical order of the branch
+// shown.  Only salary rows of the user's cost centres count; the private
+// roll counts whole (only numbers are shown).  Returns the rows.
+int32_t LlenaEmplSucursal(const PayrollContext& ctx, const DbRef& db, int32_t ano, GridModel& grid);
+
+// ---- gratification differences ----
+enum ColGratif : int32_t { kGrEmpleado = 0, kGrRut = 1, kGrPagado = 2, kGrActualizado = 3, kGrPeriodo = 4,
+                           kGrDiferencia = 5, kGrMeses = 6, kGrUltMes = 7, kGrIdEmpl = 8, kColsGratif = 9 };
+
+void IniGridGratif(GridModel& grid);
+// The year's gratifications of the open company's employees against the
+// yearly cap of 4,75 IMM prorated to the months with a base salary, the
+// payments updated by the UTM to the employee's last month.  Returns the
+// rows written; aviso receives the message that stopped the comparison (a
+// last month without its UTM or IMM), the rows before it kept.
+int32_t LlenaDiferGratif(const PayrollContext& ctx, const DbRef& db, int32_t ano, GridModel& grid,
+                         std::string& aviso);
+
 }  // namespace qsr

@@ -259,5 +259,105 @@ TEST_F(ReportesPeriodoTest, SoloLasFilasDentroDelPeriodo) {
     EXPECT_EQ(grid.TextMatrix(1, kLdEmpleado), "");
 }
 
+// ---- employees by branch ----
+
+TEST_F(ReportesPeriodoTest, EmpleadosPorSucursalYComuna) {
+    Exec("INSERT INTO Comunas (CodComuna, Comuna, CodCiudad, CodDT) VALUES (990001, 'Norte de Prueba', 0, 0),"
+         " (990002, 'Sur de Prueba', 0, 0)");
+    auto sucursal = [&](const char* nombre, int32_t tipo, int32_t cod) {
+        Exec("INSERT INTO Sucursales (idEmpresa, CodSuc, Sucursal, Tipo, CodComuna) VALUES (" + E() + ", '" +
+             nombre + "', '" + nombre + "', " + std::to_string(tipo) + ", " + std::to_string(cod) + ")");
+        return UltimoId("idSucursal", "Sucursales");
+    };
+    const int32_t centro = sucursal("Centro", 1, 990001);   // head office, north
+    const int32_t puerto = sucursal("Puerto", 2, 990002);   // branch, south
+    const int32_t alameda = sucursal("Alameda", 2, 990001); // branch, north
+    const int32_t cc1 = CCosto("C1", "Ventas"), cc2 = CCosto("C2", "Planta");
+    auto meses = [&](int32_t id, int32_t desde, int32_t hasta, int32_t suc, int32_t cc) {
+        for (int32_t m = desde; m <= hasta; ++m) {
+            Sueldo(id, 202300 + m, cc);
+            Exec("UPDATE Sueldos SET idSucursal=" + std::to_string(suc) + " WHERE idEmpl=" + std::to_string(id) +
+                 " And AnoMes=" + std::to_string(202300 + m));
+        }
+    };
+    const int32_t uno = Alta("UNO", "U", 11111111);
+    meses(uno, 1, 7, puerto, cc1);   // 7 months south
+    meses(uno, 8, 12, centro, cc2);  // 5 months north
+    const int32_t dos = Alta("DOS", "D", 22222222);
+    meses(dos, 1, 6, centro, cc1);   // 6 and 6: the later month's branch
+    meses(dos, 7, 12, puerto, cc1);
+    const int32_t tres = Alta("TRES", "T", 33333333);
+    meses(tres, 1, 12, centro, cc1);
+    const int32_t cuatro = Alta("CUATRO", "C", 44444444);
+    meses(cuatro, 3, 5, alameda, cc1);  // same commune as Centro
+    meses(cuatro, 6, 6, 0, cc1);        // a month without a branch
+    const int32_t privado = Alta("PRIETO", "P", 55555555, true);
+    meses(privado, 1, 2, alameda, cc1);  // counted: only numbers are shown
+    const int32_t sin = Alta("SIN", "S", 66666666);
+    meses(sin, 1, 12, 0, cc1);
+    (void)sin;
+
+    IniGridSucursales(grid);
+    EXPECT_EQ(LlenaEmplSucursal(Payroll(), DbSession.Db, 2023, grid), 2);
+    // North: Tres, Cuatro and Prieto, shown by Centro (Tres is the first
+    // counted there); south: Uno and Dos.
+    EXPECT_EQ(Fila(1, 0, 4), "1|Mat|Centro|Norte de Prueba|3");
+    EXPECT_EQ(Fila(2, 0, 4), "2|Suc|Puerto|Sur de Prueba|2");
+    EXPECT_EQ(grid.TextMatrix(3, kSuSucursal), "");
+
+    // Only the second cost centre's rows: Uno's 5 months in Centro.
+    Payroll().usuario.CCostos = std::to_string(cc2);
+    EXPECT_EQ(LlenaEmplSucursal(Payroll(), DbSession.Db, 2023, grid), 1);
+    EXPECT_EQ(Fila(1, 0, 4), "1|Mat|Centro|Norte de Prueba|1");
+    Payroll().usuario.CCostos.clear();
+    EXPECT_EQ(LlenaEmplSucursal(Payroll(), DbSession.Db, 2022, grid), 0);
+    EXPECT_EQ(grid.TextMatrix(1, kSuSucursal), "");
+}
+
+// ---- gratification differences ----
+
+TEST_F(ReportesPeriodoTest, DiferenciasDeGratificacion) {
+    for (int32_t m = 1; m <= 12; ++m)
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (" + std::to_string(203500 + m) +
+             ", 30000, 50, 200)");
+    ResumenPrueba r;
+    r.base = 1000;
+    r.gratif = 30;
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t privado = Alta("PRIETO", "PEDRO", 55555555, true);
+    for (int32_t m = 1; m <= 12; ++m) {
+        Resumen(araya, 203500 + m, r);
+        Resumen(privado, 203500 + m, r);
+        if (m <= 6) Resumen(bravo, 203500 + m, r);
+    }
+    // Another company's results with its own employee are not read.
+    Exec("INSERT INTO Empleados (idEmpresa, Rut, Nombres, ApPaterno, ApMaterno, Activo) VALUES (" +
+         std::to_string(idEmp_ + 1) + ", '77777777', 'OTRO', 'OTRO', 'OTRO', 1)");
+    const int32_t otro = UltimoId("idEmpl", "Empleados");
+    Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, Gratif) VALUES (" + std::to_string(idEmp_ + 1) +
+         ", " + std::to_string(otro) + ", 203512, 1000, 99999)");
+
+    IniGridGratif(grid);
+    std::string aviso;
+    EXPECT_EQ(LlenaDiferGratif(Payroll(), DbSession.Db, 2035, grid, aviso), 2);
+    EXPECT_EQ(aviso, "");
+    // 12 × 30 = 360 paid; 12 × 30/50 = 7,2 UTM × 50 = 360; cap 4,75 × 200 =
+    // 950, × 12/12 = 950; difference 590.
+    EXPECT_EQ(Fila(1, 0, 7), "Araya Soto, Ana|11.111.111-1|360|360|950|590|12|Dic 2035");
+    EXPECT_EQ(grid.TextMatrix(1, kGrIdEmpl), std::to_string(araya));
+    // 6 months: 180 paid and updated; 950 / 12 × 6 = 475; difference 295.
+    EXPECT_EQ(Fila(2, 0, 7), "Bravo Soto, Bruno|22.222.222-2|180|180|475|295|6|Jun 2035");
+    EXPECT_EQ(grid.TextMatrix(3, kGrEmpleado), "");
+    Payroll().usuario.RolPrivado = true;
+    EXPECT_EQ(LlenaDiferGratif(Payroll(), DbSession.Db, 2035, grid, aviso), 3);
+
+    // A last month whose UTM is 0 stops with a message instead of dividing.
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (203601, 30000, 0, 200)");
+    Resumen(araya, 203601, r);
+    EXPECT_EQ(LlenaDiferGratif(Payroll(), DbSession.Db, 2036, grid, aviso), 0);
+    EXPECT_EQ(aviso, "Falta la UTM de Ene 2036");
+}
+
 }  // namespace
 }  // namespace qsr::test
