@@ -153,16 +153,71 @@ TEST_F(PeriodoVentanasTest, ReporteDeDiasConTotalesYFechasAlReves) {
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nDias")->text()), "17");
 }
 
+TEST_F(PeriodoVentanasTest, EmpleadosPorSucursalAlAbrir) {
+    Exec("INSERT INTO Comunas (CodComuna, Comuna, CodCiudad, CodDT) VALUES (990001, 'Norte de Prueba', 0, 0)");
+    Exec("INSERT INTO Sucursales (idEmpresa, CodSuc, Sucursal, Tipo, CodComuna) VALUES (" + E() +
+         ", 'P', 'Puerto', 2, 990001)");
+    const int32_t suc = static_cast<int32_t>(Num("SELECT Max(idSucursal) as N FROM Sucursales"));
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    Sueldo(araya, 202402, 0);
+    Sueldo(araya, 202403, 0);
+    Exec("UPDATE Sueldos SET idSucursal=" + std::to_string(suc));
+
+    FrmDJ1802 f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Empleados por Sucursal");
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Ano")->currentText()), "2024");
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_TRUE(Activo(f, "Bt_CopyExcel"));
+    Pulsa(f, "Bt_CopyExcel");
+    EXPECT_EQ(copiado, "Empleados por Sucursal\r\nAño\t2024\r\n"
+                       "N°\tTipo\tSucursal\tComuna\tN° Trab.\t\r\n"
+                       "1\tSuc\tPuerto\tNorte de Prueba\t1\t\r\n");
+}
+
+TEST_F(PeriodoVentanasTest, DiferenciasDeGratificacionConAnoInvalido) {
+    SetClockForTests(static_cast<double>(F(2024, 3, 31)));
+    for (int32_t m = 1; m <= 12; ++m)
+        Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (" + std::to_string(203500 + m) +
+             ", 30000, 50, 200)");
+    ResumenPrueba r;
+    r.base = 1000;
+    r.gratif = 30;
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    for (int32_t m = 1; m <= 12; ++m) Resumen(araya, 203500 + m, r);
+
+    FrmDiferGratif f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Diferencias de Gratificaciones");
+    // Before April the year just ended.
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_Ano")->text()), "2023");
+    // Before the company's first year (2024).
+    Sink().Clear();
+    Pulsa(f, "bt_Calc");
+    EXPECT_EQ(Sink().Last(), "Año inválido.");
+    Ctl<QLineEdit>(f, "tx_Ano")->setText(QStringLiteral("2035"));
+    Pulsa(f, "bt_Calc");
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(grid->TextMatrix(1, kGrDiferencia), "590");
+    Pulsa(f, "Bt_CopyExcel");
+    EXPECT_EQ(copiado.substr(0, copiado.find("Empleado")), "Diferencias de Gratificaciones\r\nAño\t2035\r\n");
+    // "Cerrar" closes.
+    f.show();
+    Pulsa(f, "bt_Close");
+    EXPECT_FALSE(f.isVisible());
+}
+
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
     RegistraVentanasReportes();
     const std::pair<const char*, const char*> menus[] = {
-        {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"}};
+        {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"},
+        {"MR_DJ1802", "FrmDJ1802"}, {"MR_DifGratif", "FrmDiferGratif"}};
     for (const auto& [item, destino] : menus) {
         const MenuDef* d = BuscaMenuDef(item, -1);
         ASSERT_NE(d, nullptr) << item;
         EXPECT_STREQ(d->destino, destino);
         EXPECT_TRUE(HayVentana(destino)) << destino;
     }
+    // The gratification differences stay out of the menu.
+    EXPECT_NE(BuscaMenuDef("MR_DifGratif", -1)->flags & kOculto, 0);
 }
 
 }  // namespace

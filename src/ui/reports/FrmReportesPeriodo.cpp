@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -233,6 +234,92 @@ std::string FrmRepLicencias::TextoCopia() {
     const std::string titulo = Utf8(windowTitle()) + " " + Utf8(cb_TList->currentText()) + "\r\nPeríodo\t" +
                                Utf8(Tx_Fecha[0]->text()) + "\t" + Utf8(Tx_Fecha[1]->text());
     return GridText(*Grid, titulo, false, -1, false, false);
+}
+
+// ---- "Empleados por Sucursal" ----
+
+FrmDJ1802::FrmDJ1802(QWidget* parent) : FrmReporte(parent, "FrmDJ1802", 7800, 5400) {
+    setWindowTitle(QStringLiteral("Empleados por Sucursal"));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Ubica(frame, 120, 60, 3000, 555);
+    frame->lower();
+    NuevaEtiqueta("Año:", 240, 240, 400);
+    cb_Ano = NuevoCombo("cb_Ano", 700, 180, 1000);
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 1900, 180, 900, 315, "Buscar");
+    Grid = NuevoGrid("Grid", 120, 720, 6100, 4300);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 6400, 120, 1200, 315);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 6400, 720, 1200, 915, "Copiar Excel");
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+    IniGridSucursales(*Grid);
+    FillCbAno(cb_Ano, -1, 0);
+    Abre();
+}
+
+int32_t FrmDJ1802::Muestra(QWidget* parent) {
+    FrmDJ1802 f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmDJ1802::Cargar() { LlenaEmplSucursal(Payroll(), DbSession.Db, CbGetData(cb_Ano, -1), *Grid); }
+
+std::string FrmDJ1802::TextoCopia() {
+    return GridText(*Grid, Utf8(windowTitle()) + "\r\nAño\t" + Utf8(cb_Ano->currentText()), false, -1, false, false);
+}
+
+// ---- "Diferencias de Gratificaciones" ----
+
+FrmDiferGratif::FrmDiferGratif(QWidget* parent) : FrmReporte(parent, "FrmDiferGratif", 11400, 6000) {
+    setWindowTitle(QStringLiteral("Diferencias de Gratificaciones"));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Ubica(frame, 120, 60, 3000, 555);
+    frame->lower();
+    NuevaEtiqueta("Año:", 240, 240, 400);
+    tx_Ano = new QLineEdit(this);
+    tx_Ano->setObjectName(QStringLiteral("tx_Ano"));
+    tx_Ano->setMaxLength(4);
+    tx_Ano->setValidator(new QIntValidator(0, 9999, tx_Ano));
+    Ubica(tx_Ano, 700, 180, 800, 315);
+    bt_Buscar = NuevoBoton("bt_Calc", "Buscar", 1900, 180, 900, 315);
+    Grid = NuevoGrid("Grid", 120, 720, 10000, 5000);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 10200, 120, 1100, 315);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 10200, 720, 1100, 915, "Copiar Excel");
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+    // Before April the year just ended is proposed.
+    const double hoy = std::floor(Now());
+    tx_Ano->setText(QString::number(YearVb(hoy) - (MonthVb(hoy) <= 3 ? 1 : 0)));
+    IniGridGratif(*Grid);
+    GridAddRow(*Grid, 0);
+    Abre(false);
+    if (bt_Buscar) bt_Buscar->setEnabled(true);
+    Bt_CopyExcel->setEnabled(true);
+}
+
+int32_t FrmDiferGratif::Muestra(QWidget* parent) {
+    FrmDiferGratif f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmDiferGratif::bt_Buscar_Click() {
+    const int32_t ano = tx_Ano->text().toInt();
+    if (ano < EmpresaActual.MinAnoMes / 100) {
+        MsgLog("Año inválido.", vbExclamation);
+        return;
+    }
+    FrmReporte::bt_Buscar_Click();
+}
+
+void FrmDiferGratif::Cargar() {
+    std::string aviso;
+    LlenaDiferGratif(Payroll(), DbSession.Db, tx_Ano->text().toInt(), *Grid, aviso);
+    if (!aviso.empty()) MsgLog(aviso, vbExclamation);
+}
+
+std::string FrmDiferGratif::TextoCopia() {
+    return GridText(*Grid, Utf8(windowTitle()) + "\r\nAño\t" + Utf8(tx_Ano->text()), false, -1, false, false);
 }
 
 }  // namespace qsr

@@ -4,7 +4,10 @@
 //    the COVID insurance or the unemployment insurance;
 //  - "Fechas por Vencer": contracts, dependants, licences and examinations
 //    falling due around the working month, listed as the window opens;
-//  - "Reporte de Días": medical leaves or days off within a period.
+//  - "Reporte de Días": medical leaves or days off within a period;
+//  - "Empleados por Sucursal": the year's employees counted by commune;
+//  - "Diferencias de Gratificaciones": the year's gratifications against
+//    the prorated yearly cap.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +81,43 @@ private:
     QLineEdit* tx_nEmpl;
     QLineEdit* tx_nDias;
     QLineEdit* tx_nHab;
+};
+
+class FrmDJ1802 : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmDJ1802(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    // Search and copy stay usable throughout.
+    void EnableResult(bool) override {}
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QPushButton* bt_Close;
+};
+
+class FrmDiferGratif : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmDiferGratif(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void bt_Buscar_Click() override;
+    void Cargar() override;
+    void EnableResult(bool) override {}
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QLineEdit* tx_Ano;
+    QPushButton* bt_Close;
 };
 
 }  // namespace qsr

@@ -52,6 +52,8 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmFiltroEmpleados", [](QWidget* p) { return FrmFiltroEmpleados::Muestra(p); });
     SetAbreVentana("FrmFecVenc", [](QWidget* p) { return FrmFecVenc::Muestra(p); });
     SetAbreVentana("FrmRepLicencias", [](QWidget* p) { return FrmRepLicencias::Muestra(p); });
+    SetAbreVentana("FrmDJ1802", [](QWidget* p) { return FrmDJ1802::Muestra(p); });
+    SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
 }
 
 }  // namespace qsr
