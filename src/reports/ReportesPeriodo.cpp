@@ -19,6 +19,7 @@
 #include "payroll/DiasMes.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
+#include "payroll/Vacaciones.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 
@@ -106,6 +107,20 @@ constexpr std::array<ColDef, kColsGratif> kColsGratifDef = {{
     {"Diferencia", 900, kAlignRightCenter},
     {"Meses", 700, kAlignRightCenter},
     {"Ult. Mes", 900, kAlignRightCenter},
+    {"", 0, kAlignGeneral},
+}};
+
+constexpr std::array<ColDef, kColsVacaciones> kColsVacacionesDef = {{
+    {"Nombre", 2800, kAlignLeftCenter},
+    {"RUT", 1050, kAlignRightCenter},
+    {"F. Rec. Vac.", 1100, kAlignRightCenter},
+    {"F. Ingreso", 1100, kAlignRightCenter},
+    {"F. Termino", 1100, kAlignRightCenter},
+    {"+ Deveng.", 1000, kAlignRightCenter},
+    {"+ Progresiv.", 1000, kAlignRightCenter},
+    {"- Usa. Prev.", 1000, kAlignRightCenter},
+    {"- Usados", 1000, kAlignRightCenter},
+    {"= Saldo", 1000, kAlignRightCenter},
     {"", 0, kAlignGeneral},
 }};
 
@@ -442,6 +457,68 @@ int32_t LlenaDiferGratif(const PayrollContext& ctx, const DbRef& db, int32_t ano
         grid.SetTextMatrix(r, kGrUltMes, FmtAnoMes(mes, 0));
         grid.SetTextMatrix(r, kGrIdEmpl, std::to_string(rs->Value("idEmpl").Lng()));
         ++r;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 0);
+    grid.SetRedraw(true);
+    return r - grid.FixedRows();
+}
+
+// ---- vacation balance ----
+
+void IniGridVacaciones(GridModel& grid) { IniGrid(grid, kColsVacacionesDef); }
+
+std::string TextoCorteVacaciones(int32_t anoMes) {
+    const int32_t corte = static_cast<int32_t>(DateSerialVb(anoMes / 100, anoMes % 100, DiasDelMes(anoMes)));
+    return "Vacaciones hasta " + FmtFechaTexto(corte, 1);
+}
+
+int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bool soloVigentes, GridModel& grid) {
+    const int32_t ano = anoMes / 100;
+    const int32_t corte = static_cast<int32_t>(DateSerialVb(ano, anoMes % 100, DiasDelMes(anoMes)));
+    std::string sql = "SELECT Empleados.idEmpl, " + SqlNombreEmpl(true, "Empleados") +
+                      ", RUT, AnosPrevios, MesesPrevios, FIngreso, FTermino, FRecVacac, VacaUsadas, AjVacaProg,"
+                      " BaseVacaAnual FROM Empleados LEFT JOIN Sueldos as s ON Empleados.idEmpresa=s.idEmpresa"
+                      " And Empleados.idEmpl=s.idEmpl WHERE Empleados.idEmpresa=? AND NoLibroRemu=0 And FIngreso > 100"
+                      " And (FTermino IS NULL OR FTermino =0 OR FTermino >=?) And s.AnoMes=?";
+    if (!ctx.usuario.RolPrivado) sql += " AND (RolPrivado = 0 OR RolPrivado IS NULL)";
+    const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
+    if (!permitidos.empty()) sql += " AND s.idCCosto IN ( " + permitidos + " )";
+    if (soloVigentes) sql += " AND Empleados.Activo <> 0";
+    sql += " ORDER BY " + SqlOrdenEs(SqlNombreEmpl(false, "Empleados")) + ", RUT";
+    RecordsetPtr rs = OpenRs(db, sql,
+                             DbParams{DbValue(ctx.empresa.idEmpresa),
+                                      DbValue(static_cast<int32_t>(DateSerialVb(ano, 1, 1))), DbValue(anoMes)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las vacaciones");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    auto entero = [&rs](const char* campo) { return static_cast<int32_t>(std::nearbyint(rs->Value(campo).Dbl())); };
+    for (; !rs->Eof(); rs->MoveNext(), ++r) {
+        Espacio(grid, r);
+        const int32_t fIngreso = entero("FIngreso");
+        const int32_t fTermino = entero("FTermino");
+        const int32_t fRec = entero("FRecVacac");
+        grid.SetTextMatrix(r, kVaNombre, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        grid.SetTextMatrix(r, kVaRut, RutTexto(rs->Value("RUT").Str()));
+        grid.SetTextMatrix(r, kVaFRec, fRec > 0 ? FmtFechaTexto(fRec, 0) : std::string());
+        grid.SetTextMatrix(r, kVaFIngreso, fIngreso > 0 ? FmtFechaTexto(fIngreso, 0) : std::string());
+        grid.SetTextMatrix(r, kVaFTermino, fTermino > 0 ? FmtFechaTexto(fTermino, 0) : std::string());
+        const bool sinUsadas = rs->Value("VacaUsadas").IsNull();
+        const double vacaUsadas = sinUsadas ? 0 : rs->Value("VacaUsadas").Dbl();
+        grid.SetTextMatrix(r, kVaUsaPrev, sinUsadas ? std::string() : Format(vacaUsadas, ""));
+        const int32_t desde = fRec > 1000 ? fRec : fIngreso;
+        const double tomados = SumDiasLibres(ctx, rs->Value("idEmpl").Lng(), fIngreso, corte);
+        const int32_t hasta = fTermino > 100 && fTermino <= corte ? fTermino : corte;
+        int32_t prog = 0;
+        const double devengados = CalcDiasVacaciones(desde, entero("AnosPrevios"), entero("MesesPrevios"), hasta,
+                                                     entero("AjVacaProg"), entero("BaseVacaAnual"), prog);
+        grid.SetTextMatrix(r, kVaDeveng, Format(devengados, "#,##0.00"));
+        grid.SetTextMatrix(r, kVaProgresiv, std::to_string(prog));
+        grid.SetTextMatrix(r, kVaUsados, Format(tomados, ""));
+        // The days used before being recorded are taken as stored, halves too.
+        grid.SetTextMatrix(r, kVaSaldo, Format(prog + devengados - vacaUsadas - tomados, "#,##0.00"));
     }
     grid.SetRows(r);
     GridAddRow(grid, 0);

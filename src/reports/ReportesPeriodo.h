@@ -100,4 +100,19 @@ void IniGridGratif(GridModel& grid);
 int32_t LlenaDiferGratif(const PayrollContext& ctx, const DbRef& db, int32_t ano, GridModel& grid,
                          std::string& aviso);
 
+// ---- vacation balance ----
+enum ColVacaciones : int32_t { kVaNombre = 0, kVaRut = 1, kVaFRec = 2, kVaFIngreso = 3, kVaFTermino = 4,
+                               kVaDeveng = 5, kVaProgresiv = 6, kVaUsaPrev = 7, kVaUsados = 8, kVaSaldo = 9,
+                               kColsVacaciones = 11 };
+
+void IniGridVacaciones(GridModel& grid);
+// "Vacaciones hasta <last day of the month, long form>".
+std::string TextoCorteVacaciones(int32_t anoMes);
+// The employees in the payroll book with a salary row in the month anoMes,
+// not terminated before its year (with soloVigentes, only those marked
+// active): days earned up to the month's last day (or the termination date
+// before it), progressive days, days used before being recorded (as
+// stored), days taken and the balance.  Returns the rows.
+int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bool soloVigentes, GridModel& grid);
+
 }  // namespace qsr

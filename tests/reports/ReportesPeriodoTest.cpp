@@ -359,5 +359,46 @@ TEST_F(ReportesPeriodoTest, DiferenciasDeGratificacion) {
     EXPECT_EQ(aviso, "Falta la UTM de Ene 2036");
 }
 
+// ---- vacation balance ----
+
+TEST_F(ReportesPeriodoTest, SaldoDeVacaciones) {
+    auto alta = [&](const char* pat, int32_t rut, int32_t fIngreso, const std::string& mas) {
+        const int32_t id = Alta(pat, "A", rut);
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(fIngreso) +
+             ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, NoLibroRemu=0" +
+             (mas.empty() ? "" : ", " + mas) + " WHERE idEmpl=" + std::to_string(id));
+        Sueldo(id, 202012, 0);
+        return id;
+    };
+    // 1 March 2019 to 31 December 2020: 21 months and 30 days, 1,8333 years
+    // × 15 = 27,50.
+    alta("ARAYA", 11111111, F(2019, 3, 1), "");
+    // The same with 2,5 days used before being recorded: 25,00.
+    alta("BRAVO", 22222222, F(2019, 3, 1), "VacaUsadas=2.5");
+    // Terminated 15 March 2020: 12 months and 14 days, (12 + 14/30) / 12 ×
+    // 15 = 15,58.
+    alta("CASTRO", 33333333, F(2019, 3, 1), "FTermino=" + std::to_string(F(2020, 3, 15)));
+    // 12 years before, hired 1 December 2012: 8 years and 30 days at the
+    // end of 2020, 18 years counted (10 of the previous): years 13 to 18 add
+    // 1, 1, 1, 2, 2, 2 = 9 progressive days, less an adjustment of 2: 7.
+    // Earned: 97 months / 12 × 15 = 121,25.
+    alta("DIAZ", 44444444, F(2012, 12, 1), "AnosPrevios=12, AjVacaProg=2");
+    // Terminated in the previous year: not listed.
+    alta("ESPINOZA", 55555555, F(2019, 3, 1), "FTermino=" + std::to_string(F(2019, 12, 31)));
+    // Private roll: hidden.
+    const int32_t privado = alta("PRIETO", 66666666, F(2019, 3, 1), "RolPrivado=1");
+    (void)privado;
+
+    EXPECT_EQ(TextoCorteVacaciones(202012), "Vacaciones hasta 31 de Diciembre de 2020");
+    IniGridVacaciones(grid);
+    EXPECT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202012, false, grid), 4);
+    EXPECT_EQ(Fila(1, 5, 9), "27,50|0|0|0|27,50");
+    EXPECT_EQ(Fila(1, 2, 4), "|1 Mar 2019|");
+    EXPECT_EQ(Fila(2, 5, 9), "27,50|0|2,5|0|25,00");
+    EXPECT_EQ(Fila(3, 4, 9), "15 Mar 2020|15,58|0|0|0|15,58");
+    EXPECT_EQ(Fila(4, 5, 9), "121,25|7|0|0|128,25");
+    EXPECT_EQ(grid.TextMatrix(5, kVaNombre), "");
+}
+
 }  // namespace
 }  // namespace qsr::test
