@@ -1,6 +1,7 @@
 // The period report windows driven as a clerk would: the filtered employee
 // list, the dates falling due and the leave report, and their menu entries.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,11 +206,39 @@ TEST_F(PeriodoVentanasTest, DiferenciasDeGratificacionConAnoInvalido) {
     EXPECT_FALSE(f.isVisible());
 }
 
+TEST_F(PeriodoVentanasTest, VacacionesAlAbrirYDesactualizadas) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(F(2023, 3, 1)) +
+         ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, VacaUsadas=0, NoLibroRemu=0");
+    Sueldo(araya, 202403, 0);
+
+    FrmVacaciones f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Vacaciones - Comercial los Aromos Ltda.");
+    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_Vacac")->text()), "Vacaciones hasta 31 de Marzo de 2024");
+    // 1 March 2023 to 31 March 2024: 12 months and 30 days, 13 / 12 × 15.
+    EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(1, kVaSaldo), "16,25");
+    QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copiado.substr(0, copiado.find("Nombre")),
+              "Vacaciones - Comercial los Aromos Ltda.\r\nVacaciones hasta 31 de Marzo de 2024\r\n");
+
+    // A change of filter: stale, the label emptied, the copy key silent.
+    Ctl<QCheckBox>(f, "ck_Vig")->click();
+    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_Vacac")->text()), "");
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "bt_Prt"));
+    copiado.clear();
+    Sink().Clear();
+    QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(copiado.empty());
+    EXPECT_TRUE(Sink().beeps.empty());
+}
+
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
     RegistraVentanasReportes();
     const std::pair<const char*, const char*> menus[] = {
         {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"},
-        {"MR_DJ1802", "FrmDJ1802"}, {"MR_DifGratif", "FrmDiferGratif"}};
+        {"MR_DJ1802", "FrmDJ1802"}, {"MR_DifGratif", "FrmDiferGratif"},
+        {"MR_Vacaciones", "FrmVacaciones"}};
     for (const auto& [item, destino] : menus) {
         const MenuDef* d = BuscaMenuDef(item, -1);
         ASSERT_NE(d, nullptr) << item;

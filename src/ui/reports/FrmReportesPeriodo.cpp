@@ -2,6 +2,7 @@
 #include "ui/reports/FrmReportesPeriodo.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
+#include "common/Texto.h"
 #include "db/DbSession.h"
 #include "grid/GridRows.h"
 #include "payroll/PayrollContext.h"
@@ -320,6 +322,87 @@ void FrmDiferGratif::Cargar() {
 
 std::string FrmDiferGratif::TextoCopia() {
     return GridText(*Grid, Utf8(windowTitle()) + "\r\nAño\t" + Utf8(tx_Ano->text()), false, -1, false, false);
+}
+
+// ---- "Vacaciones" ----
+
+FrmVacaciones::FrmVacaciones(QWidget* parent) : FrmReporte(parent, "FrmVacaciones", 13200, 6600) {
+    setWindowTitle(QStr("Vacaciones - " + ProperCase(EmpresaActual.RazonSoc)));
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Ubica(frame, 120, 60, 10500, 615);
+    frame->lower();
+    NuevaEtiqueta("Mes:", 240, 240, 400);
+    cb_Mes = NuevoCombo("cb_Mes", 700, 200, 1395);
+    cb_Ano = NuevoCombo("cb_Ano", 2160, 200, 975);
+    ck_Vig = NuevoCheck("ck_Vig", "Vigentes", 3300, 220, 1100, "Sólo vigentes");
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 4500, 200, 900, 315);
+    La_Vacac = NuevaEtiqueta("", 5600, 240, 4800, "La_Vacac");
+    Grid = NuevoGrid("Grid", 120, 780, 11600, 5500);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 11900, 120, 1100, 315);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 11900, 780, 1100, 915);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 11900, 1800, 1100, 915, "Copiar Excel");
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+    LlenaMeses();
+    FillCbAno(cb_Ano, -1, 0);
+    IniGridVacaciones(*Grid);
+    Selector(cb_Mes);
+    Selector(cb_Ano);
+    Selector(ck_Vig);
+    Abre();
+}
+
+int32_t FrmVacaciones::Muestra(QWidget* parent) {
+    FrmVacaciones f(parent);
+    f.exec();
+    return 2;
+}
+
+void FrmVacaciones::EnableResult(bool actual) {
+    FrmReporte::EnableResult(actual);
+    if (!actual) La_Vacac->clear();
+}
+
+bool FrmVacaciones::PuedeCopiar() { return Bt_CopyExcel->isEnabled(); }
+
+void FrmVacaciones::Cargar() {
+    const int32_t anoMes = CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1);
+    La_Vacac->setText(QStr(TextoCorteVacaciones(anoMes)));
+    LlenaVacaciones(Payroll(), DbSession.Db, anoMes, ck_Vig->isChecked(), *Grid);
+}
+
+void FrmVacaciones::bt_Prt_Click() {
+    if (SinDatos()) return;
+    int32_t ancho = 0;
+    for (int32_t c = 0; c < Grid->Cols(); ++c) ancho += Grid->ColWidth(c);
+    if (ancho >= 15000 &&
+        MsgLog("Este informe debe imprimirse en hoja oficio. Asegúrese de tener configurada la impresora para tal "
+               "efecto.\n\n¿Desea continuar?",
+               vbYesNo | vbQuestion) != vbYes)
+        return;
+    if (SelPrinter(false, false) != 0) return;
+    QPrinter& q = Printer().QtPrinter();
+    const QPageLayout::Orientation orientacion = q.pageLayout().orientation();
+    if (ancho >= 12000) q.setPageOrientation(QPageLayout::Landscape);
+    ImprimeGrilla([this](ClsPrtFlxGrid&) { SetPrtTitles(); });
+    q.setPageOrientation(orientacion);
+    PrtEncabEmpresa();
+}
+
+void FrmVacaciones::SetPrtTitles() {
+    ClsPrtFlxGrid& p = gPrtFlxGrid();
+    p.Grid = Grid;
+    p.SetTitulos({Utf8(windowTitle()), Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
+    std::vector<int32_t> anchos;
+    for (int32_t c = 0; c < kColsVacaciones; ++c) anchos.push_back(Grid->ColWidth(c));
+    p.SetColWi(anchos);
+    p.SetTotal(std::vector<std::string>(size_t(kColsVacaciones), ""));
+    p.NTotLines = 1;
+    p.FmtCol = kColsVacaciones - 1;
+}
+
+std::string FrmVacaciones::TextoCopia() {
+    return GridText(*Grid, Utf8(windowTitle()) + "\r\n" + Utf8(La_Vacac->text()), false, -1, false, false);
 }
 
 }  // namespace qsr

@@ -120,4 +120,25 @@ private:
     QPushButton* bt_Close;
 };
 
+class FrmVacaciones : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmVacaciones(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    void EnableResult(bool actual) override;
+    void bt_Prt_Click() override;
+    // Only after a search; silent otherwise.
+    bool PuedeCopiar() override;
+    void SetPrtTitles() override;
+    std::string TextoCopia() override;
+
+    QCheckBox* ck_Vig;
+    QLabel* La_Vacac;
+    QPushButton* bt_Close;
+};
+
 }  // namespace qsr

@@ -54,6 +54,7 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmRepLicencias", [](QWidget* p) { return FrmRepLicencias::Muestra(p); });
     SetAbreVentana("FrmDJ1802", [](QWidget* p) { return FrmDJ1802::Muestra(p); });
     SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
+    SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
 }
 
 }  // namespace qsr
