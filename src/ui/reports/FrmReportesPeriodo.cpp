@@ -326,7 +326,7 @@ std::string FrmDiferGratif::TextoCopia() {
 
 // ---- "Vacaciones" ----
 
-FrmVacaciones::FrmVacaciones(QWidget* parent) : FrmReporte(parent, "FrmVacaciones", 13200, 6600) {
+FrmVacaciones::FrmVacaciones(QWidget* parent) : FrmReporte(parent, "FrmVacaciones", 14100, 6600) {
     setWindowTitle(QStr("Vacaciones - " + ProperCase(EmpresaActual.RazonSoc)));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -338,10 +338,10 @@ FrmVacaciones::FrmVacaciones(QWidget* parent) : FrmReporte(parent, "FrmVacacione
     ck_Vig = NuevoCheck("ck_Vig", "Vigentes", 3300, 220, 1100, "Sólo vigentes");
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 4500, 200, 900, 315);
     La_Vacac = NuevaEtiqueta("", 5600, 240, 4800, "La_Vacac");
-    Grid = NuevoGrid("Grid", 120, 780, 11600, 5500);
-    bt_Close = NuevoBoton("bt_Close", "Cerrar", 11900, 120, 1100, 315);
-    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 11900, 780, 1100, 915);
-    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 11900, 1800, 1100, 915, "Copiar Excel");
+    Grid = NuevoGrid("Grid", 120, 780, 12500, 5500);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 12800, 120, 1100, 315);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 12800, 780, 1100, 915);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 12800, 1800, 1100, 915, "Copiar Excel");
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     LlenaMeses();
     FillCbAno(cb_Ano, -1, 0);
