@@ -124,6 +124,17 @@ constexpr std::array<ColDef, kColsVacaciones> kColsVacacionesDef = {{
     {"", 0, kAlignGeneral},
 }};
 
+constexpr std::array<ColDef, kColsRentas> kColsRentasDef = {{
+    {"Nombre", 2800, kAlignLeftCenter},
+    {"RUT", 1050, kAlignRightCenter},
+    {"Fecha Ingreso", 1200, kAlignLeftCenter},
+    {"Centro Costo", 2000, kAlignLeftCenter},
+    {"Cargo", 2500, kAlignLeftCenter},
+    {"Renta", 1200, kAlignRightCenter},
+    {"", 0, kAlignLeftCenter},
+    {"", 0, kAlignLeftCenter},
+}};
+
 // The labels of the branch types (1 head office, 2 branch).
 constexpr std::array<const char*, 3> kTiposSucursal = {"", "Matriz", "Sucursal"};
 
@@ -505,7 +516,7 @@ int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bo
         grid.SetTextMatrix(r, kVaFRec, fRec > 0 ? FmtFechaTexto(fRec, 0) : std::string());
         grid.SetTextMatrix(r, kVaFIngreso, fIngreso > 0 ? FmtFechaTexto(fIngreso, 0) : std::string());
         grid.SetTextMatrix(r, kVaFTermino, fTermino > 0 ? FmtFechaTexto(fTermino, 0) : std::string());
-        const bool sinUsadas = rs->Value("VacaUsadas").IsNull();
+        const bool sinUsadas = rs->Fields("VacaUsadas").IsNull();
         const double vacaUsadas = sinUsadas ? 0 : rs->Value("VacaUsadas").Dbl();
         grid.SetTextMatrix(r, kVaUsaPrev, sinUsadas ? std::string() : Format(vacaUsadas, ""));
         const int32_t desde = fRec > 1000 ? fRec : fIngreso;
@@ -524,6 +535,97 @@ int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bo
     GridAddRow(grid, 0);
     grid.SetRedraw(true);
     return r - grid.FixedRows();
+}
+
+// ---- income listing ----
+
+void IniGridRentas(GridModel& grid) { IniGrid(grid, kColsRentasDef); }
+
+int32_t LlenaRentas(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, int32_t idCCosto, GridModel& grid,
+                    GridModel& tot) {
+    const bool subtotales = idCCosto == kCCostoSubtotales;
+    std::string sql = "SELECT " + SqlNombreEmpl(true, "Empleados") +
+                      ", RUT , FIngreso, SueldoBase, Cargo, Resumen.idCCosto, CCostos.CCosto"
+                      " FROM (Empleados LEFT JOIN Resumen ON Resumen.idEmpl = Empleados.idEmpl"
+                      " AND Resumen.idEmpresa = Empleados.idEmpresa)"
+                      " LEFT JOIN CCostos ON Resumen.idEmpresa = CCostos.idEmpresa"
+                      " And Resumen.idCCosto = CCostos.idCCosto"
+                      " WHERE Empleados.idEmpresa=? AND (AnoMes=? OR AnoMes IS NULL) AND Activo=1";
+    // The user's own centres apply in every case (SqlFiltroCCosto adds them
+    // for "all").
+    sql += SqlFiltroCCosto(ctx, subtotales ? -1 : idCCosto, "Resumen");
+    if (idCCosto != -1 && !subtotales) {
+        const std::string permitidos = ListaCCostosUsuario(ctx.usuario.CCostos);
+        if (!permitidos.empty()) sql += " AND Resumen.idCCosto IN ( " + permitidos + " )";
+    }
+    if (!ctx.usuario.RolPrivado) sql += " AND (RolPrivado = 0 OR RolPrivado IS NULL)";
+    const std::string nombre = SqlOrdenEs(SqlNombreEmpl(false, "Empleados"));
+    sql += subtotales ? " ORDER BY CCostos.CCosto, " + nombre + ", RUT" : " ORDER BY " + nombre + ", RUT";
+    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudo leer el listado de rentas");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    int32_t n = 0;
+    double suma = 0;
+    // The centre being grouped and its running count and sum.
+    int32_t centro = 0;
+    std::string codigo;
+    int32_t nCentro = 0;
+    double sumaCentro = 0;
+    auto subtotal = [&] {
+        Espacio(grid, r + 1);
+        grid.SetTextMatrix(r, kReRut, std::to_string(nCentro));
+        grid.SetTextMatrix(r, kReFIngreso, "Total");
+        grid.SetTextMatrix(r, kReCCosto, codigo);
+        grid.SetTextMatrix(r, kReRenta, Format(sumaCentro, "#,##0"));
+        grid.SetTextMatrix(r, kRePrint, ".");
+        grid.SetTextMatrix(r, kReFmt, "B");
+        for (int32_t c = kReFIngreso; c < kColsRentas; ++c) GridBoldRow(grid, r, c, true);
+        ++r;
+        grid.SetTextMatrix(r, kRePrint, ".");
+        ++r;
+        nCentro = 0;
+        sumaCentro = 0;
+    };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const bool conRenta = !rs->Fields("SueldoBase").IsNull();
+        const int32_t idCentro = rs->Value("idCCosto").Lng();
+        if (subtotales && idCentro != centro) {
+            if (centro > 0) subtotal();
+            centro = idCentro;
+            nCentro = 0;
+            sumaCentro = 0;
+            codigo = TrimBlanks(rs->Value("CCosto").Str());
+        }
+        Espacio(grid, r);
+        ++n;
+        ++nCentro;
+        grid.SetTextMatrix(r, kReNombre, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        grid.SetTextMatrix(r, kReRut, RutTexto(rs->Value("RUT").Str()));
+        grid.SetTextMatrix(r, kReFIngreso, FmtFecha(rs->Value("FIngreso").Dbl(), "dd mmm yyyy"));
+        grid.SetTextMatrix(r, kReCargo, ProperCase(TrimBlanks(rs->Value("Cargo").Str())));
+        grid.SetTextMatrix(r, kRePrint, ".");
+        if (conRenta) {
+            const double renta = rs->Value("SueldoBase").Dbl();
+            grid.SetTextMatrix(r, kReRenta, Format(renta, "#,##0"));
+            grid.SetTextMatrix(r, kReCCosto, TrimBlanks(rs->Value("CCosto").Str()));
+            suma += renta;
+            sumaCentro += renta;
+        }
+        ++r;
+    }
+    if (subtotales && centro > 0) subtotal();
+    grid.SetRows(r);
+    if (tot.Cols() < kColsRentas) tot.SetCols(kColsRentas);
+    if (tot.Rows() < 1) tot.SetRows(1);
+    tot.SetTextMatrix(0, kReNombre, "TOTAL");
+    tot.SetTextMatrix(0, kReRut, Format(n, "#,##0") + " ");
+    tot.SetTextMatrix(0, kReRenta, Format(suma, "#,##0"));
+    GridAddRow(grid, 0);
+    grid.SetRedraw(true);
+    return n;
 }
 
 }  // namespace qsr

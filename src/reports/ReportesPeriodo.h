@@ -115,4 +115,20 @@ std::string TextoCorteVacaciones(int32_t anoMes);
 // stored), days taken and the balance.  Returns the rows.
 int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bool soloVigentes, GridModel& grid);
 
+// ---- income listing ----
+enum ColRentas : int32_t { kReNombre = 0, kReRut = 1, kReFIngreso = 2, kReCCosto = 3, kReCargo = 4, kReRenta = 5,
+                           kRePrint = 6, kReFmt = 7, kColsRentas = 8 };
+// The cost-centre entry that groups the listing by centre with subtotals.
+inline constexpr int32_t kCCostoSubtotales = -3;
+
+void IniGridRentas(GridModel& grid);
+// The open company's active employees with the month's stored base salary
+// ("Renta"; empty for one without a result row of any month), filtered by
+// cost centre (-1 all, -2 none, a centre, or kCCostoSubtotales: all, ordered
+// by centre with a bold subtotal row of count and sum after each centre and
+// an empty row).  tot receives "TOTAL", the count and the sum in row 0.
+// Returns the employees listed.
+int32_t LlenaRentas(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, int32_t idCCosto, GridModel& grid,
+                    GridModel& tot);
+
 }  // namespace qsr

@@ -5,6 +5,7 @@
 
 #include "common/Fechas.h"
 #include "db/DbSession.h"
+#include "grid/GridFormat.h"
 #include "reports/FixtureReportes.h"
 #include "reports/ReportesPeriodo.h"
 
@@ -392,12 +393,72 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacaciones) {
     EXPECT_EQ(TextoCorteVacaciones(202012), "Vacaciones hasta 31 de Diciembre de 2020");
     IniGridVacaciones(grid);
     EXPECT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202012, false, grid), 4);
-    EXPECT_EQ(Fila(1, 5, 9), "27,50|0|0|0|27,50");
+    EXPECT_EQ(Fila(1, 5, 9), "27,50|0||0|27,50");
     EXPECT_EQ(Fila(1, 2, 4), "|1 Mar 2019|");
     EXPECT_EQ(Fila(2, 5, 9), "27,50|0|2,5|0|25,00");
-    EXPECT_EQ(Fila(3, 4, 9), "15 Mar 2020|15,58|0|0|0|15,58");
-    EXPECT_EQ(Fila(4, 5, 9), "121,25|7|0|0|128,25");
+    EXPECT_EQ(Fila(3, 4, 9), "15 Mar 2020|15,58|0||0|15,58");
+    EXPECT_EQ(Fila(4, 5, 9), "121,25|7||0|128,25");
     EXPECT_EQ(grid.TextMatrix(5, kVaNombre), "");
+}
+
+// ---- income listing ----
+
+TEST_F(ReportesPeriodoTest, ListadoDeRentasConSubtotalesPorCentro) {
+    const int32_t adm = CCosto("ADM", "Administración"), ope = CCosto("OPE", "Operaciones");
+    auto resultado = [&](int32_t id, int32_t mes, double base, int32_t cc) {
+        ResumenPrueba r;
+        r.base = base;
+        r.idCCosto = cc;
+        Resumen(id, mes, r);
+    };
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    resultado(araya, 202403, 1'000'000, adm);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    resultado(bravo, 202403, 800'000, ope);
+    const int32_t castro = Alta("CASTRO", "CARLA", 33333333);  // no result row at all
+    Set(castro, "FIngreso=NULL, Cargo=NULL");
+    const int32_t diaz = Alta("DIAZ", "DIEGO", 44444444);       // results of another month only
+    resultado(diaz, 202402, 900'000, adm);
+    const int32_t espinoza = Alta("ESPINOZA", "ELENA", 55555555);
+    resultado(espinoza, 202403, 500'000, adm);
+    const int32_t fuentes = Alta("FUENTES", "FELIPE", 66666666);  // not active
+    resultado(fuentes, 202403, 700'000, adm);
+    Set(fuentes, "Activo=0");
+    const int32_t privado = Alta("PRIETO", "PEDRO", 77777777, true);
+    resultado(privado, 202403, 999'000, adm);
+
+    GridModel tot;
+    IniGridRentas(grid);
+    EXPECT_EQ(LlenaRentas(Payroll(), DbSession.Db, 202403, -1, grid, tot), 4);
+    EXPECT_EQ(Fila(1, 0, 6), "Araya Soto, Ana|11.111.111-1|01 ene 2020|ADM|Administrativo|1.000.000|.");
+    EXPECT_EQ(Fila(2, 0, 5), "Bravo Soto, Bruno|22.222.222-2|01 ene 2020|OPE|Administrativo|800.000");
+    EXPECT_EQ(Fila(3, 0, 6), "Castro Soto, Carla|33.333.333-3|||||.");
+    EXPECT_EQ(Fila(4, 0, 5), "Espinoza Soto, Elena|55.555.555-5|01 ene 2020|ADM|Administrativo|500.000");
+    EXPECT_EQ(grid.TextMatrix(5, kReNombre), "");
+    EXPECT_EQ(tot.TextMatrix(0, kReNombre) + "|" + tot.TextMatrix(0, kReRut) + "|" + tot.TextMatrix(0, kReRenta),
+              "TOTAL|4 |2.300.000");
+
+    // "(Sub Totales)": by centre, each closed by its count and sum in bold
+    // and an empty row; the employee without a centre first, without one.
+    EXPECT_EQ(LlenaRentas(Payroll(), DbSession.Db, 202403, kCCostoSubtotales, grid, tot), 4);
+    EXPECT_EQ(grid.TextMatrix(1, kReNombre), "Castro Soto, Carla");
+    EXPECT_EQ(grid.TextMatrix(2, kReNombre), "Araya Soto, Ana");
+    EXPECT_EQ(grid.TextMatrix(3, kReNombre), "Espinoza Soto, Elena");
+    EXPECT_EQ(Fila(4, 0, 7), "|2|Total|ADM||1.500.000|.|B");
+    EXPECT_TRUE(GridBoldCell(grid, 4, kReRenta));
+    EXPECT_FALSE(GridBoldCell(grid, 4, kReNombre));
+    EXPECT_EQ(Fila(5, 0, 6), "||||||.");
+    EXPECT_EQ(grid.TextMatrix(6, kReNombre), "Bravo Soto, Bruno");
+    EXPECT_EQ(Fila(7, 0, 7), "|1|Total|OPE||800.000|.|B");
+    EXPECT_EQ(grid.TextMatrix(9, kReNombre), "");
+    EXPECT_EQ(tot.TextMatrix(0, kReRenta), "2.300.000");
+
+    // One centre: its rows only.
+    EXPECT_EQ(LlenaRentas(Payroll(), DbSession.Db, 202403, ope, grid, tot), 1);
+    EXPECT_EQ(tot.TextMatrix(0, kReRenta), "800.000");
+    // With the private-roll right Prieto is listed too.
+    Payroll().usuario.RolPrivado = true;
+    EXPECT_EQ(LlenaRentas(Payroll(), DbSession.Db, 202403, -1, grid, tot), 5);
 }
 
 }  // namespace
