@@ -19,6 +19,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/MenuComandos.h"
 #include "ui/reports/FrmReportesPeriodo.h"
+#include "ui/reports/FrmRepRenta.h"
 #include "ui/reports/RegistroReportes.h"
 #include "ui/shell/MenuTabla.h"
 
@@ -233,12 +234,36 @@ TEST_F(PeriodoVentanasTest, VacacionesAlAbrirYDesactualizadas) {
     EXPECT_TRUE(Sink().beeps.empty());
 }
 
+TEST_F(PeriodoVentanasTest, ListadoDeRentasCopiaConTotales) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    ResumenPrueba r;
+    r.base = 1'000'000;
+    Resumen(araya, 202403, r);
+    Alta("BRAVO", "BRUNO", 22222222);  // no result row: empty Renta
+
+    FrmRepRenta f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Listado de Rentas - Comercial los Aromos Ltda.");
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "Cb_CCosto")->itemText(1)), "(Sub Totales)");
+    Pulsa(f, "Bt_CopyExcel");
+    EXPECT_EQ(copiado, "Listado de Rentas - Comercial los Aromos Ltda.\r\nComercial Los Aromos Ltda.\r\n"
+                       "Mes: \tMarzo 2024\r\nC. Costo: \t(todos)\r\n"
+                       "Nombre\tRUT\tFecha Ingreso\tCentro Costo\tCargo\tRenta\t\r\n"
+                       "Araya Soto, Ana\t11.111.111-1\t01 ene 2020\t\tAdministrativo\t1.000.000\t\r\n"
+                       "Bravo Soto, Bruno\t22.222.222-2\t01 ene 2020\t\tAdministrativo\t\t\r\n"
+                       "TOTAL\t2 \t\t\t\t1.000.000\t\r\n");
+    // A change of list: copy off, print still on.
+    Ctl<QComboBox>(f, "Cb_CCosto")->setCurrentIndex(1);
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_TRUE(Activo(f, "bt_Prt"));
+}
+
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
     RegistraVentanasReportes();
     const std::pair<const char*, const char*> menus[] = {
         {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"},
         {"MR_DJ1802", "FrmDJ1802"}, {"MR_DifGratif", "FrmDiferGratif"},
-        {"MR_Vacaciones", "FrmVacaciones"}};
+        {"MR_Vacaciones", "FrmVacaciones"}, {"MR_RepRentas", "FrmRepRenta"}};
     for (const auto& [item, destino] : menus) {
         const MenuDef* d = BuscaMenuDef(item, -1);
         ASSERT_NE(d, nullptr) << item;

@@ -16,6 +16,7 @@
 #include "ui/reports/FrmPlanillas.h"
 #include "ui/reports/DocumentosCheques.h"
 #include "ui/reports/FrmReportesPeriodo.h"
+#include "ui/reports/FrmRepRenta.h"
 
 namespace qsr {
 
@@ -55,6 +56,7 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmDJ1802", [](QWidget* p) { return FrmDJ1802::Muestra(p); });
     SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
     SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
+    SetAbreVentana("FrmRepRenta", [](QWidget* p) { return FrmRepRenta::Muestra(p); });
 }
 
 }  // namespace qsr
