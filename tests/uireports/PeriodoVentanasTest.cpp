@@ -5,8 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <unistd.h>
 
 #include "common/Clock.h"
 #include "common/Fechas.h"
@@ -21,6 +25,8 @@
 #include "ui/reports/FrmReportesPeriodo.h"
 #include "ui/reports/FrmRepRenta.h"
 #include "ui/reports/RegistroReportes.h"
+#include "ui/PrtPrinter.h"
+#include "print/PdfText.h"
 #include "ui/shell/MenuTabla.h"
 
 namespace qsr::test {
@@ -36,6 +42,7 @@ protected:
     }
     void TearDown() override {
         SetClipboardWriter(nullptr);
+        SetPrintDialogHook(nullptr);
         SetClockForTests(std::nullopt);
         ReportesTest::TearDown();
     }
@@ -256,6 +263,53 @@ TEST_F(PeriodoVentanasTest, ListadoDeRentasCopiaConTotales) {
     EXPECT_TRUE(Activo(f, "bt_Buscar"));
     EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
     EXPECT_TRUE(Activo(f, "bt_Prt"));
+}
+
+TEST_F(PeriodoVentanasTest, ImpresionesEnPdf) {
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    Sueldo(araya, 202403, 0);
+    Exec("UPDATE Sueldos SET Retenc3P=-1");
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(F(2023, 3, 1)) +
+         ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, VacaUsadas=0, NoLibroRemu=0");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("qsr_periodo_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto imprimeEn = [](const std::string& pdf) {
+        SetPrintDialogHook([pdf](QPrinter& p, bool) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QStr(pdf));
+            p.setPageOrientation(QPageLayout::Portrait);
+            return int(QDialog::Accepted);
+        });
+    };
+
+    {
+        const std::string pdf = (dir / "filtro.pdf").string();
+        imprimeEn(pdf);
+        FrmFiltroEmpleados f;
+        Pulsa(f, "bt_Buscar");
+        Pulsa(f, "bt_Prt");
+        const std::string texto = PdfText(pdf);
+        EXPECT_NE(texto.find("Filtro Trabajadores"), std::string::npos);
+        EXPECT_NE(texto.find("Retenc. 3% - Mar 2024"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("Araya Ana"), std::string::npos);
+        // Landscape only for the print.
+        EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    }
+    {
+        // 12.150 twips of columns: landscape, no question about legal paper.
+        const std::string pdf = (dir / "vacaciones.pdf").string();
+        imprimeEn(pdf);
+        FrmVacaciones f;
+        Sink().Clear();
+        Pulsa(f, "bt_Prt");
+        EXPECT_TRUE(Sink().shown.empty());
+        const std::string texto = PdfText(pdf);
+        EXPECT_NE(texto.find("Araya Soto, Ana"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("16,25"), std::string::npos);
+        EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
