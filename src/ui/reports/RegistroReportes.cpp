@@ -17,6 +17,8 @@
 #include "ui/reports/DocumentosCheques.h"
 #include "ui/reports/FrmResRemuAct.h"
 #include "ui/reports/FrmCertifSueldos.h"
+#include "ui/reports/FrmReportesPeriodo.h"
+#include "ui/reports/FrmRepRenta.h"
 
 namespace qsr {
 
@@ -52,6 +54,14 @@ void RegistraVentanasReportes() {
     // The yearly incomes updated by factor and the salary certificate.
     SetAbreVentana("FrmResRemuAct", [](QWidget* p) { return FrmResRemuAct::Muestra(p); });
     SetAbreVentana("FrmCertifSueldos", [](QWidget* p) { return FrmCertifSueldos::Muestra(p); });
+    // Period reports: filtered lists, dates falling due, leaves and days off.
+    SetAbreVentana("FrmFiltroEmpleados", [](QWidget* p) { return FrmFiltroEmpleados::Muestra(p); });
+    SetAbreVentana("FrmFecVenc", [](QWidget* p) { return FrmFecVenc::Muestra(p); });
+    SetAbreVentana("FrmRepLicencias", [](QWidget* p) { return FrmRepLicencias::Muestra(p); });
+    SetAbreVentana("FrmDJ1802", [](QWidget* p) { return FrmDJ1802::Muestra(p); });
+    SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
+    SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
+    SetAbreVentana("FrmRepRenta", [](QWidget* p) { return FrmRepRenta::Muestra(p); });
 }
 
 }  // namespace qsr

@@ -142,7 +142,7 @@ std::vector<MenuDef> ConstruyeMenus() {
     add(Sep());
     add(Item("MR_PlanillaMes", "Planilla Mensual de Sueldos...", "FrmPlanillaMensual", AP, PrivReportes, kReloj));
     add(Item("MR_DifReliq", "Diferencias Reliquidaciones...", "FrmRepDifReliq", A));
-    add(Item("MR_DifGratif", "Diferencias Gratificaciones...", "", A, 0, kOculto));
+    add(Item("MR_DifGratif", "Diferencias Gratificaciones...", "FrmDiferGratif", A, 0, kOculto));
     add(Item("MR_RepRentas", "Listado de Rentas...", "FrmRepRenta", AP, PrivReportes));
     add(Item("MR_Nomina", "Nómina de Sueldos...", "FrmNomina", AP, PrivReportes));
     add(Item("MR_Banco", "Listado para Banco...", "FrmNomina.FBanco", AP, PrivReportes));

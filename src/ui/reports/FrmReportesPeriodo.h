@@ -1,0 +1,144 @@
+// Period report windows over the report frame, each built by its loader in
+// reports/ReportesPeriodo.h:
+//  - "Filtro Trabajadores": the month's employees with the 3 % withholding,
+//    the COVID insurance or the unemployment insurance;
+//  - "Fechas por Vencer": contracts, dependants, licences and examinations
+//    falling due around the working month, listed as the window opens;
+//  - "Reporte de Días": medical leaves or days off within a period;
+//  - "Empleados por Sucursal": the year's employees counted by commune;
+//  - "Diferencias de Gratificaciones": the year's gratifications against
+//    the prorated yearly cap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/FrmReporte.h"
+
+class QLineEdit;
+class QLabel;
+
+namespace qsr {
+
+class FrmFiltroEmpleados : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmFiltroEmpleados(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    void bt_Prt_Click() override;
+    // The keyboard copy works whatever the state.
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override;
+    std::string TextoCopia() override;
+
+    QComboBox* cb_Filtro;
+    QLineEdit* tx_N;
+    QLineEdit* tx_Info;
+    QPushButton* bt_Close;
+    int32_t filtroMostrado_ = 0;
+    int32_t mesMostrado_ = 0;
+};
+
+class FrmFecVenc : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmFecVenc(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QLabel* la_Fecha;
+    QLineEdit* tx_Info;
+    QPushButton* bt_Close;
+};
+
+class FrmRepLicencias : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmRepLicencias(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void bt_Buscar_Click() override;
+    void Cargar() override;
+    // Only after a search; silent otherwise.
+    bool PuedeCopiar() override;
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QComboBox* cb_TList;
+    QLineEdit* Tx_Fecha[2];
+    QLineEdit* tx_nEmpl;
+    QLineEdit* tx_nDias;
+    QLineEdit* tx_nHab;
+};
+
+class FrmDJ1802 : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmDJ1802(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    // Search and copy stay usable throughout.
+    void EnableResult(bool) override {}
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QPushButton* bt_Close;
+};
+
+class FrmDiferGratif : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmDiferGratif(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void bt_Buscar_Click() override;
+    void Cargar() override;
+    void EnableResult(bool) override {}
+    bool PuedeCopiar() override { return true; }
+    void SetPrtTitles() override {}
+    std::string TextoCopia() override;
+
+    QLineEdit* tx_Ano;
+    QPushButton* bt_Close;
+};
+
+class FrmVacaciones : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmVacaciones(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    void Cargar() override;
+    void EnableResult(bool actual) override;
+    void bt_Prt_Click() override;
+    // Only after a search; silent otherwise.
+    bool PuedeCopiar() override;
+    void SetPrtTitles() override;
+    std::string TextoCopia() override;
+
+    QCheckBox* ck_Vig;
+    QLabel* La_Vacac;
+    QPushButton* bt_Close;
+};
+
+}  // namespace qsr
