@@ -15,6 +15,7 @@
 #include "ui/reports/FrmAnexoMutual.h"
 #include "ui/reports/FrmPlanillas.h"
 #include "ui/reports/DocumentosCheques.h"
+#include "ui/reports/FrmAsientoContable.h"
 
 namespace qsr {
 
@@ -47,6 +48,7 @@ void RegistraVentanasReportes() {
         return 2;
     });
     RegistraDocumentosCheques();
+    SetAbreVentana("FrmAsientoContable", [](QWidget* p) { return FrmAsientoContable::Muestra(p); });
 }
 
 }  // namespace qsr
