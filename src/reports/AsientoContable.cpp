@@ -1,5 +1,6 @@
 #include "reports/AsientoContable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -227,7 +228,7 @@ double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
         "SELECT s.idCCosto, r.TipoValor, r.Monto, r.Valor FROM Descuentos r INNER JOIN Sueldos s"
         " ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
         " WHERE r.idEmpresa=? AND r.AnoMes=? AND substr(r.Descrip, 1, 3)=?";
-    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes), DbValue("@Fi")});
+    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes), DbValue(std::string("@Fi"))});
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los finiquitos de " + std::to_string(anoMes));
     RsCloser cierra(rs);
     const bool nuevo = anoMes >= 202101;

@@ -117,7 +117,7 @@ protected:
 
     ResultadoAsiento Calcula(const OpcionesAsiento& op) {
         IniGridAsiento(grid_);
-        return CalcAsiento(Payroll(), Db(), op, grid_);
+        return CalcAsiento(Payroll(), DbSession.Db, op, grid_);
     }
 
     int32_t adm_ = 0, ope_ = 0;
