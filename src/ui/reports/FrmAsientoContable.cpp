@@ -130,7 +130,8 @@ std::string FrmAsientoContable::TextoCopia() {
     else
         t += "Mes: \t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText());
     t += "\r\nC. Costo\t" + Utf8(Cb_CCosto->currentText());
-    return GridText(*Grid, t, true, -1, false, false);
+    // Visible columns only (the code column is hidden), row by row.
+    return GridText(*Grid, t, false, -1, false, false);
 }
 
 }  // namespace qsr
