@@ -307,6 +307,8 @@ void IniGridAsiento(GridModel& grid) {
     for (int32_t c = 0; c < kColsAsiento; ++c) {
         grid.SetTextMatrix(0, c, tit[size_t(c)]);
         grid.SetColWidth(c, ancho[size_t(c)]);
+        grid.SetColAlignment(c, c >= kAsDebe ? kAlignRightCenter : kAlignLeftCenter);
+        grid.SetFixedAlignment(c, kAlignCenterCenter);
     }
 }
 
