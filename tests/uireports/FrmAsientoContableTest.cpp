@@ -130,6 +130,25 @@ TEST_F(FrmAsientoTest, AnnualEntryOfOneCostCentrePrintsItsTitleAndTotals) {
         EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
 }
 
+TEST_F(FrmAsientoTest, AnEntryDeclinedForMissingPayslipsLeavesTheWindowStale) {
+    // A salary row without its payslip: the question defaults to "No".
+    Sueldo(Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222}), 202403, adm_);
+    FrmAsientoContable f;
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_NE(Sink().Last().find("¿Desea continuar?"), std::string::npos) << Sink().Last();
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "bt_Prt"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_TRUE(grid->Rows() == 1 || grid->TextMatrix(1, 0).empty());
+
+    Sink().answers.push_back(vbYes);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_FALSE(Activo(f, "bt_Buscar"));
+    EXPECT_TRUE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 3), "1.048.000");
+}
+
 TEST(RegistroAsientoTest, TheMenuEntryOpensTheWindow) {
     RegistraVentanasReportes();
     const MenuDef* d = BuscaMenuDef("MR_AsientoRem", -1);
