@@ -19,6 +19,7 @@
 #include "ui/reports/FrmCertifSueldos.h"
 #include "ui/reports/FrmReportesPeriodo.h"
 #include "ui/reports/FrmRepRenta.h"
+#include "ui/reports/FrmAsientoContable.h"
 
 namespace qsr {
 
@@ -62,6 +63,7 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
     SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
     SetAbreVentana("FrmRepRenta", [](QWidget* p) { return FrmRepRenta::Muestra(p); });
+    SetAbreVentana("FrmAsientoContable", [](QWidget* p) { return FrmAsientoContable::Muestra(p); });
 }
 
 }  // namespace qsr

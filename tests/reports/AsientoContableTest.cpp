@@ -1,0 +1,289 @@
+// The payroll journal entry over a small company worked by hand: three
+// employees in May 2021 (an AFP member on Fonasa with a Caja share, an
+// Isapre member with heavy work and voluntary savings, an INP worker
+// without a cost centre) plus one whose month has no snapshot and stays
+// out; and the year 2020 with a law-21227 suspension, a doubled
+// working-hours reduction, NULL law-21227 columns and termination
+// deductions in UF, one of them in a month without a UF value.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "FixtureReportes.h"
+#include "reports/AsientoContable.h"
+#include "support/TestSupport.h"
+
+namespace qsr::test {
+namespace {
+
+constexpr int32_t kMayo21 = 202105;
+
+// code, Concepto, Debe, Haber
+using Linea = std::tuple<std::string, std::string, std::string, std::string>;
+
+class AsientoTest : public ReportesTest {
+protected:
+    void SetUp() override {
+        ReportesTest::SetUp();
+        adm_ = CCosto("ADM", "Administración");
+        ope_ = CCosto("OPE", "Operaciones");
+    }
+
+    // A stored month result with only the given columns; the rest NULL.
+    void Res(int32_t idEmpl, int32_t anoMes, int32_t idCCosto, const std::map<std::string, double>& cols) {
+        std::string nombres = "idEmpresa, idEmpl, AnoMes, idCCosto, FVersion";
+        std::string valores = E() + ", " + std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", " +
+                              std::to_string(idCCosto) + ", 45000";
+        for (const auto& [c, v] : cols) {
+            nombres += ", " + c;
+            valores += ", " + N(v);
+        }
+        Exec("INSERT INTO Resumen (" + nombres + ") VALUES (" + valores + ")");
+    }
+    void Hist(int32_t idEmpl, int32_t anoMes, int32_t idAFP) {
+        Exec("INSERT INTO EmplHist (idEmpresa, AnoMes, idEmpl, idAFP) VALUES (" + E() + ", " +
+             std::to_string(anoMes) + ", " + std::to_string(idEmpl) + ", " + std::to_string(idAFP) + ")");
+    }
+    void Salud(int32_t idEmpl, int32_t anoMes, int32_t idIsapre) {
+        Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre) VALUES (" + std::to_string(anoMes) + ", " +
+             std::to_string(idEmpl) + ", " + E() + ", " + std::to_string(idIsapre) + ")");
+    }
+    void Mov(int32_t idEmpl, int32_t anoMes, int32_t tipo, double imponPactado = 0) {
+        Exec("INSERT INTO MovPersonal (IdEmpl, AnoMes, TipoMov, IdEmpresa, ImponPactado) VALUES (" +
+             std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", " + std::to_string(tipo) + ", " + E() +
+             ", " + N(imponPactado) + ")");
+    }
+    void Descto(int32_t idEmpl, int32_t anoMes, const std::string& descrip, int32_t tipoValor, double monto,
+                double valor) {
+        Exec("INSERT INTO Descuentos (idEmpl, AnoMes, Descrip, Monto, idEmpresa, TipoValor, Valor) VALUES (" +
+             std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", '" + descrip + "', " + N(monto) + ", " +
+             E() + ", " + std::to_string(tipoValor) + ", " + N(valor) + ")");
+    }
+    void MayorRet(int32_t idEmpl, int32_t anoMes, double v) {
+        Exec("UPDATE Sueldos SET MayorRet=" + N(v) + " WHERE idEmpl=" + std::to_string(idEmpl) +
+             " AND AnoMes=" + std::to_string(anoMes));
+    }
+
+    void Mayo2021() {
+        const int32_t a = Empleado({"ARAYA", "SOTO", "ANA", 11111111});
+        Sueldo(a, kMayo21, adm_);
+        Res(a, kMayo21, adm_,
+            {{"SueldoBase", 1'000'000}, {"HorasExt", 50'000}, {"Gratif", 100'000}, {"Moviliz", 30'000},
+             {"Colac", 20'000}, {"AFP", 115'000}, {"Isapre", 70'000}, {"CCAF", 6'000}, {"SegCes", 6'000},
+             {"SegCesEmpl", 24'000}, {"CotSISEmpr", 15'000}, {"SegAcc", 9'000}, {"Impto", 10'000},
+             {"OtrosDesc", 30'000}, {"Anticipo", 100'000}, {"SubLiquido", -1'000}});
+        Hist(a, kMayo21, 5);
+        Descto(a, kMayo21, "@Fin de contrato", 2, 20'000, 20'000);
+        Descto(a, kMayo21, "Cuota sindical", 2, 10'000, 10'000);
+
+        const int32_t b = Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222});
+        Sueldo(b, kMayo21, ope_);
+        Res(b, kMayo21, ope_,
+            {{"SueldoBase", 900'000}, {"AFP", 110'000}, {"CotSISEmpl", 13'500}, {"Isapre", 90'000},
+             {"SegCes", 5'400}, {"SegCesEmpl", 21'600}, {"CotSISEmpr", 13'500}, {"SegAcc", 8'100},
+             {"CotTPesado", 20'000}, {"APV", 50'000}, {"APVCEmpl", 10'000}, {"APVCEmpr", 15'000},
+             {"Impto", 5'000}, {"Prestamo", 40'000}, {"SubLiquido", -500}});
+        Hist(b, kMayo21, 7);
+        Salud(b, kMayo21, 3);
+        MayorRet(b, kMayo21, 5'000);
+        Bono(b, kMayo21, "Bono Producción", 1, 2, 50'000, 50'000);
+        Bono(b, kMayo21, "Bono Herramientas", 2, 2, 12'000, 12'000);
+
+        const int32_t c = Empleado({"CASTRO", "DÍAZ", "CARLA", 33333333});
+        Sueldo(c, kMayo21, 0);
+        Res(c, kMayo21, 0,
+            {{"SueldoBase", 800'000}, {"AFP", 100'000}, {"Isapre", 60'000}, {"SegAcc", 7'200},
+             {"SegAccEmpl", 3'000}, {"Retenc3P", 4'000}, {"SubLiquido", 20'000}, {"ValNoTrab", 25'000},
+             {"DescAtraso", 2'000}});
+        Hist(c, kMayo21, 0);
+        Salud(c, kMayo21, 1);
+
+        // A month result without its month snapshot is not part of the entry.
+        const int32_t d = Empleado({"DÍAZ", "FUENTES", "DIEGO", 44444444});
+        Sueldo(d, kMayo21, adm_);
+        Res(d, kMayo21, adm_, {{"SueldoBase", 500'000}, {"AFP", 55'000}});
+    }
+
+    static std::vector<Linea> Lineas(const GridModel& g) {
+        std::vector<Linea> v;
+        for (int32_t r = g.FixedRows(); r < g.Rows(); ++r)
+            v.emplace_back(g.TextMatrix(r, kAsCodigo), g.TextMatrix(r, kAsConcepto), g.TextMatrix(r, kAsDebe),
+                           g.TextMatrix(r, kAsHaber));
+        return v;
+    }
+
+    ResultadoAsiento Calcula(const OpcionesAsiento& op) {
+        IniGridAsiento(grid_);
+        return CalcAsiento(Payroll(), DbSession.Db, op, grid_);
+    }
+
+    int32_t adm_ = 0, ope_ = 0;
+    GridModel grid_;
+};
+
+TEST(NombreAsiento, CodesWithoutALineGiveTheEmptyText) {
+    const std::vector<std::pair<int32_t, std::string>> casos{
+        {10, "Sueldo Base"},
+        {222, "Diferencias por Cobrar"},
+        {270, "Descto por días no Trabajados (licencias, permisos) y min. atraso"},
+        {284, "Trabajo Pesado"},
+        {290, "Remuneraciones a Pagar"},
+        {0, ""},
+        {240, ""},
+        {291, ""},
+        {-1, ""},
+    };
+    for (const auto& [codigo, texto] : casos) EXPECT_EQ(NombreAsiento(codigo), texto) << codigo;
+}
+
+TEST_F(AsientoTest, MonthOfAllCostCentresBalancesLineByLine) {
+    Mayo2021();
+    const ResultadoAsiento r = Calcula({2021, 5, false, -1});
+    ASSERT_TRUE(r.hecho);
+    const std::vector<Linea> esperado{
+        {"10", "Sueldo Base", "2.700.000", "0"},
+        {"20", "Horas Extra", "50.000", "0"},
+        {"40", "Bonos imponibles", "50.000", "0"},
+        {"50", "Bonos no imponibles", "12.000", "0"},
+        {"60", "Gratificación", "100.000", "0"},
+        {"70", "Movilización", "30.000", "0"},
+        {"80", "Colación", "20.000", "0"},
+        {"120", "Seguro de Accidentes (gasto)", "24.300", "0"},
+        {"284", "Trabajo Pesado (gasto)", "20.000", "0"},
+        {"150", "Seguro de Cesantía Empleador (gasto)", "45.600", "0"},
+        {"180", "SIS Empresa (gasto)", "28.500", "0"},
+        {"220", "APVC Empleador (gasto)", "15.000", "0"},
+        {"222", "Diferencias por Cobrar", "1.500", "0"},
+        {"90", "AFP", "0", "211.500"},
+        {"92", "Fonasa", "0", "124.000"},
+        {"100", "Isapre", "0", "90.000"},
+        {"110", "INP", "0", "100.000"},
+        {"130", "Seguro de Accidentes (por pagar)", "0", "24.300"},
+        {"140", "Seguro de Cesantía Trabajador", "0", "11.400"},
+        {"160", "Seguro de Cesantía Empleador (por pagar)", "0", "45.600"},
+        {"170", "SIS Trabajador", "0", "13.500"},
+        {"190", "SIS Empresa (por pagar)", "0", "28.500"},
+        {"200", "APVI", "0", "50.000"},
+        {"210", "APVC Trabajador", "0", "10.000"},
+        {"230", "APVC Empleador (por pagar)", "0", "15.000"},
+        {"241", "CCAF (por pagar)", "0", "6.000"},
+        {"261", "Finiquitos por Pagar", "0", "20.000"},
+        {"260", "Descuentos Varios", "0", "10.000"},
+        {"270", "Descto por días no Trabajados (licencias, permisos) y min. atraso", "0", "27.000"},
+        {"278", "Mayor Retención", "0", "5.000"},
+        {"280", "Impuesto Único", "0", "15.000"},
+        {"281", "Anticipo", "0", "100.000"},
+        {"282", "Prestamo", "0", "40.000"},
+        {"283", "Seguro Accidentes Patronal", "0", "3.000"},
+        {"284", "Trabajo Pesado Empresa", "0", "20.000"},
+        {"284", "Trabajo Pesado Trabajador", "0", "20.000"},
+        {"285", "Retención Adicional 3%", "0", "4.000"},
+        {"290", "Remuneraciones a Pagar", "0", "2.103.100"},
+    };
+    EXPECT_EQ(Lineas(grid_), esperado);
+    EXPECT_DOUBLE_EQ(r.totDebe, 3'096'900);
+    EXPECT_DOUBLE_EQ(r.totHaber, 3'096'900);
+}
+
+TEST_F(AsientoTest, OneCostCentreOrNoneTakesOnlyItsPayslips) {
+    Mayo2021();
+    struct Caso {
+        int32_t cc;
+        std::vector<Linea> lineas;
+        double total;
+    };
+    const std::vector<Caso> casos{
+        {adm_,
+         {{"10", "Sueldo Base", "1.000.000", "0"},
+          {"20", "Horas Extra", "50.000", "0"},
+          {"60", "Gratificación", "100.000", "0"},
+          {"70", "Movilización", "30.000", "0"},
+          {"80", "Colación", "20.000", "0"},
+          {"120", "Seguro de Accidentes (gasto)", "9.000", "0"},
+          {"150", "Seguro de Cesantía Empleador (gasto)", "24.000", "0"},
+          {"180", "SIS Empresa (gasto)", "15.000", "0"},
+          {"222", "Diferencias por Cobrar", "1.000", "0"},
+          {"90", "AFP", "0", "115.000"},
+          {"92", "Fonasa", "0", "64.000"},
+          {"130", "Seguro de Accidentes (por pagar)", "0", "9.000"},
+          {"140", "Seguro de Cesantía Trabajador", "0", "6.000"},
+          {"160", "Seguro de Cesantía Empleador (por pagar)", "0", "24.000"},
+          {"190", "SIS Empresa (por pagar)", "0", "15.000"},
+          {"241", "CCAF (por pagar)", "0", "6.000"},
+          {"261", "Finiquitos por Pagar", "0", "20.000"},
+          {"260", "Descuentos Varios", "0", "10.000"},
+          {"280", "Impuesto Único", "0", "10.000"},
+          {"281", "Anticipo", "0", "100.000"},
+          {"290", "Remuneraciones a Pagar", "0", "870.000"}},
+         1'249'000},
+        {-2,  // "(sin Centro de Costo)"
+         {{"10", "Sueldo Base", "800.000", "0"},
+          {"120", "Seguro de Accidentes (gasto)", "7.200", "0"},
+          {"92", "Fonasa", "0", "60.000"},
+          {"110", "INP", "0", "100.000"},
+          {"130", "Seguro de Accidentes (por pagar)", "0", "7.200"},
+          {"270", "Descto por días no Trabajados (licencias, permisos) y min. atraso", "0", "27.000"},
+          {"283", "Seguro Accidentes Patronal", "0", "3.000"},
+          {"285", "Retención Adicional 3%", "0", "4.000"},
+          {"290", "Remuneraciones a Pagar", "0", "606.000"}},
+         807'200},
+    };
+    for (const Caso& c : casos) {
+        const ResultadoAsiento r = Calcula({2021, 5, false, c.cc});
+        EXPECT_EQ(Lineas(grid_), c.lineas) << c.cc;
+        EXPECT_DOUBLE_EQ(r.totDebe, c.total) << c.cc;
+        EXPECT_DOUBLE_EQ(r.totHaber, c.total) << c.cc;
+    }
+}
+
+TEST_F(AsientoTest, Year2020CountsNullColumnsAsZeroAndKeepsUnvaluedUfTerminationsInOtherDeductions) {
+    Exec("INSERT INTO UF (AnoMes, ValorUF) VALUES (202004, 28700)");
+    const int32_t e = Empleado({"ESPINOZA", "GÓMEZ", "ELENA", 55555555});
+    // April: an ordinary month stored before the law-21227 columns existed.
+    Sueldo(e, 202004, adm_);
+    Res(e, 202004, adm_, {{"SueldoBase", 600'000}, {"AFP", 60'000}, {"Isapre", 42'000}, {"OtrosDesc", 60'400}});
+    Hist(e, 202004, 5);
+    Descto(e, 202004, "@Finiquito", 3, 2, 57'400);
+    Descto(e, 202004, "Casino", 2, 3'000, 3'000);
+    // May: suspended; the employer pays the law-21227 contributions.
+    Sueldo(e, 202005, adm_);
+    Res(e, 202005, adm_,
+        {{"CotAfp21227", 30'000}, {"CotSalud21227", 21'000}, {"CotSCesTrab21227", 6'000}, {"AsigFamiliar", 10'000},
+         {"OtrosDesc", 28'750}});
+    Hist(e, 202005, 5);
+    Mov(e, 202005, 13);
+    Descto(e, 202005, "@Finiquito", 3, 1, 28'750);  // no UF value stored for May
+    // A reduction of hours entered twice counts once.
+    const int32_t f = Empleado({"FUENTES", "HERRERA", "FELIPE", 66666666});
+    Sueldo(f, 202005, ope_);
+    Res(f, 202005, ope_, {{"SueldoBase", 400'000}, {"AFP", 40'000}});
+    Hist(f, 202005, 5);
+    Mov(f, 202005, 15, 400'000);
+    Mov(f, 202005, 15, 400'000);
+
+    const ResultadoAsiento r = Calcula({2020, 0, true, -1});
+    const std::vector<Linea> esperado{
+        {"10", "Sueldo Base", "1.000.000", "0"},
+        {"11", "Imponible Pactado Ley 21227", "400.000", "0"},
+        {"82", "Asignación Familiar", "10.000", "0"},
+        {"221", "Cotizaciones cargo empleador Suspensión L.21227", "57.000", "0"},
+        {"90", "AFP", "0", "130.000"},
+        {"92", "Fonasa", "0", "63.000"},
+        {"140", "Seguro de Cesantía Trabajador", "0", "6.000"},
+        {"261", "Finiquitos por Pagar", "0", "57.400"},
+        {"260", "Descuentos Varios", "0", "31.750"},
+        {"290", "Remuneraciones a Pagar", "0", "1.178.850"},
+    };
+    EXPECT_EQ(Lineas(grid_), esperado);
+    EXPECT_DOUBLE_EQ(r.totDebe, 1'467'000);
+    EXPECT_DOUBLE_EQ(r.totHaber, 1'467'000);
+    bool avisado = false;
+    for (const auto& m : Sink().shown) avisado = avisado || m.text.find("5/2020") != std::string::npos;
+    EXPECT_TRUE(avisado) << Sink().Last();
+}
+
+}  // namespace
+}  // namespace qsr::test
