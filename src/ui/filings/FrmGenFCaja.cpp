@@ -31,6 +31,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ImprimeGrilla.h"
+#include "ui/filings/ListaObservaciones.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
@@ -171,18 +172,7 @@ void FrmGenFCaja::SetPrivEdit() {
 }
 
 void FrmGenFCaja::SetGrid() {
-    Grid->SetCols(2);
-    Grid->SetFixedCols(0);
-    Grid->SetRows(2);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    Grid->SetColWidth(0, kAnchoEmpleado);
-    Grid->SetColWidth(1, kAnchoObservacion);
-    Grid->SetColAlignment(0, kAlignLeftCenter);
-    Grid->SetColAlignment(1, kAlignLeftCenter);
-    Grid->SetTextMatrix(0, 0, "Empleado");
-    Grid->SetTextMatrix(0, 1, "Observación");
-    GridAddRow(*Grid, 0);
+    PreparaListaObservaciones(*Grid, "Empleado", kAnchoEmpleado, kAnchoObservacion);
 }
 
 OpcionesCaja FrmGenFCaja::Opciones() const {
@@ -234,23 +224,12 @@ void FrmGenFCaja::Bt_Folder_Click() {
 }
 
 void FrmGenFCaja::bt_Prt_Click() {
-    if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
-    if (SelPrinter(false, false) != 0) return;
-    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
-        prt.Grid = Grid;
-        prt.SetTitulos({Utf8(windowTitle())});
-        prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
-        prt.SetTotal({""});
-        prt.NTotLines = 0;
-    });
+    ImprimeObservaciones(this, Grid);
 }
 
 void FrmGenFCaja::Grid_KeyDown(int32_t keyCode, int32_t shift) {
     if (!IsCopyKey(keyCode, shift)) return;
-    GridToClip(*Grid,
-               "Observaciones al " + Utf8(windowTitle()) + "\r\nMes:\t" + Utf8(cb_Mes->currentText()) + " " +
-                   Utf8(cb_Ano->currentText()),
-               false, false);
+    CopiaObservaciones(this, *Grid, cb_Mes, cb_Ano);
 }
 
 // ---- Caja Los Andes ----

@@ -32,6 +32,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ImprimeGrilla.h"
+#include "ui/filings/ListaObservaciones.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
 #include "ui/TextBoxes.h"
@@ -259,18 +260,7 @@ void FrmGenFPrevired::SetEditState() {
 }
 
 void FrmGenFPrevired::SetUpGrid() {
-    Grid->SetCols(2);
-    Grid->SetFixedCols(0);
-    Grid->SetRows(2);
-    Grid->SetFixedRows(1);
-    GridAlign(*Grid, false);
-    Grid->SetColWidth(0, kAnchoTrabajador);
-    Grid->SetColWidth(1, kAnchoObservacion);
-    Grid->SetColAlignment(0, kAlignLeftCenter);
-    Grid->SetColAlignment(1, kAlignLeftCenter);
-    Grid->SetTextMatrix(0, 0, "Trabajador");
-    Grid->SetTextMatrix(0, 1, "Observación");
-    GridAddRow(*Grid, 0);
+    PreparaListaObservaciones(*Grid, "Trabajador", kAnchoTrabajador, kAnchoObservacion);
 }
 
 bool FrmGenFPrevired::event(QEvent* e) {
@@ -386,23 +376,12 @@ void FrmGenFPrevired::Bt_ViewFile_Click() {
 }
 
 void FrmGenFPrevired::bt_Prt_Click() {
-    if (TrimBlanks(Grid->TextMatrix(Grid->FixedRows(), 0)).empty()) return;
-    if (SelPrinter(false, false) != 0) return;
-    ImprimeGrilla([this](ClsPrtFlxGrid& prt) {
-        prt.Grid = Grid;
-        prt.SetTitulos({Utf8(windowTitle())});
-        prt.SetColWi({Grid->ColWidth(0), Grid->ColWidth(1)});
-        prt.SetTotal({""});
-        prt.NTotLines = 0;
-    });
+    ImprimeObservaciones(this, Grid);
 }
 
 void FrmGenFPrevired::Grid_KeyDown(int32_t keyCode, int32_t shift) {
     if (!IsCopyKey(keyCode, shift)) return;
-    GridToClip(*Grid,
-               "Observaciones al " + Utf8(windowTitle()) + "\r\nMes:\t" + Utf8(cb_Mes->currentText()) + " " +
-                   Utf8(cb_Ano->currentText()),
-               false, false);
+    CopiaObservaciones(this, *Grid, cb_Mes, cb_Ano);
 }
 
 void FrmGenFPrevired::Grid_SelChange() {
