@@ -39,20 +39,7 @@ public:
         const int32_t idIsapre = t.Lng("IdIsapre");
         const bool isapre = idIsapre > 1;
 
-        f[1] = std::to_string(op_.anoMes % 100);
-        f[2] = t.RutConDigito();
-        f[3] = t.Nombres();
-        f[4] = t.Apellidos();
-        f[5] = t.Sexo();
-        f[6] = t.Sucursal(op_.incluirCCostos);
-        if (regimen == 1) {
-            f[7] = "IPS";
-        } else if (idAFP > 0) {
-            f[7] = t.Txt("CodAFP");
-            if (t.ValCod("CodAFP") <= 0) t.Observa("Falta ingresar el código Previred de una AFP.");
-        } else {
-            f[7] = "SIP";
-        }
+        t.Identidad(op_.anoMes, op_.incluirCCostos, f.data());
         f[8] = t.ValCod("CodIsapre") > 0 ? t.Txt("CodIsapre") : "00";
         if (isapre) {
             f[9] = Izquierda(t.Txt("NumContIsapre"), 16);

@@ -78,20 +78,7 @@ private:
         const int32_t idAFP = t.Lng("IdAFP");
         const int32_t idIsapre = t.Lng("IdIsapre");
 
-        r[1] = std::to_string(op_.anoMes % 100);
-        r[2] = t.RutConDigito();
-        r[3] = t.Nombres();
-        r[4] = t.Apellidos();
-        r[5] = t.Sexo();
-        r[6] = t.Sucursal(op_.incluirCCostos);
-        if (regimen == 1) {
-            r[7] = "IPS";
-        } else if (idAFP > 0) {
-            r[7] = t.Txt("CodAFP");
-            if (t.ValCod("CodAFP") <= 0) t.Observa("Falta ingresar el código Previred de una AFP.");
-        } else {
-            r[7] = "SIP";
-        }
+        t.Identidad(op_.anoMes, op_.incluirCCostos, r.data());
         r[8] = TrimBlanks(t.Txt("CodIsapre")).empty() ? "00" : t.Txt("CodIsapre");
         r[9] = " ";
         if (idIsapre > 1) {

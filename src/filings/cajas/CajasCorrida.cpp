@@ -51,6 +51,23 @@ std::string FilaTrabajador::Sucursal(bool incluirCCostos) const {
     return TrimBlanks(cc).empty() ? std::string(kSucursalCasaMatriz) : Izquierda(cc, 6);
 }
 
+void FilaTrabajador::Identidad(int32_t anoMes, bool incluirCCostos, std::string* campos) {
+    campos[1] = std::to_string(anoMes % 100);
+    campos[2] = RutConDigito();
+    campos[3] = Nombres();
+    campos[4] = Apellidos();
+    campos[5] = Sexo();
+    campos[6] = Sucursal(incluirCCostos);
+    if (Lng("Regimen") == 1) {
+        campos[7] = "IPS";
+    } else if (Lng("IdAFP") > 0) {
+        campos[7] = Txt("CodAFP");
+        if (ValCod("CodAFP") <= 0) Observa("Falta ingresar el código Previred de una AFP.");
+    } else {
+        campos[7] = "SIP";
+    }
+}
+
 void FilaTrabajador::Observa(const std::string& texto) {
     obs_.Agrega(nombre_, texto);
     valido_ = false;

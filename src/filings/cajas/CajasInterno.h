@@ -42,6 +42,10 @@ public:
     std::string Sexo() const;
     // The branch: the cost centre's first 6 characters or "CASMAT".
     std::string Sucursal(bool incluirCCostos) const;
+    // Fields 1 to 7 both Cajas open a worker's record with: month, RUT,
+    // names, surnames, sex, branch and pension institution ("IPS", the AFP's
+    // Previred code, or "SIP"), observing an AFP without its code.
+    void Identidad(int32_t anoMes, bool incluirCCostos, std::string* campos);
 
     // An observation that leaves the worker out.
     void Observa(const std::string& texto);
