@@ -1,7 +1,7 @@
 // "Plantillas de documentos (RTF)": the registered document templates of
 // the general list or of the open company's own: a name, a document kind
 // and the RTF file, which the window copies into the template folder when
-// the clerk picks it elsewhere.  The original file can be opened for
+// the clerk picks it elsewhere.  The template file can be opened for
 // editing and previewed with its tags; rows are added, changed and marked
 // for deletion in the grid and "Aceptar" writes them all in one
 // transaction.  Only a user with the users' privilege edits.
