@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 #include <sstream>
 
 #include "common/Msg.h"
@@ -12,7 +14,11 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "payroll/EstadoLiq.h"
+#include "common/Fechas.h"
+#include "common/Rut.h"
+#include "common/Texto.h"
 #include "payroll/Indicadores.h"
+#include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/ResumenMes.h"
@@ -154,7 +160,55 @@ std::map<int32_t, Anexos> LeeAnexos(const PayrollContext& ctx, const DbRef& db, 
     return a;
 }
 
-void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro, Sumas& s) {
+// One employee-month's net pay, for the per-employee detail of line 290.
+struct NetoEmpl {
+    int32_t idEmpl = 0;
+    int32_t anoMes = 0;
+    double neto = 0;
+};
+
+// What the employee is paid: the month's debit amounts less its credit
+// amounts, so the employer's costs cancel.  The employer accident insurance
+// (line 283) and the law-21227 value of days not worked (line 270) are
+// credits too; leaving them out would make the rows disagree with line 290.
+double NetoMes(const ResumenMes& r, const Anexos& x) {
+    const double salud = double(r.Isapre) + r.CotSalud21227;
+    const bool isapre = x.idIsapre != 0 && x.idIsapre != 1;
+    double n = double(r.SueldoBase) + x.impPactado + r.HorasExt + r.HorasExt100 + r.OtrasHrsExt + r.BonoDomingo +
+               r.BonoDomingoEx + r.Comision + x.bImp + x.bNoImp + r.Gratif + r.ValSemCorr + r.Moviliz + r.Colac +
+               r.AsigFamiliar + r.CargasRetro + r.SegAcc + r.CotAcc21227 + r.SegCesEmpl + r.CotSCesEmpr21227 +
+               r.MontoCovid + r.CotSISEmpr + r.CotSis21227 + r.APVCEmpr;
+    if (x.suspension) n += double(r.CotSalud21227) + r.CotAfp21227 + r.CotSCesTrab21227;
+    n -= (x.idAFP > 0 ? double(r.AFP) - r.CotSISEmpl : 0.0) + r.AFPCuenta2 + r.AfVolCap + r.AfVolAhorro +
+         r.CotAfp21227;
+    n -= isapre ? salud : 0.0;
+    n -= (isapre ? 0.0 : salud) - (double(r.CCAF) + r.CotCCAF21227);
+    n -= x.idAFP > 0 ? 0.0 : double(r.AFP);
+    n -= double(r.SegAcc) + r.CotAcc21227;
+    n -= double(r.SegCes) + r.CotSCesTrab21227;
+    n -= double(r.SegCesEmpl) + r.CotSCesEmpr21227;
+    n -= r.CotSISEmpl;
+    n -= double(r.CotSISEmpr) + r.CotSis21227;
+    n -= r.MontoCovid;
+    n -= r.APV;
+    n -= r.APVCEmpl;
+    n -= r.APVCEmpr;
+    n -= double(r.CCAF) + r.CotCCAF21227;
+    n -= r.CredCCAFValor;
+    n -= r.OtrosDesc;
+    n -= double(r.ValNoTrab) + r.DescAtraso + r.ValNoTrab21227;
+    n -= x.mayorRet;
+    n -= r.Impto;
+    n -= r.Retenc3P;
+    n -= r.Anticipo;
+    n -= r.Prestamo;
+    n -= r.CotTPesado;
+    n -= r.SegAccEmpl;
+    return n;
+}
+
+void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro, Sumas& s,
+             std::vector<NetoEmpl>* netos) {
     FiltroResumen fr;
     fr.segunUsuario = false;  // the totals stay whole; the cost centres are applied here
     const std::vector<ResumenMes> filas = LeeResumenes(ctx, db, anoMes, fr);
@@ -165,6 +219,7 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
         const auto it = anexos.find(r.idEmpl);
         if (it == anexos.end() || !it->second.sueldo || !it->second.hist) continue;
         const Anexos& x = it->second;
+        if (netos) netos->push_back({r.idEmpl, anoMes, NetoMes(r, x)});
         s.sueldoBase += r.SueldoBase;
         s.horasExtra += double(r.HorasExt) + r.HorasExt100 + r.OtrasHrsExt;
         s.bonoDomingo += double(r.BonoDomingo) + r.BonoDomingoEx;
@@ -280,6 +335,19 @@ public:
         haber += v;
     }
 
+    // A credit row of a detail: its amount goes into no total (the caller
+    // books the whole line).
+    void Detalle(int32_t codigo, const std::string& concepto, double v, const std::string& rut, int32_t anoMes) {
+        grid_.SetRows(fila_ + 1);
+        grid_.SetTextMatrix(fila_, kAsCodigo, std::to_string(codigo));
+        grid_.SetTextMatrix(fila_, kAsConcepto, concepto);
+        grid_.SetTextMatrix(fila_, kAsDebe, "0");
+        grid_.SetTextMatrix(fila_, kAsHaber, Format(v, "#,##0"));
+        grid_.SetTextMatrix(fila_, kAsRut, rut);
+        if (anoMes > 0) grid_.SetTextMatrix(fila_, kAsAnoMes, std::to_string(anoMes));
+        ++fila_;
+    }
+
     double saldo = 0;
     double haber = 0;
 
@@ -287,6 +355,81 @@ private:
     GridModel& grid_;
     int32_t fila_;
 };
+
+// Tabs and line breaks would split a copied row; names show them as blanks.
+std::string SinControles(std::string t) {
+    for (char& c : t)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return t;
+}
+
+// The RUT number of a stored RUT text ("12.345.678-5" or "12345678-5").
+double NumeroRut(const std::string& t) {
+    double n = 0;
+    for (char c : t) {
+        if (c == '-') break;
+        if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// Line 290 as one credit row per employee (and month in an annual entry), in
+// the order of the names or of the RUTs.  A user who may not see the private
+// roll gets those employees' net pay merged into one "Rol Privado" row per
+// month, after the others.  Employee-months without a master row have none.
+void DetEmpl(const PayrollContext& ctx, const DbRef& db, const OpcionesAsiento& op, std::vector<NetoEmpl> netos,
+             Escritor& e) {
+    struct Ficha {
+        int64_t orden = 0;
+        std::string nombre;
+        double rut = 0;
+        bool privado = false;
+    };
+    std::map<int32_t, Ficha> fichas;
+    const std::string sql = "SELECT Empleados.idEmpl, " + SqlNombreEmpl(true) +
+                            ", Empleados.Rut, Empleados.RolPrivado FROM Empleados WHERE Empleados.idEmpresa=? ORDER BY " +
+                            SqlOrdenEs(SqlNombreEmpl(false));
+    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los empleados del asiento");
+    {
+        RsCloser cierra(rs);
+        int64_t i = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Ficha& f = fichas[rs->Fields(0).Value().Lng()];
+            f.orden = i++;
+            f.nombre = rs->Fields(1).Value().Str();
+            f.rut = NumeroRut(rs->Fields(2).Value().Str());
+            f.privado = rs->Fields(3).Value().Lng() != 0;
+        }
+    }
+    const bool ocultaPrivado = !ctx.usuario.RolPrivado;
+    std::vector<std::pair<const NetoEmpl*, const Ficha*>> filas;
+    std::map<int32_t, double> privados;  // month -> merged net pay
+    for (const NetoEmpl& n : netos) {
+        const auto it = fichas.find(n.idEmpl);
+        if (it == fichas.end()) continue;
+        if (ocultaPrivado && it->second.privado)
+            privados[n.anoMes] += n.neto;
+        else
+            filas.emplace_back(&n, &it->second);
+    }
+    std::stable_sort(filas.begin(), filas.end(), [&](const auto& a, const auto& b) {
+        const auto clave = [&](const auto& x) {
+            return std::make_tuple(op.porRut ? x.second->rut : double(x.second->orden), x.second->orden,
+                                   x.first->anoMes);
+        };
+        return clave(a) < clave(b);
+    });
+    const std::string base = NombreAsiento(290) + ": ";
+    const auto sufijo = [&](int32_t anoMes) { return op.anual ? " - " + FmtAnoMes(anoMes, 0) : std::string(); };
+    for (const auto& [n, f] : filas) {
+        const std::string quien = op.porRut ? FmtRut(f->rut) : ProperCase(f->nombre);
+        const std::string rut = Format(f->rut, "0") + "-" + DigitoRut(f->rut);
+        e.Detalle(290, SinControles(base + quien + sufijo(n->anoMes)), n->neto, rut, op.anual ? n->anoMes : 0);
+    }
+    for (const auto& [anoMes, v] : privados)
+        e.Detalle(290, base + "Rol Privado" + sufijo(anoMes), v, "", op.anual ? anoMes : 0);
+}
 
 }  // namespace
 
@@ -321,9 +464,10 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     const int32_t desde = op.ano * 100 + (op.anual ? 1 : op.mes);
     const int32_t hasta = op.anual ? op.ano * 100 + 12 : desde;
     Sumas s;
+    std::vector<NetoEmpl> netos;
     double finiquitos = 0;
     Escritor e(grid);  // removes the data rows of an earlier run
-    for (int32_t m = desde; m <= hasta; ++m) SumaMes(ctx, db, m, filtro, s);
+    for (int32_t m = desde; m <= hasta; ++m) SumaMes(ctx, db, m, filtro, s, op.detEmpl ? &netos : nullptr);
 
     e.Debe(10, s.sueldoBase);
     e.Debe(11, s.impPact21227);
@@ -383,7 +527,12 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     e.Haber(284, s.cotTPesado, " Empresa");
     e.Haber(284, s.cotTPesado, " Trabajador");
     e.Haber(285, s.retenc3P);
-    if (e.saldo != 0 || s.af21227 != 0) e.Linea(290, e.saldo, false);
+    if (e.saldo != 0 || s.af21227 != 0) {
+        if (op.detEmpl)
+            DetEmpl(ctx, db, op, std::move(netos), e);
+        else
+            e.Linea(290, e.saldo, false);
+    }
     e.haber += e.saldo;
     e.saldo = 0;
     res.totHaber = e.haber;

@@ -37,6 +37,8 @@ struct OpcionesAsiento {
     int32_t mes = 0;          // 1 to 12 (ignored in annual mode)
     bool anual = false;       // the whole calendar year
     int32_t idCCosto = -1;    // -1 all, -2 without a cost centre, else one cost centre
+    bool detEmpl = false;     // net pay payable as one line per employee (and month)
+    bool porRut = false;      // detail rows labelled and ordered by RUT instead of name
 };
 
 struct ResultadoAsiento {

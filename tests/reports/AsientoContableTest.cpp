@@ -115,6 +115,47 @@ protected:
         return v;
     }
 
+    // The year 2020: an ordinary April and a suspended May (NULL law-21227
+    // columns before, a termination in UF without a UF value after) for
+    // Espinoza, a reduction of hours entered twice for Fuentes.
+    void Ano2020() {
+        Exec("INSERT INTO UF (AnoMes, ValorUF) VALUES (202004, 28700)");
+        const int32_t e = Empleado({"ESPINOZA", "GÓMEZ", "ELENA", 55555555});
+        // April: an ordinary month stored before the law-21227 columns existed.
+        Sueldo(e, 202004, adm_);
+        Res(e, 202004, adm_, {{"SueldoBase", 600'000}, {"AFP", 60'000}, {"Isapre", 42'000}, {"OtrosDesc", 60'400}});
+        Hist(e, 202004, 5);
+        Descto(e, 202004, "@Finiquito", 3, 2, 57'400);
+        Descto(e, 202004, "Casino", 2, 3'000, 3'000);
+        // May: suspended; the employer pays the law-21227 contributions.
+        Sueldo(e, 202005, adm_);
+        Res(e, 202005, adm_,
+            {{"CotAfp21227", 30'000}, {"CotSalud21227", 21'000}, {"CotSCesTrab21227", 6'000}, {"AsigFamiliar", 10'000},
+             {"OtrosDesc", 28'750}});
+        Hist(e, 202005, 5);
+        Mov(e, 202005, 13);
+        Descto(e, 202005, "@Finiquito", 3, 1, 28'750);  // no UF value stored for May
+        // A reduction of hours entered twice counts once.
+        const int32_t f = Empleado({"FUENTES", "HERRERA", "FELIPE", 66666666});
+        Sueldo(f, 202005, ope_);
+        Res(f, 202005, ope_, {{"SueldoBase", 400'000}, {"AFP", 40'000}});
+        Hist(f, 202005, 5);
+        Mov(f, 202005, 15, 400'000);
+        Mov(f, 202005, 15, 400'000);
+    }
+
+    // The rows of line 290: Concepto, Debe, Haber, RUT, Año-Mes.
+    using Fila = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+    std::vector<Fila> Filas290() const {
+        std::vector<Fila> v;
+        for (int32_t r = grid_.FixedRows(); r < grid_.Rows(); ++r)
+            if (grid_.TextMatrix(r, kAsCodigo) == "290")
+                v.emplace_back(grid_.TextMatrix(r, kAsConcepto), grid_.TextMatrix(r, kAsDebe),
+                               grid_.TextMatrix(r, kAsHaber), grid_.TextMatrix(r, kAsRut),
+                               grid_.TextMatrix(r, kAsAnoMes));
+        return v;
+    }
+
     ResultadoAsiento Calcula(const OpcionesAsiento& op) {
         IniGridAsiento(grid_);
         return CalcAsiento(Payroll(), DbSession.Db, op, grid_);
@@ -240,30 +281,7 @@ TEST_F(AsientoTest, OneCostCentreOrNoneTakesOnlyItsPayslips) {
 }
 
 TEST_F(AsientoTest, Year2020CountsNullColumnsAsZeroAndKeepsUnvaluedUfTerminationsInOtherDeductions) {
-    Exec("INSERT INTO UF (AnoMes, ValorUF) VALUES (202004, 28700)");
-    const int32_t e = Empleado({"ESPINOZA", "GÓMEZ", "ELENA", 55555555});
-    // April: an ordinary month stored before the law-21227 columns existed.
-    Sueldo(e, 202004, adm_);
-    Res(e, 202004, adm_, {{"SueldoBase", 600'000}, {"AFP", 60'000}, {"Isapre", 42'000}, {"OtrosDesc", 60'400}});
-    Hist(e, 202004, 5);
-    Descto(e, 202004, "@Finiquito", 3, 2, 57'400);
-    Descto(e, 202004, "Casino", 2, 3'000, 3'000);
-    // May: suspended; the employer pays the law-21227 contributions.
-    Sueldo(e, 202005, adm_);
-    Res(e, 202005, adm_,
-        {{"CotAfp21227", 30'000}, {"CotSalud21227", 21'000}, {"CotSCesTrab21227", 6'000}, {"AsigFamiliar", 10'000},
-         {"OtrosDesc", 28'750}});
-    Hist(e, 202005, 5);
-    Mov(e, 202005, 13);
-    Descto(e, 202005, "@Finiquito", 3, 1, 28'750);  // no UF value stored for May
-    // A reduction of hours entered twice counts once.
-    const int32_t f = Empleado({"FUENTES", "HERRERA", "FELIPE", 66666666});
-    Sueldo(f, 202005, ope_);
-    Res(f, 202005, ope_, {{"SueldoBase", 400'000}, {"AFP", 40'000}});
-    Hist(f, 202005, 5);
-    Mov(f, 202005, 15, 400'000);
-    Mov(f, 202005, 15, 400'000);
-
+    Ano2020();
     const ResultadoAsiento r = Calcula({2020, 0, true, -1});
     const std::vector<Linea> esperado{
         {"10", "Sueldo Base", "1.000.000", "0"},
@@ -283,6 +301,84 @@ TEST_F(AsientoTest, Year2020CountsNullColumnsAsZeroAndKeepsUnvaluedUfTermination
     bool avisado = false;
     for (const auto& m : Sink().shown) avisado = avisado || m.text.find("5/2020") != std::string::npos;
     EXPECT_TRUE(avisado) << Sink().Last();
+}
+
+// Net pay per employee: the month's debit amounts less its credit amounts,
+// the employer's accident insurance and the days not worked included.
+//   Araya  1.200.000 earnings + 48.000 employer costs - 379.000 = 869.000
+//   Bravo  962.000 + 58.200 - 393.600 (one heavy-work share)    = 626.600
+//   Castro 800.000 + 7.200 - 100.000 INP - 60.000 - 7.200
+//          - 27.000 days not worked - 4.000 - 3.000 patronal     = 606.000
+//   Zapata 500.000 - 50.000 = 450.000; Morales 300.000 - 30.000 = 270.000;
+//   Núñez 200.000.  The two private-roll ones merge into 470.000.
+TEST_F(AsientoTest, NetPayPerEmployeeByNameOrRutWithThePrivateRollMerged) {
+    Mayo2021();
+    const auto agrega = [&](const EmpleadoPrueba& p, double base, double afp) {
+        const int32_t id = Empleado(p);
+        Sueldo(id, kMayo21, adm_);
+        Res(id, kMayo21, adm_, {{"SueldoBase", base}, {"AFP", afp}});
+        Hist(id, kMayo21, 5);
+    };
+    agrega({"ZAPATA", "ROJAS", "ZOE", 9'000'000}, 500'000, 50'000);
+    agrega({"MORALES", "PÉREZ", "MARÍA", 12'345'678, true}, 300'000, 30'000);
+    agrega({"NÚÑEZ", "ORTIZ", "NORA", 15'000'000, true}, 200'000, 0);
+    struct Caso {
+        bool porRut;
+        bool vePrivado;
+        std::vector<Fila> filas;
+    };
+    const std::string p = "Remuneraciones a Pagar: ";
+    const std::vector<Caso> casos{
+        {false,
+         false,
+         {{p + "Araya Soto, Ana", "0", "869.000", "11111111-1", ""},
+          {p + "Bravo Lagos, Bruno", "0", "626.600", "22222222-2", ""},
+          {p + "Castro Díaz, Carla", "0", "606.000", "33333333-3", ""},
+          {p + "Zapata Rojas, Zoe", "0", "450.000", "9000000-4", ""},
+          {p + "Rol Privado", "0", "470.000", "", ""}}},
+        // Numeric RUT order: 9.000.000 before 11.111.111.
+        {true,
+         true,
+         {{p + "9.000.000-4", "0", "450.000", "9000000-4", ""},
+          {p + "11.111.111-1", "0", "869.000", "11111111-1", ""},
+          {p + "12.345.678-5", "0", "270.000", "12345678-5", ""},
+          {p + "15.000.000-9", "0", "200.000", "15000000-9", ""},
+          {p + "22.222.222-2", "0", "626.600", "22222222-2", ""},
+          {p + "33.333.333-3", "0", "606.000", "33333333-3", ""}}},
+    };
+    for (const Caso& c : casos) {
+        Payroll().usuario.RolPrivado = c.vePrivado;
+        OpcionesAsiento op{2021, 5, false, -1};
+        op.detEmpl = true;
+        op.porRut = c.porRut;
+        const ResultadoAsiento r = Calcula(op);
+        EXPECT_EQ(Filas290(), c.filas) << c.porRut;
+        // The detail changes no total: 3.096.900 plus the three new salaries.
+        EXPECT_DOUBLE_EQ(r.totDebe, 4'096'900);
+        EXPECT_DOUBLE_EQ(r.totHaber, 4'096'900);
+    }
+}
+
+// A year without negative net pay: the rows add up to the single line
+// (1.178.850).  Espinoza's suspended May pays nothing and owes her
+// deduction: 10.000 family allowance + 57.000 employer-paid contributions
+// - 30.000 - 21.000 - 6.000 - 28.750 = -18.750.
+//   Espinoza April 600.000 - 60.000 - 42.000 - 60.400 = 437.600
+//   Fuentes May 400.000 + 400.000 agreed taxable pay - 40.000 = 760.000
+TEST_F(AsientoTest, AnnualNetPayGivesOneRowPerEmployeeAndMonthAddingUpToTheLine) {
+    Ano2020();
+    OpcionesAsiento op{2020, 0, true, -1};
+    op.detEmpl = true;
+    const ResultadoAsiento r = Calcula(op);
+    const std::string p = "Remuneraciones a Pagar: ";
+    const std::vector<Fila> esperado{
+        {p + "Espinoza Gómez, Elena - Abr 2020", "0", "437.600", "55555555-5", "202004"},
+        {p + "Espinoza Gómez, Elena - May 2020", "0", "-18.750", "55555555-5", "202005"},
+        {p + "Fuentes Herrera, Felipe - May 2020", "0", "760.000", "66666666-6", "202005"},
+    };
+    EXPECT_EQ(Filas290(), esperado);
+    EXPECT_DOUBLE_EQ(r.totDebe, 1'467'000);
+    EXPECT_DOUBLE_EQ(r.totHaber, 1'467'000);
 }
 
 }  // namespace
