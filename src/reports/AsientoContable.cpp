@@ -467,6 +467,12 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     std::vector<NetoEmpl> netos;
     double finiquitos = 0;
     Escritor e(grid);  // removes the data rows of an earlier run
+    // The RUT and month columns open only for the detail rows that fill them.
+    grid.SetTextMatrix(0, kAsRut, op.detEmpl ? "RUT" : "");
+    grid.SetColWidth(kAsRut, op.detEmpl ? 1050 : 0);
+    const bool conMes = op.anual && op.detEmpl;
+    grid.SetTextMatrix(0, kAsAnoMes, conMes ? "Año-Mes" : "");
+    grid.SetColWidth(kAsAnoMes, conMes ? 900 : 0);
     for (int32_t m = desde; m <= hasta; ++m) SumaMes(ctx, db, m, filtro, s, op.detEmpl ? &netos : nullptr);
 
     e.Debe(10, s.sueldoBase);

@@ -149,6 +149,38 @@ TEST_F(FrmAsientoTest, AnEntryDeclinedForMissingPayslipsLeavesTheWindowStale) {
     EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 3), "1.048.000");
 }
 
+TEST_F(FrmAsientoTest, NetPayPerEmployeeOpensTheRutColumnAndCopiesNamesWithoutTabs) {
+    // A tab typed into the given names would split the copied row.
+    Exec("UPDATE Empleados SET Nombres = 'ANA' || char(9) || 'MARÍA'");
+    FrmAsientoContable f;
+    auto* det = Ctl<QCheckBox>(f, "Ch_DetEmpl");
+    auto* rut = Ctl<QCheckBox>(f, "Ck_RUT");
+    EXPECT_EQ(Utf8(det->text()), "Remuneraciones por pagar Líquido por Empleado");
+    EXPECT_FALSE(rut->isEnabled());
+    det->setChecked(true);
+    EXPECT_TRUE(rut->isEnabled());
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    rut->setChecked(true);
+    det->setChecked(false);
+    EXPECT_FALSE(rut->isEnabled());
+    EXPECT_TRUE(rut->isChecked());  // keeps its tick while disabled
+    rut->setChecked(false);
+    det->setChecked(true);
+    QTest::mouseClick(Ctl<QPushButton>(f, "bt_Buscar"), Qt::LeftButton);
+    ASSERT_TRUE(Activo(f, "Bt_CopyExcel"));
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(grid->TextMatrix(0, 4), "RUT");
+    EXPECT_EQ(grid->ColWidth(4), 1050);
+    EXPECT_EQ(grid->ColWidth(5), 0);  // a single month has no month column
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    // The standard employee's net pay is the whole line: 804.000.
+    EXPECT_NE(copiado.find("Concepto\tDebe\tHaber\tRUT\t\r\n"), std::string::npos) << copiado;
+    EXPECT_NE(copiado.find("\r\nRemuneraciones a Pagar: Araya Soto, Ana María\t0\t804.000\t11111111-1\t\r\n"),
+              std::string::npos)
+        << copiado;
+    EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 3), "1.048.000");
+}
+
 TEST(RegistroAsientoTest, TheMenuEntryOpensTheWindow) {
     RegistraVentanasReportes();
     const MenuDef* d = BuscaMenuDef("MR_AsientoRem", -1);

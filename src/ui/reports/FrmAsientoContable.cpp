@@ -37,6 +37,10 @@ FrmAsientoContable::FrmAsientoContable(QWidget* parent)
     NuevaEtiqueta("C. Costo:", 3600, 165, 850);
     Cb_CCosto = NuevoCombo("Cb_CCosto", 4450, 120, 2600);
     Ch_ResAnual = NuevoCheck("Ch_ResAnual", "Generar Resumen Anual", 120, 540, 2600);
+    Ch_DetEmpl = NuevoCheck("Ch_DetEmpl", "Remuneraciones por pagar Líquido por Empleado", 2800, 540, 4300);
+    Ck_RUT = NuevoCheck("Ck_RUT", "RUT", 7200, 540, 900);
+    Ck_RUT->setToolTip(QString::fromUtf8("Mostrar RUT en vez del nombre."));
+    Ck_RUT->setEnabled(false);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 7200, 90, 1000, 375, "Buscar");
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 8300, 90, 1000, 375);
     Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 9400, 90, 1000, 375, "Copiar Excel");
@@ -64,6 +68,12 @@ FrmAsientoContable::FrmAsientoContable(QWidget* parent)
         }
         EnableResult(false);
     });
+    // The RUT switch only serves the per-employee labels; it keeps its tick.
+    connect(Ch_DetEmpl, &QCheckBox::toggled, this, [this](bool det) {
+        EnableResult(false);
+        Ck_RUT->setEnabled(det);
+    });
+    connect(Ck_RUT, &QCheckBox::toggled, this, [this] { EnableResult(false); });
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     Abre();
 }
@@ -86,6 +96,8 @@ void FrmAsientoContable::Cargar() {
     op.mes = CbGetData(cb_Mes, -1);
     op.anual = Ch_ResAnual->isChecked();
     op.idCCosto = CbGetData(Cb_CCosto, -1);
+    op.detEmpl = Ch_DetEmpl->isChecked();
+    op.porRut = Ck_RUT->isChecked();
     hecho_ = false;
     const ResultadoAsiento r = CalcAsiento(Payroll(), DbSession.Db, op, *Grid);
     hecho_ = r.hecho;

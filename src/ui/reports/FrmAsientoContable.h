@@ -35,6 +35,8 @@ private:
 
     bool hecho_ = false;
     QCheckBox* Ch_ResAnual;
+    QCheckBox* Ch_DetEmpl;
+    QCheckBox* Ck_RUT;
     QPushButton* bt_Close;
 };
 
