@@ -62,6 +62,7 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmDiferGratif", [](QWidget* p) { return FrmDiferGratif::Muestra(p); });
     SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
     SetAbreVentana("FrmRepRenta", [](QWidget* p) { return FrmRepRenta::Muestra(p); });
+    SetAbreVentana("FrmRepDesctos", [](QWidget* p) { return FrmRepDesctos::Muestra(p); });
 }
 
 }  // namespace qsr
