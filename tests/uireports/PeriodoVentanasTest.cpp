@@ -401,6 +401,30 @@ TEST_F(PeriodoVentanasTest, DescuentosVariosPorNombreEmpleadoYPrivilegio) {
     for (const char* libre : {"cb_Ano", "cb_Mes", "Cb_CCosto"}) EXPECT_FALSE(IsLocked(Ctl<QComboBox>(g, libre))) << libre;
     EXPECT_FALSE(IsLocked(Ctl<QComboBox>(f, "cb_Empl")));
     (void)bravo;
+
+    // The print: titles, the listed rows and the total row, portrait left
+    // as it was.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qsr_desctos_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string pdf = (dir / "desctos.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        p.setPageOrientation(QPageLayout::Portrait);
+        return int(QDialog::Accepted);
+    });
+    Payroll().usuario.Privilegios = PrivIngRemu;
+    FrmRepDesctos h;
+    Pulsa(h, "bt_Prt");
+    const std::string texto = PdfText(pdf);
+    EXPECT_NE(texto.find("Reporte de Descuentos Varios"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Marzo 2024"), std::string::npos);
+    EXPECT_NE(texto.find("Araya Soto, Ana"), std::string::npos);
+    EXPECT_NE(texto.find("Total"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("3.500"), std::string::npos) << texto;
+    EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {

@@ -509,6 +509,9 @@ void FrmRepDesctos::SetPrtTitles() {
     p.SetColWi(anchos);
     p.SetTotal({""});
     p.NTotLines = 0;
+    // Every listed row has an amount, while the total row and the subtotals
+    // by description have no RUT: rows print by their amount.
+    p.ColObligatoria = kDeMonto;
 }
 
 std::string FrmRepDesctos::TextoCopia() {
