@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -365,6 +366,7 @@ TEST_F(PeriodoVentanasTest, DescuentosVariosPorNombreEmpleadoYPrivilegio) {
               "Araya Soto, Ana|Sub Total|3.500");
     EXPECT_EQ(grid->TextMatrix(5, kDeDescrip) + "|" + grid->TextMatrix(5, kDeMonto), "Total|3.500");
     EXPECT_EQ(Utf8(nRec->text()), "4 ");
+    if (const char* carpeta = std::getenv("QSR_CAPTURAS")) f.grab().save(QStr(std::string(carpeta) + "/FrmRepDesctos.png"));
     QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(copiado.substr(0, copiado.find("Empleado")),
               "Reporte de Descuentos Varios\r\nComercial Los Aromos Ltda.\r\nMes: \tMarzo 2024\r\nC. Costo: \t(todos)"

@@ -426,9 +426,9 @@ FrmRepDesctos::FrmRepDesctos(QWidget* parent) : FrmReporte(parent, "FrmRepDescto
     Cb_CCosto = NuevoCombo("Cb_CCosto", 3820, 200, 1700);
     Cb_CCosto->setToolTip(ayudaCCosto);
     NuevaEtiqueta("Empleado:", 5640, 240, 850);
-    cb_Empl = NuevoCombo("cb_Empl", 6500, 200, 2700);
+    cb_Empl = NuevoCombo("cb_Empl", 6500, 200, 2400);
     cb_Empl->setToolTip(ayudaCCosto);
-    cb_Order = NuevoCombo("cb_Order", 9300, 200, 900);
+    cb_Order = NuevoCombo("cb_Order", 9000, 200, 1200);
     cb_Order->setToolTip(QStringLiteral("Ordenar por"));
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 10300, 200, 800, 315, "Buscar");
     Grid = NuevoGrid("Grid", 120, 780, 11100, 5400);
