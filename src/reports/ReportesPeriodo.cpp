@@ -7,6 +7,7 @@
 #include <vector>
 #include <cstdlib>
 
+#include "app/Vocabularios.h"
 #include "common/Fechas.h"
 #include "common/QsrError.h"
 #include "common/Rut.h"
@@ -133,6 +134,16 @@ constexpr std::array<ColDef, kColsRentas> kColsRentasDef = {{
     {"Renta", 1200, kAlignRightCenter},
     {"", 0, kAlignLeftCenter},
     {"", 0, kAlignLeftCenter},
+}};
+
+constexpr std::array<ColDef, kColsDesctos> kColsDesctosDef = {{
+    {"Empleado", 2900, kAlignLeftCenter},
+    {"Rut", 1050, kAlignRightCenter},
+    {"", 0, kAlignGeneral},
+    {"Descripción", 4000, kAlignLeftCenter},
+    {"Tipo", 500, kAlignCenterCenter},
+    {"Monto", 1200, kAlignRightCenter},
+    {"", 0, kAlignGeneral},
 }};
 
 // The labels of the branch types (1 head office, 2 branch).
@@ -624,6 +635,139 @@ int32_t LlenaRentas(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, 
     tot.SetTextMatrix(0, kReRut, Format(n, "#,##0") + " ");
     tot.SetTextMatrix(0, kReRenta, Format(suma, "#,##0"));
     GridAddRow(grid, 0);
+    grid.SetRedraw(true);
+    return n;
+}
+
+// ---- miscellaneous deductions ----
+
+void IniGridDesctos(GridModel& grid) { IniGrid(grid, kColsDesctosDef); }
+
+int32_t LlenaDesctos(const PayrollContext& ctx, const DbRef& db, int32_t ano, int32_t mes, int32_t idCCosto,
+                     int32_t idEmpl, int32_t orden, GridModel& grid) {
+    const bool anual = mes < 1;
+    grid.SetColWidth(kDeMes, anual ? 500 : 0);
+    grid.SetTextMatrix(0, kDeMes, anual ? "Mes" : "");
+    std::string sql = "SELECT b.idDescuento, Empleados.idEmpl, Empleados.Rut, b.AnoMes, b.Descrip, b.TipoValor,"
+                      " b.Monto, b.Valor, " +
+                      SqlNombreEmpl(true, "Empleados") + ", s.TSueldo, Empleados.FTermino";
+    switch (orden) {
+    case kDesctosPorNombre: sql += ", Empleados.Rut as Ord"; break;
+    case kDesctosPorDescto: sql += ", b.Descrip as Ord"; break;
+    default: sql += ", NULL as Ord"; break;
+    }
+    sql += " FROM (Descuentos as b INNER JOIN Empleados ON b.idEmpresa=Empleados.idEmpresa"
+           " And b.idEmpl=Empleados.idEmpl)"
+           " LEFT JOIN Sueldos as s ON b.idEmpresa=s.idEmpresa AND b.idEmpl=s.idEmpl AND b.AnoMes=s.AnoMes"
+           " WHERE b.idEmpresa=?";
+    DbParams params{DbValue(ctx.empresa.idEmpresa)};
+    if (anual) {
+        sql += " And (b.AnoMes BETWEEN ? And ?)";
+        params.push_back(DbValue(ano * 100 + 1));
+        params.push_back(DbValue(ano * 100 + 12));
+    } else {
+        sql += " And b.AnoMes=?";
+        params.push_back(DbValue(ano * 100 + mes));
+    }
+    sql += SqlFiltroCCosto(ctx, idCCosto, "s");
+    if (idEmpl != 0) {
+        sql += " AND Empleados.idEmpl=?";
+        params.push_back(DbValue(idEmpl));
+    }
+    if (!ctx.usuario.RolPrivado) sql += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
+    const std::string nombres = SqlOrdenEs("ApPaterno") + ", " + SqlOrdenEs("Nombres") + ", " +
+                                SqlOrdenEs("ApMaterno") + ", b.idEmpl, Empleados.Rut";
+    sql += orden == kDesctosPorNombre ? " ORDER BY " + nombres + ", b.AnoMes, b.Descrip, b.idDescuento"
+                                      : " ORDER BY b.Descrip, b.idDescuento, " + nombres + ", b.AnoMes";
+
+    RecordsetPtr rs = OpenRs(db, sql, params);
+    if (!rs) throw QsrError(kErrInternal, "no se pudo leer los descuentos");
+    RsCloser cierra(rs);
+    grid.SetRedraw(false);
+    grid.SetRows(grid.FixedRows());
+    int32_t r = grid.FixedRows();
+    const bool agrupa = orden == kDesctosPorNombre || orden == kDesctosPorDescto;
+    bool primero = true;
+    std::string grupo;
+    double subtotal = 0, total = 0;
+    bool subSinCalcular = false, totSinCalcular = false;
+    // The employee's name and RUT repeat on his subtotal row.
+    auto escribeSubtotal = [&] {
+        Espacio(grid, r);
+        if (orden == kDesctosPorNombre && r > grid.FixedRows()) {
+            grid.SetTextMatrix(r, kDeEmpleado, grid.TextMatrix(r - 1, kDeEmpleado));
+            grid.SetTextMatrix(r, kDeRut, grid.TextMatrix(r - 1, kDeRut));
+        }
+        grid.SetTextMatrix(r, kDeDescrip, "Sub Total");
+        grid.SetTextMatrix(r, kDeTipo, std::string(TiposValor[2]));
+        if (subSinCalcular) {
+            grid.SetTextMatrix(r, kDeMonto, "no calculado");
+            totSinCalcular = true;
+        } else {
+            grid.SetTextMatrix(r, kDeMonto, Format(subtotal, "#,##0"));
+            total += subtotal;
+        }
+        GridBackColor(grid, r, -1, 0);
+        ++r;
+    };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        Espacio(grid, r);
+        const std::string ord = rs->Value("Ord").Str();
+        if (primero || ord != grupo) {
+            if (!primero && agrupa) escribeSubtotal();
+            primero = false;
+            grupo = ord;
+            subtotal = 0;
+            subSinCalcular = false;
+        }
+        Espacio(grid, r);
+        grid.SetTextMatrix(r, kDeEmpleado, ProperCase(TrimBlanks(rs->Value("Nombre").Str())));
+        if (anual) grid.SetTextMatrix(r, kDeMes, std::to_string(rs->Value("AnoMes").Lng() % 100));
+        grid.SetTextMatrix(r, kDeRut, RutTexto(rs->Value("Rut").Str()));
+        grid.SetTextMatrix(r, kDeIdEmpl, std::to_string(rs->Value("idEmpl").Lng()));
+        grid.SetTextMatrix(r, kDeDescrip, rs->Value("Descrip").Str());
+        const double valor = rs->Value("Valor").Dbl();
+        if (valor > 0) {
+            grid.SetTextMatrix(r, kDeTipo, std::string(TiposValor[2]));
+            grid.SetTextMatrix(r, kDeMonto, Format(valor, "#,##0"));
+            subtotal += valor;
+        } else {
+            // Not computed yet: the amount as entered, in its unit.  A unit
+            // outside the list has no label and counts as not computed.
+            const int32_t tipo = rs->Value("TipoValor").Lng();
+            const double monto = rs->Value("Monto").Dbl();
+            grid.SetTextMatrix(r, kDeTipo,
+                               tipo >= 0 && tipo < static_cast<int32_t>(TiposValor.size())
+                                   ? std::string(TiposValor[size_t(tipo)])
+                                   : std::string());
+            if (tipo == 2) {
+                grid.SetTextMatrix(r, kDeMonto, Format(monto, "#,##0"));
+                subtotal += monto;
+            } else {
+                grid.SetTextMatrix(r, kDeMonto, Format(tipo == 4 ? monto * 100 : monto, "#,##0.00"));
+                subSinCalcular = true;
+            }
+        }
+        ++r;
+    }
+    int32_t n = 0;
+    if (!primero) {
+        if (agrupa) {
+            escribeSubtotal();
+        } else {
+            // Without groups the total is the peso sum of the whole listing.
+            total = subtotal;
+        }
+        n = r - grid.FixedRows();
+        Espacio(grid, r);
+        grid.SetTextMatrix(r, kDeDescrip, "Total");
+        grid.SetTextMatrix(r, kDeTipo, std::string(TiposValor[2]));
+        grid.SetTextMatrix(r, kDeMonto, totSinCalcular ? "no calculado" : Format(total, "#,##0"));
+        GridBackColor(grid, r, -1, 0);
+        ++r;
+    }
+    grid.SetRows(r);
+    GridAddRow(grid, 5);
     grid.SetRedraw(true);
     return n;
 }

@@ -131,4 +131,22 @@ void IniGridRentas(GridModel& grid);
 int32_t LlenaRentas(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, int32_t idCCosto, GridModel& grid,
                     GridModel& tot);
 
+// ---- miscellaneous deductions ----
+enum ColDesctos : int32_t { kDeEmpleado = 0, kDeRut = 1, kDeMes = 2, kDeDescrip = 3, kDeTipo = 4, kDeMonto = 5,
+                            kDeIdEmpl = 6, kColsDesctos = 7 };
+// The orders of the listing: description without subtotals, by employee
+// (a subtotal per employee) or by description (a subtotal per description).
+enum OrdenDesctos : int32_t { kDesctosSinOrden = 0, kDesctosPorNombre = 1, kDesctosPorDescto = 2 };
+
+void IniGridDesctos(GridModel& grid);
+// The open company's deduction lines of the month ano/mes, or of the whole
+// year for mes below 1 (column "Mes" shown), of the cost centre idCCosto
+// (-1 all, -2 none, as SqlFiltroCCosto) on the month's salary row, and of
+// one employee (0 all).  A line shows its amount in pesos once the
+// calculation wrote it, else as entered in its unit; a group holding such a
+// line has its subtotal "no calculado".  Returns the rows above the total
+// row (details and subtotals).
+int32_t LlenaDesctos(const PayrollContext& ctx, const DbRef& db, int32_t ano, int32_t mes, int32_t idCCosto,
+                     int32_t idEmpl, int32_t orden, GridModel& grid);
+
 }  // namespace qsr

@@ -461,5 +461,118 @@ TEST_F(ReportesPeriodoTest, ListadoDeRentasConSubtotalesPorCentro) {
     EXPECT_EQ(LlenaRentas(Payroll(), DbSession.Db, 202403, -1, grid, tot), 5);
 }
 
+// ---- miscellaneous deductions ----
+
+class DescuentosReporteTest : public ReportesPeriodoTest {
+protected:
+    void Descuento(int32_t idEmpl, int32_t anoMes, const char* descrip, int32_t tipo, double monto, double valor) {
+        Exec("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor) VALUES (" + E() +
+             ", " + std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", '" + descrip + "', " +
+             std::to_string(tipo) + ", " + N(monto) + ", " + N(valor) + ")");
+    }
+    int32_t Lista(int32_t ano, int32_t mes, int32_t orden, int32_t idCCosto = -1, int32_t idEmpl = 0) {
+        return LlenaDesctos(Payroll(), DbSession.Db, ano, mes, idCCosto, idEmpl, orden, grid);
+    }
+    void SetUp() override {
+        ReportesPeriodoTest::SetUp();
+        cc1 = CCosto("C1", "Ventas");
+        cc2 = CCosto("C2", "Planta");
+        araya = Alta("ARAYA", "ANA", 11111111);
+        bravo = Alta("BRAVO", "BRUNO", 22222222);
+        castro = Alta("CASTRO", "CARLA", 33333333);
+        prieto = Alta("PRIETO", "PEDRO", 55555555, true);
+        Sueldo(araya, 202403, cc1);
+        Sueldo(castro, 202402, cc2);
+        // March: three peso lines of Araya, none computed yet.
+        Descuento(araya, 202403, "Anticipo", 2, 1000, 0);
+        Descuento(araya, 202403, "Cuota", 2, 2000, 0);
+        Descuento(araya, 202403, "Seguro", 2, 500, 0);
+        Descuento(prieto, 202403, "Cuota", 2, 9999, 0);
+        // February: 5 % of the base salary not computed, the same unit
+        // computed to 25.000, and a peso line.
+        Descuento(bravo, 202402, "Sindicato", 4, 0.05, 0);
+        Descuento(bravo, 202402, "Seguro", 4, 0.05, 25000);
+        Descuento(castro, 202402, "Cuota", 2, 700, 0);
+        IniGridDesctos(grid);
+    }
+    int32_t cc1 = 0, cc2 = 0, araya = 0, bravo = 0, castro = 0, prieto = 0;
+};
+
+TEST_F(DescuentosReporteTest, PorNombreConSubtotalDelEmpleado) {
+    EXPECT_EQ(Lista(2024, 3, kDesctosPorNombre), 4);
+    EXPECT_EQ(grid.ColWidth(kDeMes), 0);
+    EXPECT_EQ(Fila(1, 0, 5), "Araya Soto, Ana|11.111.111-1||Anticipo| $ |1.000");
+    EXPECT_EQ(Fila(2, 3, 5), "Cuota| $ |2.000");
+    EXPECT_EQ(Fila(3, 3, 5), "Seguro| $ |500");
+    EXPECT_EQ(grid.TextMatrix(3, kDeIdEmpl), std::to_string(araya));
+    EXPECT_EQ(Fila(4, 0, 5), "Araya Soto, Ana|11.111.111-1||Sub Total| $ |3.500");
+    EXPECT_EQ(Fila(5, 0, 5), "|||Total| $ |3.500");
+    EXPECT_EQ(grid.CellFormat(4, kDeMonto).backColor, grid.BackColorFixed());
+    EXPECT_EQ(grid.CellFormat(5, kDeDescrip).backColor, grid.BackColorFixed());
+    EXPECT_EQ(grid.TextMatrix(6, kDeDescrip), "");
+
+    // With the private-roll right Prieto's group follows: 3.500 + 9.999.
+    Payroll().usuario.RolPrivado = true;
+    EXPECT_EQ(Lista(2024, 3, kDesctosPorNombre), 6);
+    EXPECT_EQ(Fila(6, 0, 5), "Prieto Soto, Pedro|55.555.555-5||Sub Total| $ |9.999");
+    EXPECT_EQ(Fila(7, 3, 5), "Total| $ |13.499");
+}
+
+TEST_F(DescuentosReporteTest, LineasSinCalcularSegunElOrden) {
+    // By name: Bravo's group holds the line not computed.
+    EXPECT_EQ(Lista(2024, 2, kDesctosPorNombre), 5);
+    EXPECT_EQ(Fila(1, 3, 5), "Seguro| $ |25.000");
+    EXPECT_EQ(Fila(2, 3, 5), "Sindicato|% SB|5,00");
+    EXPECT_EQ(Fila(3, 0, 5), "Bravo Soto, Bruno|22.222.222-2||Sub Total| $ |no calculado");
+    EXPECT_EQ(Fila(4, 0, 5), "Castro Soto, Carla|33.333.333-3||Cuota| $ |700");
+    EXPECT_EQ(Fila(5, 3, 5), "Sub Total| $ |700");
+    EXPECT_EQ(Fila(6, 3, 5), "Total| $ |no calculado");
+
+    // By description: one subtotal per description, without name or RUT.
+    EXPECT_EQ(Lista(2024, 2, kDesctosPorDescto), 6);
+    const char* filas[] = {"Castro Soto, Carla|33.333.333-3||Cuota| $ |700",
+                           "|||Sub Total| $ |700",
+                           "Bravo Soto, Bruno|22.222.222-2||Seguro| $ |25.000",
+                           "|||Sub Total| $ |25.000",
+                           "Bravo Soto, Bruno|22.222.222-2||Sindicato|% SB|5,00",
+                           "|||Sub Total| $ |no calculado",
+                           "|||Total| $ |no calculado"};
+    for (int32_t r = 1; r <= 7; ++r) EXPECT_EQ(Fila(r, 0, 5), filas[r - 1]) << r;
+
+    // Without order: no subtotals, and the total is the peso sum.
+    EXPECT_EQ(Lista(2024, 2, kDesctosSinOrden), 3);
+    EXPECT_EQ(grid.TextMatrix(1, kDeDescrip), "Cuota");
+    EXPECT_EQ(grid.TextMatrix(3, kDeDescrip), "Sindicato");
+    EXPECT_EQ(Fila(4, 3, 5), "Total| $ |25.700");
+}
+
+TEST_F(DescuentosReporteTest, AnoCentroEmpleadoYListaVacia) {
+    // The whole year: the month column shows; 1.000 + 2.000 + 500 + 700 + 25.000.
+    EXPECT_EQ(Lista(2024, 0, kDesctosSinOrden), 6);
+    EXPECT_EQ(grid.ColWidth(kDeMes), 500);
+    EXPECT_EQ(grid.TextMatrix(0, kDeMes), "Mes");
+    EXPECT_EQ(Fila(1, 2, 3), "3|Anticipo");
+    EXPECT_EQ(Fila(2, 2, 3), "3|Cuota");
+    EXPECT_EQ(Fila(3, 2, 3), "2|Cuota");
+    EXPECT_EQ(Fila(7, 3, 5), "Total| $ |29.200");
+
+    // The cost centre of the month's salary row, and one employee.
+    const struct {
+        int32_t mes, idCCosto, idEmpl, n;
+        const char* total;
+    } casos[] = {
+        {3, cc1, 0, 3, "3.500"}, {2, cc1, 0, 0, ""}, {2, cc2, 0, 1, "700"}, {2, -1, bravo, 2, "25.000"},
+        {3, -1, prieto, 0, ""},  // private roll, no right
+        {1, -1, 0, 0, ""},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(Lista(2024, c.mes, kDesctosSinOrden, c.idCCosto, c.idEmpl), c.n) << c.mes << " " << c.idCCosto;
+        EXPECT_EQ(grid.TextMatrix(c.n + 1, kDeMonto), c.total) << c.mes << " " << c.idCCosto;
+        EXPECT_GE(grid.Rows(), grid.FixedRows() + 5);
+    }
+    // An empty listing has no total row.
+    EXPECT_EQ(grid.TextMatrix(1, kDeDescrip), "");
+}
+
 }  // namespace
 }  // namespace qsr::test

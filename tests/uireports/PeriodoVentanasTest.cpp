@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "reports/FixtureReportes.h"
 #include "reports/ReportesPeriodo.h"
 #include "support/qtmain/Controles.h"
+#include "payroll/Privilegios.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
 #include "ui/FlexGrid.h"
@@ -312,12 +314,128 @@ TEST_F(PeriodoVentanasTest, ImpresionesEnPdf) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(PeriodoVentanasTest, DescuentosVariosPorNombreEmpleadoYPrivilegio) {
+    Payroll().usuario.Privilegios = PrivIngRemu;
+    const int32_t cc1 = CCosto("C1", "Ventas"), cc2 = CCosto("C2", "Planta");
+    const int32_t araya = Alta("ARAYA", "ANA", 11111111);
+    const int32_t bravo = Alta("BRAVO", "BRUNO", 22222222);
+    const int32_t prieto = Alta("PRIETO", "PEDRO", 55555555, true);
+    Sueldo(araya, 202403, cc1);
+    Sueldo(bravo, 202403, cc2);
+    auto descuento = [&](int32_t id, const char* descrip, double monto) {
+        Exec("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor) VALUES (" + E() +
+             ", " + std::to_string(id) + ", 202403, '" + descrip + "', 2, " + std::to_string(monto) + ", 0)");
+    };
+    descuento(araya, "Anticipo", 1000);
+    descuento(araya, "Cuota", 2000);
+    descuento(araya, "Seguro", 500);
+    descuento(prieto, "Cuota", 9999);
+
+    FrmRepDesctos f;
+    EXPECT_EQ(Utf8(f.windowTitle()), "Reporte de Descuentos Varios");
+    auto* mes = Ctl<QComboBox>(f, "cb_Mes");
+    auto* empl = Ctl<QComboBox>(f, "cb_Empl");
+    auto* orden = Ctl<QComboBox>(f, "cb_Order");
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    auto* nRec = Ctl<QLabel>(f, "La_nRec");
+    EXPECT_EQ(Utf8(mes->itemText(0)), "(todos)");
+    EXPECT_EQ(Utf8(mes->currentText()), "Marzo");
+    EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Ano")->currentText()), "2024");
+    // The private roll is not offered to a user without its right.
+    ASSERT_EQ(empl->count(), 3);
+    EXPECT_EQ(Utf8(empl->itemText(0)), "(todos)");
+    EXPECT_EQ(Utf8(empl->itemText(1)), "Araya Soto, Ana");
+    EXPECT_EQ(Utf8(empl->itemText(2)), "Bravo Soto, Bruno");
+
+    // Opened with the working month listed, in description order.
+    EXPECT_FALSE(Activo(f, "bt_Buscar"));
+    EXPECT_TRUE(Activo(f, "Bt_CopyExcel"));
+    EXPECT_EQ(grid->TextMatrix(1, kDeDescrip), "Anticipo");
+    EXPECT_EQ(grid->TextMatrix(4, kDeDescrip) + "|" + grid->TextMatrix(4, kDeMonto), "Total|3.500");
+    EXPECT_EQ(Utf8(nRec->text()), "3 ");
+
+    // By name: the employee's subtotal row, then the total.
+    orden->setCurrentIndex(1);
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(copiado.empty());
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(grid->TextMatrix(4, kDeEmpleado) + "|" + grid->TextMatrix(4, kDeDescrip) + "|" +
+                  grid->TextMatrix(4, kDeMonto),
+              "Araya Soto, Ana|Sub Total|3.500");
+    EXPECT_EQ(grid->TextMatrix(5, kDeDescrip) + "|" + grid->TextMatrix(5, kDeMonto), "Total|3.500");
+    EXPECT_EQ(Utf8(nRec->text()), "4 ");
+    if (const char* carpeta = std::getenv("QSR_CAPTURAS")) f.grab().save(QStr(std::string(carpeta) + "/FrmRepDesctos.png"));
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(copiado.substr(0, copiado.find("Empleado")),
+              "Reporte de Descuentos Varios\r\nComercial Los Aromos Ltda.\r\nMes: \tMarzo 2024\r\nC. Costo: \t(todos)"
+              "\r\n");
+
+    // A centre, then Bravo, then the whole year: the refreshed list of the
+    // centre no longer holds Bravo, nobody stays chosen, nothing is listed.
+    auto* cc = Ctl<QComboBox>(f, "Cb_CCosto");
+    cc->setCurrentIndex(cc->findData(cc1));
+    EXPECT_EQ(empl->count(), 3);  // a centre alone does not refill
+    empl->setCurrentIndex(2);
+    mes->setCurrentIndex(0);
+    EXPECT_EQ(empl->count(), 2);
+    EXPECT_EQ(empl->currentIndex(), -1);
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(Utf8(nRec->text()), "0 ");
+    EXPECT_EQ(grid->TextMatrix(1, kDeDescrip), "");
+    EXPECT_EQ(grid->ColWidth(kDeMes), 500);
+
+    // A month without parameters: the warning, the state as it was.
+    mes->setCurrentIndex(mes->findText(QStringLiteral("Enero")));
+    Sink().Clear();
+    Pulsa(f, "bt_Buscar");
+    EXPECT_FALSE(Sink().shown.empty());
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_EQ(Utf8(nRec->text()), "0 ");
+
+    // Without the right to enter salaries employee and order stay locked,
+    // year, month and centre free.
+    Payroll().usuario.Privilegios = 0;
+    FrmRepDesctos g;
+    EXPECT_TRUE(IsLocked(Ctl<QComboBox>(g, "cb_Empl")));
+    EXPECT_TRUE(IsLocked(Ctl<QComboBox>(g, "cb_Order")));
+    for (const char* libre : {"cb_Ano", "cb_Mes", "Cb_CCosto"}) EXPECT_FALSE(IsLocked(Ctl<QComboBox>(g, libre))) << libre;
+    EXPECT_FALSE(IsLocked(Ctl<QComboBox>(f, "cb_Empl")));
+    (void)bravo;
+
+    // The print: titles, the listed rows and the total row, portrait left
+    // as it was.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qsr_desctos_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string pdf = (dir / "desctos.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        p.setPageOrientation(QPageLayout::Portrait);
+        return int(QDialog::Accepted);
+    });
+    Payroll().usuario.Privilegios = PrivIngRemu;
+    FrmRepDesctos h;
+    Pulsa(h, "bt_Prt");
+    const std::string texto = PdfText(pdf);
+    EXPECT_NE(texto.find("Reporte de Descuentos Varios"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("Marzo 2024"), std::string::npos);
+    EXPECT_NE(texto.find("Araya Soto, Ana"), std::string::npos);
+    EXPECT_NE(texto.find("Total"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("3.500"), std::string::npos) << texto;
+    EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(RegistroReportesPeriodoTest, LosMenusAbrenLasVentanas) {
     RegistraVentanasReportes();
     const std::pair<const char*, const char*> menus[] = {
         {"MR_Filtros", "FrmFiltroEmpleados"}, {"MR_FecVenc", "FrmFecVenc"}, {"MR_Dias", "FrmRepLicencias"},
         {"MR_DJ1802", "FrmDJ1802"}, {"MR_DifGratif", "FrmDiferGratif"},
-        {"MR_Vacaciones", "FrmVacaciones"}, {"MR_RepRentas", "FrmRepRenta"}};
+        {"MR_Vacaciones", "FrmVacaciones"}, {"MR_RepRentas", "FrmRepRenta"},
+        {"MR_Desctos", "FrmRepDesctos"}};
     for (const auto& [item, destino] : menus) {
         const MenuDef* d = BuscaMenuDef(item, -1);
         ASSERT_NE(d, nullptr) << item;

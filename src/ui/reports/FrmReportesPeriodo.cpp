@@ -10,16 +10,20 @@
 #include <QPageLayout>
 #include <QPushButton>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/AppState.h"
+#include "app/EmpIdentity.h"
 #include "app/Vocabularios.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Texto.h"
+#include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "grid/GridRows.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/Privilegios.h"
 #include "print/PrtGridSetup.h"
 #include "reports/ReportesPeriodo.h"
 #include "ui/ControlesVentana.h"
@@ -28,6 +32,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/ImprimeGrilla.h"
 #include "ui/ListHelpers.h"
+#include "ui/ListasEmpleados.h"
 #include "ui/PrtEmpresa.h"
 #include "ui/PrtPrinter.h"
 
@@ -403,6 +408,115 @@ void FrmVacaciones::SetPrtTitles() {
 
 std::string FrmVacaciones::TextoCopia() {
     return GridText(*Grid, Utf8(windowTitle()) + "\r\n" + Utf8(La_Vacac->text()), false, -1, false, false);
+}
+
+// ---- "Reporte de Descuentos Varios" ----
+
+FrmRepDesctos::FrmRepDesctos(QWidget* parent) : FrmReporte(parent, "FrmRepDesctos", 12800, 6800) {
+    setWindowTitle(QStringLiteral("Reporte de Descuentos Varios"));
+    const QString ayudaCCosto = QStringLiteral("Centro de Costo asignado en el Sueldo del mes seleccionado");
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    Ubica(frame, 120, 60, 11100, 615);
+    frame->lower();
+    NuevaEtiqueta("Mes:", 240, 240, 400);
+    cb_Mes = NuevoCombo("cb_Mes", 660, 200, 1300);
+    cb_Ano = NuevoCombo("cb_Ano", 2020, 200, 900);
+    NuevaEtiqueta("C. Costo:", 3060, 240, 750);
+    Cb_CCosto = NuevoCombo("Cb_CCosto", 3820, 200, 1700);
+    Cb_CCosto->setToolTip(ayudaCCosto);
+    NuevaEtiqueta("Empleado:", 5640, 240, 850);
+    cb_Empl = NuevoCombo("cb_Empl", 6500, 200, 2400);
+    cb_Empl->setToolTip(ayudaCCosto);
+    cb_Order = NuevoCombo("cb_Order", 9000, 200, 1200);
+    cb_Order->setToolTip(QStringLiteral("Ordenar por"));
+    bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 10300, 200, 800, 315, "Buscar");
+    Grid = NuevoGrid("Grid", 120, 780, 11100, 5400);
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 11340, 120, 1200, 315);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 11340, 780, 1200, 915);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 11340, 1800, 1200, 915, "Copiar Excel");
+    La_nRec = NuevaEtiqueta("", 11340, 2820, 1200, "La_nRec");
+    La_nRec->setAlignment(Qt::AlignRight);
+    connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
+
+    cEmpl_.SetControl(cb_Empl);
+    CbAddItem(cb_Mes, "(todos)", 0, false);
+    LlenaMeses();
+    FillCbAno(cb_Ano, -1, 1);
+    FillCbCCosto(Cb_CCosto, true);
+    IniGridDesctos(*Grid);
+    CbAddItem(cb_Order, "", kDesctosSinOrden, true);
+    CbAddItem(cb_Order, "Nombre", kDesctosPorNombre, false);
+    CbAddItem(cb_Order, "Descto", kDesctosPorDescto, false);
+    FillEmpl();
+    for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto, cb_Empl, cb_Order}) Selector(c);
+    // A change of cost centre alone does not refill the employees.
+    for (QComboBox* c : {cb_Mes, cb_Ano}) connect(c, &QComboBox::currentIndexChanged, this, [this] { FillEmpl(); });
+    Abre();
+}
+
+int32_t FrmRepDesctos::Muestra(QWidget* parent) {
+    FrmRepDesctos f(parent);
+    f.exec();
+    return 2;
+}
+
+int32_t FrmRepDesctos::Periodo() const {
+    const int32_t ano = CbGetData(cb_Ano, -1);
+    const int32_t mes = CbGetData(cb_Mes, -1);
+    return mes > 0 ? ano * 100 + mes : ano;
+}
+
+void FrmRepDesctos::FillEmpl() {
+    if (cb_Mes->count() == 0 || cb_Ano->count() == 0) return;
+    const int32_t antes = std::atoi(cEmpl_.ItemData(-1).c_str());
+    cEmpl_.Clear();
+    cEmpl_.AddItem("(todos)", "0");
+    // The private roll stays out of the list for a user without its right.
+    SqlListaEmpl(cEmpl_, Payroll(), false, false, true, 0, CbGetData(Cb_CCosto, -1), Periodo(), true, "", false);
+    cEmpl_.SetListIndex(0);
+    if (antes > 0) cEmpl_.SelItem(std::to_string(antes));
+}
+
+void FrmRepDesctos::bt_Buscar_Click() {
+    if (!GetIdAnoMesEmp(Periodo())) return;
+    FrmReporte::bt_Buscar_Click();
+}
+
+void FrmRepDesctos::Cargar() {
+    // No employee chosen (-1) lists nothing.
+    const int32_t idEmpl = std::atoi(cEmpl_.ItemData(-1).c_str());
+    const int32_t n = LlenaDesctos(Payroll(), DbSession.Db, CbGetData(cb_Ano, -1), CbGetData(cb_Mes, -1),
+                                   CbGetData(Cb_CCosto, -1), idEmpl, CbGetData(cb_Order, -1), *Grid);
+    La_nRec->setText(QStr(Format(n, "#,##0") + " "));
+}
+
+void FrmRepDesctos::EnableResult(bool actual) {
+    const bool priv = TienePriv(Payroll(), PrivIngRemu);
+    SetLocked(cb_Empl, !priv);
+    SetLocked(cb_Order, !priv);
+    FrmReporte::EnableResult(actual);
+}
+
+bool FrmRepDesctos::PuedeCopiar() { return Bt_CopyExcel->isEnabled(); }
+
+void FrmRepDesctos::SetPrtTitles() {
+    ClsPrtFlxGrid& p = gPrtFlxGrid();
+    p.Grid = Grid;
+    p.SetTitulos({Utf8(windowTitle()), Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
+    std::vector<int32_t> anchos;
+    for (int32_t c = 0; c < kColsDesctos; ++c) anchos.push_back(Grid->ColWidth(c));
+    p.SetColWi(anchos);
+    p.SetTotal({""});
+    p.NTotLines = 0;
+    // Every listed row has an amount, while the total row and the subtotals
+    // by description have no RUT: rows print by their amount.
+    p.ColObligatoria = kDeMonto;
+}
+
+std::string FrmRepDesctos::TextoCopia() {
+    const std::string titulo = TituloCopia() + "\r\nC. Costo: \t" + Utf8(Cb_CCosto->currentText());
+    return GridText(*Grid, titulo, false, -1, false, false);
 }
 
 }  // namespace qsr

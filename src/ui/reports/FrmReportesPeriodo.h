@@ -7,12 +7,15 @@
 //  - "Reporte de Días": medical leaves or days off within a period;
 //  - "Empleados por Sucursal": the year's employees counted by commune;
 //  - "Diferencias de Gratificaciones": the year's gratifications against
-//    the prorated yearly cap.
+//    the prorated yearly cap;
+//  - "Reporte de Descuentos Varios": the deduction lines of a month or a
+//    year, with subtotals by employee or by description.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "ui/ClsCombo.h"
 #include "ui/FrmReporte.h"
 
 class QLineEdit;
@@ -138,6 +141,37 @@ private:
 
     QCheckBox* ck_Vig;
     QLabel* La_Vacac;
+    QPushButton* bt_Close;
+};
+
+class FrmRepDesctos : public FrmReporte {
+    Q_OBJECT
+
+public:
+    explicit FrmRepDesctos(QWidget* parent = nullptr);
+    static int32_t Muestra(QWidget* parent);
+
+private:
+    // A period without month parameters is refused (the warning is shown)
+    // and leaves the listing and its state as they were.
+    void bt_Buscar_Click() override;
+    void Cargar() override;
+    // Employee and order are chosen only by a user who may enter salaries.
+    void EnableResult(bool actual) override;
+    // Only after a search; silent otherwise.
+    bool PuedeCopiar() override;
+    void SetPrtTitles() override;
+    std::string TextoCopia() override;
+    // The employees of the period and cost centre, the chosen one kept
+    // when he is still listed.
+    void FillEmpl();
+    // yyyymm, or the year alone for "(todos)".
+    int32_t Periodo() const;
+
+    ClsCombo cEmpl_;
+    QComboBox* cb_Empl;
+    QComboBox* cb_Order;
+    QLabel* La_nRec;
     QPushButton* bt_Close;
 };
 

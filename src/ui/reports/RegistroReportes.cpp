@@ -64,6 +64,7 @@ void RegistraVentanasReportes() {
     SetAbreVentana("FrmVacaciones", [](QWidget* p) { return FrmVacaciones::Muestra(p); });
     SetAbreVentana("FrmRepRenta", [](QWidget* p) { return FrmRepRenta::Muestra(p); });
     SetAbreVentana("FrmAsientoContable", [](QWidget* p) { return FrmAsientoContable::Muestra(p); });
+    SetAbreVentana("FrmRepDesctos", [](QWidget* p) { return FrmRepDesctos::Muestra(p); });
 }
 
 }  // namespace qsr
