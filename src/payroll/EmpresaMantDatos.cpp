@@ -262,7 +262,6 @@ int32_t CreaEmpresaLote(const DatosEmpresa& d, const MesInicialEmpresa& mes, std
     auto vuelve = [&]() {
         if (anterior <= 0) return;
         const LogDeEmpresa previa(anterior);
-        CloseObj(DbSession.Db);
         OpenEmpDb(anterior, false);
     };
     const auto escribeMes = [&](const DbRef& db, int32_t id) {
