@@ -244,4 +244,30 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
     return r;
 }
 
+FormatoImport FormatoEmpresas() {
+    FormatoImport f;
+    f.caption = "Importar Empresas desde archivo de texto";
+    f.archivo = "Empresas.txt";
+    f.campos = {{"RUT*", "nnnnnnn-v"},
+                {"Razón Social*", "Texto (75)"},
+                {"Primer Año-Mes*", "aaaa-mm"},
+                {"Dirección", "Texto (50)"},
+                {"Teléfono", "Texto (50)"},
+                {"Fax", "Texto (12)"},
+                {"Región", "Texto (30)"},
+                {"Ciudad", "Texto (30)"},
+                {"Comuna", "Texto (30)"},
+                {"email", "Texto (150)"},
+                {"URL", "Texto (50)"},
+                {"RUT Representante", "nnnnnn-v"},
+                {"Nombre Repres.", "Texto (50)"},
+                {"Giro", "Texto (50)"},
+                {"Cuenta Bancaria", "Texto (50)"},
+                {"Seguro*", "ISL, Nombre Mutual o código"},
+                {"% Seguro", "Real"},
+                {"Nombre CCAF o código o blanco", "Texto (2)"},
+                {"% CCAF", "Real"}};
+    return f;
+}
+
 }  // namespace qsr

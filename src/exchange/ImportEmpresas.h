@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "exchange/FormatosImport.h"
 #include "exchange/LecturaImport.h"
 
 namespace qsr {
@@ -16,5 +17,8 @@ inline constexpr int32_t kMaxLineasEmpresas = 500;
 
 // anoActual bounds the first month's year (two either side); 0: this year.
 ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int32_t anoActual = 0);
+
+// The file's layout for the layout viewer ("*" marks a required column).
+FormatoImport FormatoEmpresas();
 
 }  // namespace qsr
