@@ -242,6 +242,81 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
     return id;
 }
 
+int32_t CreaEmpresaLote(const DatosEmpresa& d, const MesInicialEmpresa& mes, std::string& error) {
+    error.clear();
+    EmpresaExistente existente;
+    if (BuscaRutEmpresa(d.Rut, d.RazonSoc, &existente) != RutEmpresa::Libre) {
+        error = MsgRutRepetido(d.Rut, existente);
+        return 0;
+    }
+    const int32_t anterior = EmprSeparadas ? EmpresaActual.idEmpresa : 0;
+    if (EmprSeparadas) {
+        CloseObj(DbSession.Db);
+        if (!OpenComDb()) {
+            error = "no se pudo abrir la base de datos común";
+            if (anterior > 0) OpenEmpDb(anterior, false);
+            return 0;
+        }
+    }
+    // Whatever happens, the company open before stays the open one.
+    auto vuelve = [&]() {
+        if (anterior <= 0) return;
+        const LogDeEmpresa previa(anterior);
+        OpenEmpDb(anterior, false);
+    };
+    const auto escribeMes = [&](const DbRef& db, int32_t id) {
+        const DbValue caja = mes.idCaja > 0 ? DbValue(mes.idCaja) : DbValue::Null();
+        const DbValue porcCaja = mes.idCaja > 0 ? DbValue(mes.PorcCaja) : DbValue::Null();
+        if (ExecSql(db,
+                    "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo, RangoSIS, Seguro, "
+                    "PorcSeguro, idCaja, PorcCaja) VALUES (?, ?, 0, 1, 2, ?, ?, ?, ?)",
+                    DbParams{DbValue(id), DbValue(d.AnoMes), DbValue(mes.Seguro), DbValue(mes.PorcSeguro), caja,
+                             porcCaja},
+                    false) < 1)
+            throw QsrError(kErrInternal, "no se pudo crear el primer mes de la empresa");
+    };
+    int32_t id = 0;
+    std::string archivo;
+    try {
+        DbTransaction t(DbSession.Db);
+        if (ExecSql(DbSession.Db, "INSERT INTO Empresas (Rut, AnoMes) VALUES (?, ?)",
+                    DbParams{DbValue(Txt(d.Rut)), DbValue(d.AnoMes)}, false) < 1)
+            throw QsrError(kErrInternal, "no se pudo registrar la empresa");
+        {
+            Consulta q("SELECT idEmpresa FROM Empresas WHERE Rut=?", {DbValue(Txt(d.Rut))});
+            if (!q.Eof()) id = q.Lng("idEmpresa");
+        }
+        if (id < 1) throw QsrError(kErrInternal, "no se pudo registrar la empresa");
+        EscribeEmpresa(id, d);
+        if (!EmprSeparadas) {
+            escribeMes(DbSession.Db, id);
+        } else {
+            archivo = EmpFilePath(Txt(d.Rut), id);
+            if (!CreaArchivoEmpresa(archivo, [&](const DbRef& db) { escribeMes(db, id); })) {
+                archivo.clear();
+                throw QsrError(kErrInternal, "no se pudo crear el archivo de la empresa");
+            }
+        }
+        t.Commit();
+    } catch (const QsrError& e) {
+        if (!archivo.empty()) {
+            std::error_code ec;
+            fs::remove(archivo, ec);
+        }
+        error = e.what();
+        WriteLog("Importa empresa " + FmtRut(d.Rut) + ": " + error);
+        vuelve();
+        return 0;
+    }
+    {
+        const LogDeEmpresa empresa(id);
+        WriteLog("Importa empresa " + FmtRut(d.Rut) + " " + TrimBlanks(d.RazonSoc) + " desde archivo, mes inicial " +
+                 Txt(d.AnoMes) + ".");
+    }
+    vuelve();
+    return id;
+}
+
 bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d) {
     try {
         DbTransaction t(DbSession.Db);

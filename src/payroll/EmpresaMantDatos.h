@@ -79,6 +79,21 @@ enum class OrigenEmpresa : uint8_t { Manual, Contabilidad, ProductoNR };
 int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos,
                     OrigenEmpresa origen = OrigenEmpresa::Manual);
 
+// The first month's accident insurer and Caja of a company created from a
+// file: ids of Mutual (0: the ISL) and Cajas (0: none, stored NULL), rates
+// as fractions.
+struct MesInicialEmpresa {
+    int32_t Seguro = 0;
+    double PorcSeguro = 0;
+    int32_t idCaja = 0;
+    double PorcCaja = 0;
+};
+// CreaEmpresa for a run of many companies: no box is shown and no company
+// is opened (with separate files the one open before is open again after);
+// the row, its first month with the insurer and the Caja, and its own file
+// land together or not at all.  Returns the new id, or 0 with error set.
+int32_t CreaEmpresaLote(const DatosEmpresa& d, const MesInicialEmpresa& mes, std::string& error);
+
 // Saves the edited company row; false after the database layer's message.
 bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d);
 

@@ -83,6 +83,47 @@ TEST_P(EmpresaLayoutTest, RutRepetidoDetieneLaCreacionYNoDejaNada) {
     }
 }
 
+// A company of a bulk run: created whole with its insurer and Caja, no box
+// shown, and the company open before stays open.
+TEST_P(EmpresaLayoutTest, CreaEmpresaLoteNoCambiaLaEmpresaAbierta) {
+    Abre(GetParam());
+    const int32_t abierta = Nueva(76123456, "Abierta", 202401);
+    EmpresaActual.idEmpresa = abierta;  // as the main window records it
+    const std::string base = DbSession.Db->Name();
+    Sink().Clear();
+    DatosEmpresa d;
+    d.Rut = 71234567;
+    d.RazonSoc = "Del Archivo";
+    d.AnoMes = 202405;
+    MesInicialEmpresa mes;
+    mes.Seguro = 2;
+    mes.PorcSeguro = 0.0095;
+    mes.idCaja = 3;
+    mes.PorcCaja = 0.006;
+    std::string error;
+    const int32_t id = CreaEmpresaLote(d, mes, error);
+    ASSERT_GT(id, 0) << error;
+    EXPECT_TRUE(Sink().shown.empty());
+    EXPECT_EQ(DbSession.Db->Name(), base);
+    if (GetParam() == DbLayout::Separate) {
+        EXPECT_EQ(EmpresaActual.idEmpresa, abierta);
+        EXPECT_TRUE(fs::exists(EmpPath(71234567, id)));
+        ASSERT_TRUE(OpenEmpDb(id, false));
+    }
+    EXPECT_EQ(Txt("SELECT AnoMes || '|' || AsigFamPorTramo || '|' || RangoSIS || '|' || Seguro || '|' || "
+                  "round(PorcSeguro,6) || '|' || idCaja || '|' || round(PorcCaja,6) FROM AnoMesEmpr WHERE idEmpresa=" +
+                  std::to_string(id)),
+              "202405|1|2|2|0.0095|3|0.006");
+
+    // The same RUT again: refused with the other company's name, nothing written.
+    VuelveComun();
+    d.RazonSoc = "Repetida";
+    EXPECT_EQ(CreaEmpresaLote(d, mes, error), 0);
+    EXPECT_NE(error.find("'Del Archivo'"), std::string::npos) << error;
+    EXPECT_TRUE(Sink().shown.empty());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 2);
+}
+
 TEST_P(EmpresaLayoutTest, ActualizaEmpresaReescribeLaFila) {
     Abre(GetParam());
     const int32_t id = Nueva(5126663, "Inicial", 202401);

@@ -2,6 +2,7 @@
 #include "ui/exchange/RegistroIntercambio.h"
 
 #include "ui/MenuComandos.h"
+#include "ui/exchange/FrmImpEmpresa.h"
 #include "ui/exchange/FrmImport.h"
 #include "ui/exchange/FrmNRCertif.h"
 
@@ -12,6 +13,8 @@ void RegistraVentanasIntercambio() {
     SetAbreVentana("FrmImport", [](QWidget* p) { return FrmImport::Muestra(p); });
     // "Exportar a DA Ravuzidaruro...".
     SetAbreVentana("FrmNRCertif", [](QWidget* p) { return FrmNRCertif::Muestra(p); });
+    // "Importar desde archivo..." of the company menu.
+    SetAbreVentana("FrmImpEmpresa", [](QWidget* p) { return FrmImpEmpresa::Muestra(p); });
 }
 
 }  // namespace qsr
