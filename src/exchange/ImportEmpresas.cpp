@@ -13,6 +13,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "exchange/LecturaImport.h"
 #include "payroll/EmpresaMantDatos.h"
 #include "payroll/SqlLiq.h"
 #include "platform/Cp1252.h"
@@ -22,18 +23,6 @@ namespace qsr {
 namespace {
 
 const char* const kTipo = "Empresas";
-
-std::vector<std::string> Campos(const std::string& linea) {
-    std::vector<std::string> v;
-    size_t p = 0;
-    for (;;) {
-        const size_t t = linea.find('\t', p);
-        v.push_back(TrimBlanks(linea.substr(p, t == std::string::npos ? std::string::npos : t - p)));
-        if (t == std::string::npos) break;
-        p = t + 1;
-    }
-    return v;
-}
 
 std::string Minusculas(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -130,7 +119,7 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
         if (env.progreso) env.progreso(n, total);
         const std::string linea = TrimBlanks(bruta);
         if (linea.empty() || linea[0] == '#') continue;
-        const std::vector<std::string> f = Campos(linea);
+        const std::vector<std::string> f = CamposImport(linea);
         auto col = [&](size_t k) -> const std::string& {
             static const std::string vacio;
             return k <= f.size() ? f[k - 1] : vacio;

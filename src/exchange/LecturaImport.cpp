@@ -38,18 +38,6 @@ bool TablaImport(const std::string& t) {
     return tablas.count(t) > 0;
 }
 
-std::vector<std::string> Corta(const std::string& linea) {
-    std::vector<std::string> v;
-    size_t p = 0;
-    for (;;) {
-        const size_t t = linea.find('\t', p);
-        v.push_back(TrimBlanks(linea.substr(p, t == std::string::npos ? std::string::npos : t - p)));
-        if (t == std::string::npos) break;
-        p = t + 1;
-    }
-    return v;
-}
-
 bool ContieneRut(const std::string& s) {
     std::string m;
     for (char c : s) m += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -84,6 +72,19 @@ void BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, Pend
 }
 
 }  // namespace
+
+std::vector<std::string> CamposImport(const std::string& linea) {
+    std::vector<std::string> v;
+    size_t p = 0;
+    for (;;) {
+        const size_t t = linea.find('\t', p);
+        v.push_back(TrimBlanks(linea.substr(p, t == std::string::npos ? std::string::npos : t - p)));
+        if (t == std::string::npos) break;
+        p = t + 1;
+    }
+    return v;
+}
+
 
 const std::string& LineaImport::Campo(size_t k) const {
     static const std::string vacio;
@@ -252,7 +253,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             if (!linea.empty() && linea[0] != '#' && size_t(LargoTexto(linea)) >= op.largoMinLinea) {
                 LineaImport li;
                 li.n = n;
-                li.campos = Corta(linea);
+                li.campos = CamposImport(linea);
                 li.rut = li.campos[0];
                 const bool cabecera =
                     ContieneRut(li.rut) && (op.cabeceraLinea1 ? n == 1 : r.importados == 0);

@@ -50,6 +50,9 @@ struct EntornoImport {
     std::function<void(const std::string&)> advierte;
 };
 
+// A line's tab-separated fields, each trimmed of blanks.
+std::vector<std::string> CamposImport(const std::string& linea);
+
 // One message line: to the note box and to the kind's log.
 void AddImportMsg(EntornoImport& env, const std::string& tipo, const std::string& mensaje);
 // Appends one line to Log/<tipo>.log: time, computer, user, message.  A
