@@ -8,6 +8,8 @@
 #include "common/Fechas.h"
 #include "exchange/ImportFixture.h"
 #include "support/qtmain/Controles.h"
+#include "common/Archivos.h"
+#include "ui/DlgHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/exchange/FrmImpEmpresa.h"
 #include "ui/exchange/RegistroIntercambio.h"
@@ -39,6 +41,27 @@ TEST_F(FrmImpEmpresaTest, RunShowsItsLinesAndTheMenuOpensIt) {
 
     RegistraVentanasIntercambio();
     EXPECT_TRUE(HayVentana("FrmImpEmpresa"));
+}
+
+// A file chosen with "Examinar..." and written more than five hours ago
+// (program clock) asks first; No imports nothing.
+TEST_F(FrmImpEmpresaTest, AnOldFileAsksFirst) {
+    const std::string ruta = Archivo("Empresas.txt", {"71.234.567-5\tComercial Sur Ltda.\t" +
+                                                          std::to_string(YearVb(Now())) + "-03" +
+                                                          "\t\t\t\t\t\t\t\t\t\t\t\t\tISL\t0.93"});
+    SetClockForTests(FileDate(ruta) + (5.0 * 60 + 1) / 1440.0);
+    ScriptedFileChooser chooser;
+    chooser.answers.push_back(ruta);
+    SetFileChooser(&chooser);
+    FrmImpEmpresa f;
+    Sink().Clear();
+    Sink().answers.push_back(vbNo);
+    Pulsa(f, "Bt_Examinar");
+    SetFileChooser(nullptr);
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Sink().shown[0].text.rfind("El archivo " + ruta + " es muy antiguo. ", 0), 0u);
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(f, "Tx_Nota")->toPlainText().isEmpty());
+    SetClockForTests(std::nullopt);
 }
 
 }  // namespace

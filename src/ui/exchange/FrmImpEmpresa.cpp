@@ -15,6 +15,7 @@
 #include "ui/DlgHelpers.h"
 #include "ui/Help.h"
 #include "ui/exchange/FrmFmtImpEnt.h"
+#include "ui/exchange/FrmImport.h"
 
 namespace qsr {
 
@@ -79,10 +80,11 @@ void FrmImpEmpresa::Bt_Examinar_Click() {
     info.InitDir = dirDialogo_;
     const std::string ruta = PrtDialog(this, info);
     if (ruta.empty()) return;
+    dirDialogo_ = std::filesystem::path(ruta).parent_path().string();
+    if (!FrmImport::CheckImportFile(ruta)) return;
     Bt_Examinar->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportEmpresas(ruta);
-    dirDialogo_ = std::filesystem::path(ruta).parent_path().string();
     QApplication::restoreOverrideCursor();
     Bt_Examinar->setEnabled(true);
 }

@@ -40,7 +40,8 @@ public:
     void RunImport(const std::string& ruta);
     // True when the file may be read: it exists, and one written more than
     // five hours ago (program clock) is read only when the clerk says so.
-    bool CheckImportFile(const std::string& ruta);
+    // Also the company import's check.
+    static bool CheckImportFile(const std::string& ruta);
     // 1 to go on (reemplazar says whether the month's rows go first), 2
     // when the clerk cancelled.
     int16_t AskReplaceImport(const std::string& titulo, const std::string& tabla, int32_t anoMes, bool& reemplazar);
