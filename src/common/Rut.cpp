@@ -84,6 +84,15 @@ int32_t RutNum(const std::string& text) {
     return n < 0 ? 0 : CLngVb(n);
 }
 
+int32_t RutNumSinDigito(const std::string& text) {
+    std::string s = StrReplace(text, ".", "", vbBinaryCompare);
+    const auto guion = s.find('-');
+    if (guion != std::string::npos) s.resize(guion);
+    s = TrimBlanks(s);
+    if (s.empty() || !AllDigits(s) || s.size() > 9) return 0;
+    return static_cast<int32_t>(std::stol(s));
+}
+
 std::string FmtRut(double number) {
     // Format already groups with dots whatever the locale.
     return Format(number, "#,##0") + "-" + DigitoRut(number);

@@ -15,6 +15,9 @@ std::string DigitoRut(double number);
 bool RutValido(const std::string& text);
 // The number of a valid RUT text, 0 when the text is not valid.
 int32_t RutNum(const std::string& text);
+// The number part of a RUT text ("12.345.678-5" gives 12345678), the check
+// digit not looked at; 0 when it is not up to nine digits.
+int32_t RutNumSinDigito(const std::string& text);
 // Dotted display form: 12.345.678-5.
 std::string FmtRut(double number);
 // Whether a text may be stored as a RUT: with checkDigit set only a valid

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/TextFold.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
 #include "common/Rut.h"
@@ -22,12 +23,6 @@
 namespace qsr {
 
 namespace {
-
-std::string Minusculas(const std::string& s) {
-    std::string m = s;
-    for (char& c : m) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return m;
-}
 
 // A date column: 0 for "0" or empty (when allowed), the day number when it
 // lies in [desde, hasta], -1 when refused.
@@ -85,7 +80,7 @@ struct Memoria {
 }  // namespace
 
 int16_t DecodeNacional(const std::string& texto) {
-    const std::string t = Minusculas(TrimBlanks(texto));
+    const std::string t = LCase(TrimBlanks(texto));
     if (t == "ext") return 1;
     if (t == "extnocot") return 2;
     if (t == "extnosis") return 3;
@@ -94,7 +89,7 @@ int16_t DecodeNacional(const std::string& texto) {
 }
 
 int16_t DecodeEstCivil(const std::string& texto) {
-    const std::string t = Minusculas(TrimBlanks(texto)).substr(0, 4);
+    const std::string t = LCase(TrimBlanks(texto)).substr(0, 4);
     if (t == "solt") return 1;
     if (t == "casa") return 2;
     if (t == "viud") return 3;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/TextFold.h"
 #include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
@@ -23,11 +24,6 @@ namespace qsr {
 namespace {
 
 const char* const kTipo = "Empresas";
-
-std::string Minusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool EsNumero(const std::string& s) {
     double d = 0;
@@ -130,7 +126,7 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
             msg(ln + m);
         };
         const std::string& rut = col(1);
-        if (rut.empty() || (c == 0 && Minusculas(rut).find("rut") != std::string::npos)) continue;
+        if (rut.empty() || (c == 0 && LCase(rut).find("rut") != std::string::npos)) continue;
         if (!RutValido(rut)) {
             error(": El RUT " + rut + " es inválido.");
             continue;
@@ -201,7 +197,7 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
         // Everything is checked before anything is written: a refused line
         // leaves no company behind.
         MesInicialEmpresa m;
-        if (Minusculas(col(16)) != "isl") {
+        if (LCase(col(16)) != "isl") {
             m.Seguro = BuscaCodigo(falla, col(16), "Mutuales", "Mutual", "idMutual", "CodPrevired", "Mutual", 0, "");
             if (m.Seguro < 0) { error(falla); continue; }
         }

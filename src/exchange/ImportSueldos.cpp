@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/TextFold.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
@@ -23,12 +24,6 @@ constexpr int32_t kAusenciaSinPermiso = 6;
 constexpr int16_t kMovAusentismo = 11;
 constexpr int32_t kMesFlagsAfp = 202106;
 constexpr int32_t kMesRetencion3 = 202109;
-
-std::string Minusculas(const std::string& s) {
-    std::string m;
-    for (char c : s) m += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return m;
-}
 
 // Yes: the number 1, or a text starting with "S" in either case.
 int32_t SiNo(const std::string& texto) {
@@ -199,7 +194,7 @@ ResultadoLectura ImportSueldos(EntornoImport& env, int32_t anoMes, const std::st
         if (mayorRet < 0) return falla(": El valor mayor retención no puede ser negativo.");
         int32_t idZona = 0;
         if (const std::string& z = li.Campo(21); !z.empty()) {
-            if (Minusculas(z) == "(no aplica)") {
+            if (LCase(z) == "(no aplica)") {
                 idZona = -1;
             } else {
                 Consulta q("SELECT idZona FROM Zonas WHERE Zona=?", {DbValue(z)});

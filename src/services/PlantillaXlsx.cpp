@@ -13,16 +13,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/TextFold.h"
 #include "common/QsrError.h"
 
 namespace qsr {
 
 namespace {
-
-std::string Minusculas(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // "AB12" -> column 28 (1-based), row 12; false for anything else.
 bool LeeRef(std::string_view ref, int32_t& col, int32_t& fila) {
@@ -125,7 +121,7 @@ struct LibroXlsx::Impl {
             if (hojas[i].first == hoja) idx = static_cast<int32_t>(i);
         if (idx < 0) return nullptr;
         const Nombre* global = nullptr;
-        auto [a, b] = nombres.equal_range(Minusculas(nombre));
+        auto [a, b] = nombres.equal_range(LCase(nombre));
         for (auto it = a; it != b; ++it) {
             if (it->second.hoja != hoja) continue;
             if (it->second.hojaLocal == idx) return &it->second;
@@ -260,7 +256,7 @@ bool LibroXlsx::Abre(const std::string& path) {
         if (!LeeRef(rango, nm.col, nm.fila)) continue;
         nm.hoja = hoja;
         nm.hojaLocal = dn.attribute("localSheetId") ? dn.attribute("localSheetId").as_int() : -1;
-        d->nombres.emplace(Minusculas(dn.attribute("name").as_string()), nm);
+        d->nombres.emplace(LCase(dn.attribute("name").as_string()), nm);
     }
     d_ = std::move(d);
     return true;

@@ -20,15 +20,6 @@ namespace qsr {
 namespace {
 
 // The RUT number of a stored RUT text: the digits before "-", dots dropped.
-int32_t NumeroRut(const std::string& rut) {
-    std::string s = StrReplace(rut, ".", "", vbBinaryCompare);
-    const auto guion = s.find('-');
-    if (guion != std::string::npos) s.resize(guion);
-    s = TrimBlanks(s);
-    if (s.empty() || !AllDigits(s) || s.size() > 9) return 0;
-    return static_cast<int32_t>(std::stol(s));
-}
-
 // Amounts per employee of the month: net pay of the stored results.
 std::map<int32_t, int64_t> MontosSueldos(const PayrollContext& ctx, const FiltroNomina& f) {
     FiltroResumen fr;
@@ -103,7 +94,7 @@ Nomina LoadNomina(const PayrollContext& ctx, const FiltroNomina& f) {
         fila.idEmpl = it->first;
         fila.monto = it->second;
         fila.nombre = ProperCase(q.Txt("Nombre"));
-        fila.rut = NumeroRut(q.Txt("RUT"));
+        fila.rut = RutNumSinDigito(q.Txt("RUT"));
         if (f.banco) {
             fila.eBanco = q.Txt("EBanco");
             fila.email = q.Txt("Email");

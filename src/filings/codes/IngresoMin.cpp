@@ -30,15 +30,6 @@ const std::string& NombreTipoCtaIngr(int32_t tipo) {
 }
 
 // The RUT number of the employee record's RUT text.
-int32_t NumeroRut(const std::string& rut) {
-    std::string s = StrReplace(rut, ".", "", vbBinaryCompare);
-    const auto guion = s.find('-');
-    if (guion != std::string::npos) s.resize(guion);
-    s = TrimBlanks(s);
-    if (s.empty() || !AllDigits(s) || s.size() > 9) return 0;
-    return static_cast<int32_t>(std::stol(s));
-}
-
 }  // namespace
 
 int64_t LimiteIngresoMin(const std::string& texto) {
@@ -80,7 +71,7 @@ std::vector<std::array<std::string, kIngrMinCols>> LoadIngresoMin(const PayrollC
             if (t + p >= limite) continue;
         }
         std::array<std::string, kIngrMinCols> f;
-        const int32_t rut = NumeroRut(q.Txt("Rut"));
+        const int32_t rut = RutNumSinDigito(q.Txt("Rut"));
         f[0] = ProperCase(q.Txt("Nombre"));
         f[1] = std::to_string(rut);
         f[2] = DigitoRut(rut);

@@ -54,15 +54,6 @@ std::string SiNo(const Consulta& q, const std::string& campo) {
 }
 // The RUT number of the employee record's RUT text (dots, dash and check
 // digit dropped).
-int32_t NumeroRut(const std::string& rut) {
-    std::string s = StrReplace(rut, ".", "", vbBinaryCompare);
-    const auto guion = s.find('-');
-    if (guion != std::string::npos) s.resize(guion);
-    s = TrimBlanks(s);
-    if (s.empty() || !AllDigits(s) || s.size() > 9) return 0;
-    return static_cast<int32_t>(std::stol(s));
-}
-
 const char* kCamposContr =
     "c.idContr, c.CodComuContr, c.DNI, c.CodDiscap, c.CodInval, c.CodSubContr, c.RutEmprPrin, c.EmpServTrans,"
     " c.RutEmprUsuaria, c.ComuFaena, c.CalleFaena, c.NroCalleFaena, c.DptoFaena, c.ZonaGeo1, c.ZonaGeo2,"
@@ -147,7 +138,7 @@ std::vector<FilaContr> LoadContrMasiv(const PayrollContext& ctx, int32_t d1, int
 
         f[kContrColClave] = Num(q, "idContr");
         f[kContrColEmpl] = std::to_string(idEmpl);
-        const int32_t rut = NumeroRut(q.Txt("Rut"));
+        const int32_t rut = RutNumSinDigito(q.Txt("Rut"));
         f[0] = std::to_string(rut) + "-" + DigitoRut(rut);
         f[1] = "1";
         const int32_t codContr = q.IsNull("CodComuContr") ? 0 : q.Lng("CodComuContr");
