@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -167,6 +170,18 @@ struct NetoEmpl {
     double neto = 0;
 };
 
+using ClaveMes = std::pair<int32_t, int32_t>;  // (employee or institution, month)
+
+// What the detail rows take from the same employee-months as the lines, so
+// that each line's rows add up to it.
+struct DatosDetalle {
+    std::vector<NetoEmpl> netos;
+    std::set<ClaveMes> contados;          // (idEmpl, month) the entry counted
+    std::map<ClaveMes, double> afp;       // (idAFP, month): the terms of line 90
+    std::map<ClaveMes, double> salud;     // (idIsapre, month), 1 the public fund less the Caja share
+    std::set<int32_t> sinUF;              // months whose UF terminations stay in line 260
+};
+
 // What the employee is paid: the month's debit amounts less its credit
 // amounts, so the employer's costs cancel.  The employer accident insurance
 // (line 283) and the law-21227 value of days not worked (line 270) are
@@ -208,7 +223,7 @@ double NetoMes(const ResumenMes& r, const Anexos& x) {
 }
 
 void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro, Sumas& s,
-             std::vector<NetoEmpl>* netos) {
+             DatosDetalle* det) {
     FiltroResumen fr;
     fr.segunUsuario = false;  // the totals stay whole; the cost centres are applied here
     const std::vector<ResumenMes> filas = LeeResumenes(ctx, db, anoMes, fr);
@@ -219,7 +234,19 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
         const auto it = anexos.find(r.idEmpl);
         if (it == anexos.end() || !it->second.sueldo || !it->second.hist) continue;
         const Anexos& x = it->second;
-        if (netos) netos->push_back({r.idEmpl, anoMes, NetoMes(r, x)});
+        if (det) {
+            det->contados.insert({r.idEmpl, anoMes});
+            det->netos.push_back({r.idEmpl, anoMes, NetoMes(r, x)});
+            det->afp[{x.idAFP, anoMes}] += (x.idAFP > 0 ? double(r.AFP) - r.CotSISEmpl : 0.0) + r.AFPCuenta2 +
+                                           r.AfVolCap + r.AfVolAhorro + r.CotAfp21227;
+            // Without a health plan the employee is in the public fund, as in
+            // line 92, and the Caja's share leaves that fund's rows as it
+            // leaves the line.
+            const int32_t idSalud = x.idIsapre != 0 && x.idIsapre != 1 ? x.idIsapre : 1;
+            det->salud[{idSalud, anoMes}] += double(r.Isapre) + r.CotSalud21227;
+            const double caja = double(r.CCAF) + r.CotCCAF21227;
+            if (caja != 0) det->salud[{1, anoMes}] -= caja;
+        }
         s.sueldoBase += r.SueldoBase;
         s.horasExtra += double(r.HorasExt) + r.HorasExt100 + r.OtrasHrsExt;
         s.bonoDomingo += double(r.BonoDomingo) + r.BonoDomingoEx;
@@ -278,7 +305,8 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
 // peso value counts; before, the amount as typed, UF converted at the
 // month's own UF value.  A month without UF keeps its UF rows out (they stay
 // among the other deductions) and the user is told which month.
-double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro) {
+double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro,
+                     std::set<int32_t>& sinUF) {
     const std::string sql =
         "SELECT s.idCCosto, r.TipoValor, r.Monto, r.Valor FROM Descuentos r INNER JOIN Sueldos s"
         " ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
@@ -303,11 +331,19 @@ double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
             total += rs->Fields(2).Value().Dbl();
         }
     }
+    if (faltaUF) sinUF.insert(anoMes);
     if (faltaUF)
         Informa({TipoAviso::Advertencia, "No está registrado el valor de la UF de " + std::to_string(anoMes % 100) +
                                              "/" + std::to_string(anoMes / 100) +
                                              ": los finiquitos en UF de ese mes quedan en Descuentos Varios."});
     return total;
+}
+
+// Tabs and line breaks would split a copied row; names show them as blanks.
+std::string SinControles(std::string t) {
+    for (char& c : t)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return t;
 }
 
 // Writes the entry's lines, keeping the running balance and the totals.
@@ -334,13 +370,25 @@ public:
         saldo -= v;
         haber += v;
     }
+    // A credit line that its detail rows replace when det is on; the line's
+    // amount still goes into the balance and the credit total.
+    template <class Detalle>
+    void Haber(int32_t codigo, double v, bool det, Detalle&& detalle) {
+        if (v == 0) return;
+        if (det)
+            detalle();
+        else
+            Linea(codigo, v, false);
+        saldo -= v;
+        haber += v;
+    }
 
     // A credit row of a detail: its amount goes into no total (the caller
     // books the whole line).
     void Detalle(int32_t codigo, const std::string& concepto, double v, const std::string& rut, int32_t anoMes) {
         grid_.SetRows(fila_ + 1);
         grid_.SetTextMatrix(fila_, kAsCodigo, std::to_string(codigo));
-        grid_.SetTextMatrix(fila_, kAsConcepto, concepto);
+        grid_.SetTextMatrix(fila_, kAsConcepto, SinControles(concepto));
         grid_.SetTextMatrix(fila_, kAsDebe, "0");
         grid_.SetTextMatrix(fila_, kAsHaber, Format(v, "#,##0"));
         grid_.SetTextMatrix(fila_, kAsRut, rut);
@@ -356,13 +404,6 @@ private:
     int32_t fila_;
 };
 
-// Tabs and line breaks would split a copied row; names show them as blanks.
-std::string SinControles(std::string t) {
-    for (char& c : t)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return t;
-}
-
 // The RUT number of a stored RUT text ("12.345.678-5" or "12345678-5").
 double NumeroRut(const std::string& t) {
     double n = 0;
@@ -373,62 +414,226 @@ double NumeroRut(const std::string& t) {
     return n;
 }
 
-// Line 290 as one credit row per employee (and month in an annual entry), in
-// the order of the names or of the RUTs.  A user who may not see the private
-// roll gets those employees' net pay merged into one "Rol Privado" row per
-// month, after the others.  Employee-months without a master row have none.
-void DetEmpl(const PayrollContext& ctx, const DbRef& db, const OpcionesAsiento& op, std::vector<NetoEmpl> netos,
-             Escritor& e) {
-    struct Ficha {
-        int64_t orden = 0;
-        std::string nombre;
-        double rut = 0;
-        bool privado = false;
-    };
-    std::map<int32_t, Ficha> fichas;
+// An employee as the per-employee rows show and order it.
+struct Ficha {
+    int64_t orden = 0;  // place in the order of the names
+    std::string nombre;
+    double rut = 0;
+    bool privado = false;
+};
+using Fichas = std::map<int32_t, Ficha>;
+
+Fichas LeeFichas(const PayrollContext& ctx, const DbRef& db) {
+    Fichas fichas;
     const std::string sql = "SELECT Empleados.idEmpl, " + SqlNombreEmpl(true) +
                             ", Empleados.Rut, Empleados.RolPrivado FROM Empleados WHERE Empleados.idEmpresa=? ORDER BY " +
-                            SqlOrdenEs(SqlNombreEmpl(false));
+                            SqlOrdenEs(SqlNombreEmpl(false)) + ", Empleados.idEmpl";
     RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa)});
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer los empleados del asiento");
-    {
-        RsCloser cierra(rs);
-        int64_t i = 0;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            Ficha& f = fichas[rs->Fields(0).Value().Lng()];
-            f.orden = i++;
-            f.nombre = rs->Fields(1).Value().Str();
-            f.rut = NumeroRut(rs->Fields(2).Value().Str());
-            f.privado = rs->Fields(3).Value().Lng() != 0;
-        }
+    RsCloser cierra(rs);
+    int64_t i = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        Ficha& f = fichas[rs->Fields(0).Value().Lng()];
+        f.orden = i++;
+        f.nombre = rs->Fields(1).Value().Str();
+        f.rut = NumeroRut(rs->Fields(2).Value().Str());
+        f.privado = rs->Fields(3).Value().Lng() != 0;
     }
+    return fichas;
+}
+
+// The month at the end of a detail label, in an annual entry only.
+std::string SufijoMes(const OpcionesAsiento& op, int32_t anoMes) {
+    return op.anual ? " - " + FmtAnoMes(anoMes, 0) : std::string();
+}
+
+// One amount of one employee in one month (at one institution).
+struct PartidaEmpl {
+    int32_t idEmpl = 0;
+    int32_t anoMes = 0;
+    double monto = 0;
+    std::string inst;  // savings institution, "" elsewhere
+};
+
+// How a line splits per employee.
+struct FormaEmpl {
+    int32_t codigo = 0;
+    std::string prefijo;         // the label before the employee
+    bool rutEnEtiqueta = false;  // the formatted RUT instead of the name
+    bool ordenRut = false;       // in the order of the RUT numbers instead of the names
+};
+
+// The per-employee rows of a line: one per employee, month (and
+// institution), in the order of the names (or RUTs), then month.  A user who
+// may not see the private roll gets those employees' amounts merged into one
+// "Rol Privado" row per month, without RUT, after the others.  Employees
+// without a master row have none.
+void DetPorEmpleado(Escritor& e, const PayrollContext& ctx, const Fichas& fichas, const OpcionesAsiento& op,
+                    const FormaEmpl& f, const std::vector<PartidaEmpl>& partidas) {
     const bool ocultaPrivado = !ctx.usuario.RolPrivado;
-    std::vector<std::pair<const NetoEmpl*, const Ficha*>> filas;
-    std::map<int32_t, double> privados;  // month -> merged net pay
-    for (const NetoEmpl& n : netos) {
-        const auto it = fichas.find(n.idEmpl);
+    std::vector<std::pair<const PartidaEmpl*, const Ficha*>> filas;
+    std::map<int32_t, double> privados;  // month -> merged amount
+    for (const PartidaEmpl& p : partidas) {
+        const auto it = fichas.find(p.idEmpl);
         if (it == fichas.end()) continue;
         if (ocultaPrivado && it->second.privado)
-            privados[n.anoMes] += n.neto;
+            privados[p.anoMes] += p.monto;
         else
-            filas.emplace_back(&n, &it->second);
+            filas.emplace_back(&p, &it->second);
     }
-    std::stable_sort(filas.begin(), filas.end(), [&](const auto& a, const auto& b) {
-        const auto clave = [&](const auto& x) {
-            return std::make_tuple(op.porRut ? x.second->rut : double(x.second->orden), x.second->orden,
-                                   x.first->anoMes);
-        };
-        return clave(a) < clave(b);
-    });
-    const std::string base = NombreAsiento(290) + ": ";
-    const auto sufijo = [&](int32_t anoMes) { return op.anual ? " - " + FmtAnoMes(anoMes, 0) : std::string(); };
-    for (const auto& [n, f] : filas) {
-        const std::string quien = op.porRut ? FmtRut(f->rut) : ProperCase(f->nombre);
-        const std::string rut = Format(f->rut, "0") + "-" + DigitoRut(f->rut);
-        e.Detalle(290, SinControles(base + quien + sufijo(n->anoMes)), n->neto, rut, op.anual ? n->anoMes : 0);
+    const auto clave = [&](const auto& x) {
+        return std::make_tuple(f.ordenRut ? x.second->rut : double(x.second->orden), x.second->orden, x.first->anoMes,
+                               std::cref(x.first->inst));
+    };
+    std::stable_sort(filas.begin(), filas.end(), [&](const auto& a, const auto& b) { return clave(a) < clave(b); });
+    for (const auto& [p, ficha] : filas) {
+        std::string etiqueta = f.prefijo + (f.rutEnEtiqueta ? FmtRut(ficha->rut) : ProperCase(ficha->nombre));
+        if (!p->inst.empty()) etiqueta += " - " + p->inst;
+        const std::string rut = Format(ficha->rut, "0") + "-" + DigitoRut(ficha->rut);
+        e.Detalle(f.codigo, etiqueta + SufijoMes(op, p->anoMes), p->monto, rut, op.anual ? p->anoMes : 0);
     }
     for (const auto& [anoMes, v] : privados)
-        e.Detalle(290, base + "Rol Privado" + sufijo(anoMes), v, "", op.anual ? anoMes : 0);
+        e.Detalle(f.codigo, f.prefijo + "Rol Privado" + SufijoMes(op, anoMes), v, "", op.anual ? anoMes : 0);
+}
+
+// Reads the amounts of a monthly table over the entry's months, summed per
+// employee, month (and institution), for the employee-months the entry
+// counted, so the rows cover what the line covers.  The statement gives
+// idEmpl, AnoMes and the amount, then what take needs.
+template <class Toma>
+std::vector<PartidaEmpl> LeePartidas(const PayrollContext& ctx, const DbRef& db, const std::string& sql,
+                                     int32_t desde, int32_t hasta, const DatosDetalle& d, Toma&& toma) {
+    std::map<std::tuple<int32_t, int32_t, std::string>, double> suma;
+    RecordsetPtr rs = OpenRs(db, sql, DbParams{DbValue(ctx.empresa.idEmpresa), DbValue(desde), DbValue(hasta)});
+    if (!rs) throw QsrError(kErrInternal, "no se pudo leer el detalle del asiento");
+    {
+        RsCloser cierra(rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int32_t idEmpl = rs->Fields(0).Value().Lng();
+            const int32_t anoMes = rs->Fields(1).Value().Lng();
+            if (!d.contados.count({idEmpl, anoMes})) continue;
+            std::string inst;
+            if (!toma(*rs, anoMes, inst)) continue;
+            suma[{idEmpl, anoMes, inst}] += rs->Fields(2).Value().Dbl();
+        }
+    }
+    std::vector<PartidaEmpl> v;
+    v.reserve(suma.size());
+    for (const auto& [k, monto] : suma) v.push_back({std::get<0>(k), std::get<1>(k), monto, std::get<2>(k)});
+    return v;
+}
+
+// Line 290 as one credit row per employee (and month in an annual entry),
+// by name or by RUT.
+void DetEmpl(Escritor& e, const PayrollContext& ctx, const Fichas& fichas, const OpcionesAsiento& op,
+             const DatosDetalle& d) {
+    std::vector<PartidaEmpl> partidas;
+    partidas.reserve(d.netos.size());
+    for (const NetoEmpl& n : d.netos) partidas.push_back({n.idEmpl, n.anoMes, n.neto, {}});
+    DetPorEmpleado(e, ctx, fichas, op, {290, NombreAsiento(290) + ": ", op.porRut, op.porRut}, partidas);
+}
+
+// Lines 260, 281 and 282 per employee, labelled by name or RUT but always in
+// name order.  The termination deductions ("@Fi...") are in line 261 and in
+// no row, except the UF ones of a month without UF value, which the entry
+// keeps in line 260.
+void DetDesctos(Escritor& e, const PayrollContext& ctx, const DbRef& db, const Fichas& fichas,
+                const OpcionesAsiento& op, int32_t codigo, int32_t desde, int32_t hasta, const DatosDetalle& d) {
+    const FormaEmpl forma{codigo, NombreAsiento(codigo) + " - ", op.porRut, false};
+    const auto todas = [](const Recordset&, int32_t, std::string&) { return true; };
+    std::vector<PartidaEmpl> partidas;
+    const std::string periodo = " WHERE r.idEmpresa=? AND r.AnoMes BETWEEN ? AND ?";
+    if (codigo == 281) {
+        partidas = LeePartidas(ctx, db, "SELECT r.idEmpl, r.AnoMes, r.Monto FROM Anticipos r" + periodo, desde, hasta,
+                               d, todas);
+    } else if (codigo == 282) {
+        partidas = LeePartidas(ctx, db, "SELECT r.idEmpl, r.AnoMes, r.Valor FROM Prestamos r" + periodo, desde, hasta,
+                               d, todas);
+    } else {
+        partidas = LeePartidas(
+            ctx, db, "SELECT r.idEmpl, r.AnoMes, r.Valor, r.Descrip, r.TipoValor FROM Descuentos r" + periodo, desde,
+            hasta, d, [&](const Recordset& rs, int32_t anoMes, std::string&) {
+                if (rs.Fields(3).Value().Str().rfind("@Fi", 0) != 0) return true;
+                return anoMes < 202101 && rs.Fields(4).Value().Lng() == 3 && d.sinUF.count(anoMes) > 0;
+            });
+    }
+    DetPorEmpleado(e, ctx, fichas, op, forma, partidas);
+}
+
+// Lines 200, 210 and 230 per employee and savings institution (its name as
+// stored), always by name.
+void DetAPV(Escritor& e, const PayrollContext& ctx, const DbRef& db, const Fichas& fichas, const OpcionesAsiento& op,
+            int32_t codigo, int32_t desde, int32_t hasta, const DatosDetalle& d) {
+    std::string tabla = "APVEmp", columna = "ValorAPVPs", prefijo = "APVI: ";
+    if (codigo == 210) {
+        tabla = "APVCEmp";
+        columna = "ValorPsEmpleado";
+        prefijo = "APVC Trabajador: ";
+    } else if (codigo == 230) {
+        tabla = "APVCEmp";
+        columna = "ValorPsEmpresa";
+        prefijo = "APVC Empresa: ";
+    }
+    const std::string sql = "SELECT r.idEmpl, r.AnoMes, r." + columna + ", NombresAPV.APV FROM " + tabla +
+                            " r LEFT JOIN NombresAPV ON r.idAPV = NombresAPV.idAPV"
+                            " WHERE r.idEmpresa=? AND r.AnoMes BETWEEN ? AND ?";
+    const auto partidas = LeePartidas(ctx, db, sql, desde, hasta, d, [](const Recordset& rs, int32_t, std::string& inst) {
+        inst = rs.Fields(3).Value().IsNull() ? std::string("(sin institución)") : rs.Fields(3).Value().Str();
+        return true;
+    });
+    DetPorEmpleado(e, ctx, fichas, op, {codigo, prefijo, false, false}, partidas);
+}
+
+// An institution table's names, with their place in the Spanish order.
+struct Institucion {
+    int64_t orden = 0;
+    std::string nombre;
+};
+std::map<int32_t, Institucion> LeeInstituciones(const DbRef& db, const std::string& tabla, const std::string& id,
+                                                const std::string& nombre) {
+    std::map<int32_t, Institucion> m;
+    RecordsetPtr rs = OpenRs(db,
+                             "SELECT " + id + ", " + nombre + " FROM " + tabla + " ORDER BY " + SqlOrdenEs(nombre) +
+                                 ", " + id,
+                             DbParams{});
+    if (!rs) throw QsrError(kErrInternal, "no se pudo leer la tabla " + tabla);
+    RsCloser cierra(rs);
+    int64_t i = 0;
+    for (; !rs->Eof(); rs->MoveNext()) m[rs->Fields(0).Value().Lng()] = {i++, rs->Fields(1).Value().Str()};
+    return m;
+}
+
+// A line as one row per institution (and month), in the order of the
+// institutions' names, then month.  An id that names no institution has its
+// months' amounts in a row of their own, last, so the rows still add up to
+// the line.
+template <class Toma>
+void DetInstitucion(Escritor& e, const OpcionesAsiento& op, int32_t codigo, const std::string& sinNombre,
+                    const std::map<int32_t, Institucion>& nombres, const std::map<ClaveMes, double>& sumas,
+                    Toma&& toma) {
+    struct Fila {
+        int64_t orden;
+        int32_t anoMes;
+        std::string nombre;
+        double v;
+    };
+    std::vector<Fila> filas;
+    std::map<int32_t, double> sinInst;  // month -> amount
+    for (const auto& [k, v] : sumas) {
+        if (!toma(k.first)) continue;
+        const auto it = nombres.find(k.first);
+        if (it == nombres.end())
+            sinInst[k.second] += v;
+        else
+            filas.push_back({it->second.orden, k.second, ProperCase(it->second.nombre), v});
+    }
+    for (const auto& [anoMes, v] : sinInst)
+        if (v != 0) filas.push_back({std::numeric_limits<int64_t>::max(), anoMes, sinNombre, v});
+    std::stable_sort(filas.begin(), filas.end(),
+                     [](const Fila& a, const Fila& b) { return std::tie(a.orden, a.anoMes) < std::tie(b.orden, b.anoMes); });
+    const std::string prefijo = NombreAsiento(codigo == 92 ? 100 : codigo) + ": ";
+    for (const Fila& f : filas)
+        e.Detalle(codigo, prefijo + f.nombre + SufijoMes(op, f.anoMes), f.v, "", op.anual ? f.anoMes : 0);
 }
 
 }  // namespace
@@ -438,6 +643,13 @@ const std::string& NombreAsiento(int32_t codigo) {
     const auto& t = TablaNombres();
     const auto it = t.find(codigo);
     return it == t.end() ? vacio : it->second;
+}
+
+bool ConRutAsiento(const OpcionesAsiento& op) { return op.detEmpl || op.detDesctos || op.detAPV; }
+
+// The savings rows carry their month in the label only.
+bool ConMesAsiento(const OpcionesAsiento& op) {
+    return op.anual && (op.detAfp || op.detIsapre || op.detEmpl || op.detDesctos);
 }
 
 void IniGridAsiento(GridModel& grid) {
@@ -464,16 +676,23 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     const int32_t desde = op.ano * 100 + (op.anual ? 1 : op.mes);
     const int32_t hasta = op.anual ? op.ano * 100 + 12 : desde;
     Sumas s;
-    std::vector<NetoEmpl> netos;
+    const bool conDetalle = op.detEmpl || op.detAfp || op.detIsapre || op.detAPV || op.detDesctos;
+    DatosDetalle det;
     double finiquitos = 0;
     Escritor e(grid);  // removes the data rows of an earlier run
     // The RUT and month columns open only for the detail rows that fill them.
-    grid.SetTextMatrix(0, kAsRut, op.detEmpl ? "RUT" : "");
-    grid.SetColWidth(kAsRut, op.detEmpl ? 1050 : 0);
-    const bool conMes = op.anual && op.detEmpl;
+    const bool conRut = ConRutAsiento(op), conMes = ConMesAsiento(op);
+    grid.SetTextMatrix(0, kAsRut, conRut ? "RUT" : "");
+    grid.SetColWidth(kAsRut, conRut ? 1050 : 0);
     grid.SetTextMatrix(0, kAsAnoMes, conMes ? "Año-Mes" : "");
     grid.SetColWidth(kAsAnoMes, conMes ? 900 : 0);
-    for (int32_t m = desde; m <= hasta; ++m) SumaMes(ctx, db, m, filtro, s, op.detEmpl ? &netos : nullptr);
+    for (int32_t m = desde; m <= hasta; ++m) SumaMes(ctx, db, m, filtro, s, conDetalle ? &det : nullptr);
+    // The employees are read once, by the first per-employee detail.
+    std::optional<Fichas> fichas;
+    const auto lasFichas = [&]() -> const Fichas& {
+        if (!fichas) fichas = LeeFichas(ctx, db);
+        return *fichas;
+    };
 
     e.Debe(10, s.sueldoBase);
     e.Debe(11, s.impPact21227);
@@ -498,9 +717,22 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     e.Debe(222, -s.difPorCobrar);  // what the employees with negative net pay owe
     res.totDebe = e.saldo;
 
-    e.Haber(90, s.afp);
-    e.Haber(92, s.fonasa - s.ccaf);  // the Caja's share of the health contribution goes to line 241
-    e.Haber(100, s.isapre);
+    const auto porAFP = [&] {
+        DetInstitucion(e, op, 90, "(sin AFP)", LeeInstituciones(db, "AFP", "idAFP", "AFP"), det.afp,
+                       [](int32_t) { return true; });
+    };
+    const auto porIsapre = [&](bool fonasa) {
+        DetInstitucion(e, op, fonasa ? 92 : 100, "(sin Isapre)", LeeInstituciones(db, "Isapres", "idIsapre", "Isapre"),
+                       det.salud, [fonasa](int32_t id) { return (id == 1) == fonasa; });
+    };
+    const auto porAPV = [&](int32_t codigo) { DetAPV(e, ctx, db, lasFichas(), op, codigo, desde, hasta, det); };
+    const auto porDescto = [&](int32_t codigo) {
+        DetDesctos(e, ctx, db, lasFichas(), op, codigo, desde, hasta, det);
+    };
+    e.Haber(90, s.afp, op.detAfp, porAFP);
+    // The Caja's share of the health contribution goes to line 241.
+    e.Haber(92, s.fonasa - s.ccaf, op.detIsapre, [&] { porIsapre(true); });
+    e.Haber(100, s.isapre, op.detIsapre, [&] { porIsapre(false); });
     e.Haber(110, s.inp);
     e.Haber(130, s.segAcc);
     e.Haber(140, s.segCesEmpl);
@@ -508,18 +740,23 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     e.Haber(170, s.sisEmpl);
     e.Haber(190, s.sisEmpr);
     e.Haber(192, s.covid);
-    e.Haber(200, s.apv);
-    e.Haber(210, s.apvcEmpl);
-    e.Haber(230, s.apvcEmpr);
+    e.Haber(200, s.apv, op.detAPV, [&] { porAPV(200); });
+    e.Haber(210, s.apvcEmpl, op.detAPV, [&] { porAPV(210); });
+    e.Haber(230, s.apvcEmpr, op.detAPV, [&] { porAPV(230); });
     e.Haber(241, s.ccaf);
     e.Haber(250, s.credCCAF);
     if (s.descuentos != 0) {
-        for (int32_t m = desde; m <= hasta; ++m) finiquitos += FiniquitosMes(ctx, db, m, filtro);
+        for (int32_t m = desde; m <= hasta; ++m) finiquitos += FiniquitosMes(ctx, db, m, filtro, det.sinUF);
         if (finiquitos > 0)
             e.Linea(261, finiquitos, false);
         else
             finiquitos = 0;
-        if (s.descuentos - finiquitos > 0) e.Linea(260, s.descuentos - finiquitos, false);
+        if (s.descuentos - finiquitos > 0) {
+            if (op.detDesctos)
+                porDescto(260);
+            else
+                e.Linea(260, s.descuentos - finiquitos, false);
+        }
         // The two lines together take the month's deductions, whatever the split.
         e.saldo -= s.descuentos;
         e.haber += s.descuentos;
@@ -527,15 +764,15 @@ ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const Opcione
     e.Haber(270, s.valNoTrab + s.descAtraso + s.valNoTrab21227);
     e.Haber(278, s.mayorRet);
     e.Haber(280, s.impto);
-    e.Haber(281, s.anticipo);
-    e.Haber(282, s.prestamo);
+    e.Haber(281, s.anticipo, op.detDesctos, [&] { porDescto(281); });
+    e.Haber(282, s.prestamo, op.detDesctos, [&] { porDescto(282); });
     e.Haber(283, s.segAccEmpl);
     e.Haber(284, s.cotTPesado, " Empresa");
     e.Haber(284, s.cotTPesado, " Trabajador");
     e.Haber(285, s.retenc3P);
     if (e.saldo != 0 || s.af21227 != 0) {
         if (op.detEmpl)
-            DetEmpl(ctx, db, op, std::move(netos), e);
+            DetEmpl(e, ctx, lasFichas(), op, det);
         else
             e.Linea(290, e.saldo, false);
     }

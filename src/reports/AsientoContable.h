@@ -38,8 +38,17 @@ struct OpcionesAsiento {
     bool anual = false;       // the whole calendar year
     int32_t idCCosto = -1;    // -1 all, -2 without a cost centre, else one cost centre
     bool detEmpl = false;     // net pay payable as one line per employee (and month)
-    bool porRut = false;      // detail rows labelled and ordered by RUT instead of name
+    bool porRut = false;      // per-employee net pay and deduction rows labelled by RUT instead of name
+    bool detAfp = false;      // pension funds (line 90) as one line per fund (and month)
+    bool detIsapre = false;   // health (lines 92 and 100) as one line per insurer (and month)
+    bool detAPV = false;      // voluntary savings (200, 210, 230) per employee and institution
+    bool detDesctos = false;  // deductions, advances, loans (260, 281, 282) per employee
 };
+
+// Whether the entry opens the RUT column (a per-employee detail) and the
+// month column (an annual entry with a detail that fills it).
+bool ConRutAsiento(const OpcionesAsiento& op);
+bool ConMesAsiento(const OpcionesAsiento& op);
 
 struct ResultadoAsiento {
     bool hecho = false;       // false: nothing built (the user declined)
