@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -62,13 +63,34 @@ protected:
              std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", '" + descrip + "', " + N(monto) + ", " +
              E() + ", " + std::to_string(tipoValor) + ", " + N(valor) + ")");
     }
+    void Apv(int32_t idEmpl, int32_t anoMes, int32_t idAPV, double valor) {
+        Exec("INSERT INTO APVEmp (AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV, idEmpresa, ValorAPVPs) VALUES (" +
+             std::to_string(anoMes) + ", " + std::to_string(idEmpl) + ", " + std::to_string(idAPV) + ", 2, " +
+             N(valor) + ", " + E() + ", " + N(valor) + ")");
+    }
+    void Apvc(int32_t idEmpl, int32_t anoMes, int32_t idAPV, double empleado, double empresa) {
+        Exec("INSERT INTO APVCEmp (IdEmpl, IdAPV, AnoMes, TipoAPV, ValorEmpleado, ValorEmpresa, ValorPsEmpleado,"
+             " ValorPsEmpresa, IdEmpresa) VALUES (" +
+             std::to_string(idEmpl) + ", " + std::to_string(idAPV) + ", " + std::to_string(anoMes) + ", 2, " +
+             N(empleado) + ", " + N(empresa) + ", " + N(empleado) + ", " + N(empresa) + ", " + E() + ")");
+    }
+    void Anticipo(int32_t idEmpl, int32_t anoMes, double monto) {
+        Exec("INSERT INTO Anticipos (idEmpl, AnoMes, Descrip, Monto, Dia, idEmpresa) VALUES (" +
+             std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", 'Anticipo', " + N(monto) + ", 15, " + E() +
+             ")");
+    }
+    void Prestamo(int32_t idEmpl, int32_t anoMes, double valor) {
+        Exec("INSERT INTO Prestamos (idEmpl, AnoMes, Descrip, Monto, idEmpresa, NCuotas, CuotaActual, TipoValor, Valor)"
+             " VALUES (" + std::to_string(idEmpl) + ", " + std::to_string(anoMes) + ", 'Préstamo', " + N(valor) +
+             ", " + E() + ", 4, 1, 2, " + N(valor) + ")");
+    }
     void MayorRet(int32_t idEmpl, int32_t anoMes, double v) {
         Exec("UPDATE Sueldos SET MayorRet=" + N(v) + " WHERE idEmpl=" + std::to_string(idEmpl) +
              " AND AnoMes=" + std::to_string(anoMes));
     }
 
     void Mayo2021() {
-        const int32_t a = Empleado({"ARAYA", "SOTO", "ANA", 11111111});
+        const int32_t a = araya_ = Empleado({"ARAYA", "SOTO", "ANA", 11111111});
         Sueldo(a, kMayo21, adm_);
         Res(a, kMayo21, adm_,
             {{"SueldoBase", 1'000'000}, {"HorasExt", 50'000}, {"Gratif", 100'000}, {"Moviliz", 30'000},
@@ -79,7 +101,7 @@ protected:
         Descto(a, kMayo21, "@Fin de contrato", 2, 20'000, 20'000);
         Descto(a, kMayo21, "Cuota sindical", 2, 10'000, 10'000);
 
-        const int32_t b = Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222});
+        const int32_t b = bravo_ = Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222});
         Sueldo(b, kMayo21, ope_);
         Res(b, kMayo21, ope_,
             {{"SueldoBase", 900'000}, {"AFP", 110'000}, {"CotSISEmpl", 13'500}, {"Isapre", 90'000},
@@ -105,6 +127,48 @@ protected:
         const int32_t d = Empleado({"DÍAZ", "FUENTES", "DIEGO", 44444444});
         Sueldo(d, kMayo21, adm_);
         Res(d, kMayo21, adm_, {{"SueldoBase", 500'000}, {"AFP", 55'000}});
+    }
+
+    // What the detail options split in May 2021: Bravo's savings at two
+    // institutions (Cuprum 20.000, Habitat 30.000) and his collective savings
+    // at Modelo (10.000 his, 15.000 the employer's); Araya's advance in two
+    // parts and Bravo's loan; and three more employees: Zapata (Habitat, no
+    // health plan so Fonasa, two deductions, an advance) and, on the private
+    // roll, Morales (Provida, Banmédica, savings at Habitat) and Núñez
+    // (Provida, Fonasa).
+    void DetallesMayo2021() {
+        Mayo2021();
+        Apv(bravo_, kMayo21, 2, 20'000);
+        Apv(bravo_, kMayo21, 3, 30'000);
+        Apvc(bravo_, kMayo21, 6, 10'000, 15'000);
+        Anticipo(araya_, kMayo21, 60'000);
+        Anticipo(araya_, kMayo21, 40'000);
+        Prestamo(bravo_, kMayo21, 40'000);
+
+        const int32_t z = Empleado({"ZAPATA", "ROJAS", "ZOE", 9'000'000});
+        Sueldo(z, kMayo21, ope_);
+        Res(z, kMayo21, ope_,
+            {{"SueldoBase", 500'000}, {"AFP", 50'000}, {"Isapre", 35'000}, {"OtrosDesc", 15'000}, {"Anticipo", 50'000}});
+        Hist(z, kMayo21, 3);
+        Descto(z, kMayo21, "Seguro complementario", 2, 12'000, 12'000);
+        Descto(z, kMayo21, "Casino", 2, 3'000, 3'000);
+        Anticipo(z, kMayo21, 50'000);
+
+        const int32_t m = Empleado({"MORALES", "PÉREZ", "MARÍA", 12'345'678, true});
+        Sueldo(m, kMayo21, adm_);
+        Res(m, kMayo21, adm_,
+            {{"SueldoBase", 300'000}, {"AFP", 30'000}, {"Isapre", 21'000}, {"OtrosDesc", 5'000}, {"APV", 7'000}});
+        Hist(m, kMayo21, 5);
+        Salud(m, kMayo21, 2);
+        Descto(m, kMayo21, "Casino", 2, 5'000, 5'000);
+        Apv(m, kMayo21, 3, 7'000);
+
+        const int32_t n = Empleado({"NÚÑEZ", "ORTIZ", "NORA", 15'000'000, true});
+        Sueldo(n, kMayo21, adm_);
+        Res(n, kMayo21, adm_, {{"SueldoBase", 200'000}, {"Isapre", 14'000}, {"OtrosDesc", 2'000}});
+        Hist(n, kMayo21, 5);
+        Salud(n, kMayo21, 1);
+        Descto(n, kMayo21, "Casino", 2, 2'000, 2'000);
     }
 
     static std::vector<Linea> Lineas(const GridModel& g) {
@@ -144,17 +208,18 @@ protected:
         Mov(f, 202005, 15, 400'000);
     }
 
-    // The rows of line 290: Concepto, Debe, Haber, RUT, Año-Mes.
+    // The rows of some lines, in grid order: Concepto, Debe, Haber, RUT, Año-Mes.
     using Fila = std::tuple<std::string, std::string, std::string, std::string, std::string>;
-    std::vector<Fila> Filas290() const {
+    std::vector<Fila> FilasDe(const std::set<std::string>& codigos) const {
         std::vector<Fila> v;
         for (int32_t r = grid_.FixedRows(); r < grid_.Rows(); ++r)
-            if (grid_.TextMatrix(r, kAsCodigo) == "290")
+            if (codigos.count(grid_.TextMatrix(r, kAsCodigo)))
                 v.emplace_back(grid_.TextMatrix(r, kAsConcepto), grid_.TextMatrix(r, kAsDebe),
                                grid_.TextMatrix(r, kAsHaber), grid_.TextMatrix(r, kAsRut),
                                grid_.TextMatrix(r, kAsAnoMes));
         return v;
     }
+    std::vector<Fila> Filas290() const { return FilasDe({"290"}); }
 
     ResultadoAsiento Calcula(const OpcionesAsiento& op) {
         IniGridAsiento(grid_);
@@ -162,6 +227,7 @@ protected:
     }
 
     int32_t adm_ = 0, ope_ = 0;
+    int32_t araya_ = 0, bravo_ = 0;
     GridModel grid_;
 };
 
@@ -379,6 +445,160 @@ TEST_F(AsientoTest, AnnualNetPayGivesOneRowPerEmployeeAndMonthAddingUpToTheLine)
     EXPECT_EQ(Filas290(), esperado);
     EXPECT_DOUBLE_EQ(r.totDebe, 1'467'000);
     EXPECT_DOUBLE_EQ(r.totHaber, 1'467'000);
+}
+
+// Each detail option puts rows in place of its lines; worked by hand, each
+// line's rows add up to the line as the entry writes it without the option.
+//   AFP 291.500: Habitat (Zapata) 50.000; Provida (Araya 115.000, Morales
+//     30.000, Núñez 0) 145.000; Uno (Bravo 110.000 - 13.500 SIS) 96.500.
+//     Castro pays INP (line 110) and has no fund row.
+//   Fonasa 173.000: Araya 70.000 and Zapata 35.000 without a health plan,
+//     Castro 60.000, Núñez 14.000, less Araya's 6.000 Caja share (line 241).
+//   Isapre 111.000: Banmédica (Morales) 21.000, Consalud (Bravo) 90.000.
+//   APVI 57.000, APVC 10.000 and 15.000 as stored per institution.
+//   Deductions 52.000 less Araya's 20.000 termination (line 261) = 32.000:
+//     Araya 10.000, Zapata 12.000 + 3.000, private roll 5.000 + 2.000.
+//   Advances 150.000 (Araya 60.000 + 40.000, Zapata 50.000), loan 40.000.
+// Totals: 3.096.900 plus the three new salaries = 4.096.900, whatever the
+// options.
+TEST_F(AsientoTest, EachDetailOptionSplitsItsLinesIntoRowsThatAddUpToThem) {
+    DetallesMayo2021();
+    enum Opcion { Afp, Isapre, Apv, Desctos };
+    struct Caso {
+        const char* nombre;
+        Opcion opcion;
+        bool porRut;
+        bool vePrivado;
+        int32_t cc;
+        std::set<std::string> codigos;
+        std::vector<Fila> filas;
+    };
+    const std::string araya = "11111111-1", bravo = "22222222-2", zapata = "9000000-4";
+    const std::vector<Caso> casos{
+        {"por AFP, en el orden de los nombres", Afp, false, false, -1, {"90"},
+         {{"AFP: Habitat", "0", "50.000", "", ""},
+          {"AFP: Provida", "0", "145.000", "", ""},
+          {"AFP: Uno", "0", "96.500", "", ""}}},
+        {"Fonasa primero, luego las Isapres", Isapre, false, false, -1, {"92", "100"},
+         {{"Isapre: Fonasa", "0", "173.000", "", ""},
+          {"Isapre: Banmédica", "0", "21.000", "", ""},
+          {"Isapre: Consalud", "0", "90.000", "", ""}}},
+        {"APV por empleado e institución, rol privado junto", Apv, false, false, -1, {"200", "210", "230"},
+         {{"APVI: Bravo Lagos, Bruno - Cuprum", "0", "20.000", bravo, ""},
+          {"APVI: Bravo Lagos, Bruno - Habitat", "0", "30.000", bravo, ""},
+          {"APVI: Rol Privado", "0", "7.000", "", ""},
+          {"APVC Trabajador: Bravo Lagos, Bruno - Modelo", "0", "10.000", bravo, ""},
+          {"APVC Empresa: Bravo Lagos, Bruno - Modelo", "0", "15.000", bravo, ""}}},
+        {"descuentos por nombre, rol privado junto", Desctos, false, false, -1, {"260", "261", "281", "282"},
+         {{"Finiquitos por Pagar", "0", "20.000", "", ""},
+          {"Descuentos Varios - Araya Soto, Ana", "0", "10.000", araya, ""},
+          {"Descuentos Varios - Zapata Rojas, Zoe", "0", "15.000", zapata, ""},
+          {"Descuentos Varios - Rol Privado", "0", "7.000", "", ""},
+          {"Anticipo - Araya Soto, Ana", "0", "100.000", araya, ""},
+          {"Anticipo - Zapata Rojas, Zoe", "0", "50.000", zapata, ""},
+          {"Prestamo - Bravo Lagos, Bruno", "0", "40.000", bravo, ""}}},
+        // Labelled by RUT, still in the order of the names.
+        {"descuentos por RUT, rol privado a la vista", Desctos, true, true, -1, {"260", "281", "282"},
+         {{"Descuentos Varios - 11.111.111-1", "0", "10.000", araya, ""},
+          {"Descuentos Varios - 12.345.678-5", "0", "5.000", "12345678-5", ""},
+          {"Descuentos Varios - 15.000.000-9", "0", "2.000", "15000000-9", ""},
+          {"Descuentos Varios - 9.000.000-4", "0", "15.000", zapata, ""},
+          {"Anticipo - 11.111.111-1", "0", "100.000", araya, ""},
+          {"Anticipo - 9.000.000-4", "0", "50.000", zapata, ""},
+          {"Prestamo - 22.222.222-2", "0", "40.000", bravo, ""}}},
+        // Morales saves too, but her salary row is in the other centre.
+        {"APV de un centro de costo", Apv, false, true, -2 /* replaced by ope_ */, {"200"},
+         {{"APVI: Bravo Lagos, Bruno - Cuprum", "0", "20.000", bravo, ""},
+          {"APVI: Bravo Lagos, Bruno - Habitat", "0", "30.000", bravo, ""}}},
+    };
+    for (const Caso& c : casos) {
+        Payroll().usuario.RolPrivado = c.vePrivado;
+        OpcionesAsiento op{2021, 5, false, c.cc == -2 ? ope_ : c.cc};
+        op.porRut = c.porRut;
+        op.detAfp = c.opcion == Afp;
+        op.detIsapre = c.opcion == Isapre;
+        op.detAPV = c.opcion == Apv;
+        op.detDesctos = c.opcion == Desctos;
+        const ResultadoAsiento r = Calcula(op);
+        EXPECT_EQ(FilasDe(c.codigos), c.filas) << c.nombre;
+        if (c.cc == -1) {
+            EXPECT_DOUBLE_EQ(r.totDebe, 4'096'900) << c.nombre;
+            EXPECT_DOUBLE_EQ(r.totHaber, 4'096'900) << c.nombre;
+        }
+    }
+}
+
+// With the four options at once the printed columns still add up to the
+// totals: no row counted twice, none lost.
+TEST_F(AsientoTest, WithEveryInstitutionAndDeductionDetailTheColumnsAddUpToTheTotals) {
+    DetallesMayo2021();
+    OpcionesAsiento op{2021, 5, false, -1};
+    op.detAfp = op.detIsapre = op.detAPV = op.detDesctos = true;
+    const ResultadoAsiento r = Calcula(op);
+    const auto monto = [](std::string t) {
+        std::erase(t, '.');
+        return t.empty() ? 0.0 : std::stod(t);
+    };
+    double debe = 0, haber = 0;
+    for (int32_t f = grid_.FixedRows(); f < grid_.Rows(); ++f) {
+        debe += monto(grid_.TextMatrix(f, kAsDebe));
+        haber += monto(grid_.TextMatrix(f, kAsHaber));
+    }
+    EXPECT_DOUBLE_EQ(debe, 4'096'900);
+    EXPECT_DOUBLE_EQ(haber, 4'096'900);
+    EXPECT_DOUBLE_EQ(r.totHaber, 4'096'900);
+}
+
+// The year 2020 split per fund, insurer and employee: one row per month,
+// the short month in the label and the month key in its column.  May's UF
+// termination has no UF value, so it stays in line 260 and in its rows.
+//   AFP: April 60.000; May 30.000 (suspension) + 40.000 (Fuentes).
+//   Fonasa (no health plan rows): April 42.000, May 21.000.
+//   Deductions: April's 3.000 "Casino" (its 2 UF termination is line 261),
+//   May's 28.750 termination without UF: 31.750 as line 260.
+TEST_F(AsientoTest, AnnualDetailsGiveOneRowPerMonthWithItsKeyAndOpenTheirColumns) {
+    Ano2020();
+    const std::string e = "55555555-5";
+    struct Caso {
+        const char* nombre;
+        OpcionesAsiento op;
+        std::set<std::string> codigos;
+        std::vector<Fila> filas;
+        std::string rut, mes;  // the two column headings
+    };
+    OpcionesAsiento afp{2020, 0, true, -1}, isapre = afp, desctos = afp, apv = afp, mes = afp;
+    afp.detAfp = true;
+    isapre.detIsapre = true;
+    desctos.detDesctos = true;
+    apv.detAPV = true;
+    mes = OpcionesAsiento{2020, 5, false, -1};
+    mes.detDesctos = true;
+    const std::vector<Caso> casos{
+        {"AFP", afp, {"90"},
+         {{"AFP: Provida - Abr 2020", "0", "60.000", "", "202004"},
+          {"AFP: Provida - May 2020", "0", "70.000", "", "202005"}},
+         "", "Año-Mes"},
+        {"Isapre", isapre, {"92", "100"},
+         {{"Isapre: Fonasa - Abr 2020", "0", "42.000", "", "202004"},
+          {"Isapre: Fonasa - May 2020", "0", "21.000", "", "202005"}},
+         "", "Año-Mes"},
+        {"descuentos", desctos, {"260", "261"},
+         {{"Finiquitos por Pagar", "0", "57.400", "", ""},
+          {"Descuentos Varios - Espinoza Gómez, Elena - Abr 2020", "0", "3.000", e, "202004"},
+          {"Descuentos Varios - Espinoza Gómez, Elena - May 2020", "0", "28.750", e, "202005"}},
+         "RUT", "Año-Mes"},
+        // Savings alone open the RUT column only; this year has none.
+        {"APV", apv, {"200"}, {}, "RUT", ""},
+        {"un mes", mes, {"260"}, {{"Descuentos Varios - Espinoza Gómez, Elena", "0", "28.750", e, ""}}, "RUT", ""},
+    };
+    for (const Caso& c : casos) {
+        Calcula(c.op);
+        EXPECT_EQ(FilasDe(c.codigos), c.filas) << c.nombre;
+        EXPECT_EQ(grid_.TextMatrix(0, kAsRut), c.rut) << c.nombre;
+        EXPECT_EQ(grid_.ColWidth(kAsRut), c.rut.empty() ? 0 : 1050) << c.nombre;
+        EXPECT_EQ(grid_.TextMatrix(0, kAsAnoMes), c.mes) << c.nombre;
+        EXPECT_EQ(grid_.ColWidth(kAsAnoMes), c.mes.empty() ? 0 : 900) << c.nombre;
+    }
 }
 
 }  // namespace
