@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/MailLink.h"
 #include "grid/GridRows.h"
@@ -179,6 +181,142 @@ TEST_F(FrmAsientoTest, NetPayPerEmployeeOpensTheRutColumnAndCopiesNamesWithoutTa
               std::string::npos)
         << copiado;
     EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 3), "1.048.000");
+}
+
+// The four detail boxes: each makes the entry stale; only the deductions
+// box, like the net pay one, enables the RUT switch.
+TEST_F(FrmAsientoTest, DetailBoxesMakeTheEntryStaleAndOnlyDeductionsEnableTheRutSwitch) {
+    const struct {
+        const char* nombre;
+        const char* texto;
+        bool habilitaRut;
+    } casos[] = {
+        {"ck_DetAfp", "Separar por AFP", false},
+        {"ck_DetIsapre", "Separar por Isapre", false},
+        {"ck_APV", "APV por Empleado", false},
+        {"ck_Desctos", "Desctos por Empleado", true},
+    };
+    for (const auto& c : casos) {
+        FrmAsientoContable f;
+        auto* caja = Ctl<QCheckBox>(f, c.nombre);
+        ASSERT_NE(caja, nullptr) << c.nombre;
+        EXPECT_EQ(Utf8(caja->text()), c.texto);
+        EXPECT_FALSE(caja->isChecked()) << c.nombre;
+        caja->setChecked(true);
+        EXPECT_TRUE(Activo(f, "bt_Buscar")) << c.nombre;
+        EXPECT_FALSE(Activo(f, "bt_Prt")) << c.nombre;
+        QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(copiado.empty()) << c.nombre;
+        EXPECT_EQ(Ctl<QCheckBox>(f, "Ck_RUT")->isEnabled(), c.habilitaRut) << c.nombre;
+        caja->setChecked(false);
+        EXPECT_FALSE(Ctl<QCheckBox>(f, "Ck_RUT")->isEnabled()) << c.nombre;
+    }
+}
+
+// March 2024 with every institution and deduction detail: Araya (Provida,
+// Fonasa) and Bravo, the same standard employee at Habitat and Consalud with
+// a 100.000 advance and 50.000 of savings at Habitat.
+//   Debe: salaries 2.000.000, accidents 18.000, unemployment 48.000, SIS
+//   30.000 = 2.096.000.  Net pay 2 x 804.000 - 150.000 = 1.458.000.
+TEST_F(FrmAsientoTest, EveryDetailOptionCopiesItsRowsWithTheRutColumn) {
+    ResumenPrueba r;
+    r.idCCosto = adm_;
+    r.anticipo = 100'000;
+    r.apv = 50'000;
+    const int32_t b = Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222});
+    const std::string id = std::to_string(b);
+    Sueldo(b, 202403, adm_);
+    Resumen(b, 202403, r);
+    Exec("INSERT INTO EmplHist (idEmpresa, AnoMes, idEmpl, idAFP) VALUES (" + E() + ", 202403, " + id + ", 3)");
+    Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre) VALUES (202403, " + id + ", " + E() + ", 3)");
+    Exec("INSERT INTO Anticipos (idEmpl, AnoMes, Descrip, Monto, Dia, idEmpresa) VALUES (" + id +
+         ", 202403, 'Anticipo', 100000, 15, " + E() + ")");
+    Exec("INSERT INTO APVEmp (AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV, idEmpresa, ValorAPVPs) VALUES (202403, " + id +
+         ", 3, 2, 50000, " + E() + ", 50000)");
+    FrmAsientoContable f;
+    for (const char* c : {"ck_DetAfp", "ck_DetIsapre", "ck_APV", "ck_Desctos"}) Ctl<QCheckBox>(f, c)->setChecked(true);
+    Pulsa(f, "bt_Buscar");
+    ASSERT_TRUE(Activo(f, "Bt_CopyExcel"));
+    Pulsa(f, "Bt_CopyExcel");
+    const std::string esperado =
+        "Reporte para Asiento Contable de Remuneraciones\r\n"
+        "Comercial Los Aromos Ltda.\r\n"
+        "RUT\t76.543.210-3\r\n"
+        "Mes: \tMarzo 2024\r\n"
+        "C. Costo\t(todos)\r\n"
+        "Concepto\tDebe\tHaber\tRUT\t\r\n"
+        "Sueldo Base\t2.000.000\t0\t\t\r\n"
+        "Seguro de Accidentes (gasto)\t18.000\t0\t\t\r\n"
+        "Seguro de Cesantía Empleador (gasto)\t48.000\t0\t\t\r\n"
+        "SIS Empresa (gasto)\t30.000\t0\t\t\r\n"
+        "AFP: Habitat\t0\t110.000\t\t\r\n"
+        "AFP: Provida\t0\t110.000\t\t\r\n"
+        "Isapre: Fonasa\t0\t70.000\t\t\r\n"
+        "Isapre: Consalud\t0\t70.000\t\t\r\n"
+        "Seguro de Accidentes (por pagar)\t0\t18.000\t\t\r\n"
+        "Seguro de Cesantía Trabajador\t0\t12.000\t\t\r\n"
+        "Seguro de Cesantía Empleador (por pagar)\t0\t48.000\t\t\r\n"
+        "SIS Empresa (por pagar)\t0\t30.000\t\t\r\n"
+        "APVI: Bravo Lagos, Bruno - Habitat\t0\t50.000\t22222222-2\t\r\n"
+        "Impuesto Único\t0\t20.000\t\t\r\n"
+        "Anticipo - Bravo Lagos, Bruno\t0\t100.000\t22222222-2\t\r\n"
+        "Remuneraciones a Pagar\t0\t1.458.000\t\t\r\n";
+    EXPECT_EQ(copiado, esperado);
+    EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 2), "2.096.000");
+    EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->TextMatrix(0, 3), "2.096.000");
+}
+
+// The year 2020 of one cost centre split per fund and insurer: the printed
+// page carries the year and the centre, the rows with their month and the
+// totals (the standard employee's June: 1.048.000).  Bravo's July in the
+// other centre stays out.
+TEST_F(FrmAsientoTest, AnnualDetailOfOneCostCentrePrintsItsMonthsAndTotals) {
+    const int32_t ope = CCosto("OPE", "Operaciones");
+    const int32_t a = Empleado({"ARAYA", "SOTO", "ANA", 11111112});
+    const int32_t b = Empleado({"BRAVO", "LAGOS", "BRUNO", 22222222});
+    for (const auto& [id, mes, cc] : {std::tuple{a, 202006, adm_}, std::tuple{b, 202007, ope}}) {
+        Sueldo(id, mes, cc);
+        ResumenPrueba r;
+        r.idCCosto = cc;
+        Resumen(id, mes, r);
+        Exec("INSERT INTO EmplHist (idEmpresa, AnoMes, idEmpl, idAFP) VALUES (" + E() + ", " + std::to_string(mes) +
+             ", " + std::to_string(id) + ", 5)");
+    }
+    FrmAsientoContable f;
+    CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2020);
+    Ctl<QCheckBox>(f, "Ch_ResAnual")->setChecked(true);
+    auto* cc = Ctl<QComboBox>(f, "Cb_CCosto");
+    CbSelData(cc, adm_);
+    const std::string centro = Utf8(cc->currentText());
+    for (const char* c : {"ck_DetAfp", "ck_DetIsapre"}) Ctl<QCheckBox>(f, c)->setChecked(true);
+    Pulsa(f, "bt_Buscar");
+    ASSERT_TRUE(Activo(f, "bt_Prt"));
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(grid->TextMatrix(0, 5), "Año-Mes");
+    EXPECT_EQ(grid->ColWidth(4), 0);  // no per-employee rows
+
+    const std::string pdf = (dir_ / "asiento2020.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        return int(QDialog::Accepted);
+    });
+    Pulsa(f, "bt_Prt");
+    const std::string texto = PdfText(pdf);
+    for (const std::string& s :
+         {std::string("Reporte para Asiento Contable de Remuneraciones"), "Año 2020 - C.C.: " + centro,
+          std::string("AFP: Provida - Jun 2020"), std::string("Isapre: Fonasa - Jun 2020"), std::string("202006"),
+          std::string("1.048.000")})
+        EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+    EXPECT_EQ(texto.find("Jul 2020"), std::string::npos) << texto;
+    // The page and the window for review, when asked for.
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        std::filesystem::copy_file(pdf, std::string(capturas) + "/FrmAsientoContable.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        f.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmAsientoContable.png")));
+    }
 }
 
 TEST(RegistroAsientoTest, TheMenuEntryOpensTheWindow) {

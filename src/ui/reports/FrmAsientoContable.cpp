@@ -41,11 +41,15 @@ FrmAsientoContable::FrmAsientoContable(QWidget* parent)
     Ck_RUT = NuevoCheck("Ck_RUT", "RUT", 7200, 540, 900);
     Ck_RUT->setToolTip(QString::fromUtf8("Mostrar RUT en vez del nombre."));
     Ck_RUT->setEnabled(false);
+    ck_DetAfp = NuevoCheck("ck_DetAfp", "Separar por AFP", 120, 870, 2000);
+    ck_DetIsapre = NuevoCheck("ck_DetIsapre", "Separar por Isapre", 2200, 870, 2000);
+    ck_APV = NuevoCheck("ck_APV", "APV por Empleado", 4300, 870, 2200);
+    ck_Desctos = NuevoCheck("ck_Desctos", "Desctos por Empleado", 6600, 870, 2400);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 7200, 90, 1000, 375, "Buscar");
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 8300, 90, 1000, 375);
     Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 9400, 90, 1000, 375, "Copiar Excel");
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 10450, 90, 950, 375);
-    NuevosGrids(120, 960, 11260, 6400);
+    NuevosGrids(120, 1260, 11260, 6100);
 
     CbAddItem(cb_Mes, "(todos)", 0, false);
     CbFillMesTrabajo(cb_Mes);
@@ -68,12 +72,15 @@ FrmAsientoContable::FrmAsientoContable(QWidget* parent)
         }
         EnableResult(false);
     });
-    // The RUT switch only serves the per-employee labels; it keeps its tick.
-    connect(Ch_DetEmpl, &QCheckBox::toggled, this, [this](bool det) {
-        EnableResult(false);
-        Ck_RUT->setEnabled(det);
-    });
-    connect(Ck_RUT, &QCheckBox::toggled, this, [this] { EnableResult(false); });
+    // The RUT switch only serves the net pay and deduction labels; it keeps
+    // its tick while disabled.
+    for (QCheckBox* c : {Ch_DetEmpl, ck_Desctos})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            EnableResult(false);
+            Ck_RUT->setEnabled(Ch_DetEmpl->isChecked() || ck_Desctos->isChecked());
+        });
+    for (QCheckBox* c : {Ck_RUT, ck_DetAfp, ck_DetIsapre, ck_APV})
+        connect(c, &QCheckBox::toggled, this, [this] { EnableResult(false); });
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     Abre();
 }
@@ -98,6 +105,10 @@ void FrmAsientoContable::Cargar() {
     op.idCCosto = CbGetData(Cb_CCosto, -1);
     op.detEmpl = Ch_DetEmpl->isChecked();
     op.porRut = Ck_RUT->isChecked();
+    op.detAfp = ck_DetAfp->isChecked();
+    op.detIsapre = ck_DetIsapre->isChecked();
+    op.detAPV = ck_APV->isChecked();
+    op.detDesctos = ck_Desctos->isChecked();
     hecho_ = false;
     const ResultadoAsiento r = CalcAsiento(Payroll(), DbSession.Db, op, *Grid);
     hecho_ = r.hecho;

@@ -37,6 +37,10 @@ private:
     QCheckBox* Ch_ResAnual;
     QCheckBox* Ch_DetEmpl;
     QCheckBox* Ck_RUT;
+    QCheckBox* ck_DetAfp;
+    QCheckBox* ck_DetIsapre;
+    QCheckBox* ck_APV;
+    QCheckBox* ck_Desctos;
     QPushButton* bt_Close;
 };
 
