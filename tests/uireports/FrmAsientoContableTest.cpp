@@ -319,6 +319,23 @@ TEST_F(FrmAsientoTest, AnnualDetailOfOneCostCentrePrintsItsMonthsAndTotals) {
     }
 }
 
+// A detail that cannot be read ends the search with the database's
+// message; the lines written before it stay and the entry is stale.
+TEST_F(FrmAsientoTest, ADetailThatCannotBeReadLeavesTheEntryStale) {
+    Exec("UPDATE Resumen SET APV = 50000");
+    FrmAsientoContable f;
+    Exec("DROP TABLE APVEmp");
+    Ctl<QCheckBox>(f, "ck_APV")->setChecked(true);
+    const size_t avisos = Sink().shown.size();
+    Pulsa(f, "bt_Buscar");
+    EXPECT_GT(Sink().shown.size(), avisos);
+    EXPECT_TRUE(Activo(f, "bt_Buscar"));
+    EXPECT_FALSE(Activo(f, "Bt_CopyExcel"));
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "Sueldo Base");
+    for (int32_t r = 1; r < grid->Rows(); ++r) EXPECT_NE(grid->TextMatrix(r, 0), "290") << r;
+}
+
 TEST(RegistroAsientoTest, TheMenuEntryOpensTheWindow) {
     RegistraVentanasReportes();
     const MenuDef* d = BuscaMenuDef("MR_AsientoRem", -1);
