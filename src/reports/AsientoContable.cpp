@@ -304,7 +304,7 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
 // whose salary row the cost-centre choice keeps.  From 2021 on the stored
 // peso value counts; before, the amount as typed, UF converted at the
 // month's own UF value.  A month without UF keeps its UF rows out (they stay
-// among the other deductions) and the user is told which month.
+// among the other deductions), the user is told which month and sinUF gets it.
 double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const FiltroCC& filtro,
                      std::set<int32_t>& sinUF) {
     const std::string sql =
@@ -331,11 +331,12 @@ double FiniquitosMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
             total += rs->Fields(2).Value().Dbl();
         }
     }
-    if (faltaUF) sinUF.insert(anoMes);
-    if (faltaUF)
+    if (faltaUF) {
+        sinUF.insert(anoMes);
         Informa({TipoAviso::Advertencia, "No está registrado el valor de la UF de " + std::to_string(anoMes % 100) +
                                              "/" + std::to_string(anoMes / 100) +
                                              ": los finiquitos en UF de ese mes quedan en Descuentos Varios."});
+    }
     return total;
 }
 

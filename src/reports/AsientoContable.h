@@ -64,8 +64,10 @@ void IniGridAsiento(GridModel& grid);
 // rows without a payslip (declined: grid untouched, hecho false); tells the
 // user of a month whose UF value is missing (its UF termination deductions
 // stay among the other deductions) and of re-liquidations of the period.
-// A statement that cannot be read raises QsrError (already told by the
-// database layer); the rows written so far stay.
+// The detail options write rows in place of their lines (per fund, insurer,
+// employee, month), each line's rows adding up to it; the totals stay those
+// of the lines.  A statement that cannot be read raises QsrError (already
+// told by the database layer); the rows written so far stay.
 ResultadoAsiento CalcAsiento(PayrollContext& ctx, const DbRef& db, const OpcionesAsiento& op, GridModel& grid);
 
 }  // namespace qsr
