@@ -386,6 +386,11 @@ TEST_F(ArchivoAnterior, StartChecksStopBeforeTheFile) {
         SCOPED_TRACE(c.nombre);
         Exec("SAVEPOINT caso");
         Exec(c.sql);
+        // Without a previous file, none is made.
+        fs::remove(RutaPrevired());
+        EXPECT_FALSE(Genera(false).ok);
+        EXPECT_EQ(Sink().Last(), c.mensaje);
+        EXPECT_FALSE(fs::exists(RutaPrevired()));
         {
             FILE* f = std::fopen(RutaPrevired().c_str(), "wb");
             ASSERT_NE(f, nullptr);

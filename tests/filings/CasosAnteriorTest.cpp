@@ -296,4 +296,35 @@ TEST_F(CasosAnterior, NamesPrivateRollAndSecondContract) {
     EXPECT_EQ(Campo(1, 3), "BRAVO");
 }
 
+// The chosen cost centre, else the user's allowed ones (read as numbers:
+// anything else in the stored list is dropped, never pasted into the
+// query), else every worker; field 105 carries the centre.
+TEST_F(CasosAnterior, CostCentres) {
+    TrabajadorPrueba a = Simple(1, "11111111-1", "ARAYA");
+    a.idCCosto = idCCostoAdm;
+    Inserta(a);
+    Inserta(Simple(2, "12000008-K", "BRAVO"));
+    op.incluirCCostos = true;
+
+    op.idCCosto = idCCostoAdm;
+    op.textoCCosto = "ADM - Administración";
+    Genera({vbOK});
+    EXPECT_EQ(r.ruta, dir_.Path().string() + "/Previred/2024-03/76123456_ADM_202403.txt");
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(Campo(0, 3), "ARAYA");
+    EXPECT_EQ(Campo(0, 105), "ADM");
+
+    op.idCCosto = -1;
+    ctx.usuario.CCostos = std::to_string(idCCostoAdm) + ",x) OR (1=1";
+    Genera({vbOK});
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(Campo(0, 3), "ARAYA");
+
+    ctx.usuario.CCostos.clear();
+    Genera({vbOK});
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(Campo(1, 3), "BRAVO");
+    EXPECT_EQ(Campo(1, 105), " ");
+}
+
 }  // namespace
