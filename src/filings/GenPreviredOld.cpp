@@ -73,7 +73,7 @@ std::string SqlSeleccion(const PayrollContext& ctx, int32_t idCCosto) {
            ", r.Regimen, FNacim, r.Pensionado, eh.IdAFP, eh.IdExCajaReg, Empleados.PorcRegAnt"
            ", ExCajasReg.CodPrevired as CodExCajaReg, r.DiasNoTrab, r.DiasLic, r.AsigFamiliar"
            ", NCargasFam, NCargasMat, NCargasInv, TramoAsigFam, r.DiasTrab, r.DiasTrabReal, r.DiasTrabLib, "
-           "Sueldos.DiasMensuales"
+           "Sueldos.DiasMensuales, Sueldos.TSueldo"
            ", r.ImponPrev, AFP.AFP, AFP.CodPrevired as CodAFP, eh.Patronal, eh.OptSegCes"
            ", IsapreEmp.IdIsapre, Isapres.CodPrevired as CodIsapre, IsapreEmp.NumContrato as NumContIsapre"
            ", r.AFP as CotizAFP, r.Isapre As CotizIsapre, r.AdicIsapre"
@@ -422,12 +422,17 @@ void GenPrevOld::Identidad() {
     M(12) = std::to_string(tipo);
 
     double dias = 0;
-    if (Col("DiasTrabLib").IsNull()) {
-        // A record of its own for each worker: nothing of the previous
-        // worker's month reaches the count.
+    // The raw column: the common read gives 0 for NULL.
+    if (rs_->Fields("DiasTrabLib").IsNull()) {
+        // A record of its own for each worker (nothing of the previous
+        // worker's month reaches the count), with the contract dates and
+        // pay type the count needs: a hire in the month is not a full month.
         RegLiquidacion liq;
         liq.idEmpl = idEmpl_;
         liq.AnoMes = anoMes_;
+        liq.FIngreso = Col("FIngreso").Lng();
+        liq.FTermino = Col("FTermino").Lng();
+        if (Num("TSueldo") == 2) liq.TSueldo = 2;
         CalcDiasTrab(ctx_, liq, true);
         dias = liq.DiasTrab;
     } else {

@@ -327,4 +327,23 @@ TEST_F(CasosAnterior, CostCentres) {
     EXPECT_EQ(Campo(1, 105), " ");
 }
 
+// Without stored days the month's data give them, worker by worker: hired
+// on 11 March, a 31-day month with the company's default day rules, the
+// days from the hire count (31 - 10 = 21, as hired on the 16th works 16);
+// the next worker's full month 30.
+TEST_F(CasosAnterior, DaysWorkedFromTheMonthWhenNotStored) {
+    TrabajadorPrueba a = Simple(1, "11111111-1", "ARAYA");
+    a.fIngreso = Dia(2024, 3, 11);
+    a.resumen.erase("DiasTrabLib");
+    TrabajadorPrueba b = Simple(2, "12000008-K", "BRAVO");
+    b.resumen.erase("DiasTrabLib");
+    Inserta(a);
+    Inserta(b);
+    Exec("UPDATE Resumen SET DiasTrabLib=NULL");
+    Genera();
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(Campo(0, 13), "21");
+    EXPECT_EQ(Campo(1, 13), "30");
+}
+
 }  // namespace
