@@ -346,4 +346,18 @@ TEST_F(CasosAnterior, DaysWorkedFromTheMonthWhenNotStored) {
     EXPECT_EQ(Campo(1, 13), "30");
 }
 
+// The window's current generator counts them too, from the stored payslip.
+TEST_F(CasosAnterior, CurrentGeneratorCountsDaysNotStored) {
+    TrabajadorPrueba a = Simple(1, "11111111-1", "ARAYA");
+    a.fIngreso = Dia(2024, 3, 11);
+    Inserta(a);
+    Exec("UPDATE Resumen SET DiasTrabLib=NULL");
+    Sink().Clear();
+    const ResultadoArchivo actual = GenFilePrevired(ctx, op, obs);
+    ASSERT_TRUE(actual.ok) << Sink().Last();
+    lineas = Lineas(ReadFileBytes(actual.ruta));
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(Campo(0, 13), "21");
+}
+
 }  // namespace
