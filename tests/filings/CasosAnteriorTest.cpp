@@ -131,6 +131,40 @@ TEST_F(CasosAnterior, FifteenFurtherLinesAtMost) {
     }
 }
 
+// Suspension lines are never taken for another Caja's instalments: with
+// fourteen of them the instalment has line 15 (printed right after the main
+// line, before the suspensions); with fifteen the worker is left out.
+TEST_F(CasosAnterior, SuspensionLinesLeaveNoLineForAnotherCaja) {
+    for (const int suspensiones : {14, 15}) {
+        SCOPED_TRACE(suspensiones);
+        Exec("SAVEPOINT caso");
+        Inserta(Simple(1, "11111111-1", "ARAYA"));
+        for (int i = 1; i <= suspensiones; ++i) Mov(1, 13, Dia(2024, 3, i), Dia(2024, 3, i));
+        Run("INSERT INTO CredCaja (IdEmpl, IdCaja, AnoMes, TipoValor, ValorCuota, ValorCuotaPs, NCuotas, CuotaActual, "
+            "IdEmpresa, TipoDesc) VALUES (1, ?, 202403, 2, 5000, 5000, 12, 3, 1, 0)",
+            {DbValue(idAraucana)});
+        Genera();
+        Exec("ROLLBACK TO caso");
+        Exec("RELEASE caso");
+        ASSERT_FALSE(obs.filas.empty());
+        if (suspensiones == 14) {
+            ASSERT_EQ(lineas.size(), 16u);
+            EXPECT_EQ(Campo(1, 14), "01");
+            EXPECT_EQ(Campo(1, 83), "02");
+            EXPECT_EQ(Campo(1, 84), "500000");
+            EXPECT_EQ(Campo(1, 85), "5000");
+            EXPECT_EQ(Campo(2, 14), "02");
+            EXPECT_EQ(r.noAgregados, 0);
+        } else {
+            EXPECT_TRUE(lineas.empty());
+            EXPECT_EQ(r.noAgregados, 1);
+            EXPECT_EQ(obs.filas.back().observacion,
+                      "No quedan líneas libres para los descuentos de otra Caja de Compensación (el archivo admite 16 "
+                      "líneas por trabajador); debe declararlo directamente en Previred.");
+        }
+    }
+}
+
 // Two suspensions in one month are one worker with two suspension lines;
 // the unemployment fund's payments of both go to the last one, the current
 // line.  Days: 1 to 15 March counts 15, 16 to 31 counts 16.
