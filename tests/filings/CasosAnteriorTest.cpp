@@ -394,4 +394,43 @@ TEST_F(CasosAnterior, CurrentGeneratorCountsDaysNotStored) {
     EXPECT_EQ(Campo(0, 13), "21");
 }
 
+// A company-month without Caja and without mutual: the family allowance
+// is discounted in field 73, Fonasa takes the whole 7 %, the accident
+// insurance goes to the public insurer (64, 71), the mutual fields stay 0;
+// retroactive allowances without a Caja are told for three workers only.
+TEST_F(CasosAnterior, CompanyWithoutCajaOrMutual) {
+    Exec("UPDATE AnoMesEmpr SET idCaja=0, Seguro=0");
+    const char* apellidos[] = {"ARAYA", "BRAVO", "CASTRO", "DURAN"};
+    const char* ruts[] = {"11111111-1", "12000008-K", "13131313-6", "14141414-3"};
+    for (int i = 0; i < 4; ++i) {
+        TrabajadorPrueba t = Simple(i + 1, ruts[i], apellidos[i]);
+        t.resumen["AsigFamiliar"] = 13000;
+        t.resumen["CargasRetro"] = 1000;
+        Inserta(t);
+    }
+    Genera();
+    ASSERT_EQ(lineas.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Campo(i, 22), "13000");
+        EXPECT_EQ(Campo(i, 23), "1000");
+        EXPECT_EQ(Campo(i, 64), "500000");
+        EXPECT_EQ(Campo(i, 70), "35000");
+        EXPECT_EQ(Campo(i, 71), "4650");
+        EXPECT_EQ(Campo(i, 73), "13000");
+        EXPECT_EQ(Campo(i, 83), "0");
+        EXPECT_EQ(Campo(i, 84), "0");
+        EXPECT_EQ(Campo(i, 90), "0");
+        EXPECT_EQ(Campo(i, 91), "0");
+        EXPECT_EQ(Campo(i, 96), "0");
+        EXPECT_EQ(Campo(i, 97), "0");
+        EXPECT_EQ(Campo(i, 98), "0");
+    }
+    int avisos = 0;
+    for (const auto& m : Sink().shown)
+        if (m.text == "Previred no soporta las Cargas Retroactivas sin CCAF, éstas deben ser informadas vía papeleta.")
+            ++avisos;
+    EXPECT_EQ(avisos, 3);
+}
+
 }  // namespace
