@@ -482,9 +482,14 @@ TEST_F(ArchivoAnterior, ToolWritesTheSameBytes) {
     ASSERT_TRUE(r.ok);
     const std::string esperado = ReadFileBytes(r.ruta);
 
+    // A copy of the month in a data folder of its own, so that the tool's
+    // work folder (its parent, where the log goes) is this test's folder.
+    const fs::path datos = dir_.Path() / "datos";
+    fs::create_directories(datos);
+    Exec("VACUUM INTO '" + (datos / "QsRemu.db").string() + "'");
     const fs::path salida = dir_.Path() / "herramienta";
     const fs::path stdoutArchivo = dir_.Path() / "salida.txt";
-    const std::string cmd = std::string("'") + QSR_PREVIRED_OLD + "' '" + dir_.Path().string() + "' 1 202403 --salida '" +
+    const std::string cmd = std::string("'") + QSR_PREVIRED_OLD + "' '" + datos.string() + "' 1 202403 --salida '" +
                             salida.string() + "' > '" + stdoutArchivo.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const fs::path ruta = salida / "Previred/2024-03/76123456_202403.txt";
