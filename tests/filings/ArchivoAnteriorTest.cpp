@@ -6,6 +6,9 @@
 // file; the limit of fifteen further lines; and the developer tool on the
 // same month.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -456,21 +459,63 @@ TEST_F(ArchivoAnterior, FailuresKeepThePreviousFile) {
         << b.avisos.back().texto;
 }
 
-// A folder without write permission (a root account writes anywhere, so
-// the case needs another one).
+// A folder nobody may write in: without write permission for a user; for
+// root, who writes anyway, with the file system's immutable flag (skipped
+// where the file system has none).
+class SoloLectura {
+public:
+    explicit SoloLectura(const fs::path& carpeta) : carpeta_(carpeta) {
+        if (::geteuid() != 0) {
+            fs::permissions(carpeta_, fs::perms::owner_read | fs::perms::owner_exec);
+            activa_ = true;
+        } else {
+            activa_ = Inmutable(true);
+        }
+    }
+    ~SoloLectura() {
+        if (!activa_) return;
+        if (::geteuid() != 0) fs::permissions(carpeta_, fs::perms::owner_all);
+        else Inmutable(false);
+    }
+    SoloLectura(const SoloLectura&) = delete;
+    SoloLectura& operator=(const SoloLectura&) = delete;
+    bool Activa() const { return activa_; }
+
+private:
+    bool Inmutable(bool on) {
+        const int fd = ::open(carpeta_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int marcas = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0;
+        if (ok) {
+            marcas = on ? (marcas | FS_IMMUTABLE_FL) : (marcas & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    fs::path carpeta_;
+    bool activa_ = false;
+};
+
 TEST_F(ArchivoAnterior, ReadOnlyFolderKeepsThePreviousFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes in read-only folders";
     const ResultadoArchivo a = Genera(false);
     ASSERT_TRUE(a.ok);
     const std::string anterior = ReadFileBytes(a.ruta);
-    const fs::path carpeta = fs::path(a.ruta).parent_path();
-    fs::permissions(carpeta, fs::perms::owner_read | fs::perms::owner_exec);
-    const ResultadoArchivo b = Genera(false);
-    fs::permissions(carpeta, fs::perms::owner_all);
+    ResultadoArchivo b;
+    {
+        SoloLectura lectura(fs::path(a.ruta).parent_path());
+        if (!lectura.Activa()) GTEST_SKIP() << "the file system cannot make the folder read-only";
+        b = Genera(false);
+    }
     EXPECT_FALSE(b.ok);
     EXPECT_EQ(ReadFileBytes(a.ruta), anterior);
     ASSERT_FALSE(b.avisos.empty());
     EXPECT_EQ(b.avisos.back().tipo, TipoAviso::Error);
+    EXPECT_NE(b.avisos.back().texto.find("No se pudo escribir el archivo " + a.ruta), std::string::npos)
+        << b.avisos.back().texto;
+    for (const Aviso& av : b.avisos) EXPECT_EQ(av.texto.find("ha sido generado"), std::string::npos);
 }
 
 // The developer tool on the same stored month writes the same bytes.
