@@ -89,7 +89,8 @@ void GenPrev::CampoDias() {
         throw QsrError(kErrInternal, "no se pudo leer la liquidación guardada del mes");
 
     double dias = 0;
-    if (Col("DiasTrabLib").IsNull()) {
+    // The raw column: the common read gives 0 for NULL.
+    if (rs_->Fields("DiasTrabLib").IsNull()) {
         CalcDiasTrab(ctx_, liq_, false);
         dias = std::min(static_cast<double>(liq_.DiasTrab), 30.0);
     } else {

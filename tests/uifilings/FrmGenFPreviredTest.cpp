@@ -229,6 +229,53 @@ TEST_F(FrmGenFPreviredTest, DireccionDelTrabajoYElVisor) {
     EXPECT_EQ(clip_.rfind("Visor archivo para Previred\r\n" + ruta + "\r\n", 0), 0u) << clip_.substr(0, 200);
 }
 
+// The older generator, run on the window's controls as a test does (no
+// command of the window runs it): the grid gets the worker left out and the
+// blank rows, tx_Info the path, the clerk the usual messages.
+TEST_F(FrmGenFPreviredTest, GeneradorAnteriorLlenaLaGrillaYLaRuta) {
+    FrmGenFPrevired f(nullptr, ReceptorArchivo::Previred);
+    Grilla(f)->SetRows(3);
+    Grilla(f)->SetTextMatrix(1, 0, "Anterior");
+    Sink().Clear();
+    const ResultadoArchivo r = f.GenFileSueldos_old();
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    const std::string ruta = Carpeta("Previred") + "/76123456_202403.txt";
+    EXPECT_EQ(r.ruta, ruta);
+    EXPECT_EQ(r.trabajadores, 2);
+    EXPECT_EQ(r.noAgregados, 1);
+    EXPECT_EQ(r.lineas, 1);
+    EXPECT_EQ(ReadFileBytes(ruta).rfind("11111111;1;P\xC9REZ;SOTO;JUAN;M;0;01;032024;032024;AFP;0;30;00;0;", 0), 0u);
+    EXPECT_EQ(Grilla(f)->TextMatrix(1, 0), "Silva Mora, Ana");
+    EXPECT_EQ(Grilla(f)->TextMatrix(1, 1), "Falta ingresar el código Previred de una Isapre.");
+    EXPECT_EQ(Grilla(f)->TextMatrix(2, 0), "");
+    EXPECT_GT(Grilla(f)->Rows(), 2);
+    EXPECT_EQ(Texto(f, "tx_Info"), "Archivo: " + ruta);
+    ASSERT_EQ(Sink().shown.size(), 3u);
+    EXPECT_EQ(Sink().shown[1].text, "No se agregaron 1 registros, revise las observaciones.");
+    EXPECT_EQ(Sink().shown[2].text, "El archivo para Previred ha sido generado en la siguiente ruta: \r\n\r\n" + ruta);
+
+    // For the directorate: the .csv with the total earnings; without
+    // "Incluir Centros de Costo" no notice about them.
+    FrmGenFPrevired d(nullptr, ReceptorArchivo::DTrabajo);
+    Ctl<QCheckBox>(d, "Ch_CCosto")->setChecked(false);
+    Sink().Clear();
+    const ResultadoArchivo rd = d.GenFileSueldos_old();
+    ASSERT_TRUE(rd.ok) << Sink().Last();
+    const std::string csv = ReadFileBytes(Carpeta("DTrabajo") + "/76123456_202403.csv");
+    EXPECT_EQ(csv.substr(csv.size() - 13), ";0; ;600000\r\n") << csv;
+    EXPECT_EQ(Sink().shown.size(), 2u);
+    EXPECT_EQ(Texto(d, "tx_Info"), "Archivo: " + Carpeta("DTrabajo") + "/76123456_202403.csv");
+
+    // A month without stored payslips leaves tx_Info as it was.
+    Exec("DELETE FROM Resumen");
+    Sink().Clear();
+    const ResultadoArchivo v = d.GenFileSueldos_old();
+    EXPECT_TRUE(v.ok);
+    EXPECT_EQ(v.trabajadores, 0);
+    EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo.");
+    EXPECT_EQ(Texto(d, "tx_Info"), "Archivo: " + Carpeta("DTrabajo") + "/76123456_202403.csv");
+}
+
 TEST_F(FrmGenFPreviredTest, CodigosRepetidosAlActivarse) {
     FrmGenFPrevired f(nullptr, ReceptorArchivo::Previred);
     Activa(f);

@@ -23,6 +23,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "filings/CodPrevDup.h"
+#include "filings/GenPreviredOld.h"
 #include "filings/GenReliqPrevired.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/ParamEmpresa.h"
@@ -346,6 +347,21 @@ void FrmGenFPrevired::bt_Ok_Click() {
         if (!reliq) Grid->SetCol(0);
         if (r.ok && r.trabajadores > 0) tx_Info->setText(QStr("Archivo: " + r.ruta));
     });
+}
+
+ResultadoArchivo FrmGenFPrevired::GenFileSueldos_old() {
+    ResultadoArchivo r;
+    if (generando_) return r;
+    const OpcionesPrevired op = Opciones();
+    ObservacionesGrid obs(*Grid);
+    Ocupado(true);
+    Grid->SetRedraw(false);
+    r = GenFilePreviredOld(Payroll(), op, obs);
+    GridAddRow(*Grid, 1);
+    Grid->SetRedraw(true);
+    Ocupado(false);
+    if (r.ok && r.trabajadores > 0) tx_Info->setText(QStr("Archivo: " + r.ruta));
+    return r;
 }
 
 void FrmGenFPrevired::op_Tipo_Click(int32_t index) {

@@ -38,6 +38,12 @@ public:
     // as "DT", as the window always has).  2: the window saves nothing.
     static int32_t FGenFile(QWidget* parent, const std::string& receptor);
 
+    // The older generator of the month's file (GenFilePreviredOld) on the
+    // controls as they stand: the observations go to Grid and, when rows
+    // were read and the file written, its path to tx_Info.  No command,
+    // menu or option of the program runs it; it is public for tests only.
+    ResultadoArchivo GenFileSueldos_old();
+
 protected:
     bool event(QEvent* e) override;
 
