@@ -3,11 +3,11 @@
 //   "FrmAdicEmpl.FEdit"        the same for ArgsVentana::idEmpl (employee window's "Info. RRHH");
 //   "FrmAntecedConducir"       driving records expiring in a period (menu MH_AntecedConducir);
 //   "FrmAntecedConducir.FEdit" the driving record of ArgsVentana::idEmpl.
-// The registers' editors ("FrmGrupoFamiliar.FEdit", "FrmCapacitacion.FEdit",
-// "FrmHistorialEmpresa.FEdit", "FrmNivelEstudios.FEdit",
-// "FrmExamenMutual.FEdit", "FrmAccidenteTrab.FEdit") are opened by the
-// complementary-data window through AbreVentana with ArgsVentana{.idEmpl}
-// (0 from the all-employees mode); they register themselves there.
+//   the six registers, each under its name for the menu ("FrmAccidenteTrab",
+//   "FrmExamenMutual", "FrmNivelEstudios", "FrmCapacitacion",
+//   "FrmHistorialEmpresa", "FrmGrupoFamiliar") and with ".FEdit" for the
+//   complementary-data window's buttons; both take ArgsVentana::idEmpl
+//   (0: every employee).
 // The value lists are in hr/ListasRrHh.h.
 #pragma once
 
