@@ -145,6 +145,22 @@ TEST_F(FrmNRCertifTest, TimeOutZeroDoesNotWait) {
     EXPECT_EQ(Args(), "");
 }
 
+// A month of the year without its UF ends the run with -2: no file is
+// left where the wizard would read it, and the wizard is not started.
+TEST_F(FrmNRCertifTest, MonthWithoutUfStartsNoWizard) {
+    BaseAnual();
+    Wizard(apps);
+    Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, TotTribut) VALUES (" + Emp() + ", 202305, " + Id(juan) +
+         ", 100)");
+    Ficha(juan, 202305, 500000);
+    FrmNRCertif f;
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Export");
+    EXPECT_NE(Sink().Last().find("Falta la UF"), std::string::npos) << Sink().Last();
+    EXPECT_FALSE(fs::exists(apps / "RUTS" / "06123456" / "ImpRemu" / "188723.csv"));
+    EXPECT_EQ(Args(), "");
+}
+
 }  // namespace
 }  // namespace qsr::test
 
