@@ -48,13 +48,13 @@ FrmRepCCostosAdv::FrmRepCCostosAdv(QWidget* parent) : FrmGridReporte(parent, "Fr
     NuevaEtiqueta("Centro de Costo: ", 5100, 165, 1400);
     Cb_CCosto = NuevoCombo("Cb_CCosto", 6500, 120, 2600);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 9200, 90, 1000, 375);
-    bt_Calculadora = NuevoBoton("bt_Calculadora", "Calculadora", 10300, 90, 1100, 375);
-    Bt_CCostos = NuevoBoton("Bt_CCostos", "Centros de Costo", 11500, 90, 1500, 375);
-    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 11500, 600, 1500, 375);
-    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 11500, 1050, 1500, 375, "Copiar Excel");
-    bt_Cerrar = NuevoBoton("bt_Cerrar", "Cerrar", 11500, 1500, 1500, 375);
-    La_nRec = NuevaEtiqueta("", 11500, 1950, 1500, "La_nRec");
-    NuevosGrids(120, 600, 11300, 6500);
+    bt_Calculadora = NuevoBoton("bt_Calculadora", "Calculadora", 120, 560, 1200, 375);
+    Bt_CCostos = NuevoBoton("Bt_CCostos", "Centros de Costo", 1420, 560, 1600, 375);
+    bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 3120, 560, 1100, 375);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 4320, 560, 1100, 375, "Copiar Excel");
+    bt_Cerrar = NuevoBoton("bt_Cerrar", "Cerrar", 5520, 560, 1100, 375);
+    La_nRec = NuevaEtiqueta("", 6800, 605, 1500, "La_nRec");
+    NuevosGrids(120, 1050, 13200, 6000);
 
     setWindowTitle(QStr(kCaption));
     LlenaMeses();
