@@ -48,6 +48,19 @@ TEST_F(ArbolCCostosTest, ConfigurationOfTheOpenCompany) {
     EXPECT_EQ(CCAdv().PosNivCCAdv[5], 9);
     EXPECT_EQ(UnmaskCodCCosto(" 01-03-00 "), "010300");
     EXPECT_EQ(UnmaskCodCCosto("*"), "*");
+
+    // Code boxes take digits, "-" and the edit keys; anything else beeps.
+    const struct {
+        int16_t tecla;
+        int16_t queda;
+    } teclas[] = {{'7', '7'}, {'-', '-'}, {8, 8}, {'a', 0}, {' ', 0}, {'.', 0}};
+    Sink().Clear();
+    for (const auto& t : teclas) {
+        int16_t k = t.tecla;
+        KeyPressCodCCosto(k);
+        EXPECT_EQ(k, t.queda) << t.tecla;
+    }
+    EXPECT_EQ(Sink().beeps.size(), 3u);
 }
 
 TEST_F(ArbolCCostosTest, ProposedCodes) {

@@ -20,6 +20,7 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
+#include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
 #include "ui/costcentres/FrmEmplCCAdv.h"
@@ -131,6 +132,9 @@ TEST_F(FrmCCostosTest, SharesWindowChecksTotalsAndClosedMonths) {
         EXPECT_EQ(f.MesMostrado(), 202403);
         EXPECT_EQ(g->TextMatrix(1, 1), "Araya Soto, Ana");
         EXPECT_EQ(g->TextMatrix(1, 2), "90,00");
+        // Another month chosen without a new search: the save still goes to
+        // the month shown.
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 4);
         // Raising the second share to 40 makes 100; 50 is refused at save.
         std::string t = "50";
         int16_t cancel = 1;
@@ -147,6 +151,7 @@ TEST_F(FrmCCostosTest, SharesWindowChecksTotalsAndClosedMonths) {
         EXPECT_TRUE(f.bt_Aceptar_Click()) << Sink().Last();
     }
     EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv WHERE AnoMes=202403 AND Porcentaje=40"), 1);
+    EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv WHERE AnoMes=202404"), 0);
 
     // A closed month opens no editor and refuses delete and copy.
     Exec("UPDATE AnoMesEmpr SET Cierre=1 WHERE AnoMes=202403 AND idEmpresa=" + E());
