@@ -204,6 +204,18 @@ TEST_F(FrmCCostosTest, ReportShowsAndPrintsItsTotals) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST_F(FrmCCostosTest, EmployeesByCentreListsTheMonthsShares) {
+    Parte(ana_, 202403, n1_, 66.5);
+    Parte(ana_, 202403, s1_, 33.5);
+    FrmEmplCCAdv f;
+    FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
+    EXPECT_EQ(g->TextMatrix(1, 0), "11.111.111-1");
+    EXPECT_EQ(g->TextMatrix(1, 1), "Araya Soto, Ana");
+    EXPECT_EQ(g->TextMatrix(1, 2), "NORTE UNO");
+    EXPECT_EQ(g->TextMatrix(1, 3), "66,5");
+    EXPECT_EQ(g->TextMatrix(2, 3), "33,5");
+}
+
 TEST_F(FrmCCostosTest, Capturas) {
     if (Captura().empty()) GTEST_SKIP() << "QSR_CAPTURAS not set";
     const int32_t beto = Empleado({"BRAVO", "DIAZ", "BETO", 22222222});

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <cmath>
 
 #include "app/AppState.h"
 #include "common/Rut.h"
@@ -73,7 +74,9 @@ void FrmEmplCCAdv::Cargar() {
         Grid->SetTextMatrix(r, 1, f.nombre);
         Grid->SetTextMatrix(r, 0, FmtRut(f.rut));
         Grid->SetTextMatrix(r, 2, f.ccosto);
-        Grid->SetTextMatrix(r, 3, Format(f.porcentaje, "0.##"));
+        // As a number is written, without a fixed number of decimals.
+        const double pje = std::round(f.porcentaje * 100) / 100;
+        Grid->SetTextMatrix(r, 3, Format(pje, pje == std::floor(pje) ? "0" : "0.##"));
     }
     GridAddRow(*Grid, 0);
     Grid->SetRedraw(true);
