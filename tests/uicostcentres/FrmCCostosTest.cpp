@@ -23,7 +23,10 @@
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "ui/costcentres/FrmCCostoAdv.h"
 #include "ui/costcentres/FrmEmplCCAdv.h"
+#include "ui/costcentres/FrmLstCCostosAdv.h"
+#include "ui/costcentres/FrmNivMaxCCostosAdv.h"
 #include "ui/costcentres/FrmPartCCostos.h"
 #include "ui/costcentres/FrmRepCCostosAdv.h"
 #include "ui/costcentres/FrmTrCCostosAdv.h"
@@ -202,6 +205,40 @@ TEST_F(FrmCCostosTest, ReportShowsAndPrintsItsTotals) {
     if (!Captura().empty())
         std::filesystem::copy_file(pdf, Captura() + "/FrmRepCCostosAdv.pdf",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(FrmCCostosTest, EditorMaximumLevelAndList) {
+    RegCCostoAdv r;
+    r.Codigo = "*";
+    r.Nivel = 1;
+    FrmCCostoAdv e(nullptr, 1, r);
+    EXPECT_EQ(Utf8(e.windowTitle()), "Nuevo Centro de Costo Avanzado");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(e, "Tx_Codigo")->text()), "03-00");
+    Pulsa(e, "bt_Ok");
+    EXPECT_EQ(Sink().Last(), "Falta ingresar la descripción de la cuenta.");
+    Ctl<QLineEdit>(e, "Tx_Descripcion")->setText(QStr("Centro"));
+    Ctl<QLineEdit>(e, "Tx_NombreCorto")->setText(QStr("ce"));
+    Pulsa(e, "bt_Ok");
+    EXPECT_EQ(e.Resultado(), 1);
+    EXPECT_EQ(Text("SELECT Nombre FROM CCostosAdv WHERE Codigo='0300'"), "CE");
+
+    FrmNivMaxCCostosAdv n;
+    Ctl<QLineEdit>(n, "Tx_NivMax")->setText("6");
+    Pulsa(n, "bt_Ok");
+    EXPECT_EQ(Sink().Last(), "El nivel máximo permitido es 5.");
+    Ctl<QLineEdit>(n, "Tx_NivMax")->setText("1");
+    Pulsa(n, "bt_Ok");
+    EXPECT_EQ(Sink().Last(),
+              "Debe eliminar los centros de costo de los niveles inferiores antes de disminuir el nivel.");
+    EXPECT_EQ(CCAdv().NivMaxCCAdv, 2);
+
+    FrmLstCCostosAdv l;
+    FlexGrid* g = Ctl<FlexGrid>(l, "Grid");
+    // NORTE, its two centres, a separator, SUR and its centre, a separator, the new one.
+    EXPECT_EQ(g->TextMatrix(1, 0), "01-00");
+    EXPECT_EQ(g->TextMatrix(2, 2), "   Norte Uno");
+    EXPECT_EQ(g->TextMatrix(4, 3), "*******");
+    EXPECT_EQ(g->TextMatrix(5, 5), "B");
 }
 
 TEST_F(FrmCCostosTest, EmployeesByCentreListsTheMonthsShares) {
