@@ -159,8 +159,14 @@ FrmTrCCostosAdv::FrmTrCCostosAdv(QWidget* parent, Modo modo, bool todoNivel, boo
     Tx_NivMax->setText(QString::number(CCAdv().NivMaxCCAdv));
     SetBotonesPriv();
 
-    connect(Tr_CCostos, &QTreeView::expanded, this,
-            [this](const QModelIndex& i) { Expande(modelo->itemFromIndex(i)); });
+    connect(Tr_CCostos, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        QStandardItem* n = modelo->itemFromIndex(i);
+        if (n) n->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        Expande(n);
+    });
+    connect(Tr_CCostos, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        if (QStandardItem* n = modelo->itemFromIndex(i)) n->setIcon(style()->standardIcon(QStyle::SP_DirClosedIcon));
+    });
     connect(Tr_CCostos, &QTreeView::doubleClicked, this, [this] {
         if (modo_ == kSeleccion || modo_ == kSelEdicion) {
             ClickButton(Bt_Sel);
