@@ -16,6 +16,7 @@ set(_floors
   "net=8" "services=8" "users=8"
   "exchange=8"
   "hr=8"
+  "costcentres=8"
   "ui=9" "qsremu=11")
 
 function(_floor_of path out)

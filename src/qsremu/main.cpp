@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/EmpresaServicios.h"
 #include "app/Startup.h"
+#include "costcentres/ModCCostosAdv.h"
 #include "net/ServiciosRed.h"
+#include "payroll/PayrollContext.h"
 #include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
+#include "ui/costcentres/RegistroCCostos.h"
 #include "ui/employees/RegistroEmpleados.h"
 #include "ui/exchange/RegistroIntercambio.h"
 #include "ui/filings/RegistroArchivos.h"
@@ -42,6 +46,7 @@ void RegistraModulos() {
     qsr::RegistraVentanasArchivos();
     qsr::RegistraVentanasIntercambio();
     qsr::RegistraVentanasRrHh();
+    qsr::RegistraVentanasCCostos();
     qsr::RegistraVentanasRed();
 }
 
@@ -57,8 +62,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-    const qsr::StartupResult result =
-        qsr::Main(args, qsr::IniciosArchivos(qsr::ShellStartupHooks(qsr::InstalaServicios())));
+    // The cost-centre layout: defaults at start-up, the open company's on
+    // every company opening.
+    qsr::StartupHooks hooks = qsr::IniciosArchivos(qsr::ShellStartupHooks(qsr::InstalaServicios()));
+    qsr::ServiciosEmpresa().LoadCfgCCostosAdv = [] { qsr::LoadCfgCCostosAdv(qsr::Payroll()); };
+    hooks.sistema.IniCCostosAdv = qsr::IniCCostosAdv;
+    const qsr::StartupResult result = qsr::Main(args, hooks);
     if (result == qsr::StartupResult::Running) return app.exec();
     return qsr::ExitCode(result);
 }
