@@ -109,7 +109,6 @@ protected:
     static void ExpectSameStructure(const DbRef& upgraded, const DbRef& made) {
         for (const TableDef& t : CompanyTables()) {
             SCOPED_TRACE(t.name);
-            if (t.name == "CCostosAdv" || t.name == "EmplCCostosAdv") continue;
             TableDef a, b;
             ASSERT_TRUE(ReadTableDef(made, t.name, b));
             ASSERT_TRUE(ReadTableDef(upgraded, t.name, a));

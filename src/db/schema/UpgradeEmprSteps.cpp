@@ -12,6 +12,7 @@
 #include "db/SqlBuilders.h"
 #include "db/schema/Catalogue.h"
 #include "db/schema/CatalogueBuild.h"
+#include "db/schema/TablasCCostosAdv.h"
 #include "db/schema/TablasRrHh.h"
 #include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeEmprOps.h"
@@ -294,6 +295,8 @@ void Step27(UpgradeRun& r) {
 }
 
 void Step28(UpgradeRun& r) {
+    // Its failures are its own to show: the version advances past them.
+    CreaTablasCCostosAdv(r.db);
     Index(r, "CertifEmpl", Pk("idCert", {"IdCertifEmpl"}));
     Index(r, "CertifEmpl", Unique("Empl", {"Ano", "IdEmpresa", "IdEmpl"}));
 }
