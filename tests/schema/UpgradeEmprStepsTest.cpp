@@ -310,5 +310,23 @@ TEST_F(UpgradeEmprSteps, AFailedStepLeavesTheFileAtItsVersion) {
     EXPECT_EQ(Value(db, "SELECT CCosto || idEmpresa FROM CCostos").Str(), "ADM7");
 }
 
+// A company's own file that still reads the common company-month table gets
+// a table of its own with only that company's rows and its two keys.
+TEST_F(UpgradeEmprSteps, ACompanyFileGetsItsOwnCompanyMonths) {
+    DbRef db = V0();
+    DropTable(db, "AnoMesEmpr");
+    db->Execute("INSERT INTO comun.AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (7, 202401, 1), (8, 202401, 0), "
+                "(7, 202402, 0)");
+    ASSERT_TRUE(CorrigeBaseEmpr(db, 7, true).Ok());
+    EXPECT_EQ(db->FindObject("AnoMesEmpr").schema, "main");
+    EXPECT_EQ(Value(db, "SELECT group_concat(idEmpresa || ':' || AnoMes, ' ') FROM main.AnoMesEmpr").Str(),
+              "7:202401 7:202402");
+    TableDef def;
+    ASSERT_TRUE(ReadTableDef(db, "AnoMesEmpr", def));
+    EXPECT_EQ(Indexes(def), Indexes(*FindTableDef("AnoMesEmpr")));
+    EXPECT_EQ(Columns(def), Columns(*FindTableDef("AnoMesEmpr")));
+    EXPECT_EQ(Value(db, "SELECT count(*) FROM comun.AnoMesEmpr").Lng(), 3);
+}
+
 }  // namespace
 }  // namespace qsr
