@@ -328,5 +328,20 @@ TEST_F(UpgradeEmprSteps, ACompanyFileGetsItsOwnCompanyMonths) {
     EXPECT_EQ(Value(db, "SELECT count(*) FROM comun.AnoMesEmpr").Lng(), 3);
 }
 
+// Every step passes over what is there already: a file made new, with its
+// version row set back to 0, runs the whole ladder without a message and
+// keeps its structure.
+TEST_F(UpgradeEmprSteps, EveryStepPassesOverWhatIsThere) {
+    const std::string path = (dir_ / "actual.db").string();
+    NewCompanyDatabase(path);
+    DbRef db = Keep(Attached(OpenDatabase(path)));
+    db->Execute("UPDATE ParamEmp SET Codigo = 0 WHERE Tipo = 'VERBDEMP'");
+    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true);
+    EXPECT_EQ(r.status, UpgradeStatus::Ok);
+    EXPECT_EQ(Version(db), 120);
+    for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
+    ExpectSameStructure(db, New());
+}
+
 }  // namespace
 }  // namespace qsr
