@@ -343,5 +343,22 @@ TEST_F(UpgradeEmprSteps, EveryStepPassesOverWhatIsThere) {
     ExpectSameStructure(db, New());
 }
 
+// A re-liquidation table already there at step 1 gets the columns it lacks,
+// after its own, and keeps its rows.
+TEST_F(UpgradeEmprSteps, AnExistingReliquidationTableGetsWhatItLacks) {
+    DbRef db = V0();
+    TableDef t;
+    t.name = "Reliquidacion";
+    t.fields = {FieldDef{"IdReliq", JetType::Long, 0, true}, FieldDef{"IdEmpl", JetType::Long}};
+    CreateTable(db, t);
+    db->Execute("INSERT INTO Reliquidacion (IdEmpl) VALUES (4)");
+    ASSERT_EQ(CorrigeBaseEmpr(db, 7, true, StepsBefore(2)).version, 2);
+    for (const char* c : {"IdEmpresa", "AnoMesTermino", "Descrip", "FijoMes"})
+        EXPECT_TRUE(FieldExists(db, "Reliquidacion", c)) << c;
+    EXPECT_EQ(Value(db, "SELECT IdReliq || ':' || IdEmpl FROM Reliquidacion").Str(), "1:4");
+    // Only the notice of a file left below the last version (the run stops at 2).
+    for (const auto& m : test::Sink().shown) EXPECT_EQ(m.text.find("Error "), std::string::npos) << m.text;
+}
+
 }  // namespace
 }  // namespace qsr
