@@ -15,6 +15,7 @@
 #include "costcentres/ModCCostosAdv.h"
 #include "net/ServiciosRed.h"
 #include "payroll/PayrollContext.h"
+#include "payroll/RecalculoEscalera.h"
 #include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
 #include "ui/costcentres/RegistroCCostos.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
     qsr::InstallUiServices();
     qsr::CargaTraduccionesQt();
     qsr::InstalaServiciosRed();
+    // Before any database is opened: the company ladder works stored months
+    // out again through the payroll.
+    qsr::InstalaRecalculoEscalera();
     RegistraModulos();
 
     std::vector<std::string> args;

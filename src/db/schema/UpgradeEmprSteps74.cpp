@@ -123,13 +123,17 @@ void Step86(UpgradeRun& r) {
     Index(r, "Resumen", Plain("id_idEmpl", {"idEmpresa", "idEmpl"}));
 }
 
-// Step 91: the month results of reduced-hours months with leave or unpaid
-// absence are worked out again, so that the new column is filled where it
-// matters.  The calculation belongs to the payroll, which installs it.
-void Step91(UpgradeRun& r) {
-    Add0(r, "Resumen", "ValNoTrab21227", kLong);
+// Step 91 adds the column.  The month results of reduced-hours months with
+// leave or unpaid absence are worked out again so that it is filled where it
+// matters; the calculation belongs to the payroll, which installs it.  It
+// reads and writes the structure of this program (columns and tables of the
+// later steps), so it runs at the end of the ladder, in its last step, when
+// this run went through step 91.
+void Step91(UpgradeRun& r) { Add0(r, "Resumen", "ValNoTrab21227", kLong); }
+
+void RecalculaMeses91(UpgradeRun& r) {
     const MonthRecalc& recalc = RecalcHook();
-    if (!recalc) return;
+    if (!recalc || r.oldVersion > 91) return;
     RecordsetPtr rs = OpenRs(
         r.db,
         "SELECT DISTINCT m.idEmpresa, m.AnoMes, m.idEmpl FROM ((MovPersonal as m INNER JOIN Resumen as r ON "
@@ -237,6 +241,7 @@ void Step118(UpgradeRun& r) {
     // The indexes that read one employee's months; one in place counts as
     // made.
     EnsureCompanyIndexes(r.db);
+    RecalculaMeses91(r);
 }
 
 }  // namespace
