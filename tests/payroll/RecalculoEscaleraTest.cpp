@@ -12,6 +12,10 @@
 //   employee 2: the same reduction without leave or days off: not worked out
 //   again, its result keeps no value in the new column.
 //   employee 3: 3 days of unpaid leave without the movement: the same.
+//
+// A month before the company's working month is worked out from its stored
+// snapshot of the employee (pension fund Habitat, while the employee's own
+// row now says Modelo), which the store writes back as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,6 +142,27 @@ TEST_F(RecalculoEscalera, OnlyReducedMonthsWithUnpaidLeaveAreWorkedOutAgainAndSt
     // The session and the program's open company are as they were.
     EXPECT_EQ(DbSession.Db, db_);
     EXPECT_EQ(EmpresaActual.idEmpresa, 0);
+}
+
+TEST_F(RecalculoEscalera, APastMonthIsWorkedOutFromItsSnapshot) {
+    Mes();
+    Exec("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=7");
+    Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+         "AsigFamPorTramo, RangoSIS, idZona) VALUES (7, 202404, 0, 1, 0.0093, 0, 0, 1, 2, 0)");
+    Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) SELECT idAFP, 202403, 0.0127, 0.0127, "
+         "0.0149 FROM AFP WHERE AFP='Habitat'");
+    Empleado(1);
+    Exec("INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes, idAFP, Regimen) SELECT 7, 1, 202403, idAFP, 0 FROM AFP "
+         "WHERE AFP='Habitat'");
+    Reduccion(1);
+    PermisoSinSueldo(1);
+
+    ASSERT_TRUE(CorrigeBaseEmpr(db_, kEmpresa, true).Ok());
+    EXPECT_EQ(Resumen(1, "ValNoTrab21227").Lng(), 30000);
+    EXPECT_EQ(Valor("SELECT a.AFP FROM EmplHist h INNER JOIN AFP a ON h.idAFP=a.idAFP WHERE h.idEmpresa=7 And "
+                    "h.idEmpl=1 And h.AnoMes=202403")
+                  .Str(),
+              "Habitat");
 }
 
 }  // namespace
