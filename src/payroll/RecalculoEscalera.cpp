@@ -1,13 +1,16 @@
 // The ladder's month recalculation (see RecalculoEscalera.h).
 #include "payroll/RecalculoEscalera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/AppState.h"
 #include "app/EmpConfig.h"
 #include "app/TablaOpciones.h"
+#include "common/Log.h"
 #include "common/Numbers.h"
+#include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
@@ -86,8 +89,16 @@ void RecalculaMesEscalera(const DbRef& db, int32_t idEmpresa, int32_t anoMes, in
     // A context of its own: the program's open company, its options and the
     // month parameters it keeps are not those of this company.
     PayrollContext ctx;
-    LeeEmpresa(ctx.empresa, idEmpresa);
-    ctx.opciones = LeeOpciones(idEmpresa);
+    try {
+        LeeEmpresa(ctx.empresa, idEmpresa);
+        ctx.opciones = LeeOpciones(idEmpresa);
+    } catch (const QsrError& e) {
+        // As a month whose calculation fails: left as it was, and the
+        // ladder goes on with the next one.
+        WriteLog("RecalculaMesEscalera: " + std::string(e.what()) + " (idEmpl " + std::to_string(idEmpl) + ", " +
+                 std::to_string(anoMes) + ")");
+        return;
+    }
     ctx.FechaDb = static_cast<int32_t>(std::floor(DbNow(db)));
 
     RegLiquidacion liq;
