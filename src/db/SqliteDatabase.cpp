@@ -905,13 +905,19 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
     static const bool sinCuenta = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)sinCuenta;
     // Inside a transaction each statement keeps the pages it changes in a
-    // journal of its own, in memory up to this size and then in a temporary
+    // journal of its own, in memory up to a size and then in a temporary
     // file, which stays a file until the transaction ends: past the engine's
     // 64 KB, which one row's insert reaches when it splits the pages of a
     // large company's results and their indexes, every later statement of a
-    // month's run paid a write call per page.  Set, like the above, before
-    // the engine starts.
-    static const bool diarioEnMemoria = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 << 20) == SQLITE_OK;
+    // month's run paid a write call per page.  A larger limit cannot be
+    // used: the engine moves the memory journal to its file in one write of
+    // the limit's size, and its file layer writes at most 128 KB in one call,
+    // so a journal that outgrew any limit above that ended the statement
+    // with "disk full".  The journal stays in memory instead; it holds only
+    // the pages that existed when the statement began and that it changes,
+    // and is freed when the statement ends.  Set, like the above, before the
+    // engine starts.
+    static const bool diarioEnMemoria = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1) == SQLITE_OK;
     (void)diarioEnMemoria;
     int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
