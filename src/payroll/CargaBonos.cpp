@@ -148,8 +148,7 @@ bool LeeBonosLiq(PayrollContext& ctx, RegLiquidacion& liq, bool bGrabar, bool bA
                     "tb.Proporc, tb.CodLRE, b.Valor",
         .desde = "BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And b.idTBono=tb.idTBono",
         .clave = "b.",
-        .orden = "b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc",
-        .indicePorEmpleado = true});
+        .orden = "b.idBonoAdm, b.TipoValor, tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc"});
     static const PreparedSql kValorAdm("UPDATE BonosAdm SET Valor=? WHERE idEmpresa=? And idBonoAdm=?");
     {
         Consulta q;
