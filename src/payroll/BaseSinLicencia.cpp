@@ -40,7 +40,6 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
     diasRef = 0;
     double gratif = 0;
     int32_t mesRef = 0;
-    const std::string nombre = ProperCase(liq.Nombre);
 
     Consulta q(SqlMesesReferencia(ctx, liq, true));
     if (!q.Eof()) {
@@ -52,7 +51,12 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
         if (liq.bSegCes && liq.ImpSegCesRef <= 0) liq.ImpSegCesRef = base;
         if (liq.TieneSIS && liq.ImponSIS <= 0) liq.ImponSIS = std::min(base, liq.TopeImpPs);
         if (idReliq == 0 && (liq.bSegCes || liq.TieneSIS)) {
-            std::string x = "Como " + nombre + " tiene licencia,\r\npara";
+            const std::string mes = FmtAnoMes(mesRef, 0);
+            AddNota(liq, "Imponible de " + mes + " = $" + Format(base, "#,##0"));
+        }
+        // The message only when shown: a month's run computes thousands.
+        if (idReliq == 0 && (liq.bSegCes || liq.TieneSIS) && bMsg) {
+            std::string x = "Como " + ProperCase(liq.Nombre) + " tiene licencia,\r\npara";
             bool seguro = false;
             if (liq.bSegCes && !liq.bImpSegCes) {
                 x += " el Seguro de Cesantía";
@@ -62,10 +66,8 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
                 if (seguro) x += ",";
                 x += " SIS y Ley Sanna";
             }
-            const std::string mes = FmtAnoMes(mesRef, 0);
-            x += " se usa el imponible de " + mes + " ($" + Format(base, "#,##0") + ").";
-            AddNota(liq, "Imponible de " + mes + " = $" + Format(base, "#,##0"));
-            if (bMsg) Informa({TipoAviso::Informacion, x});
+            x += " se usa el imponible de " + FmtAnoMes(mesRef, 0) + " ($" + Format(base, "#,##0") + ").";
+            Informa({TipoAviso::Informacion, x});
         }
     } else {
         mesRef = liq.AnoMes;
@@ -76,19 +78,21 @@ void BaseSinLicencia(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
             gratif = liq.GratifLegal == 1 ? Redondea(std::min(liq.SueldoBase * 0.25, liq.IMMGeneral * 4.75 / 12), 0)
                                           : static_cast<double>(liq.Gratif);
         }
-        std::string x = "Como " + nombre +
-                        " tiene licencia y en el sistema no hay un mes anterior sin licencia que esté completo, para";
-        if (liq.bSegCes) x += " el Seguro de Cesantía";
-        if (liq.TieneSIS) x += std::string(liq.bSegCes ? "," : " el") + " SIS y Ley Sanna";
-        if (liq.ImpSISSueldo > 0 && liq.ImpSegCesSueldo > 0) {
-            x += " se usa el imponible ingresado en la ficha de sueldos ($" +
-                 Format(std::max(liq.ImpSISSueldo, liq.ImpSegCesSueldo), "#,##0") + ").";
-        } else if (liq.AnoMes < kDesdeGratifEnBase) {
-            x += " se usa el Sueldo Base ($" + Format(liq.SueldoBase, "#,##0") + ").";
-        } else {
-            x += " se usa el Sueldo Base + Gratificación ($" + Format(gratif + liq.SueldoBase, "#,##0") + ").";
+        if (bMsg) {
+            std::string x = "Como " + ProperCase(liq.Nombre) +
+                            " tiene licencia y en el sistema no hay un mes anterior sin licencia que esté completo, para";
+            if (liq.bSegCes) x += " el Seguro de Cesantía";
+            if (liq.TieneSIS) x += std::string(liq.bSegCes ? "," : " el") + " SIS y Ley Sanna";
+            if (liq.ImpSISSueldo > 0 && liq.ImpSegCesSueldo > 0) {
+                x += " se usa el imponible ingresado en la ficha de sueldos ($" +
+                     Format(std::max(liq.ImpSISSueldo, liq.ImpSegCesSueldo), "#,##0") + ").";
+            } else if (liq.AnoMes < kDesdeGratifEnBase) {
+                x += " se usa el Sueldo Base ($" + Format(liq.SueldoBase, "#,##0") + ").";
+            } else {
+                x += " se usa el Sueldo Base + Gratificación ($" + Format(gratif + liq.SueldoBase, "#,##0") + ").";
+            }
+            Informa({TipoAviso::Informacion, x});
         }
-        if (bMsg) Informa({TipoAviso::Informacion, x});
     }
     q.Cierra();
 

@@ -43,7 +43,7 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     const bool reemplaza = DbSession.Db->Dialect() == kDialectSqlite;
     const ResultadoDelLiq borrado =
         DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, liq.idEmpl, liq.AnoMes, liq.Nombre,
-                   {.avisa = pasado, .preguntaMantener = true, .dejaResumen = reemplaza});
+                   {.avisa = pasado, .preguntaMantener = true, .dejaResumen = reemplaza, .sinAviso = true});
     liq.bGrabar = true;
     if (!CalcLiquidacion(ctx, liq)) return false;
     // After a removal that worked the month has no result row of the employee;

@@ -174,12 +174,13 @@ bool EtapaSueldo(Calculo& c) {
     PayrollContext& ctx = c.ctx;
     RegLiquidacion& liq = c.liq;
     const EmpConfigRecord& op = ctx.opciones;
-    const std::string mes = FmtAnoMes(liq.AnoMes, 0);
+    // The month as messages name it, written only for one.
+    const auto mes = [&liq] { return FmtAnoMes(liq.AnoMes, 0); };
 
     FilaSueldo f;
     if (!LeeFilaSueldo(ctx, liq, f)) {
-        c.Avisa("¡ADVERTENCIA!\r\nNo se puede calcular liquidación de " + mes + " para " + liq.Nombre +
-                "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes);
+        c.Avisa("¡ADVERTENCIA!\r\nNo se puede calcular liquidación de " + mes() + " para " + liq.Nombre +
+                "\r\nporque faltan valores en el detalle de Sueldos o Comisión AFP para el período " + mes());
         return false;
     }
 
@@ -209,11 +210,11 @@ bool EtapaSueldo(Calculo& c) {
     liq.bRetenc3P = !c.bSoloLegal && (liq.bRetenc3P || (f.retenc3P && liq.AnoMes > 202108));
     if (f.sinIsapre && liq.Nacional < 2) {
         c.Avisa("¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para '" + liq.Nombre +
-                "' en el período " + mes + "\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.");
+                "' en el período " + mes() + "\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.");
         c.resultado = false;
     }
     if (liq.ComSIS <= 0 && liq.TieneSIS && liq.idAFP > 0) {
-        c.Avisa("¡ADVERTENCIA!\r\nFalta ingresar la comisión SIS para el período " + mes);
+        c.Avisa("¡ADVERTENCIA!\r\nFalta ingresar la comisión SIS para el período " + mes());
         return false;
     }
     liq.TSueldo = f.tSueldo == 0 ? 1 : f.tSueldo;
@@ -309,7 +310,7 @@ bool EtapaSueldo(Calculo& c) {
         if (liq.HorasSem > 30) {
             if (Ent(liq.IMM / 30 * (7.0 / 45)) + 100 >
                 Ent(7 / static_cast<double>(liq.HorasSem) * liq.SueldoBase / liq.DiasPactados))
-                c.Avisa("El sueldo base de " + liq.Nombre + " en " + mes +
+                c.Avisa("El sueldo base de " + liq.Nombre + " en " + mes() +
                         " es menor que el IMM, verifique que esté correcto.");
         } else if (Ent(liq.IMM / 45 * liq.HorasSem) > Ent(liq.SueldoBase)) {
             c.Avisa("El sueldo base de " + liq.Nombre + " es menor que el IMM (Jornada Parcial), verifique que esté "

@@ -46,16 +46,17 @@ bool LeeValMes(PayrollContext& ctx, RegLiquidacion& liq) {
     liq.IMMGeneral = q.Dbl(1);
     q.Cierra();
 
-    const std::string mes = FmtAnoMes(liq.AnoMes, 0);
+    // The month as messages name it, written only for one.
+    const auto mes = [&liq] { return FmtAnoMes(liq.AnoMes, 0); };
     if (liq.ValorUF <= kMinValorMes) {
-        Informa({TipoAviso::Advertencia, "Falta el valor de la UF para " + mes + "."});
+        Informa({TipoAviso::Advertencia, "Falta el valor de la UF para " + mes() + "."});
         return false;
     }
     if (liq.ValorUTM <= kMinValorMes) {
-        Informa({TipoAviso::Advertencia, "Falta el valor de la UTM para " + mes + "."});
+        Informa({TipoAviso::Advertencia, "Falta el valor de la UTM para " + mes() + "."});
         return false;
     }
-    if (liq.IMM <= kMinValorMes) Informa({TipoAviso::Advertencia, "Falta el valor del IMM para " + mes + "."});
+    if (liq.IMM <= kMinValorMes) Informa({TipoAviso::Advertencia, "Falta el valor del IMM para " + mes() + "."});
 
     // Regime 1 funds cap the contribution base at the previous month's UF.
     if (liq.Regimen == 1) {

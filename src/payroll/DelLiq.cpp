@@ -128,7 +128,7 @@ ResultadoDelLiq DelLiqEmpl(PayrollContext& ctx, const std::string& origen, int32
         WriteLog(registro);
 
     // The notice speaks of what was deleted, so it needs a deletion.
-    if (!(borroResumen || borroReliq)) return r;
+    if (!(borroResumen || borroReliq) || (o.sinAviso && !o.avisa)) return r;
     std::string aviso = "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones";
     if (borroReliq) aviso += " y las Reliquidaciones";
     aviso += ", la información de " + nombre + " para " + FmtAnoMes(anoMes, 2) + ".";

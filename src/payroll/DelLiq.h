@@ -29,6 +29,9 @@ struct OpcionesDelLiq {
     // transaction (GrabaResumen's Reemplaza): the row is left for it and
     // everything else is as if it had been deleted.
     bool dejaResumen = false;
+    // The caller has no use for the notice unless it is told (avisa): it is
+    // not written (a month's run recalculates thousands of payslips).
+    bool sinAviso = false;
 };
 
 // The result says whether every statement ran and what the notice says (it
@@ -37,7 +40,7 @@ struct OpcionesDelLiq {
 // deletion is stored.
 struct ResultadoDelLiq {
     bool ok = true;
-    std::string aviso;  // empty when nothing was deleted
+    std::string aviso;  // empty when nothing was deleted (or sinAviso)
     bool resumenDejado = false;  // dejaResumen, and the month had a result row
     // Inside an open transaction nothing is told or logged yet, since the
     // transaction may still be rolled back: the log line, and with avisa the

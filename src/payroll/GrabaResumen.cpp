@@ -49,9 +49,13 @@ DbValue Sgl(float v) {
 DbValue Sgl(double v) {
     // A whole number is its own decimal (zero without a sign, as written).
     if (v == std::trunc(v) && std::fabs(v) < 1e15) return DbValue(v == 0 ? 0.0 : v);
-    const std::string t = StrDbl(v);
+    // What the number's text would give back (StrDbl's 15 digits, rounded
+    // once), read from the digits themselves.
+    if (!std::isfinite(v)) (void)StrDbl(v);  // the overflow error it raises
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
     double d = 0;
-    std::from_chars(t.data(), t.data() + t.size(), d);
+    std::from_chars(buf, r.ptr, d);
     return DbValue(d);
 }
 DbValue Flag(bool b) { return DbValue(b ? 1 : 0); }
@@ -90,7 +94,7 @@ const std::vector<Columna>& ColumnasEmplHist() {
 #undef QSR_COLUMNA
 
 // The statements of one table: UPDATE of every listed column and, for a
-// row not there yet, INSERT of the key and every listed column; the same
+// row not there yet, INSERT of every listed column and the key; the same
 // INSERT that takes the place of a row with the key; and the UPDATE that
 // leaves the row as that INSERT would (every other column of the table back
 // to its default).
@@ -127,7 +131,10 @@ Sentencias Construye(const char* tabla, const std::vector<Columna>& cols) {
     set += ", FVersion=?";
     nombres += ", FVersion";
     marcas += ",?";
-    const std::string valores = " (idEmpresa, idEmpl, AnoMes" + nombres + ") VALUES (?,?,?" + marcas + ")";
+    // The key last in every statement, so that one list of values serves
+    // the update and the insertion that may follow it.
+    const std::string valores = " (" + nombres.substr(2) + ", idEmpresa, idEmpl, AnoMes) VALUES (" + marcas.substr(1) +
+                                ",?,?,?)";
     const std::string donde = " WHERE idEmpresa=? AND idEmpl=? And AnoMes=?";
     return {PreparedSql(std::string("UPDATE ") + tabla + " SET" + set + donde),
             PreparedSql(std::string("INSERT INTO ") + tabla + valores),
@@ -154,8 +161,8 @@ bool MismoValor(const DbValue& nuevo, const DbValue& guardado) {
 // row counts as written.
 int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
                   FilaResumen fila = FilaResumen::Busca, const DbResult* guardada = nullptr) {
-    // The columns, the version and, for an update, the key; kept from one
-    // row to the next, as a run writes thousands.
+    // The columns, the version and the key; kept from one row to the next,
+    // as a run writes thousands.
     thread_local DbParams p;
     p.clear();
     p.reserve(cols.size() + 4);
@@ -164,15 +171,13 @@ int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L
     if (guardada && guardada->rows == 1 && guardada->values.size() >= p.size() &&
         std::equal(p.begin(), p.end(), guardada->values.begin(), MismoValor))
         return 1;
+    p.emplace_back(idEmpresa);
+    p.emplace_back(liq.idEmpl);
+    p.emplace_back(liq.AnoMes);
     if (fila == FilaResumen::Busca || fila == FilaResumen::Reemplaza) {
-        p.emplace_back(idEmpresa);
-        p.emplace_back(liq.idEmpl);
-        p.emplace_back(liq.AnoMes);
         const int32_t n = ExecSql(DbSession.Db, fila == FilaResumen::Busca ? s.update : s.rehace, p);
         if (n != 0) return n;
-        p.resize(p.size() - 3);
     }
-    p.insert(p.begin(), {DbValue(idEmpresa), DbValue(liq.idEmpl), DbValue(liq.AnoMes)});
     return ExecSql(DbSession.Db, fila == FilaResumen::Reemplaza ? s.replace : s.insert, p);
 }
 

@@ -51,7 +51,8 @@ const LecturaEmpl& LecturaBono() {
         .tabla = "Bonos",
         .columnas = "idBono",
         .desde = "Bonos",
-        .filtro = " And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip=" + SqlStr(kDescBonoSaldoNeg)});
+        .filtro = " And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip=" + SqlStr(kDescBonoSaldoNeg),
+        .indicePorEmpleado = true});
     return l;
 }
 const LecturaEmpl& LecturaPrestamo() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "StoreEmpresaPrueba.h"
@@ -126,4 +127,34 @@ TEST_F(LecturasMesTest, TheTaxBracketIsFoundInTheMonthsBrackets) {
     EXPECT_EQ(Resumen(1, "BImponImpUnic"), 2454600);
     EXPECT_EQ(Resumen(1, "Impto"), 83268);
     EXPECT_EQ(Resumen(2, "Impto"), 0);
+}
+
+// With more than a few months stored, each employee's month of bonuses is
+// found by the employee's own key: the rows of other months are never
+// counted, and the negative-net carry-over of another month is left alone.
+TEST_F(LecturasMesTest, AYearOfMonthsReadsEachEmployeesOwnMonth) {
+    for (int32_t mes : {202310, 202311, 202312, 202401, 202402, 202403}) Mes(mes);
+    Empleados(2);
+    Exec("INSERT INTO TiposBono (idTBono, idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, "
+         "Proporc, CodLRE) VALUES (7, 1, 'TURNO', 'Turno', 1, 0, 0, 0, 0, 0)");
+    // Employee 1: 50.000 this month, 99.999 the month before; employee 2
+    // only two months ago.
+    for (const auto& [empl, mes, monto] : {std::tuple{1, 202404, 50000}, {1, 202403, 99999}, {2, 202402, 70000}})
+        Exec("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) VALUES (1, " +
+             std::to_string(empl) + ", " + std::to_string(mes) + ", 7, 2, " + std::to_string(monto) + ")");
+    // Employee 2's carry-over bonus of March stays; April's is made by the run.
+    Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES (1, 2, 202403, "
+         "'(Bono por saldo negativo.)', 12345, 2, 2)");
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 2, 202404, 'Anticipo', 900000)");
+    for (int vez = 0; vez < 2; ++vez) {
+        Sink().answers = {vbYes};
+        ASSERT_EQ(Corre({1, 2}).grabadas, 2) << vez;
+        EXPECT_EQ(Resumen(1, "Bono"), 50000) << vez;
+        EXPECT_EQ(Resumen(2, "Bono"), 0) << vez;
+        // 818.200 net against a 900.000 advance: 81.800 carried over.
+        EXPECT_EQ(Resumen(2, "TotalHaberes"), 1081800) << vez;
+        EXPECT_EQ(Resumen(2, "Liquido"), 0) << vez;
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos WHERE idEmpl=2 And AnoMes=202404"), 1) << vez;
+        EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE idEmpl=2 And AnoMes=202403"), 12345) << vez;
+    }
 }

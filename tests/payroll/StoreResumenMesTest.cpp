@@ -10,6 +10,8 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "payroll/CalcMes.h"
+#include "payroll/GrabaResumen.h"
+#include "payroll/SqlLiq.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/ResumenMes.h"
 
@@ -79,6 +81,35 @@ TEST_F(ResumenMesTest, EveryStoredColumnReadsBackAsItsField) {
 #define QSR_COMPARA(col, campo, tipo) QSR_COMPARA_##tipo(col, campo)
     QSR_COLUMNAS_RESUMEN(QSR_COMPARA)
     EXPECT_GT(comparadas, 80);
+}
+
+// A single-precision column holds the decimal the value stands for, stored
+// as a real: a float field its shortest decimal, a double field its 15
+// significant digits (a rate computed as 0,1 + 0,2 is 0,3).
+TEST_F(ResumenMesTest, SinglePrecisionColumnsHoldTheDecimal) {
+    RegLiquidacion liq = Calcula(1);
+    liq.DiasTrab = 2.3f;                   // 2.2999999523... as a float
+    liq.APVCEmpr = 0.1 + 0.2;              // 0.30000000000000004
+    liq.APVCEmpl = 1.0 / 3;                // 0.333333333333333
+    liq.PorcRegAnt = -1234.567890123456;   // -1234.56789012346
+    liq.bGrabar = true;
+    ASSERT_TRUE(GrabaResumen(ctx, liq));
+
+    struct Caso {
+        const char* tabla;
+        const char* col;
+        double guardado;
+    };
+    for (const Caso& c : {Caso{"Resumen", "DiasTrab", 2.3}, Caso{"Resumen", "APVCEmpr", 0.3},
+                          Caso{"Resumen", "APVCEmpl", 0.333333333333333},
+                          Caso{"EmplHist", "PorcRegAnt", -1234.56789012346}}) {
+        Consulta q(std::string("SELECT typeof(") + c.col + ") as T, " + c.col + " as V FROM " + c.tabla +
+                       " WHERE idEmpresa=1 AND idEmpl=1 AND AnoMes=202404",
+                   {});
+        ASSERT_FALSE(q.Eof()) << c.col;
+        EXPECT_EQ(q.Txt("T"), "real") << c.col;
+        EXPECT_EQ(q.Dbl("V"), c.guardado) << c.col;
+    }
 }
 
 TEST_F(ResumenMesTest, FiltersAndThePrivateRoll) {
