@@ -58,11 +58,11 @@ function(qsr_tests name)
   if(ARG_QT)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen")
   endif()
-  # Suites named OnServer* are about the server alone (several sessions on
-  # one database): they run in the server's pass only.
+  # Suites and tests named OnServer* are about the server alone (several
+  # sessions on one database): they run in the server's pass only.
   set(_embedded "*")
   if(ARG_SERVER)
-    set(_embedded "-OnServer*")
+    set(_embedded "-OnServer*:*.OnServer*")
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

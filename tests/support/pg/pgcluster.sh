@@ -6,7 +6,8 @@
 #   pgcluster.sh stop <state-folder>    stop it and remove its folder
 # The server listens on a Unix socket inside its own folder and on a free
 # loopback port (never the usual 5432), so that it never meets an
-# installed server.  A root caller (CI) runs it as the postgres user, which
+# installed server.  The socket lets the tests in as the superuser; the
+# port asks for a password (scram-sha-256), as an office's server does.  A root caller (CI) runs it as the postgres user, which
 # the server demands.  Any failure to start exits non-zero.
 set -eu
 
@@ -36,7 +37,7 @@ start)
     echo "$root" >"$state/folder"
     chmod 0700 "$root"
     [ "$(id -u)" -eq 0 ] && chown postgres: "$root"
-    as_owner "$bindir/initdb" -D "$root/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$root/initdb.log" 2>&1 ||
+    as_owner "$bindir/initdb" -D "$root/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$root/initdb.log" 2>&1 ||
         { cat "$root/initdb.log" >&2; exit 1; }
     echo "$bindir" >"$state/bindir"
     started=""
