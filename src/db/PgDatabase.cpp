@@ -558,7 +558,12 @@ public:
                          {name, s, schema.empty() ? "t" : "f"});
         if (PQntuples(r.r) == 0) return ObjectInfo{};
         const std::string kind = PQgetvalue(r.r, 0, 1);
-        return ObjectInfo{schema.empty() ? "main" : schema, kind == "v" ? "view" : "table", PQgetvalue(r.r, 0, 2)};
+        std::string stored = PQgetvalue(r.r, 0, 2);
+        // The server keeps the name in lower case; the catalogue as the
+        // program wrote it.
+        Declared dc{stored, std::string(), std::string()};
+        if (kind != "v" && CatalogueTable(dc)) stored = dc.table;
+        return ObjectInfo{schema.empty() ? "main" : schema, kind == "v" ? "view" : "table", stored};
     }
 
     std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) override {
@@ -582,7 +587,7 @@ public:
             c.name = PQgetvalue(r.r, i, 0);
             c.decl = PQgetvalue(r.r, i, 1);
             c.collation = PQgetvalue(r.r, i, 2);
-            c.defaultSql = PQgetvalue(r.r, i, 3);
+            c.defaultSql = PlainDefault(PQgetvalue(r.r, i, 3));
             c.notNull = PQgetvalue(r.r, i, 4)[0] == 't';
             c.autoIncrement = PQgetvalue(r.r, i, 5)[0] == 't';
             c.pk = std::atoi(PQgetvalue(r.r, i, 6));
@@ -980,12 +985,15 @@ private:
 
     // The server keeps names in lower case; the program's catalogue keeps
     // them as the program wrote them, and they are given back so.
-    void CatalogueCase(Declared& dc) {
+    void CatalogueKnown() {
         if (catalogueStamp_ != SchemaStamp() + 1) {
             PgResult c(PQexec(conn_, "SELECT to_regclass('public.qsrcatcampos') IS NOT NULL"));
             hasCatalogue_ = PQresultStatus(c.r) == PGRES_TUPLES_OK && PQgetvalue(c.r, 0, 0)[0] == 't';
             catalogueStamp_ = SchemaStamp() + 1;
         }
+    }
+    void CatalogueCase(Declared& dc) {
+        CatalogueKnown();
         if (!hasCatalogue_) return;
         const char* values[] = {dc.table.c_str(), dc.column.c_str()};
         PgResult r(PQexecParams(conn_, "SELECT tabla, campo FROM public.qsrcatcampos WHERE tabla = $1 AND campo = $2",
@@ -993,6 +1001,30 @@ private:
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return;
         dc.table = PQgetvalue(r.r, 0, 0);
         dc.column = PQgetvalue(r.r, 0, 1);
+    }
+
+    // A default as the program wrote it: the server adds the column's type
+    // to a literal ("' '::character varying", "(-1)").
+    static std::string PlainDefault(std::string d) {
+        if (!d.empty() && d.front() == '\'') {
+            const size_t close = d.rfind('\'');
+            if (close > 0 && d.compare(close + 1, 2, "::") == 0) d.resize(close + 1);
+        } else if (d.size() > 2 && d.front() == '(' && d.back() == ')' && d[1] == '-' &&
+                   d.find_first_not_of("0123456789.", 2) == d.size() - 1) {
+            d = d.substr(1, d.size() - 2);
+        }
+        return d;
+    }
+
+    bool CatalogueTable(Declared& dc) {
+        CatalogueKnown();
+        if (!hasCatalogue_) return false;
+        const char* values[] = {dc.table.c_str()};
+        PgResult r(PQexecParams(conn_, "SELECT tabla FROM public.qsrcatcampos WHERE tabla = $1 LIMIT 1", 1, nullptr,
+                                values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return false;
+        dc.table = PQgetvalue(r.r, 0, 0);
+        return true;
     }
 
     static std::string NumberText(double d) {
