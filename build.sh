@@ -15,7 +15,7 @@ PACKAGES="cmake ninja-build g++ pkg-config ccache
  qt6-base-dev qt6-translations-l10n libgl-dev libsqlite3-dev libpq-dev libhpdf-dev libfreeimage-dev libzip-dev
  libcurl4-openssl-dev libssl-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev
  libgtest-dev libgmock-dev libbenchmark-dev
- fonts-liberation poppler-utils unzip xvfb xauth"
+ fonts-liberation poppler-utils unzip xvfb xauth postgresql"
 
 install_packages() {
     missing=""

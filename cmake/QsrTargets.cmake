@@ -30,11 +30,15 @@ function(qsr_library target)
   endif()
 endfunction()
 
-# qsr_tests(<name> [QT] DEPS <targets...>)
+# qsr_tests(<name> [QT] [SERVER] [SERVER_FILTER <gtest filter>] DEPS <targets...>)
 # One GoogleTest executable per test folder, every .cpp of it; each test case
 # becomes a CTest test.  Windows tests run on Qt's offscreen platform.
+# SERVER runs the folder's tests a second time on the database server the
+# PgServer fixture starts (test names end in ".server"); SERVER_FILTER
+# leaves out, with a negative gtest filter, what only the embedded engine
+# has (its files, its locks, its compaction).
 function(qsr_tests name)
-  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SERVER" "SERVER_FILTER" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
@@ -54,8 +58,29 @@ function(qsr_tests name)
   if(ARG_QT)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen")
   endif()
+  # Suites and tests named OnServer* are about the server alone (several
+  # sessions on one database): they run in the server's pass only.
+  set(_embedded "*")
+  if(ARG_SERVER)
+    set(_embedded "-OnServer*:*.OnServer*")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "${_embedded}"
     PROPERTIES ENVIRONMENT "${_env}"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_SERVER)
+    set(_filter "*")
+    if(ARG_SERVER_FILTER)
+      set(_filter "${ARG_SERVER_FILTER}")
+    endif()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX ".server"
+      TEST_FILTER "${_filter}"
+      EXTRA_ARGS "--qsr-server=${QSR_PG_CONNECT_FILE}"
+      PROPERTIES ENVIRONMENT "${_env}"
+                 FIXTURES_REQUIRED PgServer
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -30,6 +30,19 @@ namespace fs = std::filesystem;
 
 std::string DbPassword() { return ReadIni(CfgFile, "DataBase", "Clave", ""); }
 
+std::string ServerConnection() { return TrimBlanks(ReadIni(CfgFile, "DataBase", "Conexion", "")); }
+
+std::string ServerConnectText(const std::string& conexion, const std::string& password) {
+    if (password.empty()) return conexion;
+    // A libpq value in quotes: backslash and quote escaped.
+    std::string quoted = "'";
+    for (char c : password) {
+        if (c == '\\' || c == '\'') quoted += '\\';
+        quoted += c;
+    }
+    return conexion + " password=" + quoted + "'";
+}
+
 std::string SuperUserInitialPassword() { return ReadIni(CfgFile, "Config", "ClaveInicial", ""); }
 
 std::string DataDirOption(const std::string& programDir) {
@@ -120,9 +133,41 @@ std::vector<std::string> ContenidoCarpetaDatos(const std::string& dir) {
 
 }  // namespace
 
+namespace {
+
+// The common database on the shared data server.
+bool OpenServerDb(const std::string& conexion) {
+    DbRef db;
+    try {
+        DbOpenOptions options;
+        options.connect = ServerConnectText(conexion, DbPassword());
+        db = OpenDatabase("", options);
+        DbSession.ConnectStr = options.connect;
+        // An empty database (the first start after the server was set up)
+        // gets the structure; a server holds every company: combined layout.
+        if (db->FindObject("Param").schema.empty())
+            NewServerDatabase(db, HashPassword(SuperUserInitialPassword()));
+    } catch (const QsrError& e) {
+        // The engine's texts name the server without the password.
+        WriteLog("OpenComDb: Error " + std::to_string(e.Number()) + ", " + e.what());
+        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what(), vbExclamation);
+        if (db) db->Close();
+        return false;
+    }
+    DbSession.Db = db;
+    DbSession.Dialect = kDialectServer;
+    WriteLog("DB Version: " + DbVersion(db));
+    FechaDb = static_cast<int32_t>(std::floor(DbNow(db)));
+    return true;
+}
+
+}  // namespace
+
 bool OpenComDb() {
     const std::string dir = DataFolder();
     DbSession.DataDir = dir;
+    const std::string conexion = ServerConnection();
+    if (!conexion.empty()) return OpenServerDb(conexion);
     const std::string path = dir + kComDbName;
 
     std::error_code ec;

@@ -23,6 +23,15 @@ std::string DbPassword();
 // Config/ClaveInicial of the configuration file, "" when not set.
 std::string SuperUserInitialPassword();
 
+// The shared data server: DataBase/Conexion of the configuration file, in
+// libpq keywords ("host=... port=... dbname=... user=..."); "" when the
+// data live in the data folder's files.
+std::string ServerConnection();
+// The connect text for the server: the connection with the database
+// password as its password when one is set (else libpq finds it in
+// ~/.pgpass).  It holds the password: never log it or show it.
+std::string ServerConnectText(const std::string& conexion, const std::string& password);
+
 // The data folder the option Dir names, with every "%App%" (any case)
 // replaced by programDir, made absolute and ending in "/"; "" when the
 // option is absent or empty.
@@ -46,7 +55,9 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect);
 
 // Opens the common database as DbSession.Db, creating the data folder and
 // the database (at the current structure, separate-companies layout) when
-// they are missing.  Sets DbSession.DataDir and ConnectStr and FechaDb, and
+// they are missing.  With a shared data server set (ServerConnection) it
+// opens the server's database instead, at dialect 2, making the structure
+// (combined layout) when the database is empty.  Sets DbSession.DataDir and ConnectStr and FechaDb, and
 // writes "DB Version: " to the log.  False after its message when the file
 // cannot be created, written or opened.
 bool OpenComDb();

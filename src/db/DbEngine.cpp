@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "db/DbText.h"
+#include "db/PgDatabase.h"
 #include "db/SqliteDatabase.h"
 
 namespace qsr {
@@ -145,9 +146,10 @@ int16_t DialectOfConnect(const std::string& connect) {
 }
 
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
-    if (DialectOfConnect(options.connect) != kDialectSqlite)
-        ThrowDbError(kDaoNotSupported,
-                     "La conexión a un servidor de base de datos no está disponible en esta versión.", "QsRemu");
+    const int16_t dialect = DialectOfConnect(options.connect);
+    if (dialect == kDialectServer) return OpenPgDatabase(options);
+    if (dialect != kDialectSqlite)
+        ThrowDbError(kDaoNotSupported, "La conexión a este servidor de base de datos no está disponible.", "QsRemu");
     return OpenSqliteDatabase(path, options);
 }
 

@@ -249,8 +249,9 @@ using DbRef = std::shared_ptr<Database>;
 // for MySQL, 1 otherwise.
 int16_t DialectOfConnect(const std::string& connect);
 
-// Opens a database file with the embedded engine.  A connect text that names
-// a server is refused until the server engine is built.  Throws DbException.
+// Opens a database file with the embedded engine, or, when the connect text
+// names a server (libpq keywords), the server's database (path unused).
+// Throws DbException.
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options = {});
 
 // Copies a database file into a new, compacted file (the source closed).

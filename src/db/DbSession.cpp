@@ -171,14 +171,19 @@ int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32
     WriteLog("ExecSql: bMsg=" + std::string(bMsg ? "True" : "False") + ", " + firstAttempt + "; Error " +
              std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + "; [" + stmt + "] " + DecTail());
 
-    if (dialect == kDialectServer && ContainsNoCase(DbSession.LastErrText, "LOCK resource")) {
+    // A lock the server could not get, or a conflict with another session,
+    // is worth another try only outside a transaction: inside one the
+    // server has given the whole transaction up, and the caller's save has
+    // failed whole (its error says so).
+    if (dialect == kDialectServer && DbSession.LastErr == kDaoLocked && db->TransLevel() == 0) {
         const double lockTry = Val(ReadIni(CfgFile, "Config", "nLockTry", "5"));
         const double lockSec = Val(ReadIni(CfgFile, "Config", "nLockSec", "15"));
         if (lockTry >= nTry) {
             std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, lockSec)));
             return ExecRun(db, stmt, ampersand, id, params, bMsg, static_cast<uint8_t>(nTry + 1));
         }
-        const int16_t answer = MsgLog(std::string("SQL Server no dispone de más recursos LOCK.") + kCrLf +
+        const int16_t answer = MsgLog(std::string("El servidor PostgreSQL no pudo obtener los bloqueos que necesita "
+                                                  "(otro usuario está grabando los mismos datos).") + kCrLf +
                                           "¿Desea re-intentar la consulta?",
                                       vbYesNo | vbQuestion);
         if (answer == vbYes) return ExecRun(db, stmt, ampersand, id, params, bMsg, 0);

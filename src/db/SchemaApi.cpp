@@ -272,7 +272,10 @@ void CreateTables(const DbRef& db, const std::vector<const TableDef*>& defs) {
     // Which names the file holds, read once (the engine matches them
     // without regard to case).
     std::vector<std::string> present;
-    const DbResult names = db->Query("SELECT name FROM main.sqlite_master WHERE type IN ('table','view')", {});
+    const DbResult names =
+        db->Dialect() == kDialectServer
+            ? db->Query("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'", {})
+            : db->Query("SELECT name FROM main.sqlite_master WHERE type IN ('table','view')", {});
     for (size_t r = 0; r < names.rows; ++r) present.push_back(names.values[r].Str());
     for (const TableDef* def : defs) {
         for (const std::string& name : present)

@@ -10,6 +10,7 @@
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "common/TextFold.h"
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/DbText.h"
@@ -147,7 +148,7 @@ std::string SqlLike(const DbRef& db, const std::string& search, const std::strin
     const std::string lead = (flags & 1) ? "%" : "";
     const std::string trail = (flags & 2) ? "%" : "";
     const std::string joiner = (flags & 8) ? "OR " : "AND ";
-    const std::string op = dialect == kDialectServer ? " ILIKE '" : " LIKE '";
+    const std::string op = " LIKE '";
     const std::string text = TrimBlanks(search);
     std::vector<std::string> words;
     size_t from = 0;
@@ -172,7 +173,13 @@ std::string SqlLike(const DbRef& db, const std::string& search, const std::strin
                 word += c;
             }
         }
-        terms += field + op + lead + word + trail + "'";
+        if (dialect == kDialectServer)
+            // The server's Spanish collation folds case and accents but takes
+            // no LIKE: both sides are folded as the embedded engine's LIKE
+            // folds them, and compared byte for byte.
+            terms += "qsr_fold(" + field + ") COLLATE \"C\" LIKE '" + lead + FoldEs(word) + trail + "'";
+        else
+            terms += field + op + lead + word + trail + "'";
         if (escaped) terms += " ESCAPE '\\'";
         if (i + 1 < words.size()) terms += " " + joiner;
     }

@@ -1,14 +1,18 @@
-// A fresh database file per test, installed as the session's database.
+// A fresh database per test, installed as the session's database: a file
+// of the embedded engine, or a database of its own on the test server when
+// the folder's tests run on the server engine.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/Clock.h"
 #include "common/Log.h"
 #include "db/DbSession.h"
 #include "support/TestSupport.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 
@@ -17,6 +21,10 @@ protected:
     void SetUp() override {
         DbOpenOptions opt;
         opt.create = true;
+        if (OnServer()) {
+            server = std::make_unique<ServerDb>();
+            opt.connect = server->Connect();
+        }
         db = OpenDatabase((dir / "datos.db").string(), opt);
         DbSession = DbSessionRecord{};
         DbSession.Db = db;
@@ -25,6 +33,7 @@ protected:
     void TearDown() override {
         DbSession = DbSessionRecord{};
         if (db) db->Close();
+        server.reset();
     }
     // What the log received during the test.
     std::string NewLog() const { return ReadFileBytes(LogFilePath(Now())).substr(logBefore.size()); }
@@ -38,6 +47,7 @@ protected:
     }
 
     TempDir dir;
+    std::unique_ptr<ServerDb> server;
     DbRef db;
     std::string logBefore;
 };

@@ -71,7 +71,7 @@ TEST(SqlBuilders, DialectForms) {
         {SqlLike(file, "o'neil 50%", "Nombre", 11),
          "( Nombre LIKE '%o''neil%' OR Nombre LIKE '%50\\%%' ESCAPE '\\' )"},
         {SqlLike(file, "", "Nombre", 3), "( Nombre LIKE '%%' )"},
-        {SqlLike(server, "ana", "e.Nombre", 2), "( e.Nombre ILIKE 'ana%' )"},
+        {SqlLike(server, "Ána", "e.Nombre", 2), "( qsr_fold(e.Nombre) COLLATE \"C\" LIKE 'ana%' )"},
         {DeleteJoinSql(1, "Bonos", " WHERE idEmpl=5"), "DELETE FROM Bonos  WHERE idEmpl=5"},
         {DeleteJoinSql(2, "Bonos", " WHERE idEmpl=5"), "DELETE FROM Bonos  WHERE idEmpl=5"},
         {DeleteJoinSql(1, "Bonos", " INNER JOIN Empleados e ON e.idEmpl = Bonos.idEmpl WHERE e.Activo = 0"),

@@ -19,6 +19,14 @@ class SinkReset : public testing::EmptyTestEventListener {
 namespace qsr::test {
 int RunAllTests(int& argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // --qsr-server=<file>: this run is on the test server whose connect
+    // text the file holds (see support/pg/TestServer.h).
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--qsr-server=", 0) != 0) continue;
+        ::setenv("QSR_TEST_ENGINE", "server", 1);
+        ::setenv("QSR_TEST_SERVER", arg.substr(13).c_str(), 1);
+    }
     const auto work = std::filesystem::temp_directory_path() /
                       ("qsr-test-work-" + std::to_string(getpid()));
     std::filesystem::create_directories(work);

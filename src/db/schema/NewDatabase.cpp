@@ -101,23 +101,35 @@ void MakeFile(const std::string& path, Fill fill, bool temporal = false) {
 
 }  // namespace
 
-void NewCommonDatabase(const std::string& path, DbLayout layout, const std::string& superUserClave) {
+namespace {
+
+// The common database's structure and first rows.
+void CommonStructure(const DbRef& db, DbLayout layout, const std::string& superUserClave) {
     const Target target = layout == DbLayout::Separate ? Target::SeparateCommon : Target::CombinedCommon;
-    MakeFile(path, [&](const DbRef& db) {
-        CreateTables(db, target);
-        CreateViews(db, target);
-        SeedCommonRows(db);
-        // The login grants the superuser every privilege whatever the row
-        // holds; the mask is stored as well so that lists show it.
-        db->Execute("INSERT INTO Usuarios (Nombre, Clave, Privilegios, FiltroEmpresa) VALUES (?, ?, ?, 0)",
-                    {kSuperUserName, superUserClave, 0x0FFFFFFF});
-        InsertSetting(db, "Param", "VERSIONBD", kVersionBdCommon, "Versión B.D.");
-        InsertSetting(db, "Param", "VERSION", QelEnv.AppExeDate, VersionText());
-        InsertSetting(db, "Param", "EMPSEP", layout == DbLayout::Separate ? 1 : 0, "Empr. Separadas");
-        if (layout == DbLayout::Combined) {
-            InsertSetting(db, "Param", "VERBDEMP", kVersionBdCompany, "Versión B.D. Empr");
-        }
-    });
+    CreateTables(db, target);
+    CreateViews(db, target);
+    SeedCommonRows(db);
+    // The login grants the superuser every privilege whatever the row
+    // holds; the mask is stored as well so that lists show it.
+    db->Execute("INSERT INTO Usuarios (Nombre, Clave, Privilegios, FiltroEmpresa) VALUES (?, ?, ?, 0)",
+                {kSuperUserName, superUserClave, 0x0FFFFFFF});
+    InsertSetting(db, "Param", "VERSIONBD", kVersionBdCommon, "Versión B.D.");
+    InsertSetting(db, "Param", "VERSION", QelEnv.AppExeDate, VersionText());
+    InsertSetting(db, "Param", "EMPSEP", layout == DbLayout::Separate ? 1 : 0, "Empr. Separadas");
+    if (layout == DbLayout::Combined) InsertSetting(db, "Param", "VERBDEMP", kVersionBdCompany, "Versión B.D. Empr");
+}
+
+}  // namespace
+
+void NewServerDatabase(const DbRef& db, const std::string& superUserClave) {
+    // A server keeps every company in its one database: the combined layout.
+    DbTransaction trans(db);
+    CommonStructure(db, DbLayout::Combined, superUserClave);
+    trans.Commit();
+}
+
+void NewCommonDatabase(const std::string& path, DbLayout layout, const std::string& superUserClave) {
+    MakeFile(path, [&](const DbRef& db) { CommonStructure(db, layout, superUserClave); });
 }
 
 namespace {

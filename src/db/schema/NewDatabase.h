@@ -26,6 +26,10 @@ enum class DbLayout : int8_t {
 // and leaves no file behind when the creation fails.
 void NewCommonDatabase(const std::string& path, DbLayout layout, const std::string& superUserClave);
 
+// Makes the same structure, combined layout, in the empty database of a
+// server that db is connected to (one transaction).  Throws as above.
+void NewServerDatabase(const DbRef& db, const std::string& superUserClave);
+
 // Creates the file of one company of the separate layout: the company
 // tables, ParamEmp with the rows VERBDEMP and VERSION, an empty local
 // AnoMesEmpr and the company's saved queries.  The common tables are reached

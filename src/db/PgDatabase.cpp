@@ -1,0 +1,1285 @@
+// PostgreSQL behind the Database class: connections through libpq,
+// statements prepared once per connection (by their text, or by their
+// StatementKey number) with "?" bound as "$n", results read whole with the
+// DAO types of the columns they come from, nestable transactions on
+// savepoints, the schema read from the server's catalogue, and the mapping
+// of the server's SQLSTATEs to the DAO numbers the program tests.
+//
+// The program's SQL is written for the embedded engine; the texts are
+// brought to the server's forms here (PgStatementText), and the functions
+// the embedded engine registers on each connection are server functions
+// made with the schema (InstallServerObjects).
+#include "db/PgDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "common/TextFold.h"
+#include "db/DbText.h"
+#include "db/SqlRewrite.h"
+
+namespace qsr {
+
+namespace {
+
+const char kSource[] = "PostgreSQL";
+
+// Type OIDs of the server's built-in types.
+enum : Oid {
+    kOidBool = 16,
+    kOidBytea = 17,
+    kOidInt8 = 20,
+    kOidInt2 = 21,
+    kOidInt4 = 23,
+    kOidText = 25,
+    kOidFloat4 = 700,
+    kOidFloat8 = 701,
+    kOidVarchar = 1043,
+    kOidNumeric = 1700,
+};
+
+struct StateRule {
+    const char* state;  // SQLSTATE, or its class (two characters)
+    int32_t number;
+    const char* text;
+};
+
+const char kLockText[] =
+    "No se pudo actualizar; los datos están bloqueados por otro usuario del servidor PostgreSQL.";
+
+const StateRule kStateRules[] = {
+    {"23505", kDaoDuplicateKey,
+     "Los cambios no se realizaron porque crearían valores duplicados en el índice o la clave principal."},
+    {"23502", kDaoNullField, "El campo no puede contener un valor nulo."},
+    {"23503", kDaoForeignKey, "No se puede agregar o cambiar el registro porque falta un registro relacionado."},
+    {"23514", kDaoValidation, "Una regla de validación impide el cambio."},
+    {"42P01", kDaoObjectNotFound, "No se encontró el objeto."},
+    {"42704", kDaoObjectNotFound, "No se encontró el objeto."},
+    {"42P07", kDaoTableExists, "La tabla ya existe."},
+    {"42710", kDaoObjectExists, "El objeto ya existe."},
+    {"42701", kDaoFieldExists, "No se puede definir el campo más de una vez."},
+    {"42703", kDaoTooFewParameters, "Campo desconocido en la instrucción SQL."},
+    {"42883", 3085, "Función no definida en la expresión."},
+    {"42601", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
+    {"42804", kDaoTypeMismatch, "No coinciden los tipos de datos en la expresión."},
+    {"22P02", kDaoTypeMismatch, "No coinciden los tipos de datos en la expresión."},
+    {"55P03", kDaoLocked, kLockText},
+    {"40001", kDaoLocked, kLockText},
+    {"40P01", kDaoLocked, kLockText},
+    {"25006", kDaoReadOnly, "No se puede actualizar. La base de datos es de sólo lectura."},
+    {"42501", kDaoReadOnly, "No tiene permiso para cambiar estos datos en el servidor."},
+    {"53100", kDaoDiskFull, "Se agotaron los recursos del servidor (disco lleno)."},
+    {"3D000", kDaoCantOpen, "No existe la base de datos en el servidor."},
+    {"28", kDaoCantOpen, "El servidor rechazó el usuario o la contraseña."},
+    {"08", kDaoDiskIo, "Se perdió la conexión con el servidor PostgreSQL."},
+};
+
+bool IsLockState(const std::string& state) { return state == "55P03" || state == "40001" || state == "40P01"; }
+
+}  // namespace
+
+DbError PgError(const std::string& sqlState, const std::string& message) {
+    std::string msg = message;
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    for (const StateRule& r : kStateRules) {
+        const size_t n = std::strlen(r.state);
+        if (sqlState.compare(0, n, r.state) != 0) continue;
+        int32_t number = r.number;
+        const char* text = r.text;
+        // "relation ... already exists" is also the server's word for an index.
+        if (number == kDaoTableExists && msg.find("index") != std::string::npos) {
+            number = kDaoIndexExists;
+            text = "El índice ya existe.";
+        }
+        return DbError{number, std::string(text) + " (" + msg + ")", kSource, 0};
+    }
+    return DbError{kDaoReserved, "Error del servidor de base de datos. (" + msg + ")", kSource, 0};
+}
+
+std::string PgConnectForLog(const std::string& connect) {
+    // keyword = value pairs, values optionally in single quotes.
+    std::string out;
+    size_t i = 0;
+    const size_t n = connect.size();
+    while (i < n) {
+        while (i < n && std::isspace(static_cast<unsigned char>(connect[i]))) ++i;
+        if (i >= n) break;
+        size_t k = i;
+        while (k < n && connect[k] != '=' && !std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
+        const std::string key = connect.substr(i, k - i);
+        while (k < n && std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
+        if (k < n && connect[k] == '=') ++k;
+        while (k < n && std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
+        std::string value;
+        if (k < n && connect[k] == '\'') {
+            ++k;
+            while (k < n && connect[k] != '\'') {
+                if (connect[k] == '\\' && k + 1 < n) ++k;
+                value += connect[k++];
+            }
+            ++k;
+        } else {
+            while (k < n && !std::isspace(static_cast<unsigned char>(connect[k]))) value += connect[k++];
+        }
+        i = k;
+        if (EqualNoCase(key, "password")) continue;
+        if (!out.empty()) out += ' ';
+        out += key + "=" + value;
+    }
+    return out;
+}
+
+namespace {
+
+bool WordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// The embedded engine's names of column types that the server does not
+// know by these names; the rest are server domains (InstallServerObjects).
+std::string ServerTypeWord(const std::string& upper) {
+    if (upper == "BIT") return "yesno";
+    if (upper == "AUTOINCREMENT") return "";
+    return std::string();
+}
+
+// The embedded engine's schema names: its file "main" is the server's
+// "public", its "temp" the session's own temporary schema.
+std::string SchemaOrName(const std::string& lower, bool qualifier) {
+    if (qualifier && lower == "main") return "public";
+    if (qualifier && lower == "temp") return "pg_temp";
+    return QuoteIdent(lower);
+}
+
+}  // namespace
+
+std::string PgStatementText(const std::string& original, int* marks) {
+    const std::string sql = DeleteStar(MakeTableQuery(original));
+    const std::string first = FirstWord(sql);
+    const bool ddl = first == "CREATE" || first == "ALTER";
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int mark = 0;
+    std::string lastWord;  // the keyword just before, upper case
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'') {
+            size_t j = i + 1;
+            for (;;) {
+                while (j < n && sql[j] != '\'') ++j;
+                if (j + 1 < n && sql[j + 1] == '\'') {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            j = std::min(j + 1, n);
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '"' || c == '[' || c == '`') {
+            // A quoted name: the server compares names as written inside
+            // quotes, the program's texts as the embedded engine does
+            // (without regard to case).  Folded like the unquoted ones.
+            const char close = c == '[' ? ']' : c;
+            size_t j = i + 1;
+            std::string name;
+            while (j < n && sql[j] != close) name += sql[j++];
+            i = std::min(j + 1, n);
+            const bool qualifier = i < n && sql[i] == '.';
+            if (lastWord == "COLLATE") {
+                out += QuoteIdent(name);  // a collation's name, as written
+            } else if (qualifier && lastWord == "INDEX") {
+                ++i;  // a new index lives in its table's schema: no qualifier
+            } else {
+                out += SchemaOrName(LowerAscii(name), qualifier);
+            }
+            lastWord.clear();
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            j = j == std::string::npos ? n : j;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == '?') {
+            out += '$' + std::to_string(++mark);
+            ++i;
+        } else if (WordChar(c) && !std::isdigit(static_cast<unsigned char>(c))) {
+            size_t j = i;
+            while (j < n && WordChar(sql[j])) ++j;
+            const std::string word = sql.substr(i, j - i);
+            const std::string upper = UpperAscii(word);
+            size_t k = j;
+            while (k < n && std::isspace(static_cast<unsigned char>(sql[k]))) ++k;
+            const bool call = k < n && sql[k] == '(';
+            const bool qualified = i > 0 && sql[i - 1] == '.';
+            if (ddl && !qualified && (upper == "BIT" || upper == "AUTOINCREMENT")) {
+                out += ServerTypeWord(upper);
+            } else if (ddl && !qualified && upper == "DOUBLE") {
+                out += "double precision";
+                // "DOUBLE PRECISION" written out already.
+                size_t m = k;
+                while (m < n && WordChar(sql[m])) ++m;
+                if (EqualNoCase(std::string_view(sql).substr(k, m - k), "PRECISION")) j = m;
+            } else if (ddl && !qualified && upper == "VARBINARY") {
+                out += "bytea";
+                if (call) {
+                    const size_t close = sql.find(')', k);
+                    j = close == std::string::npos ? n : close + 1;
+                }
+            } else if (ddl && !qualified && upper == "PRIMARY" && UpperAscii(sql.substr(k, 3)) == "KEY") {
+                // "PRIMARY KEY AUTOINCREMENT": a server identity.
+                size_t m = k + 3;
+                while (m < n && std::isspace(static_cast<unsigned char>(sql[m]))) ++m;
+                size_t e = m;
+                while (e < n && WordChar(sql[e])) ++e;
+                if (EqualNoCase(std::string_view(sql).substr(m, e - m), "AUTOINCREMENT")) {
+                    out += "GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY";
+                    j = e;
+                } else {
+                    out += word;
+                }
+            } else if (ddl && !qualified && upper == "COLLATE") {
+                // COLLATE BINARY is the server's byte order, "C".
+                size_t e = k;
+                while (e < n && WordChar(sql[e])) ++e;
+                if (EqualNoCase(std::string_view(sql).substr(k, e - k), "BINARY")) {
+                    out += "COLLATE \"C\"";
+                    j = e;
+                } else {
+                    out += word;
+                }
+            } else if (!call && upper == "ROWID") {
+                // The embedded engine's row number; the server's row address
+                // keeps the order rows were written in as long as they stay.
+                out += "ctid";
+            } else if (call && !qualified && (upper == "INT" || upper == "NOW" || upper == "LIKE")) {
+                // Names the server keeps for itself: the program's functions
+                // of these names are the qsr_ ones.
+                out += "qsr_" + LowerAscii(word);
+            } else if (!qualified && j < n && sql[j] == '.') {
+                if (lastWord == "INDEX")
+                    ++j;  // a new index lives in its table's schema: no qualifier
+                else
+                    out += SchemaOrName(LowerAscii(word), true);
+            } else {
+                out += word;
+            }
+            lastWord = upper;
+            i = j;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            size_t j = i;
+            while (j < n && (WordChar(sql[j]) || sql[j] == '.')) ++j;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (c == ';') {
+            // One statement per call, as on the embedded engine.
+            size_t j = i + 1;
+            while (j < n && (std::isspace(static_cast<unsigned char>(sql[j])) || sql[j] == ';')) ++j;
+            if (j < n)
+                ThrowDbError(kDaoSyntax, "Error de sintaxis: hay texto después del final de la instrucción SQL.",
+                             kSource);
+            i = n;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    if (marks) *marks = mark;
+    return out;
+}
+
+namespace {
+
+// The server objects the program's SQL uses: collations, the column types
+// of the embedded engine as domains, and the functions the embedded engine
+// registers on each of its connections.  Made once per database, in one
+// transaction, the first time a connection finds them missing; the version
+// row tells a later program that made them differently.
+const char kServerObjectsVersion[] = "1";
+
+std::string FoldTranslateArgs(std::string& from, std::string& to) {
+    // The characters FoldEs changes one for one: ASCII capitals and the
+    // letters of Latin-1 and Latin Extended-A.
+    for (char32_t c = 'A'; c <= 'Z'; ++c) {
+        from += static_cast<char>(c);
+        to += static_cast<char>(c + 32);
+    }
+    for (char32_t c = 0xC0; c <= 0x17F; ++c) {
+        std::string one;
+        if (c < 0x800) {
+            one += static_cast<char>(0xC0 | (c >> 6));
+            one += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        const std::string folded = FoldEs(one);
+        if (folded == one || folded.empty()) continue;
+        from += one;
+        to += folded;
+    }
+    return from;
+}
+
+std::string SqlQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += '\'';
+        q += c;
+    }
+    return q + "'";
+}
+
+std::vector<std::string> ServerObjectStatements() {
+    std::string from, to;
+    FoldTranslateArgs(from, to);
+    // n or N followed by a combining tilde is ñ; other combining marks go.
+    const std::string fold =
+        "translate(regexp_replace(replace(replace($1 COLLATE \"C\", 'n' || chr(771), 'ñ'), 'N' || chr(771), 'ñ'), "
+        "'[\u0300-\u036F]', '', 'g'), " +
+        SqlQuoted(from) + ", " + SqlQuoted(to) + ")";
+    const char* kDay0 = "DATE '1899-12-30'";
+    std::vector<std::string> s = {
+        "CREATE TABLE IF NOT EXISTS qsr_server (version text NOT NULL)",
+        // Spanish order without regard to case or accents, ñ after n.
+        "CREATE COLLATION IF NOT EXISTS es (provider = icu, locale = 'es-u-ks-level1', deterministic = false)",
+        "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+        // Column types of the embedded engine's table definitions.  Dates
+        // are day numbers and single and currency values are kept as
+        // doubles, as the embedded files keep them: the same figures on
+        // both engines.
+        "DO $$ BEGIN "
+        "IF to_regtype('yesno') IS NULL THEN CREATE DOMAIN yesno AS smallint; END IF; "
+        "IF to_regtype('byte') IS NULL THEN CREATE DOMAIN byte AS smallint; END IF; "
+        "IF to_regtype('currency') IS NULL THEN CREATE DOMAIN currency AS double precision; END IF; "
+        "IF to_regtype('single') IS NULL THEN CREATE DOMAIN single AS double precision; END IF; "
+        "IF to_regtype('datetime') IS NULL THEN CREATE DOMAIN datetime AS double precision; END IF; "
+        "IF to_regtype('longtext') IS NULL THEN CREATE DOMAIN longtext AS text; END IF; "
+        "IF to_regtype('blob') IS NULL THEN CREATE DOMAIN blob AS bytea; END IF; "
+        "IF to_regtype('guid') IS NULL THEN CREATE DOMAIN guid AS varchar(38); END IF; "
+        "END $$",
+        "CREATE OR REPLACE FUNCTION qsr_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ "
+        "SELECT " + fold + " $f$",
+        // LIKE that folds as the embedded engine's: texts and pattern folded.
+        "CREATE OR REPLACE FUNCTION qsr_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT (qsr_fold($2) COLLATE \"C\") LIKE (qsr_fold($1) COLLATE \"C\") $f$",
+        // The LIKE operator on text columns (those of the Spanish collation
+        // refuse the server's own): the same folding, for plain and NOT LIKE.
+        "CREATE OR REPLACE FUNCTION qsr_like_op(varchar, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT (qsr_fold($1) COLLATE \"C\") LIKE (qsr_fold($2) COLLATE \"C\") $f$",
+        "CREATE OR REPLACE FUNCTION qsr_notlike_op(varchar, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT NOT ((qsr_fold($1) COLLATE \"C\") LIKE (qsr_fold($2) COLLATE \"C\")) $f$",
+        "DO $$ BEGIN "
+        "IF to_regoperator('public.~~(varchar,text)') IS NULL THEN "
+        "CREATE OPERATOR public.~~ (LEFTARG = varchar, RIGHTARG = text, FUNCTION = qsr_like_op); END IF; "
+        "IF to_regoperator('public.!~~(varchar,text)') IS NULL THEN "
+        "CREATE OPERATOR public.!~~ (LEFTARG = varchar, RIGHTARG = text, FUNCTION = qsr_notlike_op); END IF; "
+        "END $$",
+        "CREATE OR REPLACE FUNCTION mid(text, double precision) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT substr($1, floor($2)::int) $f$",
+        "CREATE OR REPLACE FUNCTION mid(text, double precision, double precision) RETURNS text LANGUAGE sql "
+        "IMMUTABLE STRICT AS $f$ SELECT substr($1, floor($2)::int, floor($3)::int) $f$",
+        "CREATE OR REPLACE FUNCTION left(text, double precision) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT pg_catalog.left($1, floor($2)::int) $f$",
+        "CREATE OR REPLACE FUNCTION right(text, double precision) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT pg_catalog.right($1, floor($2)::int) $f$",
+        "CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT strpos(lower($1 COLLATE \"C\"), lower($2 COLLATE \"C\")) $f$",
+        "CREATE OR REPLACE FUNCTION instr(double precision, text, text) RETURNS integer LANGUAGE sql "
+        "IMMUTABLE STRICT AS $f$ SELECT CASE WHEN strpos(lower(substr($2, floor($1)::int) COLLATE \"C\"), "
+        "lower($3 COLLATE \"C\")) = 0 THEN 0 ELSE strpos(lower(substr($2, floor($1)::int) COLLATE \"C\"), "
+        "lower($3 COLLATE \"C\")) + floor($1)::int - 1 END $f$",
+        "CREATE OR REPLACE FUNCTION len(text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT char_length($1) $f$",
+        "CREATE OR REPLACE FUNCTION qsr_int(double precision) RETURNS bigint LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT floor($1)::bigint $f$",
+        "CREATE OR REPLACE FUNCTION val(text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $f$ "
+        "SELECT coalesce(nullif(substring(ltrim($1) from '^[-+]?[0-9]*\\.?[0-9]+'), '')::double precision, 0) $f$",
+        "CREATE OR REPLACE FUNCTION val(double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $f$ "
+        "SELECT coalesce($1, 0) $f$",
+        "CREATE OR REPLACE FUNCTION nz(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql "
+        "IMMUTABLE AS $f$ SELECT coalesce($1, $2) $f$",
+        "CREATE OR REPLACE FUNCTION nz(text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT coalesce($1, '') $f$",
+        "CREATE OR REPLACE FUNCTION lcase(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT lower($1) $f$",
+        "CREATE OR REPLACE FUNCTION ucase(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $f$ "
+        "SELECT upper($1) $f$",
+        std::string("CREATE OR REPLACE FUNCTION year(double precision) RETURNS integer LANGUAGE sql IMMUTABLE "
+                    "STRICT AS $f$ SELECT extract(year FROM ") + kDay0 + " + floor($1)::int)::int $f$",
+        std::string("CREATE OR REPLACE FUNCTION month(double precision) RETURNS integer LANGUAGE sql IMMUTABLE "
+                    "STRICT AS $f$ SELECT extract(month FROM ") + kDay0 + " + floor($1)::int)::int $f$",
+        std::string("CREATE OR REPLACE FUNCTION day(double precision) RETURNS integer LANGUAGE sql IMMUTABLE "
+                    "STRICT AS $f$ SELECT extract(day FROM ") + kDay0 + " + floor($1)::int)::int $f$",
+        "CREATE OR REPLACE FUNCTION qsr_now() RETURNS double precision LANGUAGE sql STABLE AS $f$ "
+        "SELECT extract(epoch FROM localtimestamp)::double precision / 86400.0 + 25569 $f$",
+        "CREATE OR REPLACE FUNCTION iif(boolean, anycompatible, anycompatible) RETURNS anycompatible "
+        "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN $1 THEN $2 ELSE $3 END $f$",
+        "CREATE OR REPLACE FUNCTION iif(double precision, anycompatible, anycompatible) RETURNS anycompatible "
+        "LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE WHEN coalesce($1, 0) <> 0 THEN $2 ELSE $3 END $f$",
+        "DELETE FROM qsr_server",
+        std::string("INSERT INTO qsr_server (version) VALUES ('") + kServerObjectsVersion + "')",
+    };
+    return s;
+}
+
+// A result of libpq, cleared when it goes.
+struct PgResult {
+    PGresult* r = nullptr;
+    explicit PgResult(PGresult* p = nullptr) : r(p) {}
+    ~PgResult() { PQclear(r); }
+    PgResult(const PgResult&) = delete;
+    PgResult& operator=(const PgResult&) = delete;
+    PgResult(PgResult&& o) noexcept : r(o.r) { o.r = nullptr; }
+    PgResult& operator=(PgResult&& o) noexcept {
+        if (this != &o) {
+            PQclear(r);
+            r = o.r;
+            o.r = nullptr;
+        }
+        return *this;
+    }
+};
+
+class PgDatabase final : public Database {
+public:
+    PgDatabase(PGconn* conn, std::string connect, bool readOnly)
+        : conn_(conn), connect_(std::move(connect)), readOnly_(readOnly) {
+        name_ = PQdb(conn_) ? PQdb(conn_) : "";
+    }
+    ~PgDatabase() override { Close(); }
+
+    int16_t Dialect() const override { return kDialectServer; }
+    const std::string& Name() const override { return name_; }
+    const std::string& Connect() const override { return connect_; }
+    std::string EngineVersion() override {
+        const int v = conn_ ? PQserverVersion(conn_) : 0;
+        return "PostgreSQL " + std::to_string(v / 10000) + "." + std::to_string(v % 10000);
+    }
+    bool IsOpen() const override { return conn_ != nullptr; }
+
+    void Close() override {
+        if (!conn_) return;
+        PQfinish(conn_);
+        conn_ = nullptr;
+        transLevel_ = 0;
+        lost_ = false;
+        cache_.clear();
+        lru_.clear();
+        kept_.clear();
+    }
+
+    int64_t Execute(const std::string& sql, const DbParams& params) override {
+        RefuseIfLost();
+        // The embedded engine's settings of a connection mean nothing here.
+        if (FirstWord(sql) == "PRAGMA") return 0;
+        return Run(Acquire(0, sql, params), params, nullptr);
+    }
+    int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
+        RefuseIfLost();
+        return Run(Acquire(key.id, key.sql, params), params, nullptr);
+    }
+    DbResult Query(const std::string& sql, const DbParams& params) override {
+        RefuseIfLost();
+        DbResult result;
+        Run(Acquire(0, sql, params), params, &result);
+        return result;
+    }
+    DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
+        RefuseIfLost();
+        DbResult result;
+        Run(Acquire(key.id, key.sql, params), params, &result);
+        return result;
+    }
+
+    int64_t LastInsertId() override { return lastInsertId_; }
+
+    void BeginTrans() override {
+        CheckOpen();
+        if (transLevel_ == 0)
+            Command(readOnly_ ? "BEGIN READ ONLY" : "BEGIN");
+        else
+            Command("SAVEPOINT qsr_t" + std::to_string(transLevel_));
+        ++transLevel_;
+    }
+
+    void CommitTrans() override {
+        if (transLevel_ == 0) NoTransaction();
+        RefuseIfLost();
+        if (transLevel_ == 1) {
+            // A refused commit (a deferred check, a serialisation failure)
+            // leaves nothing written: the level is gone either way.
+            transLevel_ = 0;
+            Command("COMMIT");
+            return;
+        }
+        Command("RELEASE SAVEPOINT qsr_t" + std::to_string(transLevel_ - 1));
+        --transLevel_;
+    }
+
+    void Rollback() override {
+        if (transLevel_ == 0) NoTransaction();
+        if (lost_) {
+            if (--transLevel_ == 0) lost_ = false;
+            TouchSchema();
+            return;
+        }
+        if (transLevel_ == 1) {
+            transLevel_ = 0;
+            Command("ROLLBACK");
+        } else {
+            const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
+            Command("ROLLBACK TO SAVEPOINT " + sp);
+            Command("RELEASE SAVEPOINT " + sp);
+            --transLevel_;
+        }
+        TouchSchema();
+    }
+
+    int TransLevel() const override { return transLevel_; }
+    bool TransactionLost() const override { return lost_; }
+
+    void Attach(const std::string&, const std::string&) override {
+        ThrowDbError(kDaoNotSupported, "El servidor no enlaza archivos de datos: todos los datos están en él.",
+                     kSource);
+    }
+    void Detach(const std::string&) override {}
+
+    ObjectInfo FindObject(const std::string& name, const std::string& schema) override {
+        CheckOpen();
+        const std::string s = schema.empty() || schema == "main" ? "public" : schema;
+        PgResult r = Raw("SELECT n.nspname, c.relkind, c.relname FROM pg_class c JOIN pg_namespace n ON "
+                         "n.oid = c.relnamespace WHERE c.relkind IN ('r','v','p') AND lower(c.relname) = lower($1) "
+                         "AND (n.nspname = $2 OR ($3 AND n.oid = pg_my_temp_schema())) "
+                         "ORDER BY n.oid = pg_my_temp_schema() DESC LIMIT 1",
+                         {name, s, schema.empty() ? "t" : "f"});
+        if (PQntuples(r.r) == 0) return ObjectInfo{};
+        const std::string kind = PQgetvalue(r.r, 0, 1);
+        std::string stored = PQgetvalue(r.r, 0, 2);
+        // The server keeps the name in lower case; the catalogue as the
+        // program wrote it.
+        Declared dc{stored, std::string(), std::string()};
+        if (kind != "v" && CatalogueTable(dc)) stored = dc.table;
+        return ObjectInfo{schema.empty() ? "main" : schema, kind == "v" ? "view" : "table", stored};
+    }
+
+    std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        PgResult r = Raw(
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(co.collname, ''), "
+            "coalesce(pg_get_expr(d.adbin, d.adrelid), ''), a.attnotnull, a.attidentity <> '', "
+            "coalesce(array_position(pk.conkey, a.attnum), 0) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+            "LEFT JOIN pg_collation co ON co.oid = a.attcollation AND a.attcollation <> "
+            "(SELECT t.typcollation FROM pg_type t WHERE t.oid = a.atttypid) "
+            "LEFT JOIN pg_constraint pk ON pk.conrelid = c.oid AND pk.contype = 'p' "
+            "WHERE lower(c.relname) = lower($1) AND " + std::string(kSchemaCondition) +
+                " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+            {table, SchemaName(schema)});
+        std::vector<ColumnInfo> cols;
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            ColumnInfo c;
+            c.name = PQgetvalue(r.r, i, 0);
+            c.decl = PQgetvalue(r.r, i, 1);
+            c.collation = PQgetvalue(r.r, i, 2);
+            c.defaultSql = PlainDefault(PQgetvalue(r.r, i, 3));
+            c.notNull = PQgetvalue(r.r, i, 4)[0] == 't';
+            c.autoIncrement = PQgetvalue(r.r, i, 5)[0] == 't';
+            c.pk = std::atoi(PQgetvalue(r.r, i, 6));
+            cols.push_back(std::move(c));
+        }
+        return cols;
+    }
+
+    std::vector<IndexInfo> TableIndexes(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        PgResult r = Raw(
+            "SELECT i.relname, x.indisunique, x.indisprimary, "
+            "EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.contype = 'u'), "
+            "pg_get_indexdef(x.indexrelid), "
+            "(SELECT string_agg(CASE WHEN x.indoption[k.n - 1] & 1 = 1 THEN '-' ELSE '' END || a.attname, ',' "
+            "ORDER BY k.n) FROM unnest(x.indkey) WITH ORDINALITY AS k(attnum, n) "
+            "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum) "
+            "FROM pg_index x JOIN pg_class c ON c.oid = x.indrelid JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE lower(c.relname) = lower($1) AND " + std::string(kSchemaCondition) + " ORDER BY i.relname",
+            {table, SchemaName(schema)});
+        std::vector<IndexInfo> list;
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            IndexInfo idx;
+            idx.name = PQgetvalue(r.r, i, 0);
+            idx.unique = PQgetvalue(r.r, i, 1)[0] == 't';
+            const bool primary = PQgetvalue(r.r, i, 2)[0] == 't';
+            const bool constraint = PQgetvalue(r.r, i, 3)[0] == 't';
+            idx.origin = primary ? 'p' : constraint ? 'u' : 'c';
+            if (idx.origin == 'c') idx.sql = PQgetvalue(r.r, i, 4);
+            std::string fields = PQgetvalue(r.r, i, 5);
+            size_t from = 0;
+            while (from <= fields.size() && !fields.empty()) {
+                const size_t cut = fields.find(',', from);
+                idx.fields.push_back(fields.substr(from, cut == std::string::npos ? std::string::npos : cut - from));
+                if (cut == std::string::npos) break;
+                from = cut + 1;
+            }
+            list.push_back(std::move(idx));
+        }
+        return list;
+    }
+
+    int64_t NextIdentity(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        std::string key;
+        for (const ColumnInfo& c : TableColumns(table, schema)) {
+            if (c.autoIncrement) key = c.name;
+            if (c.pk > 1) return 0;
+        }
+        if (key.empty()) return 0;
+        const std::string qualified = QuoteIdent(SchemaName(schema)) + "." + QuoteIdent(LowerAscii(table));
+        PgResult seq = Raw("SELECT pg_get_serial_sequence($1, $2)", {qualified, key});
+        if (PQgetisnull(seq.r, 0, 0)) return 0;
+        // The sequence's next value without taking it; a value set by hand
+        // above it counts too.
+        PgResult r = Raw("SELECT coalesce(s.last_value + s.increment_by, s.start_value) FROM pg_sequences s "
+                         "WHERE format('%I.%I', s.schemaname, s.sequencename)::regclass = $1::regclass",
+                         {PQgetvalue(seq.r, 0, 0)});
+        if (PQntuples(r.r) == 0) return 0;
+        int64_t next = std::atoll(PQgetvalue(r.r, 0, 0));
+        PgResult mx = Raw("SELECT coalesce(max(" + QuoteIdent(key) + "), 0) FROM " + qualified, {});
+        next = std::max(next, static_cast<int64_t>(std::atoll(PQgetvalue(mx.r, 0, 0))) + 1);
+        return next;
+    }
+
+private:
+    struct Entry {
+        std::string name;        // the server's name of the prepared statement
+        std::shared_ptr<const DbColumns> columns;
+        std::vector<Oid> types;  // of the result's columns
+        std::vector<char> untyped;  // expression columns: typed by their values
+        uint64_t stamp = 0;
+        bool changesSchema = false;
+        bool countsRows = false;
+        bool inserts = false;
+        char creates = 0;        // what a CREATE makes: 't'able, 'v'iew, 'i'ndex
+        std::string identity;    // the identity column an INSERT returns ("" none)
+        std::list<std::string>::iterator lru;
+        bool byText = false;
+    };
+
+    static constexpr size_t kCacheSize = 256;
+
+    std::string SchemaName(const std::string& schema) const {
+        return schema.empty() || schema == "main" ? "public" : schema;
+    }
+    // The schema is the query's second value (SchemaName).
+    static constexpr const char* kSchemaCondition =
+        "(CASE WHEN $2 = 'temp' THEN n.oid = pg_my_temp_schema() ELSE n.nspname = $2 END)";
+
+    [[noreturn]] void NoTransaction() {
+        ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kSource);
+    }
+
+    void CheckOpen() {
+        if (!conn_)
+            ThrowDbError(3420, "El objeto de base de datos ya no es válido (la base de datos está cerrada).",
+                         kSource);
+    }
+
+    void RefuseIfLost() {
+        if (!lost_) return;
+        ThrowDbError(lostError_.Number,
+                     "El servidor PostgreSQL revirtió la transacción en curso por un error anterior; no se grabó "
+                     "nada de ella. " + lostError_.Description,
+                     kSource, lostError_.HelpContext);
+    }
+
+    [[noreturn]] void FailResult(const PGresult* r) {
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        std::string msg = r ? PQresultErrorMessage(r) : "";
+        if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
+        const std::string st = state ? state : (conn_ && PQstatus(conn_) != CONNECTION_OK ? "08006" : "");
+        DbError e = PgError(st, msg);
+        if (transLevel_ > 0 && (IsLockState(st) || st.compare(0, 2, "08") == 0)) {
+            // The server gives up the whole transaction on a lock it could
+            // not get or a conflict with another session; so does this
+            // connection: nothing of it is written, and the caller is told.
+            e.Description = "El servidor PostgreSQL revirtió la transacción: no se grabó nada de ella. " +
+                            e.Description;
+            lost_ = true;
+            lostError_ = e;
+            if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+                PGresult* rb = PQexec(conn_, "ROLLBACK");
+                PQclear(rb);
+            }
+        }
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
+
+    // A statement without values or result, run as it stands.
+    void Command(const std::string& sql) {
+        CheckOpen();
+        PgResult r(PQexec(conn_, sql.c_str()));
+        if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
+    }
+
+    // A catalogue query of this layer (its own text, text values).
+    PgResult Raw(const std::string& sql, const std::vector<std::string>& values) {
+        CheckOpen();
+        std::vector<const char*> v;
+        for (const std::string& s : values) v.push_back(s.c_str());
+        const bool savepoint = transLevel_ > 0;
+        if (savepoint) Command("SAVEPOINT qsr_s");
+        PgResult r(PQexecParams(conn_, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr,
+                                0));
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK && PQresultStatus(r.r) != PGRES_COMMAND_OK) {
+            if (savepoint) UndoStatement();
+            FailResult(r.r);
+        }
+        if (savepoint) Command("RELEASE SAVEPOINT qsr_s");
+        return r;
+    }
+
+    void UndoStatement() {
+        PgResult a(PQexec(conn_, "ROLLBACK TO SAVEPOINT qsr_s"));
+        PgResult b(PQexec(conn_, "RELEASE SAVEPOINT qsr_s"));
+    }
+
+    static Oid ParamType(const DbValue& v) {
+        switch (v.kind()) {
+            case DbValue::Kind::Integer: return kOidInt8;
+            case DbValue::Kind::Real: return kOidFloat8;
+            case DbValue::Kind::Blob: return kOidBytea;
+            default: return 0;  // text and NULL: the server takes the column's type
+        }
+    }
+
+    static std::string Signature(const DbParams& params) {
+        std::string s;
+        s.reserve(params.size());
+        for (const DbValue& v : params) s += static_cast<char>('a' + static_cast<int>(v.kind()));
+        return s;
+    }
+
+    Entry& Acquire(uint32_t id, const std::string& sql, const DbParams& params) {
+        CheckOpen();
+        if (stamp_ != SchemaStamp()) {
+            // A table changed: plans and result types of the prepared
+            // statements may no longer hold.
+            PgResult r(PQexec(conn_, "DEALLOCATE ALL"));
+            cache_.clear();
+            lru_.clear();
+            kept_.clear();
+            declared_.clear();
+            keys_.clear();
+            stamp_ = SchemaStamp();
+        }
+        const std::string sig = Signature(params);
+        if (id != 0) {
+            auto& bySig = kept_[id];
+            auto it = bySig.find(sig);
+            if (it != bySig.end()) return it->second;
+            Entry e;
+            Prepare(e, sql, params);
+            return bySig.emplace(sig, std::move(e)).first->second;
+        }
+        const std::string key = sig + '\x01' + sql;
+        auto it = cache_.find(key);
+        if (it != cache_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second.lru);
+            return it->second;
+        }
+        if (cache_.size() >= kCacheSize) {
+            const std::string last = lru_.back();
+            auto old = cache_.find(last);
+            if (old != cache_.end()) {
+                PgResult r(PQexec(conn_, ("DEALLOCATE " + old->second.name).c_str()));
+                cache_.erase(old);
+            }
+            lru_.pop_back();
+        }
+        Entry e;
+        Prepare(e, sql, params);
+        lru_.push_front(key);
+        e.lru = lru_.begin();
+        e.byText = true;
+        return cache_.emplace(key, std::move(e)).first->second;
+    }
+
+    // The key columns of a table, for INSERT OR REPLACE.
+    const std::vector<std::string>& KeyColumns(const std::string& table) {
+        auto it = keys_.find(LowerAscii(table));
+        if (it != keys_.end()) return it->second;
+        std::vector<std::string> cols;
+        for (const ColumnInfo& c : TableColumns(table, "")) {
+            if (c.pk <= 0) continue;
+            if (cols.size() < static_cast<size_t>(c.pk)) cols.resize(static_cast<size_t>(c.pk));
+            cols[static_cast<size_t>(c.pk - 1)] = c.name;
+        }
+        return keys_.emplace(LowerAscii(table), std::move(cols)).first->second;
+    }
+
+    // "INSERT OR IGNORE/REPLACE INTO t (cols) ..." in the server's form.
+    std::string ConflictForm(const std::string& text) {
+        size_t i = text.find_first_not_of(" \t\r\n");
+        std::string rest = text.substr(i + 6);  // after INSERT
+        size_t k = rest.find_first_not_of(" \t\r\n");
+        if (k == std::string::npos || !EqualNoCase(std::string_view(rest).substr(k, 2), "OR")) return text;
+        size_t w = rest.find_first_not_of(" \t\r\n", k + 2);
+        size_t we = w;
+        while (we < rest.size() && WordChar(rest[we])) ++we;
+        const std::string how = UpperAscii(rest.substr(w, we - w));
+        rest = rest.substr(we);
+        if (how == "IGNORE") return "INSERT" + rest + " ON CONFLICT DO NOTHING";
+        if (how != "REPLACE") return text;
+        // INTO table (columns)
+        size_t p = rest.find_first_not_of(" \t\r\n");
+        p += 4;  // INTO
+        p = rest.find_first_not_of(" \t\r\n", p);
+        size_t te = p;
+        while (te < rest.size() && (WordChar(rest[te]) || rest[te] == '"' || rest[te] == '.')) ++te;
+        std::string table = rest.substr(p, te - p);
+        const size_t dot = table.rfind('.');
+        if (dot != std::string::npos) table = table.substr(dot + 1);
+        table.erase(std::remove(table.begin(), table.end(), '"'), table.end());
+        const size_t open = rest.find('(', te);
+        const size_t close = rest.find(')', open);
+        if (open == std::string::npos || close == std::string::npos) return text;
+        std::vector<std::string> cols;
+        std::string cur;
+        for (size_t c = open + 1; c <= close; ++c) {
+            if (rest[c] == ',' || c == close) {
+                cur.erase(std::remove_if(cur.begin(), cur.end(),
+                                         [](char ch) { return std::isspace(static_cast<unsigned char>(ch)) || ch == '"'; }),
+                          cur.end());
+                if (!cur.empty()) cols.push_back(LowerAscii(cur));
+                cur.clear();
+            } else {
+                cur += rest[c];
+            }
+        }
+        const std::vector<std::string>& keys = KeyColumns(table);
+        if (keys.empty()) return "INSERT" + rest;
+        std::string target, set;
+        for (const std::string& kcol : keys) target += (target.empty() ? "" : ", ") + QuoteIdent(kcol);
+        for (const std::string& c : cols) {
+            if (std::find(keys.begin(), keys.end(), c) != keys.end()) continue;
+            set += (set.empty() ? "" : ", ") + QuoteIdent(c) + " = EXCLUDED." + QuoteIdent(c);
+        }
+        return "INSERT" + rest + " ON CONFLICT (" + target + ") " + (set.empty() ? "DO NOTHING" : "DO UPDATE SET " + set);
+    }
+
+    // The identity column of the table an INSERT writes, so that the
+    // statement returns the new row's number (LastInsertId).
+    std::string InsertIdentity(const std::string& text) {
+        size_t p = UpperAscii(text).find("INTO");
+        if (p == std::string::npos) return std::string();
+        p = text.find_first_not_of(" \t\r\n", p + 4);
+        size_t te = p;
+        while (te < text.size() && (WordChar(text[te]) || text[te] == '"' || text[te] == '.')) ++te;
+        std::string table = text.substr(p, te - p);
+        const size_t dot = table.rfind('.');
+        if (dot != std::string::npos) table = table.substr(dot + 1);
+        table.erase(std::remove(table.begin(), table.end(), '"'), table.end());
+        auto it = identity_.find(LowerAscii(table));
+        if (it != identity_.end()) return it->second;
+        std::string key;
+        for (const ColumnInfo& c : TableColumns(table, "")) if (c.autoIncrement) key = c.name;
+        identity_[LowerAscii(table)] = key;
+        return key;
+    }
+
+    void Prepare(Entry& e, const std::string& original, const DbParams& params) {
+        int marks = 0;
+        std::string text = PgStatementText(original, &marks);
+        const std::string word = FirstWord(text);
+        e.changesSchema = word == "CREATE" || word == "DROP" || word == "ALTER";
+        if (word == "CREATE") {
+            const std::string upper = UpperAscii(text.substr(0, 40));
+            e.creates = upper.find(" VIEW ") != std::string::npos ? 'v' : upper.find(" INDEX ") != std::string::npos ? 'i' : 't';
+        }
+        e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
+        e.inserts = word == "INSERT";
+        const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
+        if (e.inserts && !returns) {
+            text = ConflictForm(text);
+            e.identity = InsertIdentity(text);
+            if (!e.identity.empty()) text += " RETURNING " + QuoteIdent(e.identity);
+        }
+        if (static_cast<int>(params.size()) != marks)
+            ThrowDbError(kDaoTooFewParameters, "Pocos parámetros. Se esperaba " + std::to_string(marks) + ".",
+                         kSource);
+        e.name = "q" + std::to_string(++counter_);
+        std::vector<Oid> types;
+        for (const DbValue& v : params) types.push_back(ParamType(v));
+        const bool savepoint = transLevel_ > 0;
+        if (savepoint) Command("SAVEPOINT qsr_s");
+        PgResult r(PQprepare(conn_, e.name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()));
+        if (PQresultStatus(r.r) != PGRES_COMMAND_OK) {
+            if (savepoint) UndoStatement();
+            FailResult(r.r);
+        }
+        PgResult d(PQdescribePrepared(conn_, e.name.c_str()));
+        if (PQresultStatus(d.r) != PGRES_COMMAND_OK) {
+            if (savepoint) UndoStatement();
+            FailResult(d.r);
+        }
+        if (savepoint) Command("RELEASE SAVEPOINT qsr_s");
+        e.stamp = SchemaStamp();
+        if (!(e.inserts && !e.identity.empty())) Describe(e, d.r);
+    }
+
+    struct Declared {
+        std::string table, column, decl;
+    };
+
+    // The columns of a prepared statement's result, with the DAO type of
+    // the table column each comes from.
+    void Describe(Entry& e, const PGresult* d) {
+        const int n = PQnfields(d);
+        std::vector<DbColumn> cols;
+        e.types.assign(static_cast<size_t>(n), 0);
+        e.untyped.assign(static_cast<size_t>(n), 0);
+        for (int c = 0; c < n; ++c) {
+            DbColumn col;
+            col.name = PQfname(d, c);
+            const Oid table = PQftable(d, c);
+            const int attnum = PQftablecol(d, c);
+            e.types[static_cast<size_t>(c)] = PQftype(d, c);
+            if (table != InvalidOid && attnum > 0) {
+                const Declared& dc = DeclaredColumn(table, attnum);
+                col.table = dc.table;
+                col.origin = dc.column;
+                if (col.name == LowerAscii(dc.column)) col.name = dc.column;
+                JetTypeOfDecl(dc.decl, col.typeCode, col.size);
+            }
+            if (col.typeCode == 0) e.untyped[static_cast<size_t>(c)] = 1;
+            cols.push_back(std::move(col));
+        }
+        e.columns = std::make_shared<DbColumns>(std::move(cols));
+    }
+
+    const Declared& DeclaredColumn(Oid table, int attnum) {
+        const uint64_t key = (static_cast<uint64_t>(table) << 16) | static_cast<uint64_t>(attnum);
+        auto it = declared_.find(key);
+        if (it != declared_.end()) return it->second;
+        const std::string tableText = std::to_string(table), attText = std::to_string(attnum);
+        const char* values[] = {tableText.c_str(), attText.c_str()};
+        PgResult r(PQexecParams(conn_,
+                                "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+                                "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attrelid = $1::oid AND a.attnum = $2::int",
+                                2, nullptr, values, nullptr, nullptr, 0));
+        Declared dc;
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) == 1) {
+            dc.table = PQgetvalue(r.r, 0, 0);
+            dc.column = PQgetvalue(r.r, 0, 1);
+            dc.decl = PQgetvalue(r.r, 0, 2);
+            CatalogueCase(dc);
+        }
+        return declared_.emplace(key, std::move(dc)).first->second;
+    }
+
+    // The server keeps names in lower case; the program's catalogue keeps
+    // them as the program wrote them, and they are given back so.
+    void CatalogueKnown() {
+        if (catalogueStamp_ != SchemaStamp() + 1) {
+            PgResult c(PQexec(conn_, "SELECT to_regclass('public.qsrcatcampos') IS NOT NULL"));
+            hasCatalogue_ = PQresultStatus(c.r) == PGRES_TUPLES_OK && PQgetvalue(c.r, 0, 0)[0] == 't';
+            catalogueStamp_ = SchemaStamp() + 1;
+        }
+    }
+    void CatalogueCase(Declared& dc) {
+        CatalogueKnown();
+        if (!hasCatalogue_) return;
+        const char* values[] = {dc.table.c_str(), dc.column.c_str()};
+        PgResult r(PQexecParams(conn_, "SELECT tabla, campo FROM public.qsrcatcampos WHERE tabla = $1 AND campo = $2",
+                                2, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return;
+        dc.table = PQgetvalue(r.r, 0, 0);
+        dc.column = PQgetvalue(r.r, 0, 1);
+    }
+
+    // A default as the program wrote it: the server adds the column's type
+    // to a literal ("' '::character varying", "(-1)").
+    static std::string PlainDefault(std::string d) {
+        if (!d.empty() && d.front() == '\'') {
+            const size_t close = d.rfind('\'');
+            if (close > 0 && d.compare(close + 1, 2, "::") == 0) d.resize(close + 1);
+        } else if (d.size() > 2 && d.front() == '(' && d.back() == ')' && d[1] == '-' &&
+                   d.find_first_not_of("0123456789.", 2) == d.size() - 1) {
+            d = d.substr(1, d.size() - 2);
+        }
+        return d;
+    }
+
+    bool CatalogueTable(Declared& dc) {
+        CatalogueKnown();
+        if (!hasCatalogue_) return false;
+        const char* values[] = {dc.table.c_str()};
+        PgResult r(PQexecParams(conn_, "SELECT tabla FROM public.qsrcatcampos WHERE tabla = $1 LIMIT 1", 1, nullptr,
+                                values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return false;
+        dc.table = PQgetvalue(r.r, 0, 0);
+        return true;
+    }
+
+    static std::string NumberText(double d) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", d);
+        return buf;
+    }
+
+    int64_t Run(Entry& e, const DbParams& params, DbResult* result) {
+        const size_t n = params.size();
+        std::vector<std::string> texts(n);
+        std::vector<const char*> values(n);
+        std::vector<int> lengths(n), formats(n);
+        for (size_t i = 0; i < n; ++i) {
+            const DbValue& v = params[i];
+            switch (v.kind()) {
+                case DbValue::Kind::Integer: texts[i] = std::to_string(v.I64()); break;
+                case DbValue::Kind::Real: texts[i] = NumberText(v.Dbl()); break;
+                case DbValue::Kind::Text:
+                case DbValue::Kind::Blob: break;
+                default: values[i] = nullptr; continue;
+            }
+            if (v.kind() == DbValue::Kind::Text || v.kind() == DbValue::Kind::Blob) {
+                values[i] = v.Raw().data();
+                lengths[i] = static_cast<int>(v.Raw().size());
+                formats[i] = v.kind() == DbValue::Kind::Blob ? 1 : 0;
+            } else {
+                values[i] = texts[i].c_str();
+                lengths[i] = static_cast<int>(texts[i].size());
+            }
+        }
+        // Inside a transaction a failed statement must not end it: the
+        // embedded engine undoes the statement alone, and so does a
+        // savepoint around it here, sent in the same round trip.
+        const bool savepoint = transLevel_ > 0;
+        PgResult r;
+        if (savepoint) {
+            r = RunInSavepoint(e, values, lengths, formats);
+        } else {
+            r = PgResult(PQexecPrepared(conn_, e.name.c_str(), static_cast<int>(n), values.data(), lengths.data(),
+                                        formats.data(), 0));
+        }
+        const ExecStatusType st = PQresultStatus(r.r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            // The server names a view or an index that exists a relation.
+            const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
+            if (state && std::string(state) == "42P07" && e.creates != 't') {
+                const bool view = e.creates == 'v';
+                DbError err{view ? kDaoObjectExists : kDaoIndexExists,
+                            std::string(view ? "El objeto ya existe." : "El índice ya existe.") + " (" +
+                                PQresultErrorMessage(r.r) + ")",
+                            kSource, 0};
+                DbErrors().assign(1, err);
+                throw DbException(err);
+            }
+            FailResult(r.r);
+        }
+        if (e.changesSchema) TouchSchema();
+        if (e.inserts && !e.identity.empty()) {
+            if (PQntuples(r.r) > 0 && !PQgetisnull(r.r, 0, 0)) lastInsertId_ = std::atoll(PQgetvalue(r.r, 0, 0));
+            return std::atoll(PQcmdTuples(r.r));
+        }
+        if (result) Read(e, r.r, *result);
+        if (!e.countsRows) return 0;
+        return std::atoll(PQcmdTuples(r.r));
+    }
+
+    PgResult RunInSavepoint(Entry& e, const std::vector<const char*>& values, const std::vector<int>& lengths,
+                            const std::vector<int>& formats) {
+        const int n = static_cast<int>(values.size());
+        if (PQenterPipelineMode(conn_) != 1) {
+            Command("SAVEPOINT qsr_s");
+            PgResult r(PQexecPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0));
+            const ExecStatusType st = PQresultStatus(r.r);
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+                UndoStatement();
+            else
+                Command("RELEASE SAVEPOINT qsr_s");
+            return r;
+        }
+        PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn_);
+        PgResult main;
+        bool failed = false;
+        // Results: savepoint, statement, release, each followed by a NULL;
+        // then the sync.  After a failure the rest come back aborted.
+        for (int item = 0; item < 4; ++item) {
+            for (;;) {
+                PGresult* got = PQgetResult(conn_);
+                if (!got) break;
+                const ExecStatusType st = PQresultStatus(got);
+                if (st == PGRES_PIPELINE_SYNC) {
+                    PQclear(got);
+                    item = 4;
+                    break;
+                }
+                if (item == 1 && !main.r) {
+                    main.r = got;
+                    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) failed = true;
+                } else {
+                    if (st == PGRES_FATAL_ERROR && !main.r) {
+                        main.r = got;
+                        failed = true;
+                    } else {
+                        PQclear(got);
+                    }
+                }
+            }
+        }
+        PQexitPipelineMode(conn_);
+        if (failed) UndoStatement();
+        return main;
+    }
+
+    void Read(Entry& e, const PGresult* r, DbResult& result) {
+        const int rows = PQntuples(r);
+        const int ncol = PQnfields(r);
+        result.columns = e.columns;
+        result.rows = static_cast<size_t>(rows);
+        result.values.reserve(static_cast<size_t>(rows) * static_cast<size_t>(ncol));
+        for (int row = 0; row < rows; ++row)
+            for (int c = 0; c < ncol; ++c) result.values.push_back(Value(r, row, c, e.types[static_cast<size_t>(c)]));
+        bool untyped = false;
+        for (char u : e.untyped) untyped = untyped || u;
+        if (!untyped || rows == 0) return;
+        // Expressions take the type of their first value that is not NULL,
+        // as on the embedded engine.
+        std::vector<DbColumn> typed = e.columns->List();
+        for (int c = 0; c < ncol; ++c) {
+            if (!e.untyped[static_cast<size_t>(c)]) continue;
+            for (int row = 0; row < rows; ++row) {
+                const DbValue& v = result.values[static_cast<size_t>(row) * ncol + c];
+                if (v.IsNull()) continue;
+                JetType t = JetType::LongBinary;
+                switch (v.kind()) {
+                    case DbValue::Kind::Integer: t = JetType::Long; break;
+                    case DbValue::Kind::Real: t = JetType::Double; break;
+                    case DbValue::Kind::Text: t = JetType::Text; break;
+                    default: break;
+                }
+                typed[static_cast<size_t>(c)].typeCode = static_cast<int16_t>(t);
+                typed[static_cast<size_t>(c)].size = JetFixedSize(static_cast<int16_t>(t));
+                break;
+            }
+        }
+        result.columns = std::make_shared<DbColumns>(std::move(typed));
+    }
+
+    static DbValue Value(const PGresult* r, int row, int c, Oid type) {
+        if (PQgetisnull(r, row, c)) return DbValue();
+        const char* p = PQgetvalue(r, row, c);
+        const int len = PQgetlength(r, row, c);
+        switch (type) {
+            case kOidInt2:
+            case kOidInt4:
+            case kOidInt8: return DbValue(static_cast<long long>(std::strtoll(p, nullptr, 10)));
+            case kOidFloat4:
+            case kOidFloat8: return DbValue(std::strtod(p, nullptr));
+            case kOidNumeric: {
+                // A whole number stays one (a sum of whole numbers).
+                if (!std::strpbrk(p, ".eEN") && len < 19) return DbValue(static_cast<long long>(std::strtoll(p, nullptr, 10)));
+                return DbValue(std::strtod(p, nullptr));
+            }
+            case kOidBool: return DbValue(p[0] == 't' ? 1 : 0);
+            case kOidBytea: {
+                size_t out = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &out);
+                std::string b(reinterpret_cast<const char*>(bytes), out);
+                PQfreemem(bytes);
+                return DbValue::Blob(std::move(b));
+            }
+            default: return DbValue(std::string(p, static_cast<size_t>(len)));
+        }
+    }
+
+    PGconn* conn_;
+    std::string name_;
+    std::string connect_;
+    bool readOnly_;
+    int transLevel_ = 0;
+    bool lost_ = false;
+    DbError lostError_;
+    int64_t lastInsertId_ = 0;
+    uint64_t counter_ = 0;
+    uint64_t stamp_ = 0;
+    uint64_t catalogueStamp_ = 0;  // SchemaStamp() + 1 when hasCatalogue_ holds
+    bool hasCatalogue_ = false;
+    std::unordered_map<std::string, Entry> cache_;
+    std::list<std::string> lru_;
+    std::unordered_map<uint32_t, std::map<std::string, Entry>> kept_;
+    std::unordered_map<uint64_t, Declared> declared_;
+    std::unordered_map<std::string, std::vector<std::string>> keys_;
+    std::unordered_map<std::string, std::string> identity_;
+};
+
+void Exec(PGconn* conn, const std::string& sql) {
+    PgResult r(PQexec(conn, sql.c_str()));
+    const ExecStatusType st = PQresultStatus(r.r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
+        const DbError e = PgError(state ? state : "", PQresultErrorMessage(r.r));
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
+}
+
+void InstallServerObjects(PGconn* conn, bool readOnly) {
+    {
+        PgResult r(PQexec(conn, "SELECT version FROM qsr_server"));
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) == 1 &&
+            std::string(PQgetvalue(r.r, 0, 0)) == kServerObjectsVersion)
+            return;
+    }
+    if (readOnly) return;
+    Exec(conn, "BEGIN");
+    try {
+        // Two programs starting together make them once.
+        Exec(conn, "SELECT pg_advisory_xact_lock(7277001)");
+        for (const std::string& s : ServerObjectStatements()) Exec(conn, s);
+        Exec(conn, "COMMIT");
+    } catch (...) {
+        PgResult r(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace
+
+DbRef OpenPgDatabase(const DbOpenOptions& options) {
+    DbErrorsRefresh();
+    PGconn* conn = PQconnectdb(options.connect.c_str());
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        std::string msg = conn ? PQerrorMessage(conn) : "sin memoria";
+        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+        PQfinish(conn);
+        // Never the connect text itself: it may carry the password.
+        ThrowDbError(kDaoCantOpen,
+                     "No se pudo conectar con el servidor PostgreSQL (" + PgConnectForLog(options.connect) + "): " + msg,
+                     kSource);
+    }
+    try {
+        Exec(conn, "SET client_encoding = 'UTF8'");
+        Exec(conn, "SET standard_conforming_strings = on");
+        // A lock another session holds is waited for this long, then the
+        // statement fails with the lock error (3218).
+        Exec(conn, "SET lock_timeout = '15s'");
+        if (options.readOnly) Exec(conn, "SET default_transaction_read_only = on");
+        InstallServerObjects(conn, options.readOnly);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    return std::make_shared<PgDatabase>(conn, options.connect, options.readOnly);
+}
+
+}  // namespace qsr

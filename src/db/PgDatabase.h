@@ -1,0 +1,31 @@
+// The server engine: a PostgreSQL database reached through libpq.  Only the
+// engine layer includes this header; everything else sees the Database class.
+#pragma once
+
+#include <string>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+// Opens a connection with the libpq keywords of options.connect
+// ("host=... port=... dbname=... user=... password=..."); on the first
+// connection to a database the server objects the program's SQL needs
+// (collations, functions, type names) are made there.  Throws DbException.
+DbRef OpenPgDatabase(const DbOpenOptions& options);
+
+// The DAO error of a server error (its SQLSTATE and message).
+DbError PgError(const std::string& sqlState, const std::string& message);
+
+// The connect text with any password taken out, fit for a log line or a
+// message.
+std::string PgConnectForLog(const std::string& connect);
+
+// The server text of a statement written for the embedded engine: "?"
+// marks numbered "$1", "$2"...; [names] and "names" as the server folds
+// unquoted names (lower case); the embedded engine's column types and
+// AUTOINCREMENT in table definitions; Int(, Now( and like( as the
+// program's server functions.  marks receives the number of marks.
+std::string PgStatementText(const std::string& sql, int* marks = nullptr);
+
+}  // namespace qsr

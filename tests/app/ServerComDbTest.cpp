@@ -1,0 +1,114 @@
+// The common database on a shared data server: DataBase/Conexion of the
+// configuration file opens the server's database at dialect 2, the first
+// start makes the structure in the combined layout, and the password never
+// reaches the log or a message.
+#include <libpq-fe.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "AppFixture.h"
+#include "common/Clock.h"
+#include "db/SqlBuilders.h"
+#include "support/pg/TestServer.h"
+
+namespace qsr::test {
+namespace {
+
+TEST(ServerConnectText, QuotesThePassword) {
+    EXPECT_EQ(ServerConnectText("host=h dbname=d", ""), "host=h dbname=d");
+    EXPECT_EQ(ServerConnectText("host=h", "a b'c\\"), "host=h password='a b\\'c\\\\'");
+}
+
+TEST_F(AppTest, OnServerOpenComDbMakesAndOpensTheServerDatabase) {
+    ServerDb server;
+    WriteIni(CfgFile, "DataBase", "Conexion", server.Connect());
+    WriteIni(CfgFile, "DataBase", "Clave", "s3creta");
+    ASSERT_TRUE(OpenComDb());
+    ASSERT_TRUE(DbSession.Db);
+    EXPECT_EQ(DbSession.Dialect, kDialectServer);
+    EXPECT_EQ(DbSession.Db->Name(), server.Name());
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios WHERE Nombre='gerentex'"), 1);
+    EXPECT_EQ(FechaDb, static_cast<int32_t>(std::floor(DbNow(DbSession.Db))));
+    LoadEmpSep();
+    EXPECT_FALSE(EmprSeparadas);  // one database: the combined layout
+    // No data file was made.
+    EXPECT_FALSE(std::filesystem::exists(ComPath()));
+    const std::string log = ReadFileBytes(LogFilePath(Now()));
+    EXPECT_NE(log.find("\tDB Version: PostgreSQL"), std::string::npos);
+    EXPECT_EQ(log.find("s3creta"), std::string::npos);
+
+    // Opening again finds the structure and makes nothing.
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios"), 1);
+    EXPECT_TRUE(Sink().shown.empty());
+    CloseObj(DbSession.Db);
+
+    // A server that refuses the connection: the message names it, never
+    // the password.
+    WriteIni(CfgFile, "DataBase", "Conexion", server.Connect() + " dbname=no_existe");
+    EXPECT_FALSE(OpenComDb());
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("no_existe"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(Sink().Last().find("s3creta"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3creta"), std::string::npos);
+}
+
+// The text after "key=" in a connect text.
+std::string ConnectValue(const std::string& connect, const std::string& key) {
+    const size_t at = connect.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + key.size() + 1;
+    return connect.substr(from, connect.find(' ', from) - from);
+}
+
+void Admin(const std::string& sql) {
+    PGconn* conn = PQconnectdb(ServerConnect().c_str());
+    PGresult* r = PQexec(conn, sql.c_str());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(conn);
+}
+
+// The README's set-up, on the test server: a login role with a password
+// (createuser -P), its own database (createdb -O), reached over TCP where
+// the server asks for the password (scram-sha-256), the password in a
+// .pgpass file; the first start makes the structure.
+TEST_F(AppTest, OnServerTheReadmeSetUpWorks) {
+    const std::string who = "qsremu_" + std::to_string(::getpid());
+    Admin("CREATE ROLE " + who + " LOGIN PASSWORD 'clave-de-prueba'");
+    Admin("CREATE DATABASE " + who + " OWNER " + who + " TEMPLATE template0 ENCODING 'UTF8'");
+    const std::string conexion = "host=127.0.0.1 port=" + ConnectValue(ServerConnect(), "port") + " dbname=" + who +
+                                 " user=" + who;
+    WriteIni(CfgFile, "DataBase", "Conexion", conexion);
+    const std::string pgpass = (dir_ / "pgpass").string();
+    WriteFileBytes(pgpass, "127.0.0.1:" + ConnectValue(ServerConnect(), "port") + ":" + who + ":" + who +
+                               ":clave-de-prueba\n");
+    ::chmod(pgpass.c_str(), 0600);
+    const char* before = std::getenv("PGPASSFILE");
+    const std::string saved = before ? before : "";
+    ::setenv("PGPASSFILE", pgpass.c_str(), 1);
+    const bool opened = OpenComDb();
+    EXPECT_TRUE(opened) << Sink().Last();
+    if (opened) {
+        EXPECT_EQ(Int("SELECT count(*) FROM Usuarios WHERE Nombre='gerentex'"), 1);
+        CloseObj(DbSession.Db);
+    }
+    // A wrong password is refused.
+    WriteFileBytes(pgpass, "127.0.0.1:*:*:*:otra\n");
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    EXPECT_EQ(Sink().shown.size(), 1u);
+    if (before)
+        ::setenv("PGPASSFILE", saved.c_str(), 1);
+    else
+        ::unsetenv("PGPASSFILE");
+    Admin("DROP DATABASE " + who + " WITH (FORCE)");
+    Admin("DROP ROLE " + who);
+}
+
+}  // namespace
+}  // namespace qsr::test

@@ -1,0 +1,126 @@
+// Several sessions on one server database: what one clerk's save and
+// another's do to each other.  These are about the server alone (the
+// embedded file takes one writer at a time by its own lock).
+#include <gtest/gtest.h>
+
+#include "common/Ini.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/SqlBuilders.h"
+#include "DbFixture.h"
+
+namespace qsr {
+namespace {
+
+using test::DbFixture;
+
+class OnServerSessions : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        TableDef t;
+        t.name = "Liq";
+        t.fields = {{"idEmp", JetType::Long}, {"Mes", JetType::Long}, {"Item", JetType::Long},
+                    {"Valor", JetType::Double}};
+        t.indexes = {{"PrimaryKey", {"idEmp", "Mes", "Item"}, true, true}};
+        CreateTable(db, t);
+        DbOpenOptions opt;
+        opt.connect = server->Connect();
+        other = OpenDatabase("", opt);
+    }
+    void TearDown() override {
+        if (other) other->Close();
+        DbFixture::TearDown();
+    }
+    // One save of an employee-month: its old rows out, three new rows in,
+    // all in one transaction.
+    static void Save(Database& conn, int emp, double base) {
+        conn.BeginTrans();
+        conn.Execute("DELETE FROM Liq WHERE idEmp = ? AND Mes = 202611", {DbValue(emp)});
+        for (int item = 1; item <= 3; ++item)
+            conn.Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (?, 202611, ?, ?)",
+                         {DbValue(emp), DbValue(item), DbValue(base + item)});
+        conn.CommitTrans();
+    }
+    std::string Rows(int emp) {
+        DbResult r = db->Query("SELECT Valor FROM Liq WHERE idEmp = ? ORDER BY Item", {DbValue(emp)});
+        std::string s;
+        for (const DbValue& v : r.values) s += v.Str() + " ";
+        return s;
+    }
+    DbRef other;
+};
+
+TEST_F(OnServerSessions, DifferentEmployeesAreBothKept) {
+    db->BeginTrans();
+    db->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (1, 202611, 1, 10)", {});
+    // The other clerk saves another employee while the first save is open.
+    Save(*other, 2, 20);
+    db->CommitTrans();
+    EXPECT_EQ(Rows(1), "10 ");
+    EXPECT_EQ(Rows(2), "21 22 23 ");
+}
+
+// The same employee-month saved by two clerks at once: the second waits for
+// the first's lock and, when it cannot get it, its save fails whole, says so
+// and leaves the first save's rows, all of them.
+TEST_F(OnServerSessions, SameEmployeeMonthKeepsOneWholeSave) {
+    Save(*db, 1, 100);
+    other->Execute("SET lock_timeout = '300ms'", {});
+    db->BeginTrans();
+    db->Execute("DELETE FROM Liq WHERE idEmp = 1 AND Mes = 202611", {});
+    db->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (1, 202611, 1, 201)", {});
+    try {
+        Save(*other, 1, 300);
+        FAIL() << "the second save went through a lock held by the first";
+    } catch (const DbException& e) {
+        EXPECT_EQ(e.Number(), kDaoLocked);
+        EXPECT_NE(std::string(e.what()).find("PostgreSQL"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no se grabó nada"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(other->TransactionLost());
+    EXPECT_THROW(other->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (9, 1, 1, 1)", {}), DbException);
+    other->Rollback();
+    EXPECT_FALSE(other->TransactionLost());
+    db->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (1, 202611, 2, 202)", {});
+    db->CommitTrans();
+    EXPECT_EQ(Rows(1), "201 202 ");
+    // The second clerk's connection takes the next save as usual.
+    Save(*other, 1, 400);
+    EXPECT_EQ(Rows(1), "401 402 403 ");
+}
+
+// Outside a transaction a statement that meets a lock is asked about
+// again (the session's retry); inside one the save has failed whole and is
+// not retried: the question would run one statement of a save whose other
+// statements are gone.
+TEST_F(OnServerSessions, LockRetryOnlyOutsideATransaction) {
+    Save(*db, 1, 100);
+    other->Execute("SET lock_timeout = '200ms'", {});
+    db->BeginTrans();
+    db->Execute("UPDATE Liq SET Valor = 0 WHERE idEmp = 1", {});
+    DbSession.Db = other;
+    DbSession.Dialect = kDialectServer;
+    const std::string ini = (dir / "QsRemu.cfg").string();
+    test::WriteFileBytes(ini, "[Config]\r\nnLockTry=-1\r\nnLockSec=0\r\n");
+    const std::string savedCfg = CfgFile;
+    CfgFile = ini;
+    test::Sink().Clear();
+    test::Sink().answers.push_back(vbNo);
+    EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 5 WHERE idEmp = 1", false), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoLocked);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_NE(test::Sink().Last().find("El servidor PostgreSQL"), std::string::npos);
+    test::Sink().Clear();
+    other->BeginTrans();
+    EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 6 WHERE idEmp = 1", false), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoLocked);
+    EXPECT_TRUE(test::Sink().shown.empty());
+    other->Rollback();
+    CfgFile = savedCfg;
+    db->CommitTrans();
+    EXPECT_EQ(Rows(1), "0 0 0 ");
+}
+
+}  // namespace
+}  // namespace qsr

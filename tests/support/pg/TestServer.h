@@ -1,0 +1,34 @@
+// The database server of the tests: the PgServer fixture of CTest starts a
+// throw-away PostgreSQL cluster and writes its connect text to a file; the
+// tests of a folder that runs on both engines find it through the
+// environment (QSR_TEST_ENGINE=server, QSR_TEST_SERVER=<file>).
+#pragma once
+
+#include <string>
+
+namespace qsr::test {
+
+// True when this run of the tests is on the server engine.
+bool OnServer();
+// The connect text of the fixture's server (its maintenance database).
+// Fails the test program when the fixture left none.
+std::string ServerConnect();
+
+// A fresh, empty database on the fixture's server for one test, dropped
+// (with any session still on it) when the object goes.
+class ServerDb {
+public:
+    ServerDb();
+    ~ServerDb();
+    ServerDb(const ServerDb&) = delete;
+    ServerDb& operator=(const ServerDb&) = delete;
+    // The connect text of the new database.
+    const std::string& Connect() const { return connect_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    std::string connect_;
+};
+
+}  // namespace qsr::test
