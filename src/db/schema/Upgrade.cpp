@@ -5,6 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
@@ -129,10 +130,48 @@ UpgradeResult UpgradeRun::Finished(int16_t last) const {
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     for (const UpgradeStep& step : steps) {
         if (!run.ok || run.version < step.first || run.version > step.last) continue;
+        const int16_t at = run.version;
+        // A step and its version row are written together or not at all: a
+        // run cut short, or a step whose counted operation failed, leaves the
+        // file whole at the version before the step, and the next run
+        // repeats the step from its first operation.
+        bool inTrans = false;
+        try {
+            BeginTrans(run.db);
+            inTrans = true;
+        } catch (const std::exception&) {
+            // Without a transaction the step still runs, as on an engine
+            // that keeps structure changes out of transactions.
+        }
         run.counting = step.counted;
-        if (step.run) step.run(run);
+        try {
+            if (step.run) step.run(run);
+        } catch (const std::exception& e) {
+            run.ok = false;
+            MsgLog("Error " + std::to_string(kErrInternal) + ", " + e.what(), vbExclamation);
+        }
         run.counting = true;
         if (run.ok && step.next > 0) run.SetVersion(step.next);
+        if (!inTrans) continue;
+        if (run.ok) {
+            try {
+                CommitTrans(run.db);
+                continue;
+            } catch (const std::exception& e) {
+                run.ok = false;
+                WriteLog("RunUpgradeSteps: " + std::string(e.what()));
+            }
+        }
+        try {
+            Rollback(run.db);
+        } catch (const std::exception&) {
+            // The engine has already given the transaction up.
+        }
+        run.version = at;
+        MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
+                   ":\r\n" + (run.db ? run.db->Name() : "") + "\r\n\r\nLa base de datos queda en la versión " +
+                   std::to_string(at) + " y el paso se repetirá la próxima vez que se abra.",
+               vbExclamation);
     }
 }
 
