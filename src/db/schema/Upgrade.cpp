@@ -13,6 +13,8 @@
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
+#include "db/DbText.h"
+#include "db/schema/Catalogue.h"
 
 namespace qsr {
 
@@ -30,7 +32,30 @@ void UpgradeRun::Failed(int32_t number, const std::string& text, const std::stri
     MsgLog("Error " + std::to_string(number) + ", " + text + "\n" + label, vbExclamation);
 }
 
+int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field) {
+    const TableDef* def = FindTableDef(table);
+    if (!def || !db) return -1;
+    size_t at = 0;
+    while (at < def->fields.size() && !EqualNoCase(def->fields[at].name, field)) ++at;
+    if (at == def->fields.size()) return -1;
+    std::vector<RebuildColumn> current;
+    if (!CurrentColumns(db, table, current)) return -1;
+    for (size_t k = at; k-- > 0;) {
+        for (size_t i = 0; i < current.size(); ++i) {
+            if (!EqualNoCase(current[i].field.name, def->fields[k].name)) continue;
+            return i + 1 == current.size() ? -1 : static_cast<int>(i + 1);
+        }
+    }
+    // None of its predecessors is there: it goes before the first column
+    // that follows it in the catalogue, if any is there.
+    for (size_t k = at + 1; k < def->fields.size(); ++k)
+        for (size_t i = 0; i < current.size(); ++i)
+            if (EqualNoCase(current[i].field.name, def->fields[k].name)) return static_cast<int>(i);
+    return -1;
+}
+
 bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int position) {
+    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
         AddField(db, table, field, position);
         return true;
@@ -44,6 +69,7 @@ bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int 
 }
 
 void UpgradeRun::AddColumnUnchecked(const std::string& table, const FieldDef& field, int position) {
+    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
         AddField(db, table, field, position);
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SqlBuilders.h"
+#include "db/schema/Upgrade.h"
 
 namespace qsr {
 
@@ -109,7 +110,7 @@ constexpr PreviredGuess kGuesses[] = {
 
 bool AddPreviredColumn(const DbRef& db, const char* table, const FieldDef& field) {
     try {
-        AddField(db, table, field);
+        AddField(db, table, field, CataloguePosition(db, table, field.name));
         return true;
     } catch (const std::exception& e) {
         const auto* q = dynamic_cast<const QsrError*>(&e);
