@@ -313,7 +313,10 @@ void AddField(const DbRef& db, const std::string& table, const FieldDef& field, 
         CurrentColumns(db, table, list);
         RebuildColumn added;
         added.field = field;
-        if (field.autoIncrement) added.source = "rowid";  // old rows numbered in their order
+        // Old rows are numbered in their order; any other field is NULL in
+        // them, named so that the copy does not give them its default.
+        if (field.autoIncrement) added.source = "rowid";
+        else if (!field.notNull) added.source = "NULL";
         const size_t at = position >= 0 ? std::min<size_t>(position, list.size()) : list.size();
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), added);
         RebuildTable(db, table, list);
@@ -323,6 +326,11 @@ void AddField(const DbRef& db, const std::string& table, const FieldDef& field, 
         // there hold NULL in an added column anyway.
         if (f.notNull && f.defaultValue.empty()) f.notNull = false;
         db->Execute("ALTER TABLE " + Qualified(schema, table) + " ADD COLUMN " + ColumnDeclaration(f), {});
+        // The engine shows an added column's default in the rows already
+        // there; they must hold NULL, so that a later step can tell them
+        // from the rows written since.  A required column keeps its default.
+        if (!f.defaultValue.empty() && !f.notNull)
+            db->Execute("UPDATE " + Qualified(schema, table) + " SET " + QuoteIdent(f.name) + " = NULL", {});
         EnsureCatalog(*db, schema);
         RecordField(*db, schema, table, field);
     }

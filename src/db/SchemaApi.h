@@ -42,7 +42,9 @@ void CreateTable(const DbRef& db, const TableDef& def);
 void CreateTables(const DbRef& db, const std::vector<const TableDef*>& defs);
 // Adds a field at the end, or at position (0-based) when given; an
 // auto-increment field or a position rebuilds the table.  Rows already
-// there hold NULL (the auto-increment field numbers them).
+// there hold NULL, also when the field has a default (which only rows
+// written later get); the auto-increment field numbers them, and a required
+// field with a default gives them that default.
 void AddField(const DbRef& db, const std::string& table, const FieldDef& field, int position = -1);
 // Removes a field (the table is rebuilt; indexes on it go with it).
 void DropField(const DbRef& db, const std::string& table, const std::string& field);

@@ -141,6 +141,14 @@ TEST_F(Schema, AlterFieldFailureChangesNothing) {
 TEST_F(Schema, AddFieldAndDropIndex) {
     AddField(db, "Bonos", FieldDef{"Nota", JetType::Memo});
     EXPECT_TRUE(Scalar("SELECT Nota IS NULL FROM Bonos WHERE idBono = 1").Bool());
+    // A default is for rows written later: the rows already there hold NULL,
+    // also when the field is placed and the table rebuilt.
+    AddField(db, "Bonos", FieldDef{"Cuota", JetType::Integer, 0, false, false, "0"});
+    AddField(db, "Bonos", FieldDef{"Tasa", JetType::Single, 0, false, false, "-1"}, 1);
+    EXPECT_EQ(Scalar("SELECT count(*) FROM Bonos WHERE Cuota IS NULL AND Tasa IS NULL").Lng(), 3);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Bonos (Codigo) VALUES ('C9')"), 1);
+    EXPECT_EQ(Scalar("SELECT Cuota FROM Bonos WHERE Codigo = 'C9'").Lng(), 0);
+    EXPECT_EQ(Scalar("SELECT Tasa FROM Bonos WHERE Codigo = 'C9'").Lng(), -1);
     // An identity added to a table numbers its rows and goes first.
     TableDef t;
     t.name = "Sin";

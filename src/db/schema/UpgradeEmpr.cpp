@@ -2,9 +2,11 @@
 // and the end of the run with its newer-version guard (see UpgradeEmpr.h).
 #include "db/schema/UpgradeEmpr.h"
 
+#include <exception>
 #include <string>
 
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 
@@ -27,6 +29,42 @@ void Step0(UpgradeRun& run) {
     valor.name = "Valor";
     valor.type = JetType::Long;
     run.AddColumn("IsapreEmp", valor);
+}
+
+// The step with its operations and its version row in one transaction: a
+// counted failure (or one the step did not expect) rolls it all back, so the
+// file stays whole at the step's own version and the next run retries it.
+UpgradeStep InTransaction(const UpgradeStep& step) {
+    UpgradeStep wrapped = step;
+    wrapped.next = 0;
+    wrapped.run = [inner = step.run, next = step.next, first = step.first](UpgradeRun& run) {
+        const int16_t at = run.version;
+        std::string why;
+        try {
+            DbTransaction tx(run.db);
+            if (inner) inner(run);
+            if (run.ok && next > 0) run.SetVersion(next);
+            if (run.ok) {
+                tx.Commit();
+                return;
+            }
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        run.ok = false;
+        run.version = at;
+        WriteLog("CorrigeBaseEmpr: paso " + std::to_string(first) + " no completado, la base de datos sigue en la versión " +
+                 std::to_string(at) + (why.empty() ? "" : ": " + why));
+        // A counted failure has shown its own message (the column it could
+        // not add); one the step did not expect is shown here.
+        if (!why.empty())
+            MsgLog("La actualización de la base de datos de la empresa se detuvo en el paso " + std::to_string(first) +
+                       ":\r\n" + why +
+                       "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará de nuevo la "
+                       "próxima vez.",
+                   vbExclamation);
+    };
+    return wrapped;
 }
 
 std::string EndLine(int16_t oldVersion, int16_t version) {
@@ -62,7 +100,17 @@ UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas
     all.reserve(steps.size() + 1);
     all.push_back({0, 0, 1, Step0, true});
     all.insert(all.end(), steps.begin(), steps.end());
+    for (UpgradeStep& step : all) step = InTransaction(step);
     RunUpgradeSteps(run, all);
+
+    if (run.ok && run.version == kLastVerBdEmp) {
+        try {
+            if (EnsureCompanyIndexes(db)) WriteLog("CorrigeBaseEmpr: índices de meses por empleado creados");
+        } catch (const std::exception& e) {
+            // Only reading is slower without them: the file stays usable.
+            WriteLog(std::string("CorrigeBaseEmpr: índices de meses por empleado: ") + e.what());
+        }
+    }
 
     if (run.version != run.oldVersion) {
         DbgLog("6061: CorrigeBaseEmpr: VersionBDEmp: " + std::to_string(run.oldVersion) + " >> " +

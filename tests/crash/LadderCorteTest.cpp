@@ -1,0 +1,116 @@
+// The company ladder stopped at every commit event: each stop leaves a
+// company file that passes the engine's check at some version between the
+// start and the end, and running the ladder again brings it to the same
+// file as an uninterrupted run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Corte.h"
+#include "app/EmpDb.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+#include "db/schema/NewDatabase.h"
+#include "db/schema/UpgradeEmpr.h"
+#include "support/TestSupport.h"
+#include "../schema/CompanyV0.h"
+
+namespace qsr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kRut[] = "76123456-7";
+constexpr int16_t kEmpresa = 7;
+constexpr int kDesde = 100;  // the stops are made from here to the end
+
+// A data folder with a common file naming company 7 and that company's own
+// file, brought to version `desde` from version 0 with a few rows.
+void Prepara(const fs::path& base) {
+    fs::create_directories(base / "Datos" / "Empresas");
+    NewCommonDatabase((base / "Datos" / "QsRemu.db").string(), DbLayout::Separate, "x");
+    DbRef comun = OpenDatabase((base / "Datos" / "QsRemu.db").string());
+    comun->Execute("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc) VALUES (?, ?, 'Empresa de prueba')",
+                   {DbValue(static_cast<int>(kEmpresa)), DbValue(kRut)});
+    comun->Close();
+    const std::string path = (base / "Datos" / kEmpresasFolder / EmpFileName(kRut, kEmpresa)).string();
+    NewCompanyFileV0(path);
+    DbRef db = OpenDatabase(path);
+    db->Execute("INSERT INTO Empleados (idEmpresa, Rut, Nombres) VALUES (7, '11111111-1', 'Ana')");
+    db->Execute("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, Liquido) VALUES (7, 202401, 1, 500000)");
+    db->Execute("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase) VALUES (7, 202401, 1, 600000)");
+    UpgradeSteps antes;
+    for (const UpgradeStep& s : CompanyUpgradeSteps())
+        if (s.first < kDesde) antes.push_back(s);
+    CorrigeBaseEmpr(db, kEmpresa, true, antes);
+    db->Close();
+}
+
+std::string Archivo(const fs::path& base) {
+    return (base / "Datos" / kEmpresasFolder / EmpFileName(kRut, kEmpresa)).string();
+}
+
+int Ladder(const fs::path& base) {
+    DbRef db = OpenDatabase(Archivo(base));
+    const UpgradeResult r = CorrigeBaseEmpr(db, kEmpresa, true);
+    db->Close();
+    return r.Ok() ? 0 : 1;
+}
+
+int16_t Version(const fs::path& base) {
+    DbRef db = OpenDatabase(Archivo(base));
+    const int16_t v = ReadStructureVersion(db, "ParamEmp", "VERBDEMP");
+    db->Close();
+    return v;
+}
+
+TEST(LadderCorte, EveryStopLeavesAWholeFileThatTheNextRunFinishes) {
+    TempDir dir;
+    const fs::path plantilla = dir / "plantilla";
+    Prepara(plantilla);
+    ASSERT_EQ(Version(plantilla), kDesde);
+    auto copia = [&](const std::string& nombre) {
+        const fs::path d = dir / nombre;
+        fs::copy(plantilla, d, fs::copy_options::recursive);
+        return d;
+    };
+    std::string problema;
+    const fs::path entero = copia("entero");
+    const Salida s = EnHijo([&] { return Ladder(entero); }, 0);
+    ASSERT_EQ(s.codigo, 0);
+    ASSERT_GT(s.eventos, 10);
+    EXPECT_EQ(Version(entero), 120);
+    const std::string despues = Huella((entero / "Datos").string(), problema);
+    ASSERT_EQ(problema, "");
+
+    int enMedio = 0;
+    for (long k = 1; k <= s.eventos; ++k) {
+        const std::string caso = "corte en el evento " + std::to_string(k) + " de " + std::to_string(s.eventos);
+        const fs::path d = copia("corte" + std::to_string(k));
+        const Salida c = EnHijo([&] { return Ladder(d); }, k);
+        EXPECT_TRUE(c.matado) << caso;
+        Huella((d / "Datos").string(), problema);
+        EXPECT_EQ(problema, "") << caso;
+        const int16_t v = Version(d);
+        EXPECT_GE(v, kDesde) << caso;
+        EXPECT_LE(v, 120) << caso;
+        enMedio += v > kDesde && v < 120 ? 1 : 0;
+        EXPECT_EQ(Ladder(d), 0) << caso;
+        EXPECT_EQ(Version(d), 120) << caso;
+        // The same rows and structure as the uninterrupted run (the version
+        // row's time of update aside).
+        DbRef db = OpenDatabase(Archivo(d));
+        DbRef ref = OpenDatabase(Archivo(entero));
+        db->Execute("UPDATE ParamEmp SET Valor = NULL WHERE Tipo = 'VERBDEMP'");
+        ref->Execute("UPDATE ParamEmp SET Valor = NULL WHERE Tipo = 'VERBDEMP'");
+        db->Close();
+        ref->Close();
+        EXPECT_EQ(Huella((d / "Datos").string(), problema), Huella((entero / "Datos").string(), problema)) << caso;
+        fs::remove_all(d);
+    }
+    EXPECT_GT(enMedio, 0);
+}
+
+}  // namespace
+}  // namespace qsr::test
