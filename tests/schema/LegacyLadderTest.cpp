@@ -8,10 +8,13 @@
 #include <limits>
 
 #include "OldFiles.h"
+#include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Log.h"
 #include "common/Ini.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
+#include "db/schema/Catalogue.h"
 #include "db/schema/NewDatabase.h"
 #include "db/schema/UpgradeBase.h"
 #include "db/schema/UpgradeGen.h"
@@ -153,9 +156,10 @@ TEST_F(LegacyLadderTest, AFailedStepLeavesTheFileAtItsVersion) {
     EXPECT_EQ(Version(db), 12);
     EXPECT_FALSE(TableExists(db, "Bonos"));
     EXPECT_FALSE(FieldExists(db, "Empleados", "PorcRegAnt"));
-    ASSERT_FALSE(test::Sink().shown.empty());
+    // Each of the step's five columns of Resumen is reported.
+    ASSERT_EQ(test::Sink().shown.size(), 5u);
     EXPECT_NE(test::Sink().shown.front().text.find("\nResumen.Prestamo"), std::string::npos);
-    EXPECT_NE(test::Sink().shown.back().text.find("se detuvo en el paso 12"), std::string::npos);
+    EXPECT_NE(test::ReadFileBytes(LogFilePath(Now())).find("el paso 12 no se completó"), std::string::npos);
 
     test::Sink().Clear();
     db->Execute("ALTER TABLE ResumenAparte RENAME TO Resumen");
@@ -164,17 +168,77 @@ TEST_F(LegacyLadderTest, AFailedStepLeavesTheFileAtItsVersion) {
     EXPECT_EQ(Dump(db, "SELECT CAST(round(PorcRegAnt * 10000) AS INTEGER) FROM Empleados"), "2884|");
 }
 
+// What a file brought up from the oldest structure keeps that a new file
+// lacks, or lacks that a new file has: the old private-roll flag of users,
+// the name keys of the oldest steps, the key of the days-off table that
+// took the primary place first, and the key of the month table the combined
+// file never had.
+const char* const kKnownDifferences[] = {
+    "columns of Usuarios: IdUsuario:4 Nombre:10(50) Clave:10(255) idPerfil:4 Privilegios:4 FiltroEmpresa:2 "
+    "AdmRolPrivado:2 |",
+    "index extra: AFP (afp) unique",
+    "index extra: Isapres (isapre) unique",
+    "index extra: DiasLibres (iddia) primary",
+    "index missing: DiasLibres (iddia) unique",
+    "index missing: DiasLibres (idempresa,idempl,anomes,diainicio) primary",
+    "index missing: AnoMesEmpr (idanomesemp) primary",
+};
+
+void ExpectOnlyKnown(const std::vector<std::string>& diff, const std::vector<std::string>& known) {
+    for (const std::string& d : diff) {
+        const bool isKnown =
+            std::any_of(known.begin(), known.end(), [&](const std::string& k) { return d.rfind(k, 0) == 0; });
+        EXPECT_TRUE(isKnown) << d;
+    }
+    for (const std::string& k : known) {
+        const bool found = std::any_of(diff.begin(), diff.end(), [&](const std::string& d) { return d.rfind(k, 0) == 0; });
+        EXPECT_TRUE(found) << "no longer different: " << k;
+    }
+}
+
 // The oldest combined file through every ladder ends with the structure of
-// a file made new, but for the differences listed.
-TEST_F(LegacyLadderTest, DISABLED_EveryLadderEndsAtTheStructureOfANewFile) {
-    db_ = test::MakeOldestFile(Path("QsRemu.db"), 120);
+// a file made new, but for the differences above; so does the common file
+// of the separate layout, which starts where the old ladder ends.
+TEST_F(LegacyLadderTest, EveryLadderEndsAtTheStructureOfANewFile) {
+    db_ = test::MakeOldestFile(Path("QsRemu.db"), -1);
     ASSERT_EQ(CorrigeBase(db_).status, UpgradeStatus::Ok);
+    EXPECT_EQ(Version(db_), 146);
     for (const auto& s : test::Sink().shown) ADD_FAILURE() << s.text;
     NewCommonDatabase(Path("Nueva.db"), DbLayout::Combined, "x");
     DbRef fresh = OpenDatabase(Path("Nueva.db"));
-    const std::vector<std::string> diff = test::CompareStructure(db_, fresh);
+    ExpectOnlyKnown(test::CompareStructure(db_, fresh), {std::begin(kKnownDifferences), std::end(kKnownDifferences)});
     fresh->Close();
-    for (const std::string& d : diff) ADD_FAILURE() << d;
+
+    // A second run changes nothing.
+    db_->Close();
+    const std::string before = test::ReadFileBytes(Path("QsRemu.db"));
+    db_ = OpenDatabase(Path("QsRemu.db"));
+    EXPECT_EQ(CorrigeBase(db_).status, UpgradeStatus::Ok);
+    db_->Close();
+    EXPECT_TRUE(test::ReadFileBytes(Path("QsRemu.db")) == before);
+
+    // The common file of the separate layout at the first common step.
+    db_ = test::MakeOldestFile(Path("Comun.db"), -1);
+    ASSERT_EQ(CorrigeBaseLegacy(db_).status, UpgradeStatus::Ok);
+    const DbResult tables = db_->Query("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'");
+    for (size_t i = 0; i < tables.rows; ++i) {
+        const TableDef* def = FindTableDef(tables.values[i].Str());
+        if (def && def->file == DbFileKind::Company) DropTable(db_, def->name);
+    }
+    for (const char* view : {"QryMaxAnoMes", "QryLastSueldo"}) db_->Execute(std::string("DROP VIEW ") + view);
+    db_->Execute("DELETE FROM Param WHERE Tipo='VERBDEMP'");
+    ASSERT_EQ(CorrigeBaseGen(db_).status, UpgradeStatus::Ok);
+    NewCommonDatabase(Path("NuevaSep.db"), DbLayout::Separate, "x");
+    fresh = OpenDatabase(Path("NuevaSep.db"));
+    // Its month table is the template of the companies' own copies, which
+    // their ladder brings up.
+    ExpectOnlyKnown(test::CompareStructure(db_, fresh),
+                    {kKnownDifferences[0], kKnownDifferences[1], kKnownDifferences[2], kKnownDifferences[6],
+                     "columns of AnoMesEmpr: idAnoMesEmp:4 idEmpresa:4 AnoMes:4 Cierre:2 Seguro:3 PorcSeguro:6 idCaja:4 "
+                     "PorcCaja:6 Mutual:7 TxBono:10(20) DescZona:4 FactorZona:6 TopeZona:4 AsigFamPorTramo:2 "
+                     "RangoSIS:2 |"});
+    fresh->Close();
+    for (const auto& s : test::Sink().shown) ADD_FAILURE() << s.text;
 }
 
 }  // namespace

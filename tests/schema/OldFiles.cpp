@@ -1,6 +1,8 @@
 // Old combined files for the ladder tests (see OldFiles.h).
 #include "OldFiles.h"
 
+#include "CompanyV0.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -111,9 +113,15 @@ std::string Lower(const std::string& s) { return LowerAscii(s); }
 
 std::vector<TableDef> OldestTables() {
     std::vector<TableDef> out;
+    // The company tables as the company ladder starts from them, less what
+    // the old ladder adds before it.
+    const std::vector<TableDef> company = CompanyTablesV0();
     std::vector<const TableDef*> all;
-    for (const TableDef& t : CommonTables()) all.push_back(&t);
-    for (const TableDef& t : CompanyTables()) all.push_back(&t);
+    for (const TableDef& t : CommonTables()) {
+        if (std::none_of(company.begin(), company.end(), [&](const TableDef& c) { return EqualNoCase(c.name, t.name); }))
+            all.push_back(&t);
+    }
+    for (const TableDef& t : company) all.push_back(&t);
     for (const TableDef* src : all) {
         if (std::any_of(std::begin(kMadeTables), std::end(kMadeTables),
                         [&](const char* n) { return EqualNoCase(n, src->name); }))

@@ -184,11 +184,9 @@ TEST_F(UpgradeTest, StepRuleOfTheCompanyLadder) {
     EXPECT_TRUE(FieldExists(db, "Empleados", "NuevaCol"));
     EXPECT_EQ(Int(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'"), 59);
     EXPECT_EQ(Text(db, "SELECT Valor FROM ParamEmp WHERE Tipo='VERBDEMP'").rfind("Upd: ", 0), 0u);
-    // The failure, then the step it stopped at.
-    ASSERT_EQ(test::Sink().shown.size(), 2u);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
     EXPECT_EQ(test::Sink().shown[0].text.rfind("Error 3265, ", 0), 0u);
     EXPECT_NE(test::Sink().shown[0].text.find("\nNoHayTabla.X"), std::string::npos);
-    EXPECT_NE(test::Sink().shown[1].text.find("se detuvo en el paso 59"), std::string::npos);
 
     // The next run starts again at the failed step.
     ran.clear();

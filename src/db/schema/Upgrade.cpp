@@ -170,11 +170,13 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
             // that keeps structure changes out of transactions.
         }
         run.counting = step.counted;
+        std::string why;
         try {
             if (step.run) step.run(run);
         } catch (const std::exception& e) {
+            // A failure the step did not expect counts as well.
             run.ok = false;
-            MsgLog("Error " + std::to_string(kErrInternal) + ", " + e.what(), vbExclamation);
+            why = e.what();
         }
         run.counting = true;
         if (run.ok && step.next > 0) run.SetVersion(step.next);
@@ -185,7 +187,7 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
                 continue;
             } catch (const std::exception& e) {
                 run.ok = false;
-                WriteLog("RunUpgradeSteps: " + std::string(e.what()));
+                why = e.what();
             }
         }
         try {
@@ -194,10 +196,15 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
             // The engine has already given the transaction up.
         }
         run.version = at;
-        MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
-                   ":\r\n" + (run.db ? run.db->Name() : "") + "\r\n\r\nLa base de datos queda en la versión " +
-                   std::to_string(at) + " y el paso se repetirá la próxima vez que se abra.",
-               vbExclamation);
+        WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
+                 std::to_string(at) + (why.empty() ? "" : ": " + why));
+        // A counted operation has shown its own message (the column it could
+        // not add); a failure the step did not expect is shown here.
+        if (!why.empty())
+            MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
+                       ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
+                       "de nuevo la próxima vez.",
+                   vbExclamation);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/schema/Seed.h"
+#include "db/schema/TablasCCostosAdv.h"
 #include "db/schema/UpgradeFillIns.h"
 #include "db/schema/UpgradeGen.h"
 #include "db/schema/UpgradeOps.h"
@@ -94,10 +95,7 @@ void Step117(UpgradeRun& run) {
 
 // The advanced cost-centre settings of a company: their warnings are
 // shown, but the step goes on whatever they say.
-void Step118(UpgradeRun& run) {
-    AddCol(run, "Empresas", Fld("NivMaxCCostosAdv", kByte), OnFail::Report);
-    AddCol(run, "Empresas", Fld("VerNCCostosPorEmpl", kByte), OnFail::Report);
-}
+void Step118(UpgradeRun& run) { CreaColsCCostosAdv(run.db); }
 
 void Step119(UpgradeRun& run) {
     AddCol(run, "Usuarios", Fld("FiltroEmpresa", kByte));
