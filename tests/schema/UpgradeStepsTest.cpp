@@ -16,6 +16,7 @@
 #include "db/schema/Catalogue.h"
 #include "db/schema/NewDatabase.h"
 #include "db/schema/UpgradeBase.h"
+#include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeFillIns.h"
 #include "db/schema/UpgradeGen.h"
 #include "db/schema/UpgradeLegacy.h"
@@ -201,6 +202,20 @@ TEST_F(UpgradeStepsTest, TaxBracketMonthIndexOnOldFiles) {
     db->Close();
     EXPECT_TRUE(test::ReadFileBytes(path) == before);
 
+    // A file at the last version made before the index gets it at its
+    // next opening; one whose index of that name differs gets the right one.
+    db = OpenDatabase(path);
+    DropIndex(db, "Impuestos", "ix_AnoMes");
+    CreateIndex(db, "Impuestos", IndexDef{"ix_AnoMes", {"idImp", "AnoMes"}, false, false});
+    EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::Ok);
+    ASSERT_TRUE(ReadTableDef(db, "Impuestos", got));
+    const auto month = std::find_if(got.indexes.begin(), got.indexes.end(),
+                                    [](const IndexDef& i) { return i.name == "ix_AnoMes"; });
+    ASSERT_NE(month, got.indexes.end());
+    EXPECT_EQ(month->fields, std::vector<std::string>{"AnoMes"});
+    EXPECT_EQ(Dump(db, "SELECT * FROM Impuestos ORDER BY idImp"), rows);
+    db->Close();
+
     // The step run again with the index in place counts it as made.
     db = OpenDatabase(path);
     db->Execute("UPDATE Param SET Codigo=145 WHERE Tipo='VERSIONBD'");
@@ -210,6 +225,59 @@ TEST_F(UpgradeStepsTest, TaxBracketMonthIndexOnOldFiles) {
     EXPECT_EQ(got.indexes.size(), want->indexes.size());
     EXPECT_TRUE(test::Sink().shown.empty());
     db->Close();
+}
+
+// A combined file whose company data stand at 118 with the old month-less
+// key of the results and none of the employee-month indexes, and whose
+// common data stand at 145 without the month index of the tax brackets:
+// after the ladders the five tables hold the catalogue's indexes and their
+// rows, and a second run changes nothing.
+TEST_F(UpgradeStepsTest, CombinedFileGetsTheMonthIndexesOfBothLadders) {
+    const std::string path = Path("QsRemu.db");
+    NewCommonDatabase(path, DbLayout::Combined, "x");
+    DbRef db = OpenDatabase(path);
+    for (const char* t : {"Sueldos", "APVEmp", "DetReliq"}) DropIndex(db, t, "idx_EmplMes");
+    DropIndex(db, "Resumen", "id_idEmpl");
+    CreateIndex(db, "Resumen", IndexDef{"id_idEmpl", {"idEmpresa", "idEmpl"}, false, false});
+    DropIndex(db, "Impuestos", "ix_AnoMes");
+    db->Execute("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes, SueldoBase) VALUES (1, 10, 202511, 700000)");
+    db->Execute("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (1, 10, 202511, 610000), "
+                "(1, 10, 202512, 615000)");
+    db->Execute("INSERT INTO APVEmp (idEmpresa, idEmpl, AnoMes, idAPV, ValorAPV) VALUES (1, 10, 202511, 3, 50000)");
+    db->Execute("INSERT INTO DetReliq (idEmpresa, idEmpl, AnoMes) VALUES (1, 10, 202511)");
+    db->Execute("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (202511, 0, 13.5, 0, 0)");
+    db->Execute("UPDATE Param SET Codigo=145 WHERE Tipo='VERSIONBD'");
+    db->Execute("UPDATE Param SET Codigo=118 WHERE Tipo='VERBDEMP'");
+    const char* const tables[] = {"Sueldos", "Resumen", "APVEmp", "DetReliq", "Impuestos"};
+    std::vector<std::string> rows;
+    for (const char* t : tables) rows.push_back(Dump(db, std::string("SELECT * FROM ") + t + " ORDER BY rowid"));
+
+    EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
+    for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
+    auto indexes = [](const TableDef& def) {
+        std::vector<std::string> out;
+        for (const IndexDef& i : def.indexes) {
+            std::string s = i.name + "(" + std::to_string(i.primary) + std::to_string(i.unique) + ")";
+            for (const std::string& f : i.fields) s += " " + f;
+            out.push_back(s);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (size_t k = 0; k < std::size(tables); ++k) {
+        SCOPED_TRACE(tables[k]);
+        TableDef got;
+        ASSERT_TRUE(ReadTableDef(db, tables[k], got));
+        EXPECT_EQ(indexes(got), indexes(*FindTableDef(tables[k])));
+        EXPECT_EQ(Dump(db, std::string("SELECT * FROM ") + tables[k] + " ORDER BY rowid"), rows[k]);
+    }
+    db->Close();
+
+    const std::string before = test::ReadFileBytes(path);
+    db = OpenDatabase(path);
+    EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
+    db->Close();
+    EXPECT_TRUE(test::ReadFileBytes(path) == before);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // program creates start at the last version and need none of them.  Tables
 // and indexes the steps make go through the schema API in the shape each
 // step gives them; statements that carry stored or fixed values bind them.
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
@@ -394,7 +396,12 @@ void Step144(UpgradeRun& run) {
 // (made here for files older than it; one in place counts as made).
 void Step145(UpgradeRun& run) {
     Reported(run, "UPDATE CausalesFin SET Causa='Art. 161 Inciso Primero' WHERE idCausal=20");
-    NewIndex(run, "Impuestos", Idx("ix_AnoMes", {"AnoMes"}), OnFail::Report);
+    try {
+        EnsureCommonIndexes(run.db);
+    } catch (const std::exception& e) {
+        // Only reading is slower without it; the next opening tries again.
+        WriteLog(std::string("CorrigeBaseGen: índice de meses de los tramos de impuesto: ") + e.what());
+    }
 }
 
 UpgradeSteps Build() {
