@@ -168,6 +168,53 @@ TEST_F(LegacyLadderTest, AFailedStepLeavesTheFileAtItsVersion) {
     EXPECT_EQ(Dump(db, "SELECT CAST(round(PorcRegAnt * 10000) AS INTEGER) FROM Empleados"), "2884|");
 }
 
+// The common ladder from its first step: document kinds by file name in
+// any case, duplicate Isapre codes reported at both steps that try their
+// key while the ladder goes on, a country already there kept once, the
+// sample fund not added twice.
+TEST_F(LegacyLadderTest, CommonStepsFromTheFirstCommonVersion) {
+    db_ = test::MakeOldestFile(Path("QsRemu.db"), 120);
+    DbRef& db = db_;
+    db->Execute("INSERT INTO AFP (AFP) VALUES ('Modelo S.A.'), ('modelo')");
+    db->Execute("INSERT INTO Isapres (Isapre) VALUES ('Colmena'), ('Colmena Golden Cross')");
+    RunLegacyUntil(db, 112);
+    db->Execute("UPDATE TipoDoc SET FileRTF='FINIQUITO.RTF' WHERE FileRTF='Finiquito.rtf'");
+    db->Execute("INSERT INTO TipoDoc (Nombre, FileRTF) VALUES ('Otro', 'otro.rtf')");
+    UpgradeRun run(db, "Param", "VERSIONBD", 0, 125);
+    ASSERT_TRUE(run.ReadVersion("Versión B.D."));
+    UpgradeSteps upTo141;
+    for (const UpgradeStep& st : CommonUpgradeSteps())
+        if (st.first < 141) upTo141.push_back(st);
+    RunUpgradeSteps(run, upTo141);
+    ASSERT_EQ(Version(db), 141);
+    db->Execute("INSERT INTO Paises (Pais, CodPais) VALUES ('Chile', 'CL')");
+    const std::string duplicate = "Hay códigos de Isapre que están duplicados.";
+    size_t shown = 0;
+    for (const auto& m : test::Sink().shown) shown += m.text.rfind(duplicate, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(shown, 2u);  // steps 134 and 135
+
+    EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::Ok);
+    EXPECT_EQ(Version(db), 146);
+    const struct {
+        const char* sql;
+        const char* want;
+    } cases[] = {
+        {"SELECT FileRTF, TipoDocRTF FROM TipoDoc ORDER BY idTipoDoc",
+         "Contrato.rtf|1|FINIQUITO.RTF|2|otro.rtf|<null>|CertVacacionesDemo.rtf|3|CertAntiguedadDemo.rtf|4|"},
+        {"SELECT count(*) FROM AFP WHERE lower(AFP) = 'modelo'", "1|"},
+        {"SELECT count(*) FROM ComisAFP", "0|"},
+        {"SELECT count(*), count(DISTINCT CodPais), min(Nacionalidad IS NULL) FROM Paises", "8|8|0|"},
+        {"SELECT Isapre, CodPrevired FROM Isapres ORDER BY idIsapre", "Colmena|04|Colmena Golden Cross|04|"},
+        {"SELECT Ciudad FROM Ciudades WHERE CodCiudad BETWEEN 161 AND 163 ORDER BY CodCiudad",
+         "Diguillín|Itata|Punilla|"},
+        {"SELECT count(*) FROM Param WHERE Tipo='TIPOVISA'", "10|"},
+        {"SELECT count(*) FROM Bancos", "10|"},
+        {"SELECT CiaCovid, CodPrevired FROM CiasCovid ORDER BY idCiaCovid", "Consorcio Seguros|111|Bci Seguros|103|"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Dump(db, c.sql), c.want) << c.sql;
+    EXPECT_FALSE(IndexExists(db, "Isapres", "idx_Cod"));
+}
+
 // What a file brought up from the oldest structure keeps that a new file
 // lacks, or lacks that a new file has: the old private-roll flag of users,
 // the name keys of the oldest steps, the key of the days-off table that
