@@ -89,7 +89,8 @@ TEST_F(UpgradeStepsTest, PreviredCodesByName) {
     db->Execute("INSERT INTO Isapres (Isapre, CodPrevired) VALUES ('Vida Tres', NULL), ('VidaTres', NULL), "
                 "('Colmena Golden Cross', '99'), ('Fonasa', '')");
     db->Execute("INSERT INTO Mutual (Mutual) VALUES ('Asociación Chilena de Seguridad (ACHS)'), "
-                "('Instituto de Seguridad del Trabajo'), ('Mutual Registro Sur'), ('Otra')");
+                "('Instituto de Seguridad del Trabajo'), ('Mutual Registro Sur'), ('Otra'), "
+                "('Asociacion Chilena de Seguridad')");
 
     EXPECT_TRUE(CorrBasePrevired(db));
     struct Case {
@@ -109,6 +110,7 @@ TEST_F(UpgradeStepsTest, PreviredCodesByName) {
         {"SELECT CodPrevired FROM Isapres WHERE Isapre LIKE 'Colmena%'", "99"},  // the user's code stays
         {"SELECT CodPrevired FROM Isapres WHERE Isapre='Fonasa'", "07"},
         {"SELECT CodPrevired FROM Mutual WHERE Mutual LIKE '%ACHS%'", "01"},
+        {"SELECT CodPrevired FROM Mutual WHERE Mutual = 'Asociacion Chilena de Seguridad'", "01"},
         {"SELECT CodPrevired FROM Mutual WHERE Mutual LIKE 'Instituto%'", "03"},
         {"SELECT CodPrevired FROM Mutual WHERE Mutual LIKE '%Registro%'", "03"},  // "IST" inside a word
         {"SELECT CodPrevired FROM Mutual WHERE Mutual='Otra'", "<null>"},

@@ -101,7 +101,7 @@ constexpr PreviredGuess kGuesses[] = {
     {"Isapres", "20", "Isapre", "Rio Blanco"},
     {"Isapres", "21", "Isapre", "San Lorenzo"},
     {"Isapres", "25", "Isapre", "Cruz del Norte"},
-    {"Mutual", "01", "Mutual", "Asosicación Chilena de Seguridad"},
+    {"Mutual", "01", "Mutual", "Asociación Chilena de Seguridad"},
     {"Mutual", "01", "Mutual", "ACHS"},
     {"Mutual", "02", "Mutual", "Mutual de Seguridad"},
     {"Mutual", "03", "Mutual", "Instituto de Seguridad del Trabajo"},
