@@ -173,6 +173,20 @@ TEST_F(UpgradeStepsTest, LocationCodesFromAddressTexts) {
     EXPECT_EQ(Dump(db, "SELECT CodComuna, CodCiudad, CodRegion FROM Empresas WHERE Rut='1'"), "0|0|5|");
 }
 
+// The company key of a monthly table's rows comes from their employee;
+// rows whose employee is missing keep what they hold.
+TEST_F(UpgradeStepsTest, CompanyKeyOfMonthlyRowsFromTheirEmployee) {
+    const std::string path = Path("QsRemu.db");
+    NewCommonDatabase(path, DbLayout::Combined, "x");
+    DbRef db = Keep(OpenDatabase(path));
+    db->Execute("INSERT INTO Empleados (idEmpl, idEmpresa, Rut) VALUES (1, 3, '1-9'), (2, 4, '2-7')");
+    db->Execute("INSERT INTO Bonos (idEmpl, AnoMes, Descrip, Monto, idEmpresa) VALUES (1, 202401, 'a', 1, 9), "
+                "(2, 202401, 'b', 2, NULL), (99, 202401, 'c', 3, 5), (98, 202401, 'd', 4, NULL)");
+    UpdIdEmpresa(db, "Bonos");
+    EXPECT_EQ(Dump(db, "SELECT idEmpresa FROM Bonos ORDER BY Descrip"), "3|4|5|<null>|");
+    EXPECT_TRUE(test::Sink().shown.empty());
+}
+
 // A common file at the last step without the month index of the tax
 // brackets gets it; its rows stay, and a second run changes nothing.
 TEST_F(UpgradeStepsTest, TaxBracketMonthIndexOnOldFiles) {
