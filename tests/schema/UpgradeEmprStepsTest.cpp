@@ -310,5 +310,55 @@ TEST_F(UpgradeEmprSteps, AFailedStepLeavesTheFileAtItsVersion) {
     EXPECT_EQ(Value(db, "SELECT CCosto || idEmpresa FROM CCostos").Str(), "ADM7");
 }
 
+// A company's own file that still reads the common company-month table gets
+// a table of its own with only that company's rows and its two keys.
+TEST_F(UpgradeEmprSteps, ACompanyFileGetsItsOwnCompanyMonths) {
+    DbRef db = V0();
+    DropTable(db, "AnoMesEmpr");
+    db->Execute("INSERT INTO comun.AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (7, 202401, 1), (8, 202401, 0), "
+                "(7, 202402, 0)");
+    ASSERT_TRUE(CorrigeBaseEmpr(db, 7, true).Ok());
+    EXPECT_EQ(db->FindObject("AnoMesEmpr").schema, "main");
+    EXPECT_EQ(Value(db, "SELECT group_concat(idEmpresa || ':' || AnoMes, ' ') FROM main.AnoMesEmpr").Str(),
+              "7:202401 7:202402");
+    TableDef def;
+    ASSERT_TRUE(ReadTableDef(db, "AnoMesEmpr", def));
+    EXPECT_EQ(Indexes(def), Indexes(*FindTableDef("AnoMesEmpr")));
+    EXPECT_EQ(Columns(def), Columns(*FindTableDef("AnoMesEmpr")));
+    EXPECT_EQ(Value(db, "SELECT count(*) FROM comun.AnoMesEmpr").Lng(), 3);
+}
+
+// Every step passes over what is there already: a file made new, with its
+// version row set back to 0, runs the whole ladder without a message and
+// keeps its structure.
+TEST_F(UpgradeEmprSteps, EveryStepPassesOverWhatIsThere) {
+    const std::string path = (dir_ / "actual.db").string();
+    NewCompanyDatabase(path);
+    DbRef db = Keep(Attached(OpenDatabase(path)));
+    db->Execute("UPDATE ParamEmp SET Codigo = 0 WHERE Tipo = 'VERBDEMP'");
+    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true);
+    EXPECT_EQ(r.status, UpgradeStatus::Ok);
+    EXPECT_EQ(Version(db), 120);
+    for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
+    ExpectSameStructure(db, New());
+}
+
+// A re-liquidation table already there at step 1 gets the columns it lacks,
+// after its own, and keeps its rows.
+TEST_F(UpgradeEmprSteps, AnExistingReliquidationTableGetsWhatItLacks) {
+    DbRef db = V0();
+    TableDef t;
+    t.name = "Reliquidacion";
+    t.fields = {FieldDef{"IdReliq", JetType::Long, 0, true}, FieldDef{"IdEmpl", JetType::Long}};
+    CreateTable(db, t);
+    db->Execute("INSERT INTO Reliquidacion (IdEmpl) VALUES (4)");
+    ASSERT_EQ(CorrigeBaseEmpr(db, 7, true, StepsBefore(2)).version, 2);
+    for (const char* c : {"IdEmpresa", "AnoMesTermino", "Descrip", "FijoMes"})
+        EXPECT_TRUE(FieldExists(db, "Reliquidacion", c)) << c;
+    EXPECT_EQ(Value(db, "SELECT IdReliq || ':' || IdEmpl FROM Reliquidacion").Str(), "1:4");
+    // Only the notice of a file left below the last version (the run stops at 2).
+    for (const auto& m : test::Sink().shown) EXPECT_EQ(m.text.find("Error "), std::string::npos) << m.text;
+}
+
 }  // namespace
 }  // namespace qsr

@@ -101,7 +101,18 @@ UpgradeResult CorrigeBaseEmpr(const DbRef& db, int16_t idEmpresa, bool separadas
     all.push_back({0, 0, 1, Step0, true});
     all.insert(all.end(), steps.begin(), steps.end());
     for (UpgradeStep& step : all) step = InTransaction(step);
-    RunUpgradeSteps(run, all);
+    {
+        // A step that rewrites a large table inside its transaction keeps
+        // the pages it changes for its inner savepoints; kept in memory they
+        // never go through the engine's spill to a temporary file, which
+        // fails with "disk full" at that size.
+        const DbResult store = db->Query("PRAGMA temp_store", {});
+        const std::string before = store.rows ? store.values.at(0).Str() : std::string("0");
+        const bool upgrading = run.version < kLastVerBdEmp;
+        if (upgrading) db->Execute("PRAGMA temp_store = MEMORY", {});
+        RunUpgradeSteps(run, all);
+        if (upgrading) db->Execute("PRAGMA temp_store = " + std::to_string(std::stoi(before)), {});
+    }
 
     if (run.ok && run.version == kLastVerBdEmp) {
         try {

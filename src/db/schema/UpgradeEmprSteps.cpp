@@ -146,7 +146,7 @@ const char kRelFrom15[] =
     "Reliquidacion.idEmpresa And DetReliq.idReliq = Reliquidacion.IdReliq";
 
 void Step1(UpgradeRun& r) {
-    if (NewTable(r, Initial("Reliquidacion", {"IdReliq", "IdEmpl", "IdEmpresa", "AnoMesInicio", "AnoMesTermino",
+    if (!NewTable(r, Initial("Reliquidacion", {"IdReliq", "IdEmpl", "IdEmpresa", "AnoMesInicio", "AnoMesTermino",
                                               "Monto", "DifImpuesto", "DifAFP", "DifIsapre", "Saldo", "Descrip",
                                               "UTMsMes", "FijoMes"}))) {
         // A table that is there gets the columns it lacks.

@@ -199,9 +199,8 @@ void Step57(UpgradeRun& r) {
     Add(r, "Empleados", F("CodCiudad", kInt, 0, "0"));
     Add(r, "Empleados", F("CodComuna", kLong, 0, "0"));
     if (const CompanyCodeFill& fill = CompanyCodeFillHook()) fill(r.db, r.idEmpresa);
-    if (NewTable(r, Initial("CausaFiniq", {"idCausa", "idEmpresa", "idEmpl", "idMovPersonal", "FAvisoEscr",
-                                           "CodArtic"})))
-        Index(r, "CausaFiniq", Pk("idxCod", {"idEmpresa", "idEmpl", "idMovPersonal"}));
+    NewTable(r, Initial("CausaFiniq", {"idCausa", "idEmpresa", "idEmpl", "idMovPersonal", "FAvisoEscr", "CodArtic"}));
+    Index(r, "CausaFiniq", Pk("idxCod", {"idEmpresa", "idEmpl", "idMovPersonal"}));
     Index(r, "CausaFiniq", Unique("idxCorr", {"idCausa"}));
 }
 
@@ -214,9 +213,9 @@ const char kRelSelect59[] =
     "RelSegCesEmpl, DetReliq.BaseImpto AS RelBaseImpto, DetReliq.RebZona AS RelRebZona";
 
 void Step60(UpgradeRun& r) {
-    if (NewTable(r, Initial("Sucursales", {"idSucursal", "idEmpresa", "CodSuc", "Sucursal", "idComuna", "RolAvaluo",
-                                           "RolPatente", "Tipo", "Vigente"})))
-        Index(r, "Sucursales", Pk("idxSuc", {"idEmpresa", "Sucursal"}));
+    NewTable(r, Initial("Sucursales", {"idSucursal", "idEmpresa", "CodSuc", "Sucursal", "idComuna", "RolAvaluo",
+                                       "RolPatente", "Tipo", "Vigente"}));
+    Index(r, "Sucursales", Pk("idxSuc", {"idEmpresa", "Sucursal"}));
     Index(r, "Sucursales", Unique("idxCSuc", {"idEmpresa", "CodSuc"}));
     Index(r, "Sucursales", Unique("idxCorr", {"idSucursal"}));
     Index(r, "Sucursales", Plain("idxComu", {"idEmpresa", "idComuna"}));
@@ -227,11 +226,11 @@ void Step60(UpgradeRun& r) {
 
 void Step61(UpgradeRun& r) {
     AddU(r, "RH_AdicEmpl", F("TipoVisa", kByte, 0, "0"));
-    if (NewTable(r, Initial("TipoDocEmp", {"idTipoDoc", "idEmpresa", "Nombre", "FileRTF", "TipoDocRTF"})))
-        Index(r, "TipoDocEmp", Pk("idxNom", {"TipoDocRTF", "Nombre"}));
-    if (NewTable(r, Initial("Timbraje", {"idEmpresa", "UltImpreso", "FUltImpreso", "UltTimbrado", "FUltTimbrado",
-                                         "UltUsado", "FUltUsado"})))
-        Index(r, "Timbraje", Pk("idxEmpr", {"idEmpresa"}));
+    NewTable(r, Initial("TipoDocEmp", {"idTipoDoc", "idEmpresa", "Nombre", "FileRTF", "TipoDocRTF"}));
+    Index(r, "TipoDocEmp", Pk("idxNom", {"TipoDocRTF", "Nombre"}));
+    NewTable(r, Initial("Timbraje", {"idEmpresa", "UltImpreso", "FUltImpreso", "UltTimbrado", "FUltTimbrado",
+                                     "UltUsado", "FUltUsado"}));
+    Index(r, "Timbraje", Pk("idxEmpr", {"idEmpresa"}));
 }
 
 void Step62(UpgradeRun& r) {

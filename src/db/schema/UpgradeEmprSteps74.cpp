@@ -161,6 +161,8 @@ void Step93(UpgradeRun& r) {
     Index(r, "Sindicatos", Unique("idx_Corr", {"idSindic"}));
 }
 
+// Fills by code or by nationality are a guess: a value already there (a file
+// that had the column before) is the user's and stays.
 void Step107(UpgradeRun& r) {
     AddU(r, "Empleados", F("idPais", kLong));
     RecordsetPtr rs = OpenRs(r.db, "SELECT idPais FROM Paises WHERE CodPais='CL'", true);
@@ -168,7 +170,7 @@ void Step107(UpgradeRun& r) {
     if (rs && !rs->Eof()) idPais = GetField(rs->Fields("idPais")).Lng();
     CloseRs(rs);
     if (idPais > 0)
-        ExecSql(r.db, "UPDATE Empleados SET idPais=? WHERE Nacional IN (0,16)", DbParams{DbValue(idPais)}, true);
+        ExecSql(r.db, "UPDATE Empleados SET idPais=? WHERE Nacional IN (0,16) AND idPais IS NULL", DbParams{DbValue(idPais)}, true);
 }
 
 void Step113(UpgradeRun& r) {
@@ -286,12 +288,14 @@ void StepsTo120(UpgradeSteps& s) {
     s.push_back({99, 99, 100, [](UpgradeRun& r) {
                      AddU(r, "Empleados", F("idComuna", kLong));
                      UpdJoin(r, "e", "idComuna=c.idComuna",
-                             "Empleados as e INNER JOIN Comunas as c ON e.CodComuna=c.CodComuna", "", false);
+                             "Empleados as e INNER JOIN Comunas as c ON e.CodComuna=c.CodComuna",
+                             "e.idComuna IS NULL", false);
                  }});
     s.push_back({100, 100, 101, [](UpgradeRun& r) {
                      AddU(r, "Sucursales", F("CodComuna", kLong));
                      UpdJoin(r, "e", "CodComuna=c.CodComuna",
-                             "Sucursales as e INNER JOIN Comunas as c ON e.IdComuna=c.IdComuna", "", false);
+                             "Sucursales as e INNER JOIN Comunas as c ON e.IdComuna=c.IdComuna",
+                             "e.CodComuna IS NULL", false);
                  }});
     s.push_back({101, 101, 102, [](UpgradeRun& r) { AddU(r, "Sueldos", F("CodBonoLRE", kInt)); }});
     s.push_back({102, 102, 103, [](UpgradeRun& r) {
