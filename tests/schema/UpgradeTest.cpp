@@ -230,14 +230,15 @@ TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {
     EXPECT_TRUE(test::Sink().shown.empty());
     EXPECT_NE(LogText().find("CorrigeBaseEmpr: oVersion=120, Version=120, Last=120"), std::string::npos);
 
-    // Older than the common ladder, and no legacy ladder installed: refused,
-    // nothing run on it.
-    db->Execute("UPDATE Param SET Codigo=100 WHERE Tipo='VERSIONBD'");
+    // A version no legacy step knows (between the two parts of the old
+    // ladder): reported, nothing run on it.
+    db->Execute("UPDATE Param SET Codigo=45 WHERE Tipo='VERSIONBD'");
     UpgradeResult r = CorrigeBase(db);
-    EXPECT_EQ(r.status, UpgradeStatus::NotSupported);
-    EXPECT_EQ(Int(db, "SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'"), 100);
+    EXPECT_EQ(r.status, UpgradeStatus::Incomplete);
+    EXPECT_EQ(Int(db, "SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'"), 45);
     ASSERT_EQ(test::Sink().shown.size(), 1u);
-    EXPECT_NE(test::Sink().shown[0].text.find("(estructura 100)"), std::string::npos);
+    EXPECT_NE(test::Sink().shown[0].text.find("desde la versión 45 a la 112"), std::string::npos);
+    test::Sink().Clear();
 
     // An installed legacy ladder runs first, then the two ladders.
     bool legacy = false;

@@ -5,6 +5,7 @@
 
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
@@ -12,6 +13,8 @@
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
+#include "db/DbText.h"
+#include "db/schema/Catalogue.h"
 
 namespace qsr {
 
@@ -29,7 +32,30 @@ void UpgradeRun::Failed(int32_t number, const std::string& text, const std::stri
     MsgLog("Error " + std::to_string(number) + ", " + text + "\n" + label, vbExclamation);
 }
 
+int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field) {
+    const TableDef* def = FindTableDef(table);
+    if (!def || !db) return -1;
+    size_t at = 0;
+    while (at < def->fields.size() && !EqualNoCase(def->fields[at].name, field)) ++at;
+    if (at == def->fields.size()) return -1;
+    std::vector<RebuildColumn> current;
+    if (!CurrentColumns(db, table, current)) return -1;
+    for (size_t k = at; k-- > 0;) {
+        for (size_t i = 0; i < current.size(); ++i) {
+            if (!EqualNoCase(current[i].field.name, def->fields[k].name)) continue;
+            return i + 1 == current.size() ? -1 : static_cast<int>(i + 1);
+        }
+    }
+    // None of its predecessors is there: it goes before the first column
+    // that follows it in the catalogue, if any is there.
+    for (size_t k = at + 1; k < def->fields.size(); ++k)
+        for (size_t i = 0; i < current.size(); ++i)
+            if (EqualNoCase(current[i].field.name, def->fields[k].name)) return static_cast<int>(i);
+    return -1;
+}
+
 bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int position) {
+    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
         AddField(db, table, field, position);
         return true;
@@ -43,6 +69,7 @@ bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int 
 }
 
 void UpgradeRun::AddColumnUnchecked(const std::string& table, const FieldDef& field, int position) {
+    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
         AddField(db, table, field, position);
     } catch (const std::exception&) {
@@ -129,10 +156,55 @@ UpgradeResult UpgradeRun::Finished(int16_t last) const {
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     for (const UpgradeStep& step : steps) {
         if (!run.ok || run.version < step.first || run.version > step.last) continue;
+        const int16_t at = run.version;
+        // A step and its version row are written together or not at all: a
+        // run cut short, or a step whose counted operation failed, leaves the
+        // file whole at the version before the step, and the next run
+        // repeats the step from its first operation.
+        bool inTrans = false;
+        try {
+            BeginTrans(run.db);
+            inTrans = true;
+        } catch (const std::exception&) {
+            // Without a transaction the step still runs, as on an engine
+            // that keeps structure changes out of transactions.
+        }
         run.counting = step.counted;
-        if (step.run) step.run(run);
+        std::string why;
+        try {
+            if (step.run) step.run(run);
+        } catch (const std::exception& e) {
+            // A failure the step did not expect counts as well.
+            run.ok = false;
+            why = e.what();
+        }
         run.counting = true;
         if (run.ok && step.next > 0) run.SetVersion(step.next);
+        if (!inTrans) continue;
+        if (run.ok) {
+            try {
+                CommitTrans(run.db);
+                continue;
+            } catch (const std::exception& e) {
+                run.ok = false;
+                why = e.what();
+            }
+        }
+        try {
+            Rollback(run.db);
+        } catch (const std::exception&) {
+            // The engine has already given the transaction up.
+        }
+        run.version = at;
+        WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
+                 std::to_string(at) + (why.empty() ? "" : ": " + why));
+        // A counted operation has shown its own message (the column it could
+        // not add); a failure the step did not expect is shown here.
+        if (!why.empty())
+            MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
+                       ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
+                       "de nuevo la próxima vez.",
+                   vbExclamation);
     }
 }
 

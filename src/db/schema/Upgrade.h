@@ -105,6 +105,12 @@ struct UpgradeStep {
 };
 using UpgradeSteps = std::vector<UpgradeStep>;
 
+// Where a column the ladders add goes: right after the nearest column that
+// precedes it in the catalogue's table and is already there, so that a file
+// brought up step by step keeps the column order of a file made new.  -1
+// (at the end) when that is the end, or for a column the catalogue lacks.
+int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field);
+
 // Tests every step once, in order, as described above.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
 

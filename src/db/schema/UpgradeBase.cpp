@@ -3,36 +3,23 @@
 
 #include <string>
 
-#include "common/Log.h"
-#include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeGen.h"
+#include "db/schema/UpgradeLegacy.h"
 
 namespace qsr {
 
 namespace {
 
 LegacyLadder& Ladder() {
-    static LegacyLadder ladder;
+    static LegacyLadder ladder = CorrigeBaseLegacy;
     return ladder;
-}
-
-UpgradeResult NoLegacyLadder(const DbRef& db, int16_t version) {
-    WriteLog("CorrigeBase: VersionBD=" + std::to_string(version) + ", sin actualización para bases combinadas antiguas");
-    MsgLog("Esta base de datos es de una versión antigua del programa (estructura " + std::to_string(version) +
-               ") que esta versión aún no puede actualizar:\r\n" + db->Name() +
-               "\r\n\r\nLa base de datos no se utilizará para no dañar la información.",
-           vbExclamation);
-    UpgradeResult r;
-    r.status = UpgradeStatus::NotSupported;
-    r.oldVersion = r.version = version;
-    return r;
 }
 
 }  // namespace
 
-void SetLegacyLadder(LegacyLadder ladder) { Ladder() = std::move(ladder); }
+void SetLegacyLadder(LegacyLadder ladder) { Ladder() = ladder ? std::move(ladder) : LegacyLadder(CorrigeBaseLegacy); }
 
 UpgradeResult CorrigeBase(const DbRef& db) {
     UpgradeResult result;
@@ -55,7 +42,6 @@ UpgradeResult CorrigeBase(const DbRef& db) {
     // common ladder could change anything in it.
     if (ReadStructureVersion(db, "Param", "VERBDEMP") > kLastVerBdEmp) return CorrigeBaseEmpr(db, 0, false);
     if (version < kFirstCommonStep) {
-        if (!Ladder()) return NoLegacyLadder(db, version);
         result = Ladder()(db);
         if (!result.Ok()) return result;
     }

@@ -3,9 +3,8 @@
 // structure where the common ladder begins, then the common ladder and the
 // company ladder for every company.
 //
-// The legacy ladder itself is installed from outside (SetLegacyLadder); until
-// one is, a combined file older than the common ladder's first step is
-// refused with a clear message instead of being run on an unknown structure.
+// The legacy ladder is CorrigeBaseLegacy (UpgradeLegacy.h) unless another is
+// installed (SetLegacyLadder), as tests do.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,8 @@ namespace qsr {
 inline constexpr int16_t kFirstCommonStep = 112;
 
 // Brings a combined file from its stored version to kFirstCommonStep; the
-// result tells whether it got there.
+// result tells whether it got there.  An empty ladder puts the built-in one
+// back.
 using LegacyLadder = std::function<UpgradeResult(const DbRef&)>;
 void SetLegacyLadder(LegacyLadder ladder);
 

@@ -18,6 +18,7 @@
 #include "db/schema/CatalogueBuild.h"
 #include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeEmprOps.h"
+#include "db/schema/UpgradeFillIns.h"
 
 namespace qsr {
 
@@ -29,7 +30,7 @@ MonthRecalc& RecalcHook() {
 }
 
 CompanyCodeFill& CodeFillHook() {
-    static CompanyCodeFill hook;
+    static CompanyCodeFill hook = [](const DbRef& db, int16_t idEmpresa) { UpdCodComunas(db, false, idEmpresa); };
     return hook;
 }
 

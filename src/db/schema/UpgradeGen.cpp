@@ -1,11 +1,14 @@
 // The common-database ladder engine (see UpgradeGen.h).
 #include "db/schema/UpgradeGen.h"
 
+#include <exception>
 #include <string>
 
 #include "common/Log.h"
 #include "db/DbSession.h"
+#include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
+#include "db/DbText.h"
 #include "db/schema/UpgradeCodigosDT.h"
 
 namespace qsr {
@@ -27,6 +30,27 @@ std::string EndLine(int16_t oldVersion, int16_t version) {
 
 }  // namespace
 
+bool EnsureCommonIndexes(const DbRef& db) {
+    const TableDef* want = FindTableDef("Impuestos");
+    TableDef have;
+    if (!want || !ReadTableDef(db, "Impuestos", have)) return false;
+    const IndexDef* target = nullptr;
+    for (const IndexDef& i : want->indexes)
+        if (EqualNoCase(i.name, "ix_AnoMes")) target = &i;
+    if (!target) return false;
+    const IndexDef* present = nullptr;
+    for (const IndexDef& i : have.indexes)
+        if (EqualNoCase(i.name, target->name)) present = &i;
+    bool same = present && present->fields.size() == target->fields.size() && present->unique == target->unique;
+    for (size_t k = 0; same && k < target->fields.size(); ++k) same = EqualNoCase(present->fields[k], target->fields[k]);
+    if (same) return false;
+    DbTransaction tx(db);
+    if (present) DropIndex(db, "Impuestos", target->name);
+    CreateIndex(db, "Impuestos", *target);
+    tx.Commit();
+    return true;
+}
+
 UpgradeResult CorrigeBaseGen(const DbRef& db) { return CorrigeBaseGen(db, CommonUpgradeSteps()); }
 
 UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
@@ -43,6 +67,14 @@ UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
     }
 
     RunUpgradeSteps(run, steps);
+    if (run.ok && run.version == kLastVersionBd) {
+        try {
+            if (EnsureCommonIndexes(db)) WriteLog("CorrigeBaseGen: índice de meses de los tramos de impuesto creado");
+        } catch (const std::exception& e) {
+            // Only reading is slower without it: the file stays usable.
+            WriteLog(std::string("CorrigeBaseGen: índice de meses de los tramos de impuesto: ") + e.what());
+        }
+    }
     UpdCodigosDT(db);
     WriteLog(EndLine(run.oldVersion, run.version));
     WriteProgramVersion(db, "Param", "idEmpresa=-1 AND Tipo='VERSION'");
