@@ -37,6 +37,7 @@
 //   engine 2000 recalc: N/s
 //   engine 10000x12 first: N/s
 //   engine 50000 first: N/s
+//   engine 2000 server first: N/s
 //   baseline insert: N/s
 //   baseline update: N/s
 //   ratio first/insert: R
@@ -44,10 +45,17 @@
 //
 // (before them, each like-for-like figure's runs as min / median / max).
 // --benchmark_filter runs some of the older ones only ("^$" none);
-// QSR_BENCH_IGUALES lists the like-for-like parts to run ("2000",
+// QSR_BENCH_IGUALES lists the like-for-like parts to run ("2000", "server",
 // "10000x12", "50000", comma-separated; all unless told; "no" none), e.g.
 // to measure the peak memory of the 50000 run alone with /usr/bin/time -v.
-// For a profile of one run: QSR_BENCH_RONDAS=1 and
+// "engine 2000 server first" is the 2.000-employee first run on a
+// PostgreSQL server, in a database of its own made and dropped by the bench:
+// QSR_BENCH_SERVER gives the connect text of a database it may create
+// databases from (e.g. host=/tmp/qsr-pg.X port=N dbname=postgres), or
+// QSR_BENCH_SERVER_FILE the file the test fixture writes it to
+// (tests/support/pg/pgcluster.sh start <folder> writes <folder>/connect.txt);
+// with neither the line says
+// it was skipped.  For a profile of one run: QSR_BENCH_RONDAS=1 and
 // valgrind --tool=callgrind --toggle-collect='*CorreMes*' (CorreMesPrimero,
 // CorreMesRecalc).  QSR_BENCH_DIR keeps the data folders there (one per
 // company size, QsRemu.db, company 1) so that their payslips can be checked
@@ -61,6 +69,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -117,22 +126,57 @@ fs::path Carpeta(const std::string& nombre) {
     return fs::temp_directory_path() / ("qsr-calcbench-" + std::to_string(::getpid())) / nombre;
 }
 
-// One synthetic company in its own data folder, open in the session.
+// The server of a run by hand (see the top): its connect text, "" when none.
+std::string Servidor() {
+    if (const char* c = std::getenv("QSR_BENCH_SERVER")) return c;
+    std::string linea;
+    if (const char* f = std::getenv("QSR_BENCH_SERVER_FILE")) {
+        std::ifstream in(f);
+        std::getline(in, linea);
+    }
+    return linea;
+}
+
+DbRef AbreServidor(const std::string& connect) {
+    DbOpenOptions options;
+    options.connect = connect;
+    return OpenDatabase(std::string(), options);
+}
+
+// One synthetic company in its own data folder, open in the session; with a
+// server, in a database of its own there (dropped at the end).
 struct Empresa {
     fs::path dir;
     PayrollContext ctx;
     std::vector<int32_t> empleados;
     SinVentanas sink;
+    std::string servidor;
+    std::string base;  // the server database
 
-    Empresa(const std::string& nombre, int n, int mesesPrevios) : dir(Carpeta(nombre)) {
+    Empresa(const std::string& nombre, int n, int mesesPrevios, const std::string& conexion = std::string())
+        : dir(Carpeta(nombre)), servidor(conexion) {
         SetMsgSink(&sink);
         fs::create_directories(dir);
         // The log goes with the data, not into the folder the run started in.
         SetWorkDir(dir.string());
-        fs::remove(dir / "QsRemu.db");
-        const std::string path = (dir / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "");
-        DbSession.Db = OpenDatabase(path);
+        if (servidor.empty()) {
+            fs::remove(dir / "QsRemu.db");
+            const std::string path = (dir / "QsRemu.db").string();
+            NewCommonDatabase(path, DbLayout::Combined, "");
+            DbSession.Db = OpenDatabase(path);
+        } else {
+            base = "qsr_calcbench_" + std::to_string(::getpid());
+            {
+                DbRef admin = AbreServidor(servidor);
+                admin->Execute("DROP DATABASE IF EXISTS " + base);
+                admin->Execute("CREATE DATABASE " + base);
+                admin->Close();
+            }
+            // The later dbname of a connect text is the one taken.
+            DbSession.Db = AbreServidor(servidor + " dbname=" + base);
+            NewServerDatabase(DbSession.Db, "");
+            DbSession.Dialect = kDialectServer;
+        }
         ctx.empresa.idEmpresa = 1;
         std::vector<int32_t> meses;
         for (int i = mesesPrevios; i >= 0; --i) meses.push_back(MesMenos(kMes, i));
@@ -148,6 +192,16 @@ struct Empresa {
     ~Empresa() {
         if (DbSession.Db) DbSession.Db->Close();
         DbSession.Db.reset();
+        DbSession.Dialect = kDialectSqlite;
+        if (!base.empty()) {
+            try {
+                DbRef admin = AbreServidor(servidor);
+                admin->Execute("DROP DATABASE IF EXISTS " + base);
+                admin->Close();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "CalcBench: %s left on the server: %s\n", base.c_str(), e.what());
+            }
+        }
         SetMsgSink(nullptr);
         std::error_code ec;
         if (!std::getenv("QSR_BENCH_DIR")) fs::remove_all(dir, ec);
@@ -666,11 +720,26 @@ void PrimerosDe(const std::string& nombre, int n, int mesesPrevios) {
         gSeries[nombre + " first"].tasas.push_back(static_cast<double>(n) / Primero(empresa));
 }
 
+// The 2.000-employee first run on the server; false when none was given.
+bool Servidor2000() {
+    const std::string conexion = Servidor();
+    if (conexion.empty()) return false;
+    gEmpresa.reset();
+    gEmpresaNombre.clear();
+    Empresa empresa("engine 2000 server", 2000, 1, conexion);
+    for (int i = 0; i < Rondas(); ++i)
+        gSeries["engine 2000 server first"].tasas.push_back(2000.0 / Primero(empresa));
+    return true;
+}
+
+bool gServidorOmitido = false;
+
 void Iguales() {
     // The company the older figures left open first.
     if (Parte("50000")) PrimerosDe("engine 50000", 50000, 1);
     if (Parte("10000x12")) PrimerosDe("engine 10000x12", 10000, 12);
     if (Parte("2000")) Iguales2000();
+    if (Parte("server")) gServidorOmitido = !Servidor2000();
 }
 
 }  // namespace
@@ -692,8 +761,9 @@ int main(int argc, char** argv) {
     if (gTasas.count("engine 2000") && gTasas.count("baseline"))
         std::printf("ratio engine/baseline: %.2f\n", gTasas["engine 2000"] / gTasas["baseline"]);
     // Like for like: each figure's runs, then their medians.
-    static const char* const kIguales[] = {"engine 2000 first", "engine 2000 recalc", "engine 10000x12 first",
-                                           "engine 50000 first", "baseline insert",    "baseline update"};
+    static const char* const kIguales[] = {"engine 2000 first",        "engine 2000 recalc", "engine 10000x12 first",
+                                           "engine 50000 first",       "engine 2000 server first",
+                                           "baseline insert",          "baseline update"};
     for (const char* nombre : kIguales)
         if (gSeries.count(nombre)) {
             const Serie& s = gSeries[nombre];
@@ -717,6 +787,8 @@ int main(int argc, char** argv) {
                     ru.Max());
     for (const char* nombre : kIguales)
         if (gSeries.count(nombre)) std::printf("%s: %.0f/s\n", nombre, gSeries[nombre].Mediana());
+    if (gServidorOmitido)
+        std::printf("engine 2000 server first: skipped (no server: QSR_BENCH_SERVER or QSR_BENCH_SERVER_FILE)\n");
     // On the medians of each figure.
     if (gSeries.count("engine 2000 first") && gSeries.count("baseline insert"))
         std::printf("ratio first/insert: %.2f\n",

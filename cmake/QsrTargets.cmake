@@ -74,12 +74,16 @@ function(qsr_tests name)
     if(ARG_SERVER_FILTER)
       set(_filter "${ARG_SERVER_FILTER}")
     endif()
+    # One entry only: a list here is split among the properties and would
+    # take FIXTURES_REQUIRED with it.  The windows' test main picks the
+    # offscreen platform by itself.
+    list(GET _env 0 _server_env)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX ".server"
       TEST_FILTER "${_filter}"
       EXTRA_ARGS "--qsr-server=${QSR_PG_CONNECT_FILE}"
-      PROPERTIES ENVIRONMENT "${_env}"
+      PROPERTIES ENVIRONMENT "${_server_env}"
                  FIXTURES_REQUIRED PgServer
       DISCOVERY_TIMEOUT 60)
   endif()

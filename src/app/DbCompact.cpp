@@ -88,6 +88,28 @@ bool IntegrityOk(const std::string& path, std::string& problem) {
 
 }  // namespace
 
+std::string TextoNoAplicaServidor(SoloArchivo que) {
+    const std::string servidor = "La base de datos está en un servidor PostgreSQL";
+    switch (que) {
+    case SoloArchivo::Compactar:
+        return servidor + ", que mantiene su propio almacenamiento: la compactación no se aplica a ella.";
+    case SoloArchivo::Exportar:
+        return servidor + ": exportar empresa no se aplica a ella, porque no hay un archivo de datos que "
+                          "comprimir. El respaldo de los datos se hace en el servidor (pg_dump); solicítelo a su "
+                          "administrador.";
+    case SoloArchivo::Respaldo:
+        return servidor + ": copiar la carpeta del programa no respalda los datos. El respaldo de los datos se "
+                          "hace en el servidor (pg_dump); solicítelo a su administrador.";
+    }
+    return servidor + ".";
+}
+
+bool AvisoServidor(const DbRef& db, SoloArchivo que) {
+    if (!db || DbDialect(db) != kDialectServer) return false;
+    MsgLog(TextoNoAplicaServidor(que), vbInformation);
+    return true;
+}
+
 void ChkDbSize(const DbRef& db, int32_t limitKb) {
     if (!db || DbDialect(db) != kDialectSqlite) return;
     const int64_t bytes = FileSize(db->Name());
@@ -137,7 +159,7 @@ std::string LastCompactCaption() {
 
 CompactOutcome CompactDb(DbRef& db) {
     CompactOutcome out;
-    if (!db) return out;
+    if (!db || AvisoServidor(db, SoloArchivo::Compactar)) return out;
     if (MsgLog(kAskText, vbYesNo + vbExclamation) != vbYes) return out;
     DoEvents();
 

@@ -12,6 +12,16 @@
 
 namespace qsr {
 
+// Compaction, company export and the backup advice work on the database
+// file.  A database on a server has no file here: the server keeps its own
+// storage, and its backups are made on the server (pg_dump).
+enum class SoloArchivo { Compactar, Exportar, Respaldo };
+// What the user is told when one of them is asked of a server database.
+std::string TextoNoAplicaServidor(SoloArchivo que);
+// True when db is on a server; the user has then been told that the command
+// does not apply (TextoNoAplicaServidor).
+bool AvisoServidor(const DbRef& db, SoloArchivo que);
+
 // Warns, when the open embedded database file is larger than limitKb KB,
 // that it should be compacted (the message names the limit in MB).
 void ChkDbSize(const DbRef& db, int32_t limitKb);
@@ -43,6 +53,7 @@ struct CompactOutcome {
 // Compacts the open database file of db, after the user's confirmation.
 // db comes back open when the user declines or no backup name is free, and
 // empty (closed) in every other case: the caller opens the database again.
+// A server database is not compacted: the user is told so and db stays open.
 // Refusals and failures are shown; on any failure the uncompacted file stays
 // in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
 CompactOutcome CompactDb(DbRef& db);

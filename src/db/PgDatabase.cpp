@@ -467,6 +467,7 @@ public:
         conn_ = nullptr;
         transLevel_ = 0;
         lost_ = false;
+        pending_.clear();
         cache_.clear();
         lru_.clear();
         kept_.clear();
@@ -502,7 +503,7 @@ public:
         if (transLevel_ == 0)
             Command(readOnly_ ? "BEGIN READ ONLY" : "BEGIN");
         else
-            Command("SAVEPOINT qsr_t" + std::to_string(transLevel_));
+            pending_.push_back("SAVEPOINT qsr_t" + std::to_string(transLevel_));
         ++transLevel_;
     }
 
@@ -513,27 +514,37 @@ public:
             // A refused commit (a deferred check, a serialisation failure)
             // leaves nothing written: the level is gone either way.
             transLevel_ = 0;
+            // The commit takes every savepoint with it.
+            pending_.clear();
             Command("COMMIT");
             return;
         }
-        Command("RELEASE SAVEPOINT qsr_t" + std::to_string(transLevel_ - 1));
+        const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
+        if (!pending_.empty() && pending_.back() == "SAVEPOINT " + sp)
+            pending_.pop_back();  // nothing ran inside it
+        else
+            pending_.push_back("RELEASE SAVEPOINT " + sp);
         --transLevel_;
     }
 
     void Rollback() override {
         if (transLevel_ == 0) NoTransaction();
         if (lost_) {
+            pending_.clear();
             if (--transLevel_ == 0) lost_ = false;
             TouchSchema();
             return;
         }
         if (transLevel_ == 1) {
             transLevel_ = 0;
+            pending_.clear();
             Command("ROLLBACK");
         } else {
             const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
-            Command("ROLLBACK TO SAVEPOINT " + sp);
-            Command("RELEASE SAVEPOINT " + sp);
+            if (!pending_.empty() && pending_.back() == "SAVEPOINT " + sp)
+                pending_.pop_back();  // nothing ran inside it
+            else
+                Command("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
             --transLevel_;
         }
         TouchSchema();
@@ -711,6 +722,7 @@ private:
                             e.Description;
             lost_ = true;
             lostError_ = e;
+            pending_.clear();
             if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
                 PGresult* rb = PQexec(conn_, "ROLLBACK");
                 PQclear(rb);
@@ -723,7 +735,12 @@ private:
     // A statement without values or result, run as it stands.
     void Command(const std::string& sql) {
         CheckOpen();
-        PgResult r(PQexec(conn_, sql.c_str()));
+        // The savepoint commands waiting for a statement go in the same round trip.
+        std::string text;
+        for (const std::string& c : pending_) text += c + "; ";
+        pending_.clear();
+        text += sql;
+        PgResult r(PQexec(conn_, text.c_str()));
         if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
     }
 
@@ -1105,25 +1122,34 @@ private:
                 Command("RELEASE SAVEPOINT qsr_s");
             return r;
         }
+        // The nested transactions' savepoint commands waiting for a
+        // statement go first, in the same round trip.
+        const int waiting = static_cast<int>(pending_.size());
+        for (const std::string& c : pending_)
+            PQsendQueryParams(conn_, c.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        pending_.clear();
         PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQsendQueryPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
         PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
         PgResult main;
         bool failed = false;
-        // Results: savepoint, statement, release, each followed by a NULL;
-        // then the sync.  After a failure the rest come back aborted.
-        for (int item = 0; item < 4; ++item) {
+        const int statement = waiting + 1;
+        const int items = waiting + 4;
+        // Results: the waiting commands, savepoint, statement, release,
+        // each followed by a NULL; then the sync.  After a failure the rest
+        // come back aborted.
+        for (int item = 0; item < items; ++item) {
             for (;;) {
                 PGresult* got = PQgetResult(conn_);
                 if (!got) break;
                 const ExecStatusType st = PQresultStatus(got);
                 if (st == PGRES_PIPELINE_SYNC) {
                     PQclear(got);
-                    item = 4;
+                    item = items;
                     break;
                 }
-                if (item == 1 && !main.r) {
+                if (item == statement && !main.r) {
                     main.r = got;
                     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) failed = true;
                 } else {
@@ -1207,6 +1233,10 @@ private:
     std::string connect_;
     bool readOnly_;
     int transLevel_ = 0;
+    // Savepoint commands of nested transactions not yet sent: they go with
+    // the next statement, so that a nested transaction costs no round trip
+    // of its own (and one with no statement in it costs nothing).
+    std::vector<std::string> pending_;
     bool lost_ = false;
     DbError lostError_;
     int64_t lastInsertId_ = 0;

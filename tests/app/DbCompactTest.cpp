@@ -4,6 +4,8 @@
 #include "AppFixture.h"
 #include "app/DbCompact.h"
 #include "common/Fechas.h"
+#include "common/Ini.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -108,6 +110,42 @@ TEST_F(DbCompactTest, FailedCompactionLeavesTheFileInPlace) {
     EXPECT_FALSE(CompactDb(DbSession.Db).done);
     EXPECT_TRUE(DbSession.Db && DbSession.Db->IsOpen());
     EXPECT_EQ(Sink().Last(), "Elimine alguno de los respaldos de la base y vuelva a intentarlo.");
+}
+
+// A server database has no file to compact, zip or copy: each command says
+// so instead of asking, and the database stays open and untouched.
+TEST_F(DbCompactTest, OnServerFileCommandsSayTheyDoNotApply) {
+    ServerDb server;
+    WriteIni(CfgFile, "DataBase", "Conexion", server.Connect());
+    ASSERT_TRUE(OpenComDb());
+    Sink().shown.clear();
+
+    const CompactOutcome out = CompactDb(DbSession.Db);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.code, 0);
+    ASSERT_TRUE(DbSession.Db);  // still open: nothing was closed or renamed
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios"), 1);
+    ASSERT_EQ(Sink().shown.size(), 1u);  // no confirmation asked first
+    EXPECT_EQ(Sink().Last(),
+              "La base de datos está en un servidor PostgreSQL, que mantiene su propio almacenamiento: la "
+              "compactación no se aplica a ella.");
+    EXPECT_EQ(Sink().shown[0].style, vbInformation);
+    EXPECT_EQ(ReadIni(CfgFile, "DataBase", "Compact", ""), "");
+
+    for (const SoloArchivo que : {SoloArchivo::Exportar, SoloArchivo::Respaldo}) {
+        EXPECT_TRUE(AvisoServidor(DbSession.Db, que));
+        EXPECT_EQ(Sink().Last(), TextoNoAplicaServidor(que));
+        EXPECT_NE(Sink().Last().find("pg_dump"), std::string::npos);
+    }
+    EXPECT_EQ(Sink().shown.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(ComPath()));
+}
+
+TEST_F(DbCompactTest, FileCommandsGoAheadOnAFile) {
+    OpenCommon();
+    for (const SoloArchivo que : {SoloArchivo::Compactar, SoloArchivo::Exportar, SoloArchivo::Respaldo})
+        EXPECT_FALSE(AvisoServidor(DbSession.Db, que));
+    EXPECT_TRUE(Sink().shown.empty());
 }
 
 }  // namespace

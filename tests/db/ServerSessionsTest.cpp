@@ -3,6 +3,9 @@
 // embedded file takes one writer at a time by its own lock).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "common/Ini.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
@@ -40,6 +43,17 @@ protected:
         for (int item = 1; item <= 3; ++item)
             conn.Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (?, 202611, ?, ?)",
                          {DbValue(emp), DbValue(item), DbValue(base + item)});
+        conn.CommitTrans();
+    }
+    // A month run: every employee's rows saved in one transaction.
+    static void MonthRun(Database& conn, double base) {
+        conn.BeginTrans();
+        for (int emp = 1; emp <= 4; ++emp) {
+            conn.Execute("DELETE FROM Liq WHERE idEmp = ? AND Mes = 202611", {DbValue(emp)});
+            for (int item = 1; item <= 3; ++item)
+                conn.Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (?, 202611, ?, ?)",
+                             {DbValue(emp), DbValue(item), DbValue(base + 10 * emp + item)});
+        }
         conn.CommitTrans();
     }
     std::string Rows(int emp) {
@@ -120,6 +134,59 @@ TEST_F(OnServerSessions, LockRetryOnlyOutsideATransaction) {
     CfgFile = savedCfg;
     db->CommitTrans();
     EXPECT_EQ(Rows(1), "0 0 0 ");
+}
+
+// A month run beside a clerk's save of one employee: whichever comes
+// second either waits for the first and then saves whole, or fails whole;
+// no employee is left with part of one save and part of the other.
+TEST_F(OnServerSessions, MonthRunBesideAClerksSaveNeitherHalfWritten) {
+    MonthRun(*db, 100);  // last month's run: 111 112 113, 121 ..., 141 142 143
+
+    // The clerk's save is open when the run reaches that employee: the run
+    // cannot get the lock, fails whole and has changed nobody, not even the
+    // employees it had already saved.
+    db->Execute("SET lock_timeout = '300ms'", {});
+    other->BeginTrans();
+    other->Execute("DELETE FROM Liq WHERE idEmp = 3 AND Mes = 202611", {});
+    other->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (3, 202611, 1, 901)", {});
+    EXPECT_THROW(MonthRun(*db, 500), DbException);
+    EXPECT_TRUE(db->TransactionLost());
+    db->Rollback();
+    other->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (3, 202611, 2, 902)", {});
+    other->CommitTrans();
+    EXPECT_EQ(Rows(1), "111 112 113 ");
+    EXPECT_EQ(Rows(2), "121 122 123 ");
+    EXPECT_EQ(Rows(3), "901 902 ");
+    EXPECT_EQ(Rows(4), "141 142 143 ");
+
+    // The run is open when the clerk saves: the clerk waits for it, and its
+    // save then either goes in whole or fails whole (the run's new rows may
+    // stand in its way), as it reports.
+    db->Execute("SET lock_timeout = '10s'", {});
+    other->Execute("SET lock_timeout = '10s'", {});
+    db->BeginTrans();
+    db->Execute("DELETE FROM Liq WHERE idEmp = 3 AND Mes = 202611", {});
+    db->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (3, 202611, 1, 531)", {});
+    bool saved = false;
+    std::thread clerk([this, &saved] {
+        try {
+            Save(*other, 3, 700);
+            saved = true;
+        } catch (const DbException&) {
+            other->Rollback();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    db->Execute("INSERT INTO Liq (idEmp, Mes, Item, Valor) VALUES (3, 202611, 2, 532)", {});
+    db->CommitTrans();
+    clerk.join();
+    EXPECT_EQ(Rows(3), saved ? "701 702 703 " : "531 532 ");
+
+    // With nobody else on it the run saves everyone.
+    MonthRun(*db, 500);
+    EXPECT_EQ(Rows(1), "511 512 513 ");
+    EXPECT_EQ(Rows(3), "531 532 533 ");
+    EXPECT_EQ(Rows(4), "541 542 543 ");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "common/Ini.h"
 #include "support/TestSupport.h"
 #include "app/Respaldo.h"
+#include "app/DbCompact.h"
+#include "ui/shell/FrmBackup.h"
 
 namespace qsr::test {
 namespace {
@@ -70,6 +72,17 @@ TEST(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
     BackupChecked = false;
     QelEnv.StartTime = savedStart;
     IniFile = savedIni;
+}
+
+// The advice on a server database: copying the folder does not hold the
+// data, and it says where the backup is made; on a file it names the folder.
+TEST(RespaldoTest, AdviceOnAServerSaysTheFolderCopyHoldsNoData) {
+    const std::string servidor = TextoRespaldo(2, "/datos/qsremu", 45356);
+    EXPECT_NE(servidor.find(TextoNoAplicaServidor(SoloArchivo::Respaldo)), std::string::npos);
+    EXPECT_EQ(servidor.find("Carpeta a respaldar"), std::string::npos);
+    const std::string archivo = TextoRespaldo(1, "/datos/qsremu", 45356);
+    EXPECT_NE(archivo.find("Carpeta a respaldar: /datos/qsremu"), std::string::npos);
+    EXPECT_EQ(archivo.find("PostgreSQL"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DbCompact.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/VbFormat.h"
@@ -38,6 +39,7 @@ std::string TextoRespaldo(int16_t dialect, const std::string& carpeta, double ho
          "correcta. Los dispositivos donde se hace el respaldo (ej discos externos, pendrives, DVDs, CDs, etc.), es "
          "recomendable que se almacenen fuera de la oficina." + par;
     t += "Para nuestra aplicación QsRemu, usted debería respaldar toda la carpeta '" + carpeta + "'." + par;
+    if (dialect == 2) t += TextoNoAplicaServidor(SoloArchivo::Respaldo) + par;
     if (dialect == 3) {
         t += "En esta versión del programa, la base de datos está en un servidor MySQL, debe solicitar la asistencia "
              "de un técnico para realizar el respaldo de los datos." + par;

@@ -116,6 +116,8 @@ void FrmCompactDb::Bt_Compact_Click() {
 
 int16_t FrmCompactDb::Compact(QWidget* parent, DbRef& db, const std::string& /*connect*/) {
     if (!db) return -1;
+    // The window shows a file and its size: a server database has neither.
+    if (AvisoServidor(db, SoloArchivo::Compactar)) return 0;
     FrmCompactDb f(parent, db);
     f.exec();
     return f.Resultado();

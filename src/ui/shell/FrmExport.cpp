@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/AppState.h"
+#include "app/DbCompact.h"
 #include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -71,6 +72,11 @@ bool MH_Export_Click(QWidget* mainWindow) {
         std::optional<RelojEspera> reloj(std::in_place);
         DoEvents();
         if (!DbSession.Db) return false;
+        if (DbDialect(DbSession.Db) == kDialectServer) {
+            reloj.reset();
+            AvisoServidor(DbSession.Db, SoloArchivo::Exportar);
+            return false;
+        }
         const std::string nombre = DbSession.Db->Name();
         const size_t barra = nombre.find_last_of('/');
         if (barra == std::string::npos) return false;
