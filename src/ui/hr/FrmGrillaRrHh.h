@@ -14,12 +14,15 @@
 
 #include "hr/GrillaRrHh.h"
 #include "monthly/GrabaGrilla.h"
+#include "payroll/ParamEmpresa.h"
 
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qsr {
 
@@ -30,6 +33,33 @@ class ClsPrtFlxGrid;
 // it (compared without regard to case), so that it can be picked again in
 // other rows; no item data, the selection unchanged.
 void CbAddIfMissing(QWidget* combo, const std::string& text);
+
+// The body both human-resources grid windows show under their search
+// frame: the grid, the buttons on its right with the record count, and the
+// box under the grid labelled etiquetaCaja.  Built into raiz in this order,
+// which is also the tab order.
+struct CuerpoRrHh {
+    FEd3Grid* Grid;
+    QPushButton* bt_Del;
+    QPushButton* bt_Prt;
+    QPushButton* Bt_CopyExcel;
+    QPushButton* bt_Ok;
+    QPushButton* bt_Cerrar;
+    QLabel* La_nRec;
+    QLabel* Lb_CurrCell;
+    QLineEdit* Tx_CurrCell;
+};
+CuerpoRrHh ArmaCuerpoRrHh(QWidget* ventana, QVBoxLayout* raiz, const char* etiquetaCaja);
+
+// The same day three months back (the last day of a shorter month): the
+// start of the period these windows list by default.
+int32_t TresMesesAtras(int32_t dia);
+
+// Refills a grid column's list with the given items (text and data).
+void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items);
+// Fills the grid's employee list (every employee, or only idEmpl when it is
+// not 0) with the names as the grid shows them.
+void LlenaEmpleadosRrHh(QComboBox* cb, int32_t idEmpl);
 
 class FrmGrillaRrHh : public QDialog {
     Q_OBJECT
