@@ -77,7 +77,6 @@ void PreparaGrillaAntecedConducir(GridModel& g) {
 
 CargaRrHh CargaAntecedConducir(PayrollContext& ctx, GridModel& g, int32_t idEmpl, int32_t desde, int32_t hasta,
                                const std::string& busqueda) {
-    CargaRrHh r;
     std::string sql = "SELECT RH_AntecedConducir.Id, RH_AntecedConducir.IdEmpl, " + SqlNombreEmpl(true) +
                       ", TipoLicencia, Municipalidad, FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones"
                       " FROM RH_AntecedConducir INNER JOIN Empleados ON"
@@ -92,41 +91,22 @@ CargaRrHh CargaAntecedConducir(PayrollContext& ctx, GridModel& g, int32_t idEmpl
         p.push_back(DbValue(desde));
         p.push_back(DbValue(hasta));
     }
-    if (!TrimBlanks(busqueda).empty()) sql += " AND " + SqlLike(DbSession.Db, busqueda, SqlNombreEmpl(false), 3);
-    sql += FiltroRolPrivado(ctx, true);
-    sql += " ORDER BY ApPaterno, Nombres, ApMaterno, RUT";
+    FiltroNombreRrHh(sql, ctx, busqueda);
 
-    g.SetRedraw(false);
-    g.SetRows(g.FixedRows());
-    try {
-        for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
-            const int32_t f = g.Rows();
-            g.SetRows(f + 1);
-            g.SetTextMatrix(f, kCondId, std::to_string(q.Lng("Id")));
-            g.SetTextMatrix(f, kCondIdEmpl, std::to_string(q.Lng("IdEmpl")));
-            g.SetTextMatrix(f, kCondNombre, ProperCase(q.Txt("Nombre")));
-            const int32_t clase = Entero(q, "TipoLicencia");
-            g.SetTextMatrix(f, kCondCodLicencia, std::to_string(clase));
-            g.SetTextMatrix(f, kCondLicencia, TextoRh(RhClasesLicencia, clase));
-            g.SetTextMatrix(f, kCondMunicipio, TrimBlanks(q.Txt("Municipalidad")));
-            const int32_t control = Entero(q, "FechaUltControl");
-            const int32_t vencim = Entero(q, "FechaVencim");
-            g.SetTextMatrix(f, kCondDiaControl, control > 0 ? std::to_string(control) : "");
-            g.SetTextMatrix(f, kCondControl, Fecha(control));
-            g.SetTextMatrix(f, kCondDiaVencim, vencim > 0 ? std::to_string(vencim) : "");
-            g.SetTextMatrix(f, kCondVencim, Fecha(vencim));
-            g.SetTextMatrix(f, kCondHojaVida, SiNoRh(Entero(q, "HojaVidaConducir")));
-            g.SetTextMatrix(f, kCondRestric, TrimBlanks(q.Txt("Restricciones")));
-            ++r.filas;
-        }
-        r.ok = true;
-    } catch (const std::exception& e) {
-        g.SetRows(g.FixedRows());
-        r.filas = 0;
-        r.error = e.what();
-    }
-    g.SetRedraw(true);
-    return r;
+    return CargaFilasRrHh(g, sql, p, kCondId, kCondIdEmpl, kCondNombre, [&](const Consulta& q, int32_t f) {
+        const int32_t clase = Entero(q, "TipoLicencia");
+        g.SetTextMatrix(f, kCondCodLicencia, std::to_string(clase));
+        g.SetTextMatrix(f, kCondLicencia, TextoRh(RhClasesLicencia, clase));
+        g.SetTextMatrix(f, kCondMunicipio, TrimBlanks(q.Txt("Municipalidad")));
+        const int32_t control = Entero(q, "FechaUltControl");
+        const int32_t vencim = Entero(q, "FechaVencim");
+        g.SetTextMatrix(f, kCondDiaControl, control > 0 ? std::to_string(control) : "");
+        g.SetTextMatrix(f, kCondControl, Fecha(control));
+        g.SetTextMatrix(f, kCondDiaVencim, vencim > 0 ? std::to_string(vencim) : "");
+        g.SetTextMatrix(f, kCondVencim, Fecha(vencim));
+        g.SetTextMatrix(f, kCondHojaVida, SiNoRh(Entero(q, "HojaVidaConducir")));
+        g.SetTextMatrix(f, kCondRestric, TrimBlanks(q.Txt("Restricciones")));
+    });
 }
 
 ItemsLista ItemsMunicipalidades(const PayrollContext& ctx) {

@@ -1,11 +1,17 @@
 // What the human-resources grids share (see GrillaRrHh.h).
 #include "hr/GrillaRrHh.h"
 
+#include <exception>
+
 #include "common/Numbers.h"
 #include "common/Texto.h"
+#include "db/DbSession.h"
+#include "db/SqlBuilders.h"
 #include "db/DbValue.h"
 #include "grid/GridModel.h"
+#include "grid/GridRows.h"
 #include "monthly/GrabaGrilla.h"
+#include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -54,6 +60,39 @@ FallaRrHh ChequeaEmpleadosNuevos(PayrollContext& ctx, const GridModel& g, const 
                         "Búsquelo para modificarlos en lugar de agregarlo de nuevo."};
     }
     return {};
+}
+
+void FiltroNombreRrHh(std::string& sql, const PayrollContext& ctx, const std::string& busqueda) {
+    if (!TrimBlanks(busqueda).empty()) sql += " AND " + SqlLike(DbSession.Db, busqueda, SqlNombreEmpl(false), 3);
+    sql += FiltroRolPrivado(ctx, true);
+    sql += " ORDER BY ApPaterno, Nombres, ApMaterno, RUT";
+}
+
+CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p, int32_t colId,
+                         int32_t colIdEmpl, int32_t colNombre,
+                         const std::function<void(const Consulta& q, int32_t fila)>& llena, int32_t filasVacias) {
+    CargaRrHh r;
+    g.SetRedraw(false);
+    g.SetRows(g.FixedRows());
+    try {
+        for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
+            const int32_t f = g.Rows();
+            g.SetRows(f + 1);
+            g.SetTextMatrix(f, colId, std::to_string(q.Lng("Id")));
+            g.SetTextMatrix(f, colIdEmpl, std::to_string(q.Lng("IdEmpl")));
+            g.SetTextMatrix(f, colNombre, ProperCase(q.Txt("Nombre")));
+            llena(q, f);
+            ++r.filas;
+        }
+        r.ok = true;
+    } catch (const std::exception& e) {
+        g.SetRows(g.FixedRows());
+        r.filas = 0;
+        r.error = e.what();
+    }
+    if (r.ok && filasVacias >= 0) GridAddRow(g, filasVacias);
+    g.SetRedraw(true);
+    return r;
 }
 
 }  // namespace qsr

@@ -5,11 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "db/DbValue.h"
+
 namespace qsr {
 
+class Consulta;
 class GridModel;
 struct PayrollContext;
 
@@ -59,5 +63,18 @@ inline constexpr const char* kMsgEmpleadoRepetido = "Ya existe este empleado en 
 // (one the search may hide): a refusal that names the row; none otherwise.
 FallaRrHh ChequeaEmpleadosNuevos(PayrollContext& ctx, const GridModel& g, const std::string& tabla,
                                  int32_t colIdEmpl, int32_t colNombre, int32_t colEstado, const std::string& que);
+
+// Ends a load query: the name search (busqueda, blank for all), the
+// private-payroll filter and the order by employee name.
+void FiltroNombreRrHh(std::string& sql, const PayrollContext& ctx, const std::string& busqueda);
+
+// Reads a load query into g below its fixed rows: one row per record with
+// its Id, IdEmpl and Nombre in the given columns and the rest written by
+// llena(q, fila).  A failed read leaves no data row and says why; after a
+// good one, filasVacias (0 or more) empty rows are added for new entries.
+CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p, int32_t colId,
+                         int32_t colIdEmpl, int32_t colNombre,
+                         const std::function<void(const Consulta& q, int32_t fila)>& llena,
+                         int32_t filasVacias = -1);
 
 }  // namespace qsr
