@@ -109,22 +109,27 @@ std::string RutaArchivoPrevired(const PayrollContext& ctx, const OpcionesPrevire
 }
 
 ResultadoArchivo GenFilePrevired(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
+    // A failure outside a worker is the checks' or the selection's query.
+    return prev::CorreArchivo("GenFilePrevired", "No se pudo generar el archivo.",
+                              [&](ResultadoArchivo& res) { prev::GenPrev(ctx, op, obs, res).Corre(); });
+}
+
+namespace prev {
+
+ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
+                              const std::function<void(ResultadoArchivo& res)>& corre) {
     ResultadoArchivo res;
-    prev::RegistroAvisos registro(res.avisos);
+    RegistroAvisos registro(res.avisos);
     try {
-        prev::GenPrev(ctx, op, obs, res).Corre();
+        corre(res);
     } catch (const std::exception& e) {
-        // A failure outside a worker (the checks' or the selection's query):
-        // no file is written and the previous one stays.
         SetErr(e);
-        WriteLog("GenFilePrevired: " + std::string(e.what()));
-        InformaError("No se pudo generar el archivo.");
+        WriteLog(std::string(quien) + ": " + e.what());
+        InformaError(mensaje);
         res.ok = false;
     }
     return res;
 }
-
-namespace prev {
 
 GenPrev::GenPrev(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs, ResultadoArchivo& res)
     : ctx_(ctx), op_(op), obs_(obs), res_(res) {}

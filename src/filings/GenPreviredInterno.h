@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +46,12 @@ private:
     std::vector<Aviso>& avisos_;
     MsgSink& anterior_;
 };
+
+// One run of a contribution file, its notices kept as RegistroAvisos does.
+// A failure outside a worker (a query of the run) writes no file and keeps
+// the previous one: it is logged under quien and told with mensaje.
+ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
+                              const std::function<void(ResultadoArchivo& res)>& corre);
 
 // How a worker ends: written, left out by a check, or excluded by the
 // user's answer (not counted at all).

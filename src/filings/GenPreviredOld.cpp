@@ -972,19 +972,10 @@ void GenPrevOld::MutualCesantia() {
 }  // namespace
 
 ResultadoArchivo GenFilePreviredOld(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
-    ResultadoArchivo res;
-    prev::RegistroAvisos registro(res.avisos);
-    try {
-        GenPrevOld(ctx, op, obs, res).Corre();
-    } catch (const std::exception& e) {
-        // A query that cannot be read stops the run: no file is written and
-        // the previous one stays.
-        SetErr(e);
-        WriteLog("GenFilePreviredOld: " + std::string(e.what()));
-        InformaError("No se pudo generar el archivo; el archivo anterior, si lo había, quedó sin cambios.");
-        res.ok = false;
-    }
-    return res;
+    // A query that cannot be read stops the run.
+    return prev::CorreArchivo("GenFilePreviredOld",
+                              "No se pudo generar el archivo; el archivo anterior, si lo había, quedó sin cambios.",
+                              [&](ResultadoArchivo& res) { GenPrevOld(ctx, op, obs, res).Corre(); });
 }
 
 }  // namespace qsr
