@@ -65,23 +65,8 @@ std::string SqlSeleccion(const PayrollContext& ctx, int32_t idCCosto) {
            ", r.ImponAcc21227"
            ", eh.TasaIndemTE, r.IndemTE"
            ", r.MontoCovid"
-           ", Sueldos.AFP_FCS"
-           " FROM ((((((((( Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = "
-           "r.IdEmpl And Sueldos.AnoMes = r.AnoMes)"
-           " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl)"
-           " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
-           "Sueldos.AnoMes=IsapreEmp.AnoMes)"
-           " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre)"
-           " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
-           "Sueldos.IdEmpl=eh.IdEmpl)"
-           " LEFT JOIN AFP ON eh.IdAFP = AFP.IdAFP)"
-           " LEFT JOIN AFP as AFPRec ON Empleados.IdAFPRecSegCes = AFPRec.IdAFP)"
-           " LEFT JOIN CCostos ON CCostos.IdEmpresa = Sueldos.IdEmpresa And CCostos.IdCCosto = Sueldos.IdCCosto)"
-           " LEFT JOIN ExCajasReg ON ExCajasReg.IdExCajaReg = eh.IdExCajaReg)"
-           " LEFT JOIN QMov21227 as qm ON r.idEmpresa=qm.idEmpresa And r.AnoMes=qm.AnoMes And r.idEmpl=qm.idEmpl"
-           " WHERE Empleados.IdEmpresa = ? AND Sueldos.IdEmpresa = ? AND Sueldos.AnoMes = ? AND r.IdEmpresa = ?"
-           " AND r.AnoMes = ? AND Empleados.NoLibroRemu = 0" +
-           SqlFiltroCCosto(ctx, idCCosto, "") +
+           ", Sueldos.AFP_FCS" +
+           prev::SqlDesdeMes(ctx, idCCosto, "QMov21227") +
            " ORDER BY Empleados.RUT, Empleados.FIngreso, Empleados.ApPaterno, Empleados.ApMaterno, "
            "Empleados.Nombres, Sueldos.IdEmpl";
 }
@@ -115,6 +100,27 @@ ResultadoArchivo GenFilePrevired(PayrollContext& ctx, const OpcionesPrevired& op
 }
 
 namespace prev {
+
+std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::string& movs21227) {
+    return " FROM ((((((((( Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = "
+           "r.IdEmpl And Sueldos.AnoMes = r.AnoMes)"
+           " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl)"
+           " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
+           "Sueldos.AnoMes=IsapreEmp.AnoMes)"
+           " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre)"
+           " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
+           "Sueldos.IdEmpl=eh.IdEmpl)"
+           " LEFT JOIN AFP ON eh.IdAFP = AFP.IdAFP)"
+           " LEFT JOIN AFP as AFPRec ON Empleados.IdAFPRecSegCes = AFPRec.IdAFP)"
+           " LEFT JOIN CCostos ON CCostos.IdEmpresa = Sueldos.IdEmpresa And CCostos.IdCCosto = Sueldos.IdCCosto)"
+           " LEFT JOIN ExCajasReg ON ExCajasReg.IdExCajaReg = eh.IdExCajaReg)"
+           " LEFT JOIN " +
+           movs21227 +
+           " as qm ON r.idEmpresa=qm.idEmpresa And r.AnoMes=qm.AnoMes And r.idEmpl=qm.idEmpl"
+           " WHERE Empleados.IdEmpresa = ? AND Sueldos.IdEmpresa = ? AND Sueldos.AnoMes = ? AND r.IdEmpresa = ?"
+           " AND r.AnoMes = ? AND Empleados.NoLibroRemu = 0" +
+           SqlFiltroCCosto(ctx, idCCosto, "");
+}
 
 ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
                               const std::function<void(ResultadoArchivo& res)>& corre) {

@@ -47,6 +47,13 @@ private:
     MsgSink& anterior_;
 };
 
+// The month's selection from the FROM on: each stored payslip of the
+// payroll book with its month result, worker, health insurer, snapshot,
+// AFPs, cost centre, former-regime fund and the Law 21.227 movements read
+// from movs21227 (a table or a parenthesised query, joined as qm); the
+// company and month as five bound values, then the cost-centre filter.
+std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::string& movs21227);
+
 // One run of a contribution file, its notices kept as RegistroAvisos does.
 // A failure outside a worker (a query of the run) writes no file and keeps
 // the previous one: it is logged under quien and told with mensaje.
