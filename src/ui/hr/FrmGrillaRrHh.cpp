@@ -101,6 +101,17 @@ int32_t TresMesesAtras(int32_t dia) {
     return static_cast<int32_t>(DaysFromCivil(y, m, std::min(d, max)));
 }
 
+bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t colClave, int32_t colEstado) {
+    if (g.IsEditing()) g.CancelEdit();
+    const int32_t r = g.Row();
+    if (r < g.FixedRows() || r >= g.Rows() || g.TextMatrix(r, colIdEmpl).empty()) return false;
+    if (!Confirma("¿Está seguro de eliminar la información del empleado " + g.TextMatrix(r, colNombre) + "?", true))
+        return false;
+    RelojEspera reloj;
+    GridRowDel(g, r, "D", colClave, colEstado, true);
+    return true;
+}
+
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items) {
     cb->clear();
     for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
@@ -283,16 +294,8 @@ void FrmGrillaRrHh::bt_Ok_Click() {
 }
 
 void FrmGrillaRrHh::bt_Del_Click() {
-    if (Grid->IsEditing()) Grid->CancelEdit();
-    const int32_t r = Grid->Row();
-    if (r < Grid->FixedRows() || r >= Grid->Rows() || Grid->TextMatrix(r, cols_.idEmpl).empty()) return;
-    if (!Confirma("¿Está seguro de eliminar la información del empleado " + Grid->TextMatrix(r, cols_.nombre) + "?",
-                  true))
-        return;
-    RelojEspera reloj;
-    GridRowDel(*Grid, r, "D", cols_.clave, cols_.estado, true);
     // A deletion is a change like any other: a search asks before dropping it.
-    cambiado_ = true;
+    if (EliminaFilaRrHh(*Grid, cols_.idEmpl, cols_.nombre, cols_.clave, cols_.estado)) cambiado_ = true;
 }
 
 void FrmGrillaRrHh::bt_Prt_Click() {

@@ -55,6 +55,10 @@ CuerpoRrHh ArmaCuerpoRrHh(QWidget* ventana, QVBoxLayout* raiz, const char* etiqu
 // start of the period these windows list by default.
 int32_t TresMesesAtras(int32_t dia);
 
+// Marks the grid's current stored row deleted once the clerk confirms (the
+// row stays until the save, hidden); false when nothing was marked.
+bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t colClave, int32_t colEstado);
+
 // Refills a grid column's list with the given items (text and data).
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items);
 // Fills the grid's employee list (every employee, or only idEmpl when it is

@@ -305,16 +305,8 @@ void FrmRegistroRrHh::bt_Ok_Click() {
 }
 
 void FrmRegistroRrHh::bt_Del_Click() {
-    if (Grid->IsEditing()) Grid->CancelEdit();
-    const int32_t r = Grid->Row();
-    if (r < Grid->FixedRows() || r >= Grid->Rows() || Grid->TextMatrix(r, kRegIdEmpl).empty()) return;
-    if (!Confirma("¿Está seguro de eliminar la información del empleado " + Grid->TextMatrix(r, kRegNombre) + "?",
-                  true))
-        return;
-    RelojEspera reloj;
-    GridRowDel(*Grid, r, "D", kRegId, def_.ColEstado(), true);
     // A deletion is a change like any other: a search asks before dropping it.
-    cambiado_ = true;
+    if (EliminaFilaRrHh(*Grid, kRegIdEmpl, kRegNombre, kRegId, def_.ColEstado())) cambiado_ = true;
 }
 
 void FrmRegistroRrHh::bt_Prt_Click() {
