@@ -112,6 +112,30 @@ bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t 
     return true;
 }
 
+void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregunta, bool apaisado,
+                      const std::function<std::vector<int32_t>(std::vector<int32_t>, bool)>& anchos) {
+    MuestraError([&] {
+        if (SelPrinter(false, false) != 0) return;
+        if (pregunta) {
+            const int16_t resp = MsgLog(pregunta, vbYesNoCancel | vbQuestion | vbDefaultButton3);
+            if (resp == vbCancel) return;
+            apaisado = resp == vbYes;
+        }
+        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
+        ImprimeGrilla([&](ClsPrtFlxGrid& prt) {
+            prt.Grid = g;
+            prt.SetTitulos({titulo});
+            std::vector<int32_t> w;
+            for (int32_t c = 0; c < g->Cols(); ++c) w.push_back(g->ColWidth(c));
+            prt.SetColWi(anchos(std::move(w), apaisado));
+            prt.SetTotal({""});
+            prt.NTotLines = 0;
+        });
+        if (antes == 1) PrtPortrait();
+        if (antes == 2) PrtLandscape();
+    });
+}
+
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items) {
     cb->clear();
     for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
@@ -301,25 +325,12 @@ void FrmGrillaRrHh::bt_Del_Click() {
 void FrmGrillaRrHh::bt_Prt_Click() {
     const int32_t f = Grid->FixedRows();
     if (Grid->Rows() <= f || TrimBlanks(Grid->TextMatrix(f, cols_.idEmpl)).empty()) return;
-    MuestraError([this] {
-        if (SelPrinter(false, false) != 0) return;
-        const int16_t resp = MsgLog(preguntaImpresion_, vbYesNoCancel | vbQuestion | vbDefaultButton3);
-        if (resp == vbCancel) return;
-        const bool apaisado = resp == vbYes;
-        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
-        ImprimeGrilla([this, apaisado](ClsPrtFlxGrid& prt) {
-            prt.Grid = Grid;
-            prt.SetTitulos({caption_});
-            std::vector<int32_t> anchos;
-            for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
-            anchos[static_cast<size_t>(cols_.caja)] = apaisado ? std::max(0, anchos[cols_.caja] - 2000) : 0;
-            prt.SetColWi(anchos);
-            prt.SetTotal({""});
-            prt.NTotLines = 0;
-        });
-        if (antes == 1) PrtPortrait();
-        if (antes == 2) PrtLandscape();
-    });
+    ImprimeListaRrHh(Grid, caption_, preguntaImpresion_.c_str(), false,
+                     [this](std::vector<int32_t> anchos, bool apaisado) {
+                         anchos[static_cast<size_t>(cols_.caja)] =
+                             apaisado ? std::max(0, anchos[cols_.caja] - 2000) : 0;
+                         return anchos;
+                     });
 }
 
 void FrmGrillaRrHh::Bt_CopyExcel_Click() { GridToClip(*Grid, caption_ + "\r\n" + EmpresaActual.RazonSoc, true, false); }

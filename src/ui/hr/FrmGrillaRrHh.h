@@ -10,7 +10,9 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "hr/GrillaRrHh.h"
 #include "monthly/GrabaGrilla.h"
@@ -58,6 +60,14 @@ int32_t TresMesesAtras(int32_t dia);
 // Marks the grid's current stored row deleted once the clerk confirms (the
 // row stays until the save, hidden); false when nothing was marked.
 bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t colClave, int32_t colEstado);
+
+// Prints the grid under titulo once a printer is chosen.  With a question
+// the clerk picks the sheet (Sí landscape, No portrait, Cancelar nothing);
+// without one it is landscape when apaisado.  anchos gives the printed
+// column widths from the grid's and the orientation.  The printer's
+// orientation is restored afterwards.
+void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregunta, bool apaisado,
+                      const std::function<std::vector<int32_t>(std::vector<int32_t>, bool)>& anchos);
 
 // Refills a grid column's list with the given items (text and data).
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items);

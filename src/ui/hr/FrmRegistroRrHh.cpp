@@ -312,27 +312,10 @@ void FrmRegistroRrHh::bt_Del_Click() {
 void FrmRegistroRrHh::bt_Prt_Click() {
     const int32_t f = Grid->FixedRows();
     if (Grid->Rows() <= f || TrimBlanks(Grid->TextMatrix(f, kRegId)).empty()) return;
-    MuestraError([this] {
-        if (SelPrinter(false, false) != 0) return;
-        bool apaisado = def_.imprimeApaisado;
-        if (def_.preguntaImpresion) {
-            const int16_t resp = MsgLog(def_.preguntaImpresion, vbYesNoCancel | vbQuestion | vbDefaultButton3);
-            if (resp == vbCancel) return;
-            apaisado = resp == vbYes;
-        }
-        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
-        ImprimeGrilla([this, apaisado](ClsPrtFlxGrid& prt) {
-            prt.Grid = Grid;
-            prt.SetTitulos({def_.caption});
-            std::vector<int32_t> anchos;
-            for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
-            prt.SetColWi(AnchosImpresionRrHh(def_, anchos, apaisado));
-            prt.SetTotal({""});
-            prt.NTotLines = 0;
-        });
-        if (antes == 1) PrtPortrait();
-        if (antes == 2) PrtLandscape();
-    });
+    ImprimeListaRrHh(Grid, def_.caption, def_.preguntaImpresion, def_.imprimeApaisado,
+                     [this](std::vector<int32_t> anchos, bool apaisado) {
+                         return AnchosImpresionRrHh(def_, anchos, apaisado);
+                     });
 }
 
 void FrmRegistroRrHh::Bt_CopyExcel_Click() {
