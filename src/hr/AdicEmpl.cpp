@@ -138,22 +138,16 @@ FallaRrHh ChequeaAdicEmpl(PayrollContext& ctx, const GridModel& g) {
 }
 
 PlanGrabacion PlanAdicEmpl(const PayrollContext& ctx, const GridModel& g, bool unEmpleado, const std::string& obs) {
-    PlanGrabacion plan;
-    plan.origen = kAdicCaption;
-    const int32_t idEmpresa = ctx.empresa.idEmpresa;
-    std::vector<SentenciaGrilla> cambios;
-    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
-        const std::string& estado = g.TextMatrix(f, kAdicEstado);
-        if (estado.empty() || g.TextMatrix(f, kAdicNombre).empty()) continue;
-        const int32_t id = Numero(g, f, kAdicId);
-        if (estado == "D") {
-            if (id <= 0) continue;
-            SentenciaGrilla s = BorraPorClave("RH_AdicEmpl", "Id", id, idEmpresa);
-            s.fila = f;
-            plan.sentencias.push_back(std::move(s));
-            continue;
-        }
-        const DbParams valores{
+    static const TablaRrHh kTabla{
+        kAdicCaption, "RH_AdicEmpl", kAdicId, kAdicIdEmpl, kAdicNombre, kAdicEstado,
+        "INSERT INTO RH_AdicEmpl (idEmpl, IdEmpresa, EstadoCivil, NroCalzado, TallaRopa, GrupoSangre,"
+        " Alergico, PersonalDestacado, Obs, TipoVisa, Pais, Pasaporte)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        // The stored row keeps its employee: the key is its Id.
+        "UPDATE RH_AdicEmpl SET EstadoCivil=?, NroCalzado=?, TallaRopa=?, GrupoSangre=?, Alergico=?,"
+        " PersonalDestacado=?, Obs=?, TipoVisa=?, Pais=?, Pasaporte=? WHERE Id=? And idEmpresa=?"};
+    return PlanTablaRrHh(ctx, g, kTabla, [&](int32_t f) {
+        return DbParams{
             DbValue(Numero(g, f, kAdicCodEstCivil)),
             DbValue(std::min(Numero(g, f, kAdicCalzado), 255)),
             DbValue(Numero(g, f, kAdicCodTalla)),
@@ -165,31 +159,7 @@ PlanGrabacion PlanAdicEmpl(const PayrollContext& ctx, const GridModel& g, bool u
             TextoGrabado(g.TextMatrix(f, kAdicPais), kAdicLargoPais),
             TextoGrabado(g.TextMatrix(f, kAdicPasaporte), kAdicLargoPasaporte),
         };
-        SentenciaGrilla s;
-        s.fila = f;
-        if (estado == "I") {
-            s.sql = "INSERT INTO RH_AdicEmpl (idEmpl, IdEmpresa, EstadoCivil, NroCalzado, TallaRopa, GrupoSangre,"
-                    " Alergico, PersonalDestacado, Obs, TipoVisa, Pais, Pasaporte)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            s.params = {DbValue(Numero(g, f, kAdicIdEmpl)), DbValue(idEmpresa)};
-            s.params.insert(s.params.end(), valores.begin(), valores.end());
-        } else if (estado == "U") {
-            // The stored row keeps its employee: the key is its Id.
-            s.sql = "UPDATE RH_AdicEmpl SET EstadoCivil=?, NroCalzado=?, TallaRopa=?, GrupoSangre=?, Alergico=?,"
-                    " PersonalDestacado=?, Obs=?, TipoVisa=?, Pais=?, Pasaporte=? WHERE Id=? And idEmpresa=?";
-            s.params = valores;
-            s.params.push_back(DbValue(id));
-            s.params.push_back(DbValue(idEmpresa));
-            s.filasEsperadas = 1;
-        } else {
-            continue;
-        }
-        cambios.push_back(std::move(s));
-    }
-    // Deletions go first, so that an employee deleted and added again in one
-    // pass does not meet the one-row-per-employee key.
-    for (SentenciaGrilla& s : cambios) plan.sentencias.push_back(std::move(s));
-    return plan;
+    });
 }
 
 }  // namespace qsr

@@ -188,22 +188,14 @@ FallaRrHh ChequeaAntecedConducir(PayrollContext& ctx, const GridModel& g, int32_
 
 PlanGrabacion PlanAntecedConducir(const PayrollContext& ctx, const GridModel& g, bool unEmpleado,
                                   const std::string& restric) {
-    PlanGrabacion plan;
-    plan.origen = kCondCaption;
-    const int32_t idEmpresa = ctx.empresa.idEmpresa;
-    std::vector<SentenciaGrilla> cambios;
-    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
-        const std::string& estado = g.TextMatrix(f, kCondEstado);
-        if (estado.empty() || g.TextMatrix(f, kCondNombre).empty()) continue;
-        const int32_t id = Numero(g, f, kCondId);
-        if (estado == "D") {
-            if (id <= 0) continue;
-            SentenciaGrilla s = BorraPorClave("RH_AntecedConducir", "Id", id, idEmpresa);
-            s.fila = f;
-            plan.sentencias.push_back(std::move(s));
-            continue;
-        }
-        const DbParams valores{
+    static const TablaRrHh kTabla{
+        kCondCaption, "RH_AntecedConducir", kCondId, kCondIdEmpl, kCondNombre, kCondEstado,
+        "INSERT INTO RH_AntecedConducir (idEmpl, IdEmpresa, TipoLicencia, Municipalidad,"
+        " FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        "UPDATE RH_AntecedConducir SET TipoLicencia=?, Municipalidad=?, FechaUltControl=?,"
+        " FechaVencim=?, HojaVidaConducir=?, Restricciones=? WHERE Id=? And IdEmpresa=?"};
+    return PlanTablaRrHh(ctx, g, kTabla, [&](int32_t f) {
+        return DbParams{
             DbValue(Numero(g, f, kCondCodLicencia)),
             TextoGrabado(g.TextMatrix(f, kCondMunicipio), kCondLargoMunicipio),
             DbValue(Numero(g, f, kCondDiaControl)),
@@ -211,27 +203,7 @@ PlanGrabacion PlanAntecedConducir(const PayrollContext& ctx, const GridModel& g,
             DbValue(FlagSiNoRh(g.TextMatrix(f, kCondHojaVida))),
             TextoGrabado(unEmpleado ? restric : g.TextMatrix(f, kCondRestric), kCondLargoRestric),
         };
-        SentenciaGrilla s;
-        s.fila = f;
-        if (estado == "I") {
-            s.sql = "INSERT INTO RH_AntecedConducir (idEmpl, IdEmpresa, TipoLicencia, Municipalidad,"
-                    " FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-            s.params = {DbValue(Numero(g, f, kCondIdEmpl)), DbValue(idEmpresa)};
-            s.params.insert(s.params.end(), valores.begin(), valores.end());
-        } else if (estado == "U") {
-            s.sql = "UPDATE RH_AntecedConducir SET TipoLicencia=?, Municipalidad=?, FechaUltControl=?,"
-                    " FechaVencim=?, HojaVidaConducir=?, Restricciones=? WHERE Id=? And IdEmpresa=?";
-            s.params = valores;
-            s.params.push_back(DbValue(id));
-            s.params.push_back(DbValue(idEmpresa));
-            s.filasEsperadas = 1;
-        } else {
-            continue;
-        }
-        cambios.push_back(std::move(s));
-    }
-    for (SentenciaGrilla& s : cambios) plan.sentencias.push_back(std::move(s));
-    return plan;
+    });
 }
 
 }  // namespace qsr

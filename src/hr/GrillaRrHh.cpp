@@ -95,4 +95,47 @@ CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p
     return r;
 }
 
+PlanGrabacion PlanTablaRrHh(const PayrollContext& ctx, const GridModel& g, const TablaRrHh& t,
+                            const std::function<DbParams(int32_t fila)>& valores) {
+    const auto numero = [&g](int32_t fila, int32_t col) {
+        const double v = ValDbl(g.TextMatrix(fila, col));
+        return v > 0 ? static_cast<int32_t>(v) : 0;
+    };
+    PlanGrabacion plan;
+    plan.origen = t.origen;
+    const int32_t idEmpresa = ctx.empresa.idEmpresa;
+    std::vector<SentenciaGrilla> cambios;
+    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
+        const std::string& estado = g.TextMatrix(f, t.colEstado);
+        if (estado.empty() || g.TextMatrix(f, t.colNombre).empty()) continue;
+        const int32_t id = numero(f, t.colId);
+        if (estado == "D") {
+            if (id <= 0) continue;
+            SentenciaGrilla s = BorraPorClave(t.tabla, "Id", id, idEmpresa);
+            s.fila = f;
+            plan.sentencias.push_back(std::move(s));
+            continue;
+        }
+        SentenciaGrilla s;
+        s.fila = f;
+        if (estado == "I") {
+            const DbParams v = valores(f);
+            s.sql = t.insert;
+            s.params = {DbValue(numero(f, t.colIdEmpl)), DbValue(idEmpresa)};
+            s.params.insert(s.params.end(), v.begin(), v.end());
+        } else if (estado == "U") {
+            s.sql = t.update;
+            s.params = valores(f);
+            s.params.push_back(DbValue(id));
+            s.params.push_back(DbValue(idEmpresa));
+            s.filasEsperadas = 1;
+        } else {
+            continue;
+        }
+        cambios.push_back(std::move(s));
+    }
+    for (SentenciaGrilla& s : cambios) plan.sentencias.push_back(std::move(s));
+    return plan;
+}
+
 }  // namespace qsr

@@ -16,6 +16,7 @@ namespace qsr {
 class Consulta;
 class GridModel;
 struct PayrollContext;
+struct PlanGrabacion;
 
 // The editor kinds of the editable grid: 0 none (read-only cell), 1 text
 // box, 3 drop-down list, 4 combo that also takes typed text.  maxLargo is
@@ -76,5 +77,20 @@ CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p
                          int32_t colIdEmpl, int32_t colNombre,
                          const std::function<void(const Consulta& q, int32_t fila)>& llena,
                          int32_t filasVacias = -1);
+
+// A grid with one row per record of tabla, keyed by Id within the company.
+struct TablaRrHh {
+    const char* origen;  // the window's caption
+    const char* tabla;
+    int32_t colId, colIdEmpl, colNombre, colEstado;
+    const char* insert;  // values: idEmpl, IdEmpresa, then the row's
+    const char* update;  // values: the row's, then Id and IdEmpresa
+};
+// Its save plan: rows without a state or a name are left out; the deletions
+// ("D", stored rows only) go first, so that an employee deleted and added
+// again in one pass does not meet the one-row-per-employee key; then the
+// new ("I") and changed ("U", one row expected) rows with valores(fila).
+PlanGrabacion PlanTablaRrHh(const PayrollContext& ctx, const GridModel& g, const TablaRrHh& t,
+                            const std::function<DbParams(int32_t fila)>& valores);
 
 }  // namespace qsr
