@@ -65,23 +65,8 @@ std::string SqlSeleccion(const PayrollContext& ctx, int32_t idCCosto) {
            ", r.ImponAcc21227"
            ", eh.TasaIndemTE, r.IndemTE"
            ", r.MontoCovid"
-           ", Sueldos.AFP_FCS"
-           " FROM ((((((((( Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = "
-           "r.IdEmpl And Sueldos.AnoMes = r.AnoMes)"
-           " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl)"
-           " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
-           "Sueldos.AnoMes=IsapreEmp.AnoMes)"
-           " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre)"
-           " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
-           "Sueldos.IdEmpl=eh.IdEmpl)"
-           " LEFT JOIN AFP ON eh.IdAFP = AFP.IdAFP)"
-           " LEFT JOIN AFP as AFPRec ON Empleados.IdAFPRecSegCes = AFPRec.IdAFP)"
-           " LEFT JOIN CCostos ON CCostos.IdEmpresa = Sueldos.IdEmpresa And CCostos.IdCCosto = Sueldos.IdCCosto)"
-           " LEFT JOIN ExCajasReg ON ExCajasReg.IdExCajaReg = eh.IdExCajaReg)"
-           " LEFT JOIN QMov21227 as qm ON r.idEmpresa=qm.idEmpresa And r.AnoMes=qm.AnoMes And r.idEmpl=qm.idEmpl"
-           " WHERE Empleados.IdEmpresa = ? AND Sueldos.IdEmpresa = ? AND Sueldos.AnoMes = ? AND r.IdEmpresa = ?"
-           " AND r.AnoMes = ? AND Empleados.NoLibroRemu = 0" +
-           SqlFiltroCCosto(ctx, idCCosto, "") +
+           ", Sueldos.AFP_FCS" +
+           prev::SqlDesdeMes(ctx, idCCosto, "QMov21227") +
            " ORDER BY Empleados.RUT, Empleados.FIngreso, Empleados.ApPaterno, Empleados.ApMaterno, "
            "Empleados.Nombres, Sueldos.IdEmpl";
 }
@@ -109,22 +94,48 @@ std::string RutaArchivoPrevired(const PayrollContext& ctx, const OpcionesPrevire
 }
 
 ResultadoArchivo GenFilePrevired(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
+    // A failure outside a worker is the checks' or the selection's query.
+    return prev::CorreArchivo("GenFilePrevired", "No se pudo generar el archivo.",
+                              [&](ResultadoArchivo& res) { prev::GenPrev(ctx, op, obs, res).Corre(); });
+}
+
+namespace prev {
+
+std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::string& movs21227) {
+    return " FROM ((((((((( Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = "
+           "r.IdEmpl And Sueldos.AnoMes = r.AnoMes)"
+           " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl)"
+           " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
+           "Sueldos.AnoMes=IsapreEmp.AnoMes)"
+           " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre)"
+           " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
+           "Sueldos.IdEmpl=eh.IdEmpl)"
+           " LEFT JOIN AFP ON eh.IdAFP = AFP.IdAFP)"
+           " LEFT JOIN AFP as AFPRec ON Empleados.IdAFPRecSegCes = AFPRec.IdAFP)"
+           " LEFT JOIN CCostos ON CCostos.IdEmpresa = Sueldos.IdEmpresa And CCostos.IdCCosto = Sueldos.IdCCosto)"
+           " LEFT JOIN ExCajasReg ON ExCajasReg.IdExCajaReg = eh.IdExCajaReg)"
+           " LEFT JOIN " +
+           movs21227 +
+           " as qm ON r.idEmpresa=qm.idEmpresa And r.AnoMes=qm.AnoMes And r.idEmpl=qm.idEmpl"
+           " WHERE Empleados.IdEmpresa = ? AND Sueldos.IdEmpresa = ? AND Sueldos.AnoMes = ? AND r.IdEmpresa = ?"
+           " AND r.AnoMes = ? AND Empleados.NoLibroRemu = 0" +
+           SqlFiltroCCosto(ctx, idCCosto, "");
+}
+
+ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
+                              const std::function<void(ResultadoArchivo& res)>& corre) {
     ResultadoArchivo res;
-    prev::RegistroAvisos registro(res.avisos);
+    RegistroAvisos registro(res.avisos);
     try {
-        prev::GenPrev(ctx, op, obs, res).Corre();
+        corre(res);
     } catch (const std::exception& e) {
-        // A failure outside a worker (the checks' or the selection's query):
-        // no file is written and the previous one stays.
         SetErr(e);
-        WriteLog("GenFilePrevired: " + std::string(e.what()));
-        InformaError("No se pudo generar el archivo.");
+        WriteLog(std::string(quien) + ": " + e.what());
+        InformaError(mensaje);
         res.ok = false;
     }
     return res;
 }
-
-namespace prev {
 
 GenPrev::GenPrev(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs, ResultadoArchivo& res)
     : ctx_(ctx), op_(op), obs_(obs), res_(res) {}

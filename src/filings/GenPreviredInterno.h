@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ private:
     std::vector<Aviso>& avisos_;
     MsgSink& anterior_;
 };
+
+// The month's selection from the FROM on: each stored payslip of the
+// payroll book with its month result, worker, health insurer, snapshot,
+// AFPs, cost centre, former-regime fund and the Law 21.227 movements read
+// from movs21227 (a table or a parenthesised query, joined as qm); the
+// company and month as five bound values, then the cost-centre filter.
+std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::string& movs21227);
+
+// One run of a contribution file, its notices kept as RegistroAvisos does.
+// A failure outside a worker (a query of the run) writes no file and keeps
+// the previous one: it is logged under quien and told with mensaje.
+ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
+                              const std::function<void(ResultadoArchivo& res)>& corre);
 
 // How a worker ends: written, left out by a check, or excluded by the
 // user's answer (not counted at all).

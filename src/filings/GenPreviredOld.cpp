@@ -86,26 +86,11 @@ std::string SqlSeleccion(const PayrollContext& ctx, int32_t idCCosto) {
            ", Empleados.Cargo, Sueldos.PTPesado, r.CotTPesado, eh.Finiquit, eh.SegAccPat, eh.SubTrabJoven"
            ", Empleados.FIngreso, Empleados.FTermino, r.ImponSegCesEmpl"
            ", qm.TipoMov as T21227, qm.PagoAFC21227, r.ImponSC21227, r.ImponAfp21227, r.CotAfp21227, "
-           "r.CotSis21227, r.CotSalud21227, r.CotAcc21227, r.CotSCesTrab21227, r.CotSCesEmpr21227, r.CotCCAF21227"
-           " FROM ((((((((( Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = "
-           "r.IdEmpl And Sueldos.AnoMes = r.AnoMes)"
-           " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl)"
-           " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
-           "Sueldos.AnoMes=IsapreEmp.AnoMes)"
-           " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre)"
-           " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
-           "Sueldos.IdEmpl=eh.IdEmpl)"
-           " LEFT JOIN AFP ON eh.IdAFP = AFP.IdAFP)"
-           " LEFT JOIN AFP as AFPRec ON Empleados.IdAFPRecSegCes = AFPRec.IdAFP)"
-           " LEFT JOIN CCostos ON CCostos.IdEmpresa = Sueldos.IdEmpresa And CCostos.IdCCosto = Sueldos.IdCCosto)"
-           " LEFT JOIN ExCajasReg ON ExCajasReg.IdExCajaReg = eh.IdExCajaReg)"
-           " LEFT JOIN (SELECT idEmpresa, AnoMes, idEmpl, Min(TipoMov) as TipoMov, Sum(PagoAFC21227) as PagoAFC21227"
-           " FROM QMov21227 GROUP BY idEmpresa, AnoMes, idEmpl) as qm"
-           " ON r.idEmpresa=qm.idEmpresa And r.AnoMes=qm.AnoMes And r.idEmpl=qm.idEmpl"
-           " WHERE Empleados.IdEmpresa = ? AND Sueldos.IdEmpresa = ? AND Sueldos.AnoMes = ?"
-           " AND r.IdEmpresa = ? AND r.AnoMes = ?"
-           " AND Empleados.NoLibroRemu = 0" +
-           SqlFiltroCCosto(ctx, idCCosto, "") + " ORDER BY ApPaterno, ApMaterno, Nombres, RUT, Sueldos.IdEmpl";
+           "r.CotSis21227, r.CotSalud21227, r.CotAcc21227, r.CotSCesTrab21227, r.CotSCesEmpr21227, r.CotCCAF21227" +
+           prev::SqlDesdeMes(ctx, idCCosto,
+                             "(SELECT idEmpresa, AnoMes, idEmpl, Min(TipoMov) as TipoMov, Sum(PagoAFC21227) as "
+                             "PagoAFC21227 FROM QMov21227 GROUP BY idEmpresa, AnoMes, idEmpl)") +
+           " ORDER BY ApPaterno, ApMaterno, Nombres, RUT, Sueldos.IdEmpl";
 }
 
 class GenPrevOld {
@@ -972,19 +957,10 @@ void GenPrevOld::MutualCesantia() {
 }  // namespace
 
 ResultadoArchivo GenFilePreviredOld(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
-    ResultadoArchivo res;
-    prev::RegistroAvisos registro(res.avisos);
-    try {
-        GenPrevOld(ctx, op, obs, res).Corre();
-    } catch (const std::exception& e) {
-        // A query that cannot be read stops the run: no file is written and
-        // the previous one stays.
-        SetErr(e);
-        WriteLog("GenFilePreviredOld: " + std::string(e.what()));
-        InformaError("No se pudo generar el archivo; el archivo anterior, si lo había, quedó sin cambios.");
-        res.ok = false;
-    }
-    return res;
+    // A query that cannot be read stops the run.
+    return prev::CorreArchivo("GenFilePreviredOld",
+                              "No se pudo generar el archivo; el archivo anterior, si lo había, quedó sin cambios.",
+                              [&](ResultadoArchivo& res) { GenPrevOld(ctx, op, obs, res).Corre(); });
 }
 
 }  // namespace qsr

@@ -433,19 +433,8 @@ void GenReliq::MensajesFinales() {
 }  // namespace
 
 ResultadoArchivo GenFileReliq(PayrollContext& ctx, const OpcionesPrevired& op, ObservacionesSink& obs) {
-    ResultadoArchivo res;
-    prev::RegistroAvisos registro(res.avisos);
-    try {
-        GenReliq(ctx, op, obs, res).Corre();
-    } catch (const std::exception& e) {
-        // A failure outside a worker (a query of the run): no file is written
-        // and the previous one stays.
-        SetErr(e);
-        WriteLog("GenFileReliq: " + std::string(e.what()));
-        InformaError("No se pudo generar el archivo.");
-        res.ok = false;
-    }
-    return res;
+    return prev::CorreArchivo("GenFileReliq", "No se pudo generar el archivo.",
+                              [&](ResultadoArchivo& res) { GenReliq(ctx, op, obs, res).Corre(); });
 }
 
 }  // namespace qsr

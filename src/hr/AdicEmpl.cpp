@@ -76,7 +76,6 @@ void PreparaGrillaAdicEmpl(GridModel& g) {
 
 CargaRrHh CargaAdicEmpl(PayrollContext& ctx, GridModel& g, int32_t idEmpl, const std::string& busqueda,
                         const ItemsLista& visas) {
-    CargaRrHh r;
     std::string sql = "SELECT a.Id, a.IdEmpl, " + SqlNombreEmpl(true) +
                       ", EstadoCivil, NroCalzado, TallaRopa, GrupoSangre, Alergico, PersonalDestacado, a.Obs,"
                       " a.TipoVisa, a.Pais, a.Pasaporte"
@@ -87,48 +86,29 @@ CargaRrHh CargaAdicEmpl(PayrollContext& ctx, GridModel& g, int32_t idEmpl, const
         sql += " AND Empleados.idEmpl=?";
         p.push_back(DbValue(idEmpl));
     }
-    if (!TrimBlanks(busqueda).empty()) sql += " AND " + SqlLike(DbSession.Db, busqueda, SqlNombreEmpl(false), 3);
-    sql += FiltroRolPrivado(ctx, true);
-    sql += " ORDER BY ApPaterno, Nombres, ApMaterno, RUT";
+    FiltroNombreRrHh(sql, ctx, busqueda);
 
-    g.SetRedraw(false);
-    g.SetRows(g.FixedRows());
-    try {
-        for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
-            const int32_t f = g.Rows();
-            g.SetRows(f + 1);
-            g.SetTextMatrix(f, kAdicId, std::to_string(q.Lng("Id")));
-            g.SetTextMatrix(f, kAdicIdEmpl, std::to_string(q.Lng("IdEmpl")));
-            g.SetTextMatrix(f, kAdicNombre, ProperCase(q.Txt("Nombre")));
-            g.SetTextMatrix(f, kAdicPais, TrimBlanks(q.Txt("Pais")));
-            g.SetTextMatrix(f, kAdicPasaporte, TrimBlanks(q.Txt("Pasaporte")));
-            const int32_t civil = Entero(q, "EstadoCivil");
-            g.SetTextMatrix(f, kAdicCodEstCivil, std::to_string(civil));
-            g.SetTextMatrix(f, kAdicEstCivil, TextoRh(RhEstCivil, civil));
-            const int32_t calzado = Entero(q, "NroCalzado");
-            g.SetTextMatrix(f, kAdicCalzado, calzado > 0 ? std::to_string(calzado) : "");
-            const int32_t talla = Entero(q, "TallaRopa");
-            g.SetTextMatrix(f, kAdicCodTalla, std::to_string(talla));
-            g.SetTextMatrix(f, kAdicTalla, TextoRh(RhTallas, talla));
-            const int32_t sangre = Entero(q, "GrupoSangre");
-            g.SetTextMatrix(f, kAdicCodSangre, std::to_string(sangre));
-            g.SetTextMatrix(f, kAdicSangre, TextoRh(RhGruposSangre, sangre));
-            g.SetTextMatrix(f, kAdicAlergico, SiNoRh(Entero(q, "Alergico")));
-            g.SetTextMatrix(f, kAdicDestacado, SiNoRh(Entero(q, "PersonalDestacado")));
-            g.SetTextMatrix(f, kAdicObs, TrimBlanks(q.Txt("Obs")));
-            const int32_t visa = Entero(q, "TipoVisa");
-            g.SetTextMatrix(f, kAdicCodVisa, std::to_string(visa));
-            g.SetTextMatrix(f, kAdicVisa, TextoVisa(visas, visa));
-            ++r.filas;
-        }
-        r.ok = true;
-    } catch (const std::exception& e) {
-        g.SetRows(g.FixedRows());
-        r.filas = 0;
-        r.error = e.what();
-    }
-    g.SetRedraw(true);
-    return r;
+    return CargaFilasRrHh(g, sql, p, kAdicId, kAdicIdEmpl, kAdicNombre, [&](const Consulta& q, int32_t f) {
+        g.SetTextMatrix(f, kAdicPais, TrimBlanks(q.Txt("Pais")));
+        g.SetTextMatrix(f, kAdicPasaporte, TrimBlanks(q.Txt("Pasaporte")));
+        const int32_t civil = Entero(q, "EstadoCivil");
+        g.SetTextMatrix(f, kAdicCodEstCivil, std::to_string(civil));
+        g.SetTextMatrix(f, kAdicEstCivil, TextoRh(RhEstCivil, civil));
+        const int32_t calzado = Entero(q, "NroCalzado");
+        g.SetTextMatrix(f, kAdicCalzado, calzado > 0 ? std::to_string(calzado) : "");
+        const int32_t talla = Entero(q, "TallaRopa");
+        g.SetTextMatrix(f, kAdicCodTalla, std::to_string(talla));
+        g.SetTextMatrix(f, kAdicTalla, TextoRh(RhTallas, talla));
+        const int32_t sangre = Entero(q, "GrupoSangre");
+        g.SetTextMatrix(f, kAdicCodSangre, std::to_string(sangre));
+        g.SetTextMatrix(f, kAdicSangre, TextoRh(RhGruposSangre, sangre));
+        g.SetTextMatrix(f, kAdicAlergico, SiNoRh(Entero(q, "Alergico")));
+        g.SetTextMatrix(f, kAdicDestacado, SiNoRh(Entero(q, "PersonalDestacado")));
+        g.SetTextMatrix(f, kAdicObs, TrimBlanks(q.Txt("Obs")));
+        const int32_t visa = Entero(q, "TipoVisa");
+        g.SetTextMatrix(f, kAdicCodVisa, std::to_string(visa));
+        g.SetTextMatrix(f, kAdicVisa, TextoVisa(visas, visa));
+    });
 }
 
 EditorCelda EditorAdicEmpl(const GridModel& g, int32_t fila, int32_t col, bool unEmpleado) {
@@ -158,22 +138,16 @@ FallaRrHh ChequeaAdicEmpl(PayrollContext& ctx, const GridModel& g) {
 }
 
 PlanGrabacion PlanAdicEmpl(const PayrollContext& ctx, const GridModel& g, bool unEmpleado, const std::string& obs) {
-    PlanGrabacion plan;
-    plan.origen = kAdicCaption;
-    const int32_t idEmpresa = ctx.empresa.idEmpresa;
-    std::vector<SentenciaGrilla> cambios;
-    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
-        const std::string& estado = g.TextMatrix(f, kAdicEstado);
-        if (estado.empty() || g.TextMatrix(f, kAdicNombre).empty()) continue;
-        const int32_t id = Numero(g, f, kAdicId);
-        if (estado == "D") {
-            if (id <= 0) continue;
-            SentenciaGrilla s = BorraPorClave("RH_AdicEmpl", "Id", id, idEmpresa);
-            s.fila = f;
-            plan.sentencias.push_back(std::move(s));
-            continue;
-        }
-        const DbParams valores{
+    static const TablaRrHh kTabla{
+        kAdicCaption, "RH_AdicEmpl", kAdicId, kAdicIdEmpl, kAdicNombre, kAdicEstado,
+        "INSERT INTO RH_AdicEmpl (idEmpl, IdEmpresa, EstadoCivil, NroCalzado, TallaRopa, GrupoSangre,"
+        " Alergico, PersonalDestacado, Obs, TipoVisa, Pais, Pasaporte)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        // The stored row keeps its employee: the key is its Id.
+        "UPDATE RH_AdicEmpl SET EstadoCivil=?, NroCalzado=?, TallaRopa=?, GrupoSangre=?, Alergico=?,"
+        " PersonalDestacado=?, Obs=?, TipoVisa=?, Pais=?, Pasaporte=? WHERE Id=? And idEmpresa=?"};
+    return PlanTablaRrHh(ctx, g, kTabla, [&](int32_t f) {
+        return DbParams{
             DbValue(Numero(g, f, kAdicCodEstCivil)),
             DbValue(std::min(Numero(g, f, kAdicCalzado), 255)),
             DbValue(Numero(g, f, kAdicCodTalla)),
@@ -185,31 +159,7 @@ PlanGrabacion PlanAdicEmpl(const PayrollContext& ctx, const GridModel& g, bool u
             TextoGrabado(g.TextMatrix(f, kAdicPais), kAdicLargoPais),
             TextoGrabado(g.TextMatrix(f, kAdicPasaporte), kAdicLargoPasaporte),
         };
-        SentenciaGrilla s;
-        s.fila = f;
-        if (estado == "I") {
-            s.sql = "INSERT INTO RH_AdicEmpl (idEmpl, IdEmpresa, EstadoCivil, NroCalzado, TallaRopa, GrupoSangre,"
-                    " Alergico, PersonalDestacado, Obs, TipoVisa, Pais, Pasaporte)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-            s.params = {DbValue(Numero(g, f, kAdicIdEmpl)), DbValue(idEmpresa)};
-            s.params.insert(s.params.end(), valores.begin(), valores.end());
-        } else if (estado == "U") {
-            // The stored row keeps its employee: the key is its Id.
-            s.sql = "UPDATE RH_AdicEmpl SET EstadoCivil=?, NroCalzado=?, TallaRopa=?, GrupoSangre=?, Alergico=?,"
-                    " PersonalDestacado=?, Obs=?, TipoVisa=?, Pais=?, Pasaporte=? WHERE Id=? And idEmpresa=?";
-            s.params = valores;
-            s.params.push_back(DbValue(id));
-            s.params.push_back(DbValue(idEmpresa));
-            s.filasEsperadas = 1;
-        } else {
-            continue;
-        }
-        cambios.push_back(std::move(s));
-    }
-    // Deletions go first, so that an employee deleted and added again in one
-    // pass does not meet the one-row-per-employee key.
-    for (SentenciaGrilla& s : cambios) plan.sentencias.push_back(std::move(s));
-    return plan;
+    });
 }
 
 }  // namespace qsr

@@ -77,7 +77,6 @@ void PreparaGrillaAntecedConducir(GridModel& g) {
 
 CargaRrHh CargaAntecedConducir(PayrollContext& ctx, GridModel& g, int32_t idEmpl, int32_t desde, int32_t hasta,
                                const std::string& busqueda) {
-    CargaRrHh r;
     std::string sql = "SELECT RH_AntecedConducir.Id, RH_AntecedConducir.IdEmpl, " + SqlNombreEmpl(true) +
                       ", TipoLicencia, Municipalidad, FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones"
                       " FROM RH_AntecedConducir INNER JOIN Empleados ON"
@@ -92,41 +91,22 @@ CargaRrHh CargaAntecedConducir(PayrollContext& ctx, GridModel& g, int32_t idEmpl
         p.push_back(DbValue(desde));
         p.push_back(DbValue(hasta));
     }
-    if (!TrimBlanks(busqueda).empty()) sql += " AND " + SqlLike(DbSession.Db, busqueda, SqlNombreEmpl(false), 3);
-    sql += FiltroRolPrivado(ctx, true);
-    sql += " ORDER BY ApPaterno, Nombres, ApMaterno, RUT";
+    FiltroNombreRrHh(sql, ctx, busqueda);
 
-    g.SetRedraw(false);
-    g.SetRows(g.FixedRows());
-    try {
-        for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
-            const int32_t f = g.Rows();
-            g.SetRows(f + 1);
-            g.SetTextMatrix(f, kCondId, std::to_string(q.Lng("Id")));
-            g.SetTextMatrix(f, kCondIdEmpl, std::to_string(q.Lng("IdEmpl")));
-            g.SetTextMatrix(f, kCondNombre, ProperCase(q.Txt("Nombre")));
-            const int32_t clase = Entero(q, "TipoLicencia");
-            g.SetTextMatrix(f, kCondCodLicencia, std::to_string(clase));
-            g.SetTextMatrix(f, kCondLicencia, TextoRh(RhClasesLicencia, clase));
-            g.SetTextMatrix(f, kCondMunicipio, TrimBlanks(q.Txt("Municipalidad")));
-            const int32_t control = Entero(q, "FechaUltControl");
-            const int32_t vencim = Entero(q, "FechaVencim");
-            g.SetTextMatrix(f, kCondDiaControl, control > 0 ? std::to_string(control) : "");
-            g.SetTextMatrix(f, kCondControl, Fecha(control));
-            g.SetTextMatrix(f, kCondDiaVencim, vencim > 0 ? std::to_string(vencim) : "");
-            g.SetTextMatrix(f, kCondVencim, Fecha(vencim));
-            g.SetTextMatrix(f, kCondHojaVida, SiNoRh(Entero(q, "HojaVidaConducir")));
-            g.SetTextMatrix(f, kCondRestric, TrimBlanks(q.Txt("Restricciones")));
-            ++r.filas;
-        }
-        r.ok = true;
-    } catch (const std::exception& e) {
-        g.SetRows(g.FixedRows());
-        r.filas = 0;
-        r.error = e.what();
-    }
-    g.SetRedraw(true);
-    return r;
+    return CargaFilasRrHh(g, sql, p, kCondId, kCondIdEmpl, kCondNombre, [&](const Consulta& q, int32_t f) {
+        const int32_t clase = Entero(q, "TipoLicencia");
+        g.SetTextMatrix(f, kCondCodLicencia, std::to_string(clase));
+        g.SetTextMatrix(f, kCondLicencia, TextoRh(RhClasesLicencia, clase));
+        g.SetTextMatrix(f, kCondMunicipio, TrimBlanks(q.Txt("Municipalidad")));
+        const int32_t control = Entero(q, "FechaUltControl");
+        const int32_t vencim = Entero(q, "FechaVencim");
+        g.SetTextMatrix(f, kCondDiaControl, control > 0 ? std::to_string(control) : "");
+        g.SetTextMatrix(f, kCondControl, Fecha(control));
+        g.SetTextMatrix(f, kCondDiaVencim, vencim > 0 ? std::to_string(vencim) : "");
+        g.SetTextMatrix(f, kCondVencim, Fecha(vencim));
+        g.SetTextMatrix(f, kCondHojaVida, SiNoRh(Entero(q, "HojaVidaConducir")));
+        g.SetTextMatrix(f, kCondRestric, TrimBlanks(q.Txt("Restricciones")));
+    });
 }
 
 ItemsLista ItemsMunicipalidades(const PayrollContext& ctx) {
@@ -208,22 +188,14 @@ FallaRrHh ChequeaAntecedConducir(PayrollContext& ctx, const GridModel& g, int32_
 
 PlanGrabacion PlanAntecedConducir(const PayrollContext& ctx, const GridModel& g, bool unEmpleado,
                                   const std::string& restric) {
-    PlanGrabacion plan;
-    plan.origen = kCondCaption;
-    const int32_t idEmpresa = ctx.empresa.idEmpresa;
-    std::vector<SentenciaGrilla> cambios;
-    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
-        const std::string& estado = g.TextMatrix(f, kCondEstado);
-        if (estado.empty() || g.TextMatrix(f, kCondNombre).empty()) continue;
-        const int32_t id = Numero(g, f, kCondId);
-        if (estado == "D") {
-            if (id <= 0) continue;
-            SentenciaGrilla s = BorraPorClave("RH_AntecedConducir", "Id", id, idEmpresa);
-            s.fila = f;
-            plan.sentencias.push_back(std::move(s));
-            continue;
-        }
-        const DbParams valores{
+    static const TablaRrHh kTabla{
+        kCondCaption, "RH_AntecedConducir", kCondId, kCondIdEmpl, kCondNombre, kCondEstado,
+        "INSERT INTO RH_AntecedConducir (idEmpl, IdEmpresa, TipoLicencia, Municipalidad,"
+        " FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        "UPDATE RH_AntecedConducir SET TipoLicencia=?, Municipalidad=?, FechaUltControl=?,"
+        " FechaVencim=?, HojaVidaConducir=?, Restricciones=? WHERE Id=? And IdEmpresa=?"};
+    return PlanTablaRrHh(ctx, g, kTabla, [&](int32_t f) {
+        return DbParams{
             DbValue(Numero(g, f, kCondCodLicencia)),
             TextoGrabado(g.TextMatrix(f, kCondMunicipio), kCondLargoMunicipio),
             DbValue(Numero(g, f, kCondDiaControl)),
@@ -231,27 +203,7 @@ PlanGrabacion PlanAntecedConducir(const PayrollContext& ctx, const GridModel& g,
             DbValue(FlagSiNoRh(g.TextMatrix(f, kCondHojaVida))),
             TextoGrabado(unEmpleado ? restric : g.TextMatrix(f, kCondRestric), kCondLargoRestric),
         };
-        SentenciaGrilla s;
-        s.fila = f;
-        if (estado == "I") {
-            s.sql = "INSERT INTO RH_AntecedConducir (idEmpl, IdEmpresa, TipoLicencia, Municipalidad,"
-                    " FechaUltControl, FechaVencim, HojaVidaConducir, Restricciones) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-            s.params = {DbValue(Numero(g, f, kCondIdEmpl)), DbValue(idEmpresa)};
-            s.params.insert(s.params.end(), valores.begin(), valores.end());
-        } else if (estado == "U") {
-            s.sql = "UPDATE RH_AntecedConducir SET TipoLicencia=?, Municipalidad=?, FechaUltControl=?,"
-                    " FechaVencim=?, HojaVidaConducir=?, Restricciones=? WHERE Id=? And IdEmpresa=?";
-            s.params = valores;
-            s.params.push_back(DbValue(id));
-            s.params.push_back(DbValue(idEmpresa));
-            s.filasEsperadas = 1;
-        } else {
-            continue;
-        }
-        cambios.push_back(std::move(s));
-    }
-    for (SentenciaGrilla& s : cambios) plan.sentencias.push_back(std::move(s));
-    return plan;
+    });
 }
 
 }  // namespace qsr

@@ -5,13 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "db/DbValue.h"
+
 namespace qsr {
 
+class Consulta;
 class GridModel;
 struct PayrollContext;
+struct PlanGrabacion;
 
 // The editor kinds of the editable grid: 0 none (read-only cell), 1 text
 // box, 3 drop-down list, 4 combo that also takes typed text.  maxLargo is
@@ -59,5 +64,33 @@ inline constexpr const char* kMsgEmpleadoRepetido = "Ya existe este empleado en 
 // (one the search may hide): a refusal that names the row; none otherwise.
 FallaRrHh ChequeaEmpleadosNuevos(PayrollContext& ctx, const GridModel& g, const std::string& tabla,
                                  int32_t colIdEmpl, int32_t colNombre, int32_t colEstado, const std::string& que);
+
+// Ends a load query: the name search (busqueda, blank for all), the
+// private-payroll filter and the order by employee name.
+void FiltroNombreRrHh(std::string& sql, const PayrollContext& ctx, const std::string& busqueda);
+
+// Reads a load query into g below its fixed rows: one row per record with
+// its Id, IdEmpl and Nombre in the given columns and the rest written by
+// llena(q, fila).  A failed read leaves no data row and says why; after a
+// good one, filasVacias (0 or more) empty rows are added for new entries.
+CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p, int32_t colId,
+                         int32_t colIdEmpl, int32_t colNombre,
+                         const std::function<void(const Consulta& q, int32_t fila)>& llena,
+                         int32_t filasVacias = -1);
+
+// A grid with one row per record of tabla, keyed by Id within the company.
+struct TablaRrHh {
+    const char* origen;  // the window's caption
+    const char* tabla;
+    int32_t colId, colIdEmpl, colNombre, colEstado;
+    const char* insert;  // values: idEmpl, IdEmpresa, then the row's
+    const char* update;  // values: the row's, then Id and IdEmpresa
+};
+// Its save plan: rows without a state or a name are left out; the deletions
+// ("D", stored rows only) go first, so that an employee deleted and added
+// again in one pass does not meet the one-row-per-employee key; then the
+// new ("I") and changed ("U", one row expected) rows with valores(fila).
+PlanGrabacion PlanTablaRrHh(const PayrollContext& ctx, const GridModel& g, const TablaRrHh& t,
+                            const std::function<DbParams(int32_t fila)>& valores);
 
 }  // namespace qsr

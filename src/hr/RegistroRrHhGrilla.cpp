@@ -262,74 +262,55 @@ CargaRrHh CargaRegistroRrHh(PayrollContext& ctx, const RegistroRrHhDef& def, Gri
         p.push_back(DbValue(desde));
         p.push_back(DbValue(hasta));
     }
-    if (!TrimBlanks(busqueda).empty()) sql += " AND " + SqlLike(DbSession.Db, busqueda, SqlNombreEmpl(false), 3);
-    sql += FiltroRolPrivado(ctx, true);
-    sql += std::string(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT") + def.ordenExtra;
-
-    CargaRrHh r;
-    g.SetRedraw(false);
-    g.SetRows(g.FixedRows());
-    try {
-        for (Consulta q(sql, p); !q.Eof(); q.MoveNext()) {
-            const int32_t f = g.Rows();
-            g.SetRows(f + 1);
-            g.SetTextMatrix(f, kRegId, std::to_string(q.Lng("Id")));
-            g.SetTextMatrix(f, kRegIdEmpl, std::to_string(q.Lng("IdEmpl")));
-            g.SetTextMatrix(f, kRegNombre, ProperCase(q.Txt("Nombre")));
-            for (const ColRrHh& c : def.cols) {
-                if (!c.campo || c.tipo == T::Empleado) continue;
-                switch (c.tipo) {
-                    case T::Lista: {
-                        const int32_t codigo = Entero(q, c.campo);
-                        g.SetTextMatrix(f, c.colDato, std::to_string(codigo));
-                        std::string texto;
-                        if (!c.lista.empty())
-                            texto = TextoRh(c.lista, codigo);
-                        else if (historial)
-                            texto = TrimBlanks(q.Txt("DescripCCosto"));
-                        else if (codigo >= 0 && codigo < 2)
-                            texto = std::string(Sexos[static_cast<size_t>(codigo)]);
-                        g.SetTextMatrix(f, c.col, texto);
-                        break;
-                    }
-                    case T::Fecha: {
-                        const int32_t dia = Entero(q, c.campo);
-                        g.SetTextMatrix(f, c.colDato, dia > 0 ? std::to_string(dia) : "");
-                        g.SetTextMatrix(f, c.col, Fecha(dia));
-                        if (c.col == fam::Nacim && def.id == RegistroRrHh::GrupoFamiliar)
-                            g.SetTextMatrix(f, fam::Edad, EdadRrHh(dia, hoy));
-                        break;
-                    }
-                    case T::Numero: {
-                        const int32_t v = Entero(q, c.campo);
-                        std::string s = std::to_string(v);
-                        if (c.fmt == FmtNumRrHh::BlancoSiCero && v <= 0) s.clear();
-                        if (c.fmt == FmtNumRrHh::Miles) s = Format(v, "#,##0");
-                        g.SetTextMatrix(f, c.col, s);
-                        break;
-                    }
-                    case T::SiNo: g.SetTextMatrix(f, c.col, SiNoRh(Entero(q, c.campo))); break;
-                    case T::Rut: {
-                        const int32_t n = RutNumSinDigito(q.Txt(c.campo));
-                        g.SetTextMatrix(f, c.col, FmtRut(n));
-                        break;
-                    }
-                    default: g.SetTextMatrix(f, c.col, TrimBlanks(q.Txt(c.campo))); break;
-                }
-            }
-            ++r.filas;
-        }
-        r.ok = true;
-    } catch (const std::exception& e) {
-        g.SetRows(g.FixedRows());
-        r.filas = 0;
-        r.error = e.what();
-    }
+    FiltroNombreRrHh(sql, ctx, busqueda);
+    sql += def.ordenExtra;
     // One employee in the compact layout: just his rows (the window adds his
     // empty row when he has none).
-    if (r.ok && !(def.compacto && idEmpl > 0)) GridAddRow(g, 3);
-    g.SetRedraw(true);
-    return r;
+    const int32_t vacias = def.compacto && idEmpl > 0 ? -1 : 3;
+
+    return CargaFilasRrHh(g, sql, p, kRegId, kRegIdEmpl, kRegNombre, [&](const Consulta& q, int32_t f) {
+        for (const ColRrHh& c : def.cols) {
+            if (!c.campo || c.tipo == T::Empleado) continue;
+            switch (c.tipo) {
+                case T::Lista: {
+                    const int32_t codigo = Entero(q, c.campo);
+                    g.SetTextMatrix(f, c.colDato, std::to_string(codigo));
+                    std::string texto;
+                    if (!c.lista.empty())
+                        texto = TextoRh(c.lista, codigo);
+                    else if (historial)
+                        texto = TrimBlanks(q.Txt("DescripCCosto"));
+                    else if (codigo >= 0 && codigo < 2)
+                        texto = std::string(Sexos[static_cast<size_t>(codigo)]);
+                    g.SetTextMatrix(f, c.col, texto);
+                    break;
+                }
+                case T::Fecha: {
+                    const int32_t dia = Entero(q, c.campo);
+                    g.SetTextMatrix(f, c.colDato, dia > 0 ? std::to_string(dia) : "");
+                    g.SetTextMatrix(f, c.col, Fecha(dia));
+                    if (c.col == fam::Nacim && def.id == RegistroRrHh::GrupoFamiliar)
+                        g.SetTextMatrix(f, fam::Edad, EdadRrHh(dia, hoy));
+                    break;
+                }
+                case T::Numero: {
+                    const int32_t v = Entero(q, c.campo);
+                    std::string s = std::to_string(v);
+                    if (c.fmt == FmtNumRrHh::BlancoSiCero && v <= 0) s.clear();
+                    if (c.fmt == FmtNumRrHh::Miles) s = Format(v, "#,##0");
+                    g.SetTextMatrix(f, c.col, s);
+                    break;
+                }
+                case T::SiNo: g.SetTextMatrix(f, c.col, SiNoRh(Entero(q, c.campo))); break;
+                case T::Rut: {
+                    const int32_t n = RutNumSinDigito(q.Txt(c.campo));
+                    g.SetTextMatrix(f, c.col, FmtRut(n));
+                    break;
+                }
+                default: g.SetTextMatrix(f, c.col, TrimBlanks(q.Txt(c.campo))); break;
+            }
+        }
+    }, vacias);
 }
 
 AntesEdicionRrHh AntesDeEditarRrHh(const RegistroRrHhDef& def, GridModel& g, int32_t fila, int32_t col,

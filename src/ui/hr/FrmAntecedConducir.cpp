@@ -24,27 +24,7 @@ namespace qsr {
 
 namespace {
 
-void Llena(QComboBox* cb, const ItemsLista& items) {
-    cb->clear();
-    for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
-}
-
 int32_t Hoy() { return static_cast<int32_t>(Today()); }
-
-// The same day three months back (the last day of a shorter month).
-int32_t TresMesesAtras(int32_t dia) {
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(dia, y, m, d);
-    m -= 3;
-    if (m < 1) {
-        m += 12;
-        --y;
-    }
-    static const int32_t largo[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int max = largo[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) max = 29;
-    return static_cast<int32_t>(DaysFromCivil(y, m, std::min(d, max)));
-}
 
 }  // namespace
 
@@ -105,8 +85,8 @@ int32_t FrmAntecedConducir::FEdit(QWidget* parent, int32_t idEmpl) {
 void FrmAntecedConducir::PreparaGrilla() {
     PreparaGrillaAntecedConducir(*Grid);
     LlenaEmpleados();
-    Llena(Grid->ColList(kCondLicencia), ItemsRh(RhClasesLicencia));
-    Llena(Grid->ColCombo(kCondMunicipio), ItemsMunicipalidades(Payroll()));
+    LlenaItemsRrHh(Grid->ColList(kCondLicencia), ItemsRh(RhClasesLicencia));
+    LlenaItemsRrHh(Grid->ColCombo(kCondMunicipio), ItemsMunicipalidades(Payroll()));
 }
 
 CargaRrHh FrmAntecedConducir::CargaGrilla() {

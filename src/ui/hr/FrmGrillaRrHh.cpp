@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppState.h"
+#include "common/Clock.h"
 #include "common/Msg.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
@@ -48,6 +50,102 @@ void CbAddIfMissing(QWidget* combo, const std::string& text) {
     cb->addItem(QStr(t));
 }
 
+CuerpoRrHh ArmaCuerpoRrHh(QWidget* ventana, QVBoxLayout* raiz, const char* etiquetaCaja) {
+    CuerpoRrHh c{};
+    auto* medio = new QHBoxLayout();
+    c.Grid = new FEd3Grid(ventana);
+    c.Grid->setObjectName(QStringLiteral("Grid"));
+    c.Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    c.Grid->setMinimumSize(500, 120);
+    medio->addWidget(c.Grid, 1);
+    auto* derecha = new QVBoxLayout();
+    c.bt_Del = Boton(ventana, "bt_Del", "&Eliminar", "Eliminar Empleado");
+    c.bt_Prt = Boton(ventana, "bt_Prt", "&Imprimir", "Imprimir Empleado");
+    c.Bt_CopyExcel = Boton(ventana, "Bt_CopyExcel", "Copiar", "Copiar Excel");
+    c.bt_Ok = Boton(ventana, "bt_Ok", "Aceptar");
+    c.bt_Cerrar = Boton(ventana, "bt_Cerrar", "Cancelar");
+    c.La_nRec = new QLabel(ventana);
+    c.La_nRec->setObjectName(QStringLiteral("La_nRec"));
+    c.La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    for (QPushButton* b : {c.bt_Del, c.bt_Prt, c.Bt_CopyExcel}) derecha->addWidget(b);
+    derecha->addSpacing(16);
+    derecha->addWidget(c.bt_Ok);
+    derecha->addWidget(c.bt_Cerrar);
+    derecha->addStretch(1);
+    derecha->addWidget(c.La_nRec);
+    medio->addLayout(derecha);
+    raiz->addLayout(medio, 1);
+
+    auto* caja = new QHBoxLayout();
+    c.Lb_CurrCell = new QLabel(QString::fromUtf8(etiquetaCaja), ventana);
+    c.Lb_CurrCell->setObjectName(QStringLiteral("Lb_CurrCell"));
+    c.Tx_CurrCell = new QLineEdit(ventana);
+    c.Tx_CurrCell->setObjectName(QStringLiteral("Tx_CurrCell"));
+    caja->addWidget(c.Lb_CurrCell);
+    caja->addWidget(c.Tx_CurrCell, 1);
+    raiz->addLayout(caja);
+    return c;
+}
+
+int32_t TresMesesAtras(int32_t dia) {
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(dia, y, m, d);
+    m -= 3;
+    if (m < 1) {
+        m += 12;
+        --y;
+    }
+    static const int largo[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int max = largo[m - 1];
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) max = 29;
+    return static_cast<int32_t>(DaysFromCivil(y, m, std::min(d, max)));
+}
+
+bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t colClave, int32_t colEstado) {
+    if (g.IsEditing()) g.CancelEdit();
+    const int32_t r = g.Row();
+    if (r < g.FixedRows() || r >= g.Rows() || g.TextMatrix(r, colIdEmpl).empty()) return false;
+    if (!Confirma("¿Está seguro de eliminar la información del empleado " + g.TextMatrix(r, colNombre) + "?", true))
+        return false;
+    RelojEspera reloj;
+    GridRowDel(g, r, "D", colClave, colEstado, true);
+    return true;
+}
+
+void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregunta, bool apaisado,
+                      const std::function<std::vector<int32_t>(std::vector<int32_t>, bool)>& anchos) {
+    MuestraError([&] {
+        if (SelPrinter(false, false) != 0) return;
+        if (pregunta) {
+            const int16_t resp = MsgLog(pregunta, vbYesNoCancel | vbQuestion | vbDefaultButton3);
+            if (resp == vbCancel) return;
+            apaisado = resp == vbYes;
+        }
+        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
+        ImprimeGrilla([&](ClsPrtFlxGrid& prt) {
+            prt.Grid = g;
+            prt.SetTitulos({titulo});
+            std::vector<int32_t> w;
+            for (int32_t c = 0; c < g->Cols(); ++c) w.push_back(g->ColWidth(c));
+            prt.SetColWi(anchos(std::move(w), apaisado));
+            prt.SetTotal({""});
+            prt.NTotLines = 0;
+        });
+        if (antes == 1) PrtPortrait();
+        if (antes == 2) PrtLandscape();
+    });
+}
+
+void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items) {
+    cb->clear();
+    for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
+}
+
+void LlenaEmpleadosRrHh(QComboBox* cb, int32_t idEmpl) {
+    FillListaEmpl(cb, Payroll(), idEmpl <= 0, false, true, idEmpl, 0, 0, true);
+    for (int i = 0; i < cb->count(); ++i) cb->setItemText(i, QStr(ProperCase(Utf8(cb->itemText(i)))));
+}
+
 FrmGrillaRrHh::FrmGrillaRrHh(QWidget* parent, int32_t idEmpl, const char* nombreObjeto, const char* caption,
                              const Columnas& cols, const char* etiquetaCaja, const char* preguntaImpresion)
     : QDialog(parent), idEmpl_(idEmpl), cols_(cols), caption_(caption), preguntaImpresion_(preguntaImpresion) {
@@ -70,38 +168,16 @@ FrmGrillaRrHh::FrmGrillaRrHh(QWidget* parent, int32_t idEmpl, const char* nombre
     filaBusqueda_->addWidget(Bt_Buscar);
     raiz->addWidget(Fr_Buscar);
 
-    auto* medio = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    Grid->setMinimumSize(500, 120);
-    medio->addWidget(Grid, 1);
-    auto* derecha = new QVBoxLayout();
-    bt_Del = Boton(this, "bt_Del", "&Eliminar", "Eliminar Empleado");
-    bt_Prt = Boton(this, "bt_Prt", "&Imprimir", "Imprimir Empleado");
-    Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar", "Copiar Excel");
-    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
-    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    La_nRec = new QLabel(this);
-    La_nRec->setObjectName(QStringLiteral("La_nRec"));
-    La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    for (QPushButton* b : {bt_Del, bt_Prt, Bt_CopyExcel}) derecha->addWidget(b);
-    derecha->addSpacing(16);
-    derecha->addWidget(bt_Ok);
-    derecha->addWidget(bt_Cerrar);
-    derecha->addStretch(1);
-    derecha->addWidget(La_nRec);
-    medio->addLayout(derecha);
-    raiz->addLayout(medio, 1);
-
-    auto* caja = new QHBoxLayout();
-    Lb_CurrCell = new QLabel(QString::fromUtf8(etiquetaCaja), this);
-    Lb_CurrCell->setObjectName(QStringLiteral("Lb_CurrCell"));
-    Tx_CurrCell = new QLineEdit(this);
-    Tx_CurrCell->setObjectName(QStringLiteral("Tx_CurrCell"));
-    caja->addWidget(Lb_CurrCell);
-    caja->addWidget(Tx_CurrCell, 1);
-    raiz->addLayout(caja);
+    const CuerpoRrHh cuerpo = ArmaCuerpoRrHh(this, raiz, etiquetaCaja);
+    Grid = cuerpo.Grid;
+    bt_Del = cuerpo.bt_Del;
+    bt_Prt = cuerpo.bt_Prt;
+    Bt_CopyExcel = cuerpo.Bt_CopyExcel;
+    bt_Ok = cuerpo.bt_Ok;
+    bt_Cerrar = cuerpo.bt_Cerrar;
+    La_nRec = cuerpo.La_nRec;
+    Lb_CurrCell = cuerpo.Lb_CurrCell;
+    Tx_CurrCell = cuerpo.Tx_CurrCell;
 
     Fr_Botones = new QFrame(this);
     Fr_Botones->setObjectName(QStringLiteral("Fr_Botones"));
@@ -133,10 +209,7 @@ std::string FrmGrillaRrHh::Caption() const { return caption_; }
 void FrmGrillaRrHh::HabilitaBuscar() { Bt_Buscar->setEnabled(true); }
 
 void FrmGrillaRrHh::LlenaEmpleados() {
-    FillListaEmpl(Grid->ColList(cols_.nombre), Payroll(), !UnEmpleado(), false, true, idEmpl_, 0, 0, true);
-    // Names as the grid shows them.
-    QComboBox* cb = Grid->ColList(cols_.nombre);
-    for (int i = 0; i < cb->count(); ++i) cb->setItemText(i, QStr(ProperCase(Utf8(cb->itemText(i)))));
+    LlenaEmpleadosRrHh(Grid->ColList(cols_.nombre), idEmpl_);
 }
 
 void FrmGrillaRrHh::Inicia() {
@@ -245,40 +318,19 @@ void FrmGrillaRrHh::bt_Ok_Click() {
 }
 
 void FrmGrillaRrHh::bt_Del_Click() {
-    if (Grid->IsEditing()) Grid->CancelEdit();
-    const int32_t r = Grid->Row();
-    if (r < Grid->FixedRows() || r >= Grid->Rows() || Grid->TextMatrix(r, cols_.idEmpl).empty()) return;
-    if (!Confirma("¿Está seguro de eliminar la información del empleado " + Grid->TextMatrix(r, cols_.nombre) + "?",
-                  true))
-        return;
-    RelojEspera reloj;
-    GridRowDel(*Grid, r, "D", cols_.clave, cols_.estado, true);
     // A deletion is a change like any other: a search asks before dropping it.
-    cambiado_ = true;
+    if (EliminaFilaRrHh(*Grid, cols_.idEmpl, cols_.nombre, cols_.clave, cols_.estado)) cambiado_ = true;
 }
 
 void FrmGrillaRrHh::bt_Prt_Click() {
     const int32_t f = Grid->FixedRows();
     if (Grid->Rows() <= f || TrimBlanks(Grid->TextMatrix(f, cols_.idEmpl)).empty()) return;
-    MuestraError([this] {
-        if (SelPrinter(false, false) != 0) return;
-        const int16_t resp = MsgLog(preguntaImpresion_, vbYesNoCancel | vbQuestion | vbDefaultButton3);
-        if (resp == vbCancel) return;
-        const bool apaisado = resp == vbYes;
-        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
-        ImprimeGrilla([this, apaisado](ClsPrtFlxGrid& prt) {
-            prt.Grid = Grid;
-            prt.SetTitulos({caption_});
-            std::vector<int32_t> anchos;
-            for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
-            anchos[static_cast<size_t>(cols_.caja)] = apaisado ? std::max(0, anchos[cols_.caja] - 2000) : 0;
-            prt.SetColWi(anchos);
-            prt.SetTotal({""});
-            prt.NTotLines = 0;
-        });
-        if (antes == 1) PrtPortrait();
-        if (antes == 2) PrtLandscape();
-    });
+    ImprimeListaRrHh(Grid, caption_, preguntaImpresion_.c_str(), false,
+                     [this](std::vector<int32_t> anchos, bool apaisado) {
+                         anchos[static_cast<size_t>(cols_.caja)] =
+                             apaisado ? std::max(0, anchos[cols_.caja] - 2000) : 0;
+                         return anchos;
+                     });
 }
 
 void FrmGrillaRrHh::Bt_CopyExcel_Click() { GridToClip(*Grid, caption_ + "\r\n" + EmpresaActual.RazonSoc, true, false); }

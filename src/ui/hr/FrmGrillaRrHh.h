@@ -10,16 +10,21 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "hr/GrillaRrHh.h"
 #include "monthly/GrabaGrilla.h"
+#include "payroll/ParamEmpresa.h"
 
+class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qsr {
 
@@ -30,6 +35,45 @@ class ClsPrtFlxGrid;
 // it (compared without regard to case), so that it can be picked again in
 // other rows; no item data, the selection unchanged.
 void CbAddIfMissing(QWidget* combo, const std::string& text);
+
+// The body both human-resources grid windows show under their search
+// frame: the grid, the buttons on its right with the record count, and the
+// box under the grid labelled etiquetaCaja.  Built into raiz in this order,
+// which is also the tab order.
+struct CuerpoRrHh {
+    FEd3Grid* Grid;
+    QPushButton* bt_Del;
+    QPushButton* bt_Prt;
+    QPushButton* Bt_CopyExcel;
+    QPushButton* bt_Ok;
+    QPushButton* bt_Cerrar;
+    QLabel* La_nRec;
+    QLabel* Lb_CurrCell;
+    QLineEdit* Tx_CurrCell;
+};
+CuerpoRrHh ArmaCuerpoRrHh(QWidget* ventana, QVBoxLayout* raiz, const char* etiquetaCaja);
+
+// The same day three months back (the last day of a shorter month): the
+// start of the period these windows list by default.
+int32_t TresMesesAtras(int32_t dia);
+
+// Marks the grid's current stored row deleted once the clerk confirms (the
+// row stays until the save, hidden); false when nothing was marked.
+bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t colClave, int32_t colEstado);
+
+// Prints the grid under titulo once a printer is chosen.  With a question
+// the clerk picks the sheet (Sí landscape, No portrait, Cancelar nothing);
+// without one it is landscape when apaisado.  anchos gives the printed
+// column widths from the grid's and the orientation.  The printer's
+// orientation is restored afterwards.
+void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregunta, bool apaisado,
+                      const std::function<std::vector<int32_t>(std::vector<int32_t>, bool)>& anchos);
+
+// Refills a grid column's list with the given items (text and data).
+void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items);
+// Fills the grid's employee list (every employee, or only idEmpl when it is
+// not 0) with the names as the grid shows them.
+void LlenaEmpleadosRrHh(QComboBox* cb, int32_t idEmpl);
 
 class FrmGrillaRrHh : public QDialog {
     Q_OBJECT

@@ -49,26 +49,6 @@ constexpr const char* kAyudaNombre =
 
 int32_t Hoy() { return static_cast<int32_t>(Today()); }
 
-// The same day three months back (the last day of a shorter month).
-int32_t TresMesesAtras(int32_t dia) {
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(dia, y, m, d);
-    m -= 3;
-    if (m < 1) {
-        m += 12;
-        --y;
-    }
-    static const int largo[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int max = largo[m - 1];
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) max = 29;
-    return static_cast<int32_t>(DaysFromCivil(y, m, std::min(d, max)));
-}
-
-void Llena(QComboBox* cb, const ItemsLista& items) {
-    cb->clear();
-    for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
-}
-
 }  // namespace
 
 FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, int32_t idEmpl)
@@ -136,38 +116,16 @@ FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, in
     busca->addWidget(bt_Buscar);
     raiz->addWidget(Fr_Buscar);
 
-    auto* medio = new QHBoxLayout();
-    Grid = new FEd3Grid(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    Grid->setMinimumSize(500, 120);
-    medio->addWidget(Grid, 1);
-    auto* derecha = new QVBoxLayout();
-    bt_Del = Boton(this, "bt_Del", "&Eliminar", "Eliminar Empleado");
-    bt_Prt = Boton(this, "bt_Prt", "&Imprimir", "Imprimir Empleado");
-    Bt_CopyExcel = Boton(this, "Bt_CopyExcel", "Copiar", "Copiar Excel");
-    bt_Ok = Boton(this, "bt_Ok", "Aceptar");
-    bt_Cerrar = Boton(this, "bt_Cerrar", "Cancelar");
-    La_nRec = new QLabel(this);
-    La_nRec->setObjectName(QStringLiteral("La_nRec"));
-    La_nRec->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    for (QPushButton* b : {bt_Del, bt_Prt, Bt_CopyExcel}) derecha->addWidget(b);
-    derecha->addSpacing(16);
-    derecha->addWidget(bt_Ok);
-    derecha->addWidget(bt_Cerrar);
-    derecha->addStretch(1);
-    derecha->addWidget(La_nRec);
-    medio->addLayout(derecha);
-    raiz->addLayout(medio, 1);
-
-    auto* caja = new QHBoxLayout();
-    Lb_CurrCell = new QLabel(QString::fromUtf8(def.etiquetaCaja), this);
-    Lb_CurrCell->setObjectName(QStringLiteral("Lb_CurrCell"));
-    Tx_CurrCell = new QLineEdit(this);
-    Tx_CurrCell->setObjectName(QStringLiteral("Tx_CurrCell"));
-    caja->addWidget(Lb_CurrCell);
-    caja->addWidget(Tx_CurrCell, 1);
-    raiz->addLayout(caja);
+    const CuerpoRrHh cuerpo = ArmaCuerpoRrHh(this, raiz, def.etiquetaCaja);
+    Grid = cuerpo.Grid;
+    bt_Del = cuerpo.bt_Del;
+    bt_Prt = cuerpo.bt_Prt;
+    Bt_CopyExcel = cuerpo.Bt_CopyExcel;
+    bt_Ok = cuerpo.bt_Ok;
+    bt_Cerrar = cuerpo.bt_Cerrar;
+    La_nRec = cuerpo.La_nRec;
+    Lb_CurrCell = cuerpo.Lb_CurrCell;
+    Tx_CurrCell = cuerpo.Tx_CurrCell;
 
     connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
@@ -218,14 +176,11 @@ EntornoRrHh FrmRegistroRrHh::Entorno() const {
 
 void FrmRegistroRrHh::PreparaGrilla() {
     PreparaRegistroRrHh(def_, *Grid);
-    FillListaEmpl(Grid->ColList(kRegNombre), Payroll(), !UnEmpleado(), false, true, idEmpl_, 0, 0, true);
-    // Names as the grid shows them.
-    QComboBox* cb = Grid->ColList(kRegNombre);
-    for (int i = 0; i < cb->count(); ++i) cb->setItemText(i, QStr(ProperCase(Utf8(cb->itemText(i)))));
+    LlenaEmpleadosRrHh(Grid->ColList(kRegNombre), idEmpl_);
     for (const ColRrHh& c : def_.cols) {
         if (c.tipo == TipoColRrHh::Lista) {
             const bool ccostos = def_.id == RegistroRrHh::HistorialEmpresa && c.col == his::CCosto;
-            Llena(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
+            LlenaItemsRrHh(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
         } else if (c.tipo == TipoColRrHh::Combo) {
             QComboBox* combo = Grid->ColCombo(c.col);
             combo->clear();
@@ -350,42 +305,17 @@ void FrmRegistroRrHh::bt_Ok_Click() {
 }
 
 void FrmRegistroRrHh::bt_Del_Click() {
-    if (Grid->IsEditing()) Grid->CancelEdit();
-    const int32_t r = Grid->Row();
-    if (r < Grid->FixedRows() || r >= Grid->Rows() || Grid->TextMatrix(r, kRegIdEmpl).empty()) return;
-    if (!Confirma("¿Está seguro de eliminar la información del empleado " + Grid->TextMatrix(r, kRegNombre) + "?",
-                  true))
-        return;
-    RelojEspera reloj;
-    GridRowDel(*Grid, r, "D", kRegId, def_.ColEstado(), true);
     // A deletion is a change like any other: a search asks before dropping it.
-    cambiado_ = true;
+    if (EliminaFilaRrHh(*Grid, kRegIdEmpl, kRegNombre, kRegId, def_.ColEstado())) cambiado_ = true;
 }
 
 void FrmRegistroRrHh::bt_Prt_Click() {
     const int32_t f = Grid->FixedRows();
     if (Grid->Rows() <= f || TrimBlanks(Grid->TextMatrix(f, kRegId)).empty()) return;
-    MuestraError([this] {
-        if (SelPrinter(false, false) != 0) return;
-        bool apaisado = def_.imprimeApaisado;
-        if (def_.preguntaImpresion) {
-            const int16_t resp = MsgLog(def_.preguntaImpresion, vbYesNoCancel | vbQuestion | vbDefaultButton3);
-            if (resp == vbCancel) return;
-            apaisado = resp == vbYes;
-        }
-        const int16_t antes = apaisado ? PrtLandscape() : PrtPortrait();
-        ImprimeGrilla([this, apaisado](ClsPrtFlxGrid& prt) {
-            prt.Grid = Grid;
-            prt.SetTitulos({def_.caption});
-            std::vector<int32_t> anchos;
-            for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
-            prt.SetColWi(AnchosImpresionRrHh(def_, anchos, apaisado));
-            prt.SetTotal({""});
-            prt.NTotLines = 0;
-        });
-        if (antes == 1) PrtPortrait();
-        if (antes == 2) PrtLandscape();
-    });
+    ImprimeListaRrHh(Grid, def_.caption, def_.preguntaImpresion, def_.imprimeApaisado,
+                     [this](std::vector<int32_t> anchos, bool apaisado) {
+                         return AnchosImpresionRrHh(def_, anchos, apaisado);
+                     });
 }
 
 void FrmRegistroRrHh::Bt_CopyExcel_Click() {
