@@ -24,7 +24,7 @@ namespace qsr {
 
 namespace {
 
-void Llena(QComboBox* cb, const ItemsLista& items) {
+void LlenaAntecedConducir(QComboBox* cb, const ItemsLista& items) {
     cb->clear();
     for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
 }
@@ -105,8 +105,8 @@ int32_t FrmAntecedConducir::FEdit(QWidget* parent, int32_t idEmpl) {
 void FrmAntecedConducir::PreparaGrilla() {
     PreparaGrillaAntecedConducir(*Grid);
     LlenaEmpleados();
-    Llena(Grid->ColList(kCondLicencia), ItemsRh(RhClasesLicencia));
-    Llena(Grid->ColCombo(kCondMunicipio), ItemsMunicipalidades(Payroll()));
+    LlenaAntecedConducir(Grid->ColList(kCondLicencia), ItemsRh(RhClasesLicencia));
+    LlenaAntecedConducir(Grid->ColCombo(kCondMunicipio), ItemsMunicipalidades(Payroll()));
 }
 
 CargaRrHh FrmAntecedConducir::CargaGrilla() {

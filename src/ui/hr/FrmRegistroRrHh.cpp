@@ -42,15 +42,15 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kPreguntaBuscar =
+constexpr const char* kPreguntaBuscarRegistroRrHh =
     "Antes de realizar una búsqueda, es necesario grabar los datos ingresados.\r\n\r\n¿Desea continuar?";
-constexpr const char* kAyudaNombre =
+constexpr const char* kAyudaNombreRegistroRrHh =
     "Para buscar, ingrese apellido(s), nombre(s) o parte de ellos. Dejar en blanco para listar todos.";
 
-int32_t Hoy() { return static_cast<int32_t>(Today()); }
+int32_t HoyRegistroRrHh() { return static_cast<int32_t>(Today()); }
 
 // The same day three months back (the last day of a shorter month).
-int32_t TresMesesAtras(int32_t dia) {
+int32_t TresMesesAtrasRegistroRrHh(int32_t dia) {
     int y = 0, m = 0, d = 0;
     CivilFromDays(dia, y, m, d);
     m -= 3;
@@ -64,7 +64,7 @@ int32_t TresMesesAtras(int32_t dia) {
     return static_cast<int32_t>(DaysFromCivil(y, m, std::min(d, max)));
 }
 
-void Llena(QComboBox* cb, const ItemsLista& items) {
+void LlenaRegistroRrHh(QComboBox* cb, const ItemsLista& items) {
     cb->clear();
     for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
 }
@@ -83,7 +83,7 @@ FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, in
     auto* Label1 = new QLabel(QStringLiteral("Nombre:"), Fr_Buscar);
     tx_Nombre = new QLineEdit(Fr_Buscar);
     tx_Nombre->setObjectName(QStringLiteral("tx_Nombre"));
-    tx_Nombre->setToolTip(QString::fromUtf8(kAyudaNombre));
+    tx_Nombre->setToolTip(QString::fromUtf8(kAyudaNombreRegistroRrHh));
     busca->addWidget(Label1);
     busca->addWidget(tx_Nombre, 1);
     connect(tx_Nombre, &QLineEdit::textEdited, this, [this] { bt_Buscar->setEnabled(true); });
@@ -210,7 +210,7 @@ FrmRegistroRrHh::~FrmRegistroRrHh() = default;
 
 EntornoRrHh FrmRegistroRrHh::Entorno() const {
     EntornoRrHh e;
-    e.hoy = Hoy();
+    e.hoy = HoyRegistroRrHh();
     e.validaRut = EmpConfig.ValidaRut != 0;
     e.unEmpleado = UnEmpleado();
     return e;
@@ -225,7 +225,7 @@ void FrmRegistroRrHh::PreparaGrilla() {
     for (const ColRrHh& c : def_.cols) {
         if (c.tipo == TipoColRrHh::Lista) {
             const bool ccostos = def_.id == RegistroRrHh::HistorialEmpresa && c.col == his::CCosto;
-            Llena(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
+            LlenaRegistroRrHh(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
         } else if (c.tipo == TipoColRrHh::Combo) {
             QComboBox* combo = Grid->ColCombo(c.col);
             combo->clear();
@@ -235,9 +235,9 @@ void FrmRegistroRrHh::PreparaGrilla() {
 }
 
 void FrmRegistroRrHh::PeriodoPorDefecto() {
-    const int32_t hoy = Hoy();
+    const int32_t hoy = HoyRegistroRrHh();
     if (def_.periodo == PeriodoRrHh::Fecha) {
-        TxSetDate(Tx_Desde, TresMesesAtras(hoy));
+        TxSetDate(Tx_Desde, TresMesesAtrasRegistroRrHh(hoy));
         TxSetDate(Tx_Hasta, hoy);
     } else if (def_.periodo == PeriodoRrHh::Ano) {
         int y = 0, m = 0, d = 0;
@@ -250,7 +250,7 @@ void FrmRegistroRrHh::PeriodoPorDefecto() {
 void FrmRegistroRrHh::bt_Buscar_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (cambiado_) {
-        if (!Confirma(kPreguntaBuscar)) return;
+        if (!Confirma(kPreguntaBuscarRegistroRrHh)) return;
         if (!Graba()) return;
     }
     CargaYModo();
@@ -267,7 +267,7 @@ void FrmRegistroRrHh::CargaYModo() {
     }
     CargaRrHh r;
     MuestraError([&] {
-        r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), Hoy());
+        r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), HoyRegistroRrHh());
     });
     cargaFallida_ = !r.ok;
     if (!r.ok) {
