@@ -30,6 +30,27 @@ function(qsr_unity target)
   endif()
 endfunction()
 
+# The Qt headers every window batch reads again are compiled once, by the
+# first window library, and the others reuse it.  The test programs cannot
+# share one: Qt gives each executable its own QT_TESTCASE_BUILDDIR, and a
+# header of their own per program costs more than it saves.
+option(QSR_PCH "Precompile the Qt headers of the window libraries" ON)
+set(QSR_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
+    <QPushButton> <QString> <QWidget> <string> <vector>)
+
+function(qsr_pch target)
+  if(NOT QSR_PCH)
+    return()
+  endif()
+  get_property(_first GLOBAL PROPERTY QSR_PCH_FIRST)
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    set_property(GLOBAL PROPERTY QSR_PCH_FIRST ${target})
+    target_precompile_headers(${target} PRIVATE ${QSR_PCH_QT})
+  endif()
+endfunction()
+
 # qsr_library(<target> [QT] DEPS <targets...>)
 # Builds a static library from every .cpp of the current folder (not of its
 # subfolders, which are targets of their own).
@@ -48,6 +69,7 @@ function(qsr_library target)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     qsr_unity(${target})
+    qsr_pch(${target})
   endif()
 endfunction()
 
