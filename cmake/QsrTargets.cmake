@@ -10,6 +10,47 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND QSR_WARNINGS -Wno-restrict)
 endif()
 
+# Window libraries and test programs compile in unity batches: most of their
+# cost is parsing the same Qt and GoogleTest headers again for every file.
+# Batches stay small so that touching one window rebuilds a few files, not the
+# whole folder.  Developers who want one object per file turn this off.
+option(QSR_UNITY "Compile window libraries and test programs in unity batches" ON)
+set(QSR_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+
+function(qsr_unity target)
+  if(QSR_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${QSR_UNITY_BATCH})
+    # GCC keeps quiet about test fixtures in anonymous namespaces only in the
+    # main file; inside a batch every one of them would warn.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
+# The Qt headers every window batch reads again are compiled once, by the
+# first window library, and the others reuse it.  The test programs cannot
+# share one: Qt gives each executable its own QT_TESTCASE_BUILDDIR, and a
+# header of their own per program costs more than it saves.
+option(QSR_PCH "Precompile the Qt headers of the window libraries" ON)
+set(QSR_PCH_QT <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit>
+    <QPushButton> <QString> <QWidget> <string> <vector>)
+
+function(qsr_pch target)
+  if(NOT QSR_PCH)
+    return()
+  endif()
+  get_property(_first GLOBAL PROPERTY QSR_PCH_FIRST)
+  if(_first)
+    target_precompile_headers(${target} REUSE_FROM ${_first})
+  else()
+    set_property(GLOBAL PROPERTY QSR_PCH_FIRST ${target})
+    target_precompile_headers(${target} PRIVATE ${QSR_PCH_QT})
+  endif()
+endfunction()
+
 # qsr_library(<target> [QT] DEPS <targets...>)
 # Builds a static library from every .cpp of the current folder (not of its
 # subfolders, which are targets of their own).
@@ -27,6 +68,8 @@ function(qsr_library target)
   if(ARG_QT)
     target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    qsr_unity(${target})
+    qsr_pch(${target})
   endif()
 endfunction()
 
@@ -47,6 +90,7 @@ function(qsr_tests name)
   add_executable(${target} ${_srcs})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${target} PRIVATE ${QSR_WARNINGS})
+  qsr_unity(${target})
   if(ARG_QT)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     set(_main qsr_testmain_qt)

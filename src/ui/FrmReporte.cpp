@@ -31,7 +31,7 @@ namespace qsr {
 
 namespace {
 
-int Px(int32_t twips) { return twips / kTwipsPerPixel; }
+int PxReporte(int32_t twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
@@ -50,13 +50,13 @@ FrmReporte::FrmReporte(QWidget* parent, const char* nombre, int32_t anchoTwips, 
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);
-    resize(Px(anchoTwips), Px(altoTwips));
+    resize(PxReporte(anchoTwips), PxReporte(altoTwips));
 }
 
 FrmReporte::~FrmReporte() = default;
 
 void FrmReporte::Ubica(QWidget* w, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
-    w->setGeometry(Px(x), Px(y), Px(ancho), Px(alto));
+    w->setGeometry(PxReporte(x), PxReporte(y), PxReporte(ancho), PxReporte(alto));
 }
 
 QComboBox* FrmReporte::NuevoCombo(const char* nombre, int32_t x, int32_t y, int32_t ancho) {

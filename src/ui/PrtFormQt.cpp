@@ -40,7 +40,7 @@ bool IsContainer(const QWidget* w) {
     return !IsLine(w);
 }
 
-double Tw(int pixels) { return static_cast<double>(pixels) * kTwipsPerPixel; }
+double TwPrtFormQt(int pixels) { return static_cast<double>(pixels) * kTwipsPerPixel; }
 
 int16_t VbAlign(Qt::Alignment a) {
     if (a & Qt::AlignRight) return 1;
@@ -63,8 +63,8 @@ PagePicturePtr PictureOf(const QPixmap& pm, const QWidget* w) {
     pm.save(&buf, "PNG");
     auto pic = std::make_shared<PagePicture>();
     pic->bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    pic->width = static_cast<int32_t>(Tw(w->width()));
-    pic->height = static_cast<int32_t>(Tw(w->height()));
+    pic->width = static_cast<int32_t>(TwPrtFormQt(w->width()));
+    pic->height = static_cast<int32_t>(TwPrtFormQt(w->height()));
     return pic;
 }
 
@@ -76,10 +76,10 @@ PrtFormCtl Describe(QWidget* w, int32_t container) {
     c.visible = !w->isHidden();
     c.container = container;
     const QRect g = w->geometry();
-    c.left = Tw(g.left());
-    c.top = Tw(g.top());
-    c.width = Tw(g.width());
-    c.height = Tw(g.height());
+    c.left = TwPrtFormQt(g.left());
+    c.top = TwPrtFormQt(g.top());
+    c.width = TwPrtFormQt(g.width());
+    c.height = TwPrtFormQt(g.height());
     const QFont f = w->font();
     c.fontName = Utf8(f.family());
     c.fontSize = f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 0.75;
@@ -99,11 +99,11 @@ PrtFormCtl Describe(QWidget* w, int32_t container) {
         if (fr->frameShape() == QFrame::HLine) {
             c.x1 = c.left;
             c.x2 = c.left + c.width;
-            c.y1 = c.y2 = c.top + Tw(g.height() / 2);
+            c.y1 = c.y2 = c.top + TwPrtFormQt(g.height() / 2);
         } else {
             c.y1 = c.top;
             c.y2 = c.top + c.height;
-            c.x1 = c.x2 = c.left + Tw(g.width() / 2);
+            c.x1 = c.x2 = c.left + TwPrtFormQt(g.width() / 2);
         }
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         const QPixmap pm = l->pixmap(Qt::ReturnByValue);
@@ -169,7 +169,7 @@ PrtFormDesc PrtFormDescOf(QWidget* form) {
     PrtFormDesc desc;
     if (!form) return desc;
     desc.visible = form->isVisible();
-    desc.width = Tw(form->frameGeometry().width());
+    desc.width = TwPrtFormQt(form->frameGeometry().width());
     Walk(form, -1, desc);
     return desc;
 }

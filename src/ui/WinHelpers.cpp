@@ -35,7 +35,7 @@ QPointer<QWidget>& MainRef() {
     return ref;
 }
 
-int Tw(int pixels) { return pixels * kTwipsPerPixel; }
+int TwWinHelpers(int pixels) { return pixels * kTwipsPerPixel; }
 
 }  // namespace
 
@@ -71,9 +71,9 @@ void CenterForm(QWidget* form, int16_t& mode) {
     if (!screen) return;
     const QRect s = screen->geometry();
     const QRect f = form->frameGeometry();
-    int left = Tw(f.x() - s.x()), top = Tw(f.y() - s.y());
-    const int width = Tw(f.width()), height = Tw(f.height());
-    const int sw = Tw(s.width()), sh = Tw(s.height());
+    int left = TwWinHelpers(f.x() - s.x()), top = TwWinHelpers(f.y() - s.y());
+    const int width = TwWinHelpers(f.width()), height = TwWinHelpers(f.height());
+    const int sw = TwWinHelpers(s.width()), sh = TwWinHelpers(s.height());
     if (mode == 2) {
         left = (sw - width) / 2;
         top = (sh - height) / 2;
@@ -142,7 +142,7 @@ int16_t FitPicture(QLabel* box, const std::string& fileName, float maxWidth, flo
     } else {
         pm = box->pixmap();
     }
-    const double w = Tw(pm.width()), h = Tw(pm.height());
+    const double w = TwWinHelpers(pm.width()), h = TwWinHelpers(pm.height());
     if (!fit || (w == maxWidth && h == maxHeight)) {
         box->setVisible(true);
         return 0;

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 enum class Escritor { Previred, Lre, PdfInforme, PdfLiquidacion };
 
-const char* Nombre(Escritor w) {
+const char* NombreEscrituras(Escritor w) {
     switch (w) {
         case Escritor::Previred: return "previred";
         case Escritor::Lre: return "lre";
@@ -152,8 +152,8 @@ TEST_P(EscriturasTest, UnCorteDejaLaVersionAnteriorOLaNuevaEntera) {
     const Salida s = EnHijo([&] { return Escribe(w, entero, 2); }, 0);
     const long duracionUs = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inicio).count());
-    ASSERT_EQ(s.codigo, 0) << Nombre(w);
-    ASSERT_GE(s.eventos, 3) << Nombre(w);
+    ASSERT_EQ(s.codigo, 0) << NombreEscrituras(w);
+    ASSERT_GE(s.eventos, 3) << NombreEscrituras(w);
     EXPECT_TRUE(ReadFileBytes(Destino(w, entero)) == version_[2]);
 
     int anterior = 0, nueva = 0;
@@ -164,13 +164,13 @@ TEST_P(EscriturasTest, UnCorteDejaLaVersionAnteriorOLaNuevaEntera) {
         } else if (hay == version_[2]) {
             ++nueva;
         } else {
-            ADD_FAILURE() << Nombre(w) << ", " << caso << ": the file is neither version (" << hay.size() << " bytes)";
+            ADD_FAILURE() << NombreEscrituras(w) << ", " << caso << ": the file is neither version (" << hay.size() << " bytes)";
         }
         // The next start clears what the stop left (files older than it).
         const auto hora = fs::file_time_type::clock::now() - std::chrono::hours(1);
         for (const std::string& t : Temporales(d)) fs::last_write_time(t, hora);
         LimpiaSobrantes({d.string()}, std::time(nullptr));
-        EXPECT_TRUE(Temporales(d).empty()) << Nombre(w) << ", " << caso;
+        EXPECT_TRUE(Temporales(d).empty()) << NombreEscrituras(w) << ", " << caso;
         EXPECT_TRUE(ReadFileBytes(Destino(w, d)) == hay) << caso;
     };
     for (long k = 1; k <= s.eventos; ++k) {
@@ -189,8 +189,8 @@ TEST_P(EscriturasTest, UnCorteDejaLaVersionAnteriorOLaNuevaEntera) {
         EXPECT_TRUE(c.matado || c.codigo == 0) << caso;
         revisa(d, caso);
     }
-    EXPECT_GT(anterior, 0) << Nombre(w);
-    EXPECT_GT(nueva, 0) << Nombre(w);
+    EXPECT_GT(anterior, 0) << NombreEscrituras(w);
+    EXPECT_GT(nueva, 0) << NombreEscrituras(w);
 }
 
 TEST_P(EscriturasTest, DiscoLlenoFallaLoDiceYDejaLaVersionAnterior) {
@@ -198,7 +198,7 @@ TEST_P(EscriturasTest, DiscoLlenoFallaLoDiceYDejaLaVersionAnterior) {
     const long long largo = static_cast<long long>(version_[2].size());
     for (long long limite : {largo - 1, largo - 64, largo - 4096, largo / 2}) {
         if (limite <= 0) continue;
-        const std::string caso = std::string(Nombre(w)) + ", limite " + std::to_string(limite);
+        const std::string caso = std::string(NombreEscrituras(w)) + ", limite " + std::to_string(limite);
         const fs::path d = ConVersion1("lleno" + std::to_string(limite));
         const Salida c = EnHijo(
             [&] {
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Escritores, EscriturasTest,
                          ::testing::Values(Escritor::Previred, Escritor::Lre, Escritor::PdfInforme,
                                            Escritor::PdfLiquidacion),
                          [](const ::testing::TestParamInfo<Escritor>& i) {
-                             std::string n = Nombre(i.param);
+                             std::string n = NombreEscrituras(i.param);
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;

@@ -47,19 +47,19 @@ void Prepara(const fs::path& base) {
     db->Close();
 }
 
-std::string Archivo(const fs::path& base) {
+std::string ArchivoLadderCorte(const fs::path& base) {
     return (base / "Datos" / kEmpresasFolder / EmpFileName(kRut, kEmpresa)).string();
 }
 
 int Ladder(const fs::path& base) {
-    DbRef db = OpenDatabase(Archivo(base));
+    DbRef db = OpenDatabase(ArchivoLadderCorte(base));
     const UpgradeResult r = CorrigeBaseEmpr(db, kEmpresa, true);
     db->Close();
     return r.Ok() ? 0 : 1;
 }
 
 int16_t Version(const fs::path& base) {
-    DbRef db = OpenDatabase(Archivo(base));
+    DbRef db = OpenDatabase(ArchivoLadderCorte(base));
     const int16_t v = ReadStructureVersion(db, "ParamEmp", "VERBDEMP");
     db->Close();
     return v;
@@ -100,8 +100,8 @@ TEST(LadderCorte, EveryStopLeavesAWholeFileThatTheNextRunFinishes) {
         EXPECT_EQ(Version(d), 120) << caso;
         // The same rows and structure as the uninterrupted run (the version
         // row's time of update aside).
-        DbRef db = OpenDatabase(Archivo(d));
-        DbRef ref = OpenDatabase(Archivo(entero));
+        DbRef db = OpenDatabase(ArchivoLadderCorte(d));
+        DbRef ref = OpenDatabase(ArchivoLadderCorte(entero));
         db->Execute("UPDATE ParamEmp SET Valor = NULL WHERE Tipo = 'VERBDEMP'");
         ref->Execute("UPDATE ParamEmp SET Valor = NULL WHERE Tipo = 'VERBDEMP'");
         db->Close();

@@ -12,11 +12,11 @@
 namespace qsr::test {
 namespace {
 
-using Lineas = std::vector<std::string>;
+using LineasImportTipos = std::vector<std::string>;
 
 class ImportTiposTest : public ImportTest {
 protected:
-    ResultadoLectura Mov(const std::string& kind, const Lineas& l, int32_t anoMes = kMes) {
+    ResultadoLectura Mov(const std::string& kind, const LineasImportTipos& l, int32_t anoMes = kMes) {
         return ImportMovFile(env, kind, Archivo(kind + ".txt", l), anoMes);
     }
     std::string Mes(int32_t anoMes) const { return " AND AnoMes=" + std::to_string(anoMes); }
@@ -28,17 +28,17 @@ TEST_F(ImportTiposTest, MovementRanges) {
         J() + "\tLRE malo\t1000\t1\t2\t0\t1\t0\t1\t2500\t0",
         J() + "\tsin cuota\t1000\t1\t2\t0\t1\t0\t1\t2450",
     });
-    EXPECT_EQ(Errores(r), (Lineas{"línea 2, columna 10: valor inválido. (rango [2101, 2499] )",
+    EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 2, columna 10: valor inválido. (rango [2101, 2499] )",
                                   "línea 3, columna 11: valor debe ser numérico."}));
     EXPECT_EQ(Num("SELECT TipoValor*10000+CodLRE as N FROM Bonos WHERE Descrip='LRE bueno'"), 42450);
 
     r = Mov("Anticipos", {J() + "\tx\t100\t31", J() + "\tx\t100\t30"}, kAbril);
-    EXPECT_EQ(Errores(r), Lineas{"línea 1, columna 4: valor inválido. (rango [1, 30] )"});
+    EXPECT_EQ(Errores(r), LineasImportTipos{"línea 1, columna 4: valor inválido. (rango [1, 30] )"});
     r = Mov("Anticipos", {J() + "\tbisiesto\t100\t29"}, 202402);
     EXPECT_EQ(r.importados, 1);
 
     r = Mov("Descuentos", {J() + "\tx\t100\t2\t3100", J() + "\tx\t100\t4\t3101", J() + "\tok\t100\t3\t3199"});
-    EXPECT_EQ(Errores(r), (Lineas{"línea 1, columna 5: valor inválido. (rango [3101, 3199] )",
+    EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 1, columna 5: valor inválido. (rango [3101, 3199] )",
                                   "línea 2, columna 4: valor inválido. (rango [2, 3] )"}));
 
     // Instalment 20 of 12: each column is checked alone.
@@ -51,7 +51,7 @@ TEST_F(ImportTiposTest, MovementRanges) {
 TEST_F(ImportTiposTest, LongDescriptionIsAColumnError) {
     const ResultadoLectura r = Mov("Anticipos", {J() + "\t" + std::string(51, 'x') + "\t100\t1",
                                                  J() + "\t" + std::string(50, 'x') + "\t100\t1"});
-    EXPECT_EQ(Errores(r), Lineas{"línea 1, columna 2: la descripción no puede tener más de 50 caracteres."});
+    EXPECT_EQ(Errores(r), LineasImportTipos{"línea 1, columna 2: la descripción no puede tener más de 50 caracteres."});
     EXPECT_EQ(r.importados, 1);
 }
 
@@ -67,7 +67,7 @@ TEST_F(ImportTiposTest, HealthPlans) {
         A() + "\t99\t1",                                           // unknown code
         A() + "\tNo Existe\t1",                                    // unknown name
     }));
-    EXPECT_EQ(Errores(r), (Lineas{
+    EXPECT_EQ(Errores(r), (LineasImportTipos{
                               "línea 2: Para Fonasa el monto del plan debe ser cero.",
                               "línea 4: Sólo Fonasa puede tener un adicional.",
                               "línea 5, columna 8: el número de contrato no puede tener más de 16 caracteres.",
@@ -94,7 +94,7 @@ TEST_F(ImportTiposTest, TimeClock) {
         J() + "\t2.5\t\t10\t1.5\t0\t0\t1.25\t30\t0\t90",
         A() + "\t1",  // no salary row
     }));
-    EXPECT_EQ(Errores(r), Lineas{"línea 2: El RUT '9876543-3' no existe en la planilla de sueldos de May 2024."});
+    EXPECT_EQ(Errores(r), LineasImportTipos{"línea 2: El RUT '9876543-3' no existe en la planilla de sueldos de May 2024."});
     EXPECT_EQ(Txt("SELECT HorasExt || ' ' || MinAtrasos || ' ' || nOtrasHrsExt FROM Sueldos WHERE idEmpl=" + Id(juan)),
               "2 85 1.5");
     EXPECT_EQ(Txt("SELECT DiaInicio || ' ' || nDias || ' ' || nHabiles || ' ' || Tipo FROM DiasLibres"), "1 2 2 6");
@@ -116,7 +116,7 @@ TEST_F(ImportTiposTest, Absences) {
         J() + "\tPCS\t15\t0\t\t24.5",
         A() + "\tPCS\t15\t0\t\t4",
     }));
-    EXPECT_EQ(Errores(r), (Lineas{"línea 4: el tipo 'VA' es inválido.",
+    EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 4: el tipo 'VA' es inválido.",
                                   "línea 5: la cantidad de días supera los días del mes.",
                                   "línea 6: la cantidad de horas debe estar entre 0 y 24."}));
     EXPECT_EQ(Cuenta("DiasLibres", "Tipo=4 AND idEmpl=" + Id(juan)), 2);
@@ -149,7 +149,7 @@ TEST_F(ImportTiposTest, MedicalLeave) {
         A() + "\t25\t0",
         A() + "\t2\t2.5\tsí\tno",
     }));
-    EXPECT_EQ(Errores(r), (Lineas{"línea 2: la cantidad de días supera los días del mes.",
+    EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 2: la cantidad de días supera los días del mes.",
                                   "línea 3: la cantidad de días supera los días del mes."}));
     EXPECT_EQ(Txt("SELECT nDias || ' ' || abs(Parcial) || ' ' || NumLicencia FROM Licencias WHERE idEmpl=" + Id(juan)),
               "6 1 " + std::string(15, '7'));
@@ -173,7 +173,7 @@ TEST_F(ImportTiposTest, CentralisedBonuses) {
         J() + "\tB01\t1\t2\t100",
         J() + "\tXX\t1\t2",
     }));
-    EXPECT_EQ(Errores(r), (Lineas{"línea 1: faltan columnas.", "línea 5: el tipo del valor es inválido.",
+    EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 1: faltan columnas.", "línea 5: el tipo del valor es inválido.",
                                   "línea 6: el número de cuota no puede ser más de 99.",
                                   "línea 7: El bono 'XX' no existe en la empresa."}));
     EXPECT_EQ(Cuenta("BonosAdm", "Cuota IS NULL"), 2);
@@ -205,7 +205,7 @@ TEST_F(ImportTiposTest, SalaryColumns) {
         J() + "\t\t1\t500000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\t0\t0\t-2",
         J() + "\t\t2\t500000\t0\t0\t0\t0\t0\t0\t6\t1.5\t0\t2\tb\t2\t0\t0\t\t\t(NO APLICA)\tSi\tNo\t1\tSi",
     }));
-    EXPECT_EQ(Errores(r), (Lineas{
+    EXPECT_EQ(Errores(r), (LineasImportTipos{
                               "línea 1: El Tipo de Sueldo puede ser: 1 (mensual) o 2 (diario)",
                               "línea 2, columna 4: valor debe ser un número entero.",
                               "línea 3: Los días semanales (8) deben estar entre 1 y 7",
@@ -268,7 +268,7 @@ class ImportRepetidoTest : public ImportTest {};
 TEST_F(ImportRepetidoTest, SecondHealthPlanOfTheMonth) {
     const ResultadoLectura r =
         ImportSalud(env, kMes, Archivo("Salud.txt", {J() + "\t7\t0", J() + "\t01\t2.5"}));
-    EXPECT_EQ(Errores(r), Lineas{"línea 2: Salud del Rut 12345678-5 ya estaba definido, no se importa."});
+    EXPECT_EQ(Errores(r), LineasImportTipos{"línea 2: Salud del Rut 12345678-5 ya estaba definido, no se importa."});
     EXPECT_EQ(Num("SELECT idIsapre as N FROM IsapreEmp"), 1);
 }
 
@@ -278,7 +278,7 @@ TEST_F(ImportRepetidoTest, SecondHealthPlanOfTheMonth) {
 TEST_F(ImportRepetidoTest, TimeClockTwice) {
     Ficha(juan, kMes, 600000);
     Ficha(ana, kMes, 500000);
-    const Lineas l = {J() + "\t2\t\t15", A() + "\t1"};
+    const LineasImportTipos l = {J() + "\t2\t\t15", A() + "\t1"};
     ImportReloj(env, kMes, Archivo("Reloj.txt", l));
     const ResultadoLectura r = ImportReloj(env, kMes, Archivo("Reloj.txt", l));
     EXPECT_EQ(r.errores, 0);
@@ -287,7 +287,7 @@ TEST_F(ImportRepetidoTest, TimeClockTwice) {
     EXPECT_EQ(Num("SELECT MinAtrasos as N FROM Sueldos WHERE idEmpl=" + Id(juan)), 15);
 
     const ResultadoLectura otra = ImportReloj(env, kMes, Archivo("Reloj.txt", {A() + "\t3\t\t20"}));
-    EXPECT_EQ(Errores(otra), Lineas{"línea 1: ya hay una ausencia para este empleado con el mismo día de inicio."});
+    EXPECT_EQ(Errores(otra), LineasImportTipos{"línea 1: ya hay una ausencia para este empleado con el mismo día de inicio."});
     EXPECT_EQ(Num("SELECT ifnull(MinAtrasos,0) as N FROM Sueldos WHERE idEmpl=" + Id(ana)), 0);
 }
 
@@ -303,7 +303,7 @@ TEST_F(ImportRepetidoTest, SalaryRowAndCostCentre) {
         J() + "\tADM\t1\t400000",
         J() + "\tVTA\t1\t400000",
     }));
-    EXPECT_EQ(Errores(r), (Lineas{
+    EXPECT_EQ(Errores(r), (LineasImportTipos{
                               "línea 1: El RUT '9876543-3' ya tiene otro sueldo en este mes.",
                               "línea 2: El Centro de Costo 'ADM' no existe en la empresa actual o usted no lo tiene "
                               "asignado.",
@@ -316,7 +316,7 @@ TEST_F(ImportRepetidoTest, SalaryRowAndCostCentre) {
 TEST_F(ImportRepetidoTest, AbsenceOnTheSameStartDay) {
     const ResultadoLectura r =
         ImportAusencias(env, kAbril, Archivo("Ausencias.txt", {J() + "\tPCS\t8\t1", J() + "\tPSS\t8\t2"}));
-    EXPECT_EQ(Errores(r), Lineas{"línea 2: ya hay una ausencia para este empleado con el mismo día de inicio."});
+    EXPECT_EQ(Errores(r), LineasImportTipos{"línea 2: ya hay una ausencia para este empleado con el mismo día de inicio."});
     EXPECT_EQ(Cuenta("DiasLibres", "1=1"), 1);
 }
 

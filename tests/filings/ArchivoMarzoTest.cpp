@@ -31,14 +31,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // One line of the expected file with the worker it belongs to.
-struct LineaEsperada {
+struct LineaEsperadaArchivoMarzo {
     std::string trabajador;
     int numero = 0;  // the worker's number in the fixture
     std::string texto;
 };
 
-std::vector<LineaEsperada> LeeEsperado(const std::string& archivo) {
-    std::vector<LineaEsperada> lineas;
+std::vector<LineaEsperadaArchivoMarzo> LeeEsperadoArchivoMarzo(const std::string& archivo) {
+    std::vector<LineaEsperadaArchivoMarzo> lineas;
     std::istringstream in(ReadFileBytes(fs::path(QSR_FILINGS_DIR) / archivo));
     std::string l, trabajador;
     while (std::getline(in, l)) {
@@ -52,7 +52,7 @@ std::vector<LineaEsperada> LeeEsperado(const std::string& archivo) {
     return lineas;
 }
 
-std::vector<std::string> Campos(const std::string& linea) {
+std::vector<std::string> CamposArchivoMarzo(const std::string& linea) {
     std::vector<std::string> c;
     size_t desde = 0;
     for (;;) {
@@ -65,7 +65,7 @@ std::vector<std::string> Campos(const std::string& linea) {
 }
 
 // The file's lines as UTF-8, split at CRLF.
-std::vector<std::string> LineasArchivo(const std::string& bytes) {
+std::vector<std::string> LineasArchivoArchivoMarzo(const std::string& bytes) {
     std::vector<std::string> lineas;
     size_t desde = 0;
     while (desde < bytes.size()) {
@@ -81,7 +81,7 @@ std::vector<std::string> LineasArchivo(const std::string& bytes) {
 }
 
 // Total earnings of the workers written to the file, for the directorate.
-const std::map<int, std::string> kTotalHaberes = {{1, "626000"}, {2, "480000"}, {3, "20000"},
+const std::map<int, std::string> kTotalHaberesArchivoMarzo = {{1, "626000"}, {2, "480000"}, {3, "20000"},
                                                   {4, "950000"}, {5, "500000"}, {6, "400000"}};
 
 class ArchivoMarzo : public EmpresaPrevired {
@@ -204,13 +204,13 @@ protected:
 
     // Compares the file's lines with the expected ones, field by field; a
     // difference names the worker, the line, the field and its title.
-    void Compara(const std::vector<std::string>& lineas, const std::vector<LineaEsperada>& esperadas, bool dt) {
+    void Compara(const std::vector<std::string>& lineas, const std::vector<LineaEsperadaArchivoMarzo>& esperadas, bool dt) {
         ASSERT_EQ(lineas.size(), esperadas.size());
         for (size_t i = 0; i < lineas.size(); ++i) {
-            const std::vector<std::string> real = Campos(lineas[i]);
+            const std::vector<std::string> real = CamposArchivoMarzo(lineas[i]);
             std::string texto = esperadas[i].texto;
-            if (dt) texto += ";" + kTotalHaberes.at(esperadas[i].numero);
-            const std::vector<std::string> esperado = Campos(texto);
+            if (dt) texto += ";" + kTotalHaberesArchivoMarzo.at(esperadas[i].numero);
+            const std::vector<std::string> esperado = CamposArchivoMarzo(texto);
             ASSERT_EQ(real.size(), esperado.size()) << "trabajador " << esperadas[i].trabajador << ", línea " << i + 1;
             for (size_t c = 0; c < real.size(); ++c) {
                 const int n = static_cast<int>(c) + 1;
@@ -233,7 +233,7 @@ TEST_F(ArchivoMarzo, PreviredFileIsTheHandWrittenOne) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.ruta, dir_.Path().string() + "/Previred/2024-03/76123456_202403.txt");
     const std::string bytes = ReadFileBytes(r.ruta);
-    Compara(LineasArchivo(bytes), LeeEsperado("Previred_202403.txt"), false);
+    Compara(LineasArchivoArchivoMarzo(bytes), LeeEsperadoArchivoMarzo("Previred_202403.txt"), false);
 
     // Bytes: Windows-1252, every line ended by CRLF and nothing else, 104
     // separators a line, no header.
@@ -241,7 +241,7 @@ TEST_F(ArchivoMarzo, PreviredFileIsTheHandWrittenOne) {
     EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "UTF-8 in the file";
     EXPECT_EQ(bytes.substr(0, 9), "11111111;");
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    const std::vector<std::string> lineas = LineasArchivo(bytes);
+    const std::vector<std::string> lineas = LineasArchivoArchivoMarzo(bytes);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), static_cast<long>(lineas.size()));
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), static_cast<long>(lineas.size()));
     for (const std::string& l : lineas) EXPECT_EQ(std::count(l.begin(), l.end(), ';'), 104) << l;
@@ -299,9 +299,9 @@ TEST_F(ArchivoMarzo, DirectorateFileAddsTotalEarnings) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.ruta, dir_.Path().string() + "/DTrabajo/2024-03/76123456_202403.csv");
     const std::string bytes = ReadFileBytes(r.ruta);
-    const std::vector<std::string> lineas = LineasArchivo(bytes);
+    const std::vector<std::string> lineas = LineasArchivoArchivoMarzo(bytes);
     for (const std::string& l : lineas) EXPECT_EQ(std::count(l.begin(), l.end(), ';'), 105) << l;
-    Compara(lineas, LeeEsperado("Previred_202403.txt"), true);
+    Compara(lineas, LeeEsperadoArchivoMarzo("Previred_202403.txt"), true);
 }
 
 TEST_F(ArchivoMarzo, TwoRunsGiveTheSameBytesAndYesLeavesTheEmployerOut) {
@@ -318,9 +318,9 @@ TEST_F(ArchivoMarzo, TwoRunsGiveTheSameBytesAndYesLeavesTheEmployerOut) {
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(c.trabajadores, 7);
     EXPECT_EQ(c.noAgregados, 2);
-    std::vector<LineaEsperada> esperadas = LeeEsperado("Previred_202403.txt");
-    std::erase_if(esperadas, [](const LineaEsperada& l) { return l.numero == 6; });
-    Compara(LineasArchivo(ReadFileBytes(c.ruta)), esperadas, false);
+    std::vector<LineaEsperadaArchivoMarzo> esperadas = LeeEsperadoArchivoMarzo("Previred_202403.txt");
+    std::erase_if(esperadas, [](const LineaEsperadaArchivoMarzo& l) { return l.numero == 6; });
+    Compara(LineasArchivoArchivoMarzo(ReadFileBytes(c.ruta)), esperadas, false);
 }
 
 // The file carries every salary: owner-only.  A disk that fills near the

@@ -25,13 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct LineaEsperada {
+struct LineaEsperadaArchivoReliq {
     std::string trabajador;
     std::string texto;
 };
 
-std::vector<LineaEsperada> LeeEsperado() {
-    std::vector<LineaEsperada> lineas;
+std::vector<LineaEsperadaArchivoReliq> LeeEsperadoArchivoReliq() {
+    std::vector<LineaEsperadaArchivoReliq> lineas;
     std::istringstream in(ReadFileBytes(fs::path(QSR_FILINGS_DIR) / "Reliq_202403.txt"));
     std::string l, trabajador;
     while (std::getline(in, l)) {
@@ -42,7 +42,7 @@ std::vector<LineaEsperada> LeeEsperado() {
     return lineas;
 }
 
-std::vector<std::string> Campos(const std::string& linea) {
+std::vector<std::string> CamposArchivoReliq(const std::string& linea) {
     std::vector<std::string> c;
     size_t desde = 0;
     for (;;) {
@@ -54,7 +54,7 @@ std::vector<std::string> Campos(const std::string& linea) {
     return c;
 }
 
-std::vector<std::string> LineasArchivo(const std::string& bytes) {
+std::vector<std::string> LineasArchivoArchivoReliq(const std::string& bytes) {
     std::vector<std::string> lineas;
     for (size_t desde = 0; desde < bytes.size();) {
         const size_t p = bytes.find("\r\n", desde);
@@ -139,11 +139,11 @@ protected:
 
     std::string Ruta() const { return dir_.Path().string() + "/Previred/2024-03/76123456_Gratif_202403.txt"; }
 
-    void Compara(const std::vector<std::string>& lineas, const std::vector<LineaEsperada>& esperadas) {
+    void Compara(const std::vector<std::string>& lineas, const std::vector<LineaEsperadaArchivoReliq>& esperadas) {
         ASSERT_EQ(lineas.size(), esperadas.size());
         for (size_t i = 0; i < lineas.size(); ++i) {
-            const std::vector<std::string> real = Campos(lineas[i]);
-            const std::vector<std::string> esperado = Campos(esperadas[i].texto);
+            const std::vector<std::string> real = CamposArchivoReliq(lineas[i]);
+            const std::vector<std::string> esperado = CamposArchivoReliq(esperadas[i].texto);
             ASSERT_EQ(real.size(), esperado.size()) << esperadas[i].trabajador;
             for (size_t c = 0; c < real.size(); ++c)
                 EXPECT_EQ(real[c], esperado[c]) << esperadas[i].trabajador << ", campo " << c + 1 << " ("
@@ -163,13 +163,13 @@ TEST_F(ArchivoReliq, DifferencesFileIsTheHandWrittenOne) {
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.ruta, Ruta());
     const std::string bytes = ReadFileBytes(r.ruta);
-    Compara(LineasArchivo(bytes), LeeEsperado());
+    Compara(LineasArchivoArchivoReliq(bytes), LeeEsperadoArchivoReliq());
 
     // Bytes as for the monthly file: Windows-1252, CRLF, 104 separators.
     EXPECT_NE(bytes.find("MU\xD1" "OZ SOTO;   ;MAR\xCD" "A JOS\xC9" ";"), std::string::npos);
     EXPECT_EQ(bytes.find("\xC3"), std::string::npos) << "UTF-8 in the file";
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
-    for (const std::string& l : LineasArchivo(bytes)) EXPECT_EQ(std::count(l.begin(), l.end(), ';'), 104) << l;
+    for (const std::string& l : LineasArchivoArchivoReliq(bytes)) EXPECT_EQ(std::count(l.begin(), l.end(), ';'), 104) << l;
     EXPECT_FALSE(fs::exists(r.ruta + ".tmp"));
 
     EXPECT_EQ(r.trabajadores, 5);  // records read, the private-roll one not counted
@@ -206,11 +206,11 @@ TEST_F(ArchivoReliq, ZeroAccidentRateLeavesTheWorkerWithoutAfpOut) {
         EXPECT_EQ(obs.filas[0].observacion,
                   "Falta la tasa del Seguro de Accidentes del mes (Parámetros mensuales), sin ella no se puede "
                   "calcular la renta imponible de la diferencia.");
-        const std::vector<std::string> lineas = LineasArchivo(ReadFileBytes(r.ruta));
-        std::vector<LineaEsperada> esperadas = LeeEsperado();
+        const std::vector<std::string> lineas = LineasArchivoArchivoReliq(ReadFileBytes(r.ruta));
+        std::vector<LineaEsperadaArchivoReliq> esperadas = LeeEsperadoArchivoReliq();
         esperadas.pop_back();  // Vera Castro's line
-        for (LineaEsperada& e : esperadas) {
-            std::vector<std::string> c = Campos(e.texto);
+        for (LineaEsperadaArchivoReliq& e : esperadas) {
+            std::vector<std::string> c = CamposArchivoReliq(e.texto);
             c.back() = " ";
             e.texto = c[0];
             for (size_t i = 1; i < c.size(); ++i) e.texto += ";" + c[i];

@@ -23,7 +23,7 @@ namespace {
 
 using Linea = std::vector<std::string>;  // fields 1 to 105 at 0 to 104
 
-std::vector<Linea> Lineas(const std::string& bytes) {
+std::vector<Linea> LineasCasosAnterior(const std::string& bytes) {
     std::vector<Linea> lineas;
     size_t desde = 0;
     while (desde < bytes.size()) {
@@ -68,7 +68,7 @@ protected:
         obs.filas.clear();
         r = GenFilePreviredOld(ctx, op, obs);
         ASSERT_TRUE(r.ok) << Sink().Last();
-        lineas = Lineas(ReadFileBytes(r.ruta));
+        lineas = LineasCasosAnterior(ReadFileBytes(r.ruta));
     }
     // Field n of a line of the file.
     std::string Campo(size_t linea, int n) const { return lineas.at(linea).at(static_cast<size_t>(n - 1)); }
@@ -389,7 +389,7 @@ TEST_F(CasosAnterior, CurrentGeneratorCountsDaysNotStored) {
     Sink().Clear();
     const ResultadoArchivo actual = GenFilePrevired(ctx, op, obs);
     ASSERT_TRUE(actual.ok) << Sink().Last();
-    lineas = Lineas(ReadFileBytes(actual.ruta));
+    lineas = LineasCasosAnterior(ReadFileBytes(actual.ruta));
     ASSERT_EQ(lineas.size(), 1u);
     EXPECT_EQ(Campo(0, 13), "21");
 }

@@ -17,7 +17,7 @@
 namespace qsr::test {
 namespace {
 
-void Exec(const std::string& sql, const DbParams& p = {}) {
+void ExecSindicatos(const std::string& sql, const DbParams& p = {}) {
     ASSERT_GE(ExecSql(DbSession.Db, sql, p, false), 0) << sql << "\n" << DbSession.LastErrText;
 }
 std::string Nombre(int32_t cod) {
@@ -33,9 +33,9 @@ protected:
         DbSession.Db = OpenDatabase(path);
         ctx_.empresa = EmpresaActualRecord{};
         ctx_.empresa.idEmpresa = 1;
-        Exec("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 12345678, 2, 'UNO')");
-        Exec("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 15000001, 7, 'SIETE')");
-        Exec("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (2, 15000001, 3, 'OTRA')");
+        ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 12345678, 2, 'UNO')");
+        ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 15000001, 7, 'SIETE')");
+        ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (2, 15000001, 3, 'OTRA')");
         LoadSindicatos(ctx_, g_);
     }
     void TearDown() override {
@@ -101,7 +101,7 @@ TEST_F(SindicatosTest, AddChangeAndDeleteInOnePass) {
 }
 
 TEST_F(SindicatosTest, ARefusedStatementWritesNothing) {
-    Exec("CREATE TRIGGER falla BEFORE UPDATE ON Sindicatos WHEN NEW.CodSind=7 BEGIN SELECT RAISE(ABORT, 'no'); END");
+    ExecSindicatos("CREATE TRIGGER falla BEFORE UPDATE ON Sindicatos WHEN NEW.CodSind=7 BEGIN SELECT RAISE(ABORT, 'no'); END");
     Edita(4, 1, "9876543-3");
     Edita(4, 2, "CUATRO");
     Edita(7, 2, "SIETE NUEVO");

@@ -38,7 +38,7 @@ std::vector<std::string> Lineas(const std::string& bytes) {
     return out;
 }
 
-std::vector<std::string> Campos(const std::string& linea) {
+std::vector<std::string> CamposLreArchivo(const std::string& linea) {
     std::vector<std::string> out;
     size_t p = 0;
     for (size_t q; (q = linea.find(';', p)) != std::string::npos; p = q + 1) out.push_back(linea.substr(p, q - p));
@@ -88,11 +88,11 @@ TEST(LreArchivoEmpresaTest, ThreeEmployeesByteForByte) {
     // The name that held ";" stays in its column, "ñ" takes one byte.
     const std::vector<std::string> lineas = Lineas(escrito);
     ASSERT_EQ(lineas.size(), 4u);
-    for (const std::string& l : lineas) EXPECT_EQ(Campos(l).size(), 147u);
-    EXPECT_EQ(Campos(lineas[2])[35], "Operario  Se\xF1" "alero");
-    EXPECT_EQ(Campos(lineas[0])[64], "Sueldo empresarial (2134)");
-    EXPECT_EQ(Campos(lineas[0])[104], "Retenci\xF3n pr\xE9stamo clase media 2020 (Ley 21.252) (3170)");
-    EXPECT_EQ(Campos(lineas[0])[105], "Rebaja zona extrema DL 889 (3190)");
+    for (const std::string& l : lineas) EXPECT_EQ(CamposLreArchivo(l).size(), 147u);
+    EXPECT_EQ(CamposLreArchivo(lineas[2])[35], "Operario  Se\xF1" "alero");
+    EXPECT_EQ(CamposLreArchivo(lineas[0])[64], "Sueldo empresarial (2134)");
+    EXPECT_EQ(CamposLreArchivo(lineas[0])[104], "Retenci\xF3n pr\xE9stamo clase media 2020 (Ley 21.252) (3170)");
+    EXPECT_EQ(CamposLreArchivo(lineas[0])[105], "Rebaja zona extrema DL 889 (3190)");
     EXPECT_EQ(escrito.find("\xEF\xBB\xBF"), std::string::npos);
     // Nothing but the file in the month's folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(trabajo / "LRE_DT" / "2024-04"), fs::directory_iterator()), 1);
@@ -126,7 +126,7 @@ TEST_F(LreArchivoTest, HeaderAloneForAnEmptyBook) {
     grid.SetRows(12);  // padding only
     const std::vector<std::string> l = Lineas(Texto());
     ASSERT_EQ(l.size(), 1u);
-    const std::vector<std::string> h = Campos(l[0]);
+    const std::vector<std::string> h = CamposLreArchivo(l[0]);
     ASSERT_EQ(h.size(), 147u);
     EXPECT_EQ(h[0], "Rut trabajador(1101)");
     EXPECT_EQ(h[16], "Org. administrador ley 16.744(1152)");
@@ -144,7 +144,7 @@ TEST_F(LreArchivoTest, CellsCannotAddFieldsOrLeaveTheCodePage) {
     grid.SetTextMatrix(2, 36, "Pe\xC3\xB1" "a \xE2\x9C\x93 \xE2\x82\xAC");  // "Peña ✓ €"
     const std::vector<std::string> l = Lineas(Texto());
     ASSERT_EQ(l.size(), 2u);
-    const std::vector<std::string> c = Campos(l[1]);
+    const std::vector<std::string> c = CamposLreArchivo(l[1]);
     ASSERT_EQ(c.size(), 147u);
     EXPECT_EQ(c[35], "Jefe  turno  noche");
     EXPECT_EQ(c[36], "Pe\xF1" "a ? \x80");
@@ -158,9 +158,9 @@ TEST_F(LreArchivoTest, EveryEmployeeRowIsWrittenAndARowWithoutRutIsReported) {
     grid.SetRows(9);
     const std::vector<std::string> l = Lineas(Texto());
     ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(Campos(l[1])[0], "11111111-1");
-    EXPECT_EQ(Campos(l[2])[0], "22222222-2");
-    EXPECT_EQ(Campos(l[2])[40], "300");
+    EXPECT_EQ(CamposLreArchivo(l[1])[0], "11111111-1");
+    EXPECT_EQ(CamposLreArchivo(l[2])[0], "22222222-2");
+    EXPECT_EQ(CamposLreArchivo(l[2])[40], "300");
     EXPECT_EQ(lineas, 2);
     EXPECT_EQ(sinRut, std::vector<int32_t>{3});
 }
@@ -216,7 +216,7 @@ TEST_F(LreArchivoTest, FailuresAreReportedAndNoFileIsLeft) {
     grid.SetTextMatrix(2, 40, "999");
     f = GenLreFile(grid, trabajo.string(), 76543212, 2024, 5);
     ASSERT_TRUE(f.ok) << f.error;
-    EXPECT_EQ(Campos(Lineas(ReadFileBytes(ruta))[1])[40], "999");
+    EXPECT_EQ(CamposLreArchivo(Lineas(ReadFileBytes(ruta))[1])[40], "999");
     EXPECT_EQ(std::distance(fs::directory_iterator(ruta.parent_path()), fs::directory_iterator()), 1);
 }
 

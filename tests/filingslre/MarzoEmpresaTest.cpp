@@ -54,12 +54,12 @@
 namespace qsr::test {
 namespace {
 
-using Campos = std::map<int, std::string>;
+using CamposMarzoEmpresa = std::map<int, std::string>;
 
-struct Esperado {
+struct EsperadoMarzoEmpresa {
     std::string rut;  // the RUT number, the key of the line and the row
-    Campos previred;  // field number (1 to 105) and text
-    Campos lre;       // grid column and text
+    CamposMarzoEmpresa previred;  // field number (1 to 105) and text
+    CamposMarzoEmpresa lre;       // grid column and text
 };
 
 std::vector<std::string> Separa(const std::string& linea) {
@@ -93,13 +93,13 @@ std::map<std::string, std::vector<std::string>> LineasEscritas(const std::string
     return lineas;
 }
 
-Campos Une(Campos a, const Campos& b) {
+CamposMarzoEmpresa Une(CamposMarzoEmpresa a, const CamposMarzoEmpresa& b) {
     for (const auto& [k, v] : b) a[k] = v;
     return a;
 }
 
 // What the three lines share in both variants.
-std::vector<Esperado> Comunes() {
+std::vector<EsperadoMarzoEmpresa> Comunes() {
     return {
         {"10000001",
          {{13, "30"}, {18, "D"}, {26, "05"}, {27, "1000000"}, {28, "112700"}, {29, "14900"}, {31, "0"},
@@ -170,7 +170,7 @@ protected:
         }
     }
 
-    void Compara(const std::vector<Esperado>& esperado, const std::string& variante) {
+    void Compara(const std::vector<EsperadoMarzoEmpresa>& esperado, const std::string& variante) {
         const std::map<std::string, std::vector<std::string>> escritas = LineasEscritas(variante);
         ASSERT_EQ(escritas.size(), 3u) << variante;
         // Previred: one main line per worker, keyed by field 1.
@@ -200,7 +200,7 @@ protected:
         EXPECT_TRUE(rl.sinCodigo.empty());
         ASSERT_EQ(rl.filas, 3);
 
-        for (const Esperado& e : esperado) {
+        for (const EsperadoMarzoEmpresa& e : esperado) {
             SCOPED_TRACE(e.rut);
             ASSERT_EQ(lineas.count(e.rut), 1u);
             const std::vector<std::string>& c = lineas[e.rut];
@@ -223,27 +223,27 @@ protected:
 
 TEST_F(MarzoEmpresa, WithoutCajaAndWithTheIsl) {
     Mes(false);
-    std::vector<Esperado> e = Comunes();
+    std::vector<EsperadoMarzoEmpresa> e = Comunes();
     e[0].previred = Une(e[0].previred, {{70, "70000"}, {71, "9300"}, {83, "0"}, {84, "0"}, {90, "0"}, {96, "0"},
                                         {97, "0"}, {98, "0"}});
     e[1].previred = Une(e[1].previred, {{64, "982083"}, {71, "9133"}, {83, "0"}, {84, "0"}, {96, "0"}, {97, "0"},
                                         {98, "0"}});
     e[2].previred = Une(e[2].previred, {{70, "22400"}, {71, "2976"}, {83, "0"}, {84, "0"}, {90, "0"}, {96, "0"},
                                         {97, "0"}, {98, "0"}});
-    for (Esperado& x : e) x.lre = Une(x.lre, {{15, "0"}, {16, "0"}});
+    for (EsperadoMarzoEmpresa& x : e) x.lre = Une(x.lre, {{15, "0"}, {16, "0"}});
     Compara(e, "sin Caja, ISL");
 }
 
 TEST_F(MarzoEmpresa, WithCajaLosAndesAndTheAchs) {
     Mes(true);
-    std::vector<Esperado> e = Comunes();
+    std::vector<EsperadoMarzoEmpresa> e = Comunes();
     e[0].previred = Une(e[0].previred, {{70, "64000"}, {71, "0"}, {83, "01"}, {84, "1000000"}, {90, "6000"},
                                         {96, "01"}, {97, "1000000"}, {98, "9300"}});
     e[1].previred = Une(e[1].previred, {{64, "0"}, {71, "0"}, {83, "01"}, {84, "982083"}, {96, "01"},
                                         {97, "982083"}, {98, "9133"}});
     e[2].previred = Une(e[2].previred, {{70, "20480"}, {71, "0"}, {83, "01"}, {84, "320000"}, {90, "1920"},
                                         {96, "01"}, {97, "320000"}, {98, "2976"}});
-    for (Esperado& x : e) x.lre = Une(x.lre, {{15, "1"}, {16, "1"}});
+    for (EsperadoMarzoEmpresa& x : e) x.lre = Une(x.lre, {{15, "1"}, {16, "1"}});
     Compara(e, "Caja Los Andes, ACHS");
 }
 

@@ -10,7 +10,7 @@
 namespace qsr::test {
 namespace {
 
-constexpr int32_t kAbril = 202404;
+constexpr int32_t kAbrilMovPersonalMes = 202404;
 int32_t Dia(int32_t d, int32_t mes = 4) { return FechaYMD(2024, mes, d); }
 
 FilaMov Fila(int32_t fila, int32_t idEmpl, int32_t tipo, int32_t desde, int32_t hasta) {
@@ -50,7 +50,7 @@ TEST(MovPersonalMes, ChequeosEnOrden) {
         {Fila(2, 1, 13, Dia(1), Dia(30)), "", -1, 1},
     };
     for (const Caso& c : casos) {
-        const ValidacionMov v = ValidaMovimientos({c.f}, kAbril);
+        const ValidacionMov v = ValidaMovimientos({c.f}, kAbrilMovPersonalMes);
         EXPECT_EQ(v.error, c.error) << c.f.tipoMov;
         EXPECT_EQ(v.col, c.col) << c.f.tipoMov;
         EXPECT_EQ(v.avisos.size(), c.avisos) << c.f.tipoMov;
@@ -58,13 +58,13 @@ TEST(MovPersonalMes, ChequeosEnOrden) {
     // Rows without an employee or deleted are not looked at.
     FilaMov oculta = sinTipo;
     oculta.visible = false;
-    EXPECT_TRUE(ValidaMovimientos({oculta, Fila(3, 0, -1, 0, 0)}, kAbril).ok);
+    EXPECT_TRUE(ValidaMovimientos({oculta, Fila(3, 0, -1, 0, 0)}, kAbrilMovPersonalMes).ok);
 }
 
 TEST(MovPersonalMes, LicenciaDentroDeUnaSuspension) {
     const std::vector<FilaMov> f20 = {Fila(2, 1, 14, Dia(1), Dia(20)), Fila(3, 1, 3, Dia(20), Dia(25))};
     EXPECT_EQ(ChkLicSuspension(f20, 0), 1);
-    const ValidacionMov v = ValidaMovimientos(f20, kAbril);
+    const ValidacionMov v = ValidaMovimientos(f20, kAbrilMovPersonalMes);
     EXPECT_EQ(v.error, "No se puede poner licencias dentro de una Suspensión.\r\nPonga las licencias a principio "
                        "de la Suspensión y ponga la Suspención a continuación");
     EXPECT_EQ(v.fila, 3);
@@ -80,7 +80,7 @@ TEST(MovPersonalMes, UnMovimientoDeLaLeyPorEmpleado) {
     FilaMov a = Fila(2, 1, 13, Dia(1), Dia(10));
     FilaMov b = Fila(3, 1, 13, Dia(11), Dia(20));
     a.pagoAFC = b.pagoAFC = 100000;
-    ValidacionMov v = ValidaMovimientos({a, b}, kAbril);
+    ValidacionMov v = ValidaMovimientos({a, b}, kAbrilMovPersonalMes);
     EXPECT_EQ(v.error, "Empleado 1 ya tiene otro movimiento asociado a la ley 21.227 este mes.");
     EXPECT_EQ(v.fila, 3);
     EXPECT_EQ(v.col, kMpTipo);
@@ -88,7 +88,7 @@ TEST(MovPersonalMes, UnMovimientoDeLaLeyPorEmpleado) {
     FilaMov borrada = Fila(3, 1, 1, Dia(1), 0);
     borrada.visible = false;
     b.fila = 4;
-    EXPECT_TRUE(ValidaMovimientos({a, borrada, b}, kAbril).ok);
+    EXPECT_TRUE(ValidaMovimientos({a, borrada, b}, kAbrilMovPersonalMes).ok);
 }
 
 TEST(MovPersonalMes, CeldasDeLaLey21227) {
@@ -111,11 +111,11 @@ TEST(MovPersonalMes, CeldasDeLaLey21227) {
         EXPECT_EQ(e.avisos.size(), c.avisos) << c.col << " " << c.texto;
     }
     // Stored: 30 typed in "% a usar" shows empty and stores 0; 120 shows 100 and stores 1.
-    EXPECT_DOUBLE_EQ(LeeCeldasLey21227(13, kAbril, {"", "500.000", "70", "", ""}).PRenta21227, 0);
-    EXPECT_DOUBLE_EQ(LeeCeldasLey21227(13, kAbril, {"", "500.000", "70", "100", ""}).PRenta21227, 1);
-    EXPECT_EQ(LeeCeldasLey21227(13, kAbril, {"", "500.000", "70", "100", ""}).PagoAFC21227, 70);
+    EXPECT_DOUBLE_EQ(LeeCeldasLey21227(13, kAbrilMovPersonalMes, {"", "500.000", "70", "", ""}).PRenta21227, 0);
+    EXPECT_DOUBLE_EQ(LeeCeldasLey21227(13, kAbrilMovPersonalMes, {"", "500.000", "70", "100", ""}).PRenta21227, 1);
+    EXPECT_EQ(LeeCeldasLey21227(13, kAbrilMovPersonalMes, {"", "500.000", "70", "100", ""}).PagoAFC21227, 70);
     // A reduction stores no AFC payment; a month before the law nothing.
-    const ValoresLey21227 r = LeeCeldasLey21227(15, kAbril, {"30", "450.000", "99", "", "1,5"});
+    const ValoresLey21227 r = LeeCeldasLey21227(15, kAbrilMovPersonalMes, {"30", "450.000", "99", "", "1,5"});
     EXPECT_DOUBLE_EQ(r.Reduc21227, 0.3);
     EXPECT_EQ(r.ImponPactado, 450000);
     EXPECT_EQ(r.PagoAFC21227, 0);

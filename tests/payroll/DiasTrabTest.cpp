@@ -15,7 +15,7 @@ using qsr::test::Sink;
 
 namespace {
 
-int32_t Dia(int y, int m, int d) {
+int32_t DiaDiasTrab(int y, int m, int d) {
     return static_cast<int32_t>(DaysFromCivil(y, m, d));
 }
 
@@ -39,7 +39,7 @@ RegLiquidacion Mensual(int32_t anoMes) {
     RegLiquidacion r;
     r.AnoMes = anoMes;
     r.TSueldo = 1;
-    r.FIngreso = Dia(2015, 1, 1);
+    r.FIngreso = DiaDiasTrab(2015, 1, 1);
     r.Nombre = "Sr. Juan Perez";
     return r;
 }
@@ -64,29 +64,29 @@ TEST(DiasTrab, MonthlyPayAndContractDates) {
         {"whole February", 202302, [](auto&, auto&, auto&) {}, 30, 28, 0, 30, 0, 0, ""},
         {"whole 31-day month", 202405, [](auto&, auto&, auto&) {}, 30, 30, 0, 30, 0, 0, ""},
         {"hired on the 10th of April", 202404,
-         [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 4, 10); }, 21, 21, 9, 21, 9, 0, ""},
+         [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = DiaDiasTrab(2024, 4, 10); }, 21, 21, 9, 21, 9, 0, ""},
         // In a 31-day month the days worked are paid: 22 of them, and 22 is
         // what every document shows as days worked.
         {"hired on the 10th of May, days worked paid", 202405,
-         [](RegLiquidacion& r, auto&, EmpConfigRecord& o) { r.FIngreso = Dia(2024, 5, 10); o.DiasMesFin = true; },
+         [](RegLiquidacion& r, auto&, EmpConfigRecord& o) { r.FIngreso = DiaDiasTrab(2024, 5, 10); o.DiasMesFin = true; },
          22, 22, 9, 22, 9, 0, ""},
         {"hired on the 10th of May, days not worked deducted", 202405,
-         [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = Dia(2024, 5, 10); }, 21, 21, 9, 21, 9, 0, ""},
+         [](RegLiquidacion& r, auto&, auto&) { r.FIngreso = DiaDiasTrab(2024, 5, 10); }, 21, 21, 9, 21, 9, 0, ""},
         {"terminated on the 20th of April", 202404,
-         [](RegLiquidacion& r, auto&, auto&) { r.FTermino = Dia(2024, 4, 20); }, 20, 20, 10, 20, 10, 0, ""},
+         [](RegLiquidacion& r, auto&, auto&) { r.FTermino = DiaDiasTrab(2024, 4, 20); }, 20, 20, 10, 20, 10, 0, ""},
         {"terminated on 28 February", 202302,
-         [](RegLiquidacion& r, auto&, auto&) { r.FTermino = Dia(2023, 2, 28); }, 30, 28, 0, 30, 0, 0,
+         [](RegLiquidacion& r, auto&, auto&) { r.FTermino = DiaDiasTrab(2023, 2, 28); }, 30, 28, 0, 30, 0, 0,
          "Término de contrato al final de febrero.\r\n"},
         {"terminated on 28 February with 3 absences", 202302,
-         [](RegLiquidacion& r, DatosDiasMes& d, auto&) { r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; },
+         [](RegLiquidacion& r, DatosDiasMes& d, auto&) { r.FTermino = DiaDiasTrab(2023, 2, 28); d.sueldoDiasNoTrab = 3; },
          27, 25, 3, 27, 0, 0, "Término de contrato al final de febrero.\r\n"},
         {"... with the February option: nothing more off", 202302,
          [](RegLiquidacion& r, DatosDiasMes& d, EmpConfigRecord& o) {
-             r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
+             r.FTermino = DiaDiasTrab(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },
          27, 25, 3, 27, 0, 0, "Término de contrato al final de febrero.\r\n"},
         {"... with the second February option: 2 days off", 202302,
          [](RegLiquidacion& r, DatosDiasMes& d, EmpConfigRecord& o) {
-             r.FTermino = Dia(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb2 = true; },
+             r.FTermino = DiaDiasTrab(2023, 2, 28); d.sueldoDiasNoTrab = 3; o.DiasMesFeb2 = true; },
          25, 25, 3, 27, 0, 2, "Término de contrato al final de febrero.\r\n"},
         {"3 absences in February with the February option", 202302,
          [](auto&, DatosDiasMes& d, EmpConfigRecord& o) { d.sueldoDiasNoTrab = 3; o.DiasMesFeb = true; },

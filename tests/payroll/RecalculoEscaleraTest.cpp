@@ -35,13 +35,13 @@ namespace {
 
 constexpr int32_t kEmpresa = 7;
 
-int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
+int32_t DiaRecalculoEscalera(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
 
 class RecalculoEscalera : public ::testing::Test {
 protected:
     void SetUp() override {
         test::Sink().Clear();
-        SetClockForTests(static_cast<double>(Dia(2024, 4, 5)));
+        SetClockForTests(static_cast<double>(DiaRecalculoEscalera(2024, 4, 5)));
         const std::string comun = (dir_ / "QsRemu.db").string();
         NewCommonDatabase(comun, DbLayout::Separate, "x");
         const std::string path = (dir_ / "empresa.db").string();
@@ -94,8 +94,8 @@ protected:
         const std::string i = std::to_string(id);
         Exec("INSERT INTO Empleados (idEmpresa, idEmpl, Rut, Nombre, FIngreso, FTermino, Indefinido, Activo, Regimen, "
              "idAFP, idIsapre, ConSegCes, FNacim, Pensionado, Nacional, Sexo, Patronal) SELECT 7, " +
-             i + ", '1000000" + i + "-0', 'Perez Soto Juan', " + std::to_string(Dia(2020, 1, 2)) + ", 0, 1, 1, 0, idAFP, 1, 1, " +
-             std::to_string(Dia(1985, 5, 10)) + ", 0, 0, 0, 0 FROM AFP WHERE AFP='Modelo'");
+             i + ", '1000000" + i + "-0', 'Perez Soto Juan', " + std::to_string(DiaRecalculoEscalera(2020, 1, 2)) + ", 0, 1, 1, 0, idAFP, 1, 1, " +
+             std::to_string(DiaRecalculoEscalera(1985, 5, 10)) + ", 0, 0, 0, 0 FROM AFP WHERE AFP='Modelo'");
         Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, DiasMensuales, "
              "DiasSemana) VALUES (7, 202403, " + i + ", 800000, 0, 1, 45, 30, 5)");
         Exec("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUF, Valor, TipoValor, AdicSalud, "
@@ -104,8 +104,8 @@ protected:
     }
     void Reduccion(int32_t id) {
         Exec("INSERT INTO MovPersonal (IdEmpresa, IdEmpl, AnoMes, TipoMov, Desde, Hasta, ImponPactado) VALUES (7, " +
-             std::to_string(id) + ", 202403, 15, " + std::to_string(Dia(2024, 3, 1)) + ", " +
-             std::to_string(Dia(2024, 3, 31)) + ", 300000)");
+             std::to_string(id) + ", 202403, 15, " + std::to_string(DiaRecalculoEscalera(2024, 3, 1)) + ", " +
+             std::to_string(DiaRecalculoEscalera(2024, 3, 31)) + ", 300000)");
     }
     void PermisoSinSueldo(int32_t id) {
         Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Tipo) VALUES (7, " +

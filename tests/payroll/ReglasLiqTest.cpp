@@ -17,7 +17,7 @@ using namespace qsr;
 using qsr::test::Sink;
 
 namespace {
-int32_t Dia(int y, int m, int d) {
+int32_t DiaReglasLiq(int y, int m, int d) {
     return static_cast<int32_t>(DaysFromCivil(y, m, d));
 }
 }  // namespace
@@ -322,30 +322,30 @@ TEST(SubTrabJoven, ConditionsOfTheSubsidy) {
 
 TEST(Antiguedad, YearsOfServiceCountCalendarMonths) {
     RegLiquidacion r;
-    r.FIngreso = Dia(2010, 3, 1);
-    r.FTermino = Dia(2020, 6, 15);
+    r.FIngreso = DiaReglasLiq(2010, 3, 1);
+    r.FTermino = DiaReglasLiq(2020, 6, 15);
     r.AnoMes = 202006;
     EXPECT_FLOAT_EQ(AnosServicio(r), 123.0f / 12);
     r.FTermino = 0;
     EXPECT_FLOAT_EQ(AnosServicio(r), 124.0f / 12);
     RegLiquidacion e;
-    e.FIngreso = Dia(2020, 1, 31);
+    e.FIngreso = DiaReglasLiq(2020, 1, 31);
     e.AnoMes = 202001;
     EXPECT_FLOAT_EQ(AnosServicio(e), 1.0f / 12);
 }
 
 TEST(Antiguedad, AgesAndServiceTime) {
-    EXPECT_EQ(CalcAnos(Dia(1990, 3, 15), Dia(2020, 3, 14)), 29);
-    EXPECT_EQ(CalcAnos(Dia(1990, 3, 15), Dia(2020, 3, 15)), 30);
-    EXPECT_EQ(CalcAnos(500, Dia(2020, 3, 15)), 0);
+    EXPECT_EQ(CalcAnos(DiaReglasLiq(1990, 3, 15), DiaReglasLiq(2020, 3, 14)), 29);
+    EXPECT_EQ(CalcAnos(DiaReglasLiq(1990, 3, 15), DiaReglasLiq(2020, 3, 15)), 30);
+    EXPECT_EQ(CalcAnos(500, DiaReglasLiq(2020, 3, 15)), 0);
     int32_t meses = -1;
-    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2020, 3, 15), meses, Dia(2021, 6, 20)), (5.0 / 30 + 15) / 12);
+    EXPECT_DOUBLE_EQ(CalcMeses(DiaReglasLiq(2020, 3, 15), meses, DiaReglasLiq(2021, 6, 20)), (5.0 / 30 + 15) / 12);
     EXPECT_EQ(meses, 15);
     // The anchor 31 February 2021 runs into 3 March: 14 months less 2 days.
-    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2020, 1, 31), meses, Dia(2021, 3, 1)), (-2.0 / 30 + 14) / 12);
+    EXPECT_DOUBLE_EQ(CalcMeses(DiaReglasLiq(2020, 1, 31), meses, DiaReglasLiq(2021, 3, 1)), (-2.0 / 30 + 14) / 12);
     EXPECT_EQ(meses, 14);
     meses = 99;
-    EXPECT_EQ(CalcMeses(Dia(2021, 3, 1), meses, Dia(2020, 1, 31)), 0);
+    EXPECT_EQ(CalcMeses(DiaReglasLiq(2021, 3, 1), meses, DiaReglasLiq(2020, 1, 31)), 0);
     EXPECT_EQ(meses, 99);
 }
 

@@ -73,7 +73,7 @@ protected:
     int32_t id_ = 0;
 };
 
-const LiqGridRow kUF = R("UF del mes: $37.093,52, UTM del mes: $64.793");
+const LiqGridRow kUFLiqGridFilas = R("UF del mes: $37.093,52, UTM del mes: $64.793");
 
 TEST_F(LiqFilas, PayslipsCompletosDeRegistrosDados) {
     struct Caso {
@@ -113,7 +113,7 @@ TEST_F(LiqFilas, PayslipsCompletosDeRegistrosDados) {
           R("Descuentos Legales", "", "B"), R(SP12 + "Imponible Previsional: $628.000"), Blanco(),
           R(SP12 + "Impuesto Unico: (Base: $628.000)", "0"), R("Total Descuentos Legales", "0", "B"), Blanco(),
           R("Total Haberes", "628.000", "B"), R("Total Descuentos", "0", "B"), R("Total Líquido", "628.000", "B"),
-          Blanco(), kUF}},
+          Blanco(), kUFLiqGridFilas}},
         // Hired before 21 July 2008 with an agreed base of 400.000: topped up
         // by 60.000 to the minimum of 460.000, set against the commission of
         // 100.000 (effective commission 40.000).  Taxable 460.000 + 100.000
@@ -139,7 +139,7 @@ TEST_F(LiqFilas, PayslipsCompletosDeRegistrosDados) {
           R("Descuentos Legales", "", "B"), R(SP12 + "Imponible Previsional: $500.000"), Blanco(),
           R(SP12 + "Impuesto Unico: (Base: $500.000)", "0"), R("Total Descuentos Legales", "0", "B"), Blanco(),
           R("Total Haberes", "500.000", "B"), R("Total Descuentos", "0", "B"), R("Total Líquido", "500.000", "B"),
-          Blanco(), kUF}},
+          Blanco(), kUFLiqGridFilas}},
         // An absence of one and a half days and one of three hours: 600.000
         // / 30 x 1,5 = 30.000 and 3 hours at 600.000 / 30 x 28 / 180 =
         // 3.111 an hour = 9.333; 39.333 off, taxable 560.667.
@@ -165,7 +165,7 @@ TEST_F(LiqFilas, PayslipsCompletosDeRegistrosDados) {
           R("Descuentos Legales", "", "B"), R(SP12 + "Imponible Previsional: $560.667"), Blanco(),
           R(SP12 + "Impuesto Unico: (Base: $560.667)", "0"), R("Total Descuentos Legales", "0", "B"), Blanco(),
           R("Total Haberes", "560.667", "B"), R("Total Descuentos", "0", "B"), R("Total Líquido", "560.667", "B"),
-          Blanco(), kUF}},
+          Blanco(), kUFLiqGridFilas}},
         // A plan of $150 (100 or more is pesos) in Consalud: the legal 7 % of
         // 600.000, 42.000, is the contribution; net 558.000.
         {"plan de salud en pesos",
@@ -189,7 +189,7 @@ TEST_F(LiqFilas, PayslipsCompletosDeRegistrosDados) {
           R(SP4 + "Isapre Consalud ($150)", "", "B"), R(SP12 + "Salud 7%", "42.000"),
           R(SP8 + "Total Salud", "(42.000)", "B"), Blanco(), R(SP12 + "Impuesto Unico: (Base: $558.000)", "0"),
           R("Total Descuentos Legales", "(42.000)", "B"), Blanco(), R("Total Haberes", "600.000", "B"),
-          R("Total Descuentos", "(42.000)", "B"), R("Total Líquido", "558.000", "B"), Blanco(), kUF}},
+          R("Total Descuentos", "(42.000)", "B"), R("Total Líquido", "558.000", "B"), Blanco(), kUFLiqGridFilas}},
     };
     for (const Caso& c : casos) {
         Exec("DELETE FROM Bonos");
@@ -433,13 +433,13 @@ TEST_F(LiqFilas, NotasAlPie) {
               R(SP12 + "Salud 7%", "22.050"), R(SP12 + "SIS:", "6.000"), R(SP12 + "Ley Sanna:", "4.000"),
               R(SP12 + "Seguro Cesantía Trabajador:", "1.800"), R(SP12 + "Seguro Cesantía Empresa:", "10.800"),
               // The contract-change note reads the movement of the payslip's own month.
-              Blanco(), R("Depositado en Cta. Vista N° 12345678 del banco Banco de Prueba"), kUF}));
+              Blanco(), R("Depositado en Cta. Vista N° 12345678 del banco Banco de Prueba"), kUFLiqGridFilas}));
     l.AnoMes = 202403;
     l.TipoMov21227 = 0;
     const LiqGridRows g = FilasLiquidacion(ctx, l, true);
     EXPECT_TRUE(MismasFilas(LiqGridRows(g.end() - 5, g.end()),
                             {Blanco(), R("Cambio Tipo Contrato de Fijo a Indefinido el día 11"), Blanco(),
-                             R("Depositado en Cta. Vista N° 12345678 del banco Banco de Prueba"), kUF}));
+                             R("Depositado en Cta. Vista N° 12345678 del banco Banco de Prueba"), kUFLiqGridFilas}));
 }
 
 TEST_F(LiqFilas, ReciboYNotas) {

@@ -215,7 +215,7 @@ DbRef NewFileWith(const test::TempDir& dir, std::initializer_list<const char*> t
     return db;
 }
 
-DbValue Scalar(const DbRef& db, const std::string& sql) {
+DbValue ScalarSeed(const DbRef& db, const std::string& sql) {
     DbResult r = db->Query(sql);
     return r.rows ? r.values[0] : DbValue();
 }
@@ -229,8 +229,8 @@ TEST(Seeders, CommunesAndNubleOnEmptyTablesGiveTheFinalDivision) {
     CargaComunas(db);
     CargaRegionNuble(db);
 
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Regiones").Lng(), 16);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Regiones").Lng(), 16);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
     const auto final = FinalComunas();
     DbResult rows = db->Query("SELECT idComuna, CodComuna, Comuna, CodCiudad FROM Comunas ORDER BY idComuna");
     ASSERT_EQ(rows.rows, final.size());
@@ -248,16 +248,16 @@ TEST(Seeders, CommunesAndNubleOnEmptyTablesGiveTheFinalDivision) {
             EXPECT_EQ(r[2].Str(), final[i].comuna);
         }
     }
-    EXPECT_EQ(Scalar(db, "SELECT CodRegion FROM Ciudades WHERE CodCiudad=84").Lng(), 8);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Comunas WHERE CodCiudad=84").Lng(), 0);
-    EXPECT_EQ(Scalar(db, "SELECT Region FROM Regiones WHERE CodRegion=6").Str(), "VI - O'Higgins");
+    EXPECT_EQ(ScalarSeed(db, "SELECT CodRegion FROM Ciudades WHERE CodCiudad=84").Lng(), 8);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Comunas WHERE CodCiudad=84").Lng(), 0);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Region FROM Regiones WHERE CodRegion=6").Str(), "VI - O'Higgins");
 
     // A second run adds and changes nothing, and shows nothing.
     CargaComunas(db);
     CargaRegionNuble(db);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Comunas").Lng(), 346);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
-    EXPECT_EQ(Scalar(db, "SELECT CodComuna FROM Comunas WHERE Comuna='Chillán'").Lng(), 16101);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Comunas").Lng(), 346);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Ciudades").Lng(), 57);
+    EXPECT_EQ(ScalarSeed(db, "SELECT CodComuna FROM Comunas WHERE Comuna='Chillán'").Lng(), 16101);
     EXPECT_TRUE(test::Sink().shown.empty());
 }
 
@@ -266,23 +266,23 @@ TEST(Seeders, CauseRowsAndSettingsRowInsert) {
     DbRef db = NewFileWith(dir, {"Param"});
     test::Sink().Clear();
     CargaArticFin(db);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='ARTICFIN'").Lng(), 20);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='ARTICFIN'").Lng(), 20);
     EXPECT_TRUE(test::Sink().shown.empty());
-    EXPECT_EQ(Scalar(db, "SELECT Valor FROM Param WHERE Codigo=14").Str(),
+    EXPECT_EQ(ScalarSeed(db, "SELECT Valor FROM Param WHERE Codigo=14").Str(),
               "Art. 160 N° 3##No concurrencia del trabajador a sus labores sin causa justificada .");
 
     // Each row that exists already is refused with a warning; nothing changes.
     CargaArticFin(db);
     EXPECT_EQ(test::Sink().shown.size(), 20u);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param").Lng(), 20);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Param").Lng(), 20);
 
     test::Sink().Clear();
     EXPECT_EQ(InsParam(db, -1, "TIPOVISA", 11, "K) Visa d'Oro"), 1);
-    EXPECT_EQ(Scalar(db, "SELECT Valor FROM Param WHERE Tipo='TIPOVISA' AND Codigo=11").Str(), "K) Visa d'Oro");
+    EXPECT_EQ(ScalarSeed(db, "SELECT Valor FROM Param WHERE Tipo='TIPOVISA' AND Codigo=11").Str(), "K) Visa d'Oro");
     EXPECT_TRUE(test::Sink().shown.empty());
     // The kind is a value, not SQL text: quotes in it stay data.
     EXPECT_EQ(InsParam(db, -1, "X') OR ('1", 1, "v"), 1);
-    EXPECT_EQ(Scalar(db, "SELECT Count(*) FROM Param WHERE Tipo='X'') OR (''1'").Lng(), 1);
+    EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Param WHERE Tipo='X'') OR (''1'").Lng(), 1);
     EXPECT_EQ(InsParam(db, -1, "TIPOVISA", 11, "otra"), -1);
     EXPECT_EQ(test::Sink().shown.size(), 1u);
 }

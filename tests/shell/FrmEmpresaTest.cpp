@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 void Escribe(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
 
 // Runs f on the company window once it is up (the caller waits inside exec).
-void AlAparecer(const std::function<void(FrmEmpresa*)>& f) {
+void AlAparecerEmpresa(const std::function<void(FrmEmpresa*)>& f) {
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, f] {
@@ -288,7 +288,7 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
         EXPECT_EQ(Payroll().empresa.idEmpresa, creada);
         EXPECT_EQ(Payroll().empresa.AnoMes, 202403);
     };
-    AlAparecer(graba);
+    AlAparecerEmpresa(graba);
     ASSERT_EQ(FrmEmpresa::FNewContab(nullptr, ext), 1) << Sink().Last();
     ASSERT_GT(creada, a);
     // The company open before is still the open one, with its file.
@@ -309,7 +309,7 @@ TEST_P(FrmEmpresaTest, ImportadaSeCreaSinAbrirse) {
     const std::string comun = DbSession.Db->Name();
     ext.Rut = 12345678;
     ext.RazonSoc = "Segunda Importada";
-    AlAparecer(graba);
+    AlAparecerEmpresa(graba);
     ASSERT_EQ(FrmEmpresa::FNewNR(nullptr, ext), 1) << Sink().Last();
     ASSERT_GT(creada, 0);
     EXPECT_EQ(EmpresaActual.idEmpresa, 0);
@@ -334,7 +334,7 @@ TEST_P(FrmEmpresaTest, TodosLeenLaMismaEmpresaAbierta) {
     EmpresaExtRecord ext;
     ext.Rut = 5126663;
     ext.RazonSoc = "Creada Sin Abrir";
-    AlAparecer([](FrmEmpresa* f) {
+    AlAparecerEmpresa([](FrmEmpresa* f) {
         CbSelData(Ctl<QComboBox>(*f, "cb_Mes"), 3);
         CbSelData(Ctl<QComboBox>(*f, "cb_Ano"), 2024);
         Pulsa(*f, "bt_Aceptar");

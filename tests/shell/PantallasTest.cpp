@@ -64,7 +64,7 @@ void Foto(QWidget* w, const std::string& nombre, bool pantalla = false) {
 // a few seconds (a dialog that Qt refuses to show, as the page set-up
 // without a printer).
 template <class T>
-void AlAparecer(const std::string& nombre) {
+void AlAparecerPantallas(const std::string& nombre) {
     auto* timer = new QTimer;
     timer->setInterval(30);
     auto vueltas = std::make_shared<int>(0);
@@ -177,19 +177,19 @@ TEST_F(PantallasTest, EmpresaConNombreLargo) {
         OpenDlgInfo info;
         info.Filter = "Documentos Word (*.rtf)|*.rtf|Todos|*.*";
         info.DialogTitle = "Plantillas de Documentos";
-        AlAparecer<QFileDialog>("5-dialogo-archivo");
+        AlAparecerPantallas<QFileDialog>("5-dialogo-archivo");
         EXPECT_EQ(PrtDialog(&main, info), "");
     }
     // With a printer installed the print dialog; without one, the Save box
     // of the PDF the print becomes.
     SetHayImpresorasHook([] { return true; });
-    AlAparecer<QPrintDialog>("6-dialogo-impresora");
+    AlAparecerPantallas<QPrintDialog>("6-dialogo-impresora");
     SelPrinter(false, false);
     SetHayImpresorasHook([] { return false; });
-    AlAparecer<QFileDialog>("6-guardar-como-pdf");
+    AlAparecerPantallas<QFileDialog>("6-guardar-como-pdf");
     EXPECT_EQ(SelPrinter(false, false), kPrtDlgCancel);
     SetHayImpresorasHook(nullptr);
-    AlAparecer<QPageSetupDialog>("7-preparar-pagina");
+    AlAparecerPantallas<QPageSetupDialog>("7-preparar-pagina");
     DlgPrintSetup(&main);
     main.close();
 }

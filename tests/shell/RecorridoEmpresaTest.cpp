@@ -37,7 +37,7 @@ namespace qsr::test {
 namespace {
 
 // Saves a window's picture when pictures are asked for; checks it is drawn.
-void Foto(QWidget* w, const std::string& nombre) {
+void FotoRecorridoEmpresa(QWidget* w, const std::string& nombre) {
     QApplication::processEvents();
     const QPixmap p = w->grab();
     ASSERT_FALSE(p.isNull()) << nombre;
@@ -51,7 +51,7 @@ void Foto(QWidget* w, const std::string& nombre) {
 }
 
 // Runs f on the modal window once it is up (the command waits inside exec).
-void AlAparecer(const std::function<void(QWidget*)>& f) {
+void AlAparecerRecorridoEmpresa(const std::function<void(QWidget*)>& f) {
     auto* timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, f] {
@@ -80,10 +80,10 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
     main.Load();
     main.show();
     QTest::qWait(50);
-    Foto(&main, "0-principal-sin-empresa");
+    FotoRecorridoEmpresa(&main, "0-principal-sin-empresa");
 
     bool vista = false;
-    AlAparecer([&](QWidget* w) {
+    AlAparecerRecorridoEmpresa([&](QWidget* w) {
         auto* f = qobject_cast<FrmEmpresa*>(w);
         ASSERT_NE(f, nullptr);
         Ctl<QLineEdit>(*f, "tx_Rut")->setText(QStringLiteral("76.123.456-0"));
@@ -100,7 +100,7 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
         Ctl<QLineEdit>(*f, "Tx_RutRep")->setText(QStringLiteral("12.345.678-5"));
         Ctl<QLineEdit>(*f, "Tx_NomRep")->setText(QStringLiteral("María José Pérez"));
         Ctl<QLineEdit>(*f, "tx_CtaBanco")->setText(QStringLiteral("12345678"));
-        Foto(f, "1-datos-empresa");
+        FotoRecorridoEmpresa(f, "1-datos-empresa");
         vista = true;
         Ctl<QPushButton>(*f, "bt_Aceptar")->click();
     });
@@ -109,19 +109,19 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
     ASSERT_GT(EmpresaActual.idEmpresa, 0) << Sink().Last();
     EXPECT_EQ(main.lb_AnoMes->text(), "Marzo 2024");
     EXPECT_EQ(main.Lb_Empresa->text(), "Repuestos del Sur Ltda.");
-    Foto(&main, "2-principal-empresa-abierta");
+    FotoRecorridoEmpresa(&main, "2-principal-empresa-abierta");
 
     Sink().answers = {vbYes};
     main.Comando("MP_CierreMes");
     EXPECT_EQ(main.lb_AnoMes->text(), "Abril 2024");
     EXPECT_EQ(Sink().Last().rfind("El cierre de mes ya fue realizado.", 0), 0u) << Sink().Last();
-    Foto(&main, "3-principal-mes-cerrado");
+    FotoRecorridoEmpresa(&main, "3-principal-mes-cerrado");
 
     // Each window of the company menus, once.
     {
         FrmListaEmpr w(&main, FrmListaEmpr::kElegir);
         w.show();
-        Foto(&w, "4-lista-empr");
+        FotoRecorridoEmpresa(&w, "4-lista-empr");
     }
     {
         FrmSucursales w(&main);
@@ -132,23 +132,23 @@ TEST_F(RecorridoTest, NuevaEmpresaAbrirYCerrarMes) {
         Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 4, "00123-004");
         Ctl<FEd3Grid>(w, "Grid")->SetTextMatrix(1, 5, "AB-12");
         w.show();
-        Foto(&w, "5-sucursales");
+        FotoRecorridoEmpresa(&w, "5-sucursales");
     }
     {
         FrmPrtFoliacion w(&main);
         w.show();
-        Foto(&w, "6-folios");
+        FotoRecorridoEmpresa(&w, "6-folios");
     }
     {
         FrmEmpresas w(&main);
         w.LoadCajaMutual();
         w.show();
-        Foto(&w, "7-lista-empresas");
+        FotoRecorridoEmpresa(&w, "7-lista-empresas");
     }
     {
         FrmReOpen w(&main);
         w.show();
-        Foto(&w, "8-reabrir-mes");
+        FotoRecorridoEmpresa(&w, "8-reabrir-mes");
     }
     main.close();
 }

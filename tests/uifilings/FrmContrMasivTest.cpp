@@ -26,6 +26,9 @@
 
 namespace qsr::test {
 namespace {
+// Its own scope: test files compile together, and the fixture helpers of
+// another filing share these names.
+namespace contr_masiv {
 
 using namespace contratos;
 
@@ -185,5 +188,6 @@ TEST_F(FrmContrMasivTest, Captura) {
     m.grab().save(QString::fromUtf8(png) + QStringLiteral(".min.png"));
 }
 
+}  // namespace contr_masiv
 }  // namespace
 }  // namespace qsr::test

@@ -29,6 +29,9 @@
 
 namespace qsr::test {
 namespace {
+// Its own scope: test files compile together, and the fixture helpers of
+// another filing share these names.
+namespace lre_dt {
 
 namespace fs = std::filesystem;
 using namespace lre;
@@ -272,5 +275,6 @@ TEST_F(FrmLreDTTest, Captura) {
     ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
 }
 
+}  // namespace lre_dt
 }  // namespace
 }  // namespace qsr::test

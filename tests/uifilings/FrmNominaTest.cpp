@@ -40,6 +40,9 @@
 
 namespace qsr::test {
 namespace {
+// Its own scope: test files compile together, and the fixture helpers of
+// another filing share these names.
+namespace nomina {
 
 namespace fs = std::filesystem;
 using namespace bancos;
@@ -339,5 +342,6 @@ TEST_F(FrmNominaTest, Captura) {
     }
 }
 
+}  // namespace nomina
 }  // namespace
 }  // namespace qsr::test

@@ -288,7 +288,7 @@ TEST_F(FrmRrHhTest, Capturas) {
 namespace qsr::test {
 namespace {
 
-std::string Salida(const std::string& cmd, const std::string& archivo) {
+std::string SalidaRrHh(const std::string& cmd, const std::string& archivo) {
     std::system((cmd + " > '" + archivo + "' 2>&1").c_str());
     return ReadFileBytes(archivo);
 }
@@ -317,11 +317,11 @@ TEST_F(FrmRrHhTest, AdicEmplImpresa) {
         Pulsa(f, "bt_Prt");
         ASSERT_TRUE(std::filesystem::exists(pdf)) << Sink().Last();
         EXPECT_NE(Sink().shown.front().text.find("¿Desea incluir las observaciones"), std::string::npos);
-        const std::string texto = Salida("pdftotext -layout '" + pdf + "' -", (d.Path() / "t.txt").string());
+        const std::string texto = SalidaRrHh("pdftotext -layout '" + pdf + "' -", (d.Path() / "t.txt").string());
         EXPECT_NE(texto.find("Perez Soto, Juan"), std::string::npos) << texto;
         EXPECT_NE(texto.find("Casado"), std::string::npos) << texto;
         EXPECT_EQ(texto.find("Usa casco especial") != std::string::npos, c.conObs) << texto;
-        const std::string info = Salida("pdfinfo '" + pdf + "'", (d.Path() / "i.txt").string());
+        const std::string info = SalidaRrHh("pdfinfo '" + pdf + "'", (d.Path() / "i.txt").string());
         const size_t p = info.find("Page size:");
         ASSERT_NE(p, std::string::npos) << info;
         double ancho = 0, alto = 0;

@@ -13,7 +13,7 @@
 namespace qsr::test {
 namespace {
 
-using C = FrmBonosCentr;
+using CBonosCentr = FrmBonosCentr;
 
 class FrmBonosCentrTest : public MensualTest {
 protected:
@@ -35,20 +35,20 @@ TEST_F(FrmBonosCentrTest, NuevaFilaDesdeElCodigo) {
     TipoBono("SIN", "Sin LRE", 1, 0);
     FrmBonosCentr f;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    ASSERT_TRUE(Elige(g, 1, C::kColEmpleado, ana));
-    ASSERT_TRUE(Elige(g, 1, C::kColCodigo, t));
-    EXPECT_EQ(g->TextMatrix(1, C::kColDescrip), "Bono metas");
-    ASSERT_TRUE(Elige(g, 1, C::kColTipo, 2));
-    ASSERT_TRUE(Escribe(g, 1, C::kColMonto, "25000"));
-    EXPECT_EQ(g->TextMatrix(1, C::kColMonto), "25.000,00");
+    ASSERT_TRUE(Elige(g, 1, CBonosCentr::kColEmpleado, ana));
+    ASSERT_TRUE(Elige(g, 1, CBonosCentr::kColCodigo, t));
+    EXPECT_EQ(g->TextMatrix(1, CBonosCentr::kColDescrip), "Bono metas");
+    ASSERT_TRUE(Elige(g, 1, CBonosCentr::kColTipo, 2));
+    ASSERT_TRUE(Escribe(g, 1, CBonosCentr::kColMonto, "25000"));
+    EXPECT_EQ(g->TextMatrix(1, CBonosCentr::kColMonto), "25.000,00");
     // Column 4 opens without a code; a type without LRE item is warned about.
-    ASSERT_TRUE(Elige(g, 2, C::kColEmpleado, juan));
+    ASSERT_TRUE(Elige(g, 2, CBonosCentr::kColEmpleado, juan));
     Sink().Clear();
-    ASSERT_TRUE(Elige(g, 2, C::kColDescrip, t + 1));
+    ASSERT_TRUE(Elige(g, 2, CBonosCentr::kColDescrip, t + 1));
     EXPECT_EQ(Sink().Last(), "El bono 'Sin LRE' (SIN) no será incluido en el LRE porque le falta el Tipo LRE.");
-    EXPECT_EQ(g->TextMatrix(2, C::kColCodigo), "SIN");
-    ASSERT_TRUE(Elige(g, 2, C::kColTipo, 3));
-    ASSERT_TRUE(Escribe(g, 2, C::kColMonto, "0"));
+    EXPECT_EQ(g->TextMatrix(2, CBonosCentr::kColCodigo), "SIN");
+    ASSERT_TRUE(Elige(g, 2, CBonosCentr::kColTipo, 3));
+    ASSERT_TRUE(Escribe(g, 2, CBonosCentr::kColMonto, "0"));
     Sink().Clear();
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
@@ -72,8 +72,8 @@ TEST_F(FrmBonosCentrTest, CopiaDesdeLasLineasDeUnTipoGenerado) {
               "No hay Bonos Centralizados en el mes anterior para copiar.\r\n¿Desea copiarlos desde los Bonos no "
               "centralizados desde Abril de 2024?\r\nSi cambió la descripción que tenían, no podrá reconocerlos.");
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    EXPECT_EQ(g->TextMatrix(1, C::kColCodigo), "BP");
-    EXPECT_EQ(g->TextMatrix(1, C::kColCuotas), "2");
+    EXPECT_EQ(g->TextMatrix(1, CBonosCentr::kColCodigo), "BP");
+    EXPECT_EQ(g->TextMatrix(1, CBonosCentr::kColCuotas), "2");
     EXPECT_TRUE(g->TextMatrix(2, 0).empty());
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
@@ -96,9 +96,9 @@ TEST_F(FrmBonosCentrTest, UnaBusquedaVaciaLaColaDeLaCopia) {
     tipo->setCurrentIndex(tipo->findData(u));
     Pulsa(f, "bt_Buscar");
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    EXPECT_EQ(g->TextMatrix(1, C::kColCodigo), "U1");
+    EXPECT_EQ(g->TextMatrix(1, CBonosCentr::kColCodigo), "U1");
     EXPECT_TRUE(g->TextMatrix(2, 0).empty());
-    ASSERT_TRUE(Escribe(g, 1, C::kColMonto, "3500"));
+    ASSERT_TRUE(Escribe(g, 1, CBonosCentr::kColMonto, "3500"));
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Filas(), std::to_string(juan) + ":T1:- | " + std::to_string(ana) + ":U1:-");

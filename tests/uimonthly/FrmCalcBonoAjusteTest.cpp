@@ -15,7 +15,7 @@
 namespace qsr::test {
 namespace {
 
-using A = FrmCalcBonoAjuste;
+using ACalcBonoAjuste = FrmCalcBonoAjuste;
 
 class FrmCalcBonoAjusteTest : public MensualTest {
 protected:
@@ -43,29 +43,29 @@ TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_Descrip")->text()), "Bono ajuste");
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     ASSERT_EQ(g->FixedRows(), 2);
-    EXPECT_EQ(g->TextMatrix(2, A::kColTipo), "Bono");
-    EXPECT_EQ(g->TextMatrix(2, A::kColBono), "15.000");
+    EXPECT_EQ(g->TextMatrix(2, ACalcBonoAjuste::kColTipo), "Bono");
+    EXPECT_EQ(g->TextMatrix(2, ACalcBonoAjuste::kColBono), "15.000");
 
     // A column before its left neighbour is refused; the same worker twice too.
-    EXPECT_FALSE(AbreCelda(g, 3, A::kColEsperado));
+    EXPECT_FALSE(AbreCelda(g, 3, ACalcBonoAjuste::kColEsperado));
     EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos");
-    ASSERT_TRUE(Elige(g, 3, A::kColEmpleado, ana));
+    ASSERT_TRUE(Elige(g, 3, ACalcBonoAjuste::kColEmpleado, ana));
     EXPECT_EQ(Sink().Last(), "Este empleado ya está en la lista en la fila 1. No se pueden poner las dos condiciones "
                              "al mismo tiempo.");
-    EXPECT_TRUE(g->TextMatrix(3, A::kColEmpleado).empty());
-    ASSERT_TRUE(Elige(g, 3, A::kColEmpleado, juan));
-    ASSERT_TRUE(Elige(g, 3, A::kColTipo, 1));
-    ASSERT_TRUE(Escribe(g, 3, A::kColEsperado, "1200000"));
-    EXPECT_EQ(g->TextMatrix(3, A::kColEsperado), "1.200.000");
-    Voltea(g, 3, A::kColSel);
-    EXPECT_EQ(g->TextMatrix(3, A::kColSel), "x");
+    EXPECT_TRUE(g->TextMatrix(3, ACalcBonoAjuste::kColEmpleado).empty());
+    ASSERT_TRUE(Elige(g, 3, ACalcBonoAjuste::kColEmpleado, juan));
+    ASSERT_TRUE(Elige(g, 3, ACalcBonoAjuste::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 3, ACalcBonoAjuste::kColEsperado, "1200000"));
+    EXPECT_EQ(g->TextMatrix(3, ACalcBonoAjuste::kColEsperado), "1.200.000");
+    Voltea(g, 3, ACalcBonoAjuste::kColSel);
+    EXPECT_EQ(g->TextMatrix(3, ACalcBonoAjuste::kColSel), "x");
 
     Pulsa(f, "bt_Calc");
-    ASSERT_FALSE(g->TextMatrix(3, A::kColBono).empty()) << Sink().Last();
-    const double obtenido = ValDbl(g->TextMatrix(3, A::kColObtenido));
+    ASSERT_FALSE(g->TextMatrix(3, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
+    const double obtenido = ValDbl(g->TextMatrix(3, ACalcBonoAjuste::kColObtenido));
     EXPECT_GE(obtenido, 1200000);
     EXPECT_LT(obtenido, 1200100);
-    EXPECT_TRUE(g->TextMatrix(3, A::kColSel).empty());
+    EXPECT_TRUE(g->TextMatrix(3, ACalcBonoAjuste::kColSel).empty());
     // The search left the month as it was.
     EXPECT_EQ(Cuenta("Resumen", "1=1"), 0);
     EXPECT_EQ(Cuenta("Bonos", "Valor IS NOT NULL"), 0);
@@ -75,13 +75,13 @@ TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE bInverso=1 AND idEmpl=" + std::to_string(juan)),
-              ValDbl(g->TextMatrix(3, A::kColBono)));
+              ValDbl(g->TextMatrix(3, ACalcBonoAjuste::kColBono)));
     EXPECT_EQ(Num("SELECT LiquidoEsp as N FROM Sueldos WHERE idEmpl=" + std::to_string(juan)), 1200000);
 
     FrmCalcBonoAjuste otra;
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(otra, "Tx_MaxDif")->text()), "1000");
     EXPECT_TRUE(Ctl<QCheckBox>(otra, "Ck_NoBonos")->isChecked());
-    EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(2, A::kColTipo), "Sueldo");  // Pérez before Vera
+    EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(2, ACalcBonoAjuste::kColTipo), "Sueldo");  // Pérez before Vera
 }
 
 TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
@@ -89,13 +89,13 @@ TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
     const auto calcula = [this](FrmCalcBonoAjuste& f) {
         auto* g = Ctl<FEd3Grid>(f, "Grid");
         const int32_t r = g->FixedRows();
-        EXPECT_TRUE(Elige(g, r, A::kColEmpleado, juan));
-        EXPECT_TRUE(Elige(g, r, A::kColTipo, 1));
-        EXPECT_TRUE(Escribe(g, r, A::kColEsperado, "1200000"));
-        Voltea(g, r, A::kColSel);
+        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColEmpleado, juan));
+        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColTipo, 1));
+        EXPECT_TRUE(Escribe(g, r, ACalcBonoAjuste::kColEsperado, "1200000"));
+        Voltea(g, r, ACalcBonoAjuste::kColSel);
         Pulsa(f, "bt_Calc");
-        EXPECT_FALSE(g->TextMatrix(r, A::kColBono).empty()) << Sink().Last();
-        return g->TextMatrix(r, A::kColBono);
+        EXPECT_FALSE(g->TextMatrix(r, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
+        return g->TextMatrix(r, ACalcBonoAjuste::kColBono);
     };
     const std::string bono = "SELECT Monto as N FROM Bonos WHERE bInverso=1 AND idEmpl=" + std::to_string(juan);
     {

@@ -18,7 +18,7 @@ namespace qsr::test {
 namespace {
 
 using K = FrmCredCajaComp;
-using D = FrmDescuentos;
+using DCredCajaDescuentos = FrmDescuentos;
 
 class FrmCredCajaDescuentosTest : public AhorrosTest {
 protected:
@@ -111,10 +111,10 @@ TEST_F(FrmCredCajaDescuentosTest, DescuentosCopiadosLimpianLaLiquidacion) {
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_Copy");
     EXPECT_EQ(g->RowHeight(1), 0);  // Ana's April row replaced
-    EXPECT_EQ(g->TextMatrix(1, D::kColEstado), "D");
-    EXPECT_EQ(g->TextMatrix(2, D::kColDescrip), "Seguro");
-    EXPECT_EQ(g->TextMatrix(2, D::kColLre), "Otros descuentos");
-    EXPECT_EQ(g->TextMatrix(2, D::kColProporc), "No");
+    EXPECT_EQ(g->TextMatrix(1, DCredCajaDescuentos::kColEstado), "D");
+    EXPECT_EQ(g->TextMatrix(2, DCredCajaDescuentos::kColDescrip), "Seguro");
+    EXPECT_EQ(g->TextMatrix(2, DCredCajaDescuentos::kColLre), "Otros descuentos");
+    EXPECT_EQ(g->TextMatrix(2, DCredCajaDescuentos::kColProporc), "No");
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     EXPECT_EQ(Txt("SELECT group_concat(Descrip) as T FROM Descuentos WHERE AnoMes=202404"), "Seguro");
@@ -130,13 +130,13 @@ TEST_F(FrmCredCajaDescuentosTest, DescuentoAlMesSiguienteYSindicatos) {
     Resumen(juan, kMes);
     FrmDescuentos f(nullptr, 0, 4, 2024);
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    EXPECT_EQ(g->TextMatrix(1, D::kColProporc), "?");
-    EXPECT_GE(g->ColList(D::kColLre)->findText(QStringLiteral("Cuota Sindicato N° 2")), 0);
-    EXPECT_LT(g->ColList(D::kColLre)->findText(QStringLiteral("Cuota Sindicato N° 1")), 0);
-    ASSERT_TRUE(Elige(g, 1, D::kColLre, 3172));
+    EXPECT_EQ(g->TextMatrix(1, DCredCajaDescuentos::kColProporc), "?");
+    EXPECT_GE(g->ColList(DCredCajaDescuentos::kColLre)->findText(QStringLiteral("Cuota Sindicato N° 2")), 0);
+    EXPECT_LT(g->ColList(DCredCajaDescuentos::kColLre)->findText(QStringLiteral("Cuota Sindicato N° 1")), 0);
+    ASSERT_TRUE(Elige(g, 1, DCredCajaDescuentos::kColLre, 3172));
     Sink().answers = {vbYes};
-    Voltea(g, 1, D::kColMesSig);
-    EXPECT_EQ(g->TextMatrix(1, D::kColAfecta), "1");
+    Voltea(g, 1, DCredCajaDescuentos::kColMesSig);
+    EXPECT_EQ(g->TextMatrix(1, DCredCajaDescuentos::kColAfecta), "1");
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     EXPECT_EQ(Num("SELECT AnoMes*10+Proporc as N FROM Descuentos WHERE idDescuento=" + std::to_string(id)),

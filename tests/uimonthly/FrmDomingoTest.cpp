@@ -18,7 +18,7 @@
 namespace qsr::test {
 namespace {
 
-using F = FrmDomingo;
+using FDomingo = FrmDomingo;
 
 class FrmDomingoTest : public EntradaMesTest {
 protected:
@@ -43,8 +43,8 @@ protected:
         EntradaMesTest::TearDown();
     }
 
-    static FEd3Grid* G(const F& f) { return Ctl<FEd3Grid>(f, "Grid"); }
-    static std::vector<std::string> Dias(const F& f) {
+    static FEd3Grid* G(const FDomingo& f) { return Ctl<FEd3Grid>(f, "Grid"); }
+    static std::vector<std::string> Dias(const FDomingo& f) {
         std::vector<std::string> d;
         QComboBox* l = G(f)->ColList(kDoDia);
         for (int i = 0; i < l->count(); ++i) d.push_back(Utf8(l->itemText(i)));
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(FrmDomingoTest, AbreConLosDomingosDelMes) {
     MesAbierto(202409);
-    F f;
+    FDomingo f;
     EXPECT_EQ(Utf8(f.windowTitle()), "Horas en Domingo (Ley 20.823)");
     EXPECT_EQ(Dias(f), (std::vector<std::string>{"7", "14", "21", "28"}));
     FEd3Grid* g = G(f);
@@ -80,7 +80,7 @@ TEST_F(FrmDomingoTest, AbreConLosDomingosDelMes) {
 
 TEST_F(FrmDomingoTest, LimitesChequeosYUnSoloAviso) {
     Resumen(beto, kMes);
-    F f;
+    FDomingo f;
     FEd3Grid* g = G(f);
     EXPECT_FALSE(EditaCelda(f, 2, kDoDia, "14"));  // the employee first
     ASSERT_TRUE(EditaCelda(f, 2, kDoEmpleado, "Bravo Luna, Beto"));
@@ -122,7 +122,7 @@ TEST_F(FrmDomingoTest, LimitesChequeosYUnSoloAviso) {
 }
 
 TEST_F(FrmDomingoTest, CopiaYNuevaBusquedaNoBorranLoMostrado) {
-    F f;
+    FDomingo f;
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_Copy");
     EXPECT_EQ(Sink().Last(), "¡ATENCIÓN! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?");
@@ -143,7 +143,7 @@ TEST_F(FrmDomingoTest, CopiaYNuevaBusquedaNoBorranLoMostrado) {
 }
 
 TEST_F(FrmDomingoTest, UnaSegundaCopiaConservaLaListaDeLaPrimera) {
-    F f;
+    FDomingo f;
     Sink().answers = {vbYes, vbYes};
     Pulsa(f, "Bt_Copy");
     Pulsa(f, "Bt_Copy");
@@ -156,7 +156,7 @@ TEST_F(FrmDomingoTest, UnaSegundaCopiaConservaLaListaDeLaPrimera) {
 }
 
 TEST_F(FrmDomingoTest, UnaFallaNoCambiaNadaYNombraLaFila) {
-    F f;
+    FDomingo f;
     FEd3Grid* g = G(f);
     g->Select(1, 0, 1, 0);
     Sink().answers = {vbYes};
@@ -180,7 +180,7 @@ TEST_F(FrmDomingoTest, UnaFallaNoCambiaNadaYNombraLaFila) {
 TEST_F(FrmDomingoTest, DesdeLaFichaUnSoloEmpleadoAunqueInactivo) {
     Horas(beto, kMes, 14, 2);
     Exec("UPDATE Empleados SET Activo=0 WHERE idEmpl=" + std::to_string(beto));
-    F f(nullptr, beto, kMes);
+    FDomingo f(nullptr, beto, kMes);
     EXPECT_EQ(G(f)->TextMatrix(1, kDoEmpleado), "Bravo Luna, Beto");
     EXPECT_EQ(G(f)->TextMatrix(2, kDoEmpleado), "");
     QComboBox* lista = G(f)->ColList(kDoEmpleado);
@@ -191,7 +191,7 @@ TEST_F(FrmDomingoTest, DesdeLaFichaUnSoloEmpleadoAunqueInactivo) {
 TEST_F(FrmDomingoTest, ImprimeYCopiaConElMes) {
     const std::filesystem::path pdf = dir_ / "domingo.pdf";
     ImprimeEnPdf(pdf);
-    F f;
+    FDomingo f;
     Pulsa(f, "bt_Prt");
     const std::vector<std::string> paginas = PdfPages(pdf);
     ASSERT_FALSE(paginas.empty());
@@ -211,7 +211,7 @@ TEST_F(FrmDomingoTest, ImprimeYCopiaConElMes) {
 TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
     const std::string horas = "SELECT Horas as N FROM HorasDomingo WHERE idHrsDomingo=" + std::to_string(idAna7);
     {
-        F f;
+        FDomingo f;
         f.show();
         ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "6"));
         Sink().Clear();
@@ -228,7 +228,7 @@ TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
         EXPECT_DOUBLE_EQ(Num(horas), 4);
     }
     {
-        F f;
+        FDomingo f;
         f.show();
         ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "6"));
         Sink().Clear();
@@ -240,7 +240,7 @@ TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
     }
     {
         // Nothing edited: it closes without a word.
-        F f;
+        FDomingo f;
         f.show();
         Sink().Clear();
         f.reject();

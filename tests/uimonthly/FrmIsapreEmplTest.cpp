@@ -23,7 +23,7 @@
 namespace qsr::test {
 namespace {
 
-using F = FrmIsapreEmpl;
+using FIsapreEmpl = FrmIsapreEmpl;
 
 class FrmIsapreEmplTest : public EntradaMesTest {
 protected:
@@ -49,9 +49,9 @@ protected:
         EntradaMesTest::TearDown();
     }
 
-    static FEd3Grid* G(const F& f) { return Ctl<FEd3Grid>(f, "Grid"); }
-    static bool Activo(const F& f, const char* nombre) { return Ctl<QWidget>(f, nombre)->isEnabled(); }
-    static void OtroMes(F& f, int32_t mes) {
+    static FEd3Grid* G(const FIsapreEmpl& f) { return Ctl<FEd3Grid>(f, "Grid"); }
+    static bool Activo(const FIsapreEmpl& f, const char* nombre) { return Ctl<QWidget>(f, nombre)->isEnabled(); }
+    static void OtroMes(FIsapreEmpl& f, int32_t mes) {
         QComboBox* cb = Ctl<QComboBox>(f, "cb_Mes");
         cb->setCurrentIndex(CbFindData(cb, mes));
     }
@@ -73,7 +73,7 @@ protected:
 TEST_F(FrmIsapreEmplTest, CorrigeFonasaYGrabaBajoElMesDeLaUltimaBusqueda) {
     MesAbierto(202405);
     Resumen(beto, kMes);
-    F f;
+    FIsapreEmpl f;
     EXPECT_EQ(Utf8(f.windowTitle()), "Imposiciones en Salud");
     EXPECT_NE(Utf8(Ctl<QLabel>(f, "La_Info")->text()).find("porcentaje legal (7%)"), std::string::npos);
     ASSERT_EQ(Sink().shown.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(FrmIsapreEmplTest, EditaCeldasYPreguntaPorLaIsapreDeLaFicha) {
     const int32_t dora = EmpleadoIsapre({"DIAZ", "ROJAS", "DORA", 11222333}, kIsapreConsalud);
     Sueldo(dora, kMes);
     Sink().answers = {vbOK, vbNo};  // the FONASA correction; do not add the remaining employees
-    F f;
+    FIsapreEmpl f;
     EXPECT_NE(Sink().Last().find("agregue el resto de los empleados activos"), std::string::npos);
     FEd3Grid* g = G(f);
     Sink().Clear();
@@ -178,7 +178,7 @@ TEST_F(FrmIsapreEmplTest, CerrarConPlanesEditadosPreguntaSiGrabar) {
     // FONASA stored right: the window opens without changes of its own.
     Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));
     {
-        F f;
+        FIsapreEmpl f;
         f.show();
         ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "80"));
         Sink().Clear();
@@ -195,7 +195,7 @@ TEST_F(FrmIsapreEmplTest, CerrarConPlanesEditadosPreguntaSiGrabar) {
     }
     EXPECT_DOUBLE_EQ(Valor("ValorUF", ana), 99.5);
     {
-        F f;
+        FIsapreEmpl f;
         f.show();
         ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "80"));
         Sink().Clear();
@@ -207,7 +207,7 @@ TEST_F(FrmIsapreEmplTest, CerrarConPlanesEditadosPreguntaSiGrabar) {
     EXPECT_DOUBLE_EQ(Valor("ValorUF", ana), 80);
     {
         // Nothing edited: it closes without a word.
-        F f;
+        FIsapreEmpl f;
         f.show();
         Sink().Clear();
         f.reject();
@@ -225,7 +225,7 @@ TEST_F(FrmIsapreEmplTest, CopiaConservandoElMesReinsertaLoGuardadoYDescartaLoDem
     fonasa.valorUf = 0;
     Plan(beto, kMesAnt, fonasa);
     Plan(elena, kMesAnt, {.idIsapre = kIsapreConsalud, .valorUf = 4});
-    F f;
+    FIsapreEmpl f;
     FEd3Grid* g = G(f);
     // Beto's row deleted before the copy stays deleted.
     g->Select(2, 0, 2, 0);
@@ -253,7 +253,7 @@ TEST_F(FrmIsapreEmplTest, CopiaConservandoElMesReinsertaLoGuardadoYDescartaLoDem
 
 TEST_F(FrmIsapreEmplTest, CopiaReemplazandoElMesYCopiaRepetida) {
     Plan(ana, kMesAnt, {.valorUf = 2});
-    F f;
+    FIsapreEmpl f;
     Sink().answers = {vbYes, vbNo, vbNo};  // go on; replace this month's rows; no remaining employees
     Pulsa(f, "Bt_Copy");
     EXPECT_EQ(G(f)->TextMatrix(1, kIsPlan), "2,0000");
@@ -269,7 +269,7 @@ TEST_F(FrmIsapreEmplTest, CopiaReemplazandoElMesYCopiaRepetida) {
     // when another company has rows there.
     Exec("DELETE FROM IsapreEmp WHERE AnoMes=" + std::to_string(kMesAnt));
     Plan(ana, kMesAnt, {}, idEmp_ + 100);
-    F otra;
+    FIsapreEmpl otra;
     Sink().Clear();
     Pulsa(otra, "Bt_Copy");
     EXPECT_EQ(Sink().Last(), "No existen datos en el mes anterior para copiar.");
@@ -279,7 +279,7 @@ TEST_F(FrmIsapreEmplTest, UnaFallaNoCambiaNadaYNombraLaFila) {
     const int32_t carla = EmpleadoIsapre({"CASTRO", "DIAZ", "CARLA", 11222333}, kIsapreConsalud);
     Sueldo(carla, kMes);
     Sink().answers = {vbOK, vbNo};  // the FONASA correction; Carla is entered by hand
-    F f;
+    FIsapreEmpl f;
     ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "5"));
     ASSERT_TRUE(EditaCelda(f, 3, kIsEmpleado, "Castro Diaz, Carla"));
     ASSERT_TRUE(EditaCelda(f, 3, kIsPlan, "1"));
@@ -298,7 +298,7 @@ TEST_F(FrmIsapreEmplTest, UnaFallaNoCambiaNadaYNombraLaFila) {
 TEST_F(FrmIsapreEmplTest, SinPrivilegioOMesCerradoSoloMira) {
     Payroll().usuario.Privilegios = PrivVerRemu;
     {
-        F f;
+        FIsapreEmpl f;
         for (const char* b : {"bt_Ok", "Bt_Copy", "bt_Del", "bt_Buscar"}) EXPECT_FALSE(Activo(f, b)) << b;
         for (const char* b : {"bt_Prt", "Bt_CopyExcel", "bt_Cerrar", "cb_Mes"}) EXPECT_TRUE(Activo(f, b)) << b;
         EXPECT_FALSE(G(f)->CanEdit());
@@ -306,7 +306,7 @@ TEST_F(FrmIsapreEmplTest, SinPrivilegioOMesCerradoSoloMira) {
     Payroll().usuario.Privilegios = kPrivSuperusuario;
     Exec("UPDATE AnoMesEmpr SET Cierre=1 WHERE AnoMes=" + std::to_string(kMes));
     Sink().answers = {vbNo};  // do not edit the closed month
-    F f;
+    FIsapreEmpl f;
     EXPECT_FALSE(EditaCelda(f, 1, kIsPlan, "1"));
     EXPECT_GE(G(f)->Rows(), 3);
     Sink().Clear();
@@ -322,7 +322,7 @@ TEST_F(FrmIsapreEmplTest, SinPrivilegioOMesCerradoSoloMira) {
 TEST_F(FrmIsapreEmplTest, DesdeLaFichaUnSoloEmpleado) {
     const int32_t carla = EmpleadoIsapre({"CASTRO", "DIAZ", "CARLA", 11222333}, kIsapreConsalud);
     Sueldo(carla, kMes);
-    F f(nullptr, carla, kMes);
+    FIsapreEmpl f(nullptr, carla, kMes);
     EXPECT_TRUE(Sink().shown.empty());  // no remaining-employees question
     EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "0 ");
     QComboBox* lista = G(f)->ColList(kIsEmpleado);
@@ -334,7 +334,7 @@ TEST_F(FrmIsapreEmplTest, DesdeLaFichaUnSoloEmpleado) {
 TEST_F(FrmIsapreEmplTest, ImprimeYCopiaConElMes) {
     const std::filesystem::path pdf = dir_ / "salud.pdf";
     ImprimeEnPdf(pdf);
-    F f;
+    FIsapreEmpl f;
     Sink().answers = {vbYes, vbYes};  // wider than the page: go on
     Pulsa(f, "bt_Prt");
     const std::vector<std::string> paginas = PdfPages(pdf);
@@ -398,7 +398,7 @@ TEST_F(FrmIsapreEmplTest, CapturaDeLaGrillaDeSalud) {
         p.contrato = isapre == kIdFonasa ? "" : "F-" + std::to_string(1000 + i);
         Plan(id, kMes, p);
     }
-    F f;
+    FIsapreEmpl f;
     f.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmIsapreEmpl.png").string())));

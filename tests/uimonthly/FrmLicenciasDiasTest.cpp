@@ -20,8 +20,8 @@ namespace qsr::test {
 namespace {
 
 using L = FrmLicencias;
-using D = FrmDiasLibres;
-using C = FrmCargasRetroactivas;
+using DLicenciasDias = FrmDiasLibres;
+using CLicenciasDias = FrmCargasRetroactivas;
 constexpr int32_t kJunio = 202406;
 
 class FrmLicenciasDiasTest : public MensualTest {
@@ -99,26 +99,26 @@ TEST_F(FrmLicenciasDiasTest, DiasNoTrabajadosYSusMovimientos) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Días no trabajados"));
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     // Four days from Friday 3 May, the Monday a holiday: one working day.
-    ASSERT_TRUE(Elige(g, 1, D::kColEmpleado, juan));
-    ASSERT_TRUE(Escribe(g, 1, D::kColDiaInicio, "3"));
-    ASSERT_TRUE(Escribe(g, 1, D::kColDias, "4"));
-    EXPECT_EQ(g->TextMatrix(1, D::kColHabiles), "1");
-    ASSERT_TRUE(Escribe(g, 1, D::kColDias, "32"));
-    EXPECT_EQ(g->TextMatrix(1, D::kColDias), "4");
-    ASSERT_TRUE(Elige(g, 1, D::kColTipo, 1));
-    ASSERT_TRUE(Escribe(g, 1, D::kColAnoVac, "2024"));
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColEmpleado, juan));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDiaInicio, "3"));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDias, "4"));
+    EXPECT_EQ(g->TextMatrix(1, DLicenciasDias::kColHabiles), "1");
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDias, "32"));
+    EXPECT_EQ(g->TextMatrix(1, DLicenciasDias::kColDias), "4");
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColAnoVac, "2024"));
     // A permit without pay of 0 days and 2 hours, and one of 2 days.
-    ASSERT_TRUE(Elige(g, 2, D::kColEmpleado, ana));
-    ASSERT_TRUE(Escribe(g, 2, D::kColDiaInicio, "13"));
-    ASSERT_TRUE(Escribe(g, 2, D::kColDias, "0"));
-    ASSERT_TRUE(Escribe(g, 2, D::kColHabiles, "0"));
+    ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColEmpleado, ana));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDiaInicio, "13"));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDias, "0"));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColHabiles, "0"));
     EXPECT_EQ(Sink().Last(), "Los días hábiles sólo se usan en el cálculo de vacaciones.");
-    ASSERT_TRUE(Escribe(g, 2, D::kColHoras, "2"));
-    ASSERT_TRUE(Elige(g, 2, D::kColTipo, 4));
-    ASSERT_TRUE(Elige(g, 3, D::kColEmpleado, ana));
-    ASSERT_TRUE(Escribe(g, 3, D::kColDiaInicio, "20"));
-    ASSERT_TRUE(Escribe(g, 3, D::kColDias, "2"));
-    ASSERT_TRUE(Elige(g, 3, D::kColTipo, 4));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColHoras, "2"));
+    ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColTipo, 4));
+    ASSERT_TRUE(Elige(g, 3, DLicenciasDias::kColEmpleado, ana));
+    ASSERT_TRUE(Escribe(g, 3, DLicenciasDias::kColDiaInicio, "20"));
+    ASSERT_TRUE(Escribe(g, 3, DLicenciasDias::kColDias, "2"));
+    ASSERT_TRUE(Elige(g, 3, DLicenciasDias::kColTipo, 4));
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Movimientos(), "4:" + std::to_string(Dia(2024, 5, 20)) + "-" + std::to_string(Dia(2024, 5, 21)));
@@ -128,8 +128,8 @@ TEST_F(FrmLicenciasDiasTest, DiasNoTrabajadosYSusMovimientos) {
     // Kind 4 to 5 removes the movement.
     FrmDiasLibres o;
     auto* og = Ctl<FEd3Grid>(o, "Grid");
-    ASSERT_EQ(og->TextMatrix(3, D::kColDiaInicio), "20");
-    ASSERT_TRUE(Elige(og, 3, D::kColTipo, 5));
+    ASSERT_EQ(og->TextMatrix(3, DLicenciasDias::kColDiaInicio), "20");
+    ASSERT_TRUE(Elige(og, 3, DLicenciasDias::kColTipo, 5));
     Pulsa(o, "bt_Ok");
     ASSERT_EQ(o.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Cuenta("MovPersonal", "1=1"), 0);
@@ -145,13 +145,13 @@ TEST_F(FrmLicenciasDiasTest, MesCerradoNoBorra) {
     FrmDiasLibres f;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Del")->isEnabled());
-    EXPECT_FALSE(AbreCelda(g, 1, D::kColDias));
+    EXPECT_FALSE(AbreCelda(g, 1, DLicenciasDias::kColDias));
     g->Select(1, 0, 1, 0);
     Pulsa(f, "bt_Del");
     EXPECT_EQ(Sink().Last(),
               "No puede eliminar días no trabajados, porque ya han sido utilizados para la emisión de sueldos o el "
               "período aún no ha sido creado.");
-    EXPECT_EQ(g->TextMatrix(1, D::kColEstado), "");
+    EXPECT_EQ(g->TextMatrix(1, DLicenciasDias::kColEstado), "");
     Pulsa(f, "bt_Ok");
     EXPECT_EQ(Cuenta("DiasLibres", "1=1"), 1);
 }
@@ -173,18 +173,18 @@ TEST_F(FrmLicenciasDiasTest, CertificadoDeVacaciones) {
          Emp() + ", " + std::to_string(juan) + ", " + std::to_string(kJunio) + ", 1, 5, 5, 0, 1, 2024, 0)");
     FrmDiasLibres f;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    ASSERT_TRUE(Elige(g, 1, D::kColEmpleado, ana));
-    ASSERT_TRUE(Escribe(g, 1, D::kColDiaInicio, "2"));
-    ASSERT_TRUE(Escribe(g, 1, D::kColDias, "3"));
-    ASSERT_TRUE(Elige(g, 1, D::kColTipo, 5));
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColEmpleado, ana));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDiaInicio, "2"));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDias, "3"));
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColTipo, 5));
     g->SetRow(1);
     Pulsa(f, "bt_CertVacaciones");
     EXPECT_EQ(Sink().Last(), "Para emitir el certificado de vacaciones debe seleccionar un registro de este tipo.");
-    ASSERT_TRUE(Elige(g, 2, D::kColEmpleado, juan));
-    ASSERT_TRUE(Escribe(g, 2, D::kColDiaInicio, "20"));
-    ASSERT_TRUE(Escribe(g, 2, D::kColDias, "12"));
-    ASSERT_TRUE(Elige(g, 2, D::kColTipo, 1));
-    ASSERT_TRUE(Escribe(g, 2, D::kColAnoVac, "2024"));
+    ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColEmpleado, juan));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDiaInicio, "20"));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDias, "12"));
+    ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColAnoVac, "2024"));
     g->SetRow(2);
     Falla("DiasLibres");
     // The balance to the day after (1 June), then the save.
@@ -204,8 +204,8 @@ TEST_F(FrmLicenciasDiasTest, CertificadoDeVacaciones) {
     EXPECT_EQ(campos["<anovacaciones>"], "2024");
     EXPECT_EQ(Cuenta("DiasLibres", "AnoMes=" + std::to_string(kMes)), 2);
     // The rows read again: the saved period keeps its key.
-    EXPECT_FALSE(g->TextMatrix(g->Row(), D::kColId).empty());
-    EXPECT_EQ(g->TextMatrix(g->Row(), D::kColDiaInicio), "20");
+    EXPECT_FALSE(g->TextMatrix(g->Row(), DLicenciasDias::kColId).empty());
+    EXPECT_EQ(g->TextMatrix(g->Row(), DLicenciasDias::kColDiaInicio), "20");
 }
 
 TEST_F(FrmLicenciasDiasTest, CargasRetroactivasUnaPorEmpleado) {
@@ -217,20 +217,20 @@ TEST_F(FrmLicenciasDiasTest, CargasRetroactivasUnaPorEmpleado) {
     EXPECT_EQ(Sink().shown.front().text.rfind("ATENCIÓN\r\n\r\nEsta información no está incluida", 0), 0u)
         << Sink().shown.front().text;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    ASSERT_TRUE(Elige(g, 1, C::kColEmpleado, juan));
-    ASSERT_TRUE(Escribe(g, 1, C::kColDescrip, "Marzo y abril"));
-    ASSERT_TRUE(Escribe(g, 1, C::kColCargas, "3"));
-    EXPECT_EQ(g->TextMatrix(1, C::kColMonto), "39.000");
-    ASSERT_TRUE(Elige(g, 2, C::kColEmpleado, juan));
+    ASSERT_TRUE(Elige(g, 1, CLicenciasDias::kColEmpleado, juan));
+    ASSERT_TRUE(Escribe(g, 1, CLicenciasDias::kColDescrip, "Marzo y abril"));
+    ASSERT_TRUE(Escribe(g, 1, CLicenciasDias::kColCargas, "3"));
+    EXPECT_EQ(g->TextMatrix(1, CLicenciasDias::kColMonto), "39.000");
+    ASSERT_TRUE(Elige(g, 2, CLicenciasDias::kColEmpleado, juan));
     EXPECT_EQ(Sink().Last(), "Ya existe este empleado en la lista");
-    EXPECT_EQ(g->TextMatrix(2, C::kColEmpleado), "");
-    ASSERT_TRUE(Elige(g, 2, C::kColEmpleado, ana));
-    ASSERT_TRUE(Escribe(g, 2, C::kColDescrip, "Abril"));
-    ASSERT_TRUE(Escribe(g, 2, C::kColCargas, "1"));
+    EXPECT_EQ(g->TextMatrix(2, CLicenciasDias::kColEmpleado), "");
+    ASSERT_TRUE(Elige(g, 2, CLicenciasDias::kColEmpleado, ana));
+    ASSERT_TRUE(Escribe(g, 2, CLicenciasDias::kColDescrip, "Abril"));
+    ASSERT_TRUE(Escribe(g, 2, CLicenciasDias::kColCargas, "1"));
     EXPECT_EQ(Sink().Last(),
               "Falta definir el tramo de asignación familiar para este empleado en la ventana de sueldos.");
-    EXPECT_EQ(g->TextMatrix(2, C::kColMonto), "0");
-    ASSERT_TRUE(Escribe(g, 2, C::kColMonto, "12500"));
+    EXPECT_EQ(g->TextMatrix(2, CLicenciasDias::kColMonto), "0");
+    ASSERT_TRUE(Escribe(g, 2, CLicenciasDias::kColMonto, "12500"));
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Txt("SELECT group_concat(Descrip || ':' || NumCargas || ':' || Monto, ' | ') as T FROM (SELECT * FROM "

@@ -16,7 +16,7 @@
 namespace qsr::test {
 namespace {
 
-using A = FrmPorcAPVI;
+using APorcAPVI = FrmPorcAPVI;
 
 class FrmPorcAPVITest : public AhorrosTest {
 protected:
@@ -31,25 +31,25 @@ TEST_F(FrmPorcAPVITest, ElTopeDeCincuentaUFPreguntaSobreLoQuePasa) {
     EXPECT_NE(Sink().shown.front().text.find("Esta información no está incluida"), std::string::npos);
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     EXPECT_EQ(g->FixedRows(), 2);
-    EXPECT_EQ(g->TextMatrix(1, A::kColTipoAPV), "APVI");
+    EXPECT_EQ(g->TextMatrix(1, APorcAPVI::kColTipoAPV), "APVI");
     const int32_t r = 2;
-    ASSERT_TRUE(Elige(g, r, A::kColEmpleado, juan));
-    ASSERT_TRUE(Elige(g, r, A::kColEntidad, PrimerApv()));
-    ASSERT_TRUE(Elige(g, r, A::kColFormaPago, 1));
-    ASSERT_TRUE(Elige(g, r, A::kColRegimen, 2));
-    ASSERT_TRUE(Elige(g, r, A::kColTipoAPV, 3));
+    ASSERT_TRUE(Elige(g, r, APorcAPVI::kColEmpleado, juan));
+    ASSERT_TRUE(Elige(g, r, APorcAPVI::kColEntidad, PrimerApv()));
+    ASSERT_TRUE(Elige(g, r, APorcAPVI::kColFormaPago, 1));
+    ASSERT_TRUE(Elige(g, r, APorcAPVI::kColRegimen, 2));
+    ASSERT_TRUE(Elige(g, r, APorcAPVI::kColTipoAPV, 3));
     Sink().Clear();
-    ASSERT_TRUE(Escribe(g, r, A::kColValorAPV, "50"));
+    ASSERT_TRUE(Escribe(g, r, APorcAPVI::kColValorAPV, "50"));
     EXPECT_TRUE(Sink().shown.empty());
-    EXPECT_EQ(g->TextMatrix(r, A::kColValorAPV), "50,00000");
+    EXPECT_EQ(g->TextMatrix(r, APorcAPVI::kColValorAPV), "50,00000");
     Sink().answers = {vbNo};
-    ASSERT_TRUE(Escribe(g, r, A::kColValorAPV, "50,01"));
+    ASSERT_TRUE(Escribe(g, r, APorcAPVI::kColValorAPV, "50,01"));
     EXPECT_EQ(Sink().Last(), "El tope mensual del APV para la Rebaja de la base de impuesto es de UF 50.\r\n"
                              "¿Desea mantener este monto?");
-    EXPECT_EQ(g->TextMatrix(r, A::kColValorAPV), "50");  // refused: the text it opened with
+    EXPECT_EQ(g->TextMatrix(r, APorcAPVI::kColValorAPV), "50");  // refused: the text it opened with
     Sink().answers = {vbYes};
-    ASSERT_TRUE(Escribe(g, r, A::kColValorAPV, "50,01"));
-    EXPECT_EQ(g->TextMatrix(r, A::kColValorAPV), "50,01000");
+    ASSERT_TRUE(Escribe(g, r, APorcAPVI::kColValorAPV, "50,01"));
+    EXPECT_EQ(g->TextMatrix(r, APorcAPVI::kColValorAPV), "50,01000");
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     EXPECT_NEAR(Num("SELECT ValorAPV as N FROM APVEmp"), 50.01, 1e-4);
@@ -67,15 +67,15 @@ TEST_F(FrmPorcAPVITest, UnPorcentajeGuardadoSobreCienSeConserva) {
     {
         FrmPorcAPVI f(nullptr, 0, 4, 2024);
         auto* g = Ctl<FEd3Grid>(f, "Grid");
-        EXPECT_EQ(g->TextMatrix(2, A::kColValorAPV), "150,00");
-        EXPECT_EQ(g->TextMatrix(3, A::kColValorAPV), "0,50");
+        EXPECT_EQ(g->TextMatrix(2, APorcAPVI::kColValorAPV), "150,00");
+        EXPECT_EQ(g->TextMatrix(3, APorcAPVI::kColValorAPV), "0,50");
         // Opened and closed unchanged, both keep their value; the contract is
         // what changes.
-        ASSERT_TRUE(Escribe(g, 2, A::kColValorAPV, g->TextMatrix(2, A::kColValorAPV)));
-        ASSERT_TRUE(AbreCelda(g, 3, A::kColValorAPV));
+        ASSERT_TRUE(Escribe(g, 2, APorcAPVI::kColValorAPV, g->TextMatrix(2, APorcAPVI::kColValorAPV)));
+        ASSERT_TRUE(AbreCelda(g, 3, APorcAPVI::kColValorAPV));
         g->CommitEdit();
-        EXPECT_EQ(g->TextMatrix(3, A::kColValorAPV), "0,50");
-        ASSERT_TRUE(Escribe(g, 3, A::kColContrato, "B-3"));
+        EXPECT_EQ(g->TextMatrix(3, APorcAPVI::kColValorAPV), "0,50");
+        ASSERT_TRUE(Escribe(g, 3, APorcAPVI::kColContrato, "B-3"));
         Pulsa(f, "bt_Ok");
         ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
     }
@@ -89,8 +89,8 @@ TEST_F(FrmPorcAPVITest, UnPorcentajeGuardadoSobreCienSeConserva) {
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_Copy");
     auto* g = Ctl<FEd3Grid>(f, "Grid");
-    EXPECT_EQ(g->TextMatrix(2, A::kColEstado), "I");
-    EXPECT_EQ(g->TextMatrix(2, A::kColValorAPV), "150,00");
+    EXPECT_EQ(g->TextMatrix(2, APorcAPVI::kColEstado), "I");
+    EXPECT_EQ(g->TextMatrix(2, APorcAPVI::kColValorAPV), "150,00");
     Resumen(ana, kAbril);
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
@@ -107,10 +107,10 @@ TEST_F(FrmPorcAPVITest, SocioSinDepositoYFoto) {
     FrmPorcAPVI f;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     // Pérez first, then Socio.
-    ASSERT_EQ(g->TextMatrix(3, A::kColEmpleado).substr(0, 5), "Socio");
-    EXPECT_FALSE(AbreCelda(g, 3, A::kColTipoDC));
+    ASSERT_EQ(g->TextMatrix(3, APorcAPVI::kColEmpleado).substr(0, 5), "Socio");
+    EXPECT_FALSE(AbreCelda(g, 3, APorcAPVI::kColTipoDC));
     EXPECT_EQ(Sink().Last(), "El Depósito Convenido sólo aplica para trabajadores, no a los socios.");
-    EXPECT_EQ(g->TextMatrix(2, A::kColValorDC), "2,00000");
+    EXPECT_EQ(g->TextMatrix(2, APorcAPVI::kColValorDC), "2,00000");
     std::string copiado;
     SetClipboardWriter([&](const std::string& t) { copiado = t; });
     Pulsa(f, "Bt_CopyExcel");

@@ -19,7 +19,7 @@ namespace qsr::test {
 namespace {
 
 using P = FrmPrestamo;
-constexpr int32_t kJunio = 202406;
+constexpr int32_t kJunioPrestamo = 202406;
 
 class FrmPrestamoTest : public MensualTest {
 protected:
@@ -95,7 +95,7 @@ TEST_F(FrmPrestamoTest, LaCopiaLlevaLaCuotaSiguiente) {
 TEST_F(FrmPrestamoTest, MesSiguiente) {
     Prestamo(juan, kMes, kDescPrestSaldoNeg, 12000, 1, 1);
     Prestamo(ana, kMes, "Auto", 50000, 1, 3);
-    MesEmpresa(kJunio, "", false, true);
+    MesEmpresa(kJunioPrestamo, "", false, true);
     FrmPrestamo f;
     auto* g = Ctl<FEd3Grid>(f, "Grid");
     ASSERT_EQ(g->TextMatrix(1, P::kColDescrip), kDescPrestSaldoNeg);
@@ -110,7 +110,7 @@ TEST_F(FrmPrestamoTest, MesSiguiente) {
     EXPECT_EQ(g->TextMatrix(2, P::kColMesSig), "");
     EXPECT_TRUE(Ctl<QComboBox>(f, "cb_Mes")->isEnabled());
 
-    MesEmpresa(kJunio);
+    MesEmpresa(kJunioPrestamo);
     Sink().answers = {vbYes};
     Voltea(g, 2, P::kColMesSig);
     EXPECT_EQ(Sink().shown.back().text,
@@ -119,12 +119,12 @@ TEST_F(FrmPrestamoTest, MesSiguiente) {
     EXPECT_EQ(g->TextMatrix(2, P::kColMesSig), "Si");
     EXPECT_EQ(g->TextMatrix(2, P::kColEstado), "U");
     Resumen(ana, kMes);
-    Resumen(ana, kJunio);
+    Resumen(ana, kJunioPrestamo);
     Pulsa(f, "bt_Ok");
     ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
-    EXPECT_EQ(Filas(kJunio), "Auto:1/3");
+    EXPECT_EQ(Filas(kJunioPrestamo), "Auto:1/3");
     EXPECT_FALSE(HayResumen(ana, kMes));
-    EXPECT_FALSE(HayResumen(ana, kJunio));
+    EXPECT_FALSE(HayResumen(ana, kJunioPrestamo));
 }
 
 TEST_F(FrmPrestamoTest, ReglasDeLasCeldasYRevisionAlAceptar) {

@@ -44,7 +44,7 @@
 namespace qsr::test {
 namespace {
 
-using F = FrmSueldos;
+using FSueldos = FrmSueldos;
 
 class FrmSueldosTest : public SueldosTest {
 protected:
@@ -68,12 +68,12 @@ protected:
         SueldosTest::TearDown();
     }
 
-    static FEd3Grid* G(const F& f) { return Ctl<FEd3Grid>(f, "Grid"); }
-    static bool Activo(const F& f, const char* nombre) { return Ctl<QWidget>(f, nombre)->isEnabled(); }
+    static FEd3Grid* G(const FSueldos& f) { return Ctl<FEd3Grid>(f, "Grid"); }
+    static bool Activo(const FSueldos& f, const char* nombre) { return Ctl<QWidget>(f, nombre)->isEnabled(); }
 
     // The clerk edits a cell as the grid lets him: false when no editor opened
     // or the value was refused.
-    static bool Edita(F& f, int32_t r, int32_t c, const std::string& valor) {
+    static bool Edita(FSueldos& f, int32_t r, int32_t c, const std::string& valor) {
         int32_t kind = kEditNone;
         f.Grid_BeforeEdit(r, c, kind);
         if (kind == kEditNone) return false;
@@ -89,7 +89,7 @@ protected:
         G(f)->SetTextMatrix(r, c, texto);
         return true;
     }
-    static void OtroMes(F& f, int32_t mes) {
+    static void OtroMes(FSueldos& f, int32_t mes) {
         QComboBox* cb = Ctl<QComboBox>(f, "cb_Mes");
         cb->setCurrentIndex(CbFindData(cb, mes));
     }
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(FrmSueldosTest, AbreElMesDeTrabajoConLasOpcionesDeVista) {
-    F f;
+    FSueldos f;
     EXPECT_EQ(Utf8(f.windowTitle()), "Detalle de Sueldos - Comercial los Robles Ltda.");
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Mes")->currentText()), "Abril");
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Ano")->currentText()), "2024");
@@ -146,7 +146,7 @@ TEST_F(FrmSueldosTest, AbreElMesDeTrabajoConLasOpcionesDeVista) {
     Pulsa(f, "Bt_CerarOpt");
     EXPECT_FALSE(Ctl<QFrame>(f, "Fr_OptVista")->isVisibleTo(&f));
     // Read back at the next opening.
-    F otra;
+    FSueldos otra;
     EXPECT_EQ(G(otra)->ColWidth(kSuNOtrasHrsExt), 900);
     EXPECT_TRUE(Ctl<QCheckBox>(otra, "Ch_VerOtrasHorasExtra")->isChecked());
 }
@@ -155,7 +155,7 @@ TEST_F(FrmSueldosTest, EditaComoElOficinistaYGrabaElMesCargado) {
     Resumen(ana, kMes);
     Resumen(beto, kMes);
     const int32_t carla = Empleado({"CASTRO", "DÍAZ", "CARLA", 11222333});
-    F f;
+    FSueldos f;
     FEd3Grid* g = G(f);
     Sink().Clear();
     // A new row: the employee first, then the values.
@@ -240,7 +240,7 @@ TEST_F(FrmSueldosTest, SinRedYSinLosValoresDelMesAbreALaPrimera) {
     };
     Sink().Clear();
     {
-        F f;
+        FSueldos f;
         // Loaded at once: the month's rows, the grid open for typing.
         EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Mes")->currentText()), "Abril");
         EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "2 ");
@@ -262,7 +262,7 @@ TEST_F(FrmSueldosTest, SinRedYSinLosValoresDelMesAbreALaPrimera) {
 }
 
 TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
-    F f;
+    FSueldos f;
     FEd3Grid* g = G(f);
     Sink().Clear();
     EXPECT_FALSE(Edita(f, 2, kSuSueldoBase, "-1.000.000"));
@@ -278,7 +278,7 @@ TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
 
 TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
     {
-        F f;
+        FSueldos f;
         f.show();
         ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
         Sink().Clear();
@@ -294,7 +294,7 @@ TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
         EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 0);
     }
     {
-        F f;
+        FSueldos f;
         f.show();
         ASSERT_TRUE(Edita(f, 2, kSuColac, "45000"));
         Sink().Clear();
@@ -306,7 +306,7 @@ TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
     }
     {
         // Nothing edited: it closes without a word.
-        F f;
+        FSueldos f;
         f.show();
         Sink().Clear();
         Pulsa(f, "bt_Cerrar");
@@ -317,7 +317,7 @@ TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
 
 TEST_F(FrmSueldosTest, OtroMesSinBuscarNoRecibeNadaDeLaGrabacion) {
     Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (" + E() + ", 202405, 0, 0)");
-    F f;
+    FSueldos f;
     // Another month chosen: the rows stay, the grid takes no input.
     OtroMes(f, 5);
     EXPECT_TRUE(Activo(f, "bt_Buscar"));
@@ -339,7 +339,7 @@ TEST_F(FrmSueldosTest, OtroMesSinBuscarNoRecibeNadaDeLaGrabacion) {
 TEST_F(FrmSueldosTest, SinPrivilegioOMesCerradoSoloMira) {
     Payroll().usuario.Privilegios = PrivVerRemu;
     {
-        F f;
+        FSueldos f;
         for (const char* b : {"bt_Ok", "Bt_Copy", "bt_Del", "Bt_ModMasiv"}) EXPECT_FALSE(Activo(f, b)) << b;
         for (const char* b : {"bt_Prt", "Bt_CopyExcel", "bt_Cerrar"}) EXPECT_TRUE(Activo(f, b)) << b;
         EXPECT_FALSE(G(f)->CanEdit());
@@ -348,7 +348,7 @@ TEST_F(FrmSueldosTest, SinPrivilegioOMesCerradoSoloMira) {
     Exec("UPDATE AnoMesEmpr SET Cierre=1 WHERE AnoMes=" + std::to_string(kMes));
     Sink().Clear();
     Sink().answers = {vbNo};  // do not edit the closed month
-    F f;
+    FSueldos f;
     EXPECT_NE(Sink().shown.front().text.find("Este mes ya está cerrado"), std::string::npos);
     for (const char* b : {"bt_Ok", "Bt_Copy", "bt_Del", "Bt_ModMasiv"}) EXPECT_FALSE(Activo(f, b)) << b;
     Sink().Clear();
@@ -361,7 +361,7 @@ TEST_F(FrmSueldosTest, CopiaDelMesAnterior) {
     Payroll().opciones.DiasAdm = 3;
     const std::string antes = Volcado();
     {
-        F f;
+        FSueldos f;
         Sink().Clear();
         Sink().answers = {vbCancel};
         Pulsa(f, "Bt_Copy");
@@ -382,7 +382,7 @@ TEST_F(FrmSueldosTest, CopiaDelMesAnterior) {
     EXPECT_EQ(Volcado(), antes);
     // With one cost centre chosen the copy is refused.
     const int32_t cc = CCosto("VTA", "Ventas");
-    F f;
+    FSueldos f;
     QComboBox* filtro = Ctl<QComboBox>(f, "Cb_CCosto");
     filtro->setCurrentIndex(CbFindData(filtro, cc));
     Pulsa(f, "bt_Buscar");
@@ -403,7 +403,7 @@ TEST_F(FrmSueldosTest, EliminaLaFilaAlAceptar) {
     Exec("INSERT INTO EmplHist (idEmpresa, AnoMes, idEmpl) VALUES (" + E() + ", " + std::to_string(kMes) + ", " +
          std::to_string(ana) + ")");
     Resumen(ana, kMes);
-    F f;
+    FSueldos f;
     G(f)->Select(2, 0, 2, 0);
     Sink().Clear();
     Sink().answers = {vbYes};
@@ -418,7 +418,7 @@ TEST_F(FrmSueldosTest, EliminaLaFilaAlAceptar) {
 }
 
 TEST_F(FrmSueldosTest, ModificacionMasivaPorSuDialogo) {
-    F f;
+    FSueldos f;
     std::string info;
     QTimer::singleShot(0, [&] {
         QWidget* d = QApplication::activeModalWidget();
@@ -488,7 +488,7 @@ TEST(FrmModMasivTest, LaClaseVigenteAlAceptarDecideComoSeLeeElValor) {
 }
 
 TEST_F(FrmSueldosTest, CopiaParaPlanillaSinColumnasOcultas) {
-    F f;
+    FSueldos f;
     Pulsa(f, "Bt_CopyExcel");
     ASSERT_FALSE(copiado.empty());
     EXPECT_EQ(copiado.rfind("Detalle de Sueldos - Comercial los Robles Ltda.\r\nCOMERCIAL LOS ROBLES LTDA.\r\n"
@@ -519,7 +519,7 @@ TEST_F(FrmSueldosTest, ImprimeApaisadoSinColumnasOcultas) {
         p.setPageOrientation(QPageLayout::Portrait);
         return int(QDialog::Accepted);
     });
-    F f;
+    FSueldos f;
     Sink().Clear();
     Sink().answers = {vbYes, vbYes};  // wider than the page: on with the name repeated
     Pulsa(f, "bt_Prt");
@@ -591,7 +591,7 @@ TEST_F(FrmSueldosTest, CapturaDeUnMesDeTreintaFilas) {
         s.diasNoTrab = i == 5 ? 2 : 0;
         Sueldo(id, kMes, s);
     }
-    F f;
+    FSueldos f;
     f.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     Pulsa(f, "Bt_OptVista");

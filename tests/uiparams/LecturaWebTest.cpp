@@ -18,7 +18,7 @@
 namespace qsr::test {
 namespace {
 
-using V = FrmValMens;
+using VLecturaWeb = FrmValMens;
 constexpr const char* kServicio = "/webservice/wsparametros/service.asmx";
 
 class LecturaWebTest : public TablasTest {
@@ -60,7 +60,7 @@ TEST_F(LecturaWebTest, ValoresDelMesConElServicioElSiiYPrevired) {
     filas[4][0] = "65.967";
     srv_.Ruta("/utm2024.htm", {200, PaginaUTM(2024, filas, nombres)});
 
-    V f;
+    VLecturaWeb f;
     Ctl<FEd3Grid>(f, "Grid")->SetRow(5);
     // The service's failure is not told: the tax authority's page gave the
     // UTM, which replaces May's after the question; the UF is refused.
@@ -73,12 +73,12 @@ TEST_F(LecturaWebTest, ValoresDelMesConElServicioElSiiYPrevired) {
     EXPECT_EQ(textos[1], "El valor de la UF obtenido para Mayo de 2024 ($52.166,77) varía más de un 20% con respecto "
                          "al mes anterior ($37.261,98).\r\n¿Desea usarlo de todas formas?");
     EXPECT_EQ(Sink().shown[1].style, vbYesNo | vbQuestion | vbDefaultButton2);
-    EXPECT_EQ(Celda(f, 5, V::kColUTM), "65.967");
-    EXPECT_EQ(Celda(f, 5, V::kColUF), "37.438,91");
-    EXPECT_EQ(Celda(f, 5, V::kColIMM), "500.000");
-    EXPECT_EQ(Celda(f, 5, V::kColIMM18), "372.989");
-    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->CellFormat(5, V::kColIMM).backColor, 0xC0FFFFu);
-    EXPECT_EQ(Celda(f, 5, V::kColEstado), "U");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColUTM), "65.967");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColUF), "37.438,91");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColIMM), "500.000");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColIMM18), "372.989");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->CellFormat(5, VLecturaWeb::kColIMM).backColor, 0xC0FFFFu);
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColEstado), "U");
 
     Sink().Clear();
     Sink().answers = {vbNo, vbNo};
@@ -94,7 +94,7 @@ TEST_F(LecturaWebTest, SinConexionLoQueFaltaSeDiceUnaVezEnCastellano) {
     const std::string muerto = "http://127.0.0.1:" + std::to_string(ServidorPrueba::PuertoMuerto());
     WriteIni(CfgFile, "Web", "SitioDocs", muerto);
     WriteIni(CfgFile, "Web", "WsParametros", muerto);
-    V f;
+    VLecturaWeb f;
     Ctl<FEd3Grid>(f, "Grid")->SetRow(5);
     Sink().Clear();
     Pulsa(f, "Bt_GetData");
@@ -109,8 +109,8 @@ TEST_F(LecturaWebTest, SinConexionLoQueFaltaSeDiceUnaVezEnCastellano) {
     for (const char* ajeno : {"Explorer", "Offline", "Server", "Firewall", "resolve", "Failed", "Could not"})
         EXPECT_EQ(t.find(ajeno), std::string::npos) << ajeno << "\n" << t;
     // Nothing changed in the row: May keeps its values.
-    EXPECT_EQ(Celda(f, 5, V::kColUTM), "65.443");
-    EXPECT_EQ(Celda(f, 5, V::kColEstado), "");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColUTM), "65.443");
+    EXPECT_EQ(Celda(f, 5, VLecturaWeb::kColEstado), "");
 }
 
 TEST_F(LecturaWebTest, UnaAfpEnOtrasMayusculasTomaSusTasas) {

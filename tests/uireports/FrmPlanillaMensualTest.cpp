@@ -28,7 +28,7 @@
 namespace qsr::test {
 namespace {
 
-std::string Esperado(const char* nombre) { return ReadFileBytes(std::string(QSR_ESPERADO) + "/" + nombre); }
+std::string EsperadoPlanillaMensual(const char* nombre) { return ReadFileBytes(std::string(QSR_ESPERADO) + "/" + nombre); }
 
 class PlanillaVentanaTest : public PlanillaFixture {
 protected:
@@ -161,7 +161,7 @@ TEST_F(PlanillaVentanaTest, CopiaYResumenComoLosArchivosEsperados) {
     Elige(f, "Cb_CCosto", "(sin Centro de Costo)");
     Pulsa(f, "bt_Buscar");
     Pulsa(f, "Bt_CopyExcel");
-    EXPECT_EQ(copiado, Esperado("PlanillaSinCentroMarzo.txt"));
+    EXPECT_EQ(copiado, EsperadoPlanillaMensual("PlanillaSinCentroMarzo.txt"));
 
     // The copy key: the caption, the period and no totals.
     copiado.clear();
@@ -183,7 +183,7 @@ TEST_F(PlanillaVentanaTest, CopiaYResumenComoLosArchivosEsperados) {
     EXPECT_EQ(dado.titulo, "Resumen Planilla Mensual de Sueldos - Comercial los Aromos Ltda.");
     std::string filas;
     for (const auto& [concepto, valor] : dado.filas) filas += concepto + "\t" + valor + "\r\n";
-    EXPECT_EQ(filas, Esperado("ResumenPlanillaSinCentro.txt"));
+    EXPECT_EQ(filas, EsperadoPlanillaMensual("ResumenPlanillaSinCentro.txt"));
 
     // "(todos)": the year alone.
     Elige(f, "cb_Mes", "(todos)");

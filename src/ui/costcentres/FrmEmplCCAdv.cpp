@@ -23,7 +23,7 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Empleados en C. Costo Avanzados";
+constexpr const char* kCaptionEmplCCAdv = "Empleados en C. Costo Avanzados";
 }
 
 FrmEmplCCAdv::FrmEmplCCAdv(QWidget* parent) : FrmReporte(parent, "FrmEmplCCAdv", 8400, 7000) {
@@ -36,7 +36,7 @@ FrmEmplCCAdv::FrmEmplCCAdv(QWidget* parent) : FrmReporte(parent, "FrmEmplCCAdv",
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 6800, 90, 1100, 375);
     Grid = NuevoGrid("Grid", 120, 600, 8100, 6000);
 
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionEmplCCAdv) + " - " + ProperCase(EmpresaActual.RazonSoc)));
     LlenaMeses();
     FillCbAno(cb_Ano, -1, 0);
     Grid->SetCols(5);

@@ -22,12 +22,12 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Listado de Centros de Costo Avanzados";
+constexpr const char* kCaptionLstCCostosAdv = "Listado de Centros de Costo Avanzados";
 }
 
 FrmLstCCostosAdv::FrmLstCCostosAdv(QWidget* parent) : QDialog(parent) {
     setObjectName("FrmLstCCostosAdv");
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionLstCCostosAdv));
     Grid = new FlexGrid(this);
     Grid->setObjectName("Grid");
     Cb_Nivel = new QComboBox(this);
@@ -108,7 +108,7 @@ void FrmLstCCostosAdv::Bt_Print_Click() {
     if (SelPrinter(false, false) != 0) return;
     ImprimeGrilla([this](ClsPrtFlxGrid& p) {
         p.Grid = Grid;
-        p.SetTitulos({kCaption});
+        p.SetTitulos({kCaptionLstCCostosAdv});
         p.SetEncabezados({});
         std::vector<int32_t> anchos;
         for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));

@@ -38,7 +38,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Ingreso de Participaciones por Centro de Costo";
+constexpr const char* kCaptionPartCCostos = "Ingreso de Participaciones por Centro de Costo";
 constexpr int kCols = 64;
 constexpr uint32_t kAzul = 0xFF0000;
 
@@ -50,7 +50,7 @@ int32_t Base(int32_t col) { return col - Pos(col); }
 
 FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
     setObjectName("FrmPartCCostos");
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionPartCCostos));
     Grid = new FEd3Grid(this);
     Grid->setObjectName("Grid");
     Bt_Copy = Boton(this, "Bt_Copy", "&Copiar mes anterior");
@@ -162,7 +162,7 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
     connect(Bt_CCostos, &QPushButton::clicked, this, [this] { FrmTrCCostosAdv::FView(this); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] {
         GridToClip(*Grid,
-                   std::string(kCaption) + "\r\n" + EmpresaActual.RazonSoc + "\r\nMes: \t" + Utf8(cb_Mes->currentText()) +
+                   std::string(kCaptionPartCCostos) + "\r\n" + EmpresaActual.RazonSoc + "\r\nMes: \t" + Utf8(cb_Mes->currentText()) +
                        " " + Utf8(cb_Ano->currentText()),
                    false, false);
     });
@@ -171,7 +171,7 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
         if (SelPrinter(false, false) != 0) return;
         ImprimeGrilla([this](ClsPrtFlxGrid& p) {
             p.Grid = Grid;
-            p.SetTitulos({kCaption, Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
+            p.SetTitulos({kCaptionPartCCostos, Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
             std::vector<int32_t> anchos;
             for (int32_t c = 0; c < Grid->Cols(); ++c) anchos.push_back(Grid->ColWidth(c));
             p.SetColWi(anchos);

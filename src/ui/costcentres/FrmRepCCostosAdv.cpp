@@ -32,7 +32,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Reporte por Centro de Costo Avanzado";
+constexpr const char* kCaptionRepCCostosAdv = "Reporte por Centro de Costo Avanzado";
 constexpr const char* kTitulos[] = {"", "Centro de Costo", "Sueldo Base", "Variable",
                                     "Haberes", "Descuentos", "Líquido", "Total Empresa"};
 
@@ -56,7 +56,7 @@ FrmRepCCostosAdv::FrmRepCCostosAdv(QWidget* parent) : FrmGridReporte(parent, "Fr
     La_nRec = NuevaEtiqueta("", 6800, 605, 1500, "La_nRec");
     NuevosGrids(120, 1050, 13200, 6000);
 
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionRepCCostosAdv));
     LlenaMeses();
     FillCbAno(cb_Ano, EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes / 100 : -1, 0);
     for (int n = 1; n <= CCAdv().NivMaxCCAdv; ++n) CbAddItem(Cb_Nivel, std::to_string(n), n, false);
@@ -131,7 +131,7 @@ void FrmRepCCostosAdv::Cargar() {
 void FrmRepCCostosAdv::SetPrtTitles() {
     ClsPrtFlxGrid& p = gPrtFlxGrid();
     p.Grid = Grid;
-    p.SetTitulos({kCaption, Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
+    p.SetTitulos({kCaptionRepCCostosAdv, Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
     std::vector<int32_t> anchos;
     std::vector<std::string> totales;
     for (int32_t c = 0; c < Grid->Cols(); ++c) {

@@ -36,7 +36,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Diagrama de Centros de Costo Avanzado";
+constexpr const char* kCaptionTrCCostosAdv = "Diagrama de Centros de Costo Avanzado";
 constexpr int kKey = Qt::UserRole + 1;
 constexpr int kNivel = Qt::UserRole + 2;
 constexpr int kId = Qt::UserRole + 3;
@@ -84,7 +84,7 @@ int32_t FrmTrCCostosAdv::FSelEdit(QWidget* parent, int32_t& idCCostoAdv, std::st
 FrmTrCCostosAdv::FrmTrCCostosAdv(QWidget* parent, Modo modo, bool todoNivel, bool delEnabled)
     : QDialog(parent), modo_(modo), todoNivel_(todoNivel), delEnabled_(delEnabled) {
     setObjectName("FrmTrCCostosAdv");
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionTrCCostosAdv));
     Tr_CCostos = new QTreeView(this);
     Tr_CCostos->setObjectName("Tr_CCostos");
     Tr_CCostos->setHeaderHidden(true);
@@ -232,7 +232,7 @@ QStandardItem* FrmTrCCostosAdv::NuevoNodo(const std::string& key, const std::str
 
 void FrmTrCCostosAdv::LoadArbol() {
     modelo->clear();
-    QStandardItem* raiz = NuevoNodo("*", kCaption, 0, 0);
+    QStandardItem* raiz = NuevoNodo("*", kCaptionTrCCostosAdv, 0, 0);
     modelo->appendRow(raiz);
     Tr_CCostos->expand(raiz->index());
     Expande(raiz);

@@ -32,14 +32,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Lista de Empleados";
+constexpr const char* kCaptionCertificados = "Lista de Empleados";
 constexpr int16_t kCertificadoAntiguedad = 4;
 
 }  // namespace
 
 FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCertificados"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionCertificados));
     auto* raiz = new QVBoxLayout(this);
     auto* filtros = new QHBoxLayout();
     Cb_CCosto = new QComboBox(this);
@@ -100,7 +100,7 @@ FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
 }
 
 std::string FrmCertificados::Caption() const {
-    std::string c = kCaption;
+    std::string c = kCaptionCertificados;
     if (EmpresaActual.idEmpresa > 0) c += " - " + EmpresaActual.RazonSoc;
     return c;
 }

@@ -34,7 +34,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Datos Empleado";
+constexpr const char* kCaptionEmpleado = "Datos Empleado";
 
 std::string Texto(const QLineEdit* e) { return TrimBlanks(Utf8(e->text())); }
 
@@ -52,7 +52,7 @@ std::optional<int32_t> EnteroOpcional(const QLineEdit* e) {
 FrmEmpleado::FrmEmpleado(QWidget* parent, int16_t modo, int32_t idEmpl)
     : DialogoEdicion(parent), lOper(modo), idEmpl_(idEmpl) {
     setObjectName(QStringLiteral("FrmEmpleado"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionEmpleado));
     Construye();
     Conecta();
     try {
@@ -216,14 +216,14 @@ std::string FrmEmpleado::NombreTitulo() const {
     return NombreCompleto(Texto(tx_Nombre), Texto(tx_ApPaterno), Texto(tx_ApMaterno), true);
 }
 
-std::string FrmEmpleado::CaptionEmpleado() const { return kCaption; }
+std::string FrmEmpleado::CaptionEmpleado() const { return kCaptionEmpleado; }
 
 bool FrmEmpleado::Graba(bool desdeAceptar) {
     int32_t borrar = 0;
     if (!ValidaEmpleado(borrar)) return false;
     DatosEmpleado d = Datos();
     OpcionesGraba o;
-    o.origen = kCaption;
+    o.origen = kCaptionEmpleado;
     o.borrarDespuesDe = borrar;
     PayrollContext& ctx = Payroll();
     if (desdeAceptar) {

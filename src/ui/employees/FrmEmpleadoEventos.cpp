@@ -46,7 +46,7 @@ namespace {
 
 constexpr int32_t kMesLey20894 = 201801;
 
-std::string Texto(const QLineEdit* e) { return TrimBlanks(Utf8(e->text())); }
+std::string TextoEmpleadoEventos(const QLineEdit* e) { return TrimBlanks(Utf8(e->text())); }
 void Info(const std::string& t) { Informa({TipoAviso::Informacion, t}); }
 void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 int32_t EdadJubilacion(QComboBox* sexo) { return CbGetData(sexo, 0) == 0 ? 65 : 60; }
@@ -288,7 +288,7 @@ void FrmEmpleado::bt_FDesdeSindic_Click() {
 
 void FrmEmpleado::tx_Rut_Validate() {
     if (EmpConfig.ValidaRut == 0 || IsLocked(tx_Rut)) return;
-    const std::string t = Texto(tx_Rut);
+    const std::string t = TextoEmpleadoEventos(tx_Rut);
     if (t.empty()) return;
     if (!RutValido(t)) {
         Advierte("El Rut ingresado es inválido.");
@@ -306,7 +306,7 @@ void FrmEmpleado::tx_Rut_Validate() {
 
 void FrmEmpleado::Tx_RutAfVol_Validate() {
     if (EmpConfig.ValidaRut == 0 || IsLocked(Tx_RutAfVol)) return;
-    const std::string t = Texto(Tx_RutAfVol);
+    const std::string t = TextoEmpleadoEventos(Tx_RutAfVol);
     if (t.empty()) return;
     if (!RutOk(t, true)) {
         Advierte("Rut Afiliado Voluntario inválido.");
@@ -424,13 +424,13 @@ void FrmEmpleado::ChkPensionInvalidez() {
 }
 
 void FrmEmpleado::ChkAnosPrevios() {
-    if (ValDbl(Texto(tx_MesesPrevios)) + 12 * ValDbl(Texto(Tx_AnosPrevios)) > 120)
+    if (ValDbl(TextoEmpleadoEventos(tx_MesesPrevios)) + 12 * ValDbl(TextoEmpleadoEventos(Tx_AnosPrevios)) > 120)
         Info("Para el cálculo de Vacaciones Progresivas a lo más se consideran 10 años anteriores cotizando, es "
              "decir, 120 meses.");
 }
 
 void FrmEmpleado::MuestraAntiguedad() {
-    if (Texto(tx_FIngreso).empty()) {
+    if (TextoEmpleadoEventos(tx_FIngreso).empty()) {
         la_Antig->clear();
         return;
     }

@@ -33,12 +33,12 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Lista de Empleados Finiquitados o Contratados del mes";
+constexpr const char* kCaptionFiniquitados = "Lista de Empleados Finiquitados o Contratados del mes";
 
 }  // namespace
 
 FrmFiniquitados::FrmFiniquitados(QWidget* parent) : FrmReporte(parent, "FrmFiniquitados", 15300, 7200) {
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionFiniquitados));
     NuevaEtiqueta("Mes:", 240, 240, 375);
     cb_Mes = NuevoCombo("cb_Mes", 660, 180, 1395);
     cb_Ano = NuevoCombo("cb_Ano", 2100, 180, 975);
@@ -136,7 +136,7 @@ void FrmFiniquitados::SetPrtTitles() {
     if (OpcVer.VerPrtmembrete == 0) p.SetNombres({""});
     // Every listed row has its RUT; the blank rows that fill the screen do not print.
     p.ColObligatoria = kFdRut;
-    p.SetTitulos({" ", kCaption, Seleccion()});
+    p.SetTitulos({" ", kCaptionFiniquitados, Seleccion()});
     p.SetEncabezados({""});
     std::vector<int32_t> anchos;
     for (int32_t c = 0; c < kFdCols; ++c) anchos.push_back(Grid->ColWidth(c));
@@ -160,7 +160,7 @@ void FrmFiniquitados::bt_Prt_Click() {
 
 std::string FrmFiniquitados::TextoCopia() {
     return GridText(*Grid,
-                    std::string(kCaption) + "\r\nMes: " + Utf8(cb_Mes->currentText()) + " " +
+                    std::string(kCaptionFiniquitados) + "\r\nMes: " + Utf8(cb_Mes->currentText()) + " " +
                         Utf8(cb_Ano->currentText()),
                     false, -1, false, false);
 }

@@ -41,7 +41,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Propuesta Finiquito";
+constexpr const char* kCaptionFiniquito = "Propuesta Finiquito";
 constexpr const char* kLaMod = "Propuesta Modificada por el Usuario";
 // The settlement's kind of template in the document window.
 constexpr int32_t kDocFiniquito = 2;
@@ -54,7 +54,7 @@ std::string Plano(double v) {
     return Format(r, "0.00");
 }
 
-void Advierte(const std::string& texto) { Informa({TipoAviso::Advertencia, texto}); }
+void AdvierteFiniquito(const std::string& texto) { Informa({TipoAviso::Advertencia, texto}); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     : QDialog(parent), idEmpl_(idEmpl), empl_(std::make_unique<RegLiquidacion>()) {
     rowOfCode_.fill(-1);
     setObjectName(QStringLiteral("FrmFiniquito"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionFiniquito));
     auto* raiz = new QVBoxLayout(this);
     auto* cabeza = new QHBoxLayout();
     tx_Nombre = new QLineEdit(this);
@@ -173,14 +173,14 @@ bool FrmFiniquito::SinPropuesta() const {
 
 bool FrmFiniquito::Finiquitado() {
     if (empl_->FTermino > 999) return true;
-    Advierte("Este trabajador no está finiquitado.");
+    AdvierteFiniquito("Este trabajador no está finiquitado.");
     return false;
 }
 
 void FrmFiniquito::bt_Calc_Click() {
     if (!Finiquitado()) return;
     if (ck_Variable->checkState() == Qt::PartiallyChecked) {
-        Advierte("Seleccione si es un finiquito con sueldo Fijo o Variable.");
+        AdvierteFiniquito("Seleccione si es un finiquito con sueldo Fijo o Variable.");
         ck_Variable->setFocus();
         return;
     }
@@ -418,7 +418,7 @@ void FrmFiniquito::Bt_PrtFiniq_Click() {
 
 void FrmFiniquito::Bt_CopyExcel_Click() {
     if (SinPropuesta()) return;
-    std::string titulo = kCaption;
+    std::string titulo = kCaptionFiniquito;
     if (la_Mod->isVisibleTo(this)) titulo += std::string("\r\n") + kLaMod;
     titulo += "\r\n" + Utf8(tx_Nombre->text());
     GridToClip(*Grid, titulo, false, false);

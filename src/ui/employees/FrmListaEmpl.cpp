@@ -49,11 +49,11 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Mantención de Trabajadores";
+constexpr const char* kCaptionListaEmpl = "Mantención de Trabajadores";
 constexpr const char* kTipNombre =
     "Para buscar ingrese apellido(s), nombre(s) o parte de ellos. Dejar en blanco para listar todos.";
 
-QComboBox* Lista(QWidget* p, const char* nombre) {
+QComboBox* ListaListaEmpl(QWidget* p, const char* nombre) {
     auto* c = new QComboBox(p);
     c->setObjectName(QString::fromLatin1(nombre));
     return c;
@@ -63,20 +63,20 @@ QComboBox* Lista(QWidget* p, const char* nombre) {
 
 FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmListaEmpl"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionListaEmpl));
     auto* raiz = new QVBoxLayout(this);
 
     auto* filtros = new QGroupBox(this);
     auto* gf = new QGridLayout(filtros);
-    Cb_NomRut = Lista(filtros, "Cb_NomRut");
+    Cb_NomRut = ListaListaEmpl(filtros, "Cb_NomRut");
     tx_Nombre = new QLineEdit(filtros);
     tx_Nombre->setObjectName(QStringLiteral("tx_Nombre"));
-    Cb_Regimen = Lista(filtros, "Cb_Regimen");
-    Cb_Contrato = Lista(filtros, "Cb_Contrato");
+    Cb_Regimen = ListaListaEmpl(filtros, "Cb_Regimen");
+    Cb_Contrato = ListaListaEmpl(filtros, "Cb_Contrato");
     Tx_Cargo = new QLineEdit(filtros);
     Tx_Cargo->setObjectName(QStringLiteral("Tx_Cargo"));
     Tx_Cargo->setToolTip(QStringLiteral("Para buscar ingrese cargo o parte de él. Dejar en blanco para listar todos."));
-    Cb_CCosto = Lista(filtros, "Cb_CCosto");
+    Cb_CCosto = ListaListaEmpl(filtros, "Cb_CCosto");
     Cb_CCosto->setToolTip(QStringLiteral("Usando el del último mes de sueldo"));
     ch_Inactivos = new QCheckBox(QStringLiteral("Incluir trabajadores no vigentes"), filtros);
     ch_Inactivos->setObjectName(QStringLiteral("ch_Inactivos"));
@@ -163,7 +163,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent) {
 }
 
 std::string FrmListaEmpl::Caption() const {
-    std::string c = kCaption;
+    std::string c = kCaptionListaEmpl;
     if (EmpresaActual.idEmpresa > 0) c += " - " + EmpresaActual.RazonSoc;
     return c;
 }

@@ -24,7 +24,7 @@ namespace qsr {
 
 namespace {
 
-QLineEdit* Caja(QWidget* padre, const char* nombre) {
+QLineEdit* CajaVacaProp(QWidget* padre, const char* nombre) {
     auto* t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setReadOnly(true);
@@ -44,14 +44,14 @@ FrmVacaProp::FrmVacaProp(QWidget* parent, int32_t idEmpl, int32_t fTermino)
     tx_Nombre->setReadOnly(true);
     raiz->addWidget(tx_Nombre);
     auto* filas = new QGridLayout();
-    tx_FInicio = Caja(this, "tx_FInicio");
-    tx_FTermino = Caja(this, "tx_FTermino");
-    tx_nDev = Caja(this, "tx_nDev");
-    tx_nProg = Caja(this, "tx_nProg");
-    tx_nPrev = Caja(this, "tx_nPrev");
-    tx_nUsados = Caja(this, "tx_nUsados");
-    tx_Saldo = Caja(this, "tx_Saldo");
-    tx_nPagar = Caja(this, "tx_nPagar");
+    tx_FInicio = CajaVacaProp(this, "tx_FInicio");
+    tx_FTermino = CajaVacaProp(this, "tx_FTermino");
+    tx_nDev = CajaVacaProp(this, "tx_nDev");
+    tx_nProg = CajaVacaProp(this, "tx_nProg");
+    tx_nPrev = CajaVacaProp(this, "tx_nPrev");
+    tx_nUsados = CajaVacaProp(this, "tx_nUsados");
+    tx_Saldo = CajaVacaProp(this, "tx_Saldo");
+    tx_nPagar = CajaVacaProp(this, "tx_nPagar");
     la_Saldo = new QLabel(this);
     la_Saldo->setObjectName(QStringLiteral("la_Saldo"));
     la_Fest = new QLabel(this);

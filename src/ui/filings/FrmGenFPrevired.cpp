@@ -71,7 +71,7 @@ constexpr const char* kNotaDT =
     "Adv.\n";
 
 constexpr int32_t kAnchoTrabajador = 3000;
-constexpr int32_t kAnchoObservacion = 8400;
+constexpr int32_t kAnchoObservacionGenFPrevired = 8400;
 
 QPlainTextEdit* Nota(QWidget* parent, const char* nombre, const char* texto) {
     auto* t = new QPlainTextEdit(QString::fromUtf8(texto), parent);
@@ -93,9 +93,9 @@ QLabel* Logo(QWidget* parent, const char* nombre, const char* texto, const char*
 }
 
 // The generators' observations, one grid row each.
-class ObservacionesGrid : public ObservacionesSink {
+class ObservacionesGridGenFPrevired : public ObservacionesSink {
 public:
-    explicit ObservacionesGrid(FlexGrid& grid) : grid_(grid) {}
+    explicit ObservacionesGridGenFPrevired(FlexGrid& grid) : grid_(grid) {}
     void Limpia() override { grid_.SetRows(grid_.FixedRows()); }
     void Agrega(const std::string& empleado, const std::string& observacion) override {
         const int32_t r = grid_.Rows();
@@ -261,7 +261,7 @@ void FrmGenFPrevired::SetEditState() {
 }
 
 void FrmGenFPrevired::SetUpGrid() {
-    PreparaListaObservaciones(*Grid, "Trabajador", kAnchoTrabajador, kAnchoObservacion);
+    PreparaListaObservaciones(*Grid, "Trabajador", kAnchoTrabajador, kAnchoObservacionGenFPrevired);
 }
 
 bool FrmGenFPrevired::event(QEvent* e) {
@@ -329,7 +329,7 @@ void FrmGenFPrevired::bt_Ok_Click() {
                                 false, TipoAviso::Pregunta))
             return;
         const OpcionesPrevired op = Opciones();
-        ObservacionesGrid obs(*Grid);
+        ObservacionesGridGenFPrevired obs(*Grid);
         Ocupado(true);
         Grid->SetRedraw(false);
         ResultadoArchivo r;
@@ -353,7 +353,7 @@ ResultadoArchivo FrmGenFPrevired::GenFileSueldos_old() {
     ResultadoArchivo r;
     if (generando_) return r;
     const OpcionesPrevired op = Opciones();
-    ObservacionesGrid obs(*Grid);
+    ObservacionesGridGenFPrevired obs(*Grid);
     Ocupado(true);
     Grid->SetRedraw(false);
     r = GenFilePreviredOld(Payroll(), op, obs);

@@ -33,14 +33,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Ingreso Mínimo Garantizado";
+constexpr const char* kCaptionIngresoMin = "Ingreso Mínimo Garantizado";
 constexpr int32_t kAnchos[kIngrMinCols] = {3000, 900, 400, 1100, 3000, 700, 1500, 1500, 1500, 1500, 0};
 
 }  // namespace
 
 FrmIngresoMin::FrmIngresoMin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmIngresoMin"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionIngresoMin));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout();
@@ -190,7 +190,7 @@ void FrmIngresoMin::bt_Export_Click() {
 
 void FrmIngresoMin::Bt_CopyExcel_Click() {
     GridToClip(*Grid,
-               std::string(kCaption) + "\r\nMes\t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               std::string(kCaptionIngresoMin) + "\r\nMes\t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
                false, false);
 }
 

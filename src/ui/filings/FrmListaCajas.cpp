@@ -33,7 +33,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Caja de Compensación";
+constexpr const char* kCaptionListaCajas = "Caja de Compensación";
 constexpr const char* kDocLRE = "LREMAN";
 constexpr const char* kDocCCAF = "LCCAF";
 
@@ -51,7 +51,7 @@ bool SoloDigitos(const std::string& s) {
 
 FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmListaCajas"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionListaCajas));
     auto* raiz = new QVBoxLayout(this);
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -90,7 +90,7 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
         if (Grid->Col() == kColCodPrevired) KeyEntero(key);
     };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
-        if (IsCopyKey(code, shift)) GridToClip(*Grid, kCaption, false, false);
+        if (IsCopyKey(code, shift)) GridToClip(*Grid, kCaptionListaCajas, false, false);
     };
 
     MuestraError([this] {

@@ -36,7 +36,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Libro de Remuneraciones Electrónico para la DT";
+constexpr const char* kCaptionLreDT = "Libro de Remuneraciones Electrónico para la DT";
 constexpr const char* kPaginaDoc = "LRESUP";
 constexpr int32_t kColSueldo = 40;
 constexpr int32_t kColSueldoEmpresarial = 64;
@@ -46,7 +46,7 @@ constexpr int32_t kCodigoBeep = 2161;
 
 FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmLreDT"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionLreDT));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
     auto* raiz = new QVBoxLayout(this);
@@ -240,7 +240,7 @@ void FrmLreDT::GenLreFile() {
 }
 
 void FrmLreDT::Bt_CopyExcel_Click() {
-    const std::string titulo = std::string(kCaption) + "\r\nMes\t" + Utf8(cb_Mes->currentText()) + " " +
+    const std::string titulo = std::string(kCaptionLreDT) + "\r\nMes\t" + Utf8(cb_Mes->currentText()) + " " +
                                Utf8(cb_Ano->currentText());
     GridToClip(*Grid, titulo, false, false);
 }

@@ -26,9 +26,9 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Visor archivo para Previred";
+constexpr const char* kCaptionPreviredView = "Visor archivo para Previred";
 
-QLineEdit* Caja(QWidget* parent, const char* nombre) {
+QLineEdit* CajaPreviredView(QWidget* parent, const char* nombre) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QString::fromLatin1(nombre));
     t->setReadOnly(true);
@@ -45,9 +45,9 @@ FrmPreviredView::FrmPreviredView(QWidget* parent, const std::string& fName, Rece
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout();
     auto* laArchivo = new QLabel(QStringLiteral("Archivo:"), this);
-    tx_FName = Caja(this, "tx_FName");
+    tx_FName = CajaPreviredView(this, "tx_FName");
     auto* laTrab = new QLabel(QString::fromUtf8("Número de trabajadores"), this);
-    tx_nTrab = Caja(this, "tx_nTrab");
+    tx_nTrab = CajaPreviredView(this, "tx_nTrab");
     tx_nTrab->setMaximumWidth(70);
     tx_nTrab->setAlignment(Qt::AlignRight);
     arriba->addWidget(laArchivo);
@@ -62,7 +62,7 @@ FrmPreviredView::FrmPreviredView(QWidget* parent, const std::string& fName, Rece
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setMinimumSize(600, 300);
     raiz->addWidget(Grid, 1);
-    tx_Info = Caja(this, "tx_Info");
+    tx_Info = CajaPreviredView(this, "tx_Info");
     raiz->addWidget(tx_Info);
 
     Bt_Copy = Boton(this, "Bt_Copy", "Copiar", "Copiar para Excel");
@@ -88,7 +88,7 @@ void FrmPreviredView::View(QWidget* parent, const std::string& fName, ReceptorAr
 
 void FrmPreviredView::Form_Load() {
     SetUpGrid();
-    std::string caption = kCaption;
+    std::string caption = kCaptionPreviredView;
     if (receptor_ == ReceptorArchivo::DTrabajo)
         caption = StrReplace(caption, "Previred", "la Dirección del Trabajo", vbTextCompare);
     setWindowTitle(QStr(caption));

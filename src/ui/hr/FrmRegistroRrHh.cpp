@@ -42,12 +42,12 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kPreguntaBuscar =
+constexpr const char* kPreguntaBuscarRegistroRrHh =
     "Antes de realizar una búsqueda, es necesario grabar los datos ingresados.\r\n\r\n¿Desea continuar?";
-constexpr const char* kAyudaNombre =
+constexpr const char* kAyudaNombreRegistroRrHh =
     "Para buscar, ingrese apellido(s), nombre(s) o parte de ellos. Dejar en blanco para listar todos.";
 
-int32_t Hoy() { return static_cast<int32_t>(Today()); }
+int32_t HoyRegistroRrHh() { return static_cast<int32_t>(Today()); }
 
 }  // namespace
 
@@ -63,7 +63,7 @@ FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, in
     auto* Label1 = new QLabel(QStringLiteral("Nombre:"), Fr_Buscar);
     tx_Nombre = new QLineEdit(Fr_Buscar);
     tx_Nombre->setObjectName(QStringLiteral("tx_Nombre"));
-    tx_Nombre->setToolTip(QString::fromUtf8(kAyudaNombre));
+    tx_Nombre->setToolTip(QString::fromUtf8(kAyudaNombreRegistroRrHh));
     busca->addWidget(Label1);
     busca->addWidget(tx_Nombre, 1);
     connect(tx_Nombre, &QLineEdit::textEdited, this, [this] { bt_Buscar->setEnabled(true); });
@@ -168,7 +168,7 @@ FrmRegistroRrHh::~FrmRegistroRrHh() = default;
 
 EntornoRrHh FrmRegistroRrHh::Entorno() const {
     EntornoRrHh e;
-    e.hoy = Hoy();
+    e.hoy = HoyRegistroRrHh();
     e.validaRut = EmpConfig.ValidaRut != 0;
     e.unEmpleado = UnEmpleado();
     return e;
@@ -190,7 +190,7 @@ void FrmRegistroRrHh::PreparaGrilla() {
 }
 
 void FrmRegistroRrHh::PeriodoPorDefecto() {
-    const int32_t hoy = Hoy();
+    const int32_t hoy = HoyRegistroRrHh();
     if (def_.periodo == PeriodoRrHh::Fecha) {
         TxSetDate(Tx_Desde, TresMesesAtras(hoy));
         TxSetDate(Tx_Hasta, hoy);
@@ -205,7 +205,7 @@ void FrmRegistroRrHh::PeriodoPorDefecto() {
 void FrmRegistroRrHh::bt_Buscar_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (cambiado_) {
-        if (!Confirma(kPreguntaBuscar)) return;
+        if (!Confirma(kPreguntaBuscarRegistroRrHh)) return;
         if (!Graba()) return;
     }
     CargaYModo();
@@ -222,7 +222,7 @@ void FrmRegistroRrHh::CargaYModo() {
     }
     CargaRrHh r;
     MuestraError([&] {
-        r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), Hoy());
+        r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), HoyRegistroRrHh());
     });
     cargaFallida_ = !r.ok;
     if (!r.ok) {

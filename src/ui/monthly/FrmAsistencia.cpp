@@ -28,14 +28,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Asistencia para sueldos diarios";
+constexpr const char* kCaptionAsistencia = "Asistencia para sueldos diarios";
 constexpr int kMargen = GrillaMes::kMargenMes;
 constexpr int kAnchoBotones = 110;
 constexpr int kAltoBoton = GrillaMes::kAltoBotonMes;
 
 }  // namespace
 
-FrmAsistencia::FrmAsistencia(QWidget* parent) : GrillaMes(parent, "FrmAsistencia", kCaption) {
+FrmAsistencia::FrmAsistencia(QWidget* parent) : GrillaMes(parent, "FrmAsistencia", kCaptionAsistencia) {
     CreaControles();
     resize(1240, 620);
     Form_Load();
@@ -133,7 +133,7 @@ void FrmAsistencia::Grid_KeyPress(int16_t& key) {
 }
 
 void FrmAsistencia::Grid_KeyDown(int32_t code, int32_t shift) {
-    if (IsCopyKey(code, shift)) GridToClip(*Grid, TituloCopiaMes(kCaption, mes_.anoMes, ccostoCargado_), false, false);
+    if (IsCopyKey(code, shift)) GridToClip(*Grid, TituloCopiaMes(kCaptionAsistencia, mes_.anoMes, ccostoCargado_), false, false);
 }
 
 bool FrmAsistencia::SaveAsistencia() {
@@ -146,7 +146,7 @@ bool FrmAsistencia::SaveAsistencia() {
     ResultadoGrabaAsistencia r;
     {
         RelojEspera reloj;
-        r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaption);
+        r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaptionAsistencia);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, mes_.anoMes) : "",
                             kAsPrimeraFila);

@@ -36,14 +36,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Bonos No Centralizados";
+constexpr const char* kCaptionBonos = "Bonos No Centralizados";
 constexpr const char* kAjuste = " (ajuste)";
 constexpr uint32_t kAmarilloClaro = 0xC0FFFF;
 
 }  // namespace
 
 FrmEntradaMensual::Config FrmBonos::Configuracion() {
-    Config c = ConfigBonos("FrmBonos", kCaption);
+    Config c = ConfigBonos("FrmBonos", kCaptionBonos);
     c.cols = kCols;
     c.colEmpl = kColIdEmpl;
     c.colClave = kColId;

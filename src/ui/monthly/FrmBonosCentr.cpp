@@ -36,13 +36,13 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Bonos Centralizados";
+constexpr const char* kCaptionBonosCentr = "Bonos Centralizados";
 constexpr const char* kSinCentralizados = "No existen Bonos Centralizados en el mes anterior para copiar.";
 
 }  // namespace
 
 FrmEntradaMensual::Config FrmBonosCentr::Configuracion() {
-    Config c = ConfigBonos("FrmBonosCentr", kCaption);
+    Config c = ConfigBonos("FrmBonosCentr", kCaptionBonosCentr);
     c.cols = kCols;
     c.colEmpl = kColIdEmpl;
     c.colClave = kColId;

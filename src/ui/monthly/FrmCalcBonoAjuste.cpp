@@ -45,13 +45,13 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Cálculo Bono ajuste para Líquido Esperado";
+constexpr const char* kCaptionCalcBonoAjuste = "Cálculo Bono ajuste para Líquido Esperado";
 
 }  // namespace
 
 FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmCalcBonoAjuste"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionCalcBonoAjuste));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);
@@ -147,7 +147,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : DialogoEdicion(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
         if (!IsCopyKey(code, shift)) return;
         GridToClip(*Grid,
-                   std::string(kCaption) + "\r\nMes: \t" + FmtAnoMes(anoMes_, 2) + "\r\nC. Costo: \t" +
+                   std::string(kCaptionCalcBonoAjuste) + "\r\nMes: \t" + FmtAnoMes(anoMes_, 2) + "\r\nC. Costo: \t" +
                        Utf8(Cb_CCosto->currentText()),
                    false, false);
     };

@@ -25,7 +25,7 @@ namespace qsr {
 
 namespace {
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionCargasRetroactivas() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmCargasRetroactivas";
     c.caption = "Cargas Retroactivas";
@@ -49,7 +49,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionCargasRetroactivas(), idEmpl, mes, ano) {
     AvisoSoloExport(true);
     Inicia();
 }

@@ -34,7 +34,7 @@ namespace {
 
 using F = FrmCredCajaComp;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionCredCajaComp() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmCredCajaComp";
     c.caption = "Descuentos Caja Compensación";
@@ -62,7 +62,7 @@ int32_t Entero(const std::string& t) { return std::abs(CLngVb(ValDbl(t))); }
 }  // namespace
 
 FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionCredCajaComp(), idEmpl, mes, ano) {
     la_Info = new QLabel(this);
     la_Info->setObjectName(QStringLiteral("la_Info"));
     la_Info->setWordWrap(true);

@@ -27,16 +27,16 @@ namespace qsr {
 
 namespace {
 
-using F = FrmDescuentos;
+using FDescuentos = FrmDescuentos;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionDescuentos() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmDescuentos";
     c.caption = "Descuentos Varios";
-    c.cols = F::kCols;
-    c.colEmpl = F::kColIdEmpl;
-    c.colClave = F::kColId;
-    c.colEstado = F::kColEstado;
+    c.cols = FDescuentos::kCols;
+    c.colEmpl = FDescuentos::kColIdEmpl;
+    c.colClave = FDescuentos::kColId;
+    c.colEstado = FDescuentos::kColEstado;
     c.tabla = "Descuentos";
     c.campoClave = "idDescuento";
     c.copia = FrmEntradaMensual::ModoCopia::ReemplazaOAgrega;
@@ -57,7 +57,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmDescuentos::FrmDescuentos(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionDescuentos(), idEmpl, mes, ano) {
     Label3 = AgregaNota("Label3",
                         "Estos descuentos se refieren a: seguros, evaluaciones, fondos por rendir, etc. Estos "
                         "descuentos no deben superar el 15% de la remuneración total. Si la Descripción comienza "

@@ -34,13 +34,13 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Días no trabajados";
+constexpr const char* kCaptionDiasLibres = "Días no trabajados";
 constexpr int16_t kDocVacaciones = 3;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionDiasLibres() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmDiasLibres";
-    c.caption = kCaption;
+    c.caption = kCaptionDiasLibres;
     c.cols = FrmDiasLibres::kCols;
     c.colEmpl = FrmDiasLibres::kColIdEmpl;
     c.colClave = FrmDiasLibres::kColId;
@@ -65,7 +65,7 @@ std::string Numero(double v) { return Format(v, ""); }
 }  // namespace
 
 FrmDiasLibres::FrmDiasLibres(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionDiasLibres(), idEmpl, mes, ano) {
     Bt_CopyExcel->setToolTip(QStringLiteral("Copiar a Excel"));
     bt_CertVacaciones = AgregaBoton("bt_CertVacaciones", "Certificado Vacaciones", "Certificado de Vacaciones",
                                     [this] { bt_CertVacaciones_Click(); });

@@ -35,19 +35,19 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Horas en Domingo (Ley 20.823)";
-constexpr int kMargen = GrillaMes::kMargenMes;
-constexpr int kAnchoBotones = 150;
+constexpr const char* kCaptionDomingo = "Horas en Domingo (Ley 20.823)";
+constexpr int kMargenDomingo = GrillaMes::kMargenMes;
+constexpr int kAnchoBotonesDomingo = 150;
 
 void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 
 }  // namespace
 
 FrmDomingo::FrmDomingo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : GrillaMes(parent, "FrmDomingo", kCaption), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
+    : GrillaMes(parent, "FrmDomingo", kCaptionDomingo), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
     CreaControles();
     resize(1000, 600);
-    estado_.origen = kCaption;
+    estado_.origen = kCaptionDomingo;
     Form_Load();
 }
 
@@ -101,7 +101,7 @@ void FrmDomingo::bt_Buscar_Click() {
         // Everything from now on belongs to this month; a copy made before
         // this search no longer deletes anything.
         estado_ = EstadoDomingo{};
-        estado_.origen = kCaption;
+        estado_.origen = kCaptionDomingo;
         estado_.anoMes = AnoMesListas(cb_Mes, cb_Ano);
         idCCostoCargado_ = CbGetData(Cb_CCosto, -1);
         FillListaEmpl(Grid->ColList(kDoEmpleado), ctx, true, false, !TienePriv(ctx, PrivRolPrivado),
@@ -243,11 +243,11 @@ void FrmDomingo::bt_Del_Click() {
 
 void FrmDomingo::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(kDoPrimeraFila, kDoEmpleado)).empty()) return;
-    ImprimeGridMes(*Grid, kCaption, estado_.anoMes);
+    ImprimeGridMes(*Grid, kCaptionDomingo, estado_.anoMes);
 }
 
 void FrmDomingo::Bt_CopyExcel_Click() {
-    GridToClip(*Grid, TituloCopiaMes(kCaption, estado_.anoMes, ""), false, false);
+    GridToClip(*Grid, TituloCopiaMes(kCaptionDomingo, estado_.anoMes, ""), false, false);
 }
 
 bool FrmDomingo::SaveDomingo() {
@@ -279,15 +279,15 @@ void FrmDomingo::resizeEvent(QResizeEvent* event) {
     if (isMinimized()) return;
     const int w = width();
     const int h = height();
-    const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
-    Frame1->setGeometry(kMargen, kMargen, gridW, kAltoFiltros);
-    const int gridTop = kMargen + kAltoFiltros + 6;
-    const int gridH = std::max(120, h - gridTop - 24 - 2 * kMargen - 6);
-    Grid->setGeometry(kMargen, gridTop, gridW, gridH);
-    tx_Info->setGeometry(kMargen, gridTop + gridH + 6, gridW, 22);
-    const int bx = kMargen + gridW + kMargen;
-    ApilaBotones(bx, gridTop, kAnchoBotones, {Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar}, {Bt_CopyExcel});
-    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);
+    const int gridW = std::max(200, w - 3 * kMargenDomingo - kAnchoBotonesDomingo);
+    Frame1->setGeometry(kMargenDomingo, kMargenDomingo, gridW, kAltoFiltros);
+    const int gridTop = kMargenDomingo + kAltoFiltros + 6;
+    const int gridH = std::max(120, h - gridTop - 24 - 2 * kMargenDomingo - 6);
+    Grid->setGeometry(kMargenDomingo, gridTop, gridW, gridH);
+    tx_Info->setGeometry(kMargenDomingo, gridTop + gridH + 6, gridW, 22);
+    const int bx = kMargenDomingo + gridW + kMargenDomingo;
+    ApilaBotones(bx, gridTop, kAnchoBotonesDomingo, {Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar}, {Bt_CopyExcel});
+    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotonesDomingo, 20);
     if (Grid->Cols() == kDoCols) GridAddRow(*Grid, 0);
 }
 

@@ -43,7 +43,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Ficha Mensual Empleado";
+constexpr const char* kCaptionFichaSueldo = "Ficha Mensual Empleado";
 
 std::string Fmt(const std::optional<double>& v, const char* formato) { return Format(v.value_or(0), formato); }
 
@@ -296,7 +296,7 @@ void FrmFichaSueldo::CreaControles() {
 
 void FrmFichaSueldo::Form_Load() {
     llenando_ = true;
-    setWindowTitle(QStr(std::string(kCaption) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionFichaSueldo) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
     if (IdEmplIni != 0) {
         bt_Save->hide();
         bt_Cerrar->setText(QStringLiteral("Cancelar"));

@@ -32,7 +32,7 @@ namespace qsr {
 
 namespace {
 
-constexpr uint32_t kAmarilloClaro = 0x80FFFF;
+constexpr uint32_t kAmarilloClaroFichaSueldoCampos = 0x80FFFF;
 
 // Entering and leaving a box run the window's rules.
 class Gancho : public BoxEntryHook {
@@ -125,7 +125,7 @@ void FrmFichaSueldo::ChkRango(QLineEdit* box, double max) {
     const QString antes = box->text();
     const double v = ValDbl(Utf8(antes));
     if (v < 0 || v > max) {
-        SetBackColor(box, kAmarilloClaro);
+        SetBackColor(box, kAmarilloClaroFichaSueldoCampos);
         box->clear();
     } else {
         SetBackColor(box, kColorWindowBackground);

@@ -39,23 +39,23 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Imposiciones en Salud";
-constexpr int kMargen = GrillaMes::kMargenMes;
-constexpr int kAnchoBotones = 150;
+constexpr const char* kCaptionIsapreEmpl = "Imposiciones en Salud";
+constexpr int kMargenIsapreEmpl = GrillaMes::kMargenMes;
+constexpr int kAnchoBotonesIsapreEmpl = 150;
 
-void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
+void AdvierteIsapreEmpl(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 
 }  // namespace
 
 FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, int32_t idEmpl, int32_t anoMes)
-    : GrillaMes(parent, "FrmIsapreEmpl", kCaption),
+    : GrillaMes(parent, "FrmIsapreEmpl", kCaptionIsapreEmpl),
       cbGridEmpl(std::make_unique<ClsCombo>()),
       cbGridIsapre(std::make_unique<ClsCombo>()),
       idEmplFiltro(idEmpl),
       anoMesIni_(anoMes) {
     CreaControles();
     resize(1100, 640);
-    estado_.origen = kCaption;
+    estado_.origen = kCaptionIsapreEmpl;
     Form_Load();
 }
 
@@ -121,7 +121,7 @@ void FrmIsapreEmpl::bt_Buscar_Click() {
         // Everything the edits, the copy and the save do from now on belongs
         // to this month, whatever the lists show later.
         estado_ = EstadoIsapre{};
-        estado_.origen = kCaption;
+        estado_.origen = kCaptionIsapreEmpl;
         estado_.anoMes = AnoMesListas(cb_Mes, cb_Ano);
         idCCostoCargado_ = CbGetData(Cb_CCosto, -1);
         ccostoCargado_ = Utf8(Cb_CCosto->currentText());
@@ -253,14 +253,14 @@ void FrmIsapreEmpl::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
     MuestraError([&] {
         if (bMesCerrado) {
-            Advierte("No puede copiar porcentajes anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+            AdvierteIsapreEmpl("No puede copiar porcentajes anteriores al mes actual, ya fueron utilizados en algún proceso o no "
                      "se ha creado período.");
             return;
         }
         if (!ChkCopiaRolPrivado(ctx)) return;
         const int32_t anterior = AnoMesAnterior(estado_.anoMes / 100, estado_.anoMes % 100);
         if (CuentaIsapreMes(ctx, anterior) == 0) {
-            Advierte("No existen datos en el mes anterior para copiar.");
+            AdvierteIsapreEmpl("No existen datos en el mes anterior para copiar.");
             return;
         }
         if (!Grid->TextMatrix(kIsPrimeraFila, kIsEmpleado).empty() &&
@@ -290,7 +290,7 @@ void FrmIsapreEmpl::bt_Del_Click() {
     const int32_t r = Grid->Row();
     if (r < kIsPrimeraFila || r >= Grid->Rows() || Grid->TextMatrix(r, kIsIdEmpl).empty()) return;
     if (bMesCerrado) {
-        Advierte("No puede eliminar imposición isapre, porque ya han sido utilizados para la emisión de sueldos o el "
+        AdvierteIsapreEmpl("No puede eliminar imposición isapre, porque ya han sido utilizados para la emisión de sueldos o el "
                  "período aún no ha sido creado.");
         return;
     }
@@ -304,12 +304,12 @@ void FrmIsapreEmpl::bt_Del_Click() {
 
 void FrmIsapreEmpl::bt_Prt_Click() {
     if (TrimBlanks(Grid->TextMatrix(kIsPrimeraFila, kIsEmpleado)).empty()) return;
-    ImprimeGridMes(*Grid, kCaption, estado_.anoMes);
+    ImprimeGridMes(*Grid, kCaptionIsapreEmpl, estado_.anoMes);
 }
 
 void FrmIsapreEmpl::Bt_CopyExcel_Click() {
     if (!Bt_CopyExcel->isEnabled()) return;
-    GridToClip(*Grid, TituloCopiaMes(kCaption, estado_.anoMes, ccostoCargado_), false, false);
+    GridToClip(*Grid, TituloCopiaMes(kCaptionIsapreEmpl, estado_.anoMes, ccostoCargado_), false, false);
 }
 
 bool FrmIsapreEmpl::SaveIsapre() {
@@ -345,15 +345,15 @@ void FrmIsapreEmpl::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     const int infoH = 40;
-    const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
-    Frame1->setGeometry(kMargen, kMargen, gridW, kAltoFiltros);
-    const int gridTop = kMargen + kAltoFiltros + 6;
-    const int gridH = std::max(120, h - gridTop - infoH - 2 * kMargen - 6);
-    Grid->setGeometry(kMargen, gridTop, gridW, gridH);
-    La_Info->setGeometry(kMargen, gridTop + gridH + 6, gridW, infoH);
-    const int bx = kMargen + gridW + kMargen;
-    ApilaBotones(bx, gridTop, kAnchoBotones, {bt_Ok, bt_Cerrar, Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel}, {bt_Cerrar});
-    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);
+    const int gridW = std::max(200, w - 3 * kMargenIsapreEmpl - kAnchoBotonesIsapreEmpl);
+    Frame1->setGeometry(kMargenIsapreEmpl, kMargenIsapreEmpl, gridW, kAltoFiltros);
+    const int gridTop = kMargenIsapreEmpl + kAltoFiltros + 6;
+    const int gridH = std::max(120, h - gridTop - infoH - 2 * kMargenIsapreEmpl - 6);
+    Grid->setGeometry(kMargenIsapreEmpl, gridTop, gridW, gridH);
+    La_Info->setGeometry(kMargenIsapreEmpl, gridTop + gridH + 6, gridW, infoH);
+    const int bx = kMargenIsapreEmpl + gridW + kMargenIsapreEmpl;
+    ApilaBotones(bx, gridTop, kAnchoBotonesIsapreEmpl, {bt_Ok, bt_Cerrar, Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel}, {bt_Cerrar});
+    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotonesIsapreEmpl, 20);
     if (Grid->Cols() == kIsCols) GridAddRow(*Grid, 0);
 }
 

@@ -30,12 +30,12 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Licencias Médicas";
+constexpr const char* kCaptionLicencias = "Licencias Médicas";
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionLicencias() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmLicencias";
-    c.caption = kCaption;
+    c.caption = kCaptionLicencias;
     c.cols = FrmLicencias::kCols;
     c.colEmpl = FrmLicencias::kColIdEmpl;
     c.colClave = FrmLicencias::kColId;
@@ -54,12 +54,12 @@ FrmEntradaMensual::Config Configuracion() {
     return c;
 }
 
-std::string SiNo(bool v) { return v ? "Si" : "No"; }
+std::string SiNoLicencias(bool v) { return v ? "Si" : "No"; }
 
 }  // namespace
 
 FrmLicencias::FrmLicencias(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionLicencias(), idEmpl, mes, ano) {
     Bt_ViewMovPersonal = AgregaBoton("Bt_ViewMovPersonal", "Movimientos Personal...", "Movimiento personal",
                                      [this] { Bt_ViewMovPersonal_Click(); });
     Inicia();
@@ -103,8 +103,8 @@ void FrmLicencias::LoadGrid(bool, int32_t filaInicio) {
         const int32_t r = AgregaFila(false, q.Txt("Nombre"), Val(q.Txt("Rut")), q.Lng("idEmpl"), q.Lng("idLicencia"));
         Grid->SetTextMatrix(r, kColDiaInicio, std::to_string(q.Lng("DiaInicio")));
         Grid->SetTextMatrix(r, kColDias, Format(q.Dbl("nDias"), ""));
-        Grid->SetTextMatrix(r, kColParcial, SiNo(q.Flag("Parcial")));
-        Grid->SetTextMatrix(r, kColAccidente, SiNo(q.Flag("AccidenteTrabajo")));
+        Grid->SetTextMatrix(r, kColParcial, SiNoLicencias(q.Flag("Parcial")));
+        Grid->SetTextMatrix(r, kColAccidente, SiNoLicencias(q.Flag("AccidenteTrabajo")));
         Grid->SetTextMatrix(r, kColNumero, q.Txt("NumLicencia"));
         Grid->SetTextMatrix(r, kColIdMov, std::to_string(q.Lng("IdMovPersonal")));
     }

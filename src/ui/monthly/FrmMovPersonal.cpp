@@ -40,7 +40,7 @@ namespace {
 
 constexpr int32_t kSinFecha = 1000;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionMovPersonal() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmMovPersonal";
     c.caption = "Movimiento de Personal (Previred)";
@@ -66,7 +66,7 @@ int32_t AnoDeDia(int32_t dia) { return dia > 0 ? YearVb(dia) : 0; }
 }  // namespace
 
 FrmMovPersonal::FrmMovPersonal(QWidget* parent, int32_t idEmpl, int32_t selMes, bool bRegMsg)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, MesDeDia(selMes), AnoDeDia(selMes)), bRegMsg_(bRegMsg) {
+    : FrmEntradaMensual(parent, ConfiguracionMovPersonal(), idEmpl, MesDeDia(selMes), AnoDeDia(selMes)), bRegMsg_(bRegMsg) {
     bt_Causal = new QPushButton(QStringLiteral("Ingreso Causal de Término..."), this);
     bt_Causal->setObjectName(QStringLiteral("bt_Causal"));
     bt_Imp21227 = new QPushButton(QStringLiteral("Importar L.21227"), this);

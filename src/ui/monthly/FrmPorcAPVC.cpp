@@ -31,13 +31,13 @@ namespace qsr {
 
 namespace {
 
-using F = FrmPorcAPVC;
+using FPorcAPVC = FrmPorcAPVC;
 constexpr int32_t kDecimales = 2;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionPorcAPVC() {
     FrmEntradaMensual::Config c =
-        AhorrosVentana::ConfigAhorro("FrmPorcAPVC", "Ahorro Previsional Voluntario Colectivo  (APVC)", F::kCols,
-                                     "APVCEmp", "idAPVCEmp", F::kColIdEmpl, F::kColId, F::kColEstado);
+        AhorrosVentana::ConfigAhorro("FrmPorcAPVC", "Ahorro Previsional Voluntario Colectivo  (APVC)", FPorcAPVC::kCols,
+                                     "APVCEmp", "idAPVCEmp", FPorcAPVC::kColIdEmpl, FPorcAPVC::kColId, FPorcAPVC::kColEstado);
     c.agregaFilas = false;
     c.msgBorraSoloLectura =
         "No puede eliminar los valores de APV Colectivo, porque ya ha sido utilizado para la emisión de sueldos o el "
@@ -50,7 +50,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcAPVC::FrmPorcAPVC(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
+    : AhorrosVentana(parent, ConfiguracionPorcAPVC(), idEmpl, mes, ano, kDecimales) {
     const char* notas[] = {
         "NOTA: El porcentaje se calcula sobre el Sueldo Base del empleado. Régimen: indica si rebaja el monto del APV "
         "de la base para el impuesto único.",

@@ -32,13 +32,13 @@ namespace qsr {
 
 namespace {
 
-using F = FrmPorcAPVI;
-constexpr int32_t kDecimales = 5;
+using FPorcAPVI = FrmPorcAPVI;
+constexpr int32_t kDecimalesPorcAPVI = 5;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionPorcAPVI() {
     FrmEntradaMensual::Config c = AhorrosVentana::ConfigAhorro(
-        "FrmPorcAPVI", "Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido", F::kCols, "APVEmp",
-        "idAPVEmp", F::kColIdEmpl, F::kColId, F::kColEstado);
+        "FrmPorcAPVI", "Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido", FPorcAPVI::kCols, "APVEmp",
+        "idAPVEmp", FPorcAPVI::kColIdEmpl, FPorcAPVI::kColId, FPorcAPVI::kColEstado);
     c.marcaRechazada = false;
     c.msgBorraSoloLectura =
         "No puede eliminar el valor de APV, porque ya ha sido utilizado para la emisión de sueldos o el período aún "
@@ -51,7 +51,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcAPVI::FrmPorcAPVI(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
+    : AhorrosVentana(parent, ConfiguracionPorcAPVI(), idEmpl, mes, ano, kDecimalesPorcAPVI) {
     const char* notas[] = {
         "Notas:  - El porcentaje se calcula sobre las remuneraciones del empleado. Régimen: indica si rebaja el monto "
         "del APV de la base para el impuesto único.",
@@ -223,7 +223,7 @@ bool FrmPorcAPVI::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
                     cancel = 4;
                     return false;
                 }
-                Grid->SetTextMatrix(row, colValor, FmtValorTipo(tipo, v, kDecimales));
+                Grid->SetTextMatrix(row, colValor, FmtValorTipo(tipo, v, kDecimalesPorcAPVI));
             }
             Grid->SetTextMatrix(row, apv ? kColCodTipoAPV : kColCodTipoDC, std::to_string(tipo));
             break;

@@ -31,13 +31,13 @@ namespace qsr {
 
 namespace {
 
-using F = FrmPorcAfilVoluntario;
-constexpr int32_t kDecimales = 2;
+using FPorcAfilVoluntario = FrmPorcAfilVoluntario;
+constexpr int32_t kDecimalesPorcAfilVoluntario = 2;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionPorcAfilVoluntario() {
     FrmEntradaMensual::Config c =
-        AhorrosVentana::ConfigAhorro("FrmPorcAfilVoluntario", "Afiliado Voluntario (Cónyugue)", F::kCols,
-                                     "AfiliadoVoluntario", "idAfVol", F::kColIdEmpl, F::kColId, F::kColEstado);
+        AhorrosVentana::ConfigAhorro("FrmPorcAfilVoluntario", "Afiliado Voluntario (Cónyugue)", FPorcAfilVoluntario::kCols,
+                                     "AfiliadoVoluntario", "idAfVol", FPorcAfilVoluntario::kColIdEmpl, FPorcAfilVoluntario::kColId, FPorcAfilVoluntario::kColEstado);
     c.copiaRolPrivado = false;
     c.conCopiaExcel = false;
     c.marcaRechazada = false;
@@ -53,7 +53,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcAfilVoluntario::FrmPorcAfilVoluntario(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
+    : AhorrosVentana(parent, ConfiguracionPorcAfilVoluntario(), idEmpl, mes, ano, kDecimalesPorcAfilVoluntario) {
     Label2 = AgregaNota("Label2", "NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado", false);
     AvisoSoloExport(false);
     Inicia();

@@ -29,13 +29,13 @@ namespace qsr {
 
 namespace {
 
-using F = FrmPorcCuenta2;
-constexpr int32_t kDecimales = 5;
+using FPorcCuenta2 = FrmPorcCuenta2;
+constexpr int32_t kDecimalesPorcCuenta2 = 5;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionPorcCuenta2() {
     FrmEntradaMensual::Config c =
-        AhorrosVentana::ConfigAhorro("FrmPorcCuenta2", "Cuenta de Ahorro Voluntario AFP (Cuenta 2)", F::kCols,
-                                     "Cuenta2Emp", "idCuenta2Emp", F::kColIdEmpl, F::kColId, F::kColEstado);
+        AhorrosVentana::ConfigAhorro("FrmPorcCuenta2", "Cuenta de Ahorro Voluntario AFP (Cuenta 2)", FPorcCuenta2::kCols,
+                                     "Cuenta2Emp", "idCuenta2Emp", FPorcCuenta2::kColIdEmpl, FPorcCuenta2::kColId, FPorcCuenta2::kColEstado);
     c.marcaRechazada = false;
     c.msgBorraSoloLectura =
         "No puede eliminar el valor de Ahorro Voluntario, porque ya ha sido utilizado para la emisión de sueldos o el "
@@ -48,7 +48,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPorcCuenta2::FrmPorcCuenta2(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : AhorrosVentana(parent, Configuracion(), idEmpl, mes, ano, kDecimales) {
+    : AhorrosVentana(parent, ConfiguracionPorcCuenta2(), idEmpl, mes, ano, kDecimalesPorcCuenta2) {
     Cb_CCosto->setToolTip(QStringLiteral("Centros de Costo"));
     La_Nota = AgregaNota("La_Nota", "NOTA: el porcentaje se calcula sobre el Sueldo Base del empleado", false);
     AvisoSoloExport(false);

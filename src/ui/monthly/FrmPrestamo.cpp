@@ -30,13 +30,13 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Préstamos";
+constexpr const char* kCaptionPrestamo = "Préstamos";
 constexpr int16_t kDocPrestamo = 6;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionPrestamo() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmPrestamo";
-    c.caption = kCaption;
+    c.caption = kCaptionPrestamo;
     c.cols = FrmPrestamo::kCols;
     c.colEmpl = FrmPrestamo::kColIdEmpl;
     c.colClave = FrmPrestamo::kColId;
@@ -60,7 +60,7 @@ FrmEntradaMensual::Config Configuracion() {
 }  // namespace
 
 FrmPrestamo::FrmPrestamo(QWidget* parent, int32_t idEmpl, int32_t mes, int32_t ano)
-    : FrmEntradaMensual(parent, Configuracion(), idEmpl, mes, ano) {
+    : FrmEntradaMensual(parent, ConfiguracionPrestamo(), idEmpl, mes, ano) {
     Bt_CertPrest = AgregaBoton("Bt_CertPrest", "Certificado Préstamo", "", [this] { Bt_CertPrest_Click(); });
     Inicia();
 }

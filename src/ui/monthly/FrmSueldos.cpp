@@ -47,9 +47,9 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Detalle de Sueldos";
-constexpr int kMargen = GrillaMes::kMargenMes;
-constexpr int kAnchoBotones = 150;
+constexpr const char* kCaptionSueldos = "Detalle de Sueldos";
+constexpr int kMargenSueldos = GrillaMes::kMargenMes;
+constexpr int kAnchoBotonesSueldos = 150;
 constexpr int kAltoGridMin = 1000 / kTwipsPerPixel;
 
 QCheckBox* Marca(QWidget* padre, const char* nombre, const char* caption) {
@@ -63,11 +63,11 @@ std::string SeccionOpciones() { return "Opt-Su-" + std::to_string(EmpresaActual.
 }  // namespace
 
 FrmSueldos::FrmSueldos(QWidget* parent)
-    : GrillaMes(parent, "FrmSueldos", kCaption), cbEmpl(std::make_unique<ClsCombo>()) {
-    setWindowTitle(QStr(std::string(kCaption) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
+    : GrillaMes(parent, "FrmSueldos", kCaptionSueldos), cbEmpl(std::make_unique<ClsCombo>()) {
+    setWindowTitle(QStr(std::string(kCaptionSueldos) + " - " + NombreEmpresaVisible(EmpresaActual.RazonSoc)));
     CreaControles();
     resize(1180, 720);
-    estado_.origen = kCaption;
+    estado_.origen = kCaptionSueldos;
     // Without its lists and grid the window does not search.
     CargaInicial(
         [this] {
@@ -328,7 +328,7 @@ void FrmSueldos::bt_Buscar_Click() {
         // Everything the edits, the copy and the save do from now on belongs
         // to this month, whatever the selectors show later.
         estado_ = EstadoSueldos{};
-        estado_.origen = kCaption;
+        estado_.origen = kCaptionSueldos;
         estado_.anoMes = anoMes;
         estado_.variosCCostos = Cb_CCosto->count() > 1;
         edicion_ = MesEdicionSueldos{anoMes, DiasDelMes(anoMes), 0, edicion_.avisoDiasNoTrab};
@@ -432,23 +432,23 @@ void FrmSueldos::resizeEvent(QResizeEvent* event) {
     const int w = width();
     const int h = height();
     const int notaH = isMaximized() ? notaHeight_ / 2 : notaHeight_;
-    Frame1->setGeometry(kMargen, kMargen, std::max(200, w - 3 * kMargen - kAnchoBotones), kAltoFiltros);
-    const int gridTop = kMargen + kAltoFiltros + 6;
-    const int gridW = std::max(200, w - 3 * kMargen - kAnchoBotones);
-    int gridH = h - gridTop - notaH - 2 * kMargen - 6;
+    Frame1->setGeometry(kMargenSueldos, kMargenSueldos, std::max(200, w - 3 * kMargenSueldos - kAnchoBotonesSueldos), kAltoFiltros);
+    const int gridTop = kMargenSueldos + kAltoFiltros + 6;
+    const int gridW = std::max(200, w - 3 * kMargenSueldos - kAnchoBotonesSueldos);
+    int gridH = h - gridTop - notaH - 2 * kMargenSueldos - 6;
     if (gridH < kAltoGridMin) {
-        setMinimumHeight(gridTop + kAltoGridMin + notaH + 2 * kMargen + 6);
+        setMinimumHeight(gridTop + kAltoGridMin + notaH + 2 * kMargenSueldos + 6);
         gridH = kAltoGridMin;
     }
-    Grid->setGeometry(kMargen, gridTop, gridW, gridH);
-    const int bx = kMargen + gridW + kMargen;
-    ApilaBotones(bx, gridTop, kAnchoBotones,
+    Grid->setGeometry(kMargenSueldos, gridTop, gridW, gridH);
+    const int bx = kMargenSueldos + gridW + kMargenSueldos;
+    ApilaBotones(bx, gridTop, kAnchoBotonesSueldos,
                  {Bt_Copy, bt_Ok, bt_Cerrar, bt_Del, bt_Prt, Bt_CopyExcel, Bt_ModMasiv, Bt_OptVista},
                  {bt_Cerrar, Bt_CopyExcel});
     Fr_OptVista->hide();
-    Fr_OptVista->move(bx + kAnchoBotones - Fr_OptVista->width(), Bt_OptVista->geometry().bottom() + 4);
-    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotones, 20);
-    Tx_Nota->setGeometry(kMargen, gridTop + gridH + 6, bx + kAnchoBotones - kMargen, notaH);
+    Fr_OptVista->move(bx + kAnchoBotonesSueldos - Fr_OptVista->width(), Bt_OptVista->geometry().bottom() + 4);
+    La_nRec->setGeometry(bx, gridTop + gridH - 20, kAnchoBotonesSueldos, 20);
+    Tx_Nota->setGeometry(kMargenSueldos, gridTop + gridH + 6, bx + kAnchoBotonesSueldos - kMargenSueldos, notaH);
     if (Grid->Cols() == kSuCols) GridAddRow(*Grid, 0);
 }
 

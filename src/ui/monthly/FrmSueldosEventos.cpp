@@ -46,7 +46,7 @@ constexpr int32_t kMesToggles = 202106;   // 1% adicional, Covid insurance, AFP 
 constexpr int32_t kMesRetencion = 202109; // the 3 % retention
 constexpr int32_t kUltimoMesDiasNoTrab = 201805;
 
-void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
+void AdvierteSueldosEventos(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 void Informacion(const std::string& t) { Informa({TipoAviso::Informacion, t}); }
 
 }  // namespace
@@ -60,7 +60,7 @@ void FrmSueldos::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     // Employees are entered from the top down.
     if (col == kSuEmpleado && row > kSuPrimeraFila && !SuFilaConNombre(g, row - 1)) return;
     if (MesBloqueado) {
-        Advierte("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el período "
+        AdvierteSueldosEventos("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el período "
                  "aún no ha sido creado.");
         return;
     }
@@ -73,7 +73,7 @@ void FrmSueldos::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
         return;
     }
     if (!SuFilaConNombre(g, row)) {
-        Advierte("Debe ingresar ordenadamente por columna los datos");
+        AdvierteSueldosEventos("Debe ingresar ordenadamente por columna los datos");
         return;
     }
     const int32_t anoMes = estado_.anoMes;
@@ -166,8 +166,8 @@ void FrmSueldos::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, in
             const int32_t codigo = dato();
             g.SetTextMatrix(row, kSuCodBonoLre, std::to_string(codigo));
             const double bono = SuNum(g, row, kSuBono);
-            if (bono == 0 && codigo > 0) Advierte("El monto del bono es cero.");
-            if (bono != 0 && codigo <= 0) Advierte("Debería seleccionar un tipo de bono.");
+            if (bono == 0 && codigo > 0) AdvierteSueldosEventos("El monto del bono es cero.");
+            if (bono != 0 && codigo <= 0) AdvierteSueldosEventos("Debería seleccionar un tipo de bono.");
             break;
         }
         default: {
@@ -225,18 +225,18 @@ void FrmSueldos::Bt_Copy_Click() {
     PayrollContext& ctx = Payroll();
     MuestraError([&] {
         if (MesBloqueado) {
-            Advierte("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
+            AdvierteSueldosEventos("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
                      "ha creado período.");
             return;
         }
         if (!ChkCopiaRolPrivado(ctx)) return;
         if (idCCostoCargado_ >= 1) {
-            Advierte("Esta acción sólo se puede realizar al seleccionar '(todos)' en C. Costos.");
+            AdvierteSueldosEventos("Esta acción sólo se puede realizar al seleccionar '(todos)' en C. Costos.");
             return;
         }
         const int32_t anterior = AnoMesAnterior(estado_.anoMes / 100, estado_.anoMes % 100);
         if (CuentaSueldosActivos(ctx, anterior) == 0) {
-            Advierte("No existen datos en el mes anterior para copiar");
+            AdvierteSueldosEventos("No existen datos en el mes anterior para copiar");
             return;
         }
         bool soloFaltantes = false;
@@ -276,7 +276,7 @@ void FrmSueldos::bt_Del_Click() {
         const int32_t r = Grid->Row();
         if (r < kSuPrimeraFila || r >= Grid->Rows() || !SuFilaConNombre(*Grid, r) || n <= 0) return;
         if (MesBloqueado) {
-            Advierte("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de sueldos o "
+            AdvierteSueldosEventos("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de sueldos o "
                      "el período aún no ha sido creado.");
             return;
         }
@@ -329,7 +329,7 @@ void FrmSueldos::Bt_CopyExcel_Click() {
 
 void FrmSueldos::Bt_ModMasiv_Click() {
     if (MesBloqueado) {
-        Advierte("No puede modificar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
+        AdvierteSueldosEventos("No puede modificar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no se "
                  "ha creado período.");
         return;
     }
@@ -365,11 +365,11 @@ bool FrmSueldos::SaveSueldos() {
     if (!leido) return false;
     if (r.fila >= kSuPrimeraFila) GridGoRow(*Grid, r.fila, true);
     if (!r.ok) {
-        if (!r.error.empty()) Advierte(r.error);
+        if (!r.error.empty()) AdvierteSueldosEventos(r.error);
         return false;
     }
     const std::string aviso = AvisoLiqBorradas(r, estado_.anoMes);
-    if (!aviso.empty()) Advierte(aviso);
+    if (!aviso.empty()) AdvierteSueldosEventos(aviso);
     AnunciaCambio(Cambio::TramosAsigFam);
     return true;
 }

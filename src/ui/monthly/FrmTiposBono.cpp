@@ -29,19 +29,19 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Tipos de Bonos Centralizados";
-constexpr const char* kAjuste = " (ajuste)";
+constexpr const char* kCaptionTiposBono = "Tipos de Bonos Centralizados";
+constexpr const char* kAjusteTiposBono = " (ajuste)";
 constexpr const char* kMsgRecalcular =
     "Al cambiar este atributo debería volver a calcular las liquidaciones de los trabajadores que tengan este "
     "bono.";
 constexpr int32_t kLargoCodigo = 10;   // TiposBono.CodTBono
 constexpr int32_t kLargoDescrip = 50;  // TiposBono.Descrip
-constexpr uint32_t kAmarilloClaro = 0xC0FFFF;
+constexpr uint32_t kAmarilloClaroTiposBono = 0xC0FFFF;
 
-FrmEntradaMensual::Config Configuracion() {
+FrmEntradaMensual::Config ConfiguracionTiposBono() {
     FrmEntradaMensual::Config c;
     c.nombre = "FrmTiposBono";
-    c.caption = kCaption;
+    c.caption = kCaptionTiposBono;
     c.mensual = false;
     c.cols = FrmTiposBono::kCols;
     c.colClave = FrmTiposBono::kColId;
@@ -63,13 +63,13 @@ std::string SiNoCampo(const Consulta& q, const char* campo) {
 
 int32_t SiNoNum(const std::string& s) { return SNtoBool(s, 0) == 1 ? 1 : 0; }
 
-std::string NombreProporc(int32_t p) {
+std::string NombreProporcTiposBono(int32_t p) {
     return p >= 0 && p < int32_t(OpcProporcional.size()) ? std::string(OpcProporcional[size_t(p)]) : std::string();
 }
 
 }  // namespace
 
-FrmTiposBono::FrmTiposBono(QWidget* parent) : FrmEntradaMensual(parent, Configuracion(), 0, 0, 0) {
+FrmTiposBono::FrmTiposBono(QWidget* parent) : FrmEntradaMensual(parent, ConfiguracionTiposBono(), 0, 0, 0) {
     auto* etiqueta = new QLabel(QStringLiteral("Estado:"), this);
     etiqueta->setObjectName(QStringLiteral("Label1"));
     cb_Estado = new QComboBox(this);
@@ -119,7 +119,7 @@ void FrmTiposBono::InitGrid() {
     for (int32_t k = 1; k <= 4; ++k) CbAddItem(clase, NombreClaseBono(k), k, false);
     QComboBox* proporc = Grid->ColList(kColProporc);
     proporc->clear();
-    for (int32_t p = 0; p <= 2; ++p) CbAddItem(proporc, NombreProporc(p), p, false);
+    for (int32_t p = 0; p <= 2; ++p) CbAddItem(proporc, NombreProporcTiposBono(p), p, false);
     CbAddItem(cb_Estado, "Vigentes", 1, true);
     CbAddItem(cb_Estado, "No Vigentes", 2, false);
     CbAddItem(cb_Estado, "Todos", 0, false);
@@ -166,11 +166,11 @@ void FrmTiposBono::LoadGrid(bool, int32_t filaInicio) {
             p = 1;
             GridRowDel(*Grid, r, "U", kColId, kColEstado, true);
         }
-        Grid->SetTextMatrix(r, kColProporc, NombreProporc(p));
+        Grid->SetTextMatrix(r, kColProporc, NombreProporcTiposBono(p));
         Grid->SetTextMatrix(r, kColNumProporc, std::to_string(p));
         if (q.Lng("bInverso") != 0) {
             ajustes_.insert(id);
-            Grid->SetTextMatrix(r, kColDescrip, Grid->TextMatrix(r, kColDescrip) + kAjuste);
+            Grid->SetTextMatrix(r, kColDescrip, Grid->TextMatrix(r, kColDescrip) + kAjusteTiposBono);
         }
         const int32_t c = a.CodLRE;
         if (c >= 1) {
@@ -258,7 +258,7 @@ bool FrmTiposBono::AfterEdit(int32_t row, int32_t col, std::string& text, int16_
                 if (Celda(row, c).empty()) Grid->SetTextMatrix(row, c, v);
             if (Celda(row, kColNumProporc).empty()) {
                 Grid->SetTextMatrix(row, kColNumProporc, "0");
-                Grid->SetTextMatrix(row, kColProporc, NombreProporc(0));
+                Grid->SetTextMatrix(row, kColProporc, NombreProporcTiposBono(0));
             }
             break;
         }
@@ -268,7 +268,7 @@ bool FrmTiposBono::AfterEdit(int32_t row, int32_t col, std::string& text, int16_
             const int32_t k = ClaseDeLRE(d);
             const int32_t antes = CLngVb(Val(Celda(row, kColImponTrib)));
             if (antes != k && antes != 0) {
-                GridBackColor(*Grid, row, kColClase, kAmarilloClaro);
+                GridBackColor(*Grid, row, kColClase, kAmarilloClaroTiposBono);
                 qsr::Informa({TipoAviso::Informacion,
                               "Atención\r\nEsta selección cambia el 'Tipo bono' lo que obliga a reliquidar las "
                               "remuneraciones que lo utilicen."});
@@ -287,7 +287,7 @@ bool FrmTiposBono::AfterEdit(int32_t row, int32_t col, std::string& text, int16_
         case kColProporc: {
             const int32_t d = std::max(0, CbGetData(Grid->ColList(kColProporc), 0));
             Grid->SetTextMatrix(row, kColNumProporc, std::to_string(d));
-            text = NombreProporc(d);
+            text = NombreProporcTiposBono(d);
             qsr::Informa({TipoAviso::Informacion, kMsgRecalcular});
             break;
         }
@@ -367,7 +367,7 @@ TipoBonoFila FrmTiposBono::Fila(int32_t r) const {
     t.CodTBono = TrimBlanks(Celda(r, kColCodigo));
     t.Descrip = TrimBlanks(Celda(r, kColDescrip));
     // The adjustment marker is shown, never stored.
-    const std::string marca = kAjuste;
+    const std::string marca = kAjusteTiposBono;
     if (ajustes_.count(t.idTBono) && t.Descrip.size() >= marca.size() &&
         t.Descrip.compare(t.Descrip.size() - marca.size(), marca.size(), marca) == 0)
         t.Descrip = TrimBlanks(t.Descrip.substr(0, t.Descrip.size() - marca.size()));

@@ -35,13 +35,13 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Monto Tramos Asignación Familiar";
+constexpr const char* kCaptionAsigFam = "Monto Tramos Asignación Familiar";
 constexpr int32_t kTramos = 4;
 }  // namespace
 
 FrmAsigFam::FrmAsigFam(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmAsigFam"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionAsigFam));
     auto* raiz = new QVBoxLayout(this);
     PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
                    bt_Buscar);
@@ -262,7 +262,7 @@ void FrmAsigFam::bt_Update_Click() {
 void FrmAsigFam::Grid_KeyDown(int32_t code, int32_t shift) {
     if (!IsCopyKey(code, shift) || bt_Buscar->isEnabled()) return;
     GridToClip(*Grid,
-               std::string(kCaption) + "\r\nMes:\t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
+               std::string(kCaptionAsigFam) + "\r\nMes:\t" + Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText()),
                false, false);
 }
 

@@ -36,14 +36,14 @@ using namespace uiparam;
 
 namespace {
 
-constexpr const char* kCaption = "Centros de Costo";
+constexpr const char* kCaptionCCostos = "Centros de Costo";
 constexpr int32_t kLargo[] = {15, 50};
 
 }  // namespace
 
 FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmCCostos"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionCCostos));
     auto* raiz = new QVBoxLayout(this);
     Grid = NuevaGrid(this, 440, 260);
     raiz->addWidget(Grid, 1);
@@ -203,7 +203,7 @@ void FrmCCostos::bt_Aceptar_Click() {
     });
 }
 
-void FrmCCostos::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaption, false, false); }
+void FrmCCostos::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaptionCCostos, false, false); }
 
 int16_t FrmCCostos::Muestra(QWidget* parent) {
     FrmCCostos f(parent);

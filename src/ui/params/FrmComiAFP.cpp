@@ -44,14 +44,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Tasas de Cotización de las AFP y SIS";
+constexpr const char* kCaptionComiAFP = "Tasas de Cotización de las AFP y SIS";
 constexpr const char* kFmtTasa = "#,##0.00";
 
 }  // namespace
 
 FrmComiAFP::FrmComiAFP(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmComiAFP"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionComiAFP));
     auto* raiz = new QVBoxLayout(this);
 
     PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
@@ -238,7 +238,7 @@ void FrmComiAFP::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, in
     MarcaPendiente();
 }
 
-void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) { CopiaGridMes(*Grid, code, shift, kCaption, cb_Mes, cb_Ano); }
+void FrmComiAFP::Grid_KeyDown(int32_t code, int32_t shift) { CopiaGridMes(*Grid, code, shift, kCaptionComiAFP, cb_Mes, cb_Ano); }
 
 void FrmComiAFP::bt_Del_Click() {
     const int32_t r = Grid->Row();

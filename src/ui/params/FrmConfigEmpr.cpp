@@ -36,7 +36,7 @@ using namespace uiparam;
 
 namespace {
 
-constexpr const char* kCaption = "Configuración Empresa";
+constexpr const char* kCaptionConfigEmpr = "Configuración Empresa";
 constexpr const char* kInfoExtendido =
     "Al usar este formato, se incluye el detalle de los bonos, APVs, préstamos, descuentos, etc. ";
 constexpr const char* kInfoReducido =
@@ -57,7 +57,7 @@ float Posicion(const std::string& texto) {
 
 FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmConfigEmpr"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionConfigEmpr));
     Construye();
     TrackDataChangedAll(this);
     MuestraError([this] { Form_Load(); });

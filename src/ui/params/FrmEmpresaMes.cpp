@@ -40,10 +40,10 @@ using namespace uiparam;
 
 namespace {
 
-constexpr const char* kCaption = "Parámetros mensuales para la Empresa";
-constexpr const char* kFmtTasa = "#,##0.0000";
+constexpr const char* kCaptionEmpresaMes = "Parámetros mensuales para la Empresa";
+constexpr const char* kFmtTasaEmpresaMes = "#,##0.0000";
 
-std::string Tasa(double fraccion) { return Format(fraccion * 100, kFmtTasa); }
+std::string Tasa(double fraccion) { return Format(fraccion * 100, kFmtTasaEmpresaMes); }
 
 // The chosen entry's item data, 0 when none is chosen.
 int32_t Dato(QComboBox* c) { return c->currentIndex() < 0 ? 0 : CbGetData(c, 0); }
@@ -56,7 +56,7 @@ void Elige(QComboBox* c, int32_t dato) {
 
 FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmEmpresaMes"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionEmpresaMes));
     Construye();
     TrackDataChangedAll(this);
     MuestraError([this] { Form_Load(); });
@@ -212,7 +212,7 @@ void FrmEmpresaMes::Construye() {
     connect(Cb_RangoSIS, &QComboBox::currentIndexChanged, this, [this] { cambioResultados_ = true; });
     for (QLineEdit* e : {Tx_PorcSeg, Tx_PorCaja})
         connect(e, &QLineEdit::editingFinished, this, [e] {
-            if (!Texto(e).empty()) PonTexto(e, Format(ValDbl(Texto(e)), kFmtTasa));
+            if (!Texto(e).empty()) PonTexto(e, Format(ValDbl(Texto(e)), kFmtTasaEmpresaMes));
         });
 }
 

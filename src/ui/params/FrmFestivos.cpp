@@ -27,12 +27,12 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Días Festivos";
+constexpr const char* kCaptionFestivos = "Días Festivos";
 }  // namespace
 
 FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmFestivos"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionFestivos));
     auto* raiz = new QVBoxLayout(this);
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -194,7 +194,7 @@ void FrmFestivos::bt_Obtener_Click() {
 
 void FrmFestivos::Grid_KeyDown(int32_t code, int32_t shift) {
     if (!IsCopyKey(code, shift)) return;
-    GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(cb_Mes->currentText()) + "\t" + Utf8(cb_Ano->currentText()),
+    GridToClip(*Grid, std::string(kCaptionFestivos) + "\r\n" + Utf8(cb_Mes->currentText()) + "\t" + Utf8(cb_Ano->currentText()),
                false, false);
 }
 

@@ -31,13 +31,13 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Tabla de Impuestos 2da Categoría";
+constexpr const char* kCaptionImpuesto = "Tabla de Impuestos 2da Categoría";
 constexpr const char* kFmtPesos = "#,##0.00";
 }  // namespace
 
 FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmImpuesto"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionImpuesto));
     auto* raiz = new QVBoxLayout(this);
     PonSelectorMes(this, raiz, false, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
                    bt_Buscar);

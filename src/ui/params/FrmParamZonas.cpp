@@ -38,12 +38,12 @@
 namespace qsr {
 
 namespace {
-constexpr const char* kCaption = "Parámetros de Rebaja por Zonas Extremas";
+constexpr const char* kCaptionParamZonas = "Parámetros de Rebaja por Zonas Extremas";
 }  // namespace
 
 FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmParamZonas"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionParamZonas));
     auto* raiz = new QVBoxLayout(this);
     PonSelectorMes(this, raiz, true, [this] { cb_Mes_Click(); }, [this] { bt_Buscar_Click(); }, cb_Mes, cb_Ano,
                    bt_Buscar);
@@ -255,7 +255,7 @@ void FrmParamZonas::bt_Ok_Click() {
 }
 
 void FrmParamZonas::Grid_KeyDown(int32_t code, int32_t shift) {
-    CopiaGridMes(*Grid, code, shift, kCaption, cb_Mes, cb_Ano);
+    CopiaGridMes(*Grid, code, shift, kCaptionParamZonas, cb_Mes, cb_Ano);
 }
 
 }  // namespace qsr

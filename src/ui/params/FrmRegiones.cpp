@@ -36,18 +36,18 @@ using namespace uiparam;
 
 namespace {
 
-constexpr const char* kCaption = "Regiones, Provincias y Comunas";
+constexpr const char* kCaptionRegiones = "Regiones, Provincias y Comunas";
 constexpr uint32_t kVerdeClaro = 0xC0FFC0;
 constexpr int32_t kLargoDT = 5;
 constexpr int32_t kLargoDT2 = 3;
 
-int32_t Numero(const std::string& s) { return CLngVb(Val(TrimBlanks(s))); }
+int32_t NumeroRegiones(const std::string& s) { return CLngVb(Val(TrimBlanks(s))); }
 
 }  // namespace
 
 FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmRegiones"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionRegiones));
     auto* raiz = new QVBoxLayout(this);
     auto* listas = new QHBoxLayout();
     cb_Tipo = Lista(this, "cb_Tipo");
@@ -103,7 +103,7 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
         if (!IsCopyKey(code, shift)) return;
         GridToClip(*Grid,
-                   std::string(kCaption) + "\r\n" + Utf8(cb_Tipo->currentText()) + "\r\nRegión\t" +
+                   std::string(kCaptionRegiones) + "\r\n" + Utf8(cb_Tipo->currentText()) + "\r\nRegión\t" +
                        Utf8(cb_Region->currentText()) + "\r\nProvincia\t" + Utf8(cb_Provinc->currentText()),
                    false, false);
     };
@@ -238,7 +238,7 @@ void FrmRegiones::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
                                     TrimBlanks(Grid->TextMatrix(row - 1, kColCod)).empty()))
         return;
     if (col != kColNombre && TrimBlanks(Grid->TextMatrix(row, kColNombre)).empty()) return;
-    if (Numero(Grid->TextMatrix(row, kColId)) == 0 && nivel == NivelGeo::Comunas && CbGetData(cb_Provinc, 0) == 0) {
+    if (NumeroRegiones(Grid->TextMatrix(row, kColId)) == 0 && nivel == NivelGeo::Comunas && CbGetData(cb_Provinc, 0) == 0) {
         Informa({TipoAviso::Advertencia, "Para agregar una comuna primero debe seleccionar la provincia."});
         return;
     }
@@ -251,21 +251,21 @@ void FrmRegiones::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 void FrmRegiones::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
     texto = TrimBlanks(texto);
     const NivelGeo nivel = Nivel();
-    const int32_t id = Numero(Grid->TextMatrix(row, kColId));
+    const int32_t id = NumeroRegiones(Grid->TextMatrix(row, kColId));
     std::string repetido;
     if (col == kColCod) {
-        if (texto.empty() || Numero(texto) <= 0) {
+        if (texto.empty() || NumeroRegiones(texto) <= 0) {
             cancel = 4;
             return;
         }
-        repetido = BuscaRepetidoGeo(nivel, id, Numero(texto), Grid->TextMatrix(row, kColNombre));
+        repetido = BuscaRepetidoGeo(nivel, id, NumeroRegiones(texto), Grid->TextMatrix(row, kColNombre));
     } else {
         if (texto.empty()) {
             cancel = 4;
             return;
         }
         const std::string nombre = col == kColNombre ? texto : Grid->TextMatrix(row, kColNombre);
-        repetido = BuscaRepetidoGeo(nivel, id, Numero(Grid->TextMatrix(row, kColCod)), nombre);
+        repetido = BuscaRepetidoGeo(nivel, id, NumeroRegiones(Grid->TextMatrix(row, kColCod)), nombre);
     }
     if (!repetido.empty()) {
         Informa({TipoAviso::Advertencia, repetido});
@@ -290,10 +290,10 @@ bool FrmRegiones::SaveGrid() {
     for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
         FilaGeo f;
         f.nombre = Grid->TextMatrix(r, kColNombre);
-        f.codigo = Numero(Grid->TextMatrix(r, kColCod));
-        f.codDT = Numero(Grid->TextMatrix(r, kColDT));
-        f.codDT2 = Numero(Grid->TextMatrix(r, kColDT2));
-        f.id = Numero(Grid->TextMatrix(r, kColId));
+        f.codigo = NumeroRegiones(Grid->TextMatrix(r, kColCod));
+        f.codDT = NumeroRegiones(Grid->TextMatrix(r, kColDT));
+        f.codDT2 = NumeroRegiones(Grid->TextMatrix(r, kColDT2));
+        f.id = NumeroRegiones(Grid->TextMatrix(r, kColId));
         const std::string e = Grid->TextMatrix(r, kColEstado);
         f.estado = e.empty() ? 0 : e[0];
         filas.push_back(std::move(f));

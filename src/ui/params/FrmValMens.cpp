@@ -40,7 +40,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Valores mensuales";
+constexpr const char* kCaptionValMens = "Valores mensuales";
 constexpr int32_t kFilas = 13;  // the heading and the twelve months
 
 const char* FormatoEdicion(int32_t col) {
@@ -69,7 +69,7 @@ std::string TextoCargado(const std::optional<double>& v, int32_t col) {
 
 FrmValMens::FrmValMens(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmValMens"));
-    setWindowTitle(QStr(kCaption));
+    setWindowTitle(QStr(kCaptionValMens));
     auto* raiz = new QVBoxLayout(this);
     auto* Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -389,7 +389,7 @@ void FrmValMens::La_Url_Click(int index) {
 
 void FrmValMens::Grid_KeyDown(int32_t code, int32_t shift) {
     if (!IsCopyKey(code, shift)) return;
-    GridToClip(*Grid, std::string(kCaption) + "\r\nAño: \t" + Utf8(cb_Ano->currentText()), false, false);
+    GridToClip(*Grid, std::string(kCaptionValMens) + "\r\nAño: \t" + Utf8(cb_Ano->currentText()), false, false);
 }
 
 }  // namespace qsr

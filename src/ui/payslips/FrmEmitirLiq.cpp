@@ -33,7 +33,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Emisión de Liquidaciones de Sueldos";
+constexpr const char* kCaptionEmitirLiq = "Emisión de Liquidaciones de Sueldos";
 constexpr const char* kSinSeleccion = "Debe seleccionar al menos un trabajador.";
 // Times the calculation may still warn of a minimum wage of zero while the
 // window is open.
@@ -55,7 +55,7 @@ QLabel* Etiqueta(QWidget* padre, const char* texto) { return new QLabel(QString:
 FrmEmitirLiq::FrmEmitirLiq(QWidget* parent)
     : QDialog(parent), lista_(std::make_unique<ClsCombo>()), emision_(Payroll()) {
     setObjectName(QStringLiteral("FrmEmitirLiq"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionEmitirLiq));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);

@@ -44,7 +44,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Liquidación";
+constexpr const char* kCaptionLiqGrid = "Liquidación";
 
 // The page in twips: the window's design size and the places of its parts.
 constexpr int kAnchoVentana = 9000;
@@ -61,10 +61,10 @@ constexpr int kLogoDIzq = 6300;
 constexpr int kFirmaAncho = 2400;
 constexpr int kFirmaAlto = 900;
 
-int Px(int twips) { return static_cast<int>(twips / kTwipsPerPixel); }
+int PxLiqGrid(int twips) { return static_cast<int>(twips / kTwipsPerPixel); }
 int Tw(int pixels) { return pixels * kTwipsPerPixel; }
 
-void Lugar(QWidget* w, int left, int top, int width, int height) { w->setGeometry(Px(left), Px(top), Px(width), Px(height)); }
+void Lugar(QWidget* w, int left, int top, int width, int height) { w->setGeometry(PxLiqGrid(left), PxLiqGrid(top), PxLiqGrid(width), PxLiqGrid(height)); }
 
 template <class T>
 T* Control(QWidget* parent, const char* nombre) {
@@ -73,7 +73,7 @@ T* Control(QWidget* parent, const char* nombre) {
     return c;
 }
 
-QLabel* Etiqueta(QWidget* parent, const char* nombre, double puntos, bool negrita = false) {
+QLabel* EtiquetaLiqGrid(QWidget* parent, const char* nombre, double puntos, bool negrita = false) {
     auto* l = Control<QLabel>(parent, nombre);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(puntos);
@@ -111,12 +111,12 @@ std::string RutaLogo(const std::string& archivo) { return (std::filesystem::path
 
 FrmLiqGrid::FrmLiqGrid(QWidget* parent, int16_t modo, bool lote) : QDialog(parent), Modo(modo), bPrtAll_(lote) {
     setObjectName(QStringLiteral("FrmLiqGrid"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionLiqGrid));
     setAttribute(Qt::WA_DeleteOnClose, false);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(9);
     setFont(f);
-    resize(Px(kAnchoVentana), Px(kAltoVentana));
+    resize(PxLiqGrid(kAnchoVentana), PxLiqGrid(kAltoVentana));
     CreaControles();
     Form_Load();
 }
@@ -127,7 +127,7 @@ void FrmLiqGrid::CreaControles() {
     // The command strip above the page.
     cb_Tipo = Control<QComboBox>(this, "cb_Tipo");
     Lugar(cb_Tipo, 120, 60, 1440, 360);
-    Lb_nCopia = Etiqueta(this, "Lb_nCopia", 8.25);
+    Lb_nCopia = EtiquetaLiqGrid(this, "Lb_nCopia", 8.25);
     Lb_nCopia->setText(QStringLiteral("Número de copias:"));
     Lb_nCopia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lugar(Lb_nCopia, 1590, 60, 1560, 360);
@@ -152,36 +152,36 @@ void FrmLiqGrid::CreaControles() {
     // The company header.
     for (int i = 0; i < 4; ++i) {
         const std::string nombre = "Lb_Empresa_" + std::to_string(i);
-        Lb_Empresa[static_cast<std::size_t>(i)] = Etiqueta(this, nombre.c_str(), i == 0 ? 10 : 9, i == 0);
+        Lb_Empresa[static_cast<std::size_t>(i)] = EtiquetaLiqGrid(this, nombre.c_str(), i == 0 ? 10 : 9, i == 0);
         Lugar(Lb_Empresa[static_cast<std::size_t>(i)], kIzq, kTopEncab + i * kAltoEtiqueta, 5400, kAltoEtiqueta);
     }
-    Im_Logo = Etiqueta(this, "Im_Logo", 9);
+    Im_Logo = EtiquetaLiqGrid(this, "Im_Logo", 9);
     Lugar(Im_Logo, kIzq, kTopEncab, kLogoAncho, kLogoAlto);
-    Im_LogoD = Etiqueta(this, "Im_LogoD", 9);
+    Im_LogoD = EtiquetaLiqGrid(this, "Im_LogoD", 9);
     Lugar(Im_LogoD, kLogoDIzq, kTopEncab, kLogoAncho, kLogoAlto);
     Line1_0 = Raya(this, "Line1_0");
     Lugar(Line1_0, kIzq, 1545, kAnchoPagina, 30);
-    La_AnoMes = Etiqueta(this, "La_AnoMes", 11, true);
+    La_AnoMes = EtiquetaLiqGrid(this, "La_AnoMes", 11, true);
     Lugar(La_AnoMes, kIzq, 1680, 6000, 300);
-    La_Hoy = Etiqueta(this, "La_Hoy", 9);
+    La_Hoy = EtiquetaLiqGrid(this, "La_Hoy", 9);
     La_Hoy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lugar(La_Hoy, 6400, 1680, 2300, 300);
-    La_Vaca = Etiqueta(this, "La_Vaca", 7);
+    La_Vaca = EtiquetaLiqGrid(this, "La_Vaca", 7);
     La_Vaca->setText(QString::fromUtf8("Vacaciones: días / hábiles"));
     La_Vaca->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lugar(La_Vaca, 5700, 1980, 3000, 220);
 
     // The footer first, so that the notes box lies over it on the screen;
     // on paper and in the PDF it follows the last row.
-    Lb_Recibi = Etiqueta(this, "Lb_Recibi", 9);
+    Lb_Recibi = EtiquetaLiqGrid(this, "Lb_Recibi", 9);
     Lb_Recibi->setWordWrap(true);
     Line1_9 = Raya(this, "Line1_9");
-    La_EFirma[0] = Etiqueta(this, "La_EFirma_0", 9);
+    La_EFirma[0] = EtiquetaLiqGrid(this, "La_EFirma_0", 9);
     La_EFirma[0]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    La_EFirma[1] = Etiqueta(this, "La_EFirma_1", 9);
+    La_EFirma[1] = EtiquetaLiqGrid(this, "La_EFirma_1", 9);
     La_EFirma[1]->setText(QStringLiteral("Trabajador"));
     La_EFirma[1]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Im_Firma = Etiqueta(this, "Im_Firma", 9);
+    Im_Firma = EtiquetaLiqGrid(this, "Im_Firma", 9);
 
     Grid = new FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -265,7 +265,7 @@ void FrmLiqGrid::Logo(int16_t tipo) {
         const int izq = Tw(Im_LogoD->x()) - (ancho - anchoLogoD_);
         Lugar(Im_LogoD, izq, Tw(Im_LogoD->y()), ancho, alto);
         if (FitPicture(Im_LogoD, ruta, static_cast<float>(ancho), static_cast<float>(alto), true, true) == 0) {
-            Im_LogoD->move(Px(izq + ancho) - Im_LogoD->width(), Im_LogoD->y());
+            Im_LogoD->move(PxLiqGrid(izq + ancho) - Im_LogoD->width(), Im_LogoD->y());
             Im_LogoD->show();
             SetTag(Im_LogoD, "0");
         }
@@ -280,10 +280,10 @@ void FrmLiqGrid::Logo(int16_t tipo) {
             for (QLabel* l : Lb_Empresa) {
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 l->show();
-                l->move(width() - l->width() - Px(400), l->y());
+                l->move(width() - l->width() - PxLiqGrid(400), l->y());
             }
             Line1_0->hide();
-            La_Hoy->move(width() - La_Hoy->width() - Px(400), La_Hoy->y());
+            La_Hoy->move(width() - La_Hoy->width() - PxLiqGrid(400), La_Hoy->y());
         }
     }
 }
@@ -297,8 +297,8 @@ void FrmLiqGrid::Firma() {
     }
     Lugar(Im_Firma, 1200, kTopGrid + 7000, kFirmaAncho, kFirmaAlto);
     if (FitPicture(Im_Firma, RutaLogo(archivo), kFirmaAncho, kFirmaAlto, true, true) == 0) {
-        if (o.FirmaX > 0) Im_Firma->move(Px(static_cast<int>(o.FirmaX)), Im_Firma->y());
-        if (o.FirmaY > 0) Im_Firma->move(Im_Firma->x(), Px(static_cast<int>(o.FirmaY)));
+        if (o.FirmaX > 0) Im_Firma->move(PxLiqGrid(static_cast<int>(o.FirmaX)), Im_Firma->y());
+        if (o.FirmaY > 0) Im_Firma->move(Im_Firma->x(), PxLiqGrid(static_cast<int>(o.FirmaY)));
     } else {
         SetTag(Im_Firma, "h");
     }
@@ -321,7 +321,7 @@ void FrmLiqGrid::Form_Resize() {
     Lugar(La_EFirma[0], 4600, pie + 1560, 3700, 250);
     Lugar(La_EFirma[1], 4600, pie + 1810, 3700, 250);
     const EmpConfigRecord& o = Payroll().opciones;
-    if (o.FirmaY <= 0) Im_Firma->move(Im_Firma->x(), Px(pie + 600));
+    if (o.FirmaY <= 0) Im_Firma->move(Im_Firma->x(), PxLiqGrid(pie + 600));
     tx_Info->raise();
 }
 

@@ -33,16 +33,16 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Liquidación";
+constexpr const char* kCaptionLiquid = "Liquidación";
 constexpr const char* kOrigen = "FrmLiquid";
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+int PxLiquid(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
-QPushButton* Boton(QWidget* parent, const char* nombre, const char* texto, int left, int top, int width) {
+QPushButton* BotonLiquid(QWidget* parent, const char* nombre, const char* texto, int left, int top, int width) {
     auto* b = new QPushButton(QString::fromUtf8(texto), parent);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setAutoDefault(false);
-    b->setGeometry(Px(left), Px(top), Px(width), Px(315));
+    b->setGeometry(PxLiquid(left), PxLiquid(top), PxLiquid(width), PxLiquid(315));
     return b;
 }
 
@@ -56,8 +56,8 @@ Qt::Alignment Alineacion(int16_t a) {
 FrmLiquid::FrmLiquid(QWidget* parent, int16_t modo, bool lote, bool doble)
     : QDialog(parent), Modo(modo), bPrtAll_(lote) {
     setObjectName(QStringLiteral("FrmLiquid"));
-    setWindowTitle(QString::fromUtf8(kCaption));
-    setFixedSize(Px(kAnchoLiquid), Px(kAltoLiquid));
+    setWindowTitle(QString::fromUtf8(kCaptionLiquid));
+    setFixedSize(PxLiquid(kAnchoLiquid), PxLiquid(kAltoLiquid));
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
     setFont(f);
@@ -69,13 +69,13 @@ FrmLiquid::FrmLiquid(QWidget* parent, int16_t modo, bool lote, bool doble)
 FrmLiquid::~FrmLiquid() = default;
 
 void FrmLiquid::CreaControles() {
-    Bt_PrtSetup = Boton(this, "Bt_PrtSetup", "Impresora...", 5280, 240, 1155);
+    Bt_PrtSetup = BotonLiquid(this, "Bt_PrtSetup", "Impresora...", 5280, 240, 1155);
     Ck_Copia = new QCheckBox(QString::fromUtf8("2 x página"), this);
     Ck_Copia->setObjectName(QStringLiteral("Ck_Copia"));
-    Ck_Copia->setGeometry(Px(900), Px(6840), Px(1095), Px(315));
-    Bt_Print = Boton(this, "Bt_Print", "Imprimir", 2280, 6840, 1275);
-    Bt_GenPdf = Boton(this, "Bt_GenPdf", "Generar PDF", 4860, 6840, 1275);
-    Bt_Close = Boton(this, "Bt_Close", "Cerrar", 7620, 6840, 1335);
+    Ck_Copia->setGeometry(PxLiquid(900), PxLiquid(6840), PxLiquid(1095), PxLiquid(315));
+    Bt_Print = BotonLiquid(this, "Bt_Print", "Imprimir", 2280, 6840, 1275);
+    Bt_GenPdf = BotonLiquid(this, "Bt_GenPdf", "Generar PDF", 4860, 6840, 1275);
+    Bt_Close = BotonLiquid(this, "Bt_Close", "Cerrar", 7620, 6840, 1335);
     connect(Bt_PrtSetup, &QPushButton::clicked, this, [this] { Bt_PrtSetup_Click(); });
     connect(Bt_Print, &QPushButton::clicked, this, [this] { Bt_Print_Click(); });
     connect(Bt_GenPdf, &QPushButton::clicked, this, [this] { Bt_GenPdf_Click(); });
@@ -159,10 +159,10 @@ void FrmLiquid::Muestra(const PrtFormDesc& form) {
         QWidget* w = vista_[i];
         if (c.kind == "line") {
             const bool horizontal = c.y1 == c.y2;
-            w->setGeometry(horizontal ? QRect(Px(c.left), Px(c.y1) - 1, std::max(1, Px(c.width)), 3)
-                                      : QRect(Px(c.x1) - 1, Px(c.top), 3, std::max(1, Px(c.height))));
+            w->setGeometry(horizontal ? QRect(PxLiquid(c.left), PxLiquid(c.y1) - 1, std::max(1, PxLiquid(c.width)), 3)
+                                      : QRect(PxLiquid(c.x1) - 1, PxLiquid(c.top), 3, std::max(1, PxLiquid(c.height))));
         } else {
-            w->setGeometry(Px(c.left), Px(c.top), Px(c.width), Px(c.height));
+            w->setGeometry(PxLiquid(c.left), PxLiquid(c.top), PxLiquid(c.width), PxLiquid(c.height));
         }
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (c.kind == "picturebox") {

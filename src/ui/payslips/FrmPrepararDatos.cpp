@@ -29,14 +29,14 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Revisar datos para liquidación";
+constexpr const char* kCaptionPrepararDatos = "Revisar datos para liquidación";
 constexpr int32_t kAnchoColumna = 8200;
 
 }  // namespace
 
 FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPrepararDatos"));
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(QString::fromUtf8(kCaptionPrepararDatos));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);

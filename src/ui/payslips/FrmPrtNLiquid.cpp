@@ -22,13 +22,13 @@ namespace qsr {
 
 namespace {
 
-int Px(int twips) { return static_cast<int>(twips / kTwipsPerPixel); }
+int PxPrtNLiquid(int twips) { return static_cast<int>(twips / kTwipsPerPixel); }
 
 template <class T>
-T* Control(QWidget* parent, const char* nombre, int left, int top, int width, int height) {
+T* ControlPrtNLiquid(QWidget* parent, const char* nombre, int left, int top, int width, int height) {
     auto* c = new T(parent);
     c->setObjectName(QString::fromLatin1(nombre));
-    c->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    c->setGeometry(PxPrtNLiquid(left), PxPrtNLiquid(top), PxPrtNLiquid(width), PxPrtNLiquid(height));
     return c;
 }
 
@@ -37,43 +37,43 @@ T* Control(QWidget* parent, const char* nombre, int left, int top, int width, in
 FrmPrtNLiquid::FrmPrtNLiquid(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmPrtNLiquid"));
     setWindowTitle(QString::fromUtf8("Imprimir Selección"));
-    setFixedSize(Px(5700), Px(3300));
+    setFixedSize(PxPrtNLiquid(5700), PxPrtNLiquid(3300));
 
-    Label1 = Control<QLabel>(this, "Label1", 240, 120, 5220, 480);
+    Label1 = ControlPrtNLiquid<QLabel>(this, "Label1", 240, 120, 5220, 480);
     Label1->setWordWrap(true);
     Label1->setText(QString::fromUtf8(
         "¿ Desea imprimir las liquidaciones de sueldo para todos los empleados seleccionados ?"));
-    Ck_Print = Control<QCheckBox>(this, "Ck_Print", 360, 720, 2400, 300);
+    Ck_Print = ControlPrtNLiquid<QCheckBox>(this, "Ck_Print", 360, 720, 2400, 300);
     Ck_Print->setText(QStringLiteral("Imprimir"));
     Ck_Print->setChecked(true);
-    Ck_GenPdf = Control<QCheckBox>(this, "Ck_GenPdf", 360, 1050, 2400, 300);
+    Ck_GenPdf = ControlPrtNLiquid<QCheckBox>(this, "Ck_GenPdf", 360, 1050, 2400, 300);
     Ck_GenPdf->setText(QStringLiteral("Generar PDF"));
-    ck_SendMail = Control<QCheckBox>(this, "ck_SendMail", 360, 1380, 2400, 300);
+    ck_SendMail = ControlPrtNLiquid<QCheckBox>(this, "ck_SendMail", 360, 1380, 2400, 300);
     ck_SendMail->setText(QStringLiteral("Enviar por Correo"));
     ck_SendMail->setEnabled(false);
-    la_Copias = Control<QLabel>(this, "la_Copias", 3000, 720, 900, 300);
+    la_Copias = ControlPrtNLiquid<QLabel>(this, "la_Copias", 3000, 720, 900, 300);
     la_Copias->setText(QStringLiteral("Copias"));
-    tx_Copias = Control<QLineEdit>(this, "tx_Copias", 3960, 700, 420, 330);
+    tx_Copias = ControlPrtNLiquid<QLineEdit>(this, "tx_Copias", 3960, 700, 420, 330);
     tx_Copias->setText(QStringLiteral("1"));
     tx_Copias->setAlignment(Qt::AlignHCenter);
     tx_Copias->setMaxLength(1);
     SetKeyFilter(tx_Copias, KeyEntero);
-    Ck_Doble = Control<QCheckBox>(this, "Ck_Doble", 3000, 720, 2400, 300);
+    Ck_Doble = ControlPrtNLiquid<QCheckBox>(this, "Ck_Doble", 3000, 720, 2400, 300);
     Ck_Doble->setText(QString::fromUtf8("Dos por página"));
     Ck_Doble->setChecked(true);
-    Label2 = Control<QLabel>(this, "Label2", 240, 1800, 4500, 480);
+    Label2 = ControlPrtNLiquid<QLabel>(this, "Label2", 240, 1800, 4500, 480);
     Label2->setWordWrap(true);
     Label2->setText(QString::fromUtf8(
         "Indique la cantidad de meses hacia atrás, por empleado, que desea imprimir"));
-    Tx_NMeses = Control<QLineEdit>(this, "Tx_NMeses", 4860, 1860, 540, 330);
+    Tx_NMeses = ControlPrtNLiquid<QLineEdit>(this, "Tx_NMeses", 4860, 1860, 540, 330);
     Tx_NMeses->setText(QStringLiteral("1"));
     Tx_NMeses->setAlignment(Qt::AlignRight);
     Tx_NMeses->setMaxLength(2);
     SetKeyFilter(Tx_NMeses, KeyEntero);
-    bt_Ok = Control<QPushButton>(this, "bt_Ok", 1560, 2580, 1200, 420);
+    bt_Ok = ControlPrtNLiquid<QPushButton>(this, "bt_Ok", 1560, 2580, 1200, 420);
     bt_Ok->setText(QStringLiteral("Aceptar"));
     bt_Ok->setDefault(true);
-    bt_Cancel = Control<QPushButton>(this, "bt_Cancel", 2940, 2580, 1200, 420);
+    bt_Cancel = ControlPrtNLiquid<QPushButton>(this, "bt_Cancel", 2940, 2580, 1200, 420);
     bt_Cancel->setText(QStringLiteral("Cancelar"));
     bt_Cancel->setAutoDefault(false);
 

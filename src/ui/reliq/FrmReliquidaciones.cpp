@@ -49,13 +49,13 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Reliquidaciones";
+constexpr const char* kCaptionReliquidaciones = "Reliquidaciones";
 constexpr int32_t kAnchoBotones = 1900;
-constexpr int32_t kMargen = 120;
+constexpr int32_t kMargenReliquidaciones = 120;
 
-int Px(int32_t twips) { return twips / kTwipsPerPixel; }
-void Ubica(QWidget* w, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
-    w->setGeometry(Px(x), Px(y), Px(ancho), Px(alto));
+int PxReliquidaciones(int32_t twips) { return twips / kTwipsPerPixel; }
+void UbicaReliquidaciones(QWidget* w, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
+    w->setGeometry(PxReliquidaciones(x), PxReliquidaciones(y), PxReliquidaciones(ancho), PxReliquidaciones(alto));
 }
 
 // The heading's check box and the mark of a selected row.
@@ -85,16 +85,16 @@ int32_t Entero(const GridModel& g, int32_t r, int32_t c) { return CLngVb(Val(g.T
 
 FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmReliquidaciones"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionReliquidaciones));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPointSize(8);
     setFont(letra);
-    resize(Px(15280), Px(7620));
+    resize(PxReliquidaciones(15280), PxReliquidaciones(7620));
 
     auto combo = [](QWidget* padre, const char* nombre, int32_t x, int32_t y, int32_t ancho) {
         auto* c = new QComboBox(padre);
         c->setObjectName(QString::fromLatin1(nombre));
-        Ubica(c, x, y, ancho, 315);
+        UbicaReliquidaciones(c, x, y, ancho, 315);
         return c;
     };
     auto boton = [](QWidget* padre, const char* nombre, const char* caption, int32_t x, int32_t y, int32_t ancho,
@@ -103,18 +103,18 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
         b->setObjectName(QString::fromLatin1(nombre));
         b->setAutoDefault(false);
         if (*tip) b->setToolTip(QString::fromUtf8(tip));
-        Ubica(b, x, y, ancho, 375);
+        UbicaReliquidaciones(b, x, y, ancho, 375);
         return b;
     };
     auto etiqueta = [](QWidget* padre, const char* texto, int32_t x, int32_t y, int32_t ancho) {
         auto* l = new QLabel(QString::fromUtf8(texto), padre);
-        Ubica(l, x, y, ancho, 255);
+        UbicaReliquidaciones(l, x, y, ancho, 255);
         return l;
     };
 
     Fr_Mes = new QGroupBox(QString::fromUtf8(" Mes de Reliquidación "), this);
     Fr_Mes->setObjectName(QStringLiteral("Fr_Mes"));
-    Ubica(Fr_Mes, kMargen, 60, 3240, 720);
+    UbicaReliquidaciones(Fr_Mes, kMargenReliquidaciones, 60, 3240, 720);
     cb_Mes = combo(Fr_Mes, "cb_Mes", 120, 300, 1560);
     cb_Ano = combo(Fr_Mes, "cb_Ano", 1740, 300, 1320);
     Cb_CCosto = combo(this, "Cb_CCosto", 3480, 360, 2700);
@@ -122,7 +122,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
     ck_SinSueldo = new QCheckBox(QStringLiteral("Sin Sueldo"), this);
     ck_SinSueldo->setObjectName(QStringLiteral("ck_SinSueldo"));
     ck_SinSueldo->setToolTip(QString::fromUtf8("Incluye los que no tienen sueldos pero están Vigentes"));
-    Ubica(ck_SinSueldo, 6300, 375, 1300, 285);
+    UbicaReliquidaciones(ck_SinSueldo, 6300, 375, 1300, 285);
     bt_Buscar = boton(this, "bt_Buscar", "Buscar", 7680, 330, 1000);
     Bt_ModMasiv = boton(this, "Bt_ModMasiv", "Modificación masiva...", 10920, 330, 1900);
 
@@ -130,18 +130,18 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
     Fr_ModMasiv = new QGroupBox(QString::fromUtf8(" Modificación masiva "), this);
     Fr_ModMasiv->setObjectName(QStringLiteral("Fr_ModMasiv"));
     Fr_ModMasiv->setAutoFillBackground(true);
-    Ubica(Fr_ModMasiv, kMargen, 60, 12900, 780);
+    UbicaReliquidaciones(Fr_ModMasiv, kMargenReliquidaciones, 60, 12900, 780);
     etiqueta(Fr_ModMasiv, "Monto:", 120, 330, 600);
     Tx_Monto = new QLineEdit(Fr_ModMasiv);
     Tx_Monto->setObjectName(QStringLiteral("Tx_Monto"));
     Tx_Monto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Ubica(Tx_Monto, 720, 270, 1200, 315);
+    UbicaReliquidaciones(Tx_Monto, 720, 270, 1200, 315);
     SetKeyFilter(Tx_Monto, KeyEntero);
     etiqueta(Fr_ModMasiv, "Descrip:", 2040, 330, 700);
     Tx_Descrip = new QLineEdit(Fr_ModMasiv);
     Tx_Descrip->setObjectName(QStringLiteral("Tx_Descrip"));
     Tx_Descrip->setMaxLength(50);
-    Ubica(Tx_Descrip, 2760, 270, 2600, 315);
+    UbicaReliquidaciones(Tx_Descrip, 2760, 270, 2600, 315);
     etiqueta(Fr_ModMasiv, "Desde:", 5480, 330, 560);
     Cb_MesMD = combo(Fr_ModMasiv, "Cb_MesMD", 6040, 270, 1300);
     Cb_AnoMD = combo(Fr_ModMasiv, "Cb_AnoMD", 7360, 270, 800);
@@ -154,12 +154,12 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
 
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->SetLeft(kMargen);
+    Grid->SetLeft(kMargenReliquidaciones);
     Grid->SetTop(900);
     Grid->SetWidth(13020);
     Grid->SetHeight(6600);
 
-    const int32_t x = kMargen + 13020 + kMargen;
+    const int32_t x = kMargenReliquidaciones + 13020 + kMargenReliquidaciones;
     bt_Ok = boton(this, "bt_Ok", "Aceptar", x, 900, kAnchoBotones);
     bt_Cerrar = boton(this, "bt_Cerrar", "Cancelar", x, 1320, kAnchoBotones);
     bt_Calc = boton(this, "bt_Calc", "Calcular Todas...", x, 1800, kAnchoBotones,
@@ -477,15 +477,15 @@ void FrmReliquidaciones::resizeEvent(QResizeEvent* e) {
 
 void FrmReliquidaciones::Form_Resize() {
     if (isMinimized()) return;
-    const int32_t x = std::max(0, width() * kTwipsPerPixel - kAnchoBotones - kMargen);
-    Grid->SetWidth(std::max(0, x - Grid->Left() - kMargen));
-    Grid->SetHeight(std::max(0, height() * kTwipsPerPixel - Grid->Top() - kMargen));
+    const int32_t x = std::max(0, width() * kTwipsPerPixel - kAnchoBotones - kMargenReliquidaciones);
+    Grid->SetWidth(std::max(0, x - Grid->Left() - kMargenReliquidaciones));
+    Grid->SetHeight(std::max(0, height() * kTwipsPerPixel - Grid->Top() - kMargenReliquidaciones));
     for (QWidget* w : {static_cast<QWidget*>(bt_Ok), static_cast<QWidget*>(bt_Cerrar),
                        static_cast<QWidget*>(bt_Calc), static_cast<QWidget*>(bt_Del),
                        static_cast<QWidget*>(Bt_Detalle), static_cast<QWidget*>(bt_Prt),
                        static_cast<QWidget*>(bt_PrtDetalles), static_cast<QWidget*>(Bt_CopyExcel),
                        static_cast<QWidget*>(La_nRec)})
-        w->move(Px(x), w->y());
+        w->move(PxReliquidaciones(x), w->y());
     if (isMaximized()) GridAddRow(*Grid, 0);
 }
 

@@ -36,7 +36,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Certificado sobre Sueldos";
+constexpr const char* kCaptionCertifSueldos = "Certificado sobre Sueldos";
 
 }  // namespace
 
@@ -70,7 +70,7 @@ FrmCertifSueldos::FrmCertifSueldos(QWidget* parent) : FrmGridReporte(parent, "Fr
     Ck_SinDatos->setChecked(true);
     SetupRutBox(tx_Rut, false);
 
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionCertifSueldos) + " - " + ProperCase(EmpresaActual.RazonSoc)));
     const int32_t anoMes = EmpresaActual.AnoMes;
     FillCbAno(cb_Ano, anoMes % 100 <= 4 ? anoMes / 100 - 1 : anoMes / 100, 0);
     bLoading_ = true;

@@ -40,10 +40,10 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Libro de Remuneraciones";
+constexpr const char* kCaptionLRemuneraciones = "Libro de Remuneraciones";
 // The print date is the program run's choice, off at start.
 bool gFechaImpresa = false;
-constexpr int32_t kMargen = 120;
+constexpr int32_t kMargenLRemuneraciones = 120;
 
 }  // namespace
 
@@ -63,8 +63,8 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 13100, 90, 1050, 375);
     Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 14200, 90, 1050, 375, "Copiar Excel");
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 15300, 90, 1050, 375);
-    Grid = NuevoGrid("Grid", kMargen, 600, 16260, 7600);
-    GridTot = NuevoGrid("GridTot", kMargen, 8230, 16260, 280);
+    Grid = NuevoGrid("Grid", kMargenLRemuneraciones, 600, 16260, 7600);
+    GridTot = NuevoGrid("GridTot", kMargenLRemuneraciones, 8230, 16260, 280);
     GridTot->SetScrollBars(0);
 
     Fr_Opciones = new QGroupBox(QStringLiteral("Opciones"), this);
@@ -84,7 +84,7 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     Ubica(Bt_CerarOpt, 3220, 200, 300, 300);
     Fr_Opciones->hide();
 
-    setWindowTitle(QStr((modoAnual ? "Resumen Anual " : "") + NombreEmpresaVisible(EmpresaActual.RazonSoc) + " - " + kCaption));
+    setWindowTitle(QStr((modoAnual ? "Resumen Anual " : "") + NombreEmpresaVisible(EmpresaActual.RazonSoc) + " - " + kCaptionLRemuneraciones));
     if (modoAnual) {
         mesLibro_ = 0;
         CbNewItem(cb_Mes, "(todos)", -1, true);
@@ -118,7 +118,7 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent, bool modoAnual)
     Grid->OnScroll = [this] { GridSyncCols(*GridTot, *Grid); };
     // Never narrower than the strip of selectors and buttons, nor lower than
     // a grid of 1000 twips with its totals.
-    setMinimumSize((16380 + kMargen) / kTwipsPerPixel, (600 + 1000 + 280 + 3 * kMargen) / kTwipsPerPixel);
+    setMinimumSize((16380 + kMargenLRemuneraciones) / kTwipsPerPixel, (600 + 1000 + 280 + 3 * kMargenLRemuneraciones) / kTwipsPerPixel);
     cargando_ = false;
     Abre();
 }
@@ -239,7 +239,7 @@ void FrmLRemuneraciones::SetPrtTitles() {
     p.Grid = Grid;
     p.PrintFecha = gFechaImpresa;
     if (OpcVer.VerPrtmembrete == 0) p.SetNombres({""});
-    p.SetTitulos({" ", kCaption, Periodo(""), ""});
+    p.SetTitulos({" ", kCaptionLRemuneraciones, Periodo(""), ""});
     p.ColObligatoria = 0;
     // Name and RUT begin every strip of a book wider than the page, so that
     // each sheet says whose figures it holds.
@@ -330,7 +330,7 @@ void FrmLRemuneraciones::Form_Resize() {
     if (isMinimized()) return;
     const int32_t ancho = width() * kTwipsPerPixel - 2 * Grid->Left();
     if (ancho > 1000) Grid->SetWidth(ancho);
-    const int32_t alto = height() * kTwipsPerPixel - Grid->Top() - GridTot->Height() - 2 * kMargen;
+    const int32_t alto = height() * kTwipsPerPixel - Grid->Top() - GridTot->Height() - 2 * kMargenLRemuneraciones;
     if (alto > 1000) Grid->SetHeight(alto);
     GridCopyLayout(*Grid, *GridTot, true);
     GridAddRow(*Grid, 0);

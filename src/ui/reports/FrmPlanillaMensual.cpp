@@ -30,12 +30,12 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Planilla Mensual de Sueldos";
+constexpr const char* kCaptionPlanillaMensual = "Planilla Mensual de Sueldos";
 
 }  // namespace
 
 FrmPlanillaMensual::FrmPlanillaMensual(QWidget* parent)
-    : FrmGridReporte(parent, "FrmPlanillaMensual", 16500, 9000, 100), tituloRep_(kCaption) {
+    : FrmGridReporte(parent, "FrmPlanillaMensual", 16500, 9000, 100), tituloRep_(kCaptionPlanillaMensual) {
     NuevaEtiqueta("Mes:", 120, 165, 450);
     cb_Mes = NuevoCombo("cb_Mes", 600, 120, 1400);
     cb_Ano = NuevoCombo("cb_Ano", 2100, 120, 900);

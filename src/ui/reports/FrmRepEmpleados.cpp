@@ -28,8 +28,8 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Listado de trabajadores";
-constexpr int32_t kMargen = 120;
+constexpr const char* kCaptionRepEmpleados = "Listado de trabajadores";
+constexpr int32_t kMargenRepEmpleados = 120;
 
 }  // namespace
 
@@ -41,14 +41,14 @@ FrmRepEmpleados::FrmRepEmpleados(QWidget* parent) : FrmReporte(parent, "FrmRepEm
     Bt_CopyExcel = NuevoBoton("Bt_Copy", "Copiar", 11500, 90, 1050, 375, "Copiar Excel");
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 12600, 90, 1050, 375);
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 13700, 90, 1050, 375);
-    Grid = NuevoGrid("Grid", kMargen, 600, 14760, 6700);
+    Grid = NuevoGrid("Grid", kMargenRepEmpleados, 600, 14760, 6700);
     tx_Info = new QLineEdit(this);
     tx_Info->setObjectName(QStringLiteral("tx_Info"));
     tx_Info->setReadOnly(true);
-    Ubica(tx_Info, kMargen, 7360, 12000, 300);
+    Ubica(tx_Info, kMargenRepEmpleados, 7360, 12000, 300);
     la_nEmpl = NuevaEtiqueta("", 12300, 7380, 1500, "la_nEmpl");
 
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionRepEmpleados) + " - " + ProperCase(EmpresaActual.RazonSoc)));
     IniGridEmpleados(*Grid);
     GridAddRow(*Grid, 0);
     FillCbCCosto(Cb_CCosto, true);
@@ -131,8 +131,8 @@ void FrmRepEmpleados::resizeEvent(QResizeEvent* e) {
 void FrmRepEmpleados::Form_Resize() {
     if (isMinimized()) return;
     const int32_t info = tx_Info->height() * kTwipsPerPixel;
-    const int32_t ancho = width() * kTwipsPerPixel - Grid->Left() - kMargen;
-    const int32_t alto = height() * kTwipsPerPixel - Grid->Top() - info - 60 - kMargen;
+    const int32_t ancho = width() * kTwipsPerPixel - Grid->Left() - kMargenRepEmpleados;
+    const int32_t alto = height() * kTwipsPerPixel - Grid->Top() - info - 60 - kMargenRepEmpleados;
     // A window too small for the grid keeps the grid as it is.
     if (ancho > 0) {
         Grid->SetWidth(ancho);

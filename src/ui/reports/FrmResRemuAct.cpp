@@ -31,7 +31,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Resumen Rentas Actualizadas (F 1887)";
+constexpr const char* kCaptionResRemuAct = "Resumen Rentas Actualizadas (F 1887)";
 
 }  // namespace
 
@@ -54,7 +54,7 @@ FrmResRemuAct::FrmResRemuAct(QWidget* parent) : FrmGridReporte(parent, "FrmResRe
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 13600, 90, 1050, 375);
     NuevosGrids(120, 600, 16260, 7500);
 
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionResRemuAct) + " - " + ProperCase(EmpresaActual.RazonSoc)));
     FillCbCCosto(Cb_CCosto, true);
     FillCbAno(cb_Ano, AnoInicial(EmpresaActual.AnoMes), 0);
     IniGridRentasAct(*Grid, *GridTot);

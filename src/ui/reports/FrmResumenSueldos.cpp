@@ -29,7 +29,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Remuneraciones  mensuales";
+constexpr const char* kCaptionResumenSueldos = "Remuneraciones  mensuales";
 
 }  // namespace
 
@@ -51,7 +51,7 @@ FrmResumenSueldos::FrmResumenSueldos(QWidget* parent) : FrmReporte(parent, "FrmR
     bt_Prt = NuevoBoton("bt_Prt", "&Imprimir", 9200, 5300, 1200, 375);
     bt_Close = NuevoBoton("bt_Close", "Cerrar", 10500, 5300, 1200, 375);
 
-    setWindowTitle(QStr(std::string(kCaption) + " - " + ProperCase(EmpresaActual.RazonSoc)));
+    setWindowTitle(QStr(std::string(kCaptionResumenSueldos) + " - " + ProperCase(EmpresaActual.RazonSoc)));
     const int32_t ano = AnoResumenSueldos(EmpresaActual.AnoMes);
     FillCbAno(cb_Ano, ano, 0);
     CbSelData(cb_Ano, ano);

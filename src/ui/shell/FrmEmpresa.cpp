@@ -46,7 +46,7 @@ namespace qsr {
 
 namespace {
 
-QLineEdit* Caja(QWidget* parent, const char* nombre, int largo) {
+QLineEdit* CajaEmpresa(QWidget* parent, const char* nombre, int largo) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nombre));
     e->setMaxLength(largo);
@@ -96,21 +96,21 @@ void FrmEmpresa::Construye() {
     auto* g = new QGridLayout();
     raiz->addLayout(g);
 
-    tx_Rut = Caja(this, "tx_Rut", 12);
+    tx_Rut = CajaEmpresa(this, "tx_Rut", 12);
     ck_Vigente = new QCheckBox(QStringLiteral("Vigente"), this);
     ck_Vigente->setObjectName(QStringLiteral("ck_Vigente"));
-    Tx_Razon = Caja(this, "Tx_Razon", 75);
-    Tx_Giro = Caja(this, "Tx_Giro", 50);
-    Tx_Dir = Caja(this, "Tx_Dir", 50);
-    tx_DirNro = Caja(this, "tx_DirNro", 15);
-    Tx_DirOfi = Caja(this, "Tx_DirOfi", 15);
+    Tx_Razon = CajaEmpresa(this, "Tx_Razon", 75);
+    Tx_Giro = CajaEmpresa(this, "Tx_Giro", 50);
+    Tx_Dir = CajaEmpresa(this, "Tx_Dir", 50);
+    tx_DirNro = CajaEmpresa(this, "tx_DirNro", 15);
+    Tx_DirOfi = CajaEmpresa(this, "Tx_DirOfi", 15);
     cb_Region = Lista(this, "cb_Region");
     cb_Provinc = Lista(this, "cb_Provinc");
     Cb_Comuna = Lista(this, "Cb_Comuna");
-    tx_Telefono = Caja(this, "tx_Telefono", 50);
-    tx_Fax = Caja(this, "tx_Fax", 12);
-    Tx_email = Caja(this, "Tx_email", 150);
-    tx_Web = Caja(this, "tx_Web", 50);
+    tx_Telefono = CajaEmpresa(this, "tx_Telefono", 50);
+    tx_Fax = CajaEmpresa(this, "tx_Fax", 12);
+    Tx_email = CajaEmpresa(this, "Tx_email", 150);
+    tx_Web = CajaEmpresa(this, "tx_Web", 50);
     bt_Webemail[0] = Boton(this, "bt_Webemail_0", "@");
     bt_Webemail[1] = Boton(this, "bt_Webemail_1", "www");
     for (QPushButton* b : bt_Webemail) b->setMaximumWidth(48);
@@ -178,8 +178,8 @@ void FrmEmpresa::Construye() {
 
     auto* rep = new QGroupBox(QStringLiteral("  Representante Legal  "), this);
     auto* gr = new QGridLayout(rep);
-    Tx_RutRep = Caja(rep, "Tx_RutRep", 12);
-    Tx_NomRep = Caja(rep, "Tx_NomRep", 50);
+    Tx_RutRep = CajaEmpresa(rep, "Tx_RutRep", 12);
+    Tx_NomRep = CajaEmpresa(rep, "Tx_NomRep", 50);
     gr->addWidget(Etiqueta(rep, "Rut:"), 0, 0);
     gr->addWidget(Tx_RutRep, 0, 1);
     gr->addWidget(Etiqueta(rep, "Nombre:"), 0, 2);
@@ -190,14 +190,14 @@ void FrmEmpresa::Construye() {
     auto* fila = new QHBoxLayout();
     auto* banco = new QGroupBox(QStringLiteral(" Banco  "), this);
     auto* gb = new QHBoxLayout(banco);
-    tx_CtaBanco = Caja(banco, "tx_CtaBanco", 15);
+    tx_CtaBanco = CajaEmpresa(banco, "tx_CtaBanco", 15);
     tx_CtaBanco->setToolTip(QStringLiteral("Para la nómina del banco"));
     gb->addWidget(Etiqueta(banco, "Cta:"));
     gb->addWidget(tx_CtaBanco);
     fila->addWidget(banco);
     auto* xd = new QGroupBox(QStringLiteral("  X-Data  o  Portal Isapres"), this);
     auto* gx = new QHBoxLayout(xd);
-    tx_ConvenioXD = Caja(xd, "tx_ConvenioXD", 14);
+    tx_ConvenioXD = CajaEmpresa(xd, "tx_ConvenioXD", 14);
     tx_ConvenioXD->setToolTip(QStringLiteral("Número de convenio con el portal de notificaciones de las Isapres; "
                                              "consulte el sitio web del portal."));
     bt_GetConvenio = Boton(xd, "bt_GetConvenio", "Obtener Convenio");

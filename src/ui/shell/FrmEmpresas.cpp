@@ -38,7 +38,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Lista de Empresas";
+constexpr const char* kCaptionEmpresas = "Lista de Empresas";
 // A company file not larger than this holds no data worth reading.
 constexpr int64_t kMinArchivoEmpresa = 204800;
 
@@ -51,10 +51,10 @@ std::string RutCelda(const DbValue& v) {
 
 FrmEmpresas::FrmEmpresas(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmEmpresas"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionEmpresas));
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout();
-    la_Titulo = new QLabel(QString::fromLatin1(kCaption), this);
+    la_Titulo = new QLabel(QString::fromLatin1(kCaptionEmpresas), this);
     QFont f = la_Titulo->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 2);

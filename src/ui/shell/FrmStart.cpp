@@ -19,7 +19,7 @@ namespace qsr {
 
 namespace {
 
-QLabel* Etiqueta(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, int size,
+QLabel* EtiquetaStart(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, int size,
                  bool bold = false) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -45,17 +45,17 @@ FrmStart::FrmStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
                             "Seg. Acc. Patronal", " Reliq Previred"};
     int y = 112;
     for (int i = 0; i < 6; ++i) {
-        QLabel* l = Etiqueta(this, i == 4 ? "La_SegAcc" : "La_Rasgo", QStr(rasgos[i]), 330, y, 180, 20, 10);
+        QLabel* l = EtiquetaStart(this, i == 4 ? "La_SegAcc" : "La_Rasgo", QStr(rasgos[i]), 330, y, 180, 20, 10);
         l->setStyleSheet(QStringLiteral("color: #ffe9a8; background: transparent;"));
         if (i == 4) La_SegAcc = l;
         else y += 24;
     }
     La_SegAcc->hide();
 
-    La_Ver = Etiqueta(this, "La_Ver", QStringLiteral("Versión ") + QStr(QelEnv.AppVersion), 28, 236, 260, 20, 10);
-    La_Fecha = Etiqueta(this, "La_Fecha", QStr(FormatDate(QelEnv.AppExeDate, "d mmm yyyy")), 28, 256, 260, 20, 10);
+    La_Ver = EtiquetaStart(this, "La_Ver", QStringLiteral("Versión ") + QStr(QelEnv.AppVersion), 28, 236, 260, 20, 10);
+    La_Fecha = EtiquetaStart(this, "La_Fecha", QStr(FormatDate(QelEnv.AppExeDate, "d mmm yyyy")), 28, 256, 260, 20, 10);
     // Empty until the start-up has progress to show.
-    La_Msg = Etiqueta(this, "La_Msg", QString(), 28, 288, 470, 20, 9);
+    La_Msg = EtiquetaStart(this, "La_Msg", QString(), 28, 288, 470, 20, 9);
 }
 
 QIcon FrmStart::Icono() {

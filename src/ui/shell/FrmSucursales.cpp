@@ -36,7 +36,7 @@ namespace qsr {
 
 namespace {
 
-constexpr const char* kCaption = "Sucursales";
+constexpr const char* kCaptionSucursales = "Sucursales";
 
 std::string Celda(const FEd3Grid* g, int32_t r, int32_t c) { return g->TextMatrix(r, c); }
 
@@ -51,7 +51,7 @@ bool Acepta(const std::string& mensaje) {
 
 FrmSucursales::FrmSucursales(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSucursales"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(QString::fromLatin1(kCaptionSucursales));
     auto* raiz = new QVBoxLayout(this);
     Grid = new FEd3Grid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -262,7 +262,7 @@ void FrmSucursales::bt_Ok_Click() {
     if (SaveSucursales()) accept();
 }
 
-void FrmSucursales::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaption, true, false); }
+void FrmSucursales::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaptionSucursales, true, false); }
 
 bool FrmSucursales::Muestra(QWidget* parent) {
     FrmSucursales f(parent);
