@@ -318,7 +318,8 @@ void AddField(const DbRef& db, const std::string& table, const FieldDef& field, 
         added.field = field;
         // Old rows are numbered in their order; any other field is NULL in
         // them, named so that the copy does not give them its default.
-        if (field.autoIncrement) added.source = "rowid";
+        if (field.autoIncrement)
+            added.source = db->Dialect() == kDialectServer ? "row_number() OVER (ORDER BY rowid)" : "rowid";
         else if (!field.notNull) added.source = "NULL";
         const size_t at = position >= 0 ? std::min<size_t>(position, list.size()) : list.size();
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), added);
@@ -475,6 +476,9 @@ bool ReadTableDef(const DbRef& db, const std::string& table, TableDef& def) {
         if (it != cat.end()) {
             code = it->second.type;
             size = it->second.size;
+            // The server folds names to lower case; the catalogue keeps them
+            // as the program wrote them.
+            if (db->Dialect() == kDialectServer) f.name = it->first;
         }
         f.type = code != 0 ? static_cast<JetType>(code) : JetType::Double;
         f.size = size;
@@ -571,14 +575,19 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
     db->Execute("DROP TABLE " + Qualified(schema, table), {});
     // Views that read the table keep their text: the new table takes the
     // old name without the engine rewriting (or checking) them.
-    db->Execute("PRAGMA legacy_alter_table = ON", {});
-    try {
+    const bool server = db->Dialect() == kDialectServer;
+    if (server) {
         db->Execute("ALTER TABLE " + Qualified(schema, temp) + " RENAME TO " + QuoteIdent(table), {});
-    } catch (...) {
+    } else {
+        db->Execute("PRAGMA legacy_alter_table = ON", {});
+        try {
+            db->Execute("ALTER TABLE " + Qualified(schema, temp) + " RENAME TO " + QuoteIdent(table), {});
+        } catch (...) {
+            db->Execute("PRAGMA legacy_alter_table = OFF", {});
+            throw;
+        }
         db->Execute("PRAGMA legacy_alter_table = OFF", {});
-        throw;
     }
-    db->Execute("PRAGMA legacy_alter_table = OFF", {});
 
     if (failedAt) *failedAt = RebuildStage::Finish;
     auto present = [&](std::string f) {
@@ -606,7 +615,16 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
     }
     bool autoInc = false;
     for (const RebuildColumn& rc : columns) autoInc = autoInc || rc.field.autoIncrement;
-    if (autoInc && seq > 0) {
+    if (autoInc && server) {
+        // The new table's identity starts at one: it goes on after both the
+        // numbers given before the rebuild and those the copy carried over.
+        std::string key;
+        for (const RebuildColumn& rc : columns)
+            if (rc.field.autoIncrement) key = rc.field.name;
+        const int64_t next = std::max<int64_t>(db->NextIdentity(table, schema), seq + 1);
+        db->Query("SELECT setval(pg_get_serial_sequence(?, ?), ?, false)",
+                  {DbValue("public." + LowerAscii(table)), DbValue(LowerAscii(key)), DbValue(static_cast<long long>(next))});
+    } else if (autoInc && seq > 0) {
         // Numbers given before the rebuild are never given again.
         const std::string seqTable = Qualified(schema, "sqlite_sequence");
         if (db->Execute("UPDATE " + seqTable + " SET seq = max(seq, ?) WHERE name = ?", {DbValue(static_cast<long long>(seq)), DbValue(table)}) == 0)

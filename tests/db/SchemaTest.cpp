@@ -99,7 +99,8 @@ TEST_F(Schema, AlterFieldWidensTextKeepingDataOrderAndIndexes) {
     EXPECT_EQ(ExecSql(db, "INSERT INTO Bonos (Codigo) VALUES ('C1')", false), -1);
     EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
     ASSERT_EQ(ExecSql(db, "INSERT INTO Bonos (Codigo) VALUES ('un código de más de veinte letras')"), 1);
-    EXPECT_EQ(Scalar("SELECT max(idBono) FROM Bonos").Lng(), 4);
+    // The server's sequence gives a number to the refused row as well.
+    EXPECT_EQ(Scalar("SELECT max(idBono) FROM Bonos").Lng(), test::OnServer() ? 5 : 4);
 }
 
 TEST_F(Schema, AlterFieldRetypesAndRefusesWhatNeedsNoChange) {
