@@ -599,7 +599,13 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
     for (const auto& idx : oldIndexes) {
         if (idx.origin == 'p') continue;  // in the table statement
         if (!std::all_of(idx.fields.begin(), idx.fields.end(), present)) continue;
-        if (idx.origin == 'c' && !idx.sql.empty()) {
+        if (idx.origin == 'c' && server) {
+            // The server's own text names the old column's collation, which
+            // a column of another type refuses: made again from its fields.
+            db->Execute(std::string("CREATE ") + (idx.unique ? "UNIQUE " : "") + "INDEX " + QuoteIdent(idx.name) +
+                            " ON " + QuoteIdent(table) + " (" + ColumnsList(idx.fields) + ")",
+                        {});
+        } else if (idx.origin == 'c' && !idx.sql.empty()) {
             std::string sql = idx.sql;
             if (schema != "main") {
                 // "CREATE INDEX name ON ..." made in an attached file.
