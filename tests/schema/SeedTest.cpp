@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "db/schema/Seed.h"
 #include "db/schema/SeedData.h"
 #include "support/TestSupport.h"
+#include "support/pg/TestServer.h"
 
 using namespace qsr;
 
@@ -207,12 +209,26 @@ TEST(SeedData, InstitutionCodesHaveTheirWidthsAndNoneMeansNoInstitution) {
 
 namespace {
 
-DbRef NewFileWith(const test::TempDir& dir, std::initializer_list<const char*> tables) {
+// A new file, or a database of its own on the test server in the server's
+// pass; the connection closes before the server database goes.
+struct SeedDb {
+    std::unique_ptr<test::ServerDb> server;
+    DbRef db;
+};
+
+SeedDb NewFileWith(const test::TempDir& dir, std::initializer_list<const char*> tables) {
+    SeedDb s;
     DbOpenOptions options;
     options.create = true;
-    DbRef db = OpenDatabase((dir / "seed.db").string(), options);
-    for (const char* t : tables) CreateTable(db, *FindTableDef(t));
-    return db;
+    std::string path = (dir / "seed.db").string();
+    if (test::OnServer()) {
+        s.server = std::make_unique<test::ServerDb>();
+        options.connect = s.server->Connect();
+        path.clear();
+    }
+    s.db = OpenDatabase(path, options);
+    for (const char* t : tables) CreateTable(s.db, *FindTableDef(t));
+    return s;
 }
 
 DbValue ScalarSeed(const DbRef& db, const std::string& sql) {
@@ -224,7 +240,8 @@ DbValue ScalarSeed(const DbRef& db, const std::string& sql) {
 
 TEST(Seeders, CommunesAndNubleOnEmptyTablesGiveTheFinalDivision) {
     test::TempDir dir;
-    DbRef db = NewFileWith(dir, {"Regiones", "Ciudades", "Comunas"});
+    SeedDb seed = NewFileWith(dir, {"Regiones", "Ciudades", "Comunas"});
+    const DbRef& db = seed.db;
     test::Sink().Clear();
     CargaComunas(db);
     CargaRegionNuble(db);
@@ -263,7 +280,8 @@ TEST(Seeders, CommunesAndNubleOnEmptyTablesGiveTheFinalDivision) {
 
 TEST(Seeders, CauseRowsAndSettingsRowInsert) {
     test::TempDir dir;
-    DbRef db = NewFileWith(dir, {"Param"});
+    SeedDb seed = NewFileWith(dir, {"Param"});
+    const DbRef& db = seed.db;
     test::Sink().Clear();
     CargaArticFin(db);
     EXPECT_EQ(ScalarSeed(db, "SELECT Count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='ARTICFIN'").Lng(), 20);
