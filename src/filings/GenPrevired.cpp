@@ -484,26 +484,31 @@ void GenPrev::OrdenaYEscribe() {
 bool GenPrev::EscribeArchivo() { return GrabaArchivoEntero(res_.ruta, contenido_); }
 
 void GenPrev::MensajesFinales() {
-    if (res_.ley21227 > 0)
-        Avisa(TipoAviso::Informacion,
+    MensajesFinalesMes(res_, true, [this](TipoAviso tipo, const std::string& texto) { Avisa(tipo, texto); });
+}
+
+void MensajesFinalesMes(const ResultadoArchivo& res, bool avisaSinLineas,
+                        const std::function<void(TipoAviso tipo, const std::string& texto)>& avisa) {
+    if (res.ley21227 > 0)
+        avisa(TipoAviso::Informacion,
               "ATENCIÓN" + kCrLf + kCrLf +
                   "Después de cargar el archivo en Previred NO debe ingresar a ver el detalle de cada trabajador, si lo "
                   "hace, Previred lo toma como ingreso manual y modifica los valores de la cotización de la AFP y SIS." +
                   kCrLf +
                   "Pruebe a usar el link 'Total Nómina por Centro de Costo', en la lista de las nóminas de Previred, "
                   "para revisar lo cargado.");
-    if (res_.noAgregados > 0)
-        Avisa(TipoAviso::Advertencia,
-              "No se agregaron " + std::to_string(res_.noAgregados) + " registros, revise las observaciones.");
-    if (res_.trabajadores == 0) {
-        Avisa(TipoAviso::Advertencia,
+    if (res.noAgregados > 0)
+        avisa(TipoAviso::Advertencia,
+              "No se agregaron " + std::to_string(res.noAgregados) + " registros, revise las observaciones.");
+    if (res.trabajadores == 0) {
+        avisa(TipoAviso::Advertencia,
               "No hay información para generar el archivo." + kCrLf + "Debe emitir las liquidaciones de sueldo.");
-    } else if (res_.lineas == 0) {
-        Avisa(TipoAviso::Advertencia, "No se escribió ninguna línea en el archivo, porque ningún trabajador quedó "
-                                      "incluido; revise las observaciones." + kCrLf + "Archivo: " + res_.ruta);
+    } else if (avisaSinLineas && res.lineas == 0) {
+        avisa(TipoAviso::Advertencia, "No se escribió ninguna línea en el archivo, porque ningún trabajador quedó "
+                                      "incluido; revise las observaciones." + kCrLf + "Archivo: " + res.ruta);
     } else {
-        Avisa(TipoAviso::Informacion,
-              "El archivo para Previred ha sido generado en la siguiente ruta: " + kCrLf + kCrLf + res_.ruta);
+        avisa(TipoAviso::Informacion,
+              "El archivo para Previred ha sido generado en la siguiente ruta: " + kCrLf + kCrLf + res.ruta);
     }
 }
 

@@ -60,6 +60,12 @@ std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::
 ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
                               const std::function<void(ResultadoArchivo& res)>& corre);
 
+// The closing messages of a month's file: the Law 21.227 advice, the
+// workers left out, no payslips to declare, or where the file was written.
+// avisaSinLineas adds the notice for a file in which no worker stayed.
+void MensajesFinalesMes(const ResultadoArchivo& res, bool avisaSinLineas,
+                        const std::function<void(TipoAviso tipo, const std::string& texto)>& avisa);
+
 // How a worker ends: written, left out by a check, or excluded by the
 // user's answer (not counted at all).
 enum class FinTrabajador { Valido, Invalido, Excluido };

@@ -350,23 +350,7 @@ void GenPrevOld::Imprime() {
 }
 
 void GenPrevOld::MensajesFinales() {
-    if (res_.ley21227 > 0)
-        Avisa(TipoAviso::Informacion,
-              "ATENCIÓN" + kCrLf + kCrLf +
-                  "Después de cargar el archivo en Previred NO debe ingresar a ver el detalle de cada trabajador, si lo "
-                  "hace, Previred lo toma como ingreso manual y modifica los valores de la cotización de la AFP y SIS." +
-                  kCrLf +
-                  "Pruebe a usar el link 'Total Nómina por Centro de Costo', en la lista de las nóminas de Previred, "
-                  "para revisar lo cargado.");
-    if (res_.noAgregados > 0)
-        Avisa(TipoAviso::Advertencia,
-              "No se agregaron " + std::to_string(res_.noAgregados) + " registros, revise las observaciones.");
-    if (res_.trabajadores == 0)
-        Avisa(TipoAviso::Advertencia,
-              "No hay información para generar el archivo." + kCrLf + "Debe emitir las liquidaciones de sueldo.");
-    else
-        Avisa(TipoAviso::Informacion,
-              "El archivo para Previred ha sido generado en la siguiente ruta: " + kCrLf + kCrLf + res_.ruta);
+    prev::MensajesFinalesMes(res_, false, [this](TipoAviso tipo, const std::string& texto) { Avisa(tipo, texto); });
 }
 
 // ---------------------------------------------------------------------------
