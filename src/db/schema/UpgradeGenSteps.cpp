@@ -22,12 +22,6 @@ namespace {
 
 using namespace upgrade;
 
-constexpr JetType kByte = JetType::Byte;
-constexpr JetType kInt = JetType::Integer;
-constexpr JetType kLong = JetType::Long;
-constexpr JetType kSingle = JetType::Single;
-constexpr JetType kText = JetType::Text;
-
 void Reported(UpgradeRun& run, const std::string& sql, const DbParams& params = {}) {
     ExecSql(run.db, sql, params, true);
 }

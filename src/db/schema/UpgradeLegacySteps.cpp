@@ -17,14 +17,6 @@ namespace {
 
 using namespace upgrade;
 
-constexpr JetType kBool = JetType::Boolean;
-constexpr JetType kByte = JetType::Byte;
-constexpr JetType kInt = JetType::Integer;
-constexpr JetType kLong = JetType::Long;
-constexpr JetType kSingle = JetType::Single;
-constexpr JetType kDouble = JetType::Double;
-constexpr JetType kText = JetType::Text;
-
 void Statement(UpgradeRun& run, const std::string& sql, const DbParams& params = {}) {
     ExecSql(run.db, sql, params, true);
 }

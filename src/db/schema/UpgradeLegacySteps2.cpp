@@ -16,13 +16,6 @@ namespace {
 
 using namespace upgrade;
 
-constexpr JetType kBool = JetType::Boolean;
-constexpr JetType kByte = JetType::Byte;
-constexpr JetType kInt = JetType::Integer;
-constexpr JetType kLong = JetType::Long;
-constexpr JetType kSingle = JetType::Single;
-constexpr JetType kText = JetType::Text;
-
 void Statement(UpgradeRun& run, const std::string& sql) { ExecSql(run.db, sql, true); }
 
 // A new table of this part: a table of that name already there is left as

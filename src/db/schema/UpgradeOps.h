@@ -13,6 +13,15 @@
 
 namespace qsr::upgrade {
 
+// Short names of the column types the steps write.
+inline constexpr JetType kBool = JetType::Boolean;
+inline constexpr JetType kByte = JetType::Byte;
+inline constexpr JetType kInt = JetType::Integer;
+inline constexpr JetType kLong = JetType::Long;
+inline constexpr JetType kSingle = JetType::Single;
+inline constexpr JetType kDouble = JetType::Double;
+inline constexpr JetType kText = JetType::Text;
+
 // A column as the steps name them (no default, not required).
 FieldDef Fld(const char* name, JetType type, int32_t size = 0, const char* defaultValue = "");
 // An auto-increment Long.
