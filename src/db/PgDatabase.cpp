@@ -21,6 +21,7 @@
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "common/TextFold.h"
 #include "db/DbText.h"
@@ -155,6 +156,103 @@ std::string SchemaOrName(const std::string& lower, bool qualifier) {
     if (qualifier && lower == "main") return "public";
     if (qualifier && lower == "temp") return "pg_temp";
     return QuoteIdent(lower);
+}
+
+// The server sorts NULL after every value in ascending order; the data
+// files (and the program's listings, written for them) put it first, and
+// last when descending.  Each item of an ORDER BY that does not say where
+// its NULLs go gets the files' rule, so a list shows in the same order on
+// both engines.
+std::string NullsOrderedAsOnFiles(const std::string& sql) {
+    struct Lista {
+        int depth;
+        bool desc = false, nulls = false, content = false;
+    };
+    std::vector<Lista> listas;
+    std::string out;
+    out.reserve(sql.size() + 32);
+    int depth = 0;
+    std::string lastWord;
+    const auto cierra = [&]() {
+        Lista& l = listas.back();
+        if (l.content && !l.nulls) {
+            while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+            out += l.desc ? " NULLS LAST" : " NULLS FIRST";
+        }
+        l.desc = l.nulls = l.content = false;
+    };
+    const auto abierta = [&]() { return !listas.empty() && listas.back().depth == depth; };
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            size_t j = i + 1;
+            for (;;) {
+                while (j < n && sql[j] != c) ++j;
+                if (j + 1 < n && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            j = std::min(j + 1, n);
+            if (abierta()) listas.back().content = true;
+            out.append(sql, i, j - i);
+            i = j;
+            lastWord.clear();
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            size_t j = sql.find('\n', i);
+            j = j == std::string::npos ? n : j;
+            out.append(sql, i, j - i);
+            i = j;
+        } else if (WordChar(c)) {
+            size_t j = i;
+            while (j < n && WordChar(sql[j])) ++j;
+            const std::string upper = UpperAscii(sql.substr(i, j - i));
+            if (abierta()) {
+                if (upper == "LIMIT" || upper == "OFFSET" || upper == "FETCH" || upper == "FOR" ||
+                    upper == "UNION" || upper == "EXCEPT" || upper == "INTERSECT") {
+                    cierra();
+                    out += ' ';
+                    listas.pop_back();
+                } else if (upper == "DESC") {
+                    listas.back().desc = true;
+                } else if (upper == "NULLS") {
+                    listas.back().nulls = true;
+                } else if (upper != "ASC") {
+                    listas.back().content = true;
+                }
+            }
+            out.append(sql, i, j - i);
+            if (upper == "BY" && lastWord == "ORDER") listas.push_back(Lista{depth});
+            lastWord = upper;
+            i = j;
+        } else {
+            if (c == '(') {
+                if (abierta()) listas.back().content = true;
+                ++depth;
+            } else if (c == ')') {
+                if (abierta()) {
+                    cierra();
+                    listas.pop_back();
+                }
+                --depth;
+            } else if (c == ',' && abierta()) {
+                cierra();
+            } else if (!std::isspace(static_cast<unsigned char>(c)) && abierta()) {
+                listas.back().content = true;
+            }
+            out += c;
+            ++i;
+            if (!std::isspace(static_cast<unsigned char>(c))) lastWord.clear();
+        }
+    }
+    while (!listas.empty()) {
+        cierra();
+        listas.pop_back();
+    }
+    return out;
 }
 
 }  // namespace
@@ -292,7 +390,7 @@ std::string PgStatementText(const std::string& original, int* marks) {
         }
     }
     if (marks) *marks = mark;
-    return out;
+    return NullsOrderedAsOnFiles(out);
 }
 
 namespace {

@@ -285,6 +285,36 @@ TEST_F(Session, EqualsAndLikeFoldCaseAndAccents) {
     CloseRs(rs);
 }
 
+// Listings show in the same order on both engines: an empty value sorts
+// first when ascending and last when descending, unless the statement says.
+TEST_F(Session, EmptyValuesSortAsOnTheDataFiles) {
+    for (const char* fila : {"('Ana', 2)", "('Beto', NULL)", "('Ciro', 1)", "('Dina', NULL)"})
+        ASSERT_EQ(ExecSql(db, std::string("INSERT INTO Personas (Nombre, Monto) VALUES ") + fila), 1);
+    const struct {
+        const char* sql;
+        const char* orden;
+    } casos[] = {
+        {"SELECT Nombre FROM Personas ORDER BY Monto, Nombre", "Beto Dina Ciro Ana"},
+        {"SELECT Nombre FROM Personas ORDER BY Monto ASC, Nombre DESC", "Dina Beto Ciro Ana"},
+        {"SELECT Nombre FROM Personas ORDER BY Monto DESC, Nombre", "Ana Ciro Beto Dina"},
+        {"SELECT Nombre FROM Personas ORDER BY Monto NULLS LAST, Nombre", "Ciro Ana Beto Dina"},
+        {"SELECT Nombre FROM Personas ORDER BY Nz(Monto, 5) - 1, Nombre LIMIT 3", "Ciro Ana Beto"},
+        {"SELECT Nombre FROM (SELECT Nombre, Monto FROM Personas ORDER BY Monto LIMIT 2) AS t ORDER BY Nombre DESC",
+         "Dina Beto"},
+        {"SELECT Nombre FROM Personas WHERE Monto IS NULL UNION ALL "
+         "SELECT Nombre FROM Personas WHERE Monto IS NOT NULL ORDER BY 1 DESC",
+         "Dina Ciro Beto Ana"},
+    };
+    for (const auto& c : casos) {
+        RecordsetPtr rs = OpenRs(db, c.sql);
+        ASSERT_TRUE(rs) << c.sql << "\n" << DbSession.LastErrText;
+        std::string orden;
+        for (; !rs->Eof(); rs->MoveNext()) orden += (orden.empty() ? "" : " ") + rs->Value("Nombre").Str();
+        CloseRs(rs);
+        EXPECT_EQ(orden, c.orden) << c.sql;
+    }
+}
+
 TEST_F(Session, StatementsAreNotHalfApplied) {
     for (const char* name : {"A", "B", "C"})
         ASSERT_EQ(ExecSql(db, std::string("INSERT INTO Personas (Nombre, Monto) VALUES ('") + name + "', 1)"), 1);
