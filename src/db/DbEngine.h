@@ -218,6 +218,13 @@ public:
         int pk = 0;              // position in the primary key, 0 when not part of it
     };
     virtual std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) = 0;
+    // The identity for a row about to be added with it written out (a table
+    // recordset's AddNew), taken so that no other session and no later
+    // insert gets it.  A file has one writer, whose insert moves its
+    // counter: the next identity is enough there.
+    virtual int64_t TakeIdentity(const std::string& table, const std::string& schema) {
+        return NextIdentity(table, schema);
+    }
     // A table's indexes.
     struct IndexInfo {
         std::string name;

@@ -763,6 +763,27 @@ public:
         return next;
     }
 
+    int64_t TakeIdentity(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        std::string key;
+        for (const ColumnInfo& c : TableColumns(table, schema)) {
+            if (c.autoIncrement) key = c.name;
+            if (c.pk > 1) return 0;
+        }
+        if (key.empty()) return 0;
+        const std::string qualified = QuoteIdent(SchemaName(schema)) + "." + QuoteIdent(LowerAscii(table));
+        PgResult seq = Raw("SELECT pg_get_serial_sequence($1, $2)", {qualified, key});
+        if (PQgetisnull(seq.r, 0, 0)) return 0;
+        // Taken from the sequence: a row written with it leaves the sequence
+        // behind, so a later insert that leaves the key to the server never
+        // meets it.  Rows written by hand above the sequence move it on.
+        PgResult r = Raw("SELECT setval($1::regclass, greatest(nextval($1::regclass), (SELECT coalesce(max(" +
+                             QuoteIdent(key) + "), 0) + 1 FROM " + qualified + ")))",
+                         {PQgetvalue(seq.r, 0, 0)});
+        const int64_t id = std::atoll(PQgetvalue(r.r, 0, 0));
+        return id;
+    }
+
 private:
     struct Entry {
         std::string name;        // the server's name of the prepared statement

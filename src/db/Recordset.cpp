@@ -69,7 +69,7 @@ void Recordset::Close() {
 
 TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
     : db_(std::move(db)), table_(std::move(table)), schema_(std::move(schema)) {
-    DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 0", {});
+    DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 1 = 0", {});
     columns_ = r.columns;
     // The identity is the table's own integer key (a key of one column).
     const auto cols = db_->TableColumns(table_, schema_);
@@ -90,7 +90,7 @@ void TableRecordset::AddNew() {
     values_.assign(columns_->size(), DbValue());
     set_.assign(columns_->size(), false);
     if (identity_ >= 0) {
-        values_[identity_] = DbValue(static_cast<long long>(db_->NextIdentity(table_, schema_)));
+        values_[identity_] = DbValue(static_cast<long long>(db_->TakeIdentity(table_, schema_)));
         set_[identity_] = true;
     }
     editing_ = true;

@@ -1,6 +1,7 @@
 // Statement execution, queries, field reading, literals and transactions.
 #include <gtest/gtest.h>
 
+#include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SqlBuilders.h"
@@ -313,6 +314,24 @@ TEST_F(Session, EmptyValuesSortAsOnTheDataFiles) {
         CloseRs(rs);
         EXPECT_EQ(orden, c.orden) << c.sql;
     }
+}
+
+// A row added through a table recordset knows its identity before it is
+// stored, and a later insert that leaves the key to the database never
+// meets it.
+TEST_F(Session, TableRecordsetIdentityIsNeverGivenAgain) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('Ana')"), 1);
+    TableRecordsetPtr rs = OpenLinkDb(db, "Personas");
+    ASSERT_TRUE(rs) << DbSession.LastErrText;
+    rs->AddNew();
+    const int32_t id = GetField(rs->Fields("id")).Lng();
+    EXPECT_EQ(id, 2);
+    rs->SetValue("Nombre", DbValue("Beto"));
+    rs->Update();
+    rs->Close();
+    EXPECT_EQ(Scalar("SELECT id FROM Personas WHERE Nombre = 'Beto'").Lng(), 2);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('Ciro')", false), 1) << DbSession.LastErrText;
+    EXPECT_EQ(Scalar("SELECT id FROM Personas WHERE Nombre = 'Ciro'").Lng(), 3);
 }
 
 TEST_F(Session, StatementsAreNotHalfApplied) {
