@@ -216,7 +216,9 @@ void LoadEmpSep() {
         ExecSql(DbSession.Db,
                 "INSERT INTO Param(idEmpresa, Tipo, Codigo, Valor) VALUES(-1, 'EMPSEP', 0,'Empr. Separadas')", true);
     } else {
-        EmprSeparadas = GetField(rs->Fields("Codigo")).Dbl() != 0;
+        // A row set on a server (by hand, or carried over from a file) must
+        // not send each company opening after a file in the local folder.
+        EmprSeparadas = GetField(rs->Fields("Codigo")).Dbl() != 0 && DbDialect(DbSession.Db) != kDialectServer;
     }
     CloseRs(rs);
 }

@@ -63,7 +63,8 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect);
 bool OpenComDb();
 
 // Reads the separate-companies row EMPSEP of Param into EmprSeparadas
-// (inserting it with 0 when missing).
+// (inserting it with 0 when missing).  A server database holds every
+// company whatever the row says: there are no company files beside it.
 void LoadEmpSep();
 
 }  // namespace qsr

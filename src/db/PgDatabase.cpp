@@ -255,6 +255,60 @@ std::string NullsOrderedAsOnFiles(const std::string& sql) {
     return out;
 }
 
+// The names of a statement as the program wrote them, by their lower-case
+// form: the server folds every unquoted name, so a result column named
+// "totalhaber" was written "TotalHaber" somewhere in the text.  A name
+// written after AS (a column's alias) is preferred to any other spelling.
+struct Spelling {
+    std::string text;
+    bool alias = false;
+};
+
+std::unordered_map<std::string, Spelling> StatementSpellings(const std::string& sql) {
+    std::unordered_map<std::string, Spelling> out;
+    auto nameChar = [](char c) { return WordChar(c) || static_cast<unsigned char>(c) >= 0x80; };
+    auto keep = [&](std::string name, bool alias) {
+        if (name.empty()) return;
+        Spelling& s = out[LowerAscii(name)];
+        if (s.text.empty() || (alias && !s.alias)) s = Spelling{std::move(name), alias};
+    };
+    bool afterAs = false;
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'') {
+            // A text value: its words are no names.
+            ++i;
+            while (i < n && !(sql[i] == '\'' && (i + 1 >= n || sql[i + 1] != '\''))) i += sql[i] == '\'' ? 2 : 1;
+            ++i;
+            afterAs = false;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) i = n;
+        } else if (c == '"' || c == '[' || c == '`') {
+            const char close = c == '[' ? ']' : c;
+            const size_t end = sql.find(close, i + 1);
+            const size_t stop = end == std::string::npos ? n : end;
+            keep(sql.substr(i + 1, stop - i - 1), afterAs);
+            afterAs = false;
+            i = std::min(stop + 1, n);
+        } else if (nameChar(c) && !std::isdigit(static_cast<unsigned char>(c))) {
+            size_t j = i;
+            while (j < n && nameChar(sql[j])) ++j;
+            std::string word = sql.substr(i, j - i);
+            const bool as = EqualNoCase(word, "AS");
+            if (!as) keep(std::move(word), afterAs);
+            afterAs = as;
+            i = j;
+        } else {
+            if (!std::isspace(static_cast<unsigned char>(c))) afterAs = false;
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string PgStatementText(const std::string& original, int* marks) {
@@ -1066,23 +1120,30 @@ private:
         }
         if (savepoint) Command("RELEASE SAVEPOINT qsr_s");
         e.stamp = SchemaStamp();
-        if (!(e.inserts && !e.identity.empty())) Describe(e, d.r);
+        if (!(e.inserts && !e.identity.empty())) Describe(e, d.r, original);
     }
 
     struct Declared {
         std::string table, column, decl;
+        bool catalogued = false;  // names as the program's catalogue keeps them
     };
 
     // The columns of a prepared statement's result, with the DAO type of
-    // the table column each comes from.
-    void Describe(Entry& e, const PGresult* d) {
+    // the table column each comes from.  Their names are given as the
+    // embedded engine gives them: an alias as the statement writes it, a
+    // table's column as the catalogue keeps it, otherwise as the statement
+    // spells it; the server's folded name only when the text has no other.
+    void Describe(Entry& e, const PGresult* d, const std::string& original) {
         const int n = PQnfields(d);
+        std::unordered_map<std::string, Spelling> spellings;
+        if (n > 0) spellings = StatementSpellings(original);
         std::vector<DbColumn> cols;
         e.types.assign(static_cast<size_t>(n), 0);
         e.untyped.assign(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c) {
             DbColumn col;
             col.name = PQfname(d, c);
+            bool catalogued = false;
             const Oid table = PQftable(d, c);
             const int attnum = PQftablecol(d, c);
             e.types[static_cast<size_t>(c)] = PQftype(d, c);
@@ -1090,9 +1151,15 @@ private:
                 const Declared& dc = DeclaredColumn(table, attnum);
                 col.table = dc.table;
                 col.origin = dc.column;
-                if (col.name == LowerAscii(dc.column)) col.name = dc.column;
+                if (col.name == LowerAscii(dc.column)) {
+                    col.name = dc.column;
+                    catalogued = dc.catalogued;
+                }
                 JetTypeOfDecl(dc.decl, col.typeCode, col.size);
             }
+            auto spelt = spellings.find(LowerAscii(col.name));
+            if (spelt != spellings.end() && (spelt->second.alias || !catalogued))
+                col.name = spelt->second.text;
             if (col.typeCode == 0) e.untyped[static_cast<size_t>(c)] = 1;
             cols.push_back(std::move(col));
         }
@@ -1137,6 +1204,7 @@ private:
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return;
         dc.table = PQgetvalue(r.r, 0, 0);
         dc.column = PQgetvalue(r.r, 0, 1);
+        dc.catalogued = true;
     }
 
     // A default as the program wrote it: the server adds the column's type

@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -82,11 +83,13 @@ TEST_F(AppTest, OpenComDbFailsWhereNoDatabaseCanBeMade) {
 
 TEST_F(AppTest, LoadEmpSepReadsOrAddsTheLayoutRow) {
     OpenCommon(DbLayout::Separate);
-    EXPECT_TRUE(EmprSeparadas);
+    EXPECT_EQ(EmprSeparadas, !OnServer());  // a server database holds every company
 
+    // Any other number asks for company files, but a server database has
+    // none beside it.
     DbSession.Db->Execute("UPDATE Param SET Codigo=5 WHERE Tipo='EMPSEP'");
     LoadEmpSep();
-    EXPECT_TRUE(EmprSeparadas);
+    EXPECT_EQ(EmprSeparadas, !OnServer());
 
     DbSession.Db->Execute("DELETE FROM Param WHERE Tipo='EMPSEP'");
     LoadEmpSep();

@@ -1,6 +1,10 @@
 // Company options: the full set of rows with their defaults for a new
 // company, the 31-day-month rules and reminder, the signature setting, and
 // nothing of a company carried into the next one.
+#include <functional>
+#include <map>
+#include <memory>
+
 #include "AppFixture.h"
 
 namespace qsr::test {
@@ -110,27 +114,53 @@ TEST_F(EmpConfigTest, ThirtyOneDayMonthRules) {
 
 // A first load makes the company's rows; a later load that finds every
 // option as it leaves it writes nothing (each write of an opening costs a
-// commit), and one that finds a rule broken writes only that row.
+// commit), and one that finds a rule broken writes only that row.  The rows
+// written are seen by a trigger on a file and by the row versions on the
+// server (any insert or update there makes a row version of its own).
 TEST_F(EmpConfigTest, ALaterLoadWritesOnlyWhatChanges) {
     Open(8);
     ASSERT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=8"), 35);
-    DbSession.Db->Execute("CREATE TEMP TABLE Escritas (Tipo TEXT)", {});
-    DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaIns AFTER INSERT ON Param BEGIN INSERT INTO Escritas VALUES "
-                          "(NEW.Tipo); END",
-                          {});
-    DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaUpd AFTER UPDATE ON Param BEGIN INSERT INTO Escritas VALUES "
-                          "(NEW.Tipo); END",
-                          {});
+    std::function<std::string()> written;
+    if (OnServer()) {
+        auto versions = [] {
+            std::map<std::string, std::string> v;
+            const DbResult r = DbSession.Db->Query("SELECT ctid, Tipo FROM Param WHERE idEmpresa=8");
+            for (size_t i = 0; i < r.rows; ++i) v[r.values[2 * i].Str()] = r.values[2 * i + 1].Str();
+            return v;
+        };
+        auto before = std::make_shared<std::map<std::string, std::string>>(versions());
+        written = [before, versions] {
+            const std::map<std::string, std::string> now = versions();
+            std::string tipos;
+            for (const auto& [version, tipo] : now)
+                if (!before->count(version)) tipos += (tipos.empty() ? "" : ",") + tipo;
+            *before = now;
+            return tipos;
+        };
+    } else {
+        DbSession.Db->Execute("CREATE TEMP TABLE Escritas (Tipo TEXT)", {});
+        DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaIns AFTER INSERT ON Param BEGIN INSERT INTO Escritas "
+                              "VALUES (NEW.Tipo); END",
+                              {});
+        DbSession.Db->Execute("CREATE TEMP TRIGGER EscritaUpd AFTER UPDATE ON Param BEGIN INSERT INTO Escritas "
+                              "VALUES (NEW.Tipo); END",
+                              {});
+        written = [this] {
+            const std::string tipos = Text("SELECT coalesce(group_concat(Tipo), '') FROM Escritas");
+            DbSession.Db->Execute("DELETE FROM Escritas", {});
+            return tipos;
+        };
+    }
     Open(8);
-    EXPECT_EQ(Int("SELECT count(*) FROM Escritas"), 0);
+    EXPECT_EQ(written(), "");
     EXPECT_EQ(Codigo(8, "DIASMESFIN"), 1);
 
     // Terminations off while 31-day months go by days worked: set again.
     DbSession.Db->Execute("UPDATE Param SET Codigo=0 WHERE idEmpresa=8 AND Tipo='DIASMESFIN'", {});
-    DbSession.Db->Execute("DELETE FROM Escritas", {});
+    written();
     Open(8);
     EXPECT_EQ(Codigo(8, "DIASMESFIN"), 1);
-    EXPECT_EQ(Text("SELECT group_concat(Tipo) FROM Escritas"), "DIASMESFIN");
+    EXPECT_EQ(written(), "DIASMESFIN");
 }
 
 // The signature setting and the logo: read from the company's own rows, and

@@ -237,7 +237,9 @@ TEST_F(EmpDbTest, CombinedLayoutKeepsCompanyDataInTheCommonFile) {
     EXPECT_EQ(CorrigeBase(DbSession.Db).status, UpgradeStatus::Ok);
     EXPECT_TRUE(TableExists(DbSession.Db, "Empleados"));
     EXPECT_EQ(Int("SELECT Codigo FROM Param WHERE Tipo='VERBDEMP'"), 120);
-    EXPECT_TRUE(std::filesystem::is_empty(DataDir() + "Empresas"));
+    // No company file: a server database never makes the folder at all.
+    const std::string empresas = DataDir() + "Empresas";
+    EXPECT_TRUE(!Exists(empresas) || std::filesystem::is_empty(empresas));
 }
 
 // A company file its owner made read-only: the opening is refused with the

@@ -1,7 +1,8 @@
 // The start-up sequence driven with hooks in place of the windows: a first
 // start on an empty data folder, the trace of a started program, a cancelled
 // login, a second copy refused before it touches anything, and a database of
-// a newer program.
+// a newer program.  On the server engine the configuration file names a
+// fresh database of the test server, as an office's does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/AppState.h"
 #include "app/InstanceLock.h"
@@ -22,6 +24,7 @@
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
 #include "support/TestSupport.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -36,6 +39,10 @@ protected:
         savedXdg_ = xdg ? xdg : "";
         hadXdg_ = xdg != nullptr;
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        if (OnServer()) {
+            server_ = std::make_unique<ServerDb>();
+            WriteIni((dir_ / "QsRemu.cfg").string(), "DataBase", "Conexion", server_->Connect());
+        }
     }
 
     void TearDown() override {
@@ -52,6 +59,8 @@ protected:
         SetWorkDir(savedEnv_.WorkDir);
         CfgFile = savedCfg_;
         IniFile = savedIni_;
+        DbSession.Dialect = kDialectSqlite;
+        server_.reset();
     }
 
     std::vector<std::string> Args(bool dbg) const {
@@ -85,6 +94,7 @@ protected:
     }
 
     TempDir dir_;
+    std::unique_ptr<ServerDb> server_;
     QelEnvRecord savedEnv_;
     std::string savedCfg_, savedIni_, savedXdg_;
     bool hadXdg_ = false;
@@ -100,7 +110,7 @@ TEST_F(StartupTest, FirstStartOnAnEmptyFolder) {
         EXPECT_TRUE(std::filesystem::is_directory(dir_ / folder)) << folder;
     ASSERT_TRUE(DbSession.Db);
     EXPECT_EQ(DbSession.Db->Query("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'").values.at(0).Lng(), 146);
-    EXPECT_TRUE(EmprSeparadas);
+    EXPECT_EQ(EmprSeparadas, !OnServer());  // a server database holds every company
     EXPECT_EQ(SesionUsuario.idUsuario, -1);
     EXPECT_EQ(UsuarioAdmin, "gerentex");
 
@@ -185,8 +195,9 @@ TEST_F(StartupTest, LogAndConfigurationFilesAreOwnerOnly) {
     ASSERT_EQ(Main(Args(true), {}), StartupResult::Initialised);
     WriteIni(CfgFile, "Config", "ClaveInicial", "primera");
     ::umask(mask);
-    for (const std::filesystem::path& file :
-         {dir_ / "Log" / LogFilePath(Now()).filename(), std::filesystem::path(CfgFile), dir_ / "Datos" / "QsRemu.db"}) {
+    std::vector<std::filesystem::path> files{dir_ / "Log" / LogFilePath(Now()).filename(), CfgFile};
+    if (!OnServer()) files.push_back(dir_ / "Datos" / "QsRemu.db");
+    for (const std::filesystem::path& file : files) {
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
@@ -214,13 +225,24 @@ TEST_F(StartupTest, EmptyOrDamagedCommonDatabaseEndsTheStart) {
     }
 }
 
+// The database is left as it was: the file byte for byte, the server's
+// rows of the structure's versions.
 TEST_F(StartupTest, DatabaseOfANewerProgramEndsTheStart) {
     std::filesystem::create_directories(dir_ / "Datos");
     const std::string path = (dir_ / "Datos" / "QsRemu.db").string();
-    NewCommonDatabase(path, DbLayout::Separate, "x");
+    DbOpenOptions opt;
+    if (server_) {
+        opt.connect = server_->Connect();
+        NewServerDatabase(OpenDatabase("", opt), "x");
+    } else {
+        NewCommonDatabase(path, DbLayout::Separate, "x");
+    }
+    const char versiones[] = "SELECT Tipo, Codigo, Valor FROM Param WHERE Tipo IN ('VERSIONBD', 'VERBDEMP') ORDER BY Tipo";
+    DbResult rowsBefore;
     {
-        DbRef db = OpenDatabase(path);
+        DbRef db = OpenDatabase(path, opt);
         db->Execute("UPDATE Param SET Codigo=147 WHERE Tipo='VERSIONBD'");
+        rowsBefore = db->Query(versiones);
         db->Close();
     }
     const std::string before = ReadFileBytes(path);
@@ -228,7 +250,15 @@ TEST_F(StartupTest, DatabaseOfANewerProgramEndsTheStart) {
     EXPECT_FALSE(DbSession.Db);
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().shown[0].style, 16);
-    EXPECT_TRUE(ReadFileBytes(path) == before);
+    if (server_) {
+        DbRef db = OpenDatabase(path, opt);
+        const DbResult rowsAfter = db->Query(versiones);
+        db->Close();
+        EXPECT_EQ(rowsAfter.rows, rowsBefore.rows);
+        EXPECT_TRUE(rowsAfter.values == rowsBefore.values);
+    } else {
+        EXPECT_TRUE(ReadFileBytes(path) == before);
+    }
     EXPECT_NE(ExitCode(StartupResult::UpgradeRefused), 0);
 }
 

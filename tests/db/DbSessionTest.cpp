@@ -184,6 +184,37 @@ TEST_F(Session, FieldsByNameAnyCaseOrQualified) {
     }
 }
 
+// Result columns are named alike on both engines, whatever case the server
+// folds names to: an alias as the statement writes it (also inside a
+// subquery read by the outer one), a table's column as the table defines
+// it however the statement spells it, through SELECT * and a join too.
+TEST_F(Session, ResultColumnsAreNamedAsWritten) {
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre, Monto) VALUES ('Ana', 5)"), 1);
+    const struct {
+        const char* sql;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"SELECT Sum(Monto) AS TotalHaber, Count(*) AS nFilas, 'TOTALHABER' AS [Total Texto] FROM Personas",
+         {"TotalHaber", "nFilas", "Total Texto"}},
+        {"SELECT * FROM Personas", {"id", "Nombre", "Nota", "Monto", "Fecha", "Activo"}},
+        {"SELECT nombre, MONTO FROM personas", {"Nombre", "Monto"}},
+        {"SELECT p.NOMBRE, q.Monto AS OtroMonto, q.id FROM Personas p INNER JOIN Personas q ON q.id = p.id",
+         {"Nombre", "OtroMonto", "id"}},
+        {"SELECT t.total FROM (SELECT Sum(Monto) AS Total FROM Personas) t", {"Total"}},
+        {"SELECT nombre AS nombre FROM Personas", {"nombre"}},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; ++run) {  // the second from the kept statement
+            RecordsetPtr rs = OpenRs(db, c.sql, false);
+            ASSERT_TRUE(rs) << c.sql;
+            std::vector<std::string> names;
+            for (int32_t i = 0; i < rs->FieldCount(); ++i) names.push_back(rs->Fields(i).Name());
+            EXPECT_EQ(names, c.names) << c.sql;
+            CloseRs(rs);
+        }
+    }
+}
+
 // A statement run again finds its last run's values still bound, and a
 // number it finds there is not bound again: each run must still see exactly
 // its own values, whatever the marks held before (the same number of the

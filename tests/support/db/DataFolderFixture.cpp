@@ -33,6 +33,7 @@ void DataFolderTest::ResetSession() {
     DbSession.Db.reset();
     DbSession.ConnectStr.clear();
     DbSession.DataDir.clear();
+    DbSession.Dialect = kDialectSqlite;
     EmpresaActual = EmpresaActualRecord{};
     SesionUsuario = SesionUsuarioRecord{};
     EmpConfig = EmpConfigRecord{};
