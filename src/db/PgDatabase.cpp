@@ -1150,11 +1150,9 @@ private:
     }
 
     void Written(const std::string& table, int64_t rows) {
-        int64_t& count = written_[table];
-        count += rows;
-        if (count < kAnalyzeRows || !conn_ || transLevel_ > 0) return;
-        const int64_t since = count;
-        count = 0;
+        Tally& t = written_[table];
+        t.rows += rows;
+        if (t.rows < t.checkAt || !conn_ || transLevel_ > 0) return;
         const char* values[] = {table.c_str()};
         PgResult r(PQexecParams(
             conn_,
@@ -1162,9 +1160,17 @@ private:
             "FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey) "
             "WHERE x.indrelid = c.oid) FROM pg_class c WHERE c.oid = to_regclass($1)",
             1, nullptr, values, nullptr, nullptr, 0));
-        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return;
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) {
+            t.checkAt = t.rows + kAnalyzeRows;
+            return;
+        }
         const double known = std::strtod(PQgetvalue(r.r, 0, 1), nullptr);
-        if (known >= 0 && static_cast<double>(since) < 0.1 * known) return;
+        if (known >= 0 && static_cast<double>(t.rows) < 0.1 * known) {
+            // Looked at again once the rows written since could make a tenth.
+            t.checkAt = std::max(t.rows + kAnalyzeRows, static_cast<int64_t>(0.1 * known));
+            return;
+        }
+        t = Tally{};
         // The columns of its indexes are those the plans choose by, and
         // they alone are quick to analyze on a table of a hundred columns.
         // Names as the server quotes them; a table another session is
@@ -1331,7 +1337,11 @@ private:
     // Rows written per table (see Written): by the open transaction, and
     // committed since the table was last looked at.
     std::unordered_map<std::string, int64_t> txnWritten_;
-    std::unordered_map<std::string, int64_t> written_;
+    struct Tally {
+        int64_t rows = 0;                // since this connection last analyzed the table
+        int64_t checkAt = kAnalyzeRows;  // when to look at the table's figures again
+    };
+    std::unordered_map<std::string, Tally> written_;
     uint64_t counter_ = 0;
     uint64_t stamp_ = 0;
     uint64_t catalogueStamp_ = 0;  // SchemaStamp() + 1 when hasCatalogue_ holds

@@ -95,5 +95,24 @@ TEST_F(OnServerEngine, BulkWritesLeaveTheirTableAnalyzed) {
     EXPECT_TRUE(HasStatistics("otra"));
 }
 
+// A table the server has figures of is analyzed again once the rows written
+// since come to a tenth of it, however many statements wrote them (they are
+// looked at every 500 rows).
+TEST_F(OnServerEngine, RowsWrittenSinceCountUntilATenthOfTheTable) {
+    const std::string more = "INSERT INTO Liq (idEmp, Mes, Valor) SELECT g, ?, 0 FROM generate_series(1, ?) g";
+    auto known = [&] {
+        DbResult r = db->Query("SELECT reltuples::bigint AS n FROM pg_class WHERE oid = 'public.liq'::regclass", {});
+        return r.values.at(0).I64();
+    };
+    db->Execute(more, {DbValue(1), DbValue(6000)});
+    EXPECT_EQ(known(), 6000);
+    db->Execute(more, {DbValue(2), DbValue(500)});
+    EXPECT_EQ(known(), 6000) << "500 rows are less than a tenth of 6000";
+    db->BeginTrans();
+    db->Execute(more, {DbValue(3), DbValue(500)});
+    db->CommitTrans();
+    EXPECT_EQ(known(), 7000);
+}
+
 }  // namespace
 }  // namespace qsr
