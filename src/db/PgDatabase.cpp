@@ -1174,11 +1174,16 @@ private:
         // The columns of its indexes are those the plans choose by, and
         // they alone are quick to analyze on a table of a hundred columns.
         // Names as the server quotes them; a table another session is
-        // analyzing or changing is left to it.  Whatever the outcome (a
-        // role that does not own the table is only warned), the work goes on.
-        std::string sql = "ANALYZE (SKIP_LOCKED) " + std::string(PQgetvalue(r.r, 0, 0));
+        // analyzing or changing is left to it.  Figures lost in a crash
+        // are only gathered again, so their commit does not wait for the
+        // disk.  Whatever the outcome (a role that does not own the table
+        // is only warned), the work goes on.
+        std::string sql = "BEGIN; SET LOCAL synchronous_commit = off; ANALYZE (SKIP_LOCKED) " +
+                          std::string(PQgetvalue(r.r, 0, 0));
         if (!PQgetisnull(r.r, 0, 2)) sql += " (" + std::string(PQgetvalue(r.r, 0, 2)) + ")";
+        sql += "; COMMIT";
         PgResult a(PQexec(conn_, sql.c_str()));
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult(PQexec(conn_, "ROLLBACK"));
     }
 
     // The table an INSERT, UPDATE or DELETE writes, as written in the
@@ -1216,20 +1221,25 @@ private:
                 Command("RELEASE SAVEPOINT qsr_s");
             return r;
         }
+        // The first statement of a nested transaction (an employee's save
+        // in a month run) needs no savepoint of its own: its level's,
+        // made just before it, undoes it alone.
+        const std::string level = "qsr_t" + std::to_string(transLevel_ - 1);
+        const bool first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + level;
         // The nested transactions' savepoint commands waiting for a
         // statement go first, in the same round trip.
         const int waiting = static_cast<int>(pending_.size());
         for (const std::string& c : pending_)
             PQsendQueryParams(conn_, c.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         pending_.clear();
-        PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!first) PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQsendQueryPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!first) PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
         PgResult main;
         bool failed = false;
-        const int statement = waiting + 1;
-        const int items = waiting + 4;
+        const int statement = first ? waiting : waiting + 1;
+        const int items = first ? waiting + 2 : waiting + 4;
         // Results: the waiting commands, savepoint, statement, release,
         // each followed by a NULL; then the sync.  After a failure the rest
         // come back aborted.
@@ -1257,7 +1267,12 @@ private:
             }
         }
         PQexitPipelineMode(conn_);
-        if (failed) UndoStatement();
+        if (failed && first) {
+            // The level is as it began, its savepoint kept.
+            PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + level).c_str()));
+        } else if (failed) {
+            UndoStatement();
+        }
         return main;
     }
 
