@@ -53,9 +53,10 @@
 // QSR_BENCH_SERVER gives the connect text of a database it may create
 // databases from (e.g. host=/tmp/qsr-pg.X port=N dbname=postgres), or
 // QSR_BENCH_SERVER_FILE the file the test fixture writes it to
-// (tests/support/pg/pgcluster.sh start <folder> writes <folder>/connect.txt);
-// with neither the line says
-// it was skipped.  For a profile of one run: QSR_BENCH_RONDAS=1 and
+// (tests/support/pg/pgcluster.sh start <folder> writes <folder>/connect.txt;
+// with QSR_PG_DURABLE=1 that server flushes to disk as an office's does,
+// where the tests' own skips it); with neither the line says it was
+// skipped.  For a profile of one run: QSR_BENCH_RONDAS=1 and
 // valgrind --tool=callgrind --toggle-collect='*CorreMes*' (CorreMesPrimero,
 // CorreMesRecalc).  QSR_BENCH_DIR keeps the data folders there (one per
 // company size, QsRemu.db, company 1) so that their payslips can be checked

@@ -14,6 +14,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -668,7 +669,10 @@ public:
             transLevel_ = 0;
             // The commit takes every savepoint with it.
             pending_.clear();
+            std::unordered_map<std::string, int64_t> written;
+            written.swap(txnWritten_);
             Command("COMMIT");
+            for (const auto& [table, rows] : written) Written(table, rows);
             return;
         }
         const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
@@ -683,13 +687,17 @@ public:
         if (transLevel_ == 0) NoTransaction();
         if (lost_) {
             pending_.clear();
-            if (--transLevel_ == 0) lost_ = false;
+            if (--transLevel_ == 0) {
+                lost_ = false;
+                txnWritten_.clear();
+            }
             TouchSchema();
             return;
         }
         if (transLevel_ == 1) {
             transLevel_ = 0;
             pending_.clear();
+            txnWritten_.clear();
             Command("ROLLBACK");
         } else {
             const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
@@ -852,6 +860,7 @@ private:
         std::string identity;    // the identity column an INSERT returns ("" none)
         std::list<std::string>::iterator lru;
         bool byText = false;
+        std::string target;      // the table an INSERT, UPDATE or DELETE writes
     };
 
     static constexpr size_t kCacheSize = 256;
@@ -896,6 +905,7 @@ private:
             lost_ = true;
             lostError_ = e;
             pending_.clear();
+            txnWritten_.clear();
             if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
                 PGresult* rb = PQexec(conn_, "ROLLBACK");
                 PQclear(rb);
@@ -1094,6 +1104,7 @@ private:
         }
         e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
         e.inserts = word == "INSERT";
+        if (word == "INSERT" || word == "UPDATE" || word == "DELETE") e.target = TargetTable(text, word);
         const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
         if (e.inserts && !returns) {
             text = ConflictForm(text);
@@ -1231,34 +1242,41 @@ private:
         return true;
     }
 
-    static std::string NumberText(double d) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", d);
-        return buf;
+    // A number in the server's binary form of int8 and float8: its eight
+    // bytes, most significant first.  Sent so, numbers need no text on
+    // either side, and a double arrives with every bit it had.
+    static uint64_t NetworkOrder(uint64_t v) {
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
+        return v;
     }
 
     int64_t Run(Entry& e, const DbParams& params, DbResult* result) {
         const size_t n = params.size();
-        std::vector<std::string> texts(n);
+        std::vector<uint64_t> numbers(n);
         std::vector<const char*> values(n);
         std::vector<int> lengths(n), formats(n);
         for (size_t i = 0; i < n; ++i) {
             const DbValue& v = params[i];
             switch (v.kind()) {
-                case DbValue::Kind::Integer: texts[i] = std::to_string(v.I64()); break;
-                case DbValue::Kind::Real: texts[i] = NumberText(v.Dbl()); break;
+                case DbValue::Kind::Integer:
+                    numbers[i] = NetworkOrder(static_cast<uint64_t>(v.I64()));
+                    break;
+                case DbValue::Kind::Real:
+                    numbers[i] = NetworkOrder(std::bit_cast<uint64_t>(v.Dbl()));
+                    break;
                 case DbValue::Kind::Text:
-                case DbValue::Kind::Blob: break;
+                case DbValue::Kind::Blob:
+                    values[i] = v.Raw().data();
+                    lengths[i] = static_cast<int>(v.Raw().size());
+                    formats[i] = v.kind() == DbValue::Kind::Blob ? 1 : 0;
+                    continue;
                 default: values[i] = nullptr; continue;
             }
-            if (v.kind() == DbValue::Kind::Text || v.kind() == DbValue::Kind::Blob) {
-                values[i] = v.Raw().data();
-                lengths[i] = static_cast<int>(v.Raw().size());
-                formats[i] = v.kind() == DbValue::Kind::Blob ? 1 : 0;
-            } else {
-                values[i] = texts[i].c_str();
-                lengths[i] = static_cast<int>(texts[i].size());
-            }
+            // The statement was prepared with int8 or float8 for this value
+            // (ParamType; the value kinds are part of its key).
+            values[i] = reinterpret_cast<const char*>(&numbers[i]);
+            lengths[i] = 8;
+            formats[i] = 1;
         }
         // Inside a transaction a failed statement must not end it: the
         // embedded engine undoes the statement alone, and so does a
@@ -1289,11 +1307,92 @@ private:
         if (e.changesSchema) TouchSchema();
         if (e.inserts && !e.identity.empty()) {
             if (PQntuples(r.r) > 0 && !PQgetisnull(r.r, 0, 0)) lastInsertId_ = std::atoll(PQgetvalue(r.r, 0, 0));
-            return std::atoll(PQcmdTuples(r.r));
+            const int64_t rows = std::atoll(PQcmdTuples(r.r));
+            Wrote(e, rows);
+            return rows;
         }
         if (result) Read(e, r.r, *result);
         if (!e.countsRows) return 0;
-        return std::atoll(PQcmdTuples(r.r));
+        const int64_t rows = std::atoll(PQcmdTuples(r.r));
+        Wrote(e, rows);
+        return rows;
+    }
+
+    // The server plans from statistics of its tables that its autovacuum
+    // gathers a while after they change.  The program reads what it has
+    // just written (a month copied, then calculated; a month calculated,
+    // then reported), and a table that has none yet, or whose figures miss
+    // rows as many as a tenth of it, is taken for nearly empty of them: its
+    // joins become nested loops over every row, which for a month run of
+    // thousands of employees costs more than the run itself.  Such a table
+    // is analyzed as soon as the rows are committed.
+    static constexpr int64_t kAnalyzeRows = 500;
+
+    void Wrote(const Entry& e, int64_t rows) {
+        if (e.target.empty() || rows <= 0) return;
+        if (transLevel_ > 0)
+            txnWritten_[e.target] += rows;
+        else
+            Written(e.target, rows);
+    }
+
+    void Written(const std::string& table, int64_t rows) {
+        Tally& t = written_[table];
+        t.rows += rows;
+        if (t.rows < t.checkAt || !conn_ || transLevel_ > 0) return;
+        const char* values[] = {table.c_str()};
+        PgResult r(PQexecParams(
+            conn_,
+            "SELECT c.oid::regclass::text, c.reltuples, (SELECT string_agg(DISTINCT quote_ident(a.attname), ', ') "
+            "FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey) "
+            "WHERE x.indrelid = c.oid) FROM pg_class c WHERE c.oid = to_regclass($1)",
+            1, nullptr, values, nullptr, nullptr, 0));
+        if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) {
+            t.checkAt = t.rows + kAnalyzeRows;
+            return;
+        }
+        const double known = std::strtod(PQgetvalue(r.r, 0, 1), nullptr);
+        if (known >= 0 && static_cast<double>(t.rows) < 0.1 * known) {
+            // Looked at again once the rows written since could make a tenth.
+            t.checkAt = std::max(t.rows + kAnalyzeRows, static_cast<int64_t>(0.1 * known));
+            return;
+        }
+        t = Tally{};
+        // The columns of its indexes are those the plans choose by, and
+        // they alone are quick to analyze on a table of a hundred columns.
+        // Names as the server quotes them; a table another session is
+        // analyzing or changing is left to it.  Figures lost in a crash
+        // are only gathered again, so their commit does not wait for the
+        // disk.  Whatever the outcome (a role that does not own the table
+        // is only warned), the work goes on.
+        std::string sql = "BEGIN; SET LOCAL synchronous_commit = off; ANALYZE (SKIP_LOCKED) " +
+                          std::string(PQgetvalue(r.r, 0, 0));
+        if (!PQgetisnull(r.r, 0, 2)) sql += " (" + std::string(PQgetvalue(r.r, 0, 2)) + ")";
+        sql += "; COMMIT";
+        PgResult a(PQexec(conn_, sql.c_str()));
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult(PQexec(conn_, "ROLLBACK"));
+    }
+
+    // The table an INSERT, UPDATE or DELETE writes, as written in the
+    // server's text ("" when it cannot tell).
+    static std::string TargetTable(const std::string& text, const std::string& word) {
+        const std::string upper = UpperAscii(text.substr(0, 200));
+        size_t p = std::string::npos;
+        if (word == "INSERT") {
+            p = upper.find(" INTO ");
+            if (p != std::string::npos) p += 6;
+        } else if (word == "UPDATE") {
+            p = upper.find("UPDATE") + 6;
+        } else if (word == "DELETE") {
+            p = upper.find(" FROM ");
+            if (p != std::string::npos) p += 6;
+        }
+        if (p == std::string::npos) return std::string();
+        p = text.find_first_not_of(" \t\r\n", p);
+        if (p == std::string::npos) return std::string();
+        size_t end = p;
+        while (end < text.size() && (WordChar(text[end]) || text[end] == '"' || text[end] == '.')) ++end;
+        return text.substr(p, end - p);
     }
 
     PgResult RunInSavepoint(Entry& e, const std::vector<const char*>& values, const std::vector<int>& lengths,
@@ -1309,20 +1408,25 @@ private:
                 Command("RELEASE SAVEPOINT qsr_s");
             return r;
         }
+        // The first statement of a nested transaction (an employee's save
+        // in a month run) needs no savepoint of its own: its level's,
+        // made just before it, undoes it alone.
+        const std::string level = "qsr_t" + std::to_string(transLevel_ - 1);
+        const bool first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + level;
         // The nested transactions' savepoint commands waiting for a
         // statement go first, in the same round trip.
         const int waiting = static_cast<int>(pending_.size());
         for (const std::string& c : pending_)
             PQsendQueryParams(conn_, c.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         pending_.clear();
-        PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!first) PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQsendQueryPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
-        PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!first) PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
         PQpipelineSync(conn_);
         PgResult main;
         bool failed = false;
-        const int statement = waiting + 1;
-        const int items = waiting + 4;
+        const int statement = first ? waiting : waiting + 1;
+        const int items = first ? waiting + 2 : waiting + 4;
         // Results: the waiting commands, savepoint, statement, release,
         // each followed by a NULL; then the sync.  After a failure the rest
         // come back aborted.
@@ -1350,7 +1454,12 @@ private:
             }
         }
         PQexitPipelineMode(conn_);
-        if (failed) UndoStatement();
+        if (failed && first) {
+            // The level is as it began, its savepoint kept.
+            PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + level).c_str()));
+        } else if (failed) {
+            UndoStatement();
+        }
         return main;
     }
 
@@ -1427,6 +1536,14 @@ private:
     bool lost_ = false;
     DbError lostError_;
     int64_t lastInsertId_ = 0;
+    // Rows written per table (see Written): by the open transaction, and
+    // committed since the table was last looked at.
+    std::unordered_map<std::string, int64_t> txnWritten_;
+    struct Tally {
+        int64_t rows = 0;                // since this connection last analyzed the table
+        int64_t checkAt = kAnalyzeRows;  // when to look at the table's figures again
+    };
+    std::unordered_map<std::string, Tally> written_;
     uint64_t counter_ = 0;
     uint64_t stamp_ = 0;
     uint64_t catalogueStamp_ = 0;  // SchemaStamp() + 1 when hasCatalogue_ holds

@@ -459,6 +459,40 @@ TEST_F(Session, TransactionsRollBackUnlessCommitted) {
     EXPECT_EQ(db->TransLevel(), 0);
 }
 
+// A failed statement that the caller passes over undoes itself alone, as
+// the first statement of a nested transaction or after others: what ran
+// before it, in its level and outside, stays, and the level goes on.
+TEST_F(Session, AFailedStatementInsideATransactionUndoesItselfAlone) {
+    const PreparedSql add("INSERT INTO Personas (id, Nombre) VALUES (?, ?)");
+    auto names = [&] {
+        std::string s;
+        for (const DbValue& v : db->Query("SELECT Nombre FROM Personas ORDER BY id").values) s += v.Str() + " ";
+        return s;
+    };
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, add, {DbValue(1), DbValue("uno")}, false), 1);
+        {
+            DbTransaction inner(db);
+            EXPECT_EQ(ExecSql(db, add, {DbValue(1), DbValue("otro uno")}, false), -1);  // first in its level
+            EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+            ASSERT_EQ(ExecSql(db, add, {DbValue(2), DbValue("dos")}, false), 1);
+            EXPECT_EQ(ExecSql(db, add, {DbValue(2), DbValue("otro dos")}, false), -1);  // after another
+            EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+            ASSERT_EQ(ExecSql(db, add, {DbValue(3), DbValue("tres")}, false), 1);
+            inner.Commit();
+        }
+        {
+            DbTransaction inner(db);
+            EXPECT_EQ(ExecSql(db, add, {DbValue(3), DbValue("otro tres")}, false), -1);
+            ASSERT_EQ(ExecSql(db, add, {DbValue(4), DbValue("cuatro")}, false), 1);
+        }  // rolled back: "cuatro" goes, the rest stays
+        ASSERT_EQ(ExecSql(db, add, {DbValue(5), DbValue("cinco")}, false), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(names(), "uno dos tres cinco ");
+}
+
 // A save whose COMMIT is refused (here a deferred foreign key, checked only
 // then) leaves nothing behind, and the caller hears of the failure.
 TEST_F(Session, ARefusedCommitIsRolledBackAndReported) {

@@ -4,6 +4,10 @@
 #                                       folder and start it; writes the
 #                                       connect text to <state-folder>/connect.txt
 #   pgcluster.sh stop <state-folder>    stop it and remove its folder
+# The tests' server skips the disk flushes a real one makes (fsync,
+# full_page_writes, synchronous_commit off): the tests drop their databases
+# anyway.  QSR_PG_DURABLE=1 starts it with the server's own settings, as an
+# office's server runs, for measurements such as CalcBench's server line.
 # The server listens on a Unix socket inside its own folder and on a free
 # loopback port (never the usual 5432), so that it never meets an
 # installed server.  The socket lets the tests in as the superuser; the
@@ -41,13 +45,15 @@ start)
         { cat "$root/initdb.log" >&2; exit 1; }
     echo "$bindir" >"$state/bindir"
     started=""
+    settings="-c fsync=off -c full_page_writes=off -c synchronous_commit=off"
+    [ "${QSR_PG_DURABLE:-0}" = 1 ] && settings=""
     for attempt in 1 2 3 4 5 6 7 8; do
         # A port in the dynamic range, not in use at this moment; another
         # program may still take it first, and then the next one is tried.
         port=$(( 20000 + ( $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 30000 ) ))
         if ss -ltnH "( sport = :$port )" 2>/dev/null | grep -q .; then continue; fi
         if as_owner "$bindir/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
-            -o "-p $port -k $root -c listen_addresses=127.0.0.1 -c fsync=off -c full_page_writes=off -c synchronous_commit=off -c max_connections=200" \
+            -o "-p $port -k $root -c listen_addresses=127.0.0.1 $settings -c max_connections=200" \
             start >/dev/null 2>&1; then
             started=1
             break
