@@ -69,7 +69,7 @@ void Recordset::Close() {
 
 TableRecordset::TableRecordset(DbRef db, std::string table, std::string schema)
     : db_(std::move(db)), table_(std::move(table)), schema_(std::move(schema)) {
-    DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 0", {});
+    DbResult r = db_->Query("SELECT * FROM " + QuoteIdent(schema_) + "." + QuoteIdent(table_) + " WHERE 1 = 0", {});
     columns_ = r.columns;
     // The identity is the table's own integer key (a key of one column).
     const auto cols = db_->TableColumns(table_, schema_);
@@ -90,7 +90,15 @@ void TableRecordset::AddNew() {
     values_.assign(columns_->size(), DbValue());
     set_.assign(columns_->size(), false);
     if (identity_ >= 0) {
-        values_[identity_] = DbValue(static_cast<long long>(db_->NextIdentity(table_, schema_)));
+        // The server's sequence gives the number out now, so that no other
+        // session's row takes it; a row never stored leaves a gap there.
+        DbValue id;
+        if (db_->Dialect() == kDialectServer)
+            id = db_->Query("SELECT nextval(pg_get_serial_sequence(?, ?))",
+                            {DbValue("public." + LowerAscii(table_)), DbValue(LowerAscii((*columns_)[identity_].name))})
+                     .values.at(0);
+        if (id.IsNull()) id = DbValue(static_cast<long long>(db_->NextIdentity(table_, schema_)));
+        values_[identity_] = id;
         set_[identity_] = true;
     }
     editing_ = true;
