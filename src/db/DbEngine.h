@@ -237,6 +237,22 @@ public:
     // The identity the next row added to the table will get (0 when the
     // table has no auto-increment column).
     virtual int64_t NextIdentity(const std::string& table, const std::string& schema) = 0;
+    // The views that read a table, directly or through other views, each
+    // after those it reads, with the engine's own text of each: an engine
+    // that binds views to the tables they read refuses to drop the table
+    // while they stand, so a rebuild drops them (last first) and makes
+    // them again (MakeView, in this order).  The embedded engine keeps a
+    // view as its text and reads the table by name: none.
+    struct ViewText {
+        std::string schema;  // where MakeView makes it ("pg_temp": the session's own)
+        std::string name;
+        std::string sql;     // the SELECT in the engine's own terms
+    };
+    virtual std::vector<ViewText> DependentViews(const std::string& /*table*/, const std::string& /*schema*/) {
+        return {};
+    }
+    // Makes a view of DependentViews again from its text, as it stands.
+    virtual void MakeView(const ViewText& /*view*/) {}
     // Incremented by every schema change made through this connection.
     uint64_t SchemaStamp() const { return schemaStamp_; }
     void TouchSchema() { ++schemaStamp_; }

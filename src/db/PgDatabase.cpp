@@ -846,6 +846,41 @@ public:
         return id;
     }
 
+    std::vector<ViewText> DependentViews(const std::string& table, const std::string& schema) override {
+        CheckOpen();
+        // A view reads a relation through its rule; the deepest path from
+        // the table orders the views so that each comes after those it reads.
+        PgResult r = Raw(
+            "WITH RECURSIVE t AS (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE lower(c.relname) = lower($1) AND " + std::string(kSchemaCondition) +
+                " AND c.relkind IN ('r','p')), "
+                "dep(oid, depth) AS (SELECT r.ev_class, 1 FROM t JOIN pg_depend d ON d.refobjid = t.oid "
+                "AND d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass "
+                "JOIN pg_rewrite r ON r.oid = d.objid WHERE r.ev_class <> t.oid "
+                "UNION SELECT r.ev_class, dep.depth + 1 FROM dep JOIN pg_depend d ON d.refobjid = dep.oid "
+                "AND d.classid = 'pg_rewrite'::regclass AND d.refclassid = 'pg_class'::regclass "
+                "JOIN pg_rewrite r ON r.oid = d.objid WHERE r.ev_class <> dep.oid) "
+                "SELECT CASE WHEN n.oid = pg_my_temp_schema() THEN 'pg_temp' ELSE n.nspname END, c.relname, "
+                "pg_get_viewdef(c.oid) FROM dep JOIN pg_class c ON c.oid = dep.oid "
+                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = 'v' "
+                "GROUP BY n.oid, n.nspname, c.oid, c.relname ORDER BY max(dep.depth), c.oid",
+            {table, SchemaName(schema)});
+        std::vector<ViewText> views;
+        for (int i = 0; i < PQntuples(r.r); ++i) {
+            ViewText v{PQgetvalue(r.r, i, 0), PQgetvalue(r.r, i, 1), PQgetvalue(r.r, i, 2)};
+            while (!v.sql.empty() && (v.sql.back() == ';' || std::isspace(static_cast<unsigned char>(v.sql.back()))))
+                v.sql.pop_back();
+            views.push_back(std::move(v));
+        }
+        return views;
+    }
+
+    void MakeView(const ViewText& view) override {
+        // The server's own text: not the program's SQL, so not rewritten.
+        Raw("CREATE VIEW " + QuoteIdent(view.schema) + "." + QuoteIdent(view.name) + " AS " + view.sql, {});
+        TouchSchema();
+    }
+
 private:
     struct Entry {
         std::string name;        // the server's name of the prepared statement
@@ -1223,7 +1258,20 @@ private:
     static std::string PlainDefault(std::string d) {
         if (!d.empty() && d.front() == '\'') {
             const size_t close = d.rfind('\'');
-            if (close > 0 && d.compare(close + 1, 2, "::") == 0) d.resize(close + 1);
+            if (close > 0 && d.compare(close + 1, 2, "::") == 0) {
+                // A negative number comes back as a quoted text cast to the
+                // column's number type: the number as it was written.
+                const std::string type = LowerAscii(d.substr(close + 3));
+                const std::string inner = d.substr(1, close - 1);
+                const bool textType = type.rfind("character", 0) == 0 || type == "text" || type == "longtext" ||
+                                      type == "guid" || type == "bytea" || type == "blob";
+                if (!textType && inner.size() > 1 && (inner[0] == '-' || inner[0] == '+') &&
+                    inner.find_first_not_of("0123456789.", 1) == std::string::npos &&
+                    inner.find_first_of("0123456789", 1) != std::string::npos)
+                    d = inner;
+                else
+                    d.resize(close + 1);
+            }
         } else if (d.size() > 2 && d.front() == '(' && d.back() == ')' && d[1] == '-' &&
                    d.find_first_not_of("0123456789.", 2) == d.size() - 1) {
             d = d.substr(1, d.size() - 2);

@@ -572,12 +572,19 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
         }
     }
     if (failedAt) *failedAt = RebuildStage::Swap;
+    // The server binds a view to the table it reads and will not drop the
+    // table under it: such views go (the last made first) and come back
+    // over the new table, in this transaction.
+    const std::vector<Database::ViewText> views = db->DependentViews(table, schema);
+    for (auto v = views.rbegin(); v != views.rend(); ++v)
+        db->Execute("DROP VIEW " + QuoteIdent(v->schema) + "." + QuoteIdent(v->name), {});
     db->Execute("DROP TABLE " + Qualified(schema, table), {});
-    // Views that read the table keep their text: the new table takes the
-    // old name without the engine rewriting (or checking) them.
+    // On the file, views that read the table keep their text: the new table
+    // takes the old name without the engine rewriting (or checking) them.
     const bool server = db->Dialect() == kDialectServer;
     if (server) {
         db->Execute("ALTER TABLE " + Qualified(schema, temp) + " RENAME TO " + QuoteIdent(table), {});
+        for (const Database::ViewText& v : views) db->MakeView(v);
     } else {
         db->Execute("PRAGMA legacy_alter_table = ON", {});
         try {

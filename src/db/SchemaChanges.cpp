@@ -28,6 +28,43 @@ bool IsTextType(int16_t t) {
            t == static_cast<int16_t>(JetType::Binary);
 }
 
+bool IsNumberType(int16_t t) {
+    switch (static_cast<JetType>(t)) {
+        case JetType::Boolean:
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long:
+        case JetType::Currency:
+        case JetType::Single:
+        case JetType::Double: return true;
+        default: return false;
+    }
+}
+
+bool IsNumberText(const std::string& s) {
+    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    bool digit = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(s[i])))
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// The default a column keeps when it becomes a number: a quoted number
+// loses its quotes; any other quoted text (the blank of a code column) no
+// number column can hold, and every row written later without the column
+// would fail on it, so it goes.
+std::string NumberDefault(const std::string& value) {
+    if (value.size() < 2 || value.front() != '\'' || value.back() != '\'') return value;
+    const std::string inner = TrimBlanks(value.substr(1, value.size() - 2));
+    return IsNumberText(inner) ? inner : std::string();
+}
+
 }  // namespace
 
 int16_t AlterField(const DbRef& db, const std::string& table, const std::string& column, int16_t newType,
@@ -65,16 +102,30 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
             return -3;
         }
     }
+    const int16_t oldType = static_cast<int16_t>(f.type);
     f.type = static_cast<JetType>(newType);
     if (newSize > 0)
         f.size = newSize;
     else
         f.size = IsTextType(newType) ? 255 : JetFixedSize(newType);
-    if (options & 1) f.defaultValue = defaultValue;
+    if (options & 1)
+        f.defaultValue = defaultValue;
+    else if (IsNumberType(newType))
+        f.defaultValue = NumberDefault(f.defaultValue);
     if (options & 2) f.notNull = required;
     // Allow-zero-length has no counterpart: an empty text is always allowed.
     columns[at].declaration = ColumnDeclaration(f);
     columns[at].source = sourceExpr.empty() ? QuoteIdent(column) : sourceExpr;
+    if (sourceExpr.empty() && IsNumberType(newType) && DbDialect(db) == kDialectServer &&
+        (oldType == static_cast<int16_t>(JetType::Text) || oldType == static_cast<int16_t>(JetType::FixedText) ||
+         oldType == static_cast<int16_t>(JetType::Memo))) {
+        // The server turns no text into a number by itself: a text that
+        // reads as a number becomes it, any other becomes NULL, as the
+        // embedded engine's own conversion would leave no number either.
+        const std::string trimmed = "trim(" + QuoteIdent(column) + ")";
+        columns[at].source = "CASE WHEN " + trimmed + " COLLATE \"C\" ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(" +
+                             trimmed + " AS numeric) END";
+    }
 
     RebuildStage stage = RebuildStage::None;
     try {
@@ -97,19 +148,21 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
 int32_t TbAddNew(const DbRef& db, const std::string& table, const std::string& idColumn,
                  const std::string& keyColumn, const std::string& keyValue) {
     const bool setKey = !keyColumn.empty() && !keyValue.empty();
-    if (db && DbDialect(db) == kDialectServer) {
-        std::string sql = setKey ? "INSERT INTO " + table + " (" + keyColumn + ") VALUES (?)"
-                                 : "INSERT INTO " + table + " DEFAULT VALUES";
-        sql += " RETURNING " + idColumn;
-        RecordsetPtr rs = setKey ? OpenRs(db, sql, DbParams{DbValue(keyValue)}, true) : OpenRs(db, sql, true);
-        int32_t id = -1;
-        if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
-        CloseRs(rs);
-        return id;
-    }
+    const bool server = db && DbDialect(db) == kDialectServer;
     Err().Clear();
-    TableRecordsetPtr rs = OpenLinkDb(db, table);
-    if (!rs) {
+    // The server gives the identity as it stores the row; the file's table
+    // recordset knows it when the row is started.
+    TableRecordsetPtr rs;
+    bool found = false;
+    try {
+        if (server)
+            found = !db->FindObject(table).schema.empty();
+        else
+            found = (rs = OpenLinkDb(db, table)) != nullptr;
+    } catch (const std::exception& e) {
+        SetErr(e);
+    }
+    if (!found) {
         if (Err().Number == 0) SetErr(kDaoObjectNotFound, "No se encontró la tabla '" + table + "'.");
         DbSession.LastErr = Err().Number;
         DbSession.LastErrText = Err().Description;
@@ -120,10 +173,18 @@ int32_t TbAddNew(const DbRef& db, const std::string& table, const std::string& i
     }
     int32_t result = -1;
     try {
-        rs->AddNew();
-        result = GetField(rs->Fields(idColumn)).Lng();
-        if (setKey) rs->SetValue(keyColumn, DbValue(keyValue));
-        rs->Update();
+        if (server) {
+            const std::string sql = (setKey ? "INSERT INTO " + table + " (" + keyColumn + ") VALUES (?)"
+                                            : "INSERT INTO " + table + " DEFAULT VALUES") +
+                                    " RETURNING " + idColumn;
+            const DbResult r = db->Query(sql, setKey ? DbParams{DbValue(keyValue)} : DbParams{});
+            if (r.rows > 0) result = r.values[0].Lng();
+        } else {
+            rs->AddNew();
+            result = GetField(rs->Fields(idColumn)).Lng();
+            if (setKey) rs->SetValue(keyColumn, DbValue(keyValue));
+            rs->Update();
+        }
         DbSession.LastErr = 0;
         DbSession.LastErrText.clear();
     } catch (const std::exception& e) {
@@ -133,7 +194,7 @@ int32_t TbAddNew(const DbRef& db, const std::string& table, const std::string& i
         WriteLog("TbAddNew: " + table + ", error: " + std::to_string(Err().Number) + ", " + Err().Description);
         result = -1;
     }
-    CloseRs(rs);
+    if (rs) CloseRs(rs);
     return result;
 }
 

@@ -255,6 +255,44 @@ TEST_F(Session, EachRunOfAStatementSeesItsOwnValues) {
     }
 }
 
+// The same on either engine, through what every engine gives back: a
+// statement kept by its number and the same text run by its text, each run
+// with values of another kind than the last, store exactly its own values.
+TEST_F(Session, EachRunOfAKeptStatementStoresItsOwnValues) {
+    const std::string texto = "UPDATE Personas SET Nombre = ?, Monto = ?, Fecha = ? WHERE id = ?";
+    const PreparedSql guardada(texto);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Personas (Nombre) VALUES ('x')"), 1);
+    const int32_t id = Scalar("SELECT id FROM Personas").Lng();
+    struct Caso {
+        DbValue nombre, monto, fecha;
+        const char* leido;  // Nombre | Monto | Fecha as read back ("-": NULL)
+    } casos[] = {
+        {DbValue("Ana"), DbValue(0), DbValue(0.0), "Ana|0|0"},
+        {DbValue(), DbValue(7), DbValue(45000.5), "-|7|45000,5"},
+        {DbValue("0"), DbValue(), DbValue(), "0|-|-"},
+        {DbValue("Berta"), DbValue(8), DbValue(45001.25), "Berta|8|45001,25"},
+        {DbValue(), DbValue(), DbValue(7.0), "-|-|7"},
+    };
+    for (bool porNumero : {true, false}) {
+        int n = 0;
+        for (const Caso& c : casos) {
+            const DbParams valores{c.nombre, c.monto, c.fecha, DbValue(id)};
+            const int32_t filas = porNumero ? ExecSql(db, guardada, valores) : ExecSql(db, texto, valores);
+            ++n;
+            ASSERT_EQ(filas, 1) << n;
+            RecordsetPtr rs = OpenRs(db, "SELECT Nombre, Monto, Fecha FROM Personas");
+            ASSERT_TRUE(rs);
+            auto campo = [&](const char* nombre) {
+                const DbValue& v = rs->Fields(nombre).Value();
+                return v.IsNull() ? std::string("-") : v.Str();
+            };
+            const std::string leido = campo("Nombre") + "|" + campo("Monto") + "|" + campo("Fecha");
+            CloseRs(rs);
+            EXPECT_EQ(leido, c.leido) << "run " << n << (porNumero ? " kept" : " by text");
+        }
+    }
+}
+
 TEST_F(Session, TextsRoundTripByteExact) {
     const std::string texts[] = {
         "O'Higgins",         "a''b",           "l\xC3\xADnea 1\r\nl\xC3\xADnea 2", "tab\there",

@@ -139,6 +139,37 @@ TEST_F(Schema, AlterFieldFailureChangesNothing) {
     EXPECT_EQ(Scalar("SELECT Codigo FROM Bonos WHERE idBono = 2").Str(), "C2");
 }
 
+// A text column that becomes a number keeps its default only when the
+// default is a number: a blank no number column holds.
+TEST_F(Schema, AlterFieldToANumberKeepsOnlyANumberDefault) {
+    TableDef t;
+    t.name = "Cods";
+    t.fields = {{"A", JetType::Text, 5, false, false, "' '"},
+                {"B", JetType::Text, 5, false, false, "'5'"},
+                {"C", JetType::Text, 5, false, false, "'-1.5'"},
+                {"D", JetType::Text, 5, false, false, "'x'"}};
+    CreateTable(db, t);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Cods (A, B, C, D) VALUES ('1', '2', '3.5', '4')"), 1);
+    const struct {
+        const char* field;
+        JetType type;
+        const char* kept;
+    } cases[] = {{"A", JetType::Long, ""}, {"B", JetType::Integer, "5"}, {"C", JetType::Double, "-1.5"},
+                 {"D", JetType::Text, "'x'"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AlterField(db, "Cods", c.field, static_cast<int16_t>(c.type), c.type == JetType::Text ? 10 : 0), 0)
+            << c.field;
+    TableDef def;
+    ASSERT_TRUE(ReadTableDef(db, "Cods", def));
+    ASSERT_EQ(def.fields.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(def.fields[i].defaultValue, cases[i].kept) << cases[i].field;
+    EXPECT_EQ(Scalar("SELECT A + B + C FROM Cods").Dbl(), 6.5);
+    // A row written later gets the defaults kept.
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Cods (D) VALUES ('y')"), 1);
+    EXPECT_TRUE(Scalar("SELECT A IS NULL FROM Cods WHERE D = 'y'").Bool());
+    EXPECT_EQ(Scalar("SELECT B + C FROM Cods WHERE D = 'y'").Dbl(), 3.5);
+}
+
 TEST_F(Schema, AddFieldAndDropIndex) {
     AddField(db, "Bonos", FieldDef{"Nota", JetType::Memo});
     EXPECT_TRUE(Scalar("SELECT Nota IS NULL FROM Bonos WHERE idBono = 1").Bool());
@@ -180,33 +211,60 @@ TEST_F(Schema, NewRowsReturnTheirIdentity) {
     EXPECT_EQ(TbAddNew(db, "Bonos", "idBono", "Codigo", "K5"), 5);
     EXPECT_EQ(Scalar("SELECT Codigo FROM Bonos WHERE idBono = 5").Str(), "K5");
     EXPECT_EQ(Scalar("SELECT Activo FROM Bonos WHERE idBono = 4").Lng(), 0);  // defaults applied
-    // A failed save returns -1 and is logged (the key is taken).
+    EXPECT_EQ(DbSession.LastErr, 0);
+    // A failed save returns -1 and is logged (the key is taken), not shown.
     EXPECT_EQ(TbAddNew(db, "Bonos", "idBono", "Codigo", "K5"), -1);
     EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
     EXPECT_NE(NewLog().find("TbAddNew: Bonos, error: 3022"), std::string::npos);
+    EXPECT_TRUE(test::Sink().shown.empty());
+    // A table that cannot be opened is logged and shown.
     EXPECT_EQ(TbAddNew(db, "NoHay", "id"), -1);
+    EXPECT_EQ(DbSession.LastErr, kDaoObjectNotFound);
+    EXPECT_NE(NewLog().find("TbAddNew: error: 3011, "), std::string::npos);
     EXPECT_NE(NewLog().find("en OpenRecorset/Execute con NoHay"), std::string::npos);
-
-    TableRecordsetPtr rs = OpenLinkDb(db, "Bonos");
-    ASSERT_TRUE(rs);
-    rs->AddNew();
-    const int32_t id = GetField(rs->Fields("idBono")).Lng();
-    EXPECT_EQ(id, 6);  // known before the row is stored
-    rs->SetValue("Codigo", DbValue("nuevo"));
-    rs->Update();
-    CloseRs(rs);
-    EXPECT_EQ(Scalar("SELECT idBono FROM Bonos WHERE Codigo = 'NUEVO'").Lng(), 6);
+    EXPECT_EQ(test::Sink().shown.size(), 1u);
+    // The next save goes on after every number given (the server's sequence
+    // also spent one on the refused row).
+    const int32_t next = TbAddNew(db, "Bonos", "idBono", "Codigo", "K6");
+    EXPECT_EQ(next, test::OnServer() ? 7 : 6);
+    EXPECT_EQ(DbSession.LastErr, 0);
+    EXPECT_EQ(Scalar("SELECT idBono FROM Bonos WHERE Codigo = 'k6'").Lng(), next);
 
     const int32_t placeholder = NewIdRow(db, "Bonos", "idBono", "Codigo", "");
-    EXPECT_EQ(placeholder, 7);
-    EXPECT_EQ(Scalar("SELECT substr(Codigo, 1, 1) FROM Bonos WHERE idBono = 7").Str(), "[");
+    EXPECT_EQ(placeholder, next + 1);
+    EXPECT_EQ(Scalar("SELECT substr(Codigo, 1, 1) FROM Bonos WHERE idBono = " + std::to_string(placeholder)).Str(),
+              "[");
     EXPECT_EQ(NewIdRowNumber(45000.0, 0.0), 1000000);
     EXPECT_EQ(NewIdRowNumber(45000.5, 0.5), 1000000 + 5000000 + 67108864);
 
     // The server form only: nothing runs on the embedded engine.
-    EXPECT_EQ(InsertId(db, "INSERT INTO Bonos (Codigo) VALUES ('z')", "idBono", true), 0);
-    EXPECT_EQ(Scalar("SELECT count(*) FROM Bonos WHERE Codigo = 'z'").Lng(), 0);
+    DbSession.Dialect = db->Dialect();
+    const int32_t inserted = InsertId(db, "INSERT INTO Bonos (Codigo) VALUES ('z')", "idBono", true);
+    if (test::OnServer()) {
+        EXPECT_EQ(inserted, placeholder + 1);
+        EXPECT_EQ(Scalar("SELECT idBono FROM Bonos WHERE Codigo = 'z'").Lng(), inserted);
+    } else {
+        EXPECT_EQ(inserted, 0);
+        EXPECT_EQ(Scalar("SELECT count(*) FROM Bonos WHERE Codigo = 'z'").Lng(), 0);
+    }
     EXPECT_EQ(InsertIdSql("INSERT INTO T (a) VALUES (1);", "idT"), "INSERT INTO T (a) VALUES (1) RETURNING idT");
+}
+
+// A table recordset knows the identity of a row as soon as it is started,
+// and the numbering goes on after it.
+TEST_F(Schema, TableRecordsetKnowsTheNewRowsIdentity) {
+    TableRecordsetPtr rs = OpenLinkDb(db, "Bonos");
+    ASSERT_TRUE(rs);
+    rs->AddNew();
+    const int32_t id = GetField(rs->Fields("idBono")).Lng();
+    EXPECT_EQ(id, 4);  // known before the row is stored
+    rs->SetValue("Codigo", DbValue("nuevo"));
+    rs->Update();
+    CloseRs(rs);
+    EXPECT_EQ(Scalar("SELECT idBono FROM Bonos WHERE Codigo = 'NUEVO'").Lng(), 4);
+    EXPECT_EQ(TbAddNew(db, "Bonos", "idBono"), 5);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Bonos (Codigo) VALUES ('otro')"), 1);
+    EXPECT_EQ(Scalar("SELECT idBono FROM Bonos WHERE Codigo = 'otro'").Lng(), 6);
 }
 
 TEST_F(Schema, SavedQueriesAreViews) {
@@ -216,6 +274,50 @@ TEST_F(Schema, SavedQueriesAreViews) {
     EXPECT_EQ(Scalar("SELECT Total FROM QTot").Lng(), 3);
     EXPECT_FALSE(CreateQry(db, "Bonos", "SELECT 1"));  // a table is no query
     EXPECT_EQ(db->FindObject("QTot").schema, "main");
+}
+
+// A rebuilt table keeps the saved queries over it, those over them too, and
+// they answer with the column's new type.
+TEST_F(Schema, SavedQueriesOverARebuiltTableKeepAnswering) {
+    ASSERT_TRUE(CreateQry(db, "QMontos", "SELECT idBono, Codigo, Monto FROM Bonos WHERE Monto >= 200"));
+    ASSERT_TRUE(CreateQry(db, "QSuma", "SELECT sum(Monto) AS Total, count(*) AS Filas FROM QMontos"));
+    db->Execute("CREATE INDEX idxMonto ON Bonos (Monto)");
+    EXPECT_EQ(AlterField(db, "Bonos", "Monto", static_cast<int16_t>(JetType::Double), 0), 0);
+    ASSERT_EQ(ExecSql(db, "UPDATE Bonos SET Monto = 250.5 WHERE idBono = 2"), 1);
+    RecordsetPtr rs = OpenRs(db, "SELECT Monto FROM QMontos WHERE idBono = 2");
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("Monto").Type(), static_cast<int16_t>(JetType::Double));
+    EXPECT_EQ(rs->Value("Monto").Dbl(), 250.5);
+    CloseRs(rs);
+    EXPECT_EQ(Scalar("SELECT Total FROM QSuma").Dbl(), 550.5);
+    // Each query kept its own text: the filter of the first still holds.
+    EXPECT_EQ(Scalar("SELECT Filas FROM QSuma").Lng(), 2);
+    ASSERT_EQ(ExecSql(db, "INSERT INTO Bonos (Codigo, Monto) VALUES ('C4', 199.5)"), 1);
+    EXPECT_EQ(Scalar("SELECT Filas FROM QSuma").Lng(), 2);
+    EXPECT_EQ(db->FindObject("QMontos").type, "view");
+    EXPECT_EQ(db->FindObject("QSuma").type, "view");
+    // Widened text through the same rebuild.
+    EXPECT_EQ(AlterField(db, "Bonos", "Codigo", static_cast<int16_t>(JetType::Text), 40), 0);
+    EXPECT_EQ(Scalar("SELECT Codigo FROM QMontos WHERE Monto = 300").Str(), "C3");
+    EXPECT_EQ(Scalar("SELECT Total FROM QSuma").Dbl(), 550.5);
+
+    // The server cannot make a query again without a column it reads: the
+    // rebuild fails whole there.  (A file keeps the query's text, which
+    // then no longer answers.)
+    if (test::OnServer()) {
+        AddField(db, "Bonos", FieldDef{"Nota", JetType::Text, 10});
+        ASSERT_TRUE(CreateQry(db, "QNotas", "SELECT idBono, Nota FROM Bonos"));
+        try {
+            DropField(db, "Bonos", "Nota");
+            ADD_FAILURE() << "a query still reads the field";
+        } catch (const QsrError&) {
+        }
+        EXPECT_TRUE(FieldExists(db, "Bonos", "Nota"));
+        EXPECT_EQ(Scalar("SELECT count(*) FROM QNotas").Lng(), 4);
+        EXPECT_EQ(Scalar("SELECT Filas FROM QSuma").Lng(), 2);
+        EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+    }
 }
 
 TEST(SchemaNames, TmpTbName) {

@@ -141,7 +141,10 @@ protected:
     }
 };
 
-TEST_F(Builders, JoinStatementsRunOnTheEmbeddedEngine) {
+// The join statements and the dialect's forms, in the connection's own
+// dialect.
+TEST_F(Builders, JoinStatementsAndDialectFormsRun) {
+    const int16_t d = DbDialect(db);
     EXPECT_EQ(UpdateJoin(db, "e", "e.Activo = 0",
                          "Empleados as e INNER JOIN MovPersonal as s ON e.idEmpl = s.idEmpl", " WHERE s.AnoMes = 202401",
                          true),
@@ -155,19 +158,23 @@ TEST_F(Builders, JoinStatementsRunOnTheEmbeddedEngine) {
     EXPECT_EQ(DeleteJoin(db, "MovPersonal", " WHERE AnoMes = 202312", true), 1);
     EXPECT_EQ(Scalar("SELECT count(*) FROM Empleados").Lng(), 2);
     // NULL parts join as empty texts; Right orders RUT texts as numbers.
-    EXPECT_EQ(Scalar("SELECT " + SqlConcat(1, "ApPaterno", "' '", "ApMaterno") + " FROM Empleados WHERE idEmpl = 1").Str(),
+    EXPECT_EQ(Scalar("SELECT " + SqlConcat(d, "ApPaterno", "' '", "ApMaterno") + " FROM Empleados WHERE idEmpl = 1").Str(),
               "Soto ");
-    EXPECT_EQ(Scalar("SELECT idEmpl FROM Empleados ORDER BY Right(" + SqlConcat(1, "'000000000'", "Rut") + ", 9)").Lng(),
+    EXPECT_EQ(Scalar("SELECT idEmpl FROM Empleados ORDER BY Right(" + SqlConcat(d, "'000000000'", "Rut") + ", 9)").Lng(),
               1);
-    EXPECT_EQ(Scalar("SELECT " + SqlIIf(1, "Activo <> 0", "'si'", "'no'") + " FROM Empleados WHERE idEmpl = 2").Str(),
+    EXPECT_EQ(Scalar("SELECT " + SqlIIf(d, "Activo <> 0", "'si'", "'no'") + " FROM Empleados WHERE idEmpl = 2").Str(),
               "no");
-    EXPECT_EQ(Scalar("SELECT " + SqlInt("-7.5", 1)).Lng(), -8);
-    EXPECT_EQ(Scalar("SELECT " + SqlLeft("'-Antigua'", 1, 1)).Str(), "-");
+    EXPECT_EQ(Scalar("SELECT " + SqlInt("-7.5", d)).Lng(), -8);
+    EXPECT_EQ(Scalar("SELECT " + SqlLeft("'-Antigua'", 1, d)).Str(), "-");
+    EXPECT_EQ(Scalar("SELECT Year(45291) * 100 + Month(45291)").Lng(), 202312);
+}
+
+// The file has no clock of its own: its "now" is this computer's.
+TEST_F(Builders, TheFileRunsOnThisComputersClock) {
     SetClockForTests(45291.75);
     EXPECT_EQ(Scalar("SELECT " + SqlToday(db)).Lng(), 45291);
     EXPECT_DOUBLE_EQ(Scalar("SELECT " + GetDate(db)).Dbl(), 45291.75);
     EXPECT_DOUBLE_EQ(DbNow(db), 45291.75);
-    EXPECT_EQ(Scalar("SELECT Year(45291) * 100 + Month(45291)").Lng(), 202312);
     SetClockForTests(std::nullopt);
 }
 
