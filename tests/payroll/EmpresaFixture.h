@@ -1,11 +1,16 @@
 // Fixture of the company operations: a data folder of its own (see
 // DataFolderFixture.h) with the common database in the chosen layout
 // (combined file, or one file per company), a logged-in superuser in the
-// payroll context, and the process-wide state put back afterwards.
+// payroll context, and the process-wide state put back afterwards.  When
+// the folder's tests run on the server engine the combined layout is a
+// database of its own on the test server, opened as the program opens it
+// (DataBase/Conexion in the settings); company files stay files.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/AppState.h"
@@ -23,6 +28,7 @@
 #include "payroll/SqlLiq.h"
 #include "support/TestSupport.h"
 #include "support/db/DataFolderFixture.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 
@@ -38,6 +44,8 @@ protected:
         Reset();
         DataFolderTest::TearDown();
         SetClockForTests(std::nullopt);
+        if (server_) DbSession.Dialect = kDialectSqlite;
+        server_.reset();
     }
 
     // The company services and a superuser in the payroll context.
@@ -57,7 +65,20 @@ protected:
 
     // The common database of the layout, opened as the session's database.
     void Abre(DbLayout layout) {
-        OpenNewCommon(layout, "x");
+        if (OnServer() && layout == DbLayout::Combined) {
+            server_ = std::make_unique<ServerDb>();
+            std::filesystem::create_directories(DataDir() + "Empresas");
+            DbOpenOptions opt;
+            opt.connect = server_->Connect();
+            DbRef nueva = OpenDatabase("", opt);
+            NewServerDatabase(nueva, "x");
+            nueva->Close();
+            WriteIni(CfgFile, "DataBase", "Conexion", server_->Connect());
+            ASSERT_TRUE(OpenComDb());
+            LoadEmpSep();
+        } else {
+            OpenNewCommon(layout, "x");
+        }
         ASSERT_EQ(EmprSeparadas, layout == DbLayout::Separate);
     }
 
@@ -86,6 +107,8 @@ protected:
     std::string Txt(const std::string& sql) { return Text(sql); }
 
     static int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
+
+    std::unique_ptr<ServerDb> server_;
 };
 
 // Both layouts for the tests that must hold in each.

@@ -4,6 +4,7 @@
 #include "EmpresaFixture.h"
 #include "payroll/EmpresaMantBorrar.h"
 #include "payroll/EmpresaMantTablas.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(BorrarTest, UnaFallaDejaLaEmpresaEntera) {
     Datos(a);
     VuelveComun();
     Comunes(a);
-    Exec("CREATE TRIGGER NoBorrar BEFORE DELETE ON Empresas BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    RefuseWrites(DbSession.Db, "NoBorrar", "Empresas", "DELETE");
     EmpresaBorrar e;
     ASSERT_TRUE(LeeEmpresaBorrar(a, e));
     const int32_t antes = Filas(a);

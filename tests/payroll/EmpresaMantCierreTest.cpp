@@ -3,6 +3,7 @@
 #include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantCierre.h"
 #include "app/Cambios.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
     Empresa(202403);
     Empleado(1, id, 2, 202403);
     // The next month's row cannot be written.
-    Exec("CREATE TRIGGER NoMasMeses BEFORE INSERT ON AnoMesEmpr BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    RefuseWrites(DbSession.Db, "NoMasMeses", "AnoMesEmpr", "INSERT");
     EmpConfig.NoVigAuto = true;
     Sink().answers = {vbYes};
     EXPECT_FALSE(CierreMes(Payroll()));
@@ -185,9 +186,11 @@ TEST_P(CierreTest, LoQueNoSeObtuvoSeAvisa) {
 // written, the close is undone in the company's rows too.
 TEST_P(CierreTest, SinLosValoresDelMesNuevoNoHayCierre) {
     Empresa(202403);
-    {
+    if (server_) {
+        RefuseWrites(DbSession.Db, "NoMasUF", "UF", "INSERT");
+    } else {
         DbRef comun = OpenDatabase(ComPath());
-        comun->Execute("CREATE TRIGGER NoMasUF BEFORE INSERT ON UF BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        RefuseWrites(comun, "NoMasUF", "UF", "INSERT");
         comun->Close();
     }
     ServiciosEmpresa().GetWsParam = [](const std::string& tipo, int32_t, int32_t) {

@@ -1,4 +1,5 @@
 // Creating and saving companies, the RUT checks and the chooser's list.
+#include <cmath>
 #include <filesystem>
 
 #include "EmpresaFixture.h"
@@ -110,10 +111,21 @@ TEST_P(EmpresaLayoutTest, CreaEmpresaLoteNoCambiaLaEmpresaAbierta) {
         EXPECT_TRUE(fs::exists(EmpPath(71234567, id)));
         ASSERT_TRUE(OpenEmpDb(id, false));
     }
-    EXPECT_EQ(Txt("SELECT AnoMes || '|' || AsigFamPorTramo || '|' || RangoSIS || '|' || Seguro || '|' || "
-                  "round(PorcSeguro,6) || '|' || idCaja || '|' || round(PorcCaja,6) FROM AnoMesEmpr WHERE idEmpresa=" +
-                  std::to_string(id)),
-              "202405|1|2|2|0.0095|3|0.006");
+    {
+        // The month's row, rates to six decimals (they are stored single).
+        const DbResult r = DbSession.Db->Query(
+            "SELECT AnoMes, AsigFamPorTramo, RangoSIS, Seguro, PorcSeguro, idCaja, PorcCaja FROM AnoMesEmpr WHERE "
+            "idEmpresa=" + std::to_string(id));
+        ASSERT_EQ(r.rows, 1u);
+        const auto seis = [](const DbValue& v) { return std::round(v.Dbl() * 1e6) / 1e6; };
+        EXPECT_EQ(r.values[0].Lng(), 202405);
+        EXPECT_EQ(r.values[1].Lng(), 1);
+        EXPECT_EQ(r.values[2].Lng(), 2);
+        EXPECT_EQ(r.values[3].Lng(), 2);
+        EXPECT_EQ(seis(r.values[4]), 0.0095);
+        EXPECT_EQ(r.values[5].Lng(), 3);
+        EXPECT_EQ(seis(r.values[6]), 0.006);
+    }
 
     // The same RUT again: refused with the other company's name, nothing written.
     VuelveComun();

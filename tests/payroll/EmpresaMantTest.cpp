@@ -1,5 +1,7 @@
 // The next month's legal values, the export zip, re-keying a company file,
 // the salary key check, holidays and certificate numbers.
+#include <strings.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -272,11 +274,12 @@ TEST_F(EmpresaTest, SueldosSinIndiceUnicoSeRevisan) {
     EXPECT_EQ(RepairSueldosPK(Payroll()), 0);
 
     // Without the index: two rows of one employee-month are found.
-    const std::string indice =
-        Txt("SELECT name as N FROM sqlite_master WHERE type='index' AND tbl_name='Sueldos' AND sql LIKE "
-            "'%UNIQUE%\"idEmpresa\", \"AnoMes\", \"idEmpl\"%'");
+    std::string indice;
+    for (const Database::IndexInfo& i : DbSession.Db->TableIndexes("Sueldos", ""))
+        if (i.unique && i.fields.size() == 3 && strcasecmp(i.fields[0].c_str(), "idEmpresa") == 0 &&
+            strcasecmp(i.fields[1].c_str(), "AnoMes") == 0 && strcasecmp(i.fields[2].c_str(), "idEmpl") == 0)
+            indice = i.name;
     ASSERT_FALSE(indice.empty());
-    ASSERT_NE(indice, "<none>");
     Exec("DROP INDEX \"" + indice + "\"");
     Exec("INSERT INTO Sueldos (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202401)");
     EXPECT_EQ(RepairSueldosPK(Payroll()), 2);

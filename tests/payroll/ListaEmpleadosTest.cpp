@@ -66,6 +66,16 @@ protected:
     std::string FillLista(bool activos, int32_t idEmpl, int32_t idCCosto, int32_t mes) {
         return SqlFillListaEmpl(ctx, activos, false, true, idEmpl, idCCosto, mes, true, false, false, false);
     }
+    // What the statement maker writes for a dialect, whichever engine the
+    // test runs on; the session's dialect is put back.
+    template <class F>
+    static std::string EnDialecto(int16_t dialecto, F hace) {
+        const int16_t motor = DbSession.Dialect;
+        DbSession.Dialect = dialecto;
+        std::string sql = hace();
+        DbSession.Dialect = motor;
+        return sql;
+    }
 };
 
 using Lista = std::vector<int32_t>;
@@ -73,6 +83,8 @@ using Lista = std::vector<int32_t>;
 }  // namespace
 
 TEST_F(ListaEmpleadosTest, NameExpressionsInBothDialects) {
+    const int16_t motor = DbSession.Dialect;
+    DbSession.Dialect = kDialectSqlite;
     EXPECT_EQ(SqlNombreEmpl(true, "Empleados", false), kNombreSqlite + " as Nombre");
     EXPECT_EQ(SqlNombreEmplSimple(false),
               "Concat( Empleados.Nombres, ' ', Empleados.ApPaterno, ' ', Empleados.ApMaterno )");
@@ -91,6 +103,7 @@ TEST_F(ListaEmpleadosTest, NameExpressionsInBothDialects) {
     EXPECT_EQ(SqlNombreAfVol(),
               "Concat( Empleados.ApPaternoAfVol, ' ', Empleados.ApMaternoAfVol, ', ', Empleados.NombresAfVol ) as "
               "NombreAfVol");
+    DbSession.Dialect = motor;
 }
 
 TEST_F(ListaEmpleadosTest, DisplayNamesAreNeverNullAndShowTheCode) {
@@ -124,10 +137,13 @@ TEST_F(ListaEmpleadosTest, FillStatementInBothDialects) {
     const auto sql = [this] {
         return SqlFillListaEmpl(ctx, true, true, true, 0, 0, 202403, false, false, true, false);
     };
-    EXPECT_EQ(sql(), esperado(kNombreSqlite));
-    EXPECT_EQ(Ids(sql()), Lista{});  // runs; nobody is in those cost centres
-    DbSession.Dialect = kDialectServer;
-    EXPECT_EQ(sql(), esperado(kNombreServer));
+    EXPECT_EQ(EnDialecto(kDialectSqlite, sql), esperado(kNombreSqlite));
+    EXPECT_EQ(EnDialecto(kDialectServer, sql), esperado(kNombreServer));
+    // The engine's own dialect runs: nobody is in those cost centres, and
+    // the same statement for cost centre 2 lists the employees of its month.
+    EXPECT_EQ(Ids(sql()), Lista{});
+    ctx.usuario.CCostos = "2";
+    EXPECT_EQ(Ids(sql()), Lista{1});
 }
 
 TEST_F(ListaEmpleadosTest, WrapperStatementInBothDialects) {
@@ -142,9 +158,8 @@ TEST_F(ListaEmpleadosTest, WrapperStatementInBothDialects) {
     const auto sql = [this] {
         return SqlListaEmplSelect(ctx, true, false, true, 0, 2, 202401, true, " Empleados.idAfp, Empleados.ConSegCes");
     };
-    EXPECT_EQ(sql(), esperado(kNombreSqlite));
-    DbSession.Dialect = kDialectServer;
-    EXPECT_EQ(sql(), esperado(kNombreServer));
+    EXPECT_EQ(EnDialecto(kDialectSqlite, sql), esperado(kNombreSqlite));
+    EXPECT_EQ(EnDialecto(kDialectServer, sql), esperado(kNombreServer));
 }
 
 TEST_F(ListaEmpleadosTest, PrivateRollHiddenWithoutTheRightAndSpanishOrder) {

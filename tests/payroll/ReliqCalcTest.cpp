@@ -188,8 +188,8 @@ TEST_F(ReliqTest, Refusals) {
         {"AnoMesTermino=202405", "Juan: \r\nEl mes final no debe ser mayor que el mes de reliquidación (Abr 2024)."},
     };
     for (const Caso& c : casos) {
-        Exec("UPDATE Reliquidacion SET Monto=200000, AnoMesInicio=202402, AnoMesTermino=202403, " +
-             std::string(c.cambio));
+        Exec("UPDATE Reliquidacion SET Monto=200000, AnoMesInicio=202402, AnoMesTermino=202403");
+        Exec("UPDATE Reliquidacion SET " + std::string(c.cambio));
         Sink().Clear();
         EXPECT_FALSE(CalcReliquidacion(ctx, idReliq, 1, true, "Juan")) << c.cambio;
         EXPECT_EQ(Sink().Last(), c.aviso);

@@ -9,6 +9,7 @@
 #include "common/Env.h"
 #include "payroll/CalcMes.h"
 #include "payroll/RegLiquidacion.h"
+#include "support/db/WriteFaults.h"
 
 using namespace qsr;
 using qsr::test::EmpresaPrueba;
@@ -142,7 +143,7 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
          "(202404, 1, 1, 1, 0, 0, 2)");
     Exec("UPDATE EmplHist SET FVersion=0");
     antes = Filas(1, 202404);
-    Exec("CREATE TRIGGER NoHist BEFORE UPDATE ON EmplHist BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    test::RefuseWrites(DbSession.Db, "NoHist", "EmplHist", "UPDATE");
     liq = Liq(1, 202404);
     EXPECT_FALSE(CalcYGrabaLiq(ctx, liq, "Emitir"));
     EXPECT_EQ(Filas(1, 202404), antes);

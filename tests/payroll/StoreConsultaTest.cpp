@@ -10,6 +10,7 @@
 
 using namespace qsr;
 using qsr::test::BaseDatosLiq;
+using qsr::test::OnServer;
 
 TEST(ParametrizaSql, ReplacesOnlyComparedWholeNumbers) {
     struct Caso {
@@ -49,18 +50,41 @@ TEST_F(ConsultaParamTest, SameRowsAsTheWrittenStatement) {
          "(1, 5, 202404, 'A', 1000, 1, 2)");
     Exec("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Imponible, TipoValor) VALUES "
          "(1, 5, 202405, 'B', 2000.5, 2, 2)");
+    // What a statement gives: its number, or the error that refused it.
+    struct Resultado {
+        bool leido = false;
+        double valor = 0;
+        int32_t error = 0;
+        bool operator==(const Resultado&) const = default;
+    };
     for (const char* sql : {
              "SELECT Count(*) as N FROM Bonos WHERE idEmpl=5 And AnoMes>=202404 And Imponible<>2",
              "SELECT Sum(Monto) as N FROM Bonos WHERE idEmpl=5 And AnoMes<=202405",
-             // A text column compared with a number behaves the same bound.
+             // A text column compared with a number behaves the same bound:
+             // the same rows on the embedded engine, the same refusal on the
+             // server, which compares no text with a number.
              "SELECT Count(*) as N FROM Mutual WHERE CodPrevired=1",
              "SELECT Count(*) as N FROM Mutual WHERE CodPrevired='01'",
          }) {
+        Resultado escrito;
         RecordsetPtr rs = OpenRs(DbSession.Db, sql, false);
-        ASSERT_TRUE(rs) << sql;
-        const double escrito = rs->Value("N").Dbl();
-        CloseRs(rs);
-        EXPECT_EQ(LeeNumero(sql, "N"), escrito) << sql;
+        if (rs) {
+            escrito = {true, rs->Value("N").Dbl(), 0};
+            CloseRs(rs);
+        } else {
+            escrito.error = DbSession.LastErr;
+        }
+        Resultado ligado;
+        try {
+            ligado = {true, LeeNumero(sql, "N"), 0};
+        } catch (const QsrError& e) {
+            ligado.error = e.Number();
+        }
+        EXPECT_EQ(ligado, escrito) << sql << "\n" << ligado.error << " / " << escrito.error;
+        // Only the text compared with a number may be refused, and only by the server.
+        if (std::string(sql).find("CodPrevired=1") == std::string::npos || !OnServer()) {
+            EXPECT_TRUE(escrito.leido) << sql << "\n" << DbSession.LastErrText;
+        }
     }
     EXPECT_EQ(LeeNumero("SELECT Count(*) as N FROM Mutual WHERE CodPrevired='01'", "N"), 1);
 }

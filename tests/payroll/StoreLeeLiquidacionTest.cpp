@@ -12,6 +12,7 @@
 #include "payroll/DelLiq.h"
 #include "payroll/LeeLiquidacion.h"
 #include "payroll/RegLiquidacion.h"
+#include "support/db/WriteFaults.h"
 
 using namespace qsr;
 using qsr::test::EmpresaPrueba;
@@ -48,7 +49,7 @@ protected:
         liq.AnoMes = 202404;
         return liq;
     }
-    double Cambios() { return Num("SELECT total_changes() as N"); }
+    int64_t Cambios() { return test::WriteCount(DbSession.Db); }
 };
 
 #define CAMPO(f) {#f, &RegLiquidacion::f}

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "StoreEmpresaPrueba.h"
+#include "db/PgDatabase.h"
 #include "payroll/CalcMes.h"
 #include "payroll/DelLiq.h"
 #include "payroll/RegLiquidacion.h"
@@ -104,6 +106,93 @@ std::string Falta(const std::string& linea, const std::map<std::string, std::str
     return "";
 }
 
+// The server's plan in the lines of the embedded engine's, for Falta: a
+// read of a whole table "SCAN t", a read through an index "SEARCH t USING
+// INDEX i (<the conditions the index serves>)".  Scans of other kinds
+// (subqueries, values) name no table and are left out.
+//
+// On tables of a few rows the server may walk the company's entries of an
+// index and check the employee on each, where a long list of employees
+// would cost as many descents of the index: a plan of a small table, not
+// of an office's.  Such a read counts as a read by the employee when an
+// index of the table (indexes gives their fields) would take the
+// employee's condition after the other equalities of the read, as the
+// embedded engine's plan takes it.
+std::vector<std::string> LineasServidor(
+    const std::vector<std::string>& plan,
+    const std::function<std::vector<std::vector<std::string>>(const std::string&)>& indexes) {
+    struct Lectura {
+        std::string tipo, indice, tabla, condicion, filtro;
+    };
+    std::vector<Lectura> lecturas;
+    static const std::regex nodo(
+        R"((Seq Scan|Index Only Scan|Index Scan|Bitmap Heap Scan|Tid Scan)(?: Backward)?(?: using (\w+))? on (\w+))");
+    static const std::regex detalle(R"(^\s*(Index Cond|Recheck Cond|TID Cond|Filter): (.*)$)");
+    Lectura* actual = nullptr;
+    for (const std::string& linea : plan) {
+        std::smatch m;
+        if (std::regex_search(linea, m, nodo)) {
+            lecturas.push_back({m[1], m[2], m[3], "", ""});
+            actual = &lecturas.back();
+        } else if (std::regex_match(linea, m, detalle)) {
+            if (actual) (m[1] == "Filter" ? actual->filtro : actual->condicion) += m[2];
+        } else if (linea.find("->") != std::string::npos) {
+            actual = nullptr;
+        }
+    }
+    const auto junto = [](const std::string& t) {
+        std::string c;
+        for (char ch : t)
+            if (ch != ' ') c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return c;
+    };
+    std::vector<std::string> lineas;
+    for (const Lectura& l : lecturas) {
+        const std::string c = junto(l.condicion);
+        const std::string f = junto(l.filtro);
+        // A row by its number: the embedded engine's rowid, the server's
+        // ctid or the one column of its primary key.
+        static const std::regex numero(R"(^\(?\w+=\$\d+\)?$)");
+        const bool clave = l.indice.size() > 5 && l.indice.compare(l.indice.size() - 5, 5, "_pkey") == 0;
+        if (l.tipo == "Tid Scan" || (clave && std::regex_match(c, numero))) {
+            lineas.push_back("SEARCH " + l.tabla + " USING INTEGER PRIMARY KEY (rowid=?)");
+            continue;
+        }
+        if (c.find("idempl") == std::string::npos && f.find("idempl=") != std::string::npos) {
+            // The columns the read compares for equality, in the index
+            // conditions or the filter.
+            std::set<std::string> iguales;
+            static const std::regex igual(R"((\w+)=)");
+            const std::string todo = c + " " + f;
+            for (auto it = std::sregex_iterator(todo.begin(), todo.end(), igual); it != std::sregex_iterator(); ++it)
+                iguales.insert((*it)[1]);
+            std::string servida;
+            for (const std::vector<std::string>& campos : indexes(l.tabla)) {
+                std::string prefijo;
+                for (std::string campo : campos) {
+                    campo = Minusculas(campo[0] == '-' ? campo.substr(1) : campo);
+                    if (!iguales.count(campo)) break;
+                    prefijo += (prefijo.empty() ? "" : " AND ") + campo + "=?";
+                    if (campo == "idempl") {
+                        servida = prefijo;
+                        break;
+                    }
+                }
+                if (!servida.empty()) break;
+            }
+            if (!servida.empty()) {
+                lineas.push_back("SEARCH " + l.tabla + " USING INDEX (" + servida + ")");
+                continue;
+            }
+        }
+        if (l.tipo == "Seq Scan" || c.empty())
+            lineas.push_back("SCAN " + l.tabla);
+        else
+            lineas.push_back("SEARCH " + l.tabla + " USING INDEX " + l.indice + " " + c);
+    }
+    return lineas;
+}
+
 class PlanesTest : public EmpresaPrueba {
 protected:
     void SetUp() override {
@@ -131,18 +220,33 @@ protected:
         trabajo();
         SetSqlTrace(nullptr);
         ASSERT_GT(textos.size(), 20u);
+        const bool servidor = DbSession.Db->Dialect() == kDialectServer;
         int revisadas = 0;
         for (const std::string& sql : textos) {
             const std::string palabra = Minusculas(sql.substr(0, 6));
             if (palabra != "select" && palabra != "update" && palabra != "delete") continue;
-            RecordsetPtr rs = OpenRs(DbSession.Db, "EXPLAIN QUERY PLAN " + sql, DbParams(Marcas(sql)), false);
-            ASSERT_TRUE(rs) << sql << "\n" << DbSession.LastErrText;
-            RsCloser cierra(rs);
+            std::vector<std::string> lineas;
+            if (servidor) {
+                ASSERT_NO_FATAL_FAILURE(lineas = PlanServidor(sql)) << sql;
+            } else {
+                RecordsetPtr rs = OpenRs(DbSession.Db, "EXPLAIN QUERY PLAN " + sql, DbParams(Marcas(sql)), false);
+                ASSERT_TRUE(rs) << sql << "\n" << DbSession.LastErrText;
+                RsCloser cierra(rs);
+                for (; !rs->Eof(); rs->MoveNext()) lineas.push_back(GetField(rs->Fields(3)).Str());
+            }
+            std::string plan;
+            for (const std::string& linea : lineas) plan += "  " + linea + "\n";
+            if (servidor) {
+                lineas = LineasServidor(lineas, [](const std::string& tabla) {
+                    std::vector<std::vector<std::string>> campos;
+                    for (const Database::IndexInfo& i : DbSession.Db->TableIndexes(tabla, ""))
+                        campos.push_back(i.fields);
+                    return campos;
+                });
+            }
             const auto alias = Alias(sql);
-            std::string plan, faltas;
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const std::string linea = GetField(rs->Fields(3)).Str();
-                plan += "  " + linea + "\n";
+            std::string faltas;
+            for (const std::string& linea : lineas) {
                 const std::string f = Falta(linea, alias);
                 if (!f.empty()) faltas += "  " + f + "\n";
             }
@@ -150,6 +254,30 @@ protected:
             ++revisadas;
         }
         EXPECT_GT(revisadas, 20);
+    }
+
+    // The server's plan of a statement as the session's connection would
+    // make it for any values (a plan for given values may leave out a read
+    // that compares with a NULL, or pick its index by them).  The server
+    // would read these small tables whole whatever their indexes, and join
+    // them by hashing: held to reading by an index and to nested loops, as
+    // the embedded engine reads, it reads a table whole only where no index
+    // serves.
+    std::vector<std::string> PlanServidor(const std::string& sql) {
+        const size_t marcas = Marcas(sql);
+        std::string valores;
+        for (size_t i = 0; i < marcas; ++i) valores += i ? ", NULL" : "(NULL";
+        if (marcas) valores += ")";
+        try {
+            return test::ServerColumn(DbSession.Db->Connect(),
+                                      {"SET plan_cache_mode = force_generic_plan", "SET enable_seqscan = off",
+                                       "SET enable_hashjoin = off", "SET enable_mergejoin = off",
+                                       "PREPARE qsr_plan AS " + PgStatementText(sql)},
+                                      "EXPLAIN EXECUTE qsr_plan" + valores);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return {};
+        }
     }
 
     // The statements of the last RevisaPlanes with both texts given.

@@ -99,16 +99,24 @@ TEST_F(ResumenMesTest, SinglePrecisionColumnsHoldTheDecimal) {
         const char* tabla;
         const char* col;
         double guardado;
+        bool soloArchivo = false;
     };
-    for (const Caso& c : {Caso{"Resumen", "DiasTrab", 2.3}, Caso{"Resumen", "APVCEmpr", 0.3},
-                          Caso{"Resumen", "APVCEmpl", 0.333333333333333},
+    // The collective-savings columns are declared Long: the embedded engine
+    // keeps a decimal in them, the server's whole-number columns cannot
+    // hold one.  The savings loader gives them whole pesos, so the two
+    // engines store the same; the decimal here is the writer's test alone.
+    for (const Caso& c : {Caso{"Resumen", "DiasTrab", 2.3}, Caso{"Resumen", "APVCEmpr", 0.3, true},
+                          Caso{"Resumen", "APVCEmpl", 0.333333333333333, true},
                           Caso{"EmplHist", "PorcRegAnt", -1234.56789012346}}) {
-        Consulta q(std::string("SELECT typeof(") + c.col + ") as T, " + c.col + " as V FROM " + c.tabla +
-                       " WHERE idEmpresa=1 AND idEmpl=1 AND AnoMes=202404",
-                   {});
-        ASSERT_FALSE(q.Eof()) << c.col;
-        EXPECT_EQ(q.Txt("T"), "real") << c.col;
-        EXPECT_EQ(q.Dbl("V"), c.guardado) << c.col;
+        if (c.soloArchivo && DbSession.Db->Dialect() == kDialectServer) continue;
+        // The value as the engine gives it back: a real, not a text that
+        // reads as the number.
+        const DbResult r = DbSession.Db->Query(std::string("SELECT ") + c.col + " FROM " + c.tabla +
+                                               " WHERE idEmpresa=1 AND idEmpl=1 AND AnoMes=202404");
+        ASSERT_EQ(r.rows, 1u) << c.col;
+        const DbValue& v = r.values.at(0);
+        EXPECT_EQ(v.kind(), DbValue::Kind::Real) << c.col;
+        EXPECT_EQ(v.Dbl(), c.guardado) << c.col;
     }
 }
 

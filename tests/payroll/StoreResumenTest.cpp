@@ -9,9 +9,11 @@
 #include "common/Env.h"
 #include "payroll/GrabaResumen.h"
 #include "payroll/RegLiquidacion.h"
+#include "support/db/WriteFaults.h"
 
 using namespace qsr;
 using qsr::test::BaseDatosLiq;
+using qsr::test::RefuseWrites;
 using qsr::test::Sink;
 
 namespace {
@@ -144,7 +146,7 @@ TEST_F(StoreResumenTest, NetPayOfZeroOrLessIsWarnedAboutOnlyWhenStored) {
 }
 
 TEST_F(StoreResumenTest, FailedResultRowWritesNoSnapshot) {
-    Exec("CREATE TRIGGER NoResumen BEFORE INSERT ON Resumen BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT");
     RegLiquidacion liq = Liq();
     EXPECT_FALSE(GrabaResumen(ctx, liq));
     EXPECT_FALSE(liq.Grabada);
@@ -157,7 +159,7 @@ TEST_F(StoreResumenTest, FailedResultRowWritesNoSnapshot) {
 TEST_F(StoreResumenTest, FailedSnapshotKeepsTheEarlierResult) {
     RegLiquidacion liq = Liq();
     ASSERT_TRUE(GrabaResumen(ctx, liq));
-    Exec("CREATE TRIGGER NoHist BEFORE UPDATE ON EmplHist BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    RefuseWrites(DbSession.Db, "NoHist", "EmplHist", "UPDATE");
     liq.Liquido = 700000;
     liq.idAFP = 9;
     liq.Grabada = false;

@@ -20,8 +20,8 @@ void Run(PGconn* conn, const std::string& sql) {
     if (!ok) throw std::runtime_error("test server: " + msg);
 }
 
-PGconn* Admin() {
-    PGconn* conn = PQconnectdb(ServerConnect().c_str());
+PGconn* Connect(const std::string& connect) {
+    PGconn* conn = PQconnectdb(connect.c_str());
     if (PQstatus(conn) != CONNECTION_OK) {
         const std::string msg = PQerrorMessage(conn);
         PQfinish(conn);
@@ -30,7 +30,45 @@ PGconn* Admin() {
     return conn;
 }
 
+PGconn* Admin() { return Connect(ServerConnect()); }
+
 }  // namespace
+
+void ServerExec(const std::string& connect, const std::vector<std::string>& statements) {
+    PGconn* conn = Connect(connect);
+    try {
+        for (const std::string& sql : statements) Run(conn, sql);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PQfinish(conn);
+}
+
+std::string ServerValue(const std::string& connect, const std::string& sql) {
+    const std::vector<std::string> rows = ServerColumn(connect, {}, sql);
+    return rows.empty() ? "" : rows[0];
+}
+
+std::vector<std::string> ServerColumn(const std::string& connect, const std::vector<std::string>& before,
+                                      const std::string& sql) {
+    PGconn* conn = Connect(connect);
+    try {
+        for (const std::string& s : before) Run(conn, s);
+    } catch (...) {
+        PQfinish(conn);
+        throw;
+    }
+    PGresult* r = PQexec(conn, sql.c_str());
+    const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+    std::vector<std::string> rows;
+    for (int i = 0; ok && i < PQntuples(r); ++i) rows.emplace_back(PQgetvalue(r, i, 0));
+    const std::string msg = PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(conn);
+    if (!ok) throw std::runtime_error("test server: " + msg);
+    return rows;
+}
 
 bool OnServer() {
     const char* e = std::getenv("QSR_TEST_ENGINE");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qsr::test {
 
@@ -13,6 +14,17 @@ bool OnServer();
 // The connect text of the fixture's server (its maintenance database).
 // Fails the test program when the fixture left none.
 std::string ServerConnect();
+
+// Runs statements, written in the server's own language, on the database
+// of the connect text from a connection of their own, each committed at
+// once; a failure throws.
+void ServerExec(const std::string& connect, const std::vector<std::string>& statements);
+// The first value of a query there, as text ("" when it has no row).
+std::string ServerValue(const std::string& connect, const std::string& sql);
+// The first column of every row of a query there, after the statements
+// (settings of the connection, a PREPARE) on the same connection.
+std::vector<std::string> ServerColumn(const std::string& connect, const std::vector<std::string>& before,
+                                      const std::string& sql);
 
 // A fresh, empty database on the fixture's server for one test, dropped
 // (with any session still on it) when the object goes.

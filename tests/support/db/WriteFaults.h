@@ -1,0 +1,28 @@
+// Faults and watches a test puts on the database behind the program, the
+// same on either engine: a table that refuses a kind of write (a trigger
+// that raises, as a full table or a broken disk would refuse it half-way
+// through a save), and a count of the rows written (to see that a reader
+// writes nothing).  On the server they are made from a connection of their
+// own, in the server's own language, and are visible to the session's
+// connection at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/DbEngine.h"
+
+namespace qsr::test {
+
+// The table refuses every row of the kind of write ("INSERT", "UPDATE" or
+// "DELETE") with an error, until DropRefusal with the same name.
+void RefuseWrites(const DbRef& db, const std::string& name, const std::string& table, const std::string& op);
+void DropRefusal(const DbRef& db, const std::string& name, const std::string& table);
+
+// Rows inserted, changed or deleted through the database since it was
+// opened (the embedded engine's own count), or since the first WriteCount
+// on the server, which puts a counting trigger on every table it has then.
+// Only differences mean something.
+int64_t WriteCount(const DbRef& db);
+
+}  // namespace qsr::test
