@@ -802,46 +802,49 @@ public:
         return list;
     }
 
-    int64_t NextIdentity(const std::string& table, const std::string& schema) override {
+    // The sequence numbering a table's identity column, with the column
+    // and the table's qualified name; false when the table has none.
+    struct Serial {
+        std::string key, qualified, sequence;
+    };
+    bool SerialOf(const std::string& table, const std::string& schema, Serial& s) {
         CheckOpen();
-        std::string key;
         for (const ColumnInfo& c : TableColumns(table, schema)) {
-            if (c.autoIncrement) key = c.name;
-            if (c.pk > 1) return 0;
+            if (c.autoIncrement) s.key = c.name;
+            if (c.pk > 1) return false;
         }
-        if (key.empty()) return 0;
-        const std::string qualified = QuoteIdent(SchemaName(schema)) + "." + QuoteIdent(LowerAscii(table));
-        PgResult seq = Raw("SELECT pg_get_serial_sequence($1, $2)", {qualified, key});
-        if (PQgetisnull(seq.r, 0, 0)) return 0;
+        if (s.key.empty()) return false;
+        s.qualified = QuoteIdent(SchemaName(schema)) + "." + QuoteIdent(LowerAscii(table));
+        PgResult seq = Raw("SELECT pg_get_serial_sequence($1, $2)", {s.qualified, s.key});
+        if (PQgetisnull(seq.r, 0, 0)) return false;
+        s.sequence = PQgetvalue(seq.r, 0, 0);
+        return true;
+    }
+
+    int64_t NextIdentity(const std::string& table, const std::string& schema) override {
+        Serial s;
+        if (!SerialOf(table, schema, s)) return 0;
         // The sequence's next value without taking it; a value set by hand
         // above it counts too.
         PgResult r = Raw("SELECT coalesce(s.last_value + s.increment_by, s.start_value) FROM pg_sequences s "
                          "WHERE format('%I.%I', s.schemaname, s.sequencename)::regclass = $1::regclass",
-                         {PQgetvalue(seq.r, 0, 0)});
+                         {s.sequence});
         if (PQntuples(r.r) == 0) return 0;
         int64_t next = std::atoll(PQgetvalue(r.r, 0, 0));
-        PgResult mx = Raw("SELECT coalesce(max(" + QuoteIdent(key) + "), 0) FROM " + qualified, {});
+        PgResult mx = Raw("SELECT coalesce(max(" + QuoteIdent(s.key) + "), 0) FROM " + s.qualified, {});
         next = std::max(next, static_cast<int64_t>(std::atoll(PQgetvalue(mx.r, 0, 0))) + 1);
         return next;
     }
 
     int64_t TakeIdentity(const std::string& table, const std::string& schema) override {
-        CheckOpen();
-        std::string key;
-        for (const ColumnInfo& c : TableColumns(table, schema)) {
-            if (c.autoIncrement) key = c.name;
-            if (c.pk > 1) return 0;
-        }
-        if (key.empty()) return 0;
-        const std::string qualified = QuoteIdent(SchemaName(schema)) + "." + QuoteIdent(LowerAscii(table));
-        PgResult seq = Raw("SELECT pg_get_serial_sequence($1, $2)", {qualified, key});
-        if (PQgetisnull(seq.r, 0, 0)) return 0;
+        Serial s;
+        if (!SerialOf(table, schema, s)) return 0;
         // Taken from the sequence: a row written with it leaves the sequence
         // behind, so a later insert that leaves the key to the server never
         // meets it.  Rows written by hand above the sequence move it on.
         PgResult r = Raw("SELECT setval($1::regclass, greatest(nextval($1::regclass), (SELECT coalesce(max(" +
-                             QuoteIdent(key) + "), 0) + 1 FROM " + qualified + ")))",
-                         {PQgetvalue(seq.r, 0, 0)});
+                             QuoteIdent(s.key) + "), 0) + 1 FROM " + s.qualified + ")))",
+                         {s.sequence});
         const int64_t id = std::atoll(PQgetvalue(r.r, 0, 0));
         return id;
     }
