@@ -387,7 +387,8 @@ TEST_F(ArchivoAnterior, StartChecksStopBeforeTheFile) {
     fs::create_directories(fs::path(RutaPrevired()).parent_path());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Exec("SAVEPOINT caso");
+        // Each case's change is undone before the next.
+        DbTransaction caso(DbSession.Db);
         Exec(c.sql);
         // Without a previous file, none is made.
         fs::remove(RutaPrevired());
@@ -407,8 +408,7 @@ TEST_F(ArchivoAnterior, StartChecksStopBeforeTheFile) {
         EXPECT_EQ(ReadFileBytes(RutaPrevired()), "anterior\r\n");
         EXPECT_EQ(obs.filas.size(), 1u) << "the observations of the previous run stay";
         obs.filas.clear();
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
     }
 }
 
@@ -420,11 +420,13 @@ TEST_F(ArchivoAnterior, FailuresKeepThePreviousFile) {
     const std::string anterior = ReadFileBytes(a.ruta);
 
     // The main query fails: its saved query of suspensions is gone.
-    Exec("SAVEPOINT caso");
-    Exec("DROP VIEW QMov21227");
-    ResultadoArchivo b = Genera(false);
-    Exec("ROLLBACK TO caso");
-    Exec("RELEASE caso");
+    ResultadoArchivo b;
+    {
+        DbTransaction caso(DbSession.Db);
+        Exec("DROP VIEW QMov21227");
+        b = Genera(false);
+        caso.RollbackNow();
+    }
     EXPECT_FALSE(b.ok);
     EXPECT_EQ(ReadFileBytes(a.ruta), anterior);
     ASSERT_FALSE(b.avisos.empty());

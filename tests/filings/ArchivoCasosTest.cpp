@@ -100,7 +100,7 @@ TEST_F(CasosPrevired, ChecksBeforeTheRunStopWithoutAFile) {
          "información necesaria."},
     };
     for (const auto& c : casos) {
-        Exec("SAVEPOINT caso");
+        DbTransaction caso(DbSession.Db);  // undone before the next case
         Exec(c.sql);
         const ResultadoArchivo r = Genera();
         EXPECT_FALSE(r.ok) << c.caso;
@@ -108,8 +108,7 @@ TEST_F(CasosPrevired, ChecksBeforeTheRunStopWithoutAFile) {
         ASSERT_FALSE(Sink().shown.empty()) << c.caso;
         EXPECT_EQ(Sink().Last(), c.mensaje) << c.caso;
         EXPECT_TRUE(obs.filas.empty()) << c.caso;
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "filings/GenPrevired.h"
 #include "filings/PreviredRecord.h"
 #include "platform/Cp1252.h"
+#include "support/db/WriteFaults.h"
 
 using namespace qsr;
 using qsr::test::EmpresaPrevired;
@@ -305,13 +306,13 @@ TEST_F(ArchivoMarzo, DirectorateFileAddsTotalEarnings) {
 }
 
 TEST_F(ArchivoMarzo, TwoRunsGiveTheSameBytesAndYesLeavesTheEmployerOut) {
-    const double cambios = Num("SELECT total_changes() as N");
+    const int64_t cambios = test::WriteCount(DbSession.Db);
     const ResultadoArchivo a = Genera(false);
     const std::string primera = ReadFileBytes(a.ruta);
     const ResultadoArchivo b = Genera(false);
     EXPECT_EQ(ReadFileBytes(b.ruta), primera);
     // Making the file writes nothing to the database.
-    EXPECT_EQ(Num("SELECT total_changes() as N"), cambios);
+    EXPECT_EQ(test::WriteCount(DbSession.Db), cambios);
 
     // Answered Yes, the employer's salary is neither written nor counted.
     const ResultadoArchivo c = Genera(true);

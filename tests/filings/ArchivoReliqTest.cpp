@@ -252,15 +252,14 @@ TEST_F(ArchivoReliq, ChecksBeforeTheRunWriteNoFile) {
          "Falta ingresar el código de la mutual según Previred.\r\nMenú Mantención >> Mutuales de Seguridad."},
     };
     for (const auto& c : casos) {
-        Exec("SAVEPOINT caso");
+        DbTransaction caso(DbSession.Db);  // undone before the next case
         Exec(c.sql);
         const ResultadoArchivo r = Genera();
         EXPECT_FALSE(r.ok) << c.caso;
         EXPECT_FALSE(fs::exists(Ruta())) << c.caso;
         ASSERT_FALSE(Sink().shown.empty()) << c.caso;
         EXPECT_EQ(Sink().Last(), c.mensaje) << c.caso;
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
     }
 
     // Re-liquidations whose differences are all zero: an empty file, and the

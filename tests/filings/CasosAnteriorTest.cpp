@@ -101,7 +101,7 @@ TEST_F(CasosAnterior, FifteenFurtherLinesAtMost) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.que) + " " + std::to_string(c.items));
-        Exec("SAVEPOINT caso");
+        DbTransaction caso(DbSession.Db);  // undone before the next case
         // No days worked, so the movements' days raise no warning.
         TrabajadorPrueba t = Simple(1, "11111111-1", "ARAYA");
         t.resumen["DiasTrabLib"] = 0;
@@ -111,8 +111,7 @@ TEST_F(CasosAnterior, FifteenFurtherLinesAtMost) {
             else Apv(1, "034", "C" + std::to_string(i), 1, 1000 * i);
         }
         Genera();
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
         if (c.incluido) {
             ASSERT_EQ(lineas.size(), 16u);
             EXPECT_EQ(r.noAgregados, 0);
@@ -137,15 +136,14 @@ TEST_F(CasosAnterior, FifteenFurtherLinesAtMost) {
 TEST_F(CasosAnterior, SuspensionLinesLeaveNoLineForAnotherCaja) {
     for (const int suspensiones : {14, 15}) {
         SCOPED_TRACE(suspensiones);
-        Exec("SAVEPOINT caso");
+        DbTransaction caso(DbSession.Db);  // undone before the next case
         Inserta(Simple(1, "11111111-1", "ARAYA"));
         for (int i = 1; i <= suspensiones; ++i) Mov(1, 13, Dia(2024, 3, i), Dia(2024, 3, i));
         Run("INSERT INTO CredCaja (IdEmpl, IdCaja, AnoMes, TipoValor, ValorCuota, ValorCuotaPs, NCuotas, CuotaActual, "
             "IdEmpresa, TipoDesc) VALUES (1, ?, 202403, 2, 5000, 5000, 12, 3, 1, 0)",
             {DbValue(idAraucana)});
         Genera();
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
         ASSERT_FALSE(obs.filas.empty());
         if (suspensiones == 14) {
             ASSERT_EQ(lineas.size(), 16u);
@@ -207,7 +205,7 @@ TEST_F(CasosAnterior, SuspensionDaysWithinTheMonth) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.dias);
-        Exec("SAVEPOINT caso");
+        DbTransaction caso(DbSession.Db);  // undone before the next case
         TrabajadorPrueba t = Simple(1, "11111111-1", "ARAYA");
         t.resumen["ImponAfp21227"] = 100000;
         Inserta(t);
@@ -216,8 +214,7 @@ TEST_F(CasosAnterior, SuspensionDaysWithinTheMonth) {
             Exec("INSERT INTO Licencias (idEmpl, AnoMes, DiaInicio, nDias, idEmpresa, Parcial) VALUES (1, 202403, " +
                  std::to_string(c.licenciaDia) + ", " + std::to_string(c.licenciaDias) + ", 1, 0)");
         Genera();
-        Exec("ROLLBACK TO caso");
-        Exec("RELEASE caso");
+        caso.RollbackNow();
         // The main line carries amounts: main line, then the suspension.
         ASSERT_EQ(lineas.size(), 2u);
         EXPECT_EQ(Campo(1, 14), "02");
