@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/Clock.h"
@@ -27,6 +28,7 @@
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TramosImpuesto.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test::lre {
 
@@ -45,14 +47,32 @@ inline void Exec(const std::string& sql, const DbParams& p = {}) {
 }
 inline double Num(const std::string& sql) { return LeeNumero(sql, "N"); }
 
-// A new combined database at path as the session's database.
+// The test server's database of the test under way, in the server pass.
+inline std::unique_ptr<ServerDb>& ServidorLre() {
+    static std::unique_ptr<ServerDb> servidor;
+    return servidor;
+}
+
+// A new combined database at path as the session's database; in the
+// server pass a fresh database of the test server instead.
 inline void AbreBase(const std::string& path) {
+    if (OnServer()) {
+        ServidorLre() = std::make_unique<ServerDb>();
+        DbOpenOptions opt;
+        opt.connect = ServidorLre()->Connect();
+        DbSession.Db = OpenDatabase("", opt);
+        DbSession.Dialect = kDialectServer;
+        NewServerDatabase(DbSession.Db, "clave");
+        return;
+    }
     NewCommonDatabase(path, DbLayout::Combined, "clave");
     DbSession.Db = OpenDatabase(path);
 }
 inline void CierraBase() {
     if (DbSession.Db) DbSession.Db->Close();
     DbSession.Db.reset();
+    if (ServidorLre()) DbSession.Dialect = kDialectSqlite;
+    ServidorLre().reset();
 }
 
 inline int32_t IdAFP() { return static_cast<int32_t>(Num("SELECT idAFP as N FROM AFP WHERE AFP='Modelo'")); }
