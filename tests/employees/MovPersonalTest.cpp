@@ -9,6 +9,7 @@
 #include "EmpleadosFixture.h"
 #include "employees/MovPersonal.h"
 #include "payroll/DelLiq.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -178,8 +179,7 @@ TEST_F(MovPersonalTest, ContratosPorProyectoDelMes) {
 
 TEST_F(MovPersonalTest, UnaFallaNoDejaNadaDelLlamado) {
     // March refuses rows: the three months of the hire stand or fall together.
-    Exec("CREATE TRIGGER rechaza BEFORE INSERT ON MovPersonal WHEN NEW.AnoMes=202403 BEGIN SELECT RAISE(ABORT, "
-         "'rechazado'); END");
+    RefuseWrites(DbSession.Db, "rechaza", "MovPersonal", "INSERT", "NEW.AnoMes=202403");
     Sink().Clear();
     EXPECT_EQ(RegMovPersonal(Payroll(), empl, kMovContratoFijo, Dia(2024, 1, 15), Dia(2024, 3, 10)), -1);
     EXPECT_EQ(Cuenta("MovPersonal", "1=1"), 0);
@@ -254,13 +254,12 @@ TEST_F(MovPersonalTest, BorradoYContratosDelMesTodoONada) {
     // deleted leaves every month's row in place, and says so.
     RegMovPersonal(Payroll(), empl, kMovContratoFijo, Dia(2024, 5, 10), Dia(2024, 7, 20));
     ASSERT_EQ(Filas(kMovContratoFijo).size(), 3u);
-    Exec("CREATE TRIGGER guarda BEFORE DELETE ON MovPersonal WHEN OLD.AnoMes=202407 BEGIN SELECT RAISE(ABORT, "
-         "'protegido'); END");
+    RefuseWrites(DbSession.Db, "guarda", "MovPersonal", "DELETE", "OLD.AnoMes=202407");
     Sink().Clear();
     EXPECT_FALSE(DelMovPlazoFijo(Payroll(), empl, Dia(2024, 5, 10), Dia(2024, 7, 20)));
     EXPECT_EQ(Filas(kMovContratoFijo).size(), 3u);
     EXPECT_FALSE(Sink().shown.empty());
-    Exec("DROP TRIGGER guarda");
+    DropRefusal(DbSession.Db, "guarda", "MovPersonal");
 
     // The month's per-project hires stand or fall together: the second
     // employee's row fails, the first one's is not kept either.
@@ -273,12 +272,11 @@ TEST_F(MovPersonalTest, BorradoYContratosDelMesTodoONada) {
     const int32_t b = Graba(d);
     Resumen(a, kMes, 2);
     Resumen(b, kMes, 2);
-    Exec("CREATE TRIGGER rechaza BEFORE INSERT ON MovPersonal WHEN NEW.idEmpl=" + std::to_string(std::max(a, b)) +
-         " BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    RefuseWrites(DbSession.Db, "rechaza", "MovPersonal", "INSERT", "NEW.idEmpl=" + std::to_string(std::max(a, b)));
     EXPECT_FALSE(RegMovContratosMes(Payroll()));
     EXPECT_EQ(Cuenta("MovPersonal", "AnoMes=202405 AND idEmpl IN (" + std::to_string(a) + "," + std::to_string(b) + ")"),
               0);
-    Exec("DROP TRIGGER rechaza");
+    DropRefusal(DbSession.Db, "rechaza", "MovPersonal");
     EXPECT_TRUE(RegMovContratosMes(Payroll()));
     EXPECT_EQ(Cuenta("MovPersonal", "AnoMes=202405 AND TipoMov=7 AND idEmpl IN (" + std::to_string(a) + "," +
                                         std::to_string(b) + ")"),

@@ -14,10 +14,14 @@ namespace {
 
 class CuentaVacacionesTest : public MensualTest {
 protected:
+    // The account's columns at their defaults, then those of extra
+    // (", Col=value..."), which may set any of them again.
     void Empleado(int32_t id, int32_t ingreso, const std::string& extra = "") {
+        const std::string donde = " WHERE idEmpl=" + std::to_string(id);
         Exec("UPDATE Empleados SET FIngreso=" + std::to_string(ingreso) +
              ", FRecVacac=0, AnosPrevios=0, MesesPrevios=0, VacaUsadas=0, AjVacaProg=0, BaseVacaAnual=15, FTermino=0" +
-             extra + " WHERE idEmpl=" + std::to_string(id));
+             donde);
+        if (!extra.empty()) Exec("UPDATE Empleados SET " + extra.substr(extra.find(',') + 1) + donde);
     }
     void Vacaciones(int32_t id, int32_t anoMes, int32_t dia, double nDias, double nHabiles, int32_t tipo = 1) {
         Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano, "

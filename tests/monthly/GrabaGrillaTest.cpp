@@ -60,23 +60,23 @@ TEST_F(GrabaGrillaTest, UnaFallaDejaLaTablaComoEstaba) {
     SentenciaGrilla f = InsertaBono(EmpresaActual.idEmpresa, kMes, b);
     f.fila = 7;
     plan.sentencias.push_back(f);
-    Exec("CREATE TRIGGER falla BEFORE INSERT ON Bonos WHEN NEW.Descrip='Falla' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    Falla("Bonos", "INSERT", "NEW.Descrip='Falla'");
 
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.filaError, 7);
-    EXPECT_EQ(Txt("SELECT group_concat(Descrip) as T FROM Bonos"), "Antiguo");
+    EXPECT_EQ(Lista("SELECT Descrip FROM Bonos"), "Antiguo");
     EXPECT_TRUE(HayResumen(juan, kMes));
 
     // Without the failing row: the old line goes, the new one stays and the
     // stored payslip is gone (told once).
-    Exec("DROP TRIGGER falla");
+    SinFalla("Bonos");
     plan.sentencias.pop_back();
     Sink().Clear();
     const ResultadoGrabacion ok = GrabaPlan(Payroll(), plan);
     EXPECT_TRUE(ok.ok) << ok.error;
     EXPECT_EQ(ok.sentencias, 2);
-    EXPECT_EQ(Txt("SELECT group_concat(Descrip) as T FROM Bonos"), "Nuevo");
+    EXPECT_EQ(Lista("SELECT Descrip FROM Bonos"), "Nuevo");
     EXPECT_FALSE(HayResumen(juan, kMes));
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("Se eliminó del Libro de Remuneraciones"), std::string::npos);

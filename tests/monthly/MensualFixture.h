@@ -7,6 +7,8 @@
 #include <string>
 
 #include "employees/EmpleadosFixture.h"
+#include "payroll/SqlLiq.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 
@@ -72,10 +74,17 @@ protected:
     bool HayResumen(int32_t idEmpl, int32_t anoMes) {
         return Cuenta("Resumen", "idEmpl=" + std::to_string(idEmpl) + " AND AnoMes=" + std::to_string(anoMes)) > 0;
     }
-    // A trigger that makes the statements on a table fail while it exists.
-    void Falla(const std::string& tabla, const std::string& cuando = "INSERT") {
-        Exec("CREATE TRIGGER falla_" + tabla + " BEFORE " + cuando + " ON " + tabla +
-             " BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
+    // The statements on a table fail (those of the rows the condition
+    // holds for, when there is one) until SinFalla.
+    void Falla(const std::string& tabla, const std::string& cuando = "INSERT", const std::string& condicion = "") {
+        RefuseWrites(DbSession.Db, "falla_" + tabla, tabla, cuando, condicion, "falla inyectada");
+    }
+    void SinFalla(const std::string& tabla) { DropRefusal(DbSession.Db, "falla_" + tabla, tabla); }
+    // The first column of the query's rows, in its order, joined by sep.
+    std::string Lista(const std::string& sql, const std::string& sep = ",") {
+        std::string t;
+        for (Consulta q(sql); !q.Eof(); q.MoveNext()) t += (t.empty() ? "" : sep) + q.Txt(0);
+        return t;
     }
 
     int32_t juan = 0, ana = 0;

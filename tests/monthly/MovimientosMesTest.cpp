@@ -19,8 +19,7 @@ protected:
         return GrabaPlan(Payroll(), plan);
     }
     std::string Movimientos() {
-        return Txt("SELECT group_concat(TipoMov || ':' || Desde || '-' || Hasta, ' | ') as T FROM (SELECT TipoMov, "
-                   "Desde, Hasta FROM MovPersonal ORDER BY IdMovPersonal)");
+        return Lista("SELECT TipoMov || ':' || Desde || '-' || Hasta FROM MovPersonal ORDER BY IdMovPersonal", " | ");
     }
     std::string Mov(int32_t tipo, int32_t desde, int32_t hasta) {
         return std::to_string(tipo) + ":" + std::to_string(desde) + "-" + std::to_string(hasta);
@@ -83,7 +82,7 @@ TEST_F(MovimientosMesTest, LicenciaYSuMovimientoEnUnaTransaccion) {
     EXPECT_FALSE(Graba({InsertaLicencia(EmpresaActual.idEmpresa, Licencia(1, 3))}).ok);
     EXPECT_EQ(Cuenta("Licencias", "1=1"), 1);
     EXPECT_EQ(Cuenta("MovPersonal", "1=1"), 1);
-    Exec("DROP TRIGGER falla_Licencias");
+    SinFalla("Licencias");
 
     // A change rewrites the movement; one across two months is refused.
     const int32_t id = static_cast<int32_t>(Num("SELECT idLicencia as N FROM Licencias"));

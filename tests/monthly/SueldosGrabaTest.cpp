@@ -9,6 +9,7 @@
 #include "monthly/SueldosCarga.h"
 #include "monthly/SueldosFixture.h"
 #include "monthly/SueldosGraba.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -281,8 +282,7 @@ TEST_F(GrabaSueldosTest, FallaEnLaFila3DejaTodoComoEstaba) {
         Sueldo(ids.back(), kMes);
     }
     Resumen(ids[0], kMes);
-    Exec("CREATE TRIGGER falla_fila3 BEFORE UPDATE ON Sueldos WHEN NEW.idEmpl=" + std::to_string(ids[2]) +
-         " BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
+    RefuseWrites(DbSession.Db, "falla_fila3", "Sueldos", "UPDATE", "NEW.idEmpl=" + std::to_string(ids[2]));
     Carga();
     for (int32_t f = 2; f <= 5; ++f) Pon(f, kSuSueldoBase, "800.000");
     FilaNueva(6, Empleado({"ZAPATA", "X", "Z", 20000001}), "Zapata X, Z", "900.000");
@@ -296,7 +296,7 @@ TEST_F(GrabaSueldosTest, FallaEnLaFila3DejaTodoComoEstaba) {
     for (int32_t f = 2; f <= 5; ++f) EXPECT_EQ(g_.TextMatrix(f, kSuEstado), "U") << f;
     EXPECT_EQ(g_.TextMatrix(6, kSuEstado), "I");
     EXPECT_EQ(g_.TextMatrix(6, kSuIdSueldos), "");
-    Exec("DROP TRIGGER falla_fila3");
+    DropRefusal(DbSession.Db, "falla_fila3", "Sueldos");
     ASSERT_TRUE(Graba().ok);
     EXPECT_EQ(Cuenta("Sueldos", "SueldoBase=800000"), 4);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(ids[0])), 0);

@@ -9,21 +9,35 @@ namespace {
 
 bool Server(const DbRef& db) { return db->Dialect() == kDialectServer; }
 
-// Made once per server database: the function the refusing triggers call.
+// Made once per server database: the function the refusing triggers call,
+// with the error's text as the trigger's argument.
 const char* const kRefuseFunction =
     "CREATE OR REPLACE FUNCTION qsr_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
-    "$$ BEGIN RAISE EXCEPTION 'bloqueado'; END $$";
+    "$$ BEGIN RAISE EXCEPTION '%', coalesce(TG_ARGV[0], 'bloqueado'); END $$";
+
+// A text as a literal both engines read.
+std::string Literal(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
 
 }  // namespace
 
-void RefuseWrites(const DbRef& db, const std::string& name, const std::string& table, const std::string& op) {
+void RefuseWrites(const DbRef& db, const std::string& name, const std::string& table, const std::string& op,
+                  const std::string& when, const std::string& message) {
     if (!Server(db)) {
         db->Execute("CREATE TRIGGER " + name + " BEFORE " + op + " ON " + table +
-                    " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+                    (when.empty() ? "" : " WHEN " + when) + " BEGIN SELECT RAISE(ABORT, " + Literal(message) +
+                    "); END");
         return;
     }
     ServerExec(db->Connect(), {kRefuseFunction, "CREATE TRIGGER " + name + " BEFORE " + op + " ON " + table +
-                                                    " FOR EACH ROW EXECUTE FUNCTION qsr_test_refuse()"});
+                                                    " FOR EACH ROW" + (when.empty() ? "" : " WHEN (" + when + ")") +
+                                                    " EXECUTE FUNCTION qsr_test_refuse(" + Literal(message) + ")"});
 }
 
 void DropRefusal(const DbRef& db, const std::string& name, const std::string& table) {

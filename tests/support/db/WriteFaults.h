@@ -15,8 +15,12 @@
 namespace qsr::test {
 
 // The table refuses every row of the kind of write ("INSERT", "UPDATE" or
-// "DELETE") with an error, until DropRefusal with the same name.
-void RefuseWrites(const DbRef& db, const std::string& name, const std::string& table, const std::string& op);
+// "DELETE") with an error whose text is message, until DropRefusal with the
+// same name.  With a condition, only the rows it holds for: an expression
+// over the row's NEW or OLD values that both engines read alike
+// ("NEW.idEmpl=3"), so one row of a save can fail after others went in.
+void RefuseWrites(const DbRef& db, const std::string& name, const std::string& table, const std::string& op,
+                  const std::string& when = "", const std::string& message = "bloqueado");
 void DropRefusal(const DbRef& db, const std::string& name, const std::string& table);
 
 // Rows inserted, changed or deleted through the database since it was
