@@ -256,6 +256,62 @@ std::string NullsOrderedAsOnFiles(const std::string& sql) {
     return out;
 }
 
+// The ORDER BY of a UNION (EXCEPT, INTERSECT) may only name the result's
+// columns on the server, while the program's listings sort a computed name
+// in Spanish order with COLLATE, as the data files take it.  Such a
+// statement sorts the compound's rows from a derived table, where the
+// ORDER BY may say anything; the rows, their order and the values' marks
+// stay as written.
+std::string CompoundSortedFromDerivedTable(const std::string& sql) {
+    if (FirstWord(sql) != "SELECT") return sql;
+    bool compound = false, collate = false;
+    size_t orderAt = std::string::npos;
+    int depth = 0;
+    std::string lastWord;
+    size_t lastWordAt = 0;
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            size_t j = i + 1;
+            while (j < n && !(sql[j] == c && (j + 1 >= n || sql[j + 1] != c))) j += sql[j] == c ? 2 : 1;
+            i = std::min(j + 1, n);
+            lastWord.clear();
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) i = n;
+        } else if (WordChar(c)) {
+            size_t j = i;
+            while (j < n && WordChar(sql[j])) ++j;
+            const std::string upper = UpperAscii(sql.substr(i, j - i));
+            if (depth == 0) {
+                if (upper == "UNION" || upper == "EXCEPT" || upper == "INTERSECT") {
+                    compound = true;
+                    collate = false;
+                    orderAt = std::string::npos;
+                } else if (upper == "BY" && lastWord == "ORDER" && compound) {
+                    orderAt = lastWordAt;
+                } else if (upper == "COLLATE" && orderAt != std::string::npos) {
+                    collate = true;
+                }
+            }
+            lastWord = upper;
+            lastWordAt = i;
+            i = j;
+        } else {
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (!std::isspace(static_cast<unsigned char>(c))) lastWord.clear();
+            ++i;
+        }
+    }
+    if (!collate) return sql;
+    std::string rows = sql.substr(0, orderAt);
+    while (!rows.empty() && std::isspace(static_cast<unsigned char>(rows.back()))) rows.pop_back();
+    return "SELECT * FROM (" + rows + ") AS qsr_compound " + sql.substr(orderAt);
+}
+
 // The names of a statement as the program wrote them, by their lower-case
 // form: the server folds every unquoted name, so a result column named
 // "totalhaber" was written "TotalHaber" somewhere in the text.  A name
@@ -445,7 +501,7 @@ std::string PgStatementText(const std::string& original, int* marks) {
         }
     }
     if (marks) *marks = mark;
-    return NullsOrderedAsOnFiles(out);
+    return CompoundSortedFromDerivedTable(NullsOrderedAsOnFiles(out));
 }
 
 namespace {

@@ -385,6 +385,34 @@ TEST_F(Session, EmptyValuesSortAsOnTheDataFiles) {
     }
 }
 
+// A computed name has no column collation, so a listing sorts it in
+// Spanish order by saying so; the ORDER BY of a UNION takes that too, with
+// the halves' values and a LIMIT after it.
+TEST_F(Session, AUnionSortsAComputedNameInSpanishOrder) {
+    for (const char* fila : {"('Beto', 1)", "('ana', NULL)", "('\xC3\x81ngel', 2)", "('\xC3\x91u\xC3\xB1oa', NULL)",
+                             "('Nunoa', 3)", "('Oscar', 4)"})
+        ASSERT_EQ(ExecSql(db, std::string("INSERT INTO Personas (Nombre, Monto) VALUES ") + fila), 1);
+    const std::string mitades = "SELECT Trim(Nombre) AS N, Monto FROM Personas WHERE Monto IS NULL UNION ALL "
+                                "SELECT Trim(Nombre), Monto FROM Personas WHERE Monto < ?";
+    const struct {
+        std::string sql;
+        int32_t tope;
+        const char* orden;
+    } casos[] = {
+        {mitades + " ORDER BY N COLLATE ES", 9, "ana \xC3\x81ngel Beto Nunoa \xC3\x91u\xC3\xB1oa Oscar"},
+        {mitades + " ORDER BY N COLLATE ES DESC, Monto LIMIT 3", 4, "\xC3\x91u\xC3\xB1oa Nunoa Beto"},
+        {mitades + " ORDER BY Monto DESC, N COLLATE ES", 3, "\xC3\x81ngel Beto ana \xC3\x91u\xC3\xB1oa"},
+    };
+    for (const auto& c : casos) {
+        RecordsetPtr rs = OpenRs(db, c.sql, DbParams{DbValue(c.tope)});
+        ASSERT_TRUE(rs) << c.sql << "\n" << DbSession.LastErrText;
+        std::string orden;
+        for (; !rs->Eof(); rs->MoveNext()) orden += (orden.empty() ? "" : " ") + rs->Value("N").Str();
+        CloseRs(rs);
+        EXPECT_EQ(orden, c.orden) << c.sql;
+    }
+}
+
 // A row added through a table recordset knows its identity before it is
 // stored, and a later insert that leaves the key to the database never
 // meets it.

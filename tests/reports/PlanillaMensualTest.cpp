@@ -4,6 +4,8 @@
 //   Araya   AFP 110.000 (no SIS of her own)               col 28 = 110.000
 //           Fonasa: Caja 6.000                            col 41 =   6.000
 //           Caja credits 10.000,4 + 5.000,3 personal      col 43 =  15.001
+//             (a whole-number column: the server rounds each
+//             credit as it is stored, 10.000 + 5.000       col 43 =  15.000)
 //             2.500,5 dental (half away from zero)        col 44 =   2.501
 //             1.999,49 others                             col 47 =   1.999
 //           cost 1.000.000 + 15.000 SIS + 9.000 acc. + 24.000 unemp.
@@ -46,6 +48,7 @@
 #include "grid/GridRows.h"
 #include "reports/PlanillaFixture.h"
 #include "reports/PlanillaMensual.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -85,6 +88,9 @@ protected:
 };
 
 TEST_F(PlanillaMensualTest, CeldasDelMesTrabajadasAMano) {
+    // The personal credits' decimals sit in a whole-number column: the data
+    // file keeps them as written, the server rounds each one when stored.
+    const char* const credPers = OnServer() ? "15.000" : "15.001";
     Payroll().opciones.NoDescSisPat = false;
     const ResultadoPlanilla r = Carga(3);
     ASSERT_TRUE(r.cargada);
@@ -108,7 +114,7 @@ TEST_F(PlanillaMensualTest, CeldasDelMesTrabajadasAMano) {
         {"Araya", kPlRegAntiguo, ""},
         {"Araya", kPlSalud, "70.000"},
         {"Araya", kPlCCAF, "6.000"},
-        {"Araya", 43, "15.001"},
+        {"Araya", 43, credPers},
         {"Araya", 44, "2.501"},
         {"Araya", 45, ""},
         {"Araya", 46, ""},
@@ -187,7 +193,7 @@ TEST_F(PlanillaMensualTest, CeldasDelMesTrabajadasAMano) {
     const std::pair<int32_t, const char*> totales[] = {
         {kPlNombre, "Totales"}, {kPlRut, " 6"},         {kPlPatronal, ""},     {kPlSueldoBase, "5.500.000"},
         {11, "0"},              {kPlCotPrev, "423.000"}, {kPlRegAntiguo, "120.000"}, {kPlCCAF, "11.000"},
-        {43, "15.001"},         {kPlTipoMov, ""},        {58, "70.000"},       {kPlCostoEmpresa, "5.727.800"},
+        {43, credPers},         {kPlTipoMov, ""},        {58, "70.000"},       {kPlCostoEmpresa, "5.727.800"},
         {kPlLeyesSociales, "481.800"}, {kPlFNacim, ""},  {kPlFecha, ""},       {kPlFVersion, ""},
         {72, "100.000"},        {75, "55.000"},          {78, "0"},            {79, "0"},
     };
