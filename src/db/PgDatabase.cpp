@@ -159,6 +159,16 @@ std::string SchemaOrName(const std::string& lower, bool qualifier) {
     return QuoteIdent(lower);
 }
 
+// Just past the quoted text or name that starts at i (its quote doubled
+// inside it stands for itself), or the end of an unclosed one.
+size_t QuotedEnd(const std::string& sql, size_t i) {
+    const char q = sql[i];
+    const size_t n = sql.size();
+    size_t j = i + 1;
+    while (j < n && !(sql[j] == q && (j + 1 >= n || sql[j + 1] != q))) j += sql[j] == q ? 2 : 1;
+    return std::min(j + 1, n);
+}
+
 // The server sorts NULL after every value in ascending order; the data
 // files (and the program's listings, written for them) put it first, and
 // last when descending.  Each item of an ORDER BY that does not say where
@@ -188,16 +198,7 @@ std::string NullsOrderedAsOnFiles(const std::string& sql) {
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"') {
-            size_t j = i + 1;
-            for (;;) {
-                while (j < n && sql[j] != c) ++j;
-                if (j + 1 < n && sql[j + 1] == c) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            j = std::min(j + 1, n);
+            const size_t j = QuotedEnd(sql, i);
             if (abierta()) listas.back().content = true;
             out.append(sql, i, j - i);
             i = j;
@@ -274,9 +275,7 @@ std::string CompoundSortedFromDerivedTable(const std::string& sql) {
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"') {
-            size_t j = i + 1;
-            while (j < n && !(sql[j] == c && (j + 1 >= n || sql[j + 1] != c))) j += sql[j] == c ? 2 : 1;
-            i = std::min(j + 1, n);
+            i = QuotedEnd(sql, i);
             lastWord.clear();
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             i = sql.find('\n', i);
