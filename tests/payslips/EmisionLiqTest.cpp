@@ -10,6 +10,7 @@
 #include "EmisionFixture.h"
 #include "payroll/CalcMes.h"
 #include "payslips/EmisionLiq.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -161,8 +162,8 @@ TEST_F(EmisionLiqTest, FalloDelMotorOGrabacionConservaResultadoAnterior) {
     Exec("UPDATE Sueldos SET idAFP=" + std::to_string(habitat) + " WHERE idEmpl=" + std::to_string(felipe));
     // Her result row can be neither added nor overwritten.
     for (const char* accion : {"INSERT", "UPDATE"})
-        Exec(std::string("CREATE TRIGGER NoGraba") + accion + " BEFORE " + accion + " ON Resumen WHEN NEW.idEmpl=" +
-             std::to_string(elena) + " BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        test::RefuseWrites(DbSession.Db, std::string("NoGraba") + accion, "Resumen", accion,
+                           "NEW.idEmpl=" + std::to_string(elena));
     Sink().Clear();
     const ResultadoEmision r = e.Genera(filas, Todas(filas), kMayo, "Emisión");
     EXPECT_EQ(r.procesadas, 4);
