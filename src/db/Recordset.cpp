@@ -129,16 +129,6 @@ void TableRecordset::Update() {
         db_->Execute("INSERT INTO " + target + " DEFAULT VALUES", {});
     else
         db_->Execute("INSERT INTO " + target + " (" + cols + ") VALUES (" + marks + ")", params);
-    if (identity_ >= 0 && set_[identity_] && db_->Dialect() == kDialectServer) {
-        // The server's counter does not move for a number given with the
-        // row (the embedded engine's does): it is set past it, so that a row
-        // added later without its number never takes this one again.
-        const std::string tabla = LowerAscii(table_);
-        const std::string clave = LowerAscii((*columns_)[identity_].name);
-        db_->Query("SELECT setval(pg_get_serial_sequence(?, ?), greatest(?, coalesce((SELECT s.last_value FROM "
-                   "pg_sequences s WHERE s.schemaname || '.' || s.sequencename = pg_get_serial_sequence(?, ?)), 0)))",
-                   {DbValue(tabla), DbValue(clave), values_[identity_], DbValue(tabla), DbValue(clave)});
-    }
     editing_ = false;
 }
 
