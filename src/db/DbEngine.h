@@ -181,6 +181,25 @@ public:
     // none runs it by its text.
     virtual int64_t ExecutePrepared(const StatementKey& st, const DbParams& params) { return Execute(st.sql, params); }
     virtual DbResult QueryPrepared(const StatementKey& st, const DbParams& params) { return Query(st.sql, params); }
+    // Statements kept under their numbers, run in order as one save:
+    // each one's rows go to `rows`; the first that fails throws, with
+    // `rows` holding those before it, and nothing of the batch stays
+    // written.  A server sends them in one round trip.
+    struct Batched {
+        StatementKey key;
+        const DbParams* params;
+    };
+    virtual void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) {
+        rows.clear();
+        BeginTrans();
+        try {
+            for (const Batched& b : batch) rows.push_back(ExecutePrepared(b.key, *b.params));
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        CommitTrans();
+    }
     virtual int64_t LastInsertId() = 0;
 
     // Nestable transactions: the outermost level commits or rolls back the

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <chrono>
 #include <thread>
 #include <unordered_map>
@@ -127,12 +128,14 @@ std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
                  "QsRemu");
 }
 
+int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
+                    bool bMsg, uint8_t nTry, int64_t result, bool failed);
+
 // Runs a statement already read by the lexer (stmt, with its ampersand
 // flag); id is the prepared statement's number, 0 for one run by its text.
 int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
                 bool bMsg, uint8_t nTry) {
     if (!db || Blank(stmt)) return -1;
-    const int16_t dialect = SessionDialect(db);
     if (gSqlTrace) gSqlTrace(stmt);
 
     Err().Clear();
@@ -150,6 +153,15 @@ int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32
         failed = true;
         result = 0;
     }
+    return ExecOutcome(db, stmt, ampersand, id, params, bMsg, nTry, result, failed);
+}
+
+// What follows a statement's run (ExecRun): the session's figures and, for
+// one that failed (its error in Err()), the log line, the server's lock
+// retry and the message.
+int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
+                    bool bMsg, uint8_t nTry, int64_t result, bool failed) {
+    const int16_t dialect = SessionDialect(db);
     DbSession.RecordsAffected = static_cast<int32_t>(std::min<int64_t>(result, INT32_MAX));
     int32_t ret = DbSession.RecordsAffected;
     if (!failed && ret == -1) ret = 1;
@@ -255,6 +267,49 @@ PreparedSql::PreparedSql(const std::string& sql) {
 
 int32_t ExecSql(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg) {
     return ExecRun(db, st.Sql(), st.Ampersand(), st.Id(), &params, bMsg, 0);
+}
+
+std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg) {
+    std::vector<int32_t> rows;
+    if (!db || batch.empty()) return rows;
+    if (batch.size() == 1) {
+        rows.push_back(ExecSql(db, *batch.front().st, *batch.front().params, bMsg));
+        return rows;
+    }
+    std::vector<Database::Batched> list;
+    list.reserve(batch.size());
+    for (const BatchedSql& b : batch) {
+        if (gSqlTrace) gSqlTrace(b.st->Sql());
+        list.push_back({StatementKey{b.st->Id(), b.st->Sql()}, b.params});
+    }
+    Err().Clear();
+    DbSession.RecordsAffected = -1;
+    DbErrorsRefresh();
+    std::vector<int64_t> done;
+    bool failed = false;
+    try {
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (!batch[i].st->Ampersand()) continue;
+            done.assign(i, 0);
+            RefuseAmpersand();
+        }
+        // The batch is one save even when no transaction is open.
+        std::optional<DbTransaction> trans;
+        if (db->TransLevel() == 0) trans.emplace(db);
+        db->ExecuteBatch(list, done);
+        if (trans) trans->Commit();
+    } catch (const std::exception& e) {
+        SetErr(e);
+        failed = true;
+    }
+    for (size_t i = 0; i < done.size() && i < batch.size(); ++i)
+        rows.push_back(
+            ExecOutcome(db, batch[i].st->Sql(), false, batch[i].st->Id(), batch[i].params, bMsg, 0, done[i], false));
+    if (failed && done.size() < batch.size()) {
+        const BatchedSql& b = batch[done.size()];
+        rows.push_back(ExecOutcome(db, b.st->Sql(), false, b.st->Id(), b.params, bMsg, 0, 0, true));
+    }
+    return rows;
 }
 
 RecordsetPtr OpenRs(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/DbEngine.h"
 #include "db/Recordset.h"
@@ -76,6 +77,16 @@ private:
 // messages and registry.
 int32_t ExecSql(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg = true);
 RecordsetPtr OpenRs(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg = true);
+
+// Prepared statements run in order as one save: each one's rows, up to the
+// first that fails (-1, reported as ExecSql reports a failure), after
+// which nothing of the batch stays written and the rest are not run.  A
+// server gets them all in one round trip.
+struct BatchedSql {
+    const PreparedSql* st;
+    const DbParams* params;
+};
+std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg = true);
 
 // A watcher of the statements the session runs (tests and measurements):
 // called with each statement's text as it goes to the engine, before it runs.

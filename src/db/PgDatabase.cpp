@@ -1356,45 +1356,93 @@ private:
         return v;
     }
 
-    int64_t Run(Entry& e, const DbParams& params, DbResult* result) {
+    // A statement's values as libpq sends them: numbers in binary, in the
+    // order the server reads them; texts and blobs pointing at the values.
+    struct Encoded {
+        std::vector<uint64_t> numbers;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+    };
+
+    static void Encode(const DbParams& params, Encoded& out) {
         const size_t n = params.size();
-        std::vector<uint64_t> numbers(n);
-        std::vector<const char*> values(n);
-        std::vector<int> lengths(n), formats(n);
+        out.numbers.assign(n, 0);
+        out.values.assign(n, nullptr);
+        out.lengths.assign(n, 0);
+        out.formats.assign(n, 0);
         for (size_t i = 0; i < n; ++i) {
             const DbValue& v = params[i];
             switch (v.kind()) {
                 case DbValue::Kind::Integer:
-                    numbers[i] = NetworkOrder(static_cast<uint64_t>(v.I64()));
+                    out.numbers[i] = NetworkOrder(static_cast<uint64_t>(v.I64()));
                     break;
                 case DbValue::Kind::Real:
-                    numbers[i] = NetworkOrder(std::bit_cast<uint64_t>(v.Dbl()));
+                    out.numbers[i] = NetworkOrder(std::bit_cast<uint64_t>(v.Dbl()));
                     break;
                 case DbValue::Kind::Text:
                 case DbValue::Kind::Blob:
-                    values[i] = v.Raw().data();
-                    lengths[i] = static_cast<int>(v.Raw().size());
-                    formats[i] = v.kind() == DbValue::Kind::Blob ? 1 : 0;
+                    out.values[i] = v.Raw().data();
+                    out.lengths[i] = static_cast<int>(v.Raw().size());
+                    out.formats[i] = v.kind() == DbValue::Kind::Blob ? 1 : 0;
                     continue;
-                default: values[i] = nullptr; continue;
+                default: continue;
             }
             // The statement was prepared with int8 or float8 for this value
             // (ParamType; the value kinds are part of its key).
-            values[i] = reinterpret_cast<const char*>(&numbers[i]);
-            lengths[i] = 8;
-            formats[i] = 1;
+            out.values[i] = reinterpret_cast<const char*>(&out.numbers[i]);
+            out.lengths[i] = 8;
+            out.formats[i] = 1;
         }
+    }
+
+    int64_t Run(Entry& e, const DbParams& params, DbResult* result) {
+        Encoded enc;
+        Encode(params, enc);
         // Inside a transaction a failed statement must not end it: the
         // embedded engine undoes the statement alone, and so does a
         // savepoint around it here, sent in the same round trip.
-        const bool savepoint = transLevel_ > 0;
-        PgResult r;
-        if (savepoint) {
-            r = RunInSavepoint(e, values, lengths, formats);
-        } else {
-            r = PgResult(PQexecPrepared(conn_, e.name.c_str(), static_cast<int>(n), values.data(), lengths.data(),
-                                        formats.data(), 0));
+        if (transLevel_ > 0) {
+            std::vector<PgResult> r = InSavepoint({&e}, {&enc});
+            return Finish(e, r.front(), result);
         }
+        PgResult r(PQexecPrepared(conn_, e.name.c_str(), static_cast<int>(params.size()), enc.values.data(),
+                                  enc.lengths.data(), enc.formats.data(), 0));
+        return Finish(e, r, result);
+    }
+
+    void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) override {
+        RefuseIfLost();
+        rows.clear();
+        // Outside a transaction one round trip would not hold the
+        // statements together.
+        if (transLevel_ == 0 || batch.size() < 2) {
+            Database::ExecuteBatch(batch, rows);
+            return;
+        }
+        // Every statement is prepared before any is sent: one the server
+        // refuses to prepare stops the batch before anything is written.
+        std::vector<Entry*> entries;
+        for (const Batched& b : batch) {
+            try {
+                entries.push_back(&Acquire(b.key.id, b.key.sql, *b.params));
+            } catch (const std::exception&) {
+                rows.assign(entries.size(), 0);
+                throw;
+            }
+        }
+        std::vector<Encoded> encoded(entries.size());
+        std::vector<const Encoded*> values;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Encode(*batch[i].params, encoded[i]);
+            values.push_back(&encoded[i]);
+        }
+        std::vector<PgResult> results = InSavepoint(entries, values);
+        for (size_t i = 0; i < results.size(); ++i) rows.push_back(Finish(*entries[i], results[i], nullptr));
+    }
+
+    // What a statement's result gives its caller: its rows read or counted,
+    // or its error thrown.
+    int64_t Finish(Entry& e, const PgResult& r, DbResult* result) {
         const ExecStatusType st = PQresultStatus(r.r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             // The server names a view or an index that exists a relation.
@@ -1501,72 +1549,100 @@ private:
         return text.substr(p, end - p);
     }
 
-    PgResult RunInSavepoint(Entry& e, const std::vector<const char*>& values, const std::vector<int>& lengths,
-                            const std::vector<int>& formats) {
-        const int n = static_cast<int>(values.size());
+    // Statements inside a transaction, undone together when one fails, as
+    // the embedded engine undoes a failed statement alone: in a savepoint,
+    // sent in one round trip with the nested transactions' savepoint
+    // commands that wait for a statement.  The results of those that ran,
+    // in order; after one that failed (its result last) the rest are not
+    // run, and the savepoint takes back what the others wrote.
+    std::vector<PgResult> InSavepoint(const std::vector<Entry*>& es, const std::vector<const Encoded*>& enc) {
+        std::vector<PgResult> results;
         if (PQenterPipelineMode(conn_) != 1) {
             Command("SAVEPOINT qsr_s");
-            PgResult r(PQexecPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0));
-            const ExecStatusType st = PQresultStatus(r.r);
-            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-                UndoStatement();
-            else
-                Command("RELEASE SAVEPOINT qsr_s");
-            return r;
+            for (size_t i = 0; i < es.size(); ++i) {
+                const Encoded& v = *enc[i];
+                PgResult r(PQexecPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()),
+                                          v.values.data(), v.lengths.data(), v.formats.data(), 0));
+                const ExecStatusType st = PQresultStatus(r.r);
+                results.push_back(std::move(r));
+                if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+                    UndoStatement();
+                    return results;
+                }
+            }
+            Command("RELEASE SAVEPOINT qsr_s");
+            return results;
         }
-        // The first statement of a nested transaction (an employee's save
-        // in a month run) needs no savepoint of its own: its level's,
-        // made just before it, undoes it alone.
+        // The first statements of a nested transaction (an employee's save
+        // in a month run) need no savepoint of their own: their level's,
+        // made just before them, takes them back.
         const std::string level = "qsr_t" + std::to_string(transLevel_ - 1);
         const bool first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + level;
-        // The nested transactions' savepoint commands waiting for a
-        // statement go first, in the same round trip.
-        const int waiting = static_cast<int>(pending_.size());
-        for (const std::string& c : pending_)
-            PQsendQueryParams(conn_, c.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        // The statement each result answers (the commands before the first
+        // statement, to it; the release, to the last), and whether it is
+        // the statement's own.
+        struct Item {
+            size_t statement;
+            bool main;
+        };
+        std::vector<Item> items;
+        const auto command = [&](const char* sql, size_t statement) {
+            PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+            items.push_back({statement, false});
+        };
+        for (const std::string& c : pending_) command(c.c_str(), 0);
         pending_.clear();
-        if (!first) PQsendQueryParams(conn_, "SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryPrepared(conn_, e.name.c_str(), n, values.data(), lengths.data(), formats.data(), 0);
-        if (!first) PQsendQueryParams(conn_, "RELEASE SAVEPOINT qsr_s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!first) command("SAVEPOINT qsr_s", 0);
+        for (size_t i = 0; i < es.size(); ++i) {
+            const Encoded& v = *enc[i];
+            PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
+                                v.lengths.data(), v.formats.data(), 0);
+            items.push_back({i, true});
+        }
+        if (!first) command("RELEASE SAVEPOINT qsr_s", es.size() - 1);
         PQpipelineSync(conn_);
-        PgResult main;
-        bool failed = false;
-        const int statement = first ? waiting : waiting + 1;
-        const int items = first ? waiting + 2 : waiting + 4;
-        // Results: the waiting commands, savepoint, statement, release,
-        // each followed by a NULL; then the sync.  After a failure the rest
-        // come back aborted.
-        for (int item = 0; item < items; ++item) {
+        results.resize(es.size());
+        // A failure is told as its statement's; the results after it come
+        // back aborted, then the sync.
+        size_t failed = es.size();
+        for (size_t item = 0; item <= items.size(); ++item) {
+            bool synced = false;
             for (;;) {
                 PGresult* got = PQgetResult(conn_);
                 if (!got) break;
                 const ExecStatusType st = PQresultStatus(got);
                 if (st == PGRES_PIPELINE_SYNC) {
                     PQclear(got);
-                    item = items;
+                    synced = true;
                     break;
                 }
-                if (item == statement && !main.r) {
-                    main.r = got;
-                    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) failed = true;
+                if (item == items.size()) {
+                    PQclear(got);
+                    continue;
+                }
+                const Item& it = items[item];
+                if (failed == es.size() && st == PGRES_FATAL_ERROR) {
+                    failed = it.statement;
+                    results[it.statement] = PgResult(got);
+                } else if (it.main && failed == es.size()) {
+                    results[it.statement] = PgResult(got);
                 } else {
-                    if (st == PGRES_FATAL_ERROR && !main.r) {
-                        main.r = got;
-                        failed = true;
-                    } else {
-                        PQclear(got);
-                    }
+                    PQclear(got);
                 }
             }
+            if (synced) break;
         }
         PQexitPipelineMode(conn_);
-        if (failed && first) {
-            // The level is as it began, its savepoint kept.
-            PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + level).c_str()));
-        } else if (failed) {
-            UndoStatement();
+        if (failed < es.size()) {
+            if (first) {
+                // The level is as it began, its savepoint kept.
+                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + level).c_str()));
+            } else {
+                UndoStatement();
+            }
+            results.resize(failed + 1);
         }
-        return main;
+        return results;
     }
 
     void Read(Entry& e, const PGresult* r, DbResult& result) {

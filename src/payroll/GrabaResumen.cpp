@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -154,31 +155,67 @@ bool MismoValor(const DbValue& nuevo, const DbValue& guardado) {
     return nuevo.kind() == guardado.kind() && nuevo.Raw() == guardado.Raw();
 }
 
-// Writes one row: the update, or the insert when no row has the key.  The
-// rows written, or -1 when a statement failed (its message shown).  When
-// the stored row is known (guardada: its listed columns and FVersion, in
-// that order) and already holds every value, nothing is written and the
-// row counts as written.
-int32_t GrabaFila(const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
-                  FilaResumen fila = FilaResumen::Busca, const DbResult* guardada = nullptr) {
-    // The columns, the version and the key; kept from one row to the next,
-    // as a run writes thousands.
-    thread_local DbParams p;
+// One row's write: its values (the columns, the version and the key), the
+// statement that goes first (none when nothing needs writing) and, when
+// that one is an update that finds no row, the insertion that follows.
+struct Escritura {
+    DbParams p;
+    const PreparedSql* primera = nullptr;
+    const PreparedSql* luego = nullptr;
+};
+
+// The update, or the insert when no row has the key.  When the stored row
+// is known (guardada: its listed columns and FVersion, in that order) and
+// already holds every value, nothing is to be written and the row counts
+// as written.
+void Prepara(Escritura& w, const Sentencias& s, const std::vector<Columna>& cols, const L& liq, int32_t idEmpresa,
+             FilaResumen fila = FilaResumen::Busca, const DbResult* guardada = nullptr) {
+    // Kept from one row to the next (a run writes thousands): cleared, not freed.
+    DbParams& p = w.p;
     p.clear();
     p.reserve(cols.size() + 4);
     for (const Columna& c : cols) p.push_back(c.valor(liq));
     p.emplace_back(QelEnv.AppExeDate);
+    w.primera = w.luego = nullptr;
     if (guardada && guardada->rows == 1 && guardada->values.size() >= p.size() &&
         std::equal(p.begin(), p.end(), guardada->values.begin(), MismoValor))
-        return 1;
+        return;
     p.emplace_back(idEmpresa);
     p.emplace_back(liq.idEmpl);
     p.emplace_back(liq.AnoMes);
-    if (fila == FilaResumen::Busca || fila == FilaResumen::Reemplaza) {
-        const int32_t n = ExecSql(DbSession.Db, fila == FilaResumen::Busca ? s.update : s.rehace, p);
-        if (n != 0) return n;
+    switch (fila) {
+        case FilaResumen::Busca:
+            w.primera = &s.update;
+            w.luego = &s.insert;
+            break;
+        case FilaResumen::Reemplaza:
+            w.primera = &s.rehace;
+            w.luego = &s.replace;
+            break;
+        default: w.primera = &s.insert; break;
     }
-    return ExecSql(DbSession.Db, fila == FilaResumen::Reemplaza ? s.replace : s.insert, p);
+}
+
+// Writes the rows: the first statement of each together (on a server, one
+// round trip), then the insertion of any whose update found no row.  False
+// when a statement failed (its message shown) or an insertion wrote nothing.
+bool Graba(std::initializer_list<Escritura*> filas) {
+    std::vector<BatchedSql> lote;
+    std::vector<const Escritura*> cuales;
+    for (const Escritura* w : filas) {
+        if (!w->primera) continue;
+        lote.push_back({w->primera, &w->p});
+        cuales.push_back(w);
+    }
+    if (lote.empty()) return true;
+    const std::vector<int32_t> n = ExecSqlBatch(DbSession.Db, lote);
+    if (n.size() < lote.size()) return false;
+    for (size_t i = 0; i < n.size(); ++i) {
+        if (n[i] > 0) continue;
+        if (n[i] < 0 || !cuales[i]->luego) return false;
+        if (ExecSql(DbSession.Db, *cuales[i]->luego, cuales[i]->p) <= 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -209,16 +246,18 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     // The snapshot as the run read it, before this store sets the reading aside.
     DbResult hist0;
     const bool conocida = ctx.lecturas && ctx.lecturas->Filas(LecturaEmplHist(), idEmpresa, liq.idEmpl, liq.AnoMes, hist0);
-    if (GrabaFila(resumen, ColumnasResumen(), liq, idEmpresa, fila) <= 0) return false;
+    // A snapshot the run's reading knows to be absent (a month's first
+    // computation) is inserted without first looking for it to update.
+    const FilaResumen filaHist = conocida && hist0.rows == 0 ? FilaResumen::Nueva : FilaResumen::Busca;
+    thread_local Escritura wResumen, wHist;
+    Prepara(wResumen, resumen, ColumnasResumen(), liq, idEmpresa, fila);
+    Prepara(wHist, hist, ColumnasEmplHist(), liq, idEmpresa, filaHist, conocida ? &hist0 : nullptr);
+    const bool grabada = Graba({&wResumen, &wHist});
     // Rows of the employee-month written: the run's readings of them are
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
-    // A snapshot the run's reading knows to be absent (a month's first
-    // computation) is inserted without first looking for it to update.
-    const FilaResumen filaHist = conocida && hist0.rows == 0 ? FilaResumen::Nueva : FilaResumen::Busca;
-    if (GrabaFila(hist, ColumnasEmplHist(), liq, idEmpresa, filaHist, conocida ? &hist0 : nullptr) <= 0)
-        return false;
+    if (!grabada) return false;
     if (trans) trans->Commit();
     liq.Grabada = true;
     return true;

@@ -559,6 +559,54 @@ TEST_F(Session, AFailedStatementInsideATransactionUndoesItselfAlone) {
     EXPECT_EQ(names(), "uno dos tres cinco ");
 }
 
+// A batch is one save: each statement's rows when all are written; when
+// one fails, its -1 and error, nothing of the batch kept, the rest not run,
+// and the transaction goes on with what ran before the batch.  The same as
+// a nested transaction's first statements, after others, and with no
+// transaction open.
+TEST_F(Session, ABatchIsWrittenWholeOrNotAtAll) {
+    const PreparedSql add("INSERT INTO Personas (id, Nombre) VALUES (?, ?)");
+    const PreparedSql rename("UPDATE Personas SET Nombre=? WHERE id=?");
+    auto names = [&] {
+        std::string s;
+        for (const DbValue& v : db->Query("SELECT Nombre FROM Personas ORDER BY id").values) s += v.Str() + " ";
+        return s;
+    };
+    const DbParams dos{DbValue(2), DbValue("dos")}, tres{DbValue(3), DbValue("tres")},
+        otroUno{DbValue(1), DbValue("otro uno")}, cuatro{DbValue(4), DbValue("cuatro")},
+        cinco{DbValue(5), DbValue("cinco")}, nadie{DbValue("nadie"), DbValue(99)}, seis{DbValue(6), DbValue("seis")};
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, add, {DbValue(1), DbValue("uno")}, false), 1);
+        {
+            DbTransaction inner(db);
+            // Written whole: the rows of each (an update that finds none, 0).
+            EXPECT_EQ(ExecSqlBatch(db, {{&add, &dos}, {&rename, &nadie}, {&add, &tres}}, false),
+                      (std::vector<int32_t>{1, 0, 1}));
+            inner.Commit();
+        }
+        {
+            DbTransaction inner(db);
+            // First in its level: the second fails, the first goes with it.
+            EXPECT_EQ(ExecSqlBatch(db, {{&add, &cuatro}, {&add, &otroUno}, {&add, &cinco}}, false),
+                      (std::vector<int32_t>{1, -1}));
+            EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+            // After another statement of its level: only the batch goes.
+            ASSERT_EQ(ExecSql(db, add, cinco, false), 1);
+            EXPECT_EQ(ExecSqlBatch(db, {{&add, &seis}, {&add, &tres}}, false), (std::vector<int32_t>{1, -1}));
+            EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+            inner.Commit();
+        }
+        tx.Commit();
+    }
+    EXPECT_EQ(names(), "uno dos tres cinco ");
+    // With no transaction open: one save all the same.
+    EXPECT_EQ(ExecSqlBatch(db, {{&add, &seis}, {&add, &cinco}}, false), (std::vector<int32_t>{1, -1}));
+    EXPECT_EQ(db->TransLevel(), 0);
+    EXPECT_EQ(ExecSqlBatch(db, {{&add, &seis}, {&add, &cuatro}}, false), (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(names(), "uno dos tres cuatro cinco seis ");
+}
+
 // A save whose COMMIT is refused (here a deferred foreign key, checked only
 // then) leaves nothing behind, and the caller hears of the failure.
 TEST_F(Session, ARefusedCommitIsRolledBackAndReported) {
