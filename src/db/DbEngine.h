@@ -200,6 +200,25 @@ public:
         }
         CommitTrans();
     }
+    // ExecuteBatch of statements that each write one row when they succeed
+    // (insertions of one row), whose outcome the caller may learn later:
+    // inside a transaction a server sends them and returns at once, with a
+    // number for Settle; the embedded engine runs them at once (throwing as
+    // ExecuteBatch does) and returns 0.  Nothing else goes to the server
+    // before their results are read.  A batch that fails takes back the
+    // transaction level that holds it (the whole transaction when that is
+    // the outermost), as its caller would on hearing of the failure: the
+    // caller runs nothing more in that level but its end.
+    virtual uint64_t ExecuteBatchLater(const std::vector<Batched>& batch) {
+        std::vector<int64_t> rows;
+        ExecuteBatch(batch, rows);
+        return 0;
+    }
+    // Whether the batch sent ahead under that number went in whole, waiting
+    // for it if need be: false, with the error and the statement that
+    // failed, when nothing of it was written.  Asked once, before the end
+    // of the transaction that holds it (its outcome goes with it).
+    virtual bool Settle(uint64_t /*id*/, DbError& /*error*/, size_t& /*failedAt*/) { return true; }
     virtual int64_t LastInsertId() = 0;
 
     // Nestable transactions: the outermost level commits or rolls back the

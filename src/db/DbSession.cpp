@@ -312,6 +312,76 @@ std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>
     return rows;
 }
 
+namespace {
+
+// The statements of each batch sent ahead, for the report of its failure.
+struct BatchAhead {
+    std::vector<const PreparedSql*> statements;
+    bool bMsg = true;
+};
+std::unordered_map<int64_t, BatchAhead>& BatchesAhead() {
+    static std::unordered_map<int64_t, BatchAhead> batches;
+    return batches;
+}
+
+}  // namespace
+
+int64_t ExecSqlBatchLater(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg) {
+    if (!db || batch.empty()) return 0;
+    bool ampersand = false;
+    for (const BatchedSql& b : batch) ampersand = ampersand || b.st->Ampersand();
+    if (db->Dialect() != kDialectServer || db->TransLevel() == 0 || ampersand) {
+        const std::vector<int32_t> rows = ExecSqlBatch(db, batch, bMsg);
+        return rows.size() == batch.size() && rows.back() != -1 ? 0 : -1;
+    }
+    std::vector<Database::Batched> list;
+    list.reserve(batch.size());
+    for (const BatchedSql& b : batch) {
+        if (gSqlTrace) gSqlTrace(b.st->Sql());
+        list.push_back({StatementKey{b.st->Id(), b.st->Sql()}, b.params});
+    }
+    Err().Clear();
+    DbSession.RecordsAffected = -1;
+    DbErrorsRefresh();
+    uint64_t id = 0;
+    try {
+        id = db->ExecuteBatchLater(list);
+    } catch (const std::exception& e) {
+        // Refused before anything went out (a statement the server would
+        // not prepare, a transaction already lost): told now.
+        SetErr(e);
+        ExecOutcome(db, batch.front().st->Sql(), false, batch.front().st->Id(), nullptr, bMsg, 0, 0, true);
+        return -1;
+    }
+    for (const BatchedSql& b : batch) ExecOutcome(db, b.st->Sql(), false, b.st->Id(), nullptr, bMsg, 0, 1, false);
+    if (id == 0) return 0;
+    BatchAhead& ahead = BatchesAhead()[static_cast<int64_t>(id)];
+    ahead.bMsg = bMsg;
+    for (const BatchedSql& b : batch) ahead.statements.push_back(b.st);
+    return static_cast<int64_t>(id);
+}
+
+bool SettleBatch(const DbRef& db, int64_t id) {
+    if (id <= 0) return id == 0;
+    BatchAhead ahead;
+    const auto it = BatchesAhead().find(id);
+    if (it != BatchesAhead().end()) {
+        ahead = std::move(it->second);
+        BatchesAhead().erase(it);
+    }
+    if (!db) return false;
+    DbError error;
+    size_t failedAt = 0;
+    if (db->Settle(static_cast<uint64_t>(id), error, failedAt)) return true;
+    Err().Clear();
+    DbErrors().assign(1, error);
+    SetErr(error.Number, error.Description);
+    const PreparedSql* st = failedAt < ahead.statements.size() ? ahead.statements[failedAt] : nullptr;
+    static const std::string kUnknown = "(lote de instrucciones)";
+    ExecOutcome(db, st ? st->Sql() : kUnknown, false, st ? st->Id() : 0, nullptr, ahead.bMsg, 0, 0, true);
+    return false;
+}
+
 RecordsetPtr OpenRs(const DbRef& db, const PreparedSql& st, const DbParams& params, bool bMsg) {
     return OpenRun(db, st.Sql(), st.Ampersand(), st.Id(), &params, bMsg, "");
 }

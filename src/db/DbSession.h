@@ -87,6 +87,19 @@ struct BatchedSql {
     const DbParams* params;
 };
 std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg = true);
+// ExecSqlBatch of insertions of one row each, whose outcome the caller may
+// learn later: inside a transaction a server is sent them and the call
+// returns at once, with a number for SettleBatch (each statement writes its
+// row when the batch succeeds).  Elsewhere they run at once as ExecSqlBatch
+// runs them: 0 when written, -1 when one failed (reported).
+int64_t ExecSqlBatchLater(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg = true);
+// Whether the batch sent ahead went in whole (0: one that ran at once),
+// waiting for it if need be; one whose statement failed is reported then,
+// as ExecSql reports a failure, and it has taken back the transaction level
+// that held it (nothing of that level is written).  The caller runs nothing
+// more in that level but its end, and settles each batch once, before the
+// transaction that holds it ends.
+bool SettleBatch(const DbRef& db, int64_t id);
 
 // A watcher of the statements the session runs (tests and measurements):
 // called with each statement's text as it goes to the engine, before it runs.

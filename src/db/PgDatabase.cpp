@@ -21,6 +21,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -673,6 +674,8 @@ public:
         if (!conn_) return;
         PQfinish(conn_);
         conn_ = nullptr;
+        onItsWay_.reset();
+        outcomes_.clear();
         transLevel_ = 0;
         lost_ = false;
         pending_.clear();
@@ -682,22 +685,26 @@ public:
     }
 
     int64_t Execute(const std::string& sql, const DbParams& params) override {
+        if (onItsWay_) Arrive();
         RefuseIfLost();
         // The embedded engine's settings of a connection mean nothing here.
         if (FirstWord(sql) == "PRAGMA") return 0;
         return Run(Acquire(0, sql, params), params, nullptr);
     }
     int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
+        if (onItsWay_) Arrive();
         RefuseIfLost();
         return Run(Acquire(key.id, key.sql, params), params, nullptr);
     }
     DbResult Query(const std::string& sql, const DbParams& params) override {
+        if (onItsWay_) Arrive();
         RefuseIfLost();
         DbResult result;
         Run(Acquire(0, sql, params), params, &result);
         return result;
     }
     DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
+        if (onItsWay_) Arrive();
         RefuseIfLost();
         DbResult result;
         Run(Acquire(key.id, key.sql, params), params, &result);
@@ -717,8 +724,12 @@ public:
 
     void CommitTrans() override {
         if (transLevel_ == 0) NoTransaction();
+        // A nested level's end waits, as its release does, for the next
+        // statement; the transaction's, for the batch sent ahead.
+        if (transLevel_ == 1 && onItsWay_) Arrive();
         RefuseIfLost();
         if (transLevel_ == 1) {
+            outcomes_.clear();
             // A refused commit (a deferred check, a serialisation failure)
             // leaves nothing written: the level is gone either way.
             transLevel_ = 0;
@@ -740,6 +751,8 @@ public:
 
     void Rollback() override {
         if (transLevel_ == 0) NoTransaction();
+        if (onItsWay_) Arrive();
+        if (transLevel_ == 1) outcomes_.clear();
         if (lost_) {
             pending_.clear();
             if (--transLevel_ == 0) {
@@ -1011,6 +1024,10 @@ private:
     // A statement without values or result, run as it stands.
     void Command(const std::string& sql) {
         CheckOpen();
+        if (onItsWay_) {
+            Arrive();
+            RefuseIfLost();
+        }
         // The savepoint commands waiting for a statement go in the same round trip.
         std::string text;
         for (const std::string& c : pending_) text += c + "; ";
@@ -1023,6 +1040,10 @@ private:
     // A catalogue query of this layer (its own text, text values).
     PgResult Raw(const std::string& sql, const std::vector<std::string>& values) {
         CheckOpen();
+        if (onItsWay_) {
+            Arrive();
+            RefuseIfLost();
+        }
         std::vector<const char*> v;
         for (const std::string& s : values) v.push_back(s.c_str());
         const bool savepoint = transLevel_ > 0;
@@ -1060,6 +1081,10 @@ private:
 
     Entry& Acquire(uint32_t id, const std::string& sql, const DbParams& params) {
         CheckOpen();
+        if (onItsWay_) {
+            Arrive();
+            RefuseIfLost();
+        }
         if (stamp_ != SchemaStamp()) {
             // A table changed: plans and result types of the prepared
             // statements may no longer hold.
@@ -1411,6 +1436,7 @@ private:
     }
 
     void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) override {
+        if (onItsWay_) Arrive();
         RefuseIfLost();
         rows.clear();
         // Outside a transaction one round trip would not hold the
@@ -1438,6 +1464,38 @@ private:
         }
         std::vector<PgResult> results = InSavepoint(entries, values);
         for (size_t i = 0; i < results.size(); ++i) rows.push_back(Finish(*entries[i], results[i], nullptr));
+    }
+
+    uint64_t ExecuteBatchLater(const std::vector<Batched>& batch) override {
+        if (onItsWay_) Arrive();
+        RefuseIfLost();
+        // Outside a transaction nothing would hold the batch together
+        // until its outcome is known.
+        if (transLevel_ == 0 || batch.empty()) return Database::ExecuteBatchLater(batch);
+        std::vector<Entry*> entries;
+        for (const Batched& b : batch) entries.push_back(&Acquire(b.key.id, b.key.sql, *b.params));
+        std::vector<Encoded> encoded(entries.size());
+        std::vector<const Encoded*> values;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Encode(*batch[i].params, encoded[i]);
+            values.push_back(&encoded[i]);
+        }
+        Sent sent;
+        if (!Send(entries, values, sent)) return Database::ExecuteBatchLater(batch);
+        onItsWay_ = OnItsWay{++batches_, std::move(entries), std::move(sent)};
+        return onItsWay_->id;
+    }
+
+    bool Settle(uint64_t id, DbError& error, size_t& failedAt) override {
+        if (onItsWay_ && onItsWay_->id == id) Arrive();
+        const auto it = outcomes_.find(id);
+        if (it == outcomes_.end()) return true;
+        const Outcome o = it->second;
+        outcomes_.erase(it);
+        if (o.ok) return true;
+        error = o.error;
+        failedAt = o.failedAt;
+        return false;
     }
 
     // What a statement's result gives its caller: its rows read or counted,
@@ -1556,56 +1614,78 @@ private:
     // in order; after one that failed (its result last) the rest are not
     // run, and the savepoint takes back what the others wrote.
     std::vector<PgResult> InSavepoint(const std::vector<Entry*>& es, const std::vector<const Encoded*>& enc) {
+        if (onItsWay_) Arrive();
+        Sent sent;
+        if (Send(es, enc, sent)) return Collect(sent);
         std::vector<PgResult> results;
-        if (PQenterPipelineMode(conn_) != 1) {
-            Command("SAVEPOINT qsr_s");
-            for (size_t i = 0; i < es.size(); ++i) {
-                const Encoded& v = *enc[i];
-                PgResult r(PQexecPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()),
-                                          v.values.data(), v.lengths.data(), v.formats.data(), 0));
-                const ExecStatusType st = PQresultStatus(r.r);
-                results.push_back(std::move(r));
-                if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-                    UndoStatement();
-                    return results;
-                }
+        Command("SAVEPOINT qsr_s");
+        for (size_t i = 0; i < es.size(); ++i) {
+            const Encoded& v = *enc[i];
+            PgResult r(PQexecPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
+                                      v.lengths.data(), v.formats.data(), 0));
+            const ExecStatusType st = PQresultStatus(r.r);
+            results.push_back(std::move(r));
+            if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+                UndoStatement();
+                return results;
             }
-            Command("RELEASE SAVEPOINT qsr_s");
-            return results;
         }
+        Command("RELEASE SAVEPOINT qsr_s");
+        return results;
+    }
+
+    // What a batch sent in one round trip awaits: the statement each result
+    // answers (the commands before the first statement, to it; the
+    // release, to the last) and whether it is the statement's own; whether
+    // the batch went without a savepoint of its own, its level's serving.
+    struct Item {
+        size_t statement;
+        bool main;
+    };
+    struct Sent {
+        std::vector<Item> items;
+        size_t statements = 0;
+        bool first = false;
+        std::string level;
+        int transLevel = 0;  // when it was sent
+    };
+
+    // Sends the statements as InSavepoint runs them; false, with nothing
+    // sent, when the connection cannot take them in one round trip.
+    bool Send(const std::vector<Entry*>& es, const std::vector<const Encoded*>& enc, Sent& sent) {
+        if (PQenterPipelineMode(conn_) != 1) return false;
         // The first statements of a nested transaction (an employee's save
         // in a month run) need no savepoint of their own: their level's,
         // made just before them, takes them back.
-        const std::string level = "qsr_t" + std::to_string(transLevel_ - 1);
-        const bool first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + level;
-        // The statement each result answers (the commands before the first
-        // statement, to it; the release, to the last), and whether it is
-        // the statement's own.
-        struct Item {
-            size_t statement;
-            bool main;
-        };
-        std::vector<Item> items;
+        sent.level = "qsr_t" + std::to_string(transLevel_ - 1);
+        sent.first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + sent.level;
+        sent.statements = es.size();
+        sent.transLevel = transLevel_;
         const auto command = [&](const char* sql, size_t statement) {
             PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-            items.push_back({statement, false});
+            sent.items.push_back({statement, false});
         };
         for (const std::string& c : pending_) command(c.c_str(), 0);
         pending_.clear();
-        if (!first) command("SAVEPOINT qsr_s", 0);
+        if (!sent.first) command("SAVEPOINT qsr_s", 0);
         for (size_t i = 0; i < es.size(); ++i) {
             const Encoded& v = *enc[i];
             PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
                                 v.lengths.data(), v.formats.data(), 0);
-            items.push_back({i, true});
+            sent.items.push_back({i, true});
         }
-        if (!first) command("RELEASE SAVEPOINT qsr_s", es.size() - 1);
+        if (!sent.first) command("RELEASE SAVEPOINT qsr_s", es.size() - 1);
         PQpipelineSync(conn_);
-        results.resize(es.size());
+        return true;
+    }
+
+    // The results of what Send sent (see InSavepoint).
+    std::vector<PgResult> Collect(const Sent& sent) {
+        std::vector<PgResult> results(sent.statements);
         // A failure is told as its statement's; the results after it come
         // back aborted, then the sync.
-        size_t failed = es.size();
-        for (size_t item = 0; item <= items.size(); ++item) {
+        size_t failed = sent.statements;
+        for (size_t item = 0; item <= sent.items.size(); ++item) {
             bool synced = false;
             for (;;) {
                 PGresult* got = PQgetResult(conn_);
@@ -1616,15 +1696,15 @@ private:
                     synced = true;
                     break;
                 }
-                if (item == items.size()) {
+                if (item == sent.items.size()) {
                     PQclear(got);
                     continue;
                 }
-                const Item& it = items[item];
-                if (failed == es.size() && st == PGRES_FATAL_ERROR) {
+                const Item& it = sent.items[item];
+                if (failed == sent.statements && st == PGRES_FATAL_ERROR) {
                     failed = it.statement;
                     results[it.statement] = PgResult(got);
-                } else if (it.main && failed == es.size()) {
+                } else if (it.main && failed == sent.statements) {
                     results[it.statement] = PgResult(got);
                 } else {
                     PQclear(got);
@@ -1633,16 +1713,53 @@ private:
             if (synced) break;
         }
         PQexitPipelineMode(conn_);
-        if (failed < es.size()) {
-            if (first) {
+        if (failed < sent.statements) {
+            if (sent.first) {
                 // The level is as it began, its savepoint kept.
-                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + level).c_str()));
+                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + sent.level).c_str()));
             } else {
                 UndoStatement();
             }
             results.resize(failed + 1);
         }
         return results;
+    }
+
+    // Reads the outcome of the batch sent ahead, before anything else goes
+    // to the server: kept for Settle.  A batch that failed takes back the
+    // transaction level that held it, as its caller would have on hearing
+    // of the failure at once (the level's release, if the caller has
+    // ended it since, is still waiting in pending_), or the transaction
+    // when it is the outermost.  The error list stays the caller's.
+    void Arrive() {
+        OnItsWay w = std::move(*onItsWay_);
+        onItsWay_.reset();
+        const std::vector<DbError> errors = DbErrors();
+        Outcome o;
+        std::vector<PgResult> results = Collect(w.sent);
+        for (size_t i = 0; i < results.size(); ++i) {
+            try {
+                Finish(*w.entries[i], results[i], nullptr);
+            } catch (const std::exception& e) {
+                o.ok = false;
+                o.failedAt = i;
+                o.error = DbErrors().empty() ? DbError{kDaoReserved, e.what(), kSource, 0} : DbErrors().front();
+                break;
+            }
+        }
+        if (!o.ok && !lost_) {
+            if (w.sent.transLevel > 1) {
+                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + w.sent.level).c_str()));
+            } else {
+                PgResult back(PQexec(conn_, "ROLLBACK"));
+                lost_ = true;
+                lostError_ = o.error;
+                pending_.clear();
+                txnWritten_.clear();
+            }
+        }
+        DbErrors() = errors;
+        outcomes_[w.id] = std::move(o);
     }
 
     void Read(Entry& e, const PGresult* r, DbResult& result) {
@@ -1715,6 +1832,22 @@ private:
     // the next statement, so that a nested transaction costs no round trip
     // of its own (and one with no statement in it costs nothing).
     std::vector<std::string> pending_;
+    // The batch sent ahead whose results are not read yet, and the
+    // outcomes read but not yet asked for (ExecuteBatchLater, Settle):
+    // those of a transaction go with it.
+    struct OnItsWay {
+        uint64_t id = 0;
+        std::vector<Entry*> entries;
+        Sent sent;
+    };
+    struct Outcome {
+        bool ok = true;
+        size_t failedAt = 0;
+        DbError error;
+    };
+    std::optional<OnItsWay> onItsWay_;
+    std::map<uint64_t, Outcome> outcomes_;
+    uint64_t batches_ = 0;
     bool lost_ = false;
     DbError lostError_;
     int64_t lastInsertId_ = 0;

@@ -1,6 +1,7 @@
 // The month's calculation with storage, one employee-month per transaction.
 #include "payroll/CalcMes.h"
 
+#include <optional>
 #include <string>
 
 #include "common/Fechas.h"
@@ -30,7 +31,8 @@ std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
 }  // namespace
 
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
-                   PendientesDelLiq* pendientes) {
+                   PendientesDelLiq* pendientes, int64_t* enCamino) {
+    if (enCamino) *enCamino = 0;
     const bool pasado = liq.AnoMes < ctx.empresa.AnoMes;
     if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
 
@@ -51,7 +53,7 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     const FilaResumen fila = reemplaza ? (borrado.resumenDejado ? FilaResumen::Reemplaza : FilaResumen::Nueva)
                              : borrado.ok ? FilaResumen::Nueva
                                           : FilaResumen::Busca;
-    if (!GrabaResumen(ctx, liq, fila, true)) return false;
+    if (!GrabaResumen(ctx, liq, fila, true, pendientes ? enCamino : nullptr)) return false;
     trans.Commit();
     PendientesDelLiq p;
     p.Agrega(borrado);
@@ -99,6 +101,31 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     try {
         // One file write for the whole run; each employee is a savepoint of it.
         DbTransaction trans(DbSession.Db);
+        // An employee whose payslip went to the server without waiting for
+        // its answer: settled once the next one is computed (the server
+        // writes one while the next is computed), and before the commit.
+        struct EnCamino {
+            int32_t idEmpl = 0;
+            int64_t lote = 0;
+            PendientesDelLiq pendientes;
+        };
+        std::optional<EnCamino> enCamino;
+        // False when the run cannot go on (see below).
+        const auto asienta = [&]() {
+            if (!enCamino) return true;
+            EnCamino e = std::move(*enCamino);
+            enCamino.reset();
+            if (SettleBatch(DbSession.Db, e.lote)) {
+                ++r.grabadas;
+                pendientes.Agrega(e.pendientes);
+                return true;
+            }
+            r.sinGrabar.push_back(e.idEmpl);
+            return !(DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr));
+        };
+        const auto detenidoPorElServidor = [&]() {
+            detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.") : DbSession.LastErrText);
+        };
         for (size_t i = 0; i < idEmpls.size(); ++i) {
             RegLiquidacion& liq = ctx.gLiq;
             liq.idEmpl = idEmpls[i];
@@ -107,8 +134,10 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             liq.Grabada = false;
             lecturas.Empleado(i);
             bool ok = false;
+            int64_t lote = 0;
+            PendientesDelLiq propios;
             try {
-                ok = CalcYGrabaLiq(ctx, liq, origen, &pendientes);
+                ok = CalcYGrabaLiq(ctx, liq, origen, &propios, &lote);
             } catch (const QsrError& e) {
                 if (DbSession.Db->TransactionLost() || FalloDeDisco(e.Number())) throw;
                 // One employee that cannot be read or stored does not stop the
@@ -118,17 +147,31 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
                          std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
                 InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
             }
+            const int32_t idEmpl = liq.idEmpl;
             if (!ok && (DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr))) {
                 // Every later employee would fail the same way: the run is
                 // given up whole (the transaction goes back as it unwinds).
-                detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.") : DbSession.LastErrText);
+                detenidoPorElServidor();
                 return r;
             }
-            if (ok)
+            // The one before, in the order of the run.
+            if (!asienta()) {
+                detenidoPorElServidor();
+                return r;
+            }
+            if (ok && lote > 0) {
+                enCamino = EnCamino{idEmpl, lote, std::move(propios)};
+            } else if (ok) {
                 ++r.grabadas;
-            else
-                r.sinGrabar.push_back(liq.idEmpl);
+                pendientes.Agrega(propios);
+            } else {
+                r.sinGrabar.push_back(idEmpl);
+            }
             if (avance) avance(i + 1, idEmpls.size());
+        }
+        if (!asienta()) {
+            detenidoPorElServidor();
+            return r;
         }
         trans.Commit();
     } catch (const std::exception& e) {

@@ -26,8 +26,11 @@ class PendientesDelLiq;
 // The invalidation's log line and notice are published once the payslip is
 // stored, or handed to pendientes when the caller's own transaction holds
 // this one (the caller publishes them after its commit).
+// enCamino (with pendientes): the payslip's rows may go to a server
+// without waiting for its answer (see GrabaResumen); true is then
+// provisional until SettleBatch of the number left there.
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
-                   PendientesDelLiq* pendientes = nullptr);
+                   PendientesDelLiq* pendientes = nullptr, int64_t* enCamino = nullptr);
 
 // Outcome of a run over employees.
 struct ResultadoCalcMes {

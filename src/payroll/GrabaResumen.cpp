@@ -199,15 +199,23 @@ void Prepara(Escritura& w, const Sentencias& s, const std::vector<Columna>& cols
 // Writes the rows: the first statement of each together (on a server, one
 // round trip), then the insertion of any whose update found no row.  False
 // when a statement failed (its message shown) or an insertion wrote nothing.
-bool Graba(std::initializer_list<Escritura*> filas) {
+// Insertions alone may go ahead without waiting for the server (enCamino,
+// see GrabaResumen).
+bool Graba(std::initializer_list<Escritura*> filas, int64_t* enCamino) {
     std::vector<BatchedSql> lote;
     std::vector<const Escritura*> cuales;
+    bool nuevas = true;
     for (const Escritura* w : filas) {
         if (!w->primera) continue;
         lote.push_back({w->primera, &w->p});
         cuales.push_back(w);
+        nuevas = nuevas && !w->luego;
     }
     if (lote.empty()) return true;
+    if (enCamino && nuevas) {
+        *enCamino = ExecSqlBatchLater(DbSession.Db, lote);
+        return *enCamino >= 0;
+    }
     const std::vector<int32_t> n = ExecSqlBatch(DbSession.Db, lote);
     if (n.size() < lote.size()) return false;
     for (size_t i = 0; i < n.size(); ++i) {
@@ -229,7 +237,8 @@ const LecturaEmpl& LecturaEmplHist() {
     return lectura;
 }
 
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada) {
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada, int64_t* enCamino) {
+    if (enCamino) *enCamino = 0;
     if (liq.bGrabar && liq.Liquido <= 0)
         Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
@@ -252,7 +261,7 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     thread_local Escritura wResumen, wHist;
     Prepara(wResumen, resumen, ColumnasResumen(), liq, idEmpresa, fila);
     Prepara(wHist, hist, ColumnasEmplHist(), liq, idEmpresa, filaHist, conocida ? &hist0 : nullptr);
-    const bool grabada = Graba({&wResumen, &wHist});
+    const bool grabada = Graba({&wResumen, &wHist}, deLaLlamada ? enCamino : nullptr);
     // Rows of the employee-month written: the run's readings of them are
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);

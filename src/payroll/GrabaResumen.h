@@ -31,9 +31,17 @@ struct RegLiquidacion;
 // deLaLlamada: the caller writes the rows within a transaction of its own
 // that it takes back whenever this returns false, so both rows or neither
 // are kept without one here.
+//
+// enCamino (with deLaLlamada): two rows that are both new may go to a
+// server without waiting for its answer, so that the caller computes the
+// next payslip meanwhile; the true result is then provisional, and the
+// batch's number is left there for SettleBatch, which the caller asks
+// before committing (0 when the rows are already known written).  The
+// caller ends its transaction level right after, running nothing more in
+// it: a batch that fails takes the level back.
 enum class FilaResumen { Busca, Nueva, Reemplaza };
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca,
-                  bool deLaLlamada = false);
+                  bool deLaLlamada = false, int64_t* enCamino = nullptr);
 
 // The month run's reading of the snapshot rows (every column the store
 // writes): a snapshot the recalculation leaves as it was is not written

@@ -607,6 +607,46 @@ TEST_F(Session, ABatchIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(names(), "uno dos tres cuatro cinco seis ");
 }
 
+// A batch sent ahead (a server answers it later; the embedded engine at
+// once): asked for afterwards.  One that fails takes back the level that
+// held it, with what ran in it before, and is told when asked; the
+// transaction goes on.
+TEST_F(Session, ABatchSentAheadIsSettledLater) {
+    const PreparedSql add("INSERT INTO Personas (id, Nombre) VALUES (?, ?)");
+    const DbParams uno{DbValue(1), DbValue("uno")}, dos{DbValue(2), DbValue("dos")}, tres{DbValue(3), DbValue("tres")},
+        cuatro{DbValue(4), DbValue("cuatro")}, cinco{DbValue(5), DbValue("cinco")},
+        otroUno{DbValue(1), DbValue("otro uno")}, seis{DbValue(6), DbValue("seis")};
+    const bool servidor = db->Dialect() == kDialectServer;
+    {
+        DbTransaction tx(db);
+        ASSERT_EQ(ExecSql(db, add, uno, false), 1);
+        int64_t bien = 0, mal = 0;
+        {
+            DbTransaction inner(db);
+            bien = ExecSqlBatchLater(db, {{&add, &dos}, {&add, &tres}}, false);
+            EXPECT_EQ(bien > 0, servidor);
+            ASSERT_GE(bien, 0);
+            inner.Commit();
+        }
+        {
+            DbTransaction inner(db);
+            ASSERT_EQ(ExecSql(db, add, cuatro, false), 1);
+            mal = ExecSqlBatchLater(db, {{&add, &cinco}, {&add, &otroUno}}, false);
+            EXPECT_EQ(mal > 0, servidor);
+            // A failure known at once: the caller takes its level back.
+            if (mal >= 0) inner.Commit();
+        }
+        EXPECT_TRUE(SettleBatch(db, bien));
+        EXPECT_FALSE(SettleBatch(db, mal));
+        EXPECT_EQ(DbSession.LastErr, kDaoDuplicateKey);
+        ASSERT_EQ(ExecSql(db, add, seis, false), 1);
+        tx.Commit();
+    }
+    std::string s;
+    for (const DbValue& v : db->Query("SELECT Nombre FROM Personas ORDER BY id").values) s += v.Str() + " ";
+    EXPECT_EQ(s, "uno dos tres seis ");
+}
+
 // A save whose COMMIT is refused (here a deferred foreign key, checked only
 // then) leaves nothing behind, and the caller hears of the failure.
 TEST_F(Session, ARefusedCommitIsRolledBackAndReported) {

@@ -158,6 +158,54 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     EXPECT_EQ(R("Liquido", 202404, 2), 818200);
 }
 
+// The run stores each employee's new rows while it computes the next: an
+// employee whose result row or snapshot the database refuses is reported
+// and keeps the result it had (its removal taken back with the refused
+// rows), and the others are stored, first, middle or last in the run.
+TEST_F(CalcMesTest, ARefusedStoreKeepsTheEarlierResultWhereverItFalls) {
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    Empleado(3, "SOTO VERA LUIS");
+    Sueldo(3, 202404);
+    const auto corre = [&](int32_t falla, const char* tabla) {
+        // Neither added nor overwritten.
+        for (const char* accion : {"INSERT", "UPDATE"})
+            test::RefuseWrites(DbSession.Db, std::string("NoGraba") + accion, tabla, accion,
+                               "NEW.idEmpl=" + std::to_string(falla));
+        Sink().Clear();
+        const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2, 3}, "Emitir");
+        for (const char* accion : {"INSERT", "UPDATE"})
+            test::DropRefusal(DbSession.Db, std::string("NoGraba") + accion, tabla);
+        EXPECT_FALSE(r.detenido);
+        EXPECT_EQ(r.grabadas, 2);
+        EXPECT_EQ(r.sinGrabar, std::vector<int32_t>{falla});
+        EXPECT_FALSE(Sink().shown.empty());
+    };
+    // The month's first run: the snapshot of the one in the middle refused,
+    // its result row goes with it.
+    corre(2, "EmplHist");
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE idEmpl=2"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist WHERE idEmpl=2"), 0);
+    EXPECT_EQ(R("Liquido", 202404, 1), 818200);
+    EXPECT_EQ(R("Liquido", 202404, 3), 818200);
+    ASSERT_EQ(CalcMesLiq(ctx, 202404, {2}, "Emitir").grabadas, 1);
+
+    // Again with a new salary: the result row refused, first, last, middle.
+    struct Caso {
+        int32_t falla;
+        double base;
+    };
+    for (const Caso& c : {Caso{1, 1100000}, Caso{3, 1200000}, Caso{2, 1300000}}) {
+        SCOPED_TRACE(c.falla);
+        Exec("UPDATE Sueldos SET SueldoBase=" + std::to_string(static_cast<int64_t>(c.base)));
+        const std::vector<DbValue> antes = Filas(c.falla, 202404);
+        corre(c.falla, "Resumen");
+        EXPECT_EQ(Filas(c.falla, 202404), antes);
+        for (int32_t otro : {1, 2, 3})
+            if (otro != c.falla) EXPECT_EQ(R("SueldoBase", 202404, otro), c.base) << otro;
+    }
+}
+
 // A past month computed again: the old result is told as deleted and the
 // question about its settings asked, as before a deletion, and the new
 // result stands alone in its place whatever the answer.
