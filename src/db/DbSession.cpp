@@ -269,13 +269,11 @@ int32_t ExecSql(const DbRef& db, const PreparedSql& st, const DbParams& params, 
     return ExecRun(db, st.Sql(), st.Ampersand(), st.Id(), &params, bMsg, 0);
 }
 
-std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg) {
-    std::vector<int32_t> rows;
-    if (!db || batch.empty()) return rows;
-    if (batch.size() == 1) {
-        rows.push_back(ExecSql(db, *batch.front().st, *batch.front().params, bMsg));
-        return rows;
-    }
+namespace {
+
+// The engine's list of a batch about to run, traced, with the session's
+// error state cleared as ExecRun clears it.
+std::vector<Database::Batched> StartBatch(const std::vector<BatchedSql>& batch) {
     std::vector<Database::Batched> list;
     list.reserve(batch.size());
     for (const BatchedSql& b : batch) {
@@ -285,6 +283,19 @@ std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>
     Err().Clear();
     DbSession.RecordsAffected = -1;
     DbErrorsRefresh();
+    return list;
+}
+
+}  // namespace
+
+std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>& batch, bool bMsg) {
+    std::vector<int32_t> rows;
+    if (!db || batch.empty()) return rows;
+    if (batch.size() == 1) {
+        rows.push_back(ExecSql(db, *batch.front().st, *batch.front().params, bMsg));
+        return rows;
+    }
+    const std::vector<Database::Batched> list = StartBatch(batch);
     std::vector<int64_t> done;
     bool failed = false;
     try {
@@ -334,15 +345,7 @@ int64_t ExecSqlBatchLater(const DbRef& db, const std::vector<BatchedSql>& batch,
         const std::vector<int32_t> rows = ExecSqlBatch(db, batch, bMsg);
         return rows.size() == batch.size() && rows.back() != -1 ? 0 : -1;
     }
-    std::vector<Database::Batched> list;
-    list.reserve(batch.size());
-    for (const BatchedSql& b : batch) {
-        if (gSqlTrace) gSqlTrace(b.st->Sql());
-        list.push_back({StatementKey{b.st->Id(), b.st->Sql()}, b.params});
-    }
-    Err().Clear();
-    DbSession.RecordsAffected = -1;
-    DbErrorsRefresh();
+    const std::vector<Database::Batched> list = StartBatch(batch);
     uint64_t id = 0;
     try {
         id = db->ExecuteBatchLater(list);
