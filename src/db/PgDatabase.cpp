@@ -170,6 +170,12 @@ size_t QuotedEnd(const std::string& sql, size_t i) {
     return std::min(j + 1, n);
 }
 
+// Just past the "--" comment that starts at i: its line's end.
+size_t CommentEnd(const std::string& sql, size_t i) {
+    const size_t j = sql.find('\n', i);
+    return j == std::string::npos ? sql.size() : j;
+}
+
 // The server sorts NULL after every value in ascending order; the data
 // files (and the program's listings, written for them) put it first, and
 // last when descending.  Each item of an ORDER BY that does not say where
@@ -205,8 +211,7 @@ std::string NullsOrderedAsOnFiles(const std::string& sql) {
             i = j;
             lastWord.clear();
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            size_t j = sql.find('\n', i);
-            j = j == std::string::npos ? n : j;
+            const size_t j = CommentEnd(sql, i);
             out.append(sql, i, j - i);
             i = j;
         } else if (WordChar(c)) {
@@ -279,8 +284,7 @@ std::string CompoundSortedFromDerivedTable(const std::string& sql) {
             i = QuotedEnd(sql, i);
             lastWord.clear();
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            i = sql.find('\n', i);
-            if (i == std::string::npos) i = n;
+            i = CommentEnd(sql, i);
         } else if (WordChar(c)) {
             size_t j = i;
             while (j < n && WordChar(sql[j])) ++j;
@@ -336,13 +340,10 @@ std::unordered_map<std::string, Spelling> StatementSpellings(const std::string& 
         const char c = sql[i];
         if (c == '\'') {
             // A text value: its words are no names.
-            ++i;
-            while (i < n && !(sql[i] == '\'' && (i + 1 >= n || sql[i + 1] != '\''))) i += sql[i] == '\'' ? 2 : 1;
-            ++i;
+            i = QuotedEnd(sql, i);
             afterAs = false;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            i = sql.find('\n', i);
-            if (i == std::string::npos) i = n;
+            i = CommentEnd(sql, i);
         } else if (c == '"' || c == '[' || c == '`') {
             const char close = c == '[' ? ']' : c;
             const size_t end = sql.find(close, i + 1);
@@ -412,8 +413,7 @@ std::string PgStatementText(const std::string& original, int* marks) {
             }
             lastWord.clear();
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            size_t j = sql.find('\n', i);
-            j = j == std::string::npos ? n : j;
+            const size_t j = CommentEnd(sql, i);
             out.append(sql, i, j - i);
             i = j;
         } else if (c == '?') {
@@ -685,26 +685,22 @@ public:
     }
 
     int64_t Execute(const std::string& sql, const DbParams& params) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         // The embedded engine's settings of a connection mean nothing here.
         if (FirstWord(sql) == "PRAGMA") return 0;
         return Run(Acquire(0, sql, params), params, nullptr);
     }
     int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         return Run(Acquire(key.id, key.sql, params), params, nullptr);
     }
     DbResult Query(const std::string& sql, const DbParams& params) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         DbResult result;
         Run(Acquire(0, sql, params), params, &result);
         return result;
     }
     DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         DbResult result;
         Run(Acquire(key.id, key.sql, params), params, &result);
@@ -1024,10 +1020,7 @@ private:
     // A statement without values or result, run as it stands.
     void Command(const std::string& sql) {
         CheckOpen();
-        if (onItsWay_) {
-            Arrive();
-            RefuseIfLost();
-        }
+        ArriveFirst();
         // The savepoint commands waiting for a statement go in the same round trip.
         std::string text;
         for (const std::string& c : pending_) text += c + "; ";
@@ -1040,10 +1033,7 @@ private:
     // A catalogue query of this layer (its own text, text values).
     PgResult Raw(const std::string& sql, const std::vector<std::string>& values) {
         CheckOpen();
-        if (onItsWay_) {
-            Arrive();
-            RefuseIfLost();
-        }
+        ArriveFirst();
         std::vector<const char*> v;
         for (const std::string& s : values) v.push_back(s.c_str());
         const bool savepoint = transLevel_ > 0;
@@ -1081,10 +1071,7 @@ private:
 
     Entry& Acquire(uint32_t id, const std::string& sql, const DbParams& params) {
         CheckOpen();
-        if (onItsWay_) {
-            Arrive();
-            RefuseIfLost();
-        }
+        ArriveFirst();
         if (stamp_ != SchemaStamp()) {
             // A table changed: plans and result types of the prepared
             // statements may no longer hold.
@@ -1420,6 +1407,17 @@ private:
         }
     }
 
+    // Each statement's values of a batch, in `encoded` (sized to those
+    // sent), and where each one's stands.
+    static std::vector<const Encoded*> EncodeAll(const std::vector<Batched>& batch, std::vector<Encoded>& encoded) {
+        std::vector<const Encoded*> values;
+        for (size_t i = 0; i < encoded.size(); ++i) {
+            Encode(*batch[i].params, encoded[i]);
+            values.push_back(&encoded[i]);
+        }
+        return values;
+    }
+
     int64_t Run(Entry& e, const DbParams& params, DbResult* result) {
         Encoded enc;
         Encode(params, enc);
@@ -1436,12 +1434,11 @@ private:
     }
 
     void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         rows.clear();
         // Outside a transaction one round trip would not hold the
         // statements together.
-        if (transLevel_ == 0 || batch.size() < 2) {
+        if (transLevel_ == 0) {
             Database::ExecuteBatch(batch, rows);
             return;
         }
@@ -1457,17 +1454,12 @@ private:
             }
         }
         std::vector<Encoded> encoded(entries.size());
-        std::vector<const Encoded*> values;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Encode(*batch[i].params, encoded[i]);
-            values.push_back(&encoded[i]);
-        }
+        const std::vector<const Encoded*> values = EncodeAll(batch, encoded);
         std::vector<PgResult> results = InSavepoint(entries, values);
         for (size_t i = 0; i < results.size(); ++i) rows.push_back(Finish(*entries[i], results[i], nullptr));
     }
 
     uint64_t ExecuteBatchLater(const std::vector<Batched>& batch) override {
-        if (onItsWay_) Arrive();
         RefuseIfLost();
         // Outside a transaction nothing would hold the batch together
         // until its outcome is known.
@@ -1475,11 +1467,7 @@ private:
         std::vector<Entry*> entries;
         for (const Batched& b : batch) entries.push_back(&Acquire(b.key.id, b.key.sql, *b.params));
         std::vector<Encoded> encoded(entries.size());
-        std::vector<const Encoded*> values;
-        for (size_t i = 0; i < entries.size(); ++i) {
-            Encode(*batch[i].params, encoded[i]);
-            values.push_back(&encoded[i]);
-        }
+        const std::vector<const Encoded*> values = EncodeAll(batch, encoded);
         Sent sent;
         if (!Send(entries, values, sent)) return Database::ExecuteBatchLater(batch);
         onItsWay_ = OnItsWay{++batches_, std::move(entries), std::move(sent)};
@@ -1614,7 +1602,6 @@ private:
     // in order; after one that failed (its result last) the rest are not
     // run, and the savepoint takes back what the others wrote.
     std::vector<PgResult> InSavepoint(const std::vector<Entry*>& es, const std::vector<const Encoded*>& enc) {
-        if (onItsWay_) Arrive();
         Sent sent;
         if (Send(es, enc, sent)) return Collect(sent);
         std::vector<PgResult> results;
@@ -1723,6 +1710,16 @@ private:
             results.resize(failed + 1);
         }
         return results;
+    }
+
+    // Before anything else goes to the server: the batch sent ahead is
+    // read, and a transaction its failure lost refuses what follows.
+    // Statements, commands and catalogue queries all pass here (Acquire,
+    // Command, Raw); a nested level's start and end send nothing.
+    void ArriveFirst() {
+        if (!onItsWay_) return;
+        Arrive();
+        RefuseIfLost();
     }
 
     // Reads the outcome of the batch sent ahead, before anything else goes

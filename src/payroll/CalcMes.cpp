@@ -123,7 +123,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             r.sinGrabar.push_back(e.idEmpl);
             return !(DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr));
         };
-        const auto detenidoPorElServidor = [&]() {
+        const auto detienePorLaBase = [&]() {
             detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.") : DbSession.LastErrText);
         };
         for (size_t i = 0; i < idEmpls.size(); ++i) {
@@ -151,12 +151,12 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             if (!ok && (DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr))) {
                 // Every later employee would fail the same way: the run is
                 // given up whole (the transaction goes back as it unwinds).
-                detenidoPorElServidor();
+                detienePorLaBase();
                 return r;
             }
             // The one before, in the order of the run.
             if (!asienta()) {
-                detenidoPorElServidor();
+                detienePorLaBase();
                 return r;
             }
             if (ok && lote > 0) {
@@ -170,7 +170,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             if (avance) avance(i + 1, idEmpls.size());
         }
         if (!asienta()) {
-            detenidoPorElServidor();
+            detienePorLaBase();
             return r;
         }
         trans.Commit();
