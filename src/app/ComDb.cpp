@@ -43,6 +43,46 @@ std::string ServerConnectText(const std::string& conexion, const std::string& pa
     return conexion + " password=" + quoted + "'";
 }
 
+std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave) {
+    if (clave.empty()) return std::string();
+    struct stat st{};
+    if (::stat(cfgFile.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return std::string();
+    return "El archivo de configuración\r\n" + cfgFile +
+           "\r\nguarda la clave de la base de datos (Clave) y otros usuarios de este computador pueden leerlo.\r\n\r\n"
+           "No se usó la clave ni se abrió la base de datos. Deje el archivo legible sólo por su dueño, con la orden\r\n"
+           "    chmod 600 " + cfgFile + "\r\ny vuelva a abrir el programa.";
+}
+
+namespace {
+
+// A whole number of seconds of [DataBase]; deflt when absent, not a number
+// or negative.
+int32_t SegundosBaseDatos(const char* clave, int32_t deflt) {
+    const std::string t = TrimBlanks(ReadIni(CfgFile, "DataBase", clave, ""));
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos || t.size() > 6) return deflt;
+    return static_cast<int32_t>(std::stol(t));
+}
+
+}  // namespace
+
+std::string ServerWaitsText() {
+    const int32_t conexion = SegundosBaseDatos("TiempoConexion", kTiempoConexion);
+    const int32_t keepAlive = SegundosBaseDatos("KeepAlive", kKeepAlive);
+    const int32_t sentencia = SegundosBaseDatos("TiempoSentencia", kTiempoSentencia);
+    // libpq waits for ever with 0: at least a couple of seconds.
+    std::string t = "connect_timeout=" + std::to_string(conexion > 0 ? std::max(conexion, 2) : 0);
+    if (keepAlive > 0) {
+        const int32_t intervalo = std::max(1, std::min(keepAlive, 10));
+        t += " keepalives=1 keepalives_idle=" + std::to_string(keepAlive) +
+             " keepalives_interval=" + std::to_string(intervalo) + " keepalives_count=3 tcp_user_timeout=" +
+             std::to_string((keepAlive + 3 * intervalo) * 1000);
+    } else {
+        t += " keepalives=0";
+    }
+    t += " options='-c statement_timeout=" + std::to_string(sentencia) + "s'";
+    return t;
+}
+
 std::string SuperUserInitialPassword() { return ReadIni(CfgFile, "Config", "ClaveInicial", ""); }
 
 std::string DataDirOption(const std::string& programDir) {
@@ -137,10 +177,18 @@ namespace {
 
 // The common database on the shared data server.
 bool OpenServerDb(const std::string& conexion) {
+    const std::string clave = DbPassword();
+    const std::string expuesta = ClaveExpuesta(CfgFile, clave);
+    if (!expuesta.empty()) {
+        WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " + CfgFile);
+        Informa({TipoAviso::Error, expuesta});
+        return false;
+    }
     DbRef db;
     try {
         DbOpenOptions options;
-        options.connect = ServerConnectText(conexion, DbPassword());
+        // The office's own keywords in Conexion come after the waits, and win.
+        options.connect = ServerConnectText(ServerWaitsText() + " " + conexion, clave);
         db = OpenDatabase("", options);
         DbSession.ConnectStr = options.connect;
         // An empty database (the first start after the server was set up)

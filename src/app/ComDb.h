@@ -5,6 +5,7 @@
 // data live in files of their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,10 @@ inline constexpr const char* kProtectCode = "RT904M15C8";
 // The database password: DataBase/Clave of the configuration file ("" when
 // not set).  It serves connections that take one; it is never logged.
 std::string DbPassword();
+// The refusal of a database password kept in a settings file that group or
+// others may read (as libpq refuses such a ~/.pgpass): the message naming
+// the file and the fix, "" when the file is private or there is no password.
+std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave);
 // Initial password of the built-in superuser of a new common database:
 // Config/ClaveInicial of the configuration file, "" when not set.
 std::string SuperUserInitialPassword();
@@ -31,6 +36,18 @@ std::string ServerConnection();
 // password as its password when one is set (else libpq finds it in
 // ~/.pgpass).  It holds the password: never log it or show it.
 std::string ServerConnectText(const std::string& conexion, const std::string& password);
+
+// How long the program waits for the server, from [DataBase] (seconds):
+// TiempoConexion to connect, KeepAlive of silence before the network is
+// asked whether the server is still there (0: never), TiempoSentencia for
+// one statement's answer (0: no limit).  A server that does not answer in
+// time is told to the clerk as lost.
+inline constexpr int32_t kTiempoConexion = 10;
+inline constexpr int32_t kKeepAlive = 30;
+inline constexpr int32_t kTiempoSentencia = 120;
+// The libpq keywords of those waits, put before Conexion (whose own
+// keywords then prevail).
+std::string ServerWaitsText();
 
 // The data folder the option Dir names, with every "%App%" (any case)
 // replaced by programDir, made absolute and ending in "/"; "" when the

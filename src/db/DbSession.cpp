@@ -131,6 +131,11 @@ std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
 int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
                     bool bMsg, uint8_t nTry, int64_t result, bool failed);
 
+// The failure is the server connection's: lost, or not to be opened again.
+bool ServidorPerdido(const DbRef& db) {
+    return db && db->Dialect() == kDialectServer && DbSession.LastErr == kDaoDiskIo;
+}
+
 // Runs a statement already read by the lexer (stmt, with its ampersand
 // flag); id is the prepared statement's number, 0 for one run by its text.
 int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
@@ -177,8 +182,12 @@ int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, ui
     // Dropping what is not there is how callers make sure it is gone.
     if (stmt.size() >= 5 && UpperAscii(stmt.substr(0, 5)) == "DROP ") return ret;
 
+    // A server that went away is told in the clerk's words alone: its text
+    // is whole (no second copy from the error list) and no statement goes
+    // in the box; the log keeps them.
+    const bool sinServidor = ServidorPerdido(db);
     int32_t firstErr = 0;
-    DbSession.LastErrText += DaoErrText(db, firstErr);
+    if (!sinServidor) DbSession.LastErrText += DaoErrText(db, firstErr);
     if (DbSession.LastErrText.empty()) DbSession.LastErrText = "Error";
     WriteLog("ExecSql: bMsg=" + std::string(bMsg ? "True" : "False") + ", " + firstAttempt + "; Error " +
              std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + "; [" + stmt + "] " + DecTail());
@@ -200,7 +209,9 @@ int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, ui
                                       vbYesNo | vbQuestion);
         if (answer == vbYes) return ExecRun(db, stmt, ampersand, id, params, bMsg, 0);
     }
-    if (bMsg) MsgLog(firstAttempt + kCrLf + DbSession.LastErrText + "\n[" + stmt + "]", vbExclamation);
+    if (bMsg)
+        MsgLog(sinServidor ? DbSession.LastErrText : firstAttempt + kCrLf + DbSession.LastErrText + "\n[" + stmt + "]",
+               vbExclamation);
     return -1;
 }
 
@@ -233,12 +244,13 @@ RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, 
     DbSession.LastErr = Err().Number;
     DbSession.LastErrText = Err().Description;
     if (DbSession.LastErr != 0 || !rs) {
+        const bool sinServidor = ServidorPerdido(db);
         int32_t firstErr = 0;
-        DbSession.LastErrText += "\t" + DaoErrText(db, firstErr);
+        if (!sinServidor) DbSession.LastErrText += "\t" + DaoErrText(db, firstErr);
         if (firstErr != 0) DbSession.LastErr = firstErr;
         WriteLog("OpenRs: Error " + std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + " [" +
                  query + "] " + DecTail());
-        if (bMsg) MsgLog(DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
+        if (bMsg) MsgLog(sinServidor ? DbSession.LastErrText : DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
         return nullptr;
     }
     if (NivelDebug == 579) DbgLog("OpenRs: OK Qry=[" + query + "]");

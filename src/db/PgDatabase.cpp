@@ -25,8 +25,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/Log.h"
 #include "common/TextFold.h"
 #include "db/DbText.h"
+#include "db/PgConexionInterno.h"
 #include "db/SqlRewrite.h"
 
 namespace qsr {
@@ -658,6 +660,7 @@ public:
     PgDatabase(PGconn* conn, std::string connect, bool readOnly)
         : conn_(conn), connect_(std::move(connect)), readOnly_(readOnly) {
         name_ = PQdb(conn_) ? PQdb(conn_) : "";
+        esperaMs_ = PgEsperaMaxima(conn_);
     }
     ~PgDatabase() override { Close(); }
 
@@ -686,22 +689,26 @@ public:
 
     int64_t Execute(const std::string& sql, const DbParams& params) override {
         RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         // The embedded engine's settings of a connection mean nothing here.
         if (FirstWord(sql) == "PRAGMA") return 0;
         return Run(Acquire(0, sql, params), params, nullptr);
     }
     int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
         RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         return Run(Acquire(key.id, key.sql, params), params, nullptr);
     }
     DbResult Query(const std::string& sql, const DbParams& params) override {
         RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         DbResult result;
         Run(Acquire(0, sql, params), params, &result);
         return result;
     }
     DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
         RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         DbResult result;
         Run(Acquire(key.id, key.sql, params), params, &result);
         return result;
@@ -711,6 +718,8 @@ public:
 
     void BeginTrans() override {
         CheckOpen();
+        if (transLevel_ == 0) AseguraConexion();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         if (transLevel_ == 0)
             Command(readOnly_ ? "BEGIN READ ONLY" : "BEGIN");
         else
@@ -722,6 +731,7 @@ public:
         if (transLevel_ == 0) NoTransaction();
         // A nested level's end waits, as its release does, for the next
         // statement; the transaction's, for the batch sent ahead.
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         if (transLevel_ == 1 && onItsWay_) Arrive();
         RefuseIfLost();
         if (transLevel_ == 1) {
@@ -985,11 +995,51 @@ private:
     }
 
     void RefuseIfLost() {
-        if (!lost_) return;
+        if (!lost_) {
+            if (transLevel_ == 0) AseguraConexion();
+            return;
+        }
+        // A lost connection's text already says the save was given up.
+        if (lostError_.Number == kDaoDiskIo) ThrowDbError(lostError_.Number, lostError_.Description, kSource);
         ThrowDbError(lostError_.Number,
                      "El servidor PostgreSQL revirtió la transacción en curso por un error anterior; no se grabó "
                      "nada de ella. " + lostError_.Description,
                      kSource, lostError_.HelpContext);
+    }
+
+    // A connection lost while in use: the clerk's text (the server and port,
+    // what became of the work, what to do); libpq's goes to the log.
+    DbError ConexionPerdida(const std::string& detail) {
+        return DbError{kDaoDiskIo, PgMensajeConexionPerdida(conn_, transLevel_ > 0, detail), kSource, 0};
+    }
+
+    // Outside a transaction, a connection the server closed (it restarted,
+    // or a wait for it was cut) is opened again, once per action, before
+    // the action's statement; the session's settings go with it and the
+    // statements prepared on the old one are forgotten.  A server that is
+    // still away throws the clerk's text.
+    void AseguraConexion() {
+        if (!conn_ || onItsWay_ || PgConexionViva(conn_)) return;
+        WriteLog("PostgreSQL: la conexión con el servidor (" + PgDondeServidor(conn_) + ") se cerró; se vuelve a conectar.");
+        cache_.clear();
+        lru_.clear();
+        kept_.clear();
+        pending_.clear();
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            const DbError e{kDaoDiskIo, PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)), kSource, 0};
+            DbErrors().assign(1, e);
+            throw DbException(e);
+        }
+        try {
+            PgPreparaSesion(conn_, readOnly_);
+        } catch (const DbException&) {
+            const DbError e{kDaoDiskIo, PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)), kSource, 0};
+            DbErrors().assign(1, e);
+            throw DbException(e);
+        }
+        esperaMs_ = PgEsperaMaxima(conn_);
+        WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
     }
 
     [[noreturn]] void FailResult(const PGresult* r) {
@@ -998,7 +1048,14 @@ private:
         if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
         const std::string st = state ? state : (conn_ && PQstatus(conn_) != CONNECTION_OK ? "08006" : "");
         DbError e = PgError(st, msg);
-        if (transLevel_ > 0 && (IsLockState(st) || st.compare(0, 2, "08") == 0)) {
+        const bool perdida = st.compare(0, 2, "08") == 0 || (conn_ && PQstatus(conn_) == CONNECTION_BAD);
+        if (perdida) e = ConexionPerdida(msg);
+        if (perdida && transLevel_ > 0) {
+            lost_ = true;
+            lostError_ = e;
+            pending_.clear();
+            txnWritten_.clear();
+        } else if (transLevel_ > 0 && IsLockState(st)) {
             // The server gives up the whole transaction on a lock it could
             // not get or a conflict with another session; so does this
             // connection: nothing of it is written, and the caller is told.
@@ -1435,6 +1492,7 @@ private:
 
     void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) override {
         RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         rows.clear();
         // Outside a transaction one round trip would not hold the
         // statements together.
@@ -1475,6 +1533,7 @@ private:
     }
 
     bool Settle(uint64_t id, DbError& error, size_t& failedAt) override {
+        const PgVigilaEspera vigila(conn_, esperaMs_);
         if (onItsWay_ && onItsWay_->id == id) Arrive();
         const auto it = outcomes_.find(id);
         if (it == outcomes_.end()) return true;
@@ -1847,6 +1906,7 @@ private:
     uint64_t batches_ = 0;
     bool lost_ = false;
     DbError lostError_;
+    int64_t esperaMs_ = 0;  // longest wait for an answer (PgEsperaMaxima), 0 none
     int64_t lastInsertId_ = 0;
     // Rows written per table (see Written): by the open transaction, and
     // committed since the table was last looked at.
@@ -1879,6 +1939,19 @@ void Exec(PGconn* conn, const std::string& sql) {
     }
 }
 
+}  // namespace
+
+void PgPreparaSesion(PGconn* conn, bool readOnly) {
+    Exec(conn, "SET client_encoding = 'UTF8'");
+    Exec(conn, "SET standard_conforming_strings = on");
+    // A lock another session holds is waited for this long, then the
+    // statement fails with the lock error (3218).
+    Exec(conn, "SET lock_timeout = '15s'");
+    if (readOnly) Exec(conn, "SET default_transaction_read_only = on");
+}
+
+namespace {
+
 void InstallServerObjects(PGconn* conn, bool readOnly) {
     {
         PgResult r(PQexec(conn, "SELECT version FROM qsr_server"));
@@ -1905,21 +1978,13 @@ DbRef OpenPgDatabase(const DbOpenOptions& options) {
     DbErrorsRefresh();
     PGconn* conn = PQconnectdb(options.connect.c_str());
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
-        std::string msg = conn ? PQerrorMessage(conn) : "sin memoria";
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-        PQfinish(conn);
         // Never the connect text itself: it may carry the password.
-        ThrowDbError(kDaoCantOpen,
-                     "No se pudo conectar con el servidor PostgreSQL (" + PgConnectForLog(options.connect) + "): " + msg,
-                     kSource);
+        const std::string msg = PgMensajeSinConexion(conn, PgConnectForLog(options.connect));
+        PQfinish(conn);
+        ThrowDbError(kDaoCantOpen, msg, kSource);
     }
     try {
-        Exec(conn, "SET client_encoding = 'UTF8'");
-        Exec(conn, "SET standard_conforming_strings = on");
-        // A lock another session holds is waited for this long, then the
-        // statement fails with the lock error (3218).
-        Exec(conn, "SET lock_timeout = '15s'");
-        if (options.readOnly) Exec(conn, "SET default_transaction_read_only = on");
+        PgPreparaSesion(conn, options.readOnly);
         InstallServerObjects(conn, options.readOnly);
     } catch (...) {
         PQfinish(conn);

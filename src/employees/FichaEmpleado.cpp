@@ -201,8 +201,17 @@ int32_t PaisChile(const DbRef& db) {
     return rs && !rs->Eof() ? GetField(rs->Fields(0)).Lng() : 0;
 }
 
-bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, DatosEmpleado& d) {
+FilasCargadas EmpleadoCargado() { return FilasCargadas("Empleados", "idEmpl"); }
+
+bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, DatosEmpleado& d,
+                      FilasCargadas* cargada) {
     (void)db;
+    // Kept before the window's reading: a change in between refuses a save
+    // instead of being written over.
+    if (cargada) {
+        *cargada = EmpleadoCargado();
+        cargada->Toma("idEmpl=? And idEmpresa=?", {DbValue(idEmpl), DbValue(ctx.empresa.idEmpresa)});
+    }
     Consulta q("SELECT * FROM Empleados WHERE idEmpl=? And idEmpresa=?",
                {DbValue(idEmpl), DbValue(ctx.empresa.idEmpresa)});
     if (q.Eof()) return false;
@@ -281,8 +290,10 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
     ResultadoGraba r;
     const Columnas valores = ValoresFila(d);
     PendientesDelLiq pendientes;
+    FilasCargadas releida;
     try {
         DbTransaction t(db);
+        if (o.cargada && d.idEmpl > 0) o.cargada->Comprueba({d.idEmpl});
         const int32_t id = d.idEmpl > 0 ? d.idEmpl : InsertaFila(ctx, db, valores);
         if (d.idEmpl > 0) ActualizaFila(ctx, db, id, valores);
 
@@ -313,7 +324,9 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
                                          {.avisa = true, .pideRecalculo = true}));
             if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
+        if (o.cargada) releida = (o.cargada->Vacia() ? EmpleadoCargado() : *o.cargada).Relee({id});
         t.Commit();
+        if (o.cargada) o.cargada->Adopta(releida);
         d.idEmpl = id;
         r.ok = true;
         r.idEmpl = id;

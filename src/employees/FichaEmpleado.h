@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -109,7 +110,11 @@ int32_t PaisChile(const DbRef& db);
 
 // Reads the employee of the open company; false when there is no such row.
 // A query that cannot be read throws QsrError (already logged).
-bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, DatosEmpleado& d);
+// cargada (when given) keeps the row as read, for the save's check.
+bool LeeFichaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, DatosEmpleado& d,
+                      FilasCargadas* cargada = nullptr);
+// The employee rows as LeeFichaEmpleado keeps them.
+FilasCargadas EmpleadoCargado();
 
 // What the save writes besides the row.
 struct OpcionesGraba {
@@ -122,6 +127,10 @@ struct OpcionesGraba {
     // Above 0: the salary rows and payslips of the months after this one
     // (the month of the contract's end) are deleted.
     int32_t borrarDespuesDe = 0;
+    // The row as the window loaded it (LeeFichaEmpleado): changed or deleted
+    // by another user since, it refuses the save; after a save it holds what
+    // was stored.  nullptr: no check.
+    FilasCargadas* cargada = nullptr;
 };
 
 struct ResultadoGraba {

@@ -168,6 +168,9 @@ CargaFicha LeeFichaSueldo(PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, b
         " WHERE s.AnoMes=? AND s.idEmpresa=? AND s.idEmpl=?" +
         FiltroRolPrivado(ctx);
     if (bCopia) sql += " AND Activo=1";
+    // What the save checks is read before what the window shows: a change
+    // in between refuses a save instead of being written over.
+    c.cargadas.Toma("AnoMes=? AND idEmpresa=? AND idEmpl=?", {DbValue(anoMes), DbValue(empresa), DbValue(idEmpl)});
     Consulta q(sql, {DbValue(c.mesLeido), DbValue(empresa), DbValue(idEmpl)});
     // The pension fund as the list knows it, also for a month without a card.
     {
@@ -233,8 +236,17 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
     const auto d1 = static_cast<int32_t>(DateSerialVb(f.AnoMes / 100, f.AnoMes % 100, 1));
     int32_t idSueldos = f.idSueldos;
     PendientesDelLiq pendientes;
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        // Nobody changed what the window loaded: the card it updates, or
+        // every card of the month that a copy replaces.
+        if (o.cargadas) {
+            if (o.copiaPendiente)
+                o.cargadas->Comprueba(o.cargadas->Claves());
+            else if (idSueldos != 0)
+                o.cargadas->Comprueba({idSueldos});
+        }
         // The stored card that a copy from the previous month replaces.
         if (o.copiaPendiente)
             Ejecuta(DeleteJoinSql(SessionDialect(), "Sueldos", " WHERE AnoMes=? And idEmpresa=? AND idEmpl=?"),
@@ -284,11 +296,17 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
                       " días.";
             return r;  // rolled back
         }
+        if (o.cargadas) {
+            std::vector<int64_t> claves = o.cargadas->Claves();
+            claves.push_back(idSueldos);
+            releidas = o.cargadas->Relee(claves);
+        }
         t.Commit();
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;
     }
+    if (o.cargadas) o.cargadas->Adopta(releidas);
     // Told only now: the days check above can still take the deletion back.
     pendientes.Publica();
     f.idSueldos = idSueldos;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Msg.h"
+#include "payroll/FilasCargadas.h"
 #include "payroll/MesEmpr.h"
 
 namespace qsr {
@@ -75,6 +76,9 @@ struct CargaFicha {
     bool bonoRetenido = false;  // the copy left the bonus out (label not carried over)
     bool movidoATope = false;   // the copy moved a base at last month's cap to this month's
     std::vector<Aviso> avisos;  // to show in order
+    // The month's stored cards of the employee as they were read, for the
+    // save's check that nobody changed them since.
+    FilasCargadas cargadas{"Sueldos", "idSueldos"};
 };
 
 // Reads the card of the employee and month; bCopia reads the previous
@@ -109,6 +113,10 @@ struct OpcionesGrabaFicha {
     std::string nombre;        // the employee as the list shows it
     bool copiaPendiente = false;  // a copy replaces the stored card: delete it first
     int32_t FTermino = 0;      // termination date: before the month registers movement 12
+    // The cards as the window loaded them (CargaFicha::cargadas): a card
+    // another user changed or deleted since refuses the save; after a save
+    // they hold what it stored.  nullptr: no check.
+    FilasCargadas* cargadas = nullptr;
 };
 struct ResultadoFicha {
     bool ok = false;
@@ -117,6 +125,8 @@ struct ResultadoFicha {
     std::string error;
 };
 // Writes the card in one transaction (updates idSueldos after an insert).
+// A card changed by another user since it was loaded writes nothing and
+// gives the message naming the employee in error.
 ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const OpcionesGrabaFicha& o);
 
 // ---- checks before a save ----

@@ -44,8 +44,12 @@ std::vector<FilaMarcada> FilasMarcadas(const GridModel& grid, int32_t colEmpl, i
 ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     ResultadoGrabacion r;
     PendientesDelLiq registros;  // the invalidations' log lines, for after the commit
+    std::vector<int64_t> vigiladas;
+    for (const FilaVigilada& v : plan.vigiladas) vigiladas.push_back(v.clave);
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        if (plan.cargadas) plan.cargadas->Comprueba(vigiladas);
         std::set<std::pair<int32_t, int32_t>> invalidados;
         for (const SentenciaGrilla& s : plan.sentencias) {
             std::string error;
@@ -75,8 +79,15 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
             }
             ++r.sentencias;
         }
+        if (plan.cargadas) releidas = plan.cargadas->Relee(vigiladas);
         t.Commit();
         r.ok = true;
+    } catch (const FilaCambiada& e) {
+        r.sentencias = 0;
+        r.error = e.what();
+        for (const FilaVigilada& v : plan.vigiladas)
+            if (v.clave == e.Clave()) r.filaError = v.fila;
+        return r;
     } catch (const std::exception& e) {
         r.ok = false;
         r.sentencias = 0;
@@ -84,6 +95,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         r.avisos.clear();
         return r;
     }
+    if (plan.cargadas) plan.cargadas->Adopta(releidas);
     registros.Publica();
     for (const std::string& a : r.avisos) Informa({TipoAviso::Advertencia, a});
     return r;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -68,9 +69,21 @@ struct SentenciaGrilla {
     std::function<int32_t(PayrollContext& ctx, std::string& error)> paso;
 };
 
+// A stored row the pass updates or deletes: its key and grid row.
+struct FilaVigilada {
+    int64_t clave = 0;
+    int32_t fila = -1;
+};
+
 struct PlanGrabacion {
     std::string origen;  // the window's caption, for DelLiqEmpl's log line
     std::vector<SentenciaGrilla> sentencias;  // in order
+    // The table's rows as the window loaded them, and those of them the
+    // pass writes: one another user changed or deleted since refuses the
+    // whole pass (its message in error, its row in filaError); after a
+    // commit they hold what the pass stored.  nullptr: no check.
+    FilasCargadas* cargadas = nullptr;
+    std::vector<FilaVigilada> vigiladas;
 };
 
 struct ResultadoGrabacion {

@@ -242,7 +242,12 @@ ResultadoCargaSueldos CargaSueldos(PayrollContext& ctx, GridModel& g, const Opci
     // Stage 3: the family-allowance columns of the month.
     ColumnasAsigFam(g, mes.AsigFamPorTramo);
 
-    // Stage 4: the query.
+    // Stage 4: the query, after the rows as the save checks them (read
+    // first: a change in between refuses a save instead of being lost).
+    if (p.cargadas && !p.copia) {
+        p.cargadas->Olvida();
+        p.cargadas->Toma("AnoMes=? AND idEmpresa=?", {DbValue(p.anoMes), DbValue(ctx.empresa.idEmpresa)});
+    }
     Consulta q(SqlCarga(ctx, p, excluir), {DbValue(mesConsulta), DbValue(ctx.empresa.idEmpresa)});
 
     // Stage 5: the rows.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Msg.h"
+#include "payroll/FilasCargadas.h"
 #include "payroll/MesEmpr.h"
 #include "grid/GridModel.h"
 
@@ -36,6 +37,9 @@ struct OpcionesCargaSueldos {
     bool ordenRut = false;        // by RUT number instead of by name
     bool copia = false;           // the previous month's rows, as new rows
     bool soloFaltantes = false;   // copy: keep the grid's rows and add the missing employees
+    // Where a search (not a copy) keeps the month's stored rows as it read
+    // them, for the save's check; nullptr: not kept.
+    FilasCargadas* cargadas = nullptr;
 };
 
 struct ResultadoCargaSueldos {

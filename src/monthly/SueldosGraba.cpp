@@ -265,8 +265,19 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         int32_t idSueldos;  // above 0: a new row's id
     };
     std::vector<Escrita> escritas;
+    FilasCargadas releidas;
+    // The stored rows the save updates or deletes, as the grid loaded them.
+    std::vector<int64_t> vigiladas;
+    for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
+        const std::string estado = g.TextMatrix(r, kSuEstado);
+        if ((estado == "U" || estado == "D") && SuFilaConNombre(g, r) && SuId(g, r, kSuIdSueldos) > 0)
+            vigiladas.push_back(SuId(g, r, kSuIdSueldos));
+    }
+    if (e.copiaMesAnt)
+        for (int64_t c : e.cargadas.ClavesDe(e.emplReemplazo)) vigiladas.push_back(c);
     try {
         DbTransaction t(DbSession.Db);
+        e.cargadas.Comprueba(vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
@@ -309,10 +320,19 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         }
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written
+        for (const Escrita& w : escritas)
+            if (w.idSueldos > 0) vigiladas.push_back(w.idSueldos);
+        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
+    } catch (const FilaCambiada& ex) {
+        WriteLog("GrabaSueldos: " + std::string(ex.what()));
+        for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r)
+            if (SuId(g, r, kSuIdSueldos) == ex.Clave()) res.fila = r;
+        res.error = "No se pudieron grabar los sueldos; no se guardó ningún cambio.\r\n\r\n" + std::string(ex.what());
+        return res;
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("GrabaSueldos: " + std::string(ex.what()));
@@ -327,6 +347,7 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         g.SetTextMatrix(w.fila, kSuEstado, "");
     }
     e.emplReemplazo.clear();
+    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -31,6 +32,10 @@ struct EstadoSueldos {
     bool cCostoMesesAnt = false;       // carry each row's cost centre into earlier months without one
     bool variosCCostos = false;        // the cost-centre filter lists more than one entry
     std::string origen;                // the window's caption, for the log
+    // The month's stored rows as the search read them: a row another user
+    // changed or deleted since refuses the save (the message names the
+    // employee); a committed save keeps what it stored.
+    FilasCargadas cargadas{"Sueldos", "idSueldos"};
 };
 
 struct ResultadoValidaSueldos {

@@ -61,7 +61,8 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago) {
     return true;
 }
 
-bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg) {
+bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg,
+                   FilasCargadas* cargadas) {
     if (!ValidaReliqGrid(grid, anoMesPago)) return false;
     const DbValue empresa(ctx.empresa.idEmpresa);
     // Told once the save is stored: a notice of a save rolled back would be
@@ -70,8 +71,18 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
     PendientesDelLiq registros;  // the invalidations' log lines, likewise
     std::vector<std::pair<int32_t, int64_t>> nuevas;  // grid row, key given
     bool guardo = false;
+    // The stored rows the save updates or deletes, as the grid loaded them.
+    std::vector<int64_t> vigiladas;
+    for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r) {
+        const std::string estado = Celda(grid, r, kRqEstado);
+        if ((estado == "U" || estado == "D") && !TrimBlanks(Celda(grid, r, kRqEmpleado)).empty() &&
+            Entero(grid, r, kRqIdReliq) > 0)
+            vigiladas.push_back(Entero(grid, r, kRqIdReliq));
+    }
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        if (cargadas) cargadas->Comprueba(vigiladas);
         for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r) {
             const std::string estado = Celda(grid, r, kRqEstado);
             const std::string nombre = Celda(grid, r, kRqEmpleado);
@@ -138,7 +149,17 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             if (bMsg && !borrado.aviso.empty()) avisos.push_back({TipoAviso::Advertencia, borrado.aviso});
             guardo = true;
         }
+        if (cargadas) {
+            for (const auto& n : nuevas) vigiladas.push_back(n.second);
+            releidas = cargadas->Relee(vigiladas);
+        }
         t.Commit();
+    } catch (const FilaCambiada& e) {
+        for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r)
+            if (Entero(grid, r, kRqIdReliq) == e.Clave()) GridSelRange(grid, r, kRqDescrip);
+        Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" +
+                                             std::string(e.what())});
+        return false;
     } catch (const FallaSentencia&) {
         Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio."});
         return false;
@@ -147,6 +168,7 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
                                              std::string(e.what())});
         return false;
     }
+    if (cargadas) cargadas->Adopta(releidas);
     for (const auto& [r, id] : nuevas) {
         grid.SetTextMatrix(r, kRqIdReliq, std::to_string(id));
         grid.SetTextMatrix(r, kRqEstado, "U");

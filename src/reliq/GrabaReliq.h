@@ -10,6 +10,7 @@
 #include <string>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -28,7 +29,11 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago);
 // stored, the grid is as it was and the user has been told.  origen names
 // the window in the log; with bMsg each employee's cleared result is told
 // after the save (otherwise only the certificate notices are).  Announces
-// Cambio::Reliquidaciones when something was stored.
-bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg);
+// Cambio::Reliquidaciones when something was stored.  cargadas: the rows as
+// LoadReliqGrid read them; a changed or deleted row that the save would
+// update or delete refuses it with the message naming the employee, and a
+// stored save keeps what it wrote there.
+bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg,
+                   FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

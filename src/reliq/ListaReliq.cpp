@@ -113,8 +113,16 @@ void SetUpReliqGrid(GridModel& grid) {
     GridAlign(grid, false);
 }
 
+FilasCargadas ReliqCargadas() { return FilasCargadas("Reliquidacion", "idReliq", "una reliquidación"); }
+
 int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMesPago, int32_t idCCosto,
-                      GridModel& grid) {
+                      GridModel& grid, FilasCargadas* cargadas) {
+    // Read before the grid's own query: a change in between refuses a save
+    // instead of being written over.
+    if (cargadas) {
+        *cargadas = ReliqCargadas();
+        cargadas->Toma("AnoMes=? AND idEmpresa=?", {DbValue(anoMesPago), DbValue(ctx.empresa.idEmpresa)});
+    }
     const std::string sql =
         "SELECT re.idReliq, re.idEmpl, re.AnoMesInicio, re.AnoMesTermino, re.Descrip, re.ImpTrib, re.Monto,"
         " re.UTMsMes, re.FijoMes, re.DifImpuesto, re.DifAFP, re.DifIsapre, re.DifSegCesEmpl, re.DifRetenc3P,"

@@ -18,6 +18,7 @@
 
 #include "db/DbEngine.h"
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -85,8 +86,12 @@ void SetUpReliqGrid(GridModel& grid);
 // the employee's salary row of the payment month (so a particular centre
 // hides re-liquidations without one).  Pads the grid with empty rows.
 // Returns the rows loaded; a query that cannot be read raises QsrError.
+// cargadas (when given) keeps the payment month's stored rows as read, for
+// the save's check (SaveReliqGrid).
 int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMesPago, int32_t idCCosto,
-                      GridModel& grid);
+                      GridModel& grid, FilasCargadas* cargadas = nullptr);
+// The payment month's stored rows, as LoadReliqGrid keeps them.
+FilasCargadas ReliqCargadas();
 
 // ---- entry ----
 struct EditorCelda {

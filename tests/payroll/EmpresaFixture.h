@@ -108,6 +108,24 @@ protected:
 
     static int32_t Dia(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
 
+    // Another clerk's connection to the session's database: the same file,
+    // or the same database on the server.
+    DbRef OtraSesion() const {
+        DbOpenOptions opt;
+        opt.connect = server_ ? server_->Connect() : DbSession.Db->Connect();
+        return OpenDatabase(server_ ? std::string() : DbSession.Db->Name(), opt);
+    }
+    // Runs what the other clerk does, on that clerk's connection.
+    template <class F>
+    static void ComoOtro(const DbRef& otra, F&& hace) {
+        struct Vuelve {
+            DbRef mia = DbSession.Db;
+            ~Vuelve() { DbSession.Db = mia; }
+        } vuelve;
+        DbSession.Db = otra;
+        hace();
+    }
+
     std::unique_ptr<ServerDb> server_;
 };
 

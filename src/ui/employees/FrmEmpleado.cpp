@@ -244,6 +244,7 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
             o.recalculo = true;
         }
     }
+    o.cargada = &cargada_;
     const ResultadoGraba g = GrabaEmpleado(ctx, DbSession.Db, d, o);
     if (!g.ok) {
         Informa({TipoAviso::Advertencia, "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" +

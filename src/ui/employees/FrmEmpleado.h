@@ -238,6 +238,7 @@ private:
     bool bRutFormateado = false;
     bool bEdadPension = false;
     bool guardado_ = false;        // a save of this window wrote the row
+    FilasCargadas cargada_;        // the row as loaded, checked by the save
     DatosEmpleado cargado_;        // the record as loaded (or last saved)
     ResumenEmpleado resumen_;
 };

@@ -642,7 +642,7 @@ void FrmEmpleado::LoadEmpleado() {
     Cb_Banco->setCurrentIndex(0);
 
     DatosEmpleado d = NuevoEmpleado(static_cast<int32_t>(Today()), CbGetData(cb_Pais, 0));
-    const bool hay = idEmpl_ > 0 && LeeFichaEmpleado(Payroll(), DbSession.Db, idEmpl_, d);
+    const bool hay = idEmpl_ > 0 && LeeFichaEmpleado(Payroll(), DbSession.Db, idEmpl_, d, &cargada_);
     if (hay) {
         SetTexto(tx_Rut, d.Rut > 0 ? FmtRut(d.Rut) : std::string());
         SetTexto(Tx_Cargo, d.Cargo);

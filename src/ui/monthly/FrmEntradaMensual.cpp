@@ -177,7 +177,9 @@ void FrmEntradaMensual::Inicia() {
         if (cfg_.mensual) {
             bt_Buscar_Click();
         } else {
+            cargadas_ = FilasCargadas(cfg_.tabla, cfg_.campoClave);
             LoadGrid(false, PrimeraFila());
+            TomaMostradas();
         }
     });
 }
@@ -204,8 +206,22 @@ void FrmEntradaMensual::bt_Buscar_Click() {
     cola_.Limpia();
     copiado_ = false;
     soloLectura_ = ChkMesCerrado(Payroll(), anoMes, true);
+    // The month's stored rows as the save will check them, read before the
+    // grid's own query: a change in between refuses a save instead of being
+    // written over.
+    cargadas_ = FilasCargadas(cfg_.tabla, cfg_.campoClave);
+    cargadas_.Toma("AnoMes=? AND idEmpresa=?", {DbValue(anoMes), DbValue(EmpresaActual.idEmpresa)});
     LoadGrid(false, PrimeraFila());
+    TomaMostradas();
     SetLoaded(true);
+}
+
+void FrmEntradaMensual::TomaMostradas() {
+    if (cfg_.colClave < 0) return;
+    std::vector<int64_t> claves;
+    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r)
+        if (CeldaEntero(*Grid, r, cfg_.colClave) > 0) claves.push_back(CeldaEntero(*Grid, r, cfg_.colClave));
+    cargadas_.TomaClaves(claves);
 }
 
 void FrmEntradaMensual::LlenaEmpleados(int32_t anoMes, int32_t idCCosto) {
@@ -501,6 +517,12 @@ bool FrmEntradaMensual::SaveGrid() {
     }
     for (const FilaMarcada& f : filas)
         if (f.estado != 'D') SentenciasFila(f, plan);
+    // Every stored row the pass writes must still be as the search showed it.
+    plan.cargadas = &cargadas_;
+    for (const FilaMarcada& f : filas)
+        if ((f.estado == 'U' || f.estado == 'D') && f.clave > 0) plan.vigiladas.push_back({f.clave, f.fila});
+    if (cfg_.mensual && !cfg_.colaPorEmpleado)
+        for (int32_t id : cola_.Ids()) plan.vigiladas.push_back({id, -1});
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
         std::string m = MensajeGrabacionFallida(cfg_.queSeGraba, r);

@@ -251,6 +251,8 @@ private:
     void Bt_CopyExcel_Click();
     void Filtro_Click();
     void Rellena();
+    // Keeps the shown stored rows that the month's reading did not take.
+    void TomaMostradas();
 
     Config cfg_;
     int32_t idEmpl_ = 0;
@@ -262,6 +264,8 @@ private:
     bool cargando_ = false;
     int16_t rc_ = 2;
     ColaReemplazo cola_;
+    // The table's rows as the last search loaded them, checked by the save.
+    FilasCargadas cargadas_;
     QHBoxLayout* filtros_ = nullptr;
     QVBoxLayout* botones_ = nullptr;
     QVBoxLayout* bajoGrilla_ = nullptr;

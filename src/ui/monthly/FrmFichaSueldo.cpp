@@ -506,6 +506,7 @@ void FrmFichaSueldo::LoadSueldo(bool bCopia) {
     ClearSueldo();
     const int32_t m = AnoMesElegido();
     const CargaFicha c = LeeFichaSueldo(Payroll(), idEmpl, m, bCopia);
+    cargadas_ = c.cargadas;
     FTerminoEmpl = c.FTermino;
     bRebLey18156 = c.rebLey18156;
     TxtLock(tx_RebBImptoEx, !bRebLey18156);
@@ -671,6 +672,7 @@ bool FrmFichaSueldo::GrabaFicha() {
     o.nombre = Utf8(cb_Empleado->currentText());
     o.copiaPendiente = bCopiaPend && idEmplCopia_ == f.idEmpl;
     o.FTermino = FTerminoEmpl;
+    o.cargadas = &cargadas_;
     const ResultadoFicha r = GrabaFichaSueldo(Payroll(), f, o);
     if (r.rechazada) return false;
     if (!r.ok) {

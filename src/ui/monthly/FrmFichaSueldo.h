@@ -174,6 +174,7 @@ private:
     int32_t anoMesIni_ = 0;
     int16_t Rc_ = 0;
     int32_t IdSueldos_ = 0;
+    FilasCargadas cargadas_;  // the month's cards as loaded, checked by the save
     bool bCopiaPend = false;
     int32_t idEmplCopia_ = 0;  // the employee of the pending copy
     bool bMesCerrado = false;

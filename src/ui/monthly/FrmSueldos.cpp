@@ -354,6 +354,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     p.ordenRut = ck_OrdRut->isChecked();
     p.copia = copia;
     p.soloFaltantes = soloFaltantes;
+    p.cargadas = &estado_.cargadas;
     Grid->SetRedraw(false);
     ResultadoCargaSueldos res;
     try {

@@ -253,7 +253,8 @@ void FrmReliquidaciones::bt_Buscar_Click() {
 }
 
 void FrmReliquidaciones::LoadReliqGrid() {
-    const int32_t n = qsr::LoadReliqGrid(Payroll(), DbSession.Db, AnoMesPago(), CbGetData(Cb_CCosto, -1), *Grid);
+    const int32_t n = qsr::LoadReliqGrid(Payroll(), DbSession.Db, AnoMesPago(), CbGetData(Cb_CCosto, -1), *Grid,
+                                          &cargadas_);
     La_nRec->setText(QStr(" " + Format(n, "#,##0")));
 }
 
@@ -319,7 +320,8 @@ void FrmReliquidaciones::bt_Del_Click() {
 bool FrmReliquidaciones::SaveReliqGrid() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     bool grabado = false;
-    MuestraError([&] { grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_); });
+    MuestraError([&] { grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_, &cargadas_);
+    });
     return grabado;
 }
 

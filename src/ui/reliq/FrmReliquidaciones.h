@@ -15,6 +15,7 @@
 #include <string>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +77,7 @@ private:
     // mass modification has asked about all of them at once.
     bool bMsg_ = false;
     bool cargando_ = true;
+    FilasCargadas cargadas_;  // the month's stored rows as loaded, checked by the save
     GridPicturePtr marca_;
     GridPicturePtr casilla_;
 

@@ -4,6 +4,9 @@
 #                                       folder and start it; writes the
 #                                       connect text to <state-folder>/connect.txt
 #   pgcluster.sh stop <state-folder>    stop it and remove its folder
+#   pgcluster.sh pause|resume <state-folder>   stop it and start it again on
+#                                       the same port (a server that goes
+#                                       away in the middle of a session)
 # The tests' server skips the disk flushes a real one makes (fsync,
 # full_page_writes, synchronous_commit off): the tests drop their databases
 # anyway.  QSR_PG_DURABLE=1 starts it with the server's own settings, as an
@@ -17,7 +20,7 @@ set -eu
 
 mode=${1:-}
 state=${2:-}
-[ -n "$mode" ] && [ -n "$state" ] || { echo "use: $0 start|stop <state-folder>" >&2; exit 2; }
+[ -n "$mode" ] && [ -n "$state" ] || { echo "use: $0 start|stop|pause|resume <state-folder>" >&2; exit 2; }
 
 as_owner() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -68,6 +71,20 @@ start)
     printf 'host=%s port=%s user=postgres dbname=postgres\n' "$root" "$port" >"$state/connect.txt"
     echo "pgcluster: server on port $port, socket in $root"
     ;;
+pause)
+    # The server stops, its folder stays: resume starts it again.
+    root=$(cat "$state/folder")
+    bindir=$(cat "$state/bindir")
+    as_owner "$bindir/pg_ctl" -D "$root/data" -m fast -w stop >/dev/null 2>&1
+    ;;
+resume)
+    root=$(cat "$state/folder")
+    bindir=$(cat "$state/bindir")
+    port=$(sed 's/.*port=\([0-9]*\).*/\1/' "$state/connect.txt")
+    as_owner "$bindir/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 \
+        -o "-p $port -k $root -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" \
+        start >/dev/null 2>&1
+    ;;
 stop)
     [ -f "$state/folder" ] || exit 0
     root=$(cat "$state/folder")
@@ -79,7 +96,7 @@ stop)
     rm -f "$state/folder" "$state/bindir" "$state/connect.txt"
     ;;
 *)
-    echo "use: $0 start|stop <state-folder>" >&2
+    echo "use: $0 start|stop|pause|resume <state-folder>" >&2
     exit 2
     ;;
 esac

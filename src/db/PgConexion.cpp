@@ -1,0 +1,185 @@
+// The server connection's own chores (see PgConexionInterno.h).
+#include "db/PgConexionInterno.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "common/Log.h"
+
+namespace qsr {
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+std::string Recortado(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s;
+}
+
+bool Tiene(const std::string& texto, const char* parte) { return texto.find(parte) != std::string::npos; }
+
+const char kQueHacer[] =
+    "Espere un momento y vuelva a intentarlo; si el servidor sigue sin responder, avise al administrador de la "
+    "oficina.";
+
+// The watch over the waits: one thread for the process that looks a few
+// times a second (statements begin and end far more often than that, and
+// are not to wake it) and shuts the socket of a wait past its end.
+struct Vigia {
+    struct Espera {
+        int fd = -1;
+        Reloj::time_point fin;
+        bool cortada = false;
+    };
+    static constexpr std::chrono::milliseconds kPaso{200};
+    std::mutex m;
+    std::condition_variable cv;
+    std::map<uint64_t, Espera> esperas;
+    uint64_t ultima = 0;
+    bool andando = false;
+
+    void Corre() {
+        std::unique_lock<std::mutex> lk(m);
+        for (;;) {
+            cv.wait_for(lk, kPaso);
+            const Reloj::time_point ahora = Reloj::now();
+            for (auto& [id, e] : esperas) {
+                if (e.cortada || e.fin > ahora) continue;
+                // The call waiting on it returns with the connection lost.
+                ::shutdown(e.fd, SHUT_RDWR);
+                e.cortada = true;
+            }
+        }
+    }
+};
+
+// Never destroyed: the thread may still wait on it while the program ends.
+Vigia& ElVigia() {
+    static Vigia* v = new Vigia;
+    return *v;
+}
+
+}  // namespace
+
+std::string PgDondeServidor(const PGconn* conn) {
+    const char* host = conn ? PQhost(conn) : nullptr;
+    const char* port = conn ? PQport(conn) : nullptr;
+    std::string s = "servidor ";
+    s += host && *host ? host : "local";
+    if (port && *port) s += std::string(", puerto ") + port;
+    return s;
+}
+
+std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog) {
+    const std::string detalle = Recortado(conn ? PQerrorMessage(conn) : "sin memoria");
+    WriteLog("PostgreSQL: no se pudo conectar (" + connectForLog + "): " + detalle);
+    const std::string donde = PgDondeServidor(conn);
+    const char* db = conn ? PQdb(conn) : nullptr;
+    const char* user = conn ? PQuser(conn) : nullptr;
+    std::string razon;
+    bool configuracion = true;
+    if ((conn && PQconnectionNeedsPassword(conn)) || Tiene(detalle, "password") || Tiene(detalle, "authentication")) {
+        razon = "el servidor rechazó el usuario o la contraseña";
+    } else if (Tiene(detalle, "database") && Tiene(detalle, "does not exist")) {
+        razon = std::string("no existe la base de datos \"") + (db ? db : "") + "\" en el servidor";
+    } else if (Tiene(detalle, "role") && Tiene(detalle, "does not exist")) {
+        razon = std::string("el servidor no conoce al usuario \"") + (user ? user : "") + "\"";
+    } else if (Tiene(detalle, "too many") || Tiene(detalle, "starting up") || Tiene(detalle, "shutting down")) {
+        razon = "el servidor no acepta conexiones en este momento";
+        configuracion = false;
+    } else {
+        razon = "el servidor no responde";
+        configuracion = false;
+    }
+    return "No se pudo conectar con el servidor de datos (" + donde + "): " + razon + ".\r\n" +
+           (configuracion ? "Revise la conexión (Conexion) y la clave (Clave) de la sección [DataBase] del archivo de "
+                            "configuración, o avise al administrador de la oficina."
+                          : std::string(kQueHacer));
+}
+
+std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, const std::string& detail) {
+    WriteLog("PostgreSQL: se perdió la conexión (" + PgDondeServidor(conn) + "): " + Recortado(detail));
+    return "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + "). " +
+           (inTransaction ? "Lo que se estaba grabando se anuló entero: no se grabó nada de ello."
+                          : "La última acción no se completó.") +
+           "\r\n" + kQueHacer;
+}
+
+std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
+    WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + Recortado(detail));
+    return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;
+}
+
+bool PgConexionViva(PGconn* conn) {
+    if (!conn || PQstatus(conn) != CONNECTION_OK) return false;
+    const int fd = PQsocket(conn);
+    if (fd < 0) return false;
+    // An idle connection has nothing to read, unless the server said
+    // goodbye (and closed it) or sent a notice; reading tells which.
+    for (int i = 0; i < 4; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return true;
+        if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) return false;
+    }
+    return PQstatus(conn) == CONNECTION_OK;
+}
+
+int64_t PgEsperaMaxima(PGconn* conn) {
+    if (!conn) return 0;
+    PGresult* r = PQexec(conn, "SELECT setting FROM pg_settings WHERE name = 'statement_timeout'");
+    int64_t ms = 0;
+    if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) ms = std::atoll(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    if (ms <= 0) return 0;
+    // The server ends a statement at its time-out and answers; a server
+    // that does not answer by then is given a little more.
+    return ms + std::min<int64_t>(std::max<int64_t>(ms / 2, 1000), 10000);
+}
+
+PgVigilaEspera::PgVigilaEspera(PGconn* conn, int64_t ms) {
+    if (!conn || ms <= 0 || PQsocket(conn) < 0) return;
+    Vigia& v = ElVigia();
+    std::lock_guard<std::mutex> lk(v.m);
+    if (!v.andando) {
+        std::thread([&v] { v.Corre(); }).detach();
+        v.andando = true;
+    }
+    id_ = ++v.ultima;
+    v.esperas[id_] = Vigia::Espera{PQsocket(conn), Reloj::now() + std::chrono::milliseconds(ms), false};
+}
+
+PgVigilaEspera::~PgVigilaEspera() {
+    if (id_ == 0) return;
+    Vigia& v = ElVigia();
+    bool cortada = false;
+    {
+        std::lock_guard<std::mutex> lk(v.m);
+        const auto it = v.esperas.find(id_);
+        if (it != v.esperas.end()) {
+            cortada = it->second.cortada;
+            v.esperas.erase(it);
+        }
+    }
+    if (cortada) WriteLog("PostgreSQL: el servidor no respondió dentro del tiempo de espera; se cortó la conexión.");
+}
+
+bool PgVigilaEspera::Cortada() const {
+    if (id_ == 0) return false;
+    Vigia& v = ElVigia();
+    std::lock_guard<std::mutex> lk(v.m);
+    const auto it = v.esperas.find(id_);
+    return it != v.esperas.end() && it->second.cortada;
+}
+
+}  // namespace qsr

@@ -1,0 +1,65 @@
+// The server connection's own chores, apart from statements and results:
+// the clerk's texts of a server that cannot be reached or was lost (in
+// Spanish, naming the server and port, never libpq's English nor a
+// statement: those go to the log), the check that an idle connection is
+// still there before a statement is sent, and the watch over a call that
+// waits for the server longer than its time-out allows.  Only the server
+// engine includes this header.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <string>
+
+namespace qsr {
+
+// The settings every connection of the program runs with, set when it is
+// opened and again when it is opened anew.  Throws DbException.
+void PgPreparaSesion(PGconn* conn, bool readOnly);
+
+// "servidor db1, puerto 5432" of a connection (also a failed one).
+std::string PgDondeServidor(const PGconn* conn);
+
+// The clerk's text of a connection that could not be opened: which server,
+// why in Spanish (the server refused the user or password, the database
+// does not exist there, the server does not answer), and what to do.
+// libpq's own text is written to the log.
+std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog);
+
+// The clerk's text of a connection lost while in use: inTransaction says
+// the save in progress was given up whole.  detail (libpq's) goes to the
+// log only.
+std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, const std::string& detail);
+
+// The clerk's text of a lost connection that could not be opened again.
+std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
+
+// Whether an idle connection (no statement under way, nothing pending)
+// still stands: a server that shut down or restarted has closed it, which
+// the socket tells without a round trip.
+bool PgConexionViva(PGconn* conn);
+
+// The longest wait for one answer of the server, in milliseconds: the
+// connection's statement time-out plus a margin for the answer to arrive;
+// 0 (no watch) when the connection has no time-out.
+int64_t PgEsperaMaxima(PGconn* conn);
+
+// While it lives, a call that waits for the server longer than ms is cut:
+// the connection's socket is shut, so the call returns with the connection
+// lost (a server that stopped answering, say frozen or cut off, would
+// otherwise be waited for without end).  ms 0 watches nothing.
+class PgVigilaEspera {
+public:
+    PgVigilaEspera(PGconn* conn, int64_t ms);
+    ~PgVigilaEspera();
+    PgVigilaEspera(const PgVigilaEspera&) = delete;
+    PgVigilaEspera& operator=(const PgVigilaEspera&) = delete;
+    // The wait was cut.
+    bool Cortada() const;
+
+private:
+    uint64_t id_ = 0;
+};
+
+}  // namespace qsr

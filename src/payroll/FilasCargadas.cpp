@@ -1,0 +1,182 @@
+// The rows a window loaded, checked again by its save (see FilasCargadas.h).
+#include "payroll/FilasCargadas.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "common/Rut.h"
+#include "common/TextFold.h"
+#include "common/Texto.h"
+#include "db/DbSession.h"
+#include "payroll/ListaEmpleados.h"
+#include "payroll/SqlLiq.h"
+
+namespace qsr {
+
+namespace {
+
+// Keys per statement of a check: a month of a large company in a few reads.
+constexpr size_t kClavesPorLectura = 500;
+
+// One value as exact text: a number that is whole is written as one
+// whatever kind the engine gave it, other reals by their bits, texts with
+// their length so no two rows' texts run into each other.
+void AgregaValor(std::string& s, const DbValue& v) {
+    switch (v.kind()) {
+        case DbValue::Kind::Null: s += "n;"; return;
+        case DbValue::Kind::Empty: s += "e;"; return;
+        case DbValue::Kind::Integer: s += "i" + std::to_string(v.I64()) + ";"; return;
+        case DbValue::Kind::Real: {
+            const double d = v.Dbl();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
+                s += "i" + std::to_string(static_cast<int64_t>(d)) + ";";
+            } else {
+                char b[24];
+                std::snprintf(b, sizeof b, "r%016llx;",
+                              static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
+                s += b;
+            }
+            return;
+        }
+        case DbValue::Kind::Text:
+        case DbValue::Kind::Blob:
+            s += "t" + std::to_string(v.Raw().size()) + ":" + v.Raw() + ";";
+            return;
+    }
+}
+
+std::string ListaClaves(const std::vector<int64_t>& claves, size_t desde, size_t hasta) {
+    std::string s;
+    for (size_t i = desde; i < hasta; ++i) s += (s.empty() ? "" : ",") + std::to_string(claves[i]);
+    return s;
+}
+
+}  // namespace
+
+std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool borrada) {
+    std::string quien = que;
+    if (idEmpl > 0) {
+        Consulta q("SELECT " + SqlNombreEmplSimple(true) + ", Rut FROM Empleados WHERE idEmpl=?",
+                   {DbValue(idEmpl)});
+        if (!q.Eof()) {
+            quien = "los datos de " + ProperCase(TrimBlanks(q.Txt("Nombre")));
+            if (q.Dbl("Rut") > 0) quien += " (RUT " + FmtRut(q.Dbl("Rut")) + ")";
+        }
+    }
+    return std::string("Otro usuario ") + (borrada ? "borró " : "cambió ") + quien +
+           " después de que esta ventana los cargó, así que no se grabó nada de lo que usted ingresó; "
+           "sus cambios siguen en la ventana.\r\nVuelva a cargar los datos para ver los valores guardados.";
+}
+
+FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string que)
+    : tabla_(std::move(tabla)), clave_(std::move(clave)), que_(std::move(que)) {}
+
+std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::string& donde, const DbParams& params,
+                                                                    bool bloquea) const {
+    std::string sql = "SELECT * FROM " + tabla_ + " WHERE " + donde;
+    if (bloquea && SessionDialect() == kDialectServer) sql += " ORDER BY " + clave_ + " FOR UPDATE";
+    RecordsetPtr rs = OpenRs(DbSession.Db, sql, params, true);
+    RsCloser cierre(rs);
+    if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    int colClave = -1, colEmpl = -1;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const std::string nombre = LCase(rs->Fields(i).Name());
+        if (nombre == LCase(clave_)) colClave = i;
+        if (nombre == "idempl") colEmpl = i;
+    }
+    if (colClave < 0) throw QsrError(kErrInternal, "La tabla " + tabla_ + " no tiene la columna " + clave_ + ".");
+    std::unordered_map<int64_t, Fila> filas;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        Fila f;
+        for (int i = 0; i < rs->FieldCount(); ++i) AgregaValor(f.valores, rs->Fields(i).Value());
+        if (colEmpl >= 0) f.idEmpl = rs->Fields(colEmpl).Value().Lng();
+        filas[rs->Fields(colClave).Value().I64()] = std::move(f);
+    }
+    return filas;
+}
+
+std::vector<int64_t> FilasCargadas::Claves() const {
+    std::vector<int64_t> c;
+    for (const auto& f : filas_) c.push_back(f.first);
+    std::sort(c.begin(), c.end());
+    return c;
+}
+
+std::vector<int64_t> FilasCargadas::ClavesDe(const std::vector<int32_t>& empleados) const {
+    std::vector<int64_t> c;
+    for (const auto& [clave, fila] : filas_)
+        if (std::find(empleados.begin(), empleados.end(), fila.idEmpl) != empleados.end()) c.push_back(clave);
+    std::sort(c.begin(), c.end());
+    return c;
+}
+
+void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
+    if (tabla_.empty()) return;
+    for (auto& [clave, fila] : Lee(donde, params, false)) filas_[clave] = std::move(fila);
+}
+
+void FilasCargadas::TomaClaves(const std::vector<int64_t>& claves) {
+    if (tabla_.empty()) return;
+    std::vector<int64_t> faltan;
+    for (int64_t c : claves)
+        if (c > 0 && !filas_.count(c) && std::find(faltan.begin(), faltan.end(), c) == faltan.end())
+            faltan.push_back(c);
+    for (size_t i = 0; i < faltan.size(); i += kClavesPorLectura) {
+        const size_t fin = std::min(faltan.size(), i + kClavesPorLectura);
+        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(faltan, i, fin) + ")", {}, false))
+            filas_[c] = std::move(f);
+    }
+}
+
+void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
+    std::vector<int64_t> vistas;
+    for (int64_t c : claves)
+        if (filas_.count(c) && std::find(vistas.begin(), vistas.end(), c) == vistas.end()) vistas.push_back(c);
+    if (vistas.empty()) return;
+    std::vector<int64_t> orden = vistas;
+    std::sort(orden.begin(), orden.end());
+    std::unordered_map<int64_t, Fila> ahora;
+    for (size_t i = 0; i < orden.size(); i += kClavesPorLectura) {
+        const size_t fin = std::min(orden.size(), i + kClavesPorLectura);
+        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(orden, i, fin) + ")", {}, true))
+            ahora[c] = std::move(f);
+    }
+    // The first changed row in the caller's order: the one the clerk reads
+    // about is the first the save would have written.
+    for (int64_t c : vistas) {
+        const Fila& antes = filas_.at(c);
+        const auto it = ahora.find(c);
+        if (it == ahora.end()) throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, true), c, true);
+        if (it->second.valores != antes.valores)
+            throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, false), c, false);
+    }
+}
+
+FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
+    FilasCargadas r(tabla_, clave_, que_);
+    if (tabla_.empty()) return r;
+    for (int64_t c : claves)
+        if (c > 0) r.releidas_.push_back(c);
+    for (size_t i = 0; i < r.releidas_.size(); i += kClavesPorLectura) {
+        const size_t fin = std::min(r.releidas_.size(), i + kClavesPorLectura);
+        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(r.releidas_, i, fin) + ")", {}, false))
+            r.filas_[c] = std::move(f);
+    }
+    return r;
+}
+
+void FilasCargadas::Adopta(const FilasCargadas& releidas) {
+    if (tabla_.empty()) *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
+    for (int64_t c : releidas.releidas_) {
+        const auto it = releidas.filas_.find(c);
+        if (it == releidas.filas_.end()) {
+            filas_.erase(c);
+        } else {
+            filas_[c] = it->second;
+        }
+    }
+}
+
+}  // namespace qsr

@@ -1,0 +1,72 @@
+// The shared server's settings of [DataBase]: the waits put in the connect
+// text (their defaults, the office's values, 0 for none), the password
+// refused in a settings file others can read, and the Spanish text of a
+// server that cannot be reached.
+#include <sys/stat.h>
+
+#include "AppFixture.h"
+#include "common/Clock.h"
+
+namespace qsr::test {
+namespace {
+
+TEST_F(AppTest, EsperasDelServidor) {
+    struct Caso {
+        const char* clave;
+        const char* valor;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {nullptr, nullptr,
+         "connect_timeout=10 keepalives=1 keepalives_idle=30 keepalives_interval=10 keepalives_count=3 "
+         "tcp_user_timeout=60000 options='-c statement_timeout=120s'"},
+        {"TiempoSentencia", "0", "statement_timeout=0s'"},
+        {"TiempoSentencia", "-5", "statement_timeout=120s'"},
+        {"TiempoConexion", "4", "connect_timeout=4 "},
+        {"TiempoConexion", "1", "connect_timeout=2 "},
+        {"KeepAlive", "0", "connect_timeout=10 keepalives=0 options="},
+        {"KeepAlive", "5", "keepalives_idle=5 keepalives_interval=5 keepalives_count=3 tcp_user_timeout=20000 "},
+    };
+    for (const Caso& c : casos) {
+        WriteIni(CfgFile, "DataBase", "TiempoSentencia", std::nullopt);
+        WriteIni(CfgFile, "DataBase", "TiempoConexion", std::nullopt);
+        WriteIni(CfgFile, "DataBase", "KeepAlive", std::nullopt);
+        if (c.clave) WriteIni(CfgFile, "DataBase", c.clave, c.valor);
+        EXPECT_NE(ServerWaitsText().find(c.texto), std::string::npos)
+            << (c.clave ? c.clave : "-") << ": " << ServerWaitsText();
+    }
+}
+
+// The password file readable by others is refused before anything is
+// tried; private, the connection is tried, and a server that does not
+// answer is told in Spanish with its address.
+TEST_F(AppTest, LaClaveSoloEnUnArchivoPrivado) {
+    WriteIni(CfgFile, "DataBase", "Conexion", "host=127.0.0.1 port=1 dbname=x user=y");
+    WriteIni(CfgFile, "DataBase", "TiempoConexion", "2");
+    WriteIni(CfgFile, "DataBase", "Clave", "s3creta");
+    ASSERT_EQ(::chmod(CfgFile.c_str(), 0644), 0);
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string t = Sink().Last();
+    EXPECT_NE(t.find("El archivo de configuración\r\n" + CfgFile + "\r\nguarda la clave"), std::string::npos) << t;
+    EXPECT_NE(t.find("chmod 600 " + CfgFile), std::string::npos) << t;
+    EXPECT_EQ(t.find("s3creta"), std::string::npos);
+    EXPECT_FALSE(DbSession.Db);
+
+    ASSERT_EQ(::chmod(CfgFile.c_str(), 0600), 0);
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string u = Sink().Last();
+    EXPECT_NE(u.find("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1): el servidor no "
+                     "responde.\r\nEspere un momento y vuelva a intentarlo"),
+              std::string::npos)
+        << u;
+    for (const char* ingles : {"could not", "connection", "refused", "server", "s3creta"})
+        EXPECT_EQ(u.find(ingles), std::string::npos) << ingles << " en: " << u;
+    EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3creta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qsr::test

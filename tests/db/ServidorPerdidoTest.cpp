@@ -1,0 +1,194 @@
+// A data server that goes away, comes back, freezes or cannot be reached:
+// the clerk reads Spanish texts that name the server and port and say what
+// to do, never libpq's English nor a statement; the next action outside a
+// transaction connects again by itself; a frozen server is given up within
+// the statement time-out.  These are about the server alone.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "DbFixture.h"
+#include "db/DbSession.h"
+
+namespace qsr {
+namespace {
+
+using test::DbFixture;
+
+// What a clerk's text must not hold: libpq's and the server's English, and
+// statements.
+void SinInglesNiSql(const std::string& texto) {
+    for (const char* palabra :
+         {"server", "Server", "connection", "Connection", "could not", "closed", "unexpectedly", "refused", "timeout",
+          "failed", "does not exist", "FATAL", "ERROR", "terminating", "SELECT", "INSERT", "UPDATE", "PostgreSQL"})
+        EXPECT_EQ(texto.find(palabra), std::string::npos) << palabra << " en: " << texto;
+}
+
+// The same sentence never twice in one text.
+void SinRepetir(const std::string& texto) {
+    const size_t punto = texto.find(". ");
+    if (punto == std::string::npos) return;
+    const std::string primera = texto.substr(0, punto);
+    EXPECT_EQ(texto.find(primera, punto), std::string::npos) << texto;
+}
+
+std::string Script() {
+    const char* datos = std::getenv("QSR_TEST_DATA");
+    return std::string(datos ? datos : "tests/data") + "/../support/pg/pgcluster.sh";
+}
+
+int Cluster(const std::string& orden, const std::string& estado) {
+    return std::system(("sh '" + Script() + "' " + orden + " '" + estado + "' >/dev/null 2>&1").c_str());
+}
+
+// A server of the test's own, to stop and start again.
+class OnServerPropio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        estado = (dir / "pg").string();
+        ASSERT_EQ(Cluster("start", estado), 0);
+        std::ifstream f(estado + "/connect.txt");
+        std::getline(f, connect);
+        port = connect.substr(connect.find("port=") + 5);
+        port = port.substr(0, port.find(' '));
+        DbOpenOptions opt;
+        opt.connect = connect;
+        db = OpenDatabase("", opt);
+        DbSession = DbSessionRecord{};
+        DbSession.Db = db;
+        DbSession.Dialect = kDialectServer;
+        test::Sink().Clear();
+    }
+    void TearDown() override {
+        DbSession = DbSessionRecord{};
+        if (db) db->Close();
+        Cluster("stop", estado);
+    }
+    DbValue Uno() {
+        RecordsetPtr rs = OpenRs(db, "SELECT 1 AS n", true);
+        DbValue v = rs && !rs->Eof() ? GetField(rs->Fields(0)) : DbValue();
+        CloseRs(rs);
+        return v;
+    }
+
+    test::TempDir dir;
+    std::string estado, connect, port;
+    DbRef db;
+};
+
+TEST_F(OnServerPropio, UnServidorQueVuelveSeRetomaSolo) {
+    ASSERT_EQ(Uno().Lng(), 1);
+    ASSERT_EQ(Cluster("pause", estado), 0);
+    // Away: the box says so in the clerk's words, with the server and port.
+    EXPECT_TRUE(Uno().IsNull());
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("El servidor de datos (servidor "), std::string::npos) << caja;
+    EXPECT_NE(caja.find("puerto " + port + ") no responde."), std::string::npos) << caja;
+    EXPECT_NE(caja.find("avise al administrador de la oficina"), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    SinRepetir(caja);
+    // Back: the next action connects again by itself.
+    ASSERT_EQ(Cluster("resume", estado), 0);
+    test::Sink().Clear();
+    EXPECT_EQ(Uno().Lng(), 1);
+    EXPECT_TRUE(test::Sink().shown.empty());
+    // A statement prepared before is prepared again on the new connection.
+    EXPECT_EQ(Uno().Lng(), 1);
+}
+
+TEST_F(OnServerPropio, LaGrabacionEnCursoSePierdeEntera) {
+    db->Execute("CREATE TABLE t (a integer)", {});
+    db->BeginTrans();
+    db->Execute("INSERT INTO t (a) VALUES (1)", {});
+    ASSERT_EQ(Cluster("pause", estado), 0);
+    EXPECT_EQ(ExecSql(db, "INSERT INTO t (a) VALUES (2)", true), -1);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se perdió la conexión con el servidor de datos (servidor "), std::string::npos) << caja;
+    EXPECT_NE(caja.find("se anuló entero: no se grabó nada de ello."), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    SinRepetir(caja);
+    EXPECT_TRUE(db->TransactionLost());
+    // What follows in the lost transaction says the same, once.
+    try {
+        db->Execute("INSERT INTO t (a) VALUES (3)", {});
+        ADD_FAILURE() << "a statement ran in a lost transaction";
+    } catch (const DbException& e) {
+        EXPECT_EQ(std::string(e.what()), caja);
+    }
+    db->Rollback();
+    ASSERT_EQ(Cluster("resume", estado), 0);
+    EXPECT_EQ(Uno().Lng(), 1);
+    EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+}
+
+// A backend that stops answering (frozen) is given up within the
+// statement time-out, and the next action works on a new connection.
+class OnServerCongelado : public DbFixture {};
+
+TEST_F(OnServerCongelado, SeDejaDeEsperarDentroDelTiempo) {
+    DbOpenOptions opt;
+    opt.connect = server->Connect() + " options='-c statement_timeout=2s'";
+    DbRef lento = OpenDatabase("", opt);
+    DbSession.Db = lento;
+    DbSession.Dialect = kDialectServer;
+    const pid_t pid = static_cast<pid_t>(lento->Query("SELECT pg_backend_pid()", {}).values.at(0).Lng());
+    ASSERT_GT(pid, 0);
+    struct Sigue {
+        pid_t pid;
+        ~Sigue() { ::kill(pid, SIGCONT); }
+    } sigue{pid};
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    test::Sink().Clear();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ExecSql(lento, "SELECT 2", true), -1);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // 2 s of time-out, 1 s for the answer, the watch's step.
+    EXPECT_LT(s, 4.0);
+    EXPECT_GE(s, 2.0);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se perdió la conexión con el servidor de datos (servidor "), std::string::npos) << caja;
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(lento->Query("SELECT 3", {}).values.at(0).Lng(), 3);
+    lento->Close();
+}
+
+// A server that cannot be reached, or refuses the database or the password.
+TEST_F(OnServerCongelado, NoSePuedeConectar) {
+    const std::string tcp = server->Connect();
+    struct Caso {
+        std::string connect;
+        const char* razon;
+    };
+    const std::string port = tcp.substr(tcp.find("port=") + 5, tcp.substr(tcp.find("port=") + 5).find(' '));
+    const Caso casos[] = {
+        {"host=127.0.0.1 port=1 dbname=x user=y connect_timeout=2", "(servidor 127.0.0.1, puerto 1): el servidor no responde."},
+        {tcp + " dbname=no_existe", "no existe la base de datos \"no_existe\" en el servidor."},
+        {"host=127.0.0.1 port=" + port + " user=postgres dbname=postgres password=equivocada",
+         "el servidor rechazó el usuario o la contraseña."},
+    };
+    for (const Caso& c : casos) {
+        DbOpenOptions opt;
+        opt.connect = c.connect;
+        try {
+            OpenDatabase("", opt);
+            ADD_FAILURE() << c.connect;
+        } catch (const DbException& e) {
+            const std::string t = e.what();
+            EXPECT_NE(t.find("No se pudo conectar con el servidor de datos (servidor "), std::string::npos) << t;
+            EXPECT_NE(t.find(c.razon), std::string::npos) << t;
+            EXPECT_EQ(t.find("equivocada"), std::string::npos) << t;
+            SinInglesNiSql(t);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qsr

@@ -1,0 +1,334 @@
+// Two clerks on one database (two connections to the same file, or to the
+// same server database): both load the same rows, the first one's save is
+// stored, and the second one's save of rows the first changed or deleted is
+// refused whole with the message that names the employee, leaving the
+// first one's values.  A clerk whose own save went through saves again, and
+// one who loads again saves what the reload shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "employees/FichaEmpleado.h"
+#include "monthly/FichaSueldo.h"
+#include "monthly/GrabaGrilla.h"
+#include "monthly/MensualFixture.h"
+#include "monthly/SueldosCarga.h"
+#include "monthly/SueldosFixture.h"
+#include "monthly/SueldosGraba.h"
+#include "reliq/GrabaReliq.h"
+#include "reliq/ListaReliq.h"
+
+namespace qsr::test {
+namespace {
+
+bool Contiene(const std::string& texto, const std::string& parte) { return texto.find(parte) != std::string::npos; }
+
+// The refusal's message: who changed what, whose row, and what to do.
+void EsRechazo(const std::string& texto, const std::string& quien, bool borrada) {
+    EXPECT_TRUE(Contiene(texto, std::string("Otro usuario ") + (borrada ? "borró" : "cambió") + " los datos de " +
+                                    quien + " después de que esta ventana los cargó"))
+        << texto;
+    EXPECT_TRUE(Contiene(texto, "Vuelva a cargar los datos para ver los valores guardados.")) << texto;
+}
+
+class DosSesionesTest : public MensualTest {
+protected:
+    void SetUp() override {
+        MensualTest::SetUp();
+        MesEmpresa(kMes);
+        otra = OtraSesion();
+        ASSERT_TRUE(otra);
+    }
+    void TearDown() override {
+        if (otra) otra->Close();
+        otra.reset();
+        MensualTest::TearDown();
+    }
+    CargaFicha LeeFicha() { return LeeFichaSueldo(Payroll(), juan, kMes, false); }
+    ResultadoFicha GrabaFicha(CargaFicha& c, const std::function<void(FichaSueldo&)>& cambia) {
+        FichaSueldo f = c.ficha;
+        cambia(f);
+        OpcionesGrabaFicha o;
+        o.origen = "Ficha Mensual Empleado";
+        o.nombre = "Pérez Soto, Juan";
+        o.cargadas = &c.cargadas;
+        const ResultadoFicha r = GrabaFichaSueldo(Payroll(), f, o);
+        if (r.ok) c.ficha = f;
+        return r;
+    }
+    double Base() { return Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(juan)); }
+    bool ColacNula() {
+        return Num("SELECT count(*) as N FROM Sueldos WHERE Colac IS NULL AND idEmpl=" + std::to_string(juan)) == 1;
+    }
+
+    DbRef otra;
+};
+
+// The office's case: A saves 800.000; B, still showing 700.000, saves
+// 900.000 with a meal allowance; A, still showing 800.000, saves the
+// transport allowance.  B's save is refused and A's values stay.
+TEST_F(DosSesionesTest, FichaDeSueldoDeDosClerks) {
+    Ficha(juan, kMes, 700000);
+    CargaFicha a = LeeFicha();
+    CargaFicha b;
+    ComoOtro(otra, [&] { b = LeeFicha(); });
+
+    ASSERT_TRUE(GrabaFicha(a, [](FichaSueldo& f) { f.SueldoBase = 800000; }).ok);
+    ResultadoFicha rb;
+    ComoOtro(otra, [&] {
+        rb = GrabaFicha(b, [](FichaSueldo& f) {
+            f.SueldoBase = 900000;
+            f.Colac = 5000;
+        });
+    });
+    EXPECT_FALSE(rb.ok);
+    EsRechazo(rb.error, "Juan Pérez Soto (RUT 12.345.678-5)", false);
+    EXPECT_EQ(Base(), 800000);
+    EXPECT_TRUE(ColacNula());
+    // A's own save does not stand in the way of A's next one.
+    ASSERT_TRUE(GrabaFicha(a, [](FichaSueldo& f) { f.Moviliz = 7000; }).ok);
+    EXPECT_EQ(Base(), 800000);
+    EXPECT_EQ(Num("SELECT Moviliz as N FROM Sueldos WHERE idEmpl=" + std::to_string(juan)), 7000);
+    // B loads again: the stored values, which B's save then changes.
+    ComoOtro(otra, [&] {
+        b = LeeFicha();
+        EXPECT_EQ(b.ficha.SueldoBase, 800000);
+        EXPECT_EQ(b.ficha.Moviliz.value_or(0), 7000);
+        rb = GrabaFicha(b, [](FichaSueldo& f) { f.Colac = 5000; });
+    });
+    EXPECT_TRUE(rb.ok) << rb.error;
+    EXPECT_EQ(Num("SELECT Colac as N FROM Sueldos WHERE idEmpl=" + std::to_string(juan)), 5000);
+}
+
+TEST_F(DosSesionesTest, FichaBorradaPorOtroNoSeGraba) {
+    Ficha(juan, kMes, 700000);
+    CargaFicha a = LeeFicha();
+    ComoOtro(otra, [&] {
+        ASSERT_GE(ExecSql(DbSession.Db, "DELETE FROM Sueldos WHERE idEmpl=" + std::to_string(juan), false), 1);
+    });
+    const ResultadoFicha r = GrabaFicha(a, [](FichaSueldo& f) { f.SueldoBase = 800000; });
+    EXPECT_FALSE(r.ok);
+    EsRechazo(r.error, "Juan Pérez Soto (RUT 12.345.678-5)", true);
+    EXPECT_EQ(Cuenta("Sueldos", "idEmpl=" + std::to_string(juan)), 0);
+}
+
+TEST_F(DosSesionesTest, FichaDelEmpleado) {
+    DatosEmpleado a, b;
+    FilasCargadas ca, cb;
+    ASSERT_TRUE(LeeFichaEmpleado(Payroll(), DbSession.Db, ana, a, &ca));
+    ComoOtro(otra, [&] { ASSERT_TRUE(LeeFichaEmpleado(Payroll(), DbSession.Db, ana, b, &cb)); });
+    OpcionesGraba o;
+    o.origen = "Empleado";
+    o.cargada = &ca;
+    a.Cargo = "Jefa de Ventas";
+    ASSERT_TRUE(GrabaEmpleado(Payroll(), DbSession.Db, a, o).ok);
+    ResultadoGraba rb;
+    ComoOtro(otra, [&] {
+        OpcionesGraba ob;
+        ob.origen = "Empleado";
+        ob.cargada = &cb;
+        b.Nombres = "Ana María";
+        rb = GrabaEmpleado(Payroll(), DbSession.Db, b, ob);
+    });
+    EXPECT_FALSE(rb.ok);
+    EsRechazo(rb.error, "Ana Vera Lagos (RUT 9.876.543-3)", false);
+    EXPECT_EQ(Txt("SELECT Cargo FROM Empleados WHERE idEmpl=" + std::to_string(ana)), "Jefa de Ventas");
+    EXPECT_EQ(Txt("SELECT Nombres FROM Empleados WHERE idEmpl=" + std::to_string(ana)), "Ana");
+    a.Cargo = "Gerenta";
+    EXPECT_TRUE(GrabaEmpleado(Payroll(), DbSession.Db, a, o).ok);
+}
+
+// The entry frame's pass (bonuses and the other monthly windows).
+TEST_F(DosSesionesTest, PasadaDeLaGrillaMensual) {
+    const int32_t bono = Bono(juan, kMes, "Producción", 10000);
+    FilasCargadas cargadas("Bonos", "idBono");
+    cargadas.Toma("AnoMes=? AND idEmpresa=?", {DbValue(kMes), DbValue(EmpresaActual.idEmpresa)});
+    PlanGrabacion plan;
+    plan.origen = "Bonos";
+    SentenciaGrilla s;
+    s.sql = "UPDATE Bonos SET Monto=? WHERE idBono=?";
+    s.params = {DbValue(20000), DbValue(bono)};
+    s.fila = 4;
+    s.filasEsperadas = 1;
+    plan.sentencias.push_back(s);
+    plan.cargadas = &cargadas;
+    plan.vigiladas = {{bono, 4}};
+    ComoOtro(otra, [&] {
+        ASSERT_EQ(ExecSql(DbSession.Db, "UPDATE Bonos SET Monto=15000 WHERE idBono=" + std::to_string(bono), false), 1);
+    });
+    ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.filaError, 4);
+    EsRechazo(r.error, "Juan Pérez Soto (RUT 12.345.678-5)", false);
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE idBono=" + std::to_string(bono)), 15000);
+    // Loaded again, the pass goes through.
+    cargadas.Olvida();
+    cargadas.Toma("AnoMes=? AND idEmpresa=?", {DbValue(kMes), DbValue(EmpresaActual.idEmpresa)});
+    r = GrabaPlan(Payroll(), plan);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE idBono=" + std::to_string(bono)), 20000);
+}
+
+// The re-liquidation grid of the payment month.
+class DosSesionesReliqTest : public DosSesionesTest {
+protected:
+    void SetUp() override {
+        DosSesionesTest::SetUp();
+        Exec("INSERT INTO Reliquidacion (IdEmpresa, IdEmpl, AnoMes, AnoMesInicio, AnoMesTermino, Descrip, Monto, "
+             "ImpTrib) VALUES (" +
+             Emp() + ", " + std::to_string(juan) + ", " + std::to_string(kMes) + ", 202402, 202403, 'Bono', 100000, 1)");
+        id = static_cast<int32_t>(Num("SELECT max(IdReliq) as N FROM Reliquidacion"));
+    }
+    void Carga(GridModel& g, FilasCargadas& c) {
+        SetUpReliqGrid(g);
+        g.SetHeight(3000);
+        ASSERT_EQ(LoadReliqGrid(Payroll(), DbSession.Db, kMes, -1, g, &c), 1);
+    }
+    static void Cambia(GridModel& g, const std::string& descrip) {
+        g.SetTextMatrix(kFilaDatosReliq, kRqDescrip, descrip);
+        g.SetTextMatrix(kFilaDatosReliq, kRqEstado, "U");
+    }
+    bool Graba(GridModel& g, FilasCargadas& c) { return SaveReliqGrid(Payroll(), g, kMes, "Reliquidaciones", false, &c); }
+    std::string Descrip() { return Txt("SELECT Descrip FROM Reliquidacion WHERE IdReliq=" + std::to_string(id)); }
+
+    int32_t id = 0;
+};
+
+TEST_F(DosSesionesReliqTest, CambiadaPorOtro) {
+    GridModel ga, gb;
+    FilasCargadas ca, cb;
+    Carga(ga, ca);
+    ComoOtro(otra, [&] { Carga(gb, cb); });
+    Cambia(ga, "Bono A");
+    ASSERT_TRUE(Graba(ga, ca)) << Sink().Last();
+    Sink().Clear();
+    bool grabo = true;
+    ComoOtro(otra, [&] {
+        Cambia(gb, "Bono B");
+        grabo = Graba(gb, cb);
+    });
+    EXPECT_FALSE(grabo);
+    EsRechazo(Sink().Last(), "Juan Pérez Soto (RUT 12.345.678-5)", false);
+    EXPECT_TRUE(Contiene(Sink().Last(), "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio."));
+    EXPECT_EQ(Descrip(), "Bono A");
+    // A saves again; B saves what a reload shows.
+    Cambia(ga, "Bono A2");
+    EXPECT_TRUE(Graba(ga, ca)) << Sink().Last();
+    ComoOtro(otra, [&] {
+        Carga(gb, cb);
+        Cambia(gb, "Bono B2");
+        grabo = Graba(gb, cb);
+    });
+    EXPECT_TRUE(grabo) << Sink().Last();
+    EXPECT_EQ(Descrip(), "Bono B2");
+}
+
+TEST_F(DosSesionesReliqTest, BorradaPorOtro) {
+    GridModel ga, gb;
+    FilasCargadas ca, cb;
+    Carga(ga, ca);
+    ComoOtro(otra, [&] { Carga(gb, cb); });
+    ga.SetTextMatrix(kFilaDatosReliq, kRqEstado, "D");
+    ASSERT_TRUE(Graba(ga, ca)) << Sink().Last();
+    bool grabo = true;
+    ComoOtro(otra, [&] {
+        Cambia(gb, "Bono B");
+        grabo = Graba(gb, cb);
+    });
+    EXPECT_FALSE(grabo);
+    EsRechazo(Sink().Last(), "Juan Pérez Soto (RUT 12.345.678-5)", true);
+    EXPECT_EQ(Cuenta("Reliquidacion", "IdReliq=" + std::to_string(id)), 0);
+}
+
+// The month's salary grid (a month-wide grid's save).
+class DosSesionesSueldosTest : public SueldosTest {
+protected:
+    void SetUp() override {
+        SueldosTest::SetUp();
+        ana = Empleado({"ARAYA", "SOTO", "ANA", 12345678});
+        beto = Empleado({"BRAVO", "LUNA", "BETO", 9876543});
+        Sueldo(ana, kMes);
+        Sueldo(beto, kMes);
+        otra = OtraSesion();
+        ASSERT_TRUE(otra);
+    }
+    void TearDown() override {
+        if (otra) otra->Close();
+        otra.reset();
+        SueldosTest::TearDown();
+    }
+    void Carga(GridModel& g, EstadoSueldos& e) {
+        SetupGridSueldos(g);
+        e = EstadoSueldos{};
+        e.anoMes = kMes;
+        e.origen = "Detalle de Sueldos";
+        OpcionesCargaSueldos p;
+        p.anoMes = kMes;
+        p.cargadas = &e.cargadas;
+        ASSERT_TRUE(CargaSueldos(Payroll(), g, p, mes_).ok);
+    }
+    static void Pon(GridModel& g, int32_t fila, int32_t col, const std::string& t) {
+        g.SetTextMatrix(fila, col, t);
+        if (g.TextMatrix(fila, kSuEstado).empty()) g.SetTextMatrix(fila, kSuEstado, "U");
+    }
+    double Base(int32_t idEmpl) {
+        return Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(idEmpl));
+    }
+
+    int32_t ana = 0, beto = 0;
+    DbRef otra;
+    MesEmpr mes_;
+};
+
+TEST_F(DosSesionesSueldosTest, LaSegundaGrabacionSeRechazaEntera) {
+    GridModel ga, gb;
+    EstadoSueldos ea, eb;
+    Carga(ga, ea);
+    ComoOtro(otra, [&] { Carga(gb, eb); });
+    ASSERT_EQ(ga.TextMatrix(2, kSuIdEmpl), std::to_string(ana));
+    Pon(ga, 2, kSuSueldoBase, "501.000");
+    ASSERT_TRUE(GrabaSueldos(Payroll(), ga, ea).ok);
+    ResultadoGrabaSueldos rb;
+    ComoOtro(otra, [&] {
+        Pon(gb, 2, kSuSueldoBase, "501.000");
+        Pon(gb, 3, kSuSueldoBase, "501.000");
+        rb = GrabaSueldos(Payroll(), gb, eb);
+    });
+    EXPECT_FALSE(rb.ok);
+    EXPECT_EQ(rb.fila, 2);
+    EsRechazo(rb.error, "Ana Araya Soto (RUT 12.345.678-5)", false);
+    EXPECT_EQ(gb.TextMatrix(2, kSuEstado), "U");  // the clerk's rows stay marked
+    EXPECT_EQ(Base(ana), 501000);
+    EXPECT_EQ(Base(beto), 500000);  // nothing of the refused save
+    // A's next save goes through; B's after loading again too.
+    Pon(ga, 3, kSuSueldoBase, "502.000");
+    ASSERT_TRUE(GrabaSueldos(Payroll(), ga, ea).ok);
+    ComoOtro(otra, [&] {
+        Carga(gb, eb);
+        Pon(gb, 2, kSuSueldoBase, "503.000");
+        rb = GrabaSueldos(Payroll(), gb, eb);
+    });
+    EXPECT_TRUE(rb.ok) << rb.error;
+    EXPECT_EQ(Base(ana), 503000);
+    EXPECT_EQ(Base(beto), 502000);
+}
+
+TEST_F(DosSesionesSueldosTest, FilaBorradaPorOtro) {
+    GridModel ga, gb;
+    EstadoSueldos ea, eb;
+    Carga(ga, ea);
+    ComoOtro(otra, [&] { Carga(gb, eb); });
+    ga.SetTextMatrix(2, kSuEstado, "D");
+    ASSERT_TRUE(GrabaSueldos(Payroll(), ga, ea).ok);
+    ResultadoGrabaSueldos rb;
+    ComoOtro(otra, [&] {
+        Pon(gb, 2, kSuSueldoBase, "501.000");
+        rb = GrabaSueldos(Payroll(), gb, eb);
+    });
+    EXPECT_FALSE(rb.ok);
+    EsRechazo(rb.error, "Ana Araya Soto (RUT 12.345.678-5)", true);
+    EXPECT_EQ(Cuenta("Sueldos", "idEmpl=" + std::to_string(ana)), 0);
+}
+
+}  // namespace
+}  // namespace qsr::test
