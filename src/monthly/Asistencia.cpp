@@ -148,7 +148,14 @@ void ColumnasDias(GridModel& g, const MesAsistencia& m) {
     g.SetRedraw(redraw);
 }
 
-int32_t LoadAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m, int32_t idCCosto) {
+int32_t LoadAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m, int32_t idCCosto,
+                       FilasCargadas* cargadas) {
+    // Read before the grid's own query: a change in between refuses a save
+    // instead of being written over.
+    if (cargadas) {
+        *cargadas = FilasCargadas("AsistDiario", "idAsist");
+        cargadas->Toma("AnoMes=? AND idEmpresa=?", {DbValue(m.anoMes), DbValue(ctx.empresa.idEmpresa)});
+    }
     std::string sql = "SELECT a.idAsist, Empleados.idEmpl," + SqlNombreEmpl(true, "Empleados") +
                       ", Empleados.Rut, s.DiasMensuales, a.DiasTrab, a.DiasFest, a.Diario, Empleados.FIngreso,"
                       " Empleados.FTermino"
@@ -285,7 +292,7 @@ ResultadoValidaAsistencia ValidaAsistencia(const GridModel& g, const MesAsistenc
 }
 
 ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m,
-                                        const std::string& origen) {
+                                        const std::string& origen, FilasCargadas* cargadas) {
     ResultadoGrabaAsistencia res;
     const int32_t empresa = ctx.empresa.idEmpresa;
     struct Escrita {
@@ -294,8 +301,13 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
     };
     std::vector<Escrita> escritas;
     int32_t fila = -1;
+    std::vector<int64_t> vigiladas;
+    for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, kAsEstado) == "U" && SuId(g, r, kAsIdAsist) > 0) vigiladas.push_back(SuId(g, r, kAsIdAsist));
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        if (cargadas) cargadas->Comprueba(vigiladas);
         LiqsInvalidadas liqs(ctx, m.anoMes);
         for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r) {
             const std::string estado = g.TextMatrix(r, kAsEstado);
@@ -321,10 +333,21 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
             // The stored result no longer matches the attendance.
             liqs.Invalida(ctx, origen, idEmpl, Nombre(g, r));
         }
+        if (cargadas) {
+            for (const Escrita& w : escritas)
+                if (w.id > 0) vigiladas.push_back(w.id);
+            releidas = cargadas->Relee(vigiladas);
+        }
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
+    } catch (const FilaCambiada& ex) {
+        WriteLog("SaveAsistencia: " + std::string(ex.what()));
+        for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
+            if (SuId(g, r, kAsIdAsist) == ex.Clave()) res.fila = r;
+        res.error = "No se pudo grabar la asistencia; no se guardó ningún cambio.\r\n\r\n" + std::string(ex.what());
+        return res;
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("SaveAsistencia: " + std::string(ex.what()));
@@ -334,6 +357,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                         : "No se pudo grabar la asistencia; no se guardó ningún cambio.";
         return res;
     }
+    if (cargadas) cargadas->Adopta(releidas);
     for (const Escrita& w : escritas) {
         if (w.id > 0) g.SetTextMatrix(w.fila, kAsIdAsist, std::to_string(w.id));
         g.SetTextMatrix(w.fila, kAsEstado, "");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -64,8 +65,10 @@ void ColumnasDias(GridModel& g, const MesAsistencia& m);
 
 // Fills the grid with the month's daily-paid employees (of the cost centre
 // chosen; the private roll hidden from a user without the right); returns
-// how many.  Nothing is written.
-int32_t LoadAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m, int32_t idCCosto);
+// how many.  Nothing is written.  cargadas (when given) keeps the month's
+// stored rows as read, for the save's check.
+int32_t LoadAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m, int32_t idCCosto,
+                       FilasCargadas* cargadas = nullptr);
 
 // The ticked days of a row as the bit set Diario, and how many they are.
 int32_t DiarioFila(const GridModel& g, int32_t row, int32_t nDias);
@@ -97,8 +100,10 @@ struct ResultadoGrabaAsistencia {
     bool reliq = false;
 };
 // Writes the marked rows under the loaded month in one transaction, with the
-// invalidation of each written employee's stored result.
+// invalidation of each written employee's stored result.  cargadas: the
+// rows as LoadAsistencia read them; one another user changed or deleted
+// since refuses the save, and a committed save keeps what it stored.
 ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const MesAsistencia& m,
-                                        const std::string& origen);
+                                        const std::string& origen, FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -76,6 +76,12 @@ std::vector<int32_t> DomingosMes(int32_t anoMes) {
 
 int32_t LoadDomingo(PayrollContext& ctx, GridModel& g, const CargaDomingo& p) {
     const int32_t mes = p.copia ? AnoMesAnterior(p.anoMes / 100, p.anoMes % 100) : p.anoMes;
+    // Read before the grid's own query: a change in between refuses a save
+    // instead of being written over.
+    if (p.cargadas && !p.copia) {
+        *p.cargadas = FilasCargadas("HorasDomingo", "idHrsDomingo");
+        p.cargadas->Toma("AnoMes=? AND idEmpresa=?", {DbValue(p.anoMes), DbValue(ctx.empresa.idEmpresa)});
+    }
     std::string sql = "SELECT h.idHrsDomingo, h.idEmpl, h.AnoMes, h.Dia, h.Horas, h.HrsExtra, h.PorcAdic, h.PorcExtra, " +
                       SqlNombreEmpl(true, "Empleados") +
                       ", Empleados.Rut"
@@ -223,8 +229,17 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
     };
     std::vector<Escrita> escritas;
     int32_t fila = -1;
+    // The stored rows the save updates or deletes, as the grid loaded them.
+    std::vector<int64_t> vigiladas(e.idsBorrar.begin(), e.idsBorrar.end());
+    for (int32_t r = kDoPrimeraFila; r < g.Rows(); ++r) {
+        const std::string estado = g.TextMatrix(r, kDoEstado);
+        if ((estado == "U" || estado == "D") && !Nombre(g, r).empty() && SuId(g, r, kDoIdHrs) > 0)
+            vigiladas.push_back(SuId(g, r, kDoIdHrs));
+    }
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        e.cargadas.Comprueba(vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
         if (!e.idsBorrar.empty()) {
             EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
@@ -268,10 +283,20 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                 liqs.Invalida(ctx, e.origen, idEmpl, Nombre(g, r));
             }
         }
+        for (const Escrita& w : escritas)
+            if (w.id > 0) vigiladas.push_back(w.id);
+        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
+    } catch (const FilaCambiada& ex) {
+        WriteLog("SaveDomingo: " + std::string(ex.what()));
+        for (int32_t r = kDoPrimeraFila; r < g.Rows(); ++r)
+            if (SuId(g, r, kDoIdHrs) == ex.Clave()) res.fila = r;
+        res.error = "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.\r\n\r\n" +
+                    std::string(ex.what());
+        return res;
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("SaveDomingo: " + std::string(ex.what()));
@@ -286,6 +311,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         g.SetTextMatrix(w.fila, kDoEstado, "");
     }
     e.idsBorrar.clear();
+    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -49,6 +50,9 @@ struct CargaDomingo {
     int32_t idCCosto = -1;     // -1 all, -2 none, above 0 one
     int32_t idEmplFiltro = 0;  // one employee (the salary card), 0 all
     bool copia = false;        // the previous month's rows of active employees, as new rows
+    // Where a search (not a copy) keeps the month's stored rows as read,
+    // for the save's check; nullptr: not kept.
+    FilasCargadas* cargadas = nullptr;
 };
 // Fills the grid from its first data row; returns the rows loaded.
 // Nothing is written.  A query that cannot be read throws QsrError.
@@ -82,6 +86,10 @@ struct EstadoDomingo {
     int32_t anoMes = 0;               // the month of the last search
     std::vector<int32_t> idsBorrar;   // stored rows of the month a copy replaces
     std::string origen;
+    // The month's stored rows as the search read them: one another user
+    // changed or deleted since refuses the save; a committed save keeps
+    // what it stored.
+    FilasCargadas cargadas{"HorasDomingo", "idHrsDomingo"};
 };
 
 struct ResultadoGrabaDomingo {

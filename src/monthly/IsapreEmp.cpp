@@ -162,6 +162,12 @@ ResultadoCargaIsapre LoadIsapreEmp(PayrollContext& ctx, GridModel& g, const Carg
     ResultadoCargaIsapre res;
     const int32_t anoMes = p.filtro.anoMes;
     const int32_t mesOrigen = p.copia ? AnoMesAnterior(anoMes / 100, anoMes % 100) : anoMes;
+    // Read before the grid's own query: a change in between refuses a save
+    // instead of being written over.
+    if (p.cargadas && !p.copia) {
+        *p.cargadas = FilasCargadas("IsapreEmp", "idIsapreEmp");
+        p.cargadas->Toma("AnoMes=? AND idEmpresa=?", {DbValue(anoMes), DbValue(ctx.empresa.idEmpresa)});
+    }
 
     // Where the rows go: keeping the month's rows, after the stored ones.
     int32_t inicio = kIsPrimeraFila;

@@ -17,6 +17,7 @@
 
 #include "common/Msg.h"
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -92,6 +93,9 @@ struct CargaIsapre {
     bool copia = false;                 // the previous month's rows, as new rows
     bool mantener = false;              // copy: keep the month's stored rows, copy the missing employees only
     std::vector<int32_t> conservados;   // copy keeping them: the employees of the stored rows the grid keeps
+    // Where a search (not a copy) keeps the month's stored rows as read,
+    // for the save's check; nullptr: not kept.
+    FilasCargadas* cargadas = nullptr;
 };
 
 // An active employee of the month still without a row.

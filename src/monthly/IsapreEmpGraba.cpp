@@ -86,8 +86,19 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     };
     std::vector<Escrita> escritas;
     int32_t fila = -1;
+    // The stored rows the save updates or deletes, as the grid loaded them.
+    std::vector<int64_t> vigiladas;
+    for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {
+        const std::string estado = g.TextMatrix(r, kIsEstado);
+        if ((estado == "U" || estado == "D") && !Nombre(g, r).empty() && SuId(g, r, kIsIdIsapreEmp) > 0)
+            vigiladas.push_back(SuId(g, r, kIsIdIsapreEmp));
+    }
+    if (e.copiado)
+        for (int64_t c : e.cargadas.ClavesDe(e.emplBorrar)) vigiladas.push_back(c);
+    FilasCargadas releidas;
     try {
         DbTransaction t(DbSession.Db);
+        e.cargadas.Comprueba(vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
         // The stored rows the copy replaces, then the deleted rows, go first,
         // so that an employee deleted and chosen again in a new row is
@@ -127,10 +138,20 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
             // The stored result no longer matches the health plan.
             liqs.Invalida(ctx, e.origen, SuId(g, r, kIsIdEmpl), Nombre(g, r));
         }
+        for (const Escrita& w : escritas)
+            if (w.id > 0) vigiladas.push_back(w.id);
+        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
+    } catch (const FilaCambiada& ex) {
+        WriteLog("GrabaIsapre: " + std::string(ex.what()));
+        for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r)
+            if (SuId(g, r, kIsIdIsapreEmp) == ex.Clave()) res.fila = r;
+        res.error = "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.\r\n\r\n" +
+                    std::string(ex.what());
+        return res;
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("GrabaIsapre: " + std::string(ex.what()));
@@ -148,6 +169,7 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     }
     e.emplBorrar.clear();
     e.copiado = false;
+    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

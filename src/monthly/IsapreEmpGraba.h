@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -25,6 +26,10 @@ struct EstadoIsapre {
     bool copiado = false;             // the grid holds a copy of the previous month
     std::vector<int32_t> emplBorrar;  // employees whose stored rows of the month the copy replaces
     std::string origen;               // the window's caption, for the log
+    // The month's stored rows as the search read them: one another user
+    // changed or deleted since refuses the save; a committed save keeps
+    // what it stored.
+    FilasCargadas cargadas{"IsapreEmp", "idIsapreEmp"};
 };
 
 struct ResultadoValidaIsapre {

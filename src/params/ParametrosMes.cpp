@@ -34,8 +34,14 @@ int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
 
 }  // namespace
 
-FilaAnoMesEmpr LeeAnoMesEmpr(int32_t idEmpresa, int32_t anoMes) {
+FilaAnoMesEmpr LeeAnoMesEmpr(int32_t idEmpresa, int32_t anoMes, FilasCargadas* cargada) {
     FilaAnoMesEmpr f;
+    // Kept before the window's reading: a change in between refuses a save
+    // instead of being written over.
+    if (cargada) {
+        *cargada = FilasCargadas("AnoMesEmpr", "idAnoMesEmp", "los parámetros de la empresa para este mes");
+        cargada->Toma("idEmpresa=? AND AnoMes=?", {DbValue(idEmpresa), DbValue(anoMes)});
+    }
     Consulta q("SELECT idAnoMesEmp, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, TxBono, FactorZona, TopeZona,"
                " AsigFamPorTramo, RangoSIS, idZona, idCiaCovid, PrimaCovid FROM AnoMesEmpr"
                " WHERE idEmpresa=? AND AnoMes=?",
@@ -134,12 +140,15 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
 }
 
 bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
-                     const FilaAnoMesEmpr& fila, bool borraResultados) {
+                     const FilaAnoMesEmpr& fila, bool borraResultados, FilasCargadas* cargada,
+                     std::string* error) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     PendientesDelLiq pendientes;
+    FilasCargadas releida;
     try {
         DbTransaction t(db);
+        if (cargada) cargada->Comprueba(cargada->Claves());
         if (LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp == 0)
             Ejecuta(db, "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (?, ?)", {empresa, mes});
         Ejecuta(db,
@@ -164,13 +173,27 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                           "N") > 0)
                 throw QsrError(kErrInternal, "No se pudieron eliminar los resultados del mes.");
         }
+        if (cargada) {
+            std::vector<int64_t> claves = cargada->Claves();
+            claves.push_back(LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp);
+            releida = (cargada->Vacia() ? FilasCargadas("AnoMesEmpr", "idAnoMesEmp",
+                                                        "los parámetros de la empresa para este mes")
+                                        : *cargada)
+                          .Relee(claves);
+        }
         t.Commit();
+    } catch (const FilaCambiada& e) {
+        WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
+                 ", " + e.what());
+        if (error) *error = e.what();
+        return false;
     } catch (const std::exception& e) {
         // The window says only that nothing was saved: the cause is kept here.
         WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
                  ", " + e.what());
         return false;
     }
+    if (cargada) cargada->Adopta(releida);
     pendientes.Publica();
     return true;
 }

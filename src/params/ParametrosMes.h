@@ -13,6 +13,7 @@
 
 #include "common/Msg.h"
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -37,8 +38,9 @@ struct FilaAnoMesEmpr {
 };
 
 // The company's row of the month; idAnoMesEmp 0 when there is none.  A
-// query that cannot be read raises QsrError.
-FilaAnoMesEmpr LeeAnoMesEmpr(int32_t idEmpresa, int32_t anoMes);
+// query that cannot be read raises QsrError.  cargada (when given) keeps
+// the row as read, for the save's check.
+FilaAnoMesEmpr LeeAnoMesEmpr(int32_t idEmpresa, int32_t anoMes, FilasCargadas* cargada = nullptr);
 
 // Months from which a rule of the window holds.
 inline constexpr int32_t kMesInicioSIS = 200907;      // the SIS range is asked
@@ -92,8 +94,11 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
 // borraResultados, removes the company's stored results of that month (each
 // through DelLiqEmpl, so re-liquidations covering the month are computed
 // again), all in one transaction.  False when something failed (the
-// database layer has said why): nothing was written.
+// database layer has said why): nothing was written.  cargada: the row as
+// the window loaded it (LeeAnoMesEmpr); changed or deleted by another user
+// since, the save is refused with the message in error.
 bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
-                     const FilaAnoMesEmpr& fila, bool borraResultados);
+                     const FilaAnoMesEmpr& fila, bool borraResultados, FilasCargadas* cargada = nullptr,
+                     std::string* error = nullptr);
 
 }  // namespace qsr

@@ -66,8 +66,8 @@ std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool bor
         }
     }
     return std::string("Otro usuario ") + (borrada ? "borró " : "cambió ") + quien +
-           " después de que esta ventana los cargó, así que no se grabó nada de lo que usted ingresó; "
-           "sus cambios siguen en la ventana.\r\nVuelva a cargar los datos para ver los valores guardados.";
+           " después de que esta ventana los cargó; lo que usted ingresó sigue en la ventana.\r\n"
+           "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
 FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string que)

@@ -15,6 +15,7 @@
 #include "monthly/SueldosCarga.h"
 #include "monthly/SueldosFixture.h"
 #include "monthly/SueldosGraba.h"
+#include "params/ParametrosMes.h"
 #include "reliq/GrabaReliq.h"
 #include "reliq/ListaReliq.h"
 
@@ -136,6 +137,34 @@ TEST_F(DosSesionesTest, FichaDelEmpleado) {
     EXPECT_EQ(Txt("SELECT Nombres FROM Empleados WHERE idEmpl=" + std::to_string(ana)), "Ana");
     a.Cargo = "Gerenta";
     EXPECT_TRUE(GrabaEmpleado(Payroll(), DbSession.Db, a, o).ok);
+}
+
+// A parameter window: the company's parameters of the month.
+TEST_F(DosSesionesTest, ParametrosDelMes) {
+    const int32_t empresa = EmpresaActual.idEmpresa;
+    FilasCargadas ca, cb;
+    FilaAnoMesEmpr a = LeeAnoMesEmpr(empresa, kMes, &ca);
+    FilaAnoMesEmpr b;
+    ComoOtro(otra, [&] { b = LeeAnoMesEmpr(empresa, kMes, &cb); });
+    ASSERT_NE(a.idAnoMesEmp, 0);
+    a.porcSeguro = 0.0095;
+    ASSERT_TRUE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, empresa, kMes, a, false, &ca));
+    std::string error;
+    bool grabo = true;
+    ComoOtro(otra, [&] {
+        b.porcCaja = 0.031;
+        grabo = GrabaAnoMesEmpr(Payroll(), DbSession.Db, empresa, kMes, b, false, &cb, &error);
+    });
+    EXPECT_FALSE(grabo);
+    EXPECT_TRUE(Contiene(error, "Otro usuario cambió los parámetros de la empresa para este mes después de que esta "
+                                "ventana los cargó"))
+        << error;
+    EXPECT_NEAR(Num("SELECT PorcSeguro as N FROM AnoMesEmpr WHERE idAnoMesEmp=" + std::to_string(a.idAnoMesEmp)), 0.0095,
+                1e-9);
+    EXPECT_EQ(Num("SELECT PorcCaja as N FROM AnoMesEmpr WHERE idAnoMesEmp=" + std::to_string(a.idAnoMesEmp)), 0);
+    // The first clerk saves again over its own save.
+    a.porcSeguro = 0.0093;
+    EXPECT_TRUE(GrabaAnoMesEmpr(Payroll(), DbSession.Db, empresa, kMes, a, false, &ca));
 }
 
 // The entry frame's pass (bonuses and the other monthly windows).

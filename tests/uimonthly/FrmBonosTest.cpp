@@ -158,6 +158,32 @@ TEST_F(FrmBonosTest, UnaFallaInyectadaNoCambiaNada) {
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Ok")->isEnabled());
 }
 
+// A line another clerk changed, or deleted, after the search refuses the
+// whole save and names the employee; the grid keeps the clerk's rows.
+TEST_F(FrmBonosTest, OtroUsuarioCambioUnaLinea) {
+    const int32_t produccion = Bono(juan, kMes, "Producción", 10000);
+    Bono(ana, kMes, "Turno", 20000);
+    for (const bool borrada : {false, true}) {
+        FrmBonos f;
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "11000"));
+        ASSERT_TRUE(Escribe(g, 2, B::kColMonto, "21000"));
+        Exec(borrada ? "DELETE FROM Bonos WHERE idBono=" + std::to_string(produccion)
+                     : "UPDATE Bonos SET Monto=15000 WHERE idBono=" + std::to_string(produccion));
+        Sink().Clear();
+        Pulsa(f, "bt_Ok");
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        EXPECT_NE(Sink().Last().find(std::string("No se pudo grabar los bonos; no se guardó ningún cambio.\r\n\r\n"
+                                                 "Otro usuario ") +
+                                     (borrada ? "borró" : "cambió") + " los datos de Juan Pérez Soto (RUT 12.345.678-5)"),
+                  std::string::npos)
+            << Sink().Last();
+        EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE Descrip='Turno'"), 20000);
+        EXPECT_EQ(g->TextMatrix(1, B::kColEstado), "U");
+    }
+    EXPECT_EQ(Num("SELECT count(*) as N FROM Bonos WHERE Descrip='Producción'"), 0);
+}
+
 TEST_F(FrmBonosTest, MesCerradoSoloLectura) {
     MesEmpresa(kMes, "", false, true);
     Bono(juan, kMes, "Producción", 10000);

@@ -177,6 +177,22 @@ TEST_F(FrmDomingoTest, UnaFallaNoCambiaNadaYNombraLaFila) {
     EXPECT_EQ(Filas("idHrsDomingo=" + std::to_string(idAna7)), 1);  // the deletion went back too
 }
 
+// Another clerk changed the stored hours after the search: nothing of the
+// save is stored and the message names the employee.
+TEST_F(FrmDomingoTest, OtroUsuarioCambioLasHoras) {
+    FDomingo f;
+    ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "5"));
+    Exec("UPDATE HorasDomingo SET Horas=6 WHERE idHrsDomingo=" + std::to_string(idAna7));
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_NE(Sink().Last().find("No se pudieron grabar las horas en domingo; no se guardó ningún cambio.\r\n\r\n"
+                                 "Otro usuario cambió los datos de Ana Araya Soto (RUT 12.345.678-5)"),
+              std::string::npos)
+        << Sink().Last();
+    EXPECT_EQ(Num("SELECT Horas as N FROM HorasDomingo WHERE idHrsDomingo=" + std::to_string(idAna7)), 6);
+}
+
 TEST_F(FrmDomingoTest, DesdeLaFichaUnSoloEmpleadoAunqueInactivo) {
     Horas(beto, kMes, 14, 2);
     Exec("UPDATE Empleados SET Activo=0 WHERE idEmpl=" + std::to_string(beto));

@@ -226,6 +226,38 @@ TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
     EXPECT_FALSE(HayResumen(juan, kMes));
 }
 
+// Another clerk saved the card after this window loaded it: the save is
+// refused, the card keeps what was typed, and "Buscar" shows the stored
+// values, which then save.
+TEST_F(FrmFichaSueldoTest, OtroUsuarioGraboLaFichaAntes) {
+    Ficha(juan, kMes, 500000);
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
+    Pone(f, "Tx_SueldoBase", "520.000");
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.Resultado(), 1);
+    EXPECT_NE(Sink().Last().find("No se pudo grabar la ficha; no se guardó ningún cambio.\r\n\r\nOtro usuario cambió "
+                                 "los datos de Juan Pérez Soto (RUT 12.345.678-5) después de que esta ventana los "
+                                 "cargó"),
+              std::string::npos)
+        << Sink().Last();
+    EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "520.000");
+    EXPECT_EQ(Base(juan, kMes), 510000);
+    // Loaded again, the card shows the stored values and saves, and its
+    // own save does not stand in the way of its next one.
+    FrmFichaSueldo g(nullptr, juan);
+    Pulsa(g, "bt_Buscar");
+    EXPECT_EQ(Texto(g, "Tx_SueldoBase"), "510.000");
+    Pone(g, "Tx_SueldoBase", "530.000");
+    Pulsa(g, "bt_Save");
+    EXPECT_EQ(Base(juan, kMes), 530000);
+    Pone(g, "Tx_SueldoBase", "540.000");
+    Pulsa(g, "bt_Save");
+    EXPECT_EQ(Base(juan, kMes), 540000);
+}
+
 TEST_F(FrmFichaSueldoTest, GrabarDesdeElMenuConLaListaPorCentroDeCosto) {
     RegistraVentanasMensual();
     for (const char* v : {"FrmFichaSueldo.FEdit", "FrmTiposBono", "FrmBonos", "FrmBonos.FEdit", "FrmBonosCentr",

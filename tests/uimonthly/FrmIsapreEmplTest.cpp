@@ -295,6 +295,27 @@ TEST_F(FrmIsapreEmplTest, UnaFallaNoCambiaNadaYNombraLaFila) {
     EXPECT_EQ(G(f)->Row(), 3);
 }
 
+// Another clerk changed a plan after the search: the whole save is
+// refused, names the employee and selects the row.
+TEST_F(FrmIsapreEmplTest, OtroUsuarioCambioUnPlan) {
+    Sink().answers = {vbOK};  // the FONASA correction
+    FIsapreEmpl f;
+    ASSERT_TRUE(EditaCelda(f, 1, kIsPlan, "5"));
+    Exec("UPDATE IsapreEmp SET ValorUf=7 WHERE idIsapreEmp=" + std::to_string(idAna));
+    const std::string antes = VolcadoIsapre();
+    Sink().Clear();
+    G(f)->SetRow(2);
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_NE(Sink().Last().find("No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.\r\n\r\n"
+                                 "Otro usuario cambió los datos de Ana Araya Soto (RUT 12.345.678-5)"),
+              std::string::npos)
+        << Sink().Last();
+    EXPECT_EQ(VolcadoIsapre(), antes);
+    EXPECT_EQ(G(f)->TextMatrix(1, kIsEstado), "U");
+    EXPECT_EQ(G(f)->Row(), 1);
+}
+
 TEST_F(FrmIsapreEmplTest, SinPrivilegioOMesCerradoSoloMira) {
     Payroll().usuario.Privilegios = PrivVerRemu;
     {

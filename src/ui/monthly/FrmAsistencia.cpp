@@ -94,7 +94,7 @@ void FrmAsistencia::bt_Buscar_Click() {
             ccostoCargado_ = Utf8(Cb_CCosto->currentText());
             Grid->SetRedraw(false);
             ColumnasDias(*Grid, mes_);
-            qsr::LoadAsistencia(ctx, *Grid, mes_, CbGetData(Cb_CCosto, -1));
+            qsr::LoadAsistencia(ctx, *Grid, mes_, CbGetData(Cb_CCosto, -1), &cargadas_);
             GridAddRow(*Grid, 0);
         }
         bt_Buscar->setEnabled(false);
@@ -146,7 +146,7 @@ bool FrmAsistencia::SaveAsistencia() {
     ResultadoGrabaAsistencia r;
     {
         RelojEspera reloj;
-        r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaptionAsistencia);
+        r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaptionAsistencia, &cargadas_);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, mes_.anoMes) : "",
                             kAsPrimeraFila);

@@ -59,6 +59,7 @@ private:
 
     // ---- the loaded month ----
     MesAsistencia mes_;
+    FilasCargadas cargadas_;  // the month's stored rows as loaded, checked by the save
     bool bMesCerrado = false;
     std::string ccostoCargado_;
     bool dobleClic_ = false;  // the double-click's second click already toggled its day

@@ -122,6 +122,7 @@ void FrmDomingo::LoadDomingo(bool copia) {
     p.idCCosto = idCCostoCargado_;
     p.idEmplFiltro = idEmplFiltro;
     p.copia = copia;
+    p.cargadas = &estado_.cargadas;
     int32_t n = 0;
     {
         RelojEspera reloj;

@@ -145,6 +145,7 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, bool mantener) {
     p.mesCerrado = bMesCerrado;
     p.copia = copia;
     p.mantener = mantener;
+    p.cargadas = &estado_.cargadas;
     if (mantener)
         for (int32_t r = kIsPrimeraFila; r < Grid->Rows(); ++r)
             if (!Grid->TextMatrix(r, kIsIdIsapreEmp).empty()) p.conservados.push_back(SuId(*Grid, r, kIsIdEmpl));

@@ -265,7 +265,8 @@ void FrmEmpresaMes::LoadAll(bool copia) {
     if (copia) m = AnoMesAnterior(m / 100, m % 100);
     mesCargado_ = m;
     copia_ = copia;
-    const FilaAnoMesEmpr f = LeeAnoMesEmpr(EmpresaActual.idEmpresa, m);
+    cargada_ = FilasCargadas();
+    const FilaAnoMesEmpr f = LeeAnoMesEmpr(EmpresaActual.idEmpresa, m, copia ? nullptr : &cargada_);
 
     // Every control is set, so nothing of the month shown before is saved
     // with this one.
@@ -460,8 +461,11 @@ bool FrmEmpresaMes::SaveAll() {
     if (borra && !Confirma(kPreguntaResultadosMes, true)) return false;
     if (!Muestra(ChequeaCovidMes(d))) return false;
     Muestra(AvisosGrabaMes(EmpresaActual.idEmpresa, d, idCajaCargada_));
-    if (!GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio."});
+    std::string error;
+    if (!GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra, copia_ ? nullptr : &cargada_,
+                         &error)) {
+        Informa({TipoAviso::Advertencia, "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio." +
+                                             (error.empty() ? std::string() : "\r\n\r\n" + error)});
         return false;
     }
     AnunciaCambio(Cambio::ParametrosMes);

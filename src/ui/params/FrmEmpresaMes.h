@@ -90,6 +90,7 @@ private:
     int32_t mesCargado_ = 0;      // the month the controls show (the one before after a copy)
     bool copia_ = false;          // the controls hold the month before's values
     bool existe_ = false;         // the loaded row exists (false: the save makes it)
+    FilasCargadas cargada_;       // the month's row as loaded (not a copy's), checked by the save
     int32_t idCajaCargada_ = 0;
     bool cerrado_ = false;        // the month chosen was closed at the last "Buscar"
     bool abriendo_ = false;       // the window is opening: informative messages are silent
