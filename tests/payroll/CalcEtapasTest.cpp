@@ -240,6 +240,23 @@ TEST_F(CalcEtapas, PartTimeLineUnderTheFortyFourHourWeek) {
         EXPECT_EQ(l.Gratif, k.gratif) << k.horas;
         EXPECT_EQ(l.Notas.find("Jornada parcial") != std::string::npos, k.jornadaParcial) << k.horas;
     }
+    // The minimum-income check follows the same week: 340.000 for 30 hours
+    // is measured as a full week, 7 / 30 x 340.000 / 30 = 2.644 a unit
+    // against 500.000 / 30 x 7 / 44 = 2.651 + 100, and told; as a part
+    // time of 45 hours it would have passed (500.000 / 45 x 30 = 333.333).
+    const int32_t id = NuevoEmpleado({});
+    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, DiasMensuales,"
+         " DiasSemana) VALUES (1, 202411, " + std::to_string(id) + ", 340000, -1, 1, 30, 30, 5)");
+    Exec("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUF, Valor, TipoValor, AdicSalud, "
+         "monAdicSalud) VALUES (1, 202411, " + std::to_string(id) + ", 1, 0, 0, 2, 0, 2)");
+    Sink().Clear();
+    RegLiquidacion l;
+    l.idEmpl = id;
+    l.AnoMes = kNov;
+    ASSERT_TRUE(CalcLiquidacion(ctx, l, 0, false, false, false)) << Sink().Last();
+    bool avisado = false;
+    for (const auto& m : Sink().shown) avisado = avisado || m.text.find("es menor que el IMM, verifique") != std::string::npos;
+    EXPECT_TRUE(avisado) << Sink().Last();
 }
 
 }  // namespace
