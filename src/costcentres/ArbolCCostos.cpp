@@ -287,14 +287,6 @@ ChequeoNivMax ChequeaNivMax(const PayrollContext& ctx, int32_t n) {
         c.rechazo = "Debe eliminar los centros de costo de los niveles inferiores antes de disminuir el nivel.";
         return c;
     }
-    // Codes are not rewritten: every stored code must already have the
-    // length of the new layout.
-    if (n != CCAdv().NivMaxCCAdv &&
-        Entero("SELECT Count(*) FROM CCostosAdv WHERE IdEmpresa = ? AND Len(Trim(Codigo)) <> ?",
-               {emp, DbValue(LargoCodCCosto(static_cast<int16_t>(n)))}) > 0) {
-        c.rechazo = "No es posible cambiar el nivel máximo mientras existan centros de costo cuyos códigos no "
-                    "tienen el largo del nuevo nivel.";
-    }
     return c;
 }
 
@@ -307,6 +299,27 @@ ResultadoCCosto GrabaNivMax(const PayrollContext& ctx, int16_t n, bool borraPart
             ExecSql(DbSession.Db, DeleteJoinSql(SessionDialect(), "EmplCCostosAdv", " WHERE IdEmpresa = ?"), {emp},
                     false) < 0)
             return false;
+        // Every code takes the length of the new layout: the levels keep
+        // their positions, so the digits past the deepest level in use are
+        // zeros, added or dropped.  All codes change length together, so no
+        // new code meets an old one.
+        const size_t largo = static_cast<size_t>(LargoCodCCosto(n));
+        std::vector<std::pair<int32_t, std::string>> cambios;
+        {
+            RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT IdCCostoAdv, Codigo FROM CCostosAdv WHERE IdEmpresa = ?",
+                                     {emp});
+            if (!rs) return false;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                std::string cod = TrimBlanks(rs->Value("Codigo").Str());
+                if (cod.size() == largo) continue;
+                cod.resize(largo, '0');
+                cambios.emplace_back(rs->Value("IdCCostoAdv").Lng(), cod);
+            }
+        }
+        for (const auto& [id, cod] : cambios)
+            if (ExecSql(DbSession.Db, "UPDATE CCostosAdv SET Codigo = ? WHERE IdCCostoAdv = ? AND IdEmpresa = ?",
+                        {DbValue(cod), DbValue(id), emp}, false) < 0)
+                return false;
         return ExecSql(DbSession.Db, "UPDATE Empresas SET NivMaxCCostosAdv = ? WHERE IdEmpresa = ?", {DbValue(n), emp},
                        false) >= 0;
     });

@@ -84,8 +84,9 @@ struct ChequeoNivMax {
 };
 ChequeoNivMax ChequeaNivMax(const PayrollContext& ctx, int32_t n);
 // Saves the level (and deletes every share row of the company first when
-// asked) in one transaction; the module level and mask change only after it
-// is stored.
+// asked) in one transaction, with every centre's code brought to the length
+// of the new layout; the module level and mask change only after it is
+// stored.
 ResultadoCCosto GrabaNivMax(const PayrollContext& ctx, int16_t n, bool borraParticipaciones);
 
 // One row of the list window.

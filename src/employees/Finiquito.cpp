@@ -171,6 +171,10 @@ void RecalcFiniquito(PropFiniquito& p) {
     }
     p.IndAnos = p.IndemAnosServ;
     if (p.bAviso) p.IndAviso = std::min(p.SalarioIndem, p.TopeAnual);
+    // Law 19.728 Art. 13 lets the employer take its contributions only out
+    // of the years-of-service indemnity, and never more than it: without
+    // that indemnity there is nothing to discount.
+    if (p.bAFC) p.AFC = std::max(p.AFC, -std::max<int64_t>(0, p.IndAnos));
     p.Finiquito = (p.bAFC ? p.AFC : 0) + p.IndAnos + p.IndAviso + p.IndFeriado + p.RetAlimentos;
 }
 
@@ -407,6 +411,15 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
 
     // 27.
     RecalcFiniquito(p);
+    // The computed discount the clerk's value is compared with is the one
+    // the computed indemnity allows.
+    if (r.calculada.bAFC) {
+        const PropFiniquito& c = r.calculada;
+        const int64_t salario = c.BVariab + c.SBase + c.SemCorr + c.BFijos + c.Gratif + c.Colac + c.Moviliz;
+        const int64_t indem =
+            Redondeo(static_cast<double>(c.AnosIndem) * static_cast<double>(std::min(c.TopeAnual, salario)));
+        r.calculada.AFC = std::max(c.AFC, -std::max<int64_t>(0, indem));
+    }
     r.prop = p;
     r.ok = true;
     return r;

@@ -21,7 +21,8 @@
 //  - Art. 161 inc. 1 (code 18) without 30 days' written notice adds one
 //    month's capped salary in lieu of notice.
 //  - Art. 13 of Law 19.728: for the causes of Art. 161 the employer
-//    discounts its unemployment-insurance contributions.
+//    discounts its unemployment-insurance contributions, only from the
+//    years-of-service indemnity and never above it (none when none is due).
 #pragma once
 
 #include <array>
@@ -135,7 +136,8 @@ std::string TextoCodigo(const PropFiniquito& p, int16_t codigo);
 std::string AsignaEntrada(PropFiniquito& p, int16_t codigo, const std::string& texto);
 
 // Derives every result of the proposal from its inputs (salaries, the two
-// indemnities, the vacation pay, the amount to pay).  A vacation value of
+// indemnities, the vacation pay, the amount to pay).  The discount is cut
+// to the years-of-service indemnity (0 without one).  A vacation value of
 // 999,999,999 pesos or more is told ("Valor inválidos") and paid as 0.
 void RecalcFiniquito(PropFiniquito& p);
 

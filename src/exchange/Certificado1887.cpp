@@ -241,7 +241,8 @@ ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, in
                 continue;
             }
             const bool agricola = N(q, "TipoTrab") == 1;
-            const std::string horas = N(q, "HorasSem") > 30 ? (agricola ? "A" : "C") : (agricola ? "B" : "P");
+            const bool completa = !JornadaParcial(q.IsNull("HorasSem") ? 0 : q.Dbl("HorasSem"), anoMes);
+            const std::string horas = completa ? (agricola ? "A" : "C") : (agricola ? "B" : "P");
             std::string l = std::to_string(anoMes % 100) + ";" + StrDbl(rut) + "-" + DigitoRut(rut) + ";" +
                             StrReplace(q.Txt("Nombre"), ";", ":", 0) + ";" + std::to_string(totTrib) + ";" +
                             std::to_string(noGravada);

@@ -171,6 +171,13 @@ std::vector<DefLista> Construye() {
         d.labelPrevired = "Códigos de Países (use la columna ISO 2) y Códigos Nacionalidad de la DT:";
         d.docPrevired = "CodPais";
         d.textoEnlace = "Códigos de Países";
+        d.tipEnlace = "Debe usar la columna ISO 2";
+        d.nombreEnlace = "la_CodPais";
+        d.textoEnlace2 = "Códigos Nacionalidad";
+        d.tipEnlace2 = "Códigos Nacionalidad de la DT, página 25";
+        d.docEnlace2 = "ContrMas";
+        d.nombreEnlace2 = "la_CodNac";
+        d.codDTNumerico = true;
         t.push_back(d);
     }
     {

@@ -72,6 +72,14 @@ struct DefLista {
     const char* msgCodigoVacio = nullptr;    // "{}": the name of a row without its letter code
     bool chequeaCodDT = true;        // the directorate's codes must be above 0 and unique
     const char* textoEnlace = nullptr;    // the text of the documentation link (default: the site)
+    const char* tipEnlace = nullptr;      // its tool tip
+    const char* nombreEnlace = nullptr;   // its control name (default: by the list's kind)
+    // A second documentation link beside the first one, when the list has it.
+    const char* textoEnlace2 = nullptr;
+    const char* tipEnlace2 = nullptr;
+    const char* docEnlace2 = nullptr;
+    const char* nombreEnlace2 = nullptr;
+    bool codDTNumerico = false;      // only digits may be typed into the directorate's code
 };
 
 // The lists, in the order of the maintenance menu.

@@ -49,10 +49,11 @@ void Gratificacion(Calculo& c) {
         Suma(liq.BaseGratif, static_cast<double>(liq.BonoDomingo) + liq.BonoDomingoEx, "base de gratificación");
         if (liq.AnoMes >= kDesdeBonosEnBaseGratif) Suma(liq.BaseGratif, liq.BonosGratif, "base de gratificación");
 
-        // Part time of 30 hours or less: the cap in proportion to 45 hours.
+        // Part time (two thirds of the legal week or less): the cap in
+        // proportion to the legal week of the month.
         double fJP = 1;
-        if (!(liq.HorasSem > 30 || op.GratNoJornParc)) {
-            fJP = liq.HorasSem / 45.0;
+        if (JornadaParcial(liq.HorasSem, liq.AnoMes) && !op.GratNoJornParc) {
+            fJP = liq.HorasSem / JornadaMaxima(liq.AnoMes);
             AddNota(liq, "Jornada parcial de 30 horas o menos (" + TxtSingle(liq.HorasSem) + ").");
         }
         const int32_t tope = RedondeaLng(fLic * liq.TopeGratif * fJP, "gratificación");

@@ -306,13 +306,16 @@ bool EtapaSueldo(Calculo& c) {
     liq.OtrasHrsExt = PesosLng(f.otrasHrsExt, "otras horas extra");
     liq.MinAtrasos = f.minAtrasos;
 
+    // The minimum income is that of the month's legal week, in proportion
+    // to the hours of a part-time contract.
+    const double semanaLegal = JornadaMaxima(liq.AnoMes);
     if (liq.TSueldo != 2 && liq.Vigente && liq.SueldoBase < liq.IMM) {
-        if (liq.HorasSem > 30) {
-            if (Ent(liq.IMM / 30 * (7.0 / 45)) + 100 >
+        if (!JornadaParcial(liq.HorasSem, liq.AnoMes)) {
+            if (Ent(liq.IMM / 30 * (7.0 / semanaLegal)) + 100 >
                 Ent(7 / static_cast<double>(liq.HorasSem) * liq.SueldoBase / liq.DiasPactados))
                 c.Avisa("El sueldo base de " + liq.Nombre + " en " + mes() +
                         " es menor que el IMM, verifique que esté correcto.");
-        } else if (Ent(liq.IMM / 45 * liq.HorasSem) > Ent(liq.SueldoBase)) {
+        } else if (Ent(liq.IMM / semanaLegal * liq.HorasSem) > Ent(liq.SueldoBase)) {
             c.Avisa("El sueldo base de " + liq.Nombre + " es menor que el IMM (Jornada Parcial), verifique que esté "
                     "correcto.");
         }

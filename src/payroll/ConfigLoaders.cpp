@@ -105,6 +105,7 @@ const char* const kDdeOpen[][2] = {
 
 void LoadCfgIni(const AsocRtf& asociacion) {
     ExtRtf = asociacion;
+    ExtRtf.Asociado = !asociacion.OpenCmd.empty();
     const std::string ddeOpen = ReadIni(IniFile, "Config", "DDEOpen", "");
     if (!ddeOpen.empty()) ExtRtf.DdeOpen = ddeOpen;
     const std::string word = ReadIni(IniFile, "Config", "Word", "");

@@ -20,6 +20,7 @@ struct AsocRtf {
     std::string Ext;      // extension the association is for
     std::string OpenCmd;  // command line of the program that opens the file
     std::string DdeOpen;  // DDE text of the open verb ("%1" stands for the file)
+    bool Asociado = false;  // the desktop has a program for the extension
 };
 
 // ---- values set by LoadCfgIni ----

@@ -120,6 +120,18 @@ int TablaImpuesto(TablaTramosImpto& tabla, int32_t anoMes) {
     return CopiaTabla(kImptoD, tabla);
 }
 
+int32_t JornadaMaxima(int32_t anoMes) {
+    if (anoMes >= 202805) return 40;
+    if (anoMes >= 202605) return 42;
+    if (anoMes >= 202405) return 44;
+    return 45;
+}
+
+bool JornadaParcial(double horasSem, int32_t anoMes) {
+    // Compared in thirds, so that 30 of 45 is exactly the line.
+    return horasSem * 3 <= 2.0 * JornadaMaxima(anoMes);
+}
+
 double TasaSanna(int32_t anoMes) {
     if (anoMes >= 202001) return 0.0003;
     if (anoMes >= 201901) return 0.0002;

@@ -55,6 +55,15 @@ int32_t TopeSalud7(PayrollContext& ctx, int32_t anoMes);
 // Returns the number of brackets written.
 int TablaImpuesto(TablaTramosImpto& tabla, int32_t anoMes);
 
+// The ordinary weekly maximum of hours (Labour Code Art. 22) of a month:
+// 45 until Law 21.561 lowers it on 26 April 2024 to 44, on 26 April 2026 to
+// 42 and on 26 April 2028 to 40.  A month takes the maximum in force for
+// most of its days, so each April keeps the one before.
+int32_t JornadaMaxima(int32_t anoMes);
+// A part-time contract (Art. 40 bis): at most two thirds of the month's
+// weekly maximum (30 of 45 hours, 29,33 of 44).
+bool JornadaParcial(double horasSem, int32_t anoMes);
+
 // SANNA insurance rate of the month.
 double TasaSanna(int32_t anoMes);
 // Caja de Compensación rate the month is expected to have.

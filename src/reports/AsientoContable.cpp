@@ -122,7 +122,8 @@ struct Anexos {
     bool hist = false;       // has a month snapshot
     int32_t idAFP = 0;
     double bImp = 0, bNoImp = 0;
-    int32_t idIsapre = 0;    // 0: no health plan (public fund)
+    bool planSalud = false;  // a health plan row naming an insurer
+    int32_t idIsapre = 0;
     bool suspension = false; // a law-21227 suspension (13, 14)
     double impPactado = 0;   // a law-21227 reduction (15): the agreed taxable pay
 };
@@ -151,8 +152,10 @@ std::map<int32_t, Anexos> LeeAnexos(const PayrollContext& ctx, const DbRef& db, 
             x.bImp += rs.Fields(1).Value().Dbl() + rs.Fields(2).Value().Dbl();
             x.bNoImp += rs.Fields(3).Value().Dbl() + rs.Fields(4).Value().Dbl();
         });
-    lee("SELECT idEmpl, IdIsapre FROM IsapreEmp WHERE idEmpresa=? AND AnoMes=?",
-        [](auto& rs, Anexos& x) { x.idIsapre = rs.Fields(1).Value().Lng(); });
+    lee("SELECT idEmpl, IdIsapre FROM IsapreEmp WHERE idEmpresa=? AND AnoMes=?", [](auto& rs, Anexos& x) {
+        x.planSalud = !rs.Fields(1).Value().IsNull();
+        x.idIsapre = x.planSalud ? rs.Fields(1).Value().Lng() : 0;
+    });
     // Several movements of one employee-month count once.
     lee("SELECT idEmpl, TipoMov, ImponPactado FROM QMov21227 WHERE idEmpresa=? AND AnoMes=?",
         [](auto& rs, Anexos& x) {
@@ -162,6 +165,10 @@ std::map<int32_t, Anexos> LeeAnexos(const PayrollContext& ctx, const DbRef& db, 
         });
     return a;
 }
+
+// Insurer 1 is the public health fund, and so is the lack of a health plan;
+// any other insurer of a plan, 0 included, is an Isapre.
+bool EnIsapre(const Anexos& x) { return x.planSalud && x.idIsapre != 1; }
 
 // One employee-month's net pay, for the per-employee detail of line 290.
 struct NetoEmpl {
@@ -188,7 +195,7 @@ struct DatosDetalle {
 // credits too; leaving them out would make the rows disagree with line 290.
 double NetoMes(const ResumenMes& r, const Anexos& x) {
     const double salud = double(r.Isapre) + r.CotSalud21227;
-    const bool isapre = x.idIsapre != 0 && x.idIsapre != 1;
+    const bool isapre = EnIsapre(x);
     double n = double(r.SueldoBase) + x.impPactado + r.HorasExt + r.HorasExt100 + r.OtrasHrsExt + r.BonoDomingo +
                r.BonoDomingoEx + r.Comision + x.bImp + x.bNoImp + r.Gratif + r.ValSemCorr + r.Moviliz + r.Colac +
                r.AsigFamiliar + r.CargasRetro + r.SegAcc + r.CotAcc21227 + r.SegCesEmpl + r.CotSCesEmpr21227 +
@@ -242,7 +249,7 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
             // Without a health plan the employee is in the public fund, as in
             // line 92, and the Caja's share leaves that fund's rows as it
             // leaves the line.
-            const int32_t idSalud = x.idIsapre != 0 && x.idIsapre != 1 ? x.idIsapre : 1;
+            const int32_t idSalud = EnIsapre(x) ? x.idIsapre : 1;
             det->salud[{idSalud, anoMes}] += double(r.Isapre) + r.CotSalud21227;
             const double caja = double(r.CCAF) + r.CotCCAF21227;
             if (caja != 0) det->salud[{1, anoMes}] -= caja;
@@ -261,7 +268,7 @@ void SumaMes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const F
         s.cargasRetro += r.CargasRetro;
         if (r.SubLiquido < 0) s.difPorCobrar += r.SubLiquido;
         const double salud = double(r.Isapre) + r.CotSalud21227;
-        if (x.idIsapre != 0 && x.idIsapre != 1)
+        if (EnIsapre(x))
             s.isapre += salud;
         else
             s.fonasa += salud;
@@ -582,7 +589,8 @@ void DetAPV(Escritor& e, const PayrollContext& ctx, const DbRef& db, const Ficha
         inst = rs.Fields(3).Value().IsNull() ? std::string("(sin institución)") : rs.Fields(3).Value().Str();
         return true;
     });
-    DetPorEmpleado(e, ctx, fichas, op, {codigo, prefijo, false, false}, partidas);
+    // The three savings lines' rows all carry the code of line 200.
+    DetPorEmpleado(e, ctx, fichas, op, {200, prefijo, false, false}, partidas);
 }
 
 // An institution table's names, with their place in the Spanish order.
@@ -632,9 +640,11 @@ void DetInstitucion(Escritor& e, const OpcionesAsiento& op, int32_t codigo, cons
         if (v != 0) filas.push_back({std::numeric_limits<int64_t>::max(), anoMes, sinNombre, v});
     std::stable_sort(filas.begin(), filas.end(),
                      [](const Fila& a, const Fila& b) { return std::tie(a.orden, a.anoMes) < std::tie(b.orden, b.anoMes); });
-    const std::string prefijo = NombreAsiento(codigo == 92 ? 100 : codigo) + ": ";
+    // The public fund's rows are written as insurers' rows, under line 100.
+    const int32_t codFila = codigo == 92 ? 100 : codigo;
+    const std::string prefijo = NombreAsiento(codFila) + ": ";
     for (const Fila& f : filas)
-        e.Detalle(codigo, prefijo + f.nombre + SufijoMes(op, f.anoMes), f.v, "", op.anual ? f.anoMes : 0);
+        e.Detalle(codFila, prefijo + f.nombre + SufijoMes(op, f.anoMes), f.v, "", op.anual ? f.anoMes : 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "db/DbSession.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
+#include "payroll/BaseExenta.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
@@ -290,7 +291,14 @@ ResultadoCertif LoadCertif(PayrollContext& ctx, const DbRef& db, const SelCertif
                 bruto = Entero(v("TotTribut"));
                 reduccion = Entero(v("RebBImptoEx"));
             }
-            if (exento) bruto = 0;
+            // An exempt month stores a base of 0; its income is declared as
+            // exempt, for what the base would have been, and kept out of the
+            // taxable and non-taxable columns.
+            double exenta = 0;
+            if (exento) {
+                exenta = base > 0 ? base : static_cast<double>(BaseImptoExenta(idEmpresa, idEmpl, anoMes));
+                bruto = 0;
+            }
             grid.SetTextMatrix(row, 1, F0(bruto));
             // Regime 1 (the old funds) caps at the previous month's UF.
             const double tope = Redondea(TopeImpAFP(anoMes, regimen) * (regimen == 1 ? ufAnt : uf), 0);
@@ -303,15 +311,15 @@ ResultadoCertif LoadCertif(PayrollContext& ctx, const DbRef& db, const SelCertif
             grid.SetTextMatrix(row, 3, exento ? "0" : F0(base));
             grid.SetTextMatrix(row, 4, F0(impto));
             grid.SetTextMatrix(row, 5, F0(mayRet));
-            grid.SetTextMatrix(row, 6, F0(0));
+            grid.SetTextMatrix(row, 6, F0(exenta));
             grid.SetTextMatrix(row, 8, F0(rebaja));
             grid.SetTextMatrix(row, 16, F0(v("Retenc3P")));
             double noGrav = Entero(v("TotNoTribut") - pagadoReliq);
-            if (exento) noGrav = base + noGrav;
             if (v("FVersion") > 44119) noGrav = Entero(noGrav + v("AsigFamiliar") + v("CargasRetro"));
             grid.SetTextMatrix(row, 7, F0(noGrav));
             if (mayRet != 0) res.colConDatos[5] = true;
             if (rebaja != 0) res.colConDatos[8] = true;
+            if (exenta != 0) res.colConDatos[6] = true;
             if (v("Retenc3P") != 0) res.colConDatos[16] = true;
 
             double f = factor[size_t(m)];
@@ -330,10 +338,10 @@ ResultadoCertif LoadCertif(PayrollContext& ctx, const DbRef& db, const SelCertif
             grid.SetTextMatrix(row, 10, U(exento ? 0 : base));
             grid.SetTextMatrix(row, 11, U(impto));
             grid.SetTextMatrix(row, 12, U(mayRet));
-            grid.SetTextMatrix(row, 13, U(0));
+            grid.SetTextMatrix(row, 13, U(exenta));
             grid.SetTextMatrix(row, 14, U(noGrav));
             grid.SetTextMatrix(row, 15, U(rebaja));
-            const bool completa = v("HorasSem") > 30;
+            const bool completa = !JornadaParcial(v("HorasSem"), anoMes);
             const bool agricola = GetField(r["TipoTrab"]).Lng() == 1;
             grid.SetTextMatrix(row, kCsJornada, completa ? (agricola ? "A" : "C") : (agricola ? "B" : "P"));
         }

@@ -101,16 +101,16 @@ bool ChkProcTexto(const std::string& programa) {
 }
 
 bool PrtRTFDoc(const std::string& carpeta, const std::string& archivo, const std::string& prefijo,
-               const std::string& nombreDoc) {
+               const std::string& nombreDoc, const VentanaDoc& ventana) {
     const std::string plantilla = (fs::path(carpeta) / archivo).string();
     const std::string salida = NombreDocTemporal(prefijo, nombreDoc);
     if (salida.empty()) return false;
     DbgLog("PrtRTFDoc: MergeDoc:[ " + salida + "]");
     const bool bDel = Val(ReadIni(IniFile, "Config", "DelFile", "1")) != 0;
-    return PrtRTF(plantilla, salida, bDel);
+    return PrtRTF(plantilla, salida, bDel, ventana);
 }
 
-bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel) {
+bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel, const VentanaDoc& ventana) {
     DbgLog(std::string("PrtRTF bDel=") + (bDel ? "Verdadero" : "Falso"));
     if (!ChkProcTexto(ExtRtf.OpenCmd)) {
         ExtInfo info;
@@ -118,21 +118,38 @@ bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel) 
         if (info.Found) {
             ExtRtf.Ext = info.Ext;
             ExtRtf.OpenCmd = info.OpenCmd;
+            ExtRtf.Asociado = true;
         }
         if (!ChkProcTexto(ExtRtf.OpenCmd)) return false;
     }
-    if (!MergeRtf(plantilla, salida)) return false;
+    if (ventana.minimiza) ventana.minimiza();
+    const auto restaura = [&ventana] {
+        if (ventana.restaura) ventana.restaura();
+    };
+    if (!MergeRtf(plantilla, salida)) {
+        restaura();
+        return false;
+    }
     if (bDel) AnotaParaBorrar(salida);
     DbgLog("PrtRTF: merged");
-    // The configured word processor, else the desktop's program; OpenWithApp
-    // has told the clerk when neither took the document.
-    const std::vector<std::string> args = BuildOpenCmd(ExtInfo{.Found = true, .Ext = ".rtf", .OpenCmd = ExtRtf.OpenCmd},
-                                                       "open", salida);
-    int32_t rc = args.empty() ? -1 : ExecCmd(args, 3, 0, 0);
+    // The desktop's way of opening the document first; the clerk's word
+    // processor when that fails, or at once when the desktop has no program
+    // for RTF documents.
+    int32_t rc = 1;
+    if (ExtRtf.OpenCmd.empty() || ExtRtf.Asociado) rc = OpenWithApp(salida, 3, 0);
     if (rc != 0) {
         DbgLog("PrtRTF: OpenFile Rc=" + std::to_string(rc) + ", MergedRtf=[" + salida + "]");
-        rc = OpenWithApp(salida, 3, 0);
+        const std::vector<std::string> args =
+            BuildOpenCmd(ExtInfo{.Found = true, .Ext = ".rtf", .OpenCmd = ExtRtf.OpenCmd}, "open", salida);
+        rc = args.empty() ? -1 : ExecCmd(args, 1, 0, 0);
+        if (rc != 0) {
+            std::string cmd;
+            for (const std::string& a : args) cmd += (cmd.empty() ? "" : " ") + a;
+            WriteLog("Shell: Error " + std::to_string(rc) + ", " + cmd);
+            Informa({TipoAviso::Advertencia, cmd});
+        }
     }
+    restaura();
     return rc == 0;
 }
 

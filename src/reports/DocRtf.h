@@ -13,9 +13,18 @@
 // is cleared at the next start.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace qsr {
+
+// The window a document is shown for: minimised while the document is
+// merged and handed to the word processor, then put back as it was (also
+// when the merge fails).  Empty functions leave it alone.
+struct VentanaDoc {
+    std::function<void()> minimiza;
+    std::function<void()> restaura;
+};
 
 // The folder of merged documents (not created).
 std::string CarpetaDocsTemporales();
@@ -36,11 +45,14 @@ bool ChkProcTexto(const std::string& programa);
 // The template carpeta + archivo merged into a new document and opened;
 // true when the document was handed to a program.
 bool PrtRTFDoc(const std::string& carpeta, const std::string& archivo, const std::string& prefijo,
-               const std::string& nombreDoc);
+               const std::string& nombreDoc, const VentanaDoc& ventana = {});
 // The template merged into salida and opened.  When the word processor is
 // unknown the desktop's RTF association is looked up again first; without
-// one nothing is written.  With bDel the document is deleted at exit.
-bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel);
+// one nothing is written.  The document goes first to the desktop's way of
+// opening it (OpenWithApp), and to the clerk's word processor when that
+// fails; a word processor the clerk chose where the desktop has none for RTF
+// takes it directly.  With bDel the document is deleted at exit.
+bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel, const VentanaDoc& ventana = {});
 
 // Sets the word processor the clerk chose: it opens the documents from now
 // on and is kept in [Config] Word.  An empty path changes nothing (false).

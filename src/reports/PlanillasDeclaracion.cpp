@@ -24,7 +24,6 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/ResumenMes.h"
-#include "payroll/TablasLegales.h"
 #include "services/ExtInfo.h"
 #include "services/PlantillaXlsx.h"
 
@@ -230,19 +229,18 @@ ResultadoDeclaracion GeneraDeclaracion(PayrollContext& ctx, const DbRef& db, For
         return res;
     }
 
-    // AFP: the month's UF value, and with it the unemployment-insurance cap.
-    double topeSegCes = 0;
+    // AFP: the month must have its UF value.  The amounts are declared as
+    // the month's calculation stored them, already within their caps (the
+    // Law 21.227 parts fill only what the month's own base left of it).
     if (afp) {
         RecordsetPtr rs = OpenRs(db, "SELECT ValorUF FROM UF WHERE AnoMes=?", {DbValue(anoMes)});
         const bool hay = rs && !rs->Eof();
-        const double uf = hay ? GetField(rs->Fields(0)).Dbl() : 0;
         if (rs) CloseRs(rs);
         if (!hay) {
             Informa({TipoAviso::Advertencia,
                      "¡ADVERTENCIA! No se puede generar porque falta valor de la UF del último día del mes."});
             return res;
         }
-        topeSegCes = Redondea(uf * TopeImpAFC(anoMes), 0);
     }
     if (muestraSalida) muestraSalida(res.salida);
 
@@ -320,8 +318,7 @@ ResultadoDeclaracion GeneraDeclaracion(PayrollContext& ctx, const DbRef& db, For
             }
             numero("Sis", r.CotSISEmpr + r.CotSis21227);
             numero("Ahorr", r.AFPCuenta2);
-            const double impCes = r.ImponSegCes + r.ImponSC21227;
-            numero("RemuImpCS", topeSegCes > 0 ? std::min(impCes, topeSegCes) : impCes);
+            numero("RemuImpCS", r.ImponSegCes + r.ImponSC21227);
             numero("SegCes", r.SegCes + r.CotSCesTrab21227);
             numero("CotiEmpl", r.SegCesEmpl + r.CotSCesEmpr21227);
             RecordsetPtr mv = OpenRs(db,

@@ -17,6 +17,7 @@
 #include "db/DbSession.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
+#include "payroll/BaseExenta.h"
 #include "payroll/EmpresaMant.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/ListaEmpleados.h"
@@ -253,7 +254,18 @@ ResultadoRentasAct LoadRentasAct(PayrollContext& ctx, const DbRef& db, const Sel
             const bool hayMov = !r["TipoMov"].IsNull();
             const int32_t tipoMov = hayMov ? GetField(r["TipoMov"]).Lng() : 0;
             const bool suspension = hayMov && (tipoMov == 13 || tipoMov == 14);
-            const double neta = totTrib - ((suspension && parte21227 > 0) ? cotiz - parte21227 : cotiz);
+            double neta = totTrib - ((suspension && parte21227 > 0) ? cotiz - parte21227 : cotiz);
+            // An exempt month stores a base of 0: its income is declared as
+            // exempt, for what the base would have been, and none of it as
+            // net taxable income.
+            const bool exento = GetField(r["SinImpto"]).Dbl() != 0;
+            const double ingresoMes = neta;
+            double exenta = 0;
+            if (exento) {
+                exenta = baseImpto > 0 ? baseImpto
+                                       : static_cast<double>(BaseImptoExenta(idEmpresa, idEmpl, anoMes));
+                neta = 0;
+            }
             const double aportes = CLngVb(v("SegAcc") + v("SegCesEmpr") + v("CotSisEmpr") + v("APVCEmpr"));
             double licSusp = 0;
             if (v("DiasTrab") == 0 && (v("DiasLic") > 0 || suspension))
@@ -279,9 +291,9 @@ ResultadoRentasAct LoadRentasAct(PayrollContext& ctx, const DbRef& db, const Sel
             fila.rentaNetaMes[size_t(m)] += static_cast<int64_t>(CLngVb(neta));
             fila.mesEscrito[size_t(m)] = true;
             res.totalMes[size_t(m)] += neta;
-            if (GetField(r["SinImpto"]).Dbl() != 0) {
-                suma(kRaExenta, baseImpto);
-                suma(kRaExentaAct, U(baseImpto));
+            if (exento) {
+                suma(kRaExenta, exenta);
+                suma(kRaExentaAct, U(exenta));
             }
             suma(kRaNoGrav, noGrav);
             suma(kRaNoGravAct, U(noGrav));
@@ -298,9 +310,9 @@ ResultadoRentasAct LoadRentasAct(PayrollContext& ctx, const DbRef& db, const Sel
             suma(kRaMayRetAct, U(mayRet));
             suma(kRaImpPrev, impPrev);
             suma(kRaImpPrevAct, U(impPrev));
-            if (neta != 0) {
+            if (ingresoMes != 0) {
                 const bool agricola = GetField(r["TipoTrab"]).Lng() == 1;
-                const bool completa = v("HorasSem") > 30;
+                const bool completa = !JornadaParcial(v("HorasSem"), anoMes);
                 fila.marca[size_t(m)] = agricola ? (completa ? "A" : "B") : (completa ? "C" : "P");
             }
         }
@@ -380,7 +392,7 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
         const std::string quien = f.nombre + " (" + f.rut + ")";
         auto m = [&f](int32_t col) { return f.monto[size_t(col)]; };
         if (m(kRaNetaAct) == 0 && m(kRaImptoAct) == 0 && m(kRaMayRetAct) == 0 && m(kRaNoGravAct) == 0 &&
-            m(kRaRebZonaAct) == 0) {
+            m(kRaExentaAct) == 0 && m(kRaRebZonaAct) == 0) {
             Informa({TipoAviso::Advertencia, "No se incluye la información de " + quien + " porque no tiene rentas."});
             continue;
         }
@@ -398,7 +410,7 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
         else
             linea = std::to_string(rutNum) + ";" + dv;
         linea += ";" + entero(m(kRaNetaAct)) + ";" + entero(m(kRaImptoAct)) + ";" + entero(m(kRaMayRetAct)) + ";" +
-                 entero(m(kRaNoGravAct)) + ";0;" + entero(m(kRaRebZonaAct));
+                 entero(m(kRaNoGravAct)) + ";" + entero(m(kRaExentaAct)) + ";" + entero(m(kRaRebZonaAct));
         if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
         for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
         const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true);

@@ -10,6 +10,7 @@
 #include "db/SqlBuilders.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
+#include "payroll/BaseExenta.h"
 #include "payroll/DiasTrab.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -105,9 +106,16 @@ ResultadoResumenSueldos LoadResumenSueldos(PayrollContext& ctx, const DbRef& db,
         grid.SetTextMatrix(row, 3, F0(v("TotTribut")));
         grid.SetTextMatrix(row, 4, F0(v("ImponPrev")));
         grid.SetTextMatrix(row, 5, F0(v("CotPrevis") + v("Isapre") + v("APV") + v("SegCes")));
+        // An exempt month stores a base of 0: its income is what the base
+        // would have been.
+        double exenta = 0;
+        if (res.sinImpto) {
+            exenta = v("BImponImpUnic");
+            if (exenta <= 0) exenta = static_cast<double>(BaseImptoExenta(ctx.empresa.idEmpresa, idEmpl, anoMes));
+        }
         grid.SetTextMatrix(row, 6, F0(res.sinImpto ? 0 : v("BImponImpUnic")));
         grid.SetTextMatrix(row, 7, F0(v("Impto")));
-        grid.SetTextMatrix(row, 8, F0(res.sinImpto ? v("BImponImpUnic") : 0));
+        grid.SetTextMatrix(row, 8, F0(exenta));
         grid.SetTextMatrix(row, 9, F0(v("TotNoTribut")));
         const int32_t dias =
             r["DiasTrabLib"].IsNull() ? GetDiasTrab(ctx, anoMes, idEmpl) : GetField(r["DiasTrabLib"]).Lng();

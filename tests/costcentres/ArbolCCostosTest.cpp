@@ -259,17 +259,21 @@ TEST_F(ArbolCCostosTest, MaximumLevel) {
         {6, "El nivel máximo permitido es 5."},
         {2, "Debe eliminar los centros de costo de los niveles inferiores antes de disminuir el nivel."},
         {5, ""},
-        // Codes are never rewritten: 10 digits do not fit a 6-digit layout.
+        {4, ""},
         {3, ""},
     };
-    for (const auto& c : casos) {
-        const ChequeoNivMax k = ChequeaNivMax(Payroll(), c.n);
-        if (c.n == 3) {
-            EXPECT_NE(k.rechazo.find("largo del nuevo nivel"), std::string::npos);
-        } else {
-            EXPECT_EQ(k.rechazo, c.rechazo) << c.n;
-        }
-    }
+    for (const auto& c : casos) EXPECT_EQ(ChequeaNivMax(Payroll(), c.n).rechazo, c.rechazo) << c.n;
+
+    // Without shares the level changes with centres in place, and the codes
+    // follow the layout: 3 levels store 6 digits, back to 5 stores 10.
+    ASSERT_TRUE(GrabaNivMax(Payroll(), 3, false).ok);
+    EXPECT_EQ(CCAdv().MascaraCCAdv, "00-00-00");
+    EXPECT_EQ(Codigo(uno), "010000");
+    EXPECT_EQ(Codigo(hoja), "010101");
+    EXPECT_EQ(MaskCodCCosto(Codigo(dos)), "01-01-00");
+    ASSERT_TRUE(GrabaNivMax(Payroll(), 5, false).ok);
+    EXPECT_EQ(Codigo(hoja), "0101010000");
+    EXPECT_EQ(Codigo(dos), "0101000000");
 
     // Shares exist: the level and their deletion go together, and a failing
     // update leaves both as they were and the module level unchanged.

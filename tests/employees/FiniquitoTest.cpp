@@ -368,6 +368,74 @@ TEST(RecalcFiniquitoTest, CapAndSixtyFourBitAmounts) {
     EXPECT_EQ(test::Sink().Last(), "Valor inválidos");
 }
 
+// Law 19.728 Art. 13: the employer's contributions come off the
+// years-of-service indemnity only, never above it.  Worked by hand:
+//  - 8 months under Art. 161, salary 1.000.000 below 90 UF: no years
+//    indemnity, the notice month 1.000.000, 11,96 vacation days x
+//    1.000.000 / 30 = 398.666,67 -> 398.667; a discount of 128.000 has
+//    nothing to come off: 1.000.000 + 398.667 = 1.398.667.
+//  - 1 year on 100.000: the indemnity 100.000 bounds a 128.000 discount.
+//  - 3 years on 1.000.000: 3.000.000 - 128.000 = 2.872.000.
+//  - a cause without the discount ignores the amount typed.
+TEST(RecalcFiniquitoTest, UnemploymentDiscountOnlyFromTheYearsIndemnity) {
+    struct Caso {
+        const char* nombre;
+        int64_t sueldo;
+        int32_t anos;
+        bool aviso;
+        double diasVac;
+        bool bAFC;
+        int64_t afc;
+        int64_t finiquito;
+    };
+    const Caso casos[] = {
+        {"8 meses art. 161", 1000000, 0, true, 11.96, true, 0, 1398667},
+        {"indemnización menor que el descuento", 100000, 1, false, 0, true, -100000, 0},
+        {"3 años", 1000000, 3, false, 0, true, -128000, 2872000},
+        {"causal sin descuento", 1000000, 0, false, 0, false, -128000, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PropFiniquito p;
+        p.SBase = c.sueldo;
+        p.TopeAnual = 2700000;
+        p.AnosIndem = c.anos;
+        p.bAviso = c.aviso;
+        p.DiasVacPagar = c.diasVac;
+        p.bAFC = c.bAFC;
+        p.AFC = -128000;
+        RecalcFiniquito(p);
+        EXPECT_EQ(p.AFC, c.afc);
+        EXPECT_EQ(p.Finiquito, c.finiquito);
+    }
+    // The row stays an input: once years are given, a typed discount counts.
+    PropFiniquito p;
+    p.SBase = 1000000;
+    p.TopeAnual = 2700000;
+    p.bAFC = true;
+    RecalcFiniquito(p);
+    AsignaEntrada(p, kFqAnosIndem, "2");
+    AsignaEntrada(p, kFqAFC, "50000");
+    RecalcFiniquito(p);
+    EXPECT_EQ(p.AFC, -50000);
+    EXPECT_EQ(p.Finiquito, 1950000);
+}
+
+// The fixture's termination moved to a hire of 15 January 2021: 8 months,
+// no years indemnity, so the 44.800 of contributions is not discounted.
+TEST_F(CalcFiniquitoTest, NoDiscountWithoutYearsIndemnity) {
+    Causa(kCausalNecesidades);
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2021, 1, 15)) + ", Indefinido=1 WHERE idEmpl=" + Id());
+    const ResultadoFiniquito r = Calcula();
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    EXPECT_EQ(r.prop.AnosIndem, 0);
+    EXPECT_TRUE(r.prop.bAFC);
+    EXPECT_EQ(r.prop.AFC, 0);
+    EXPECT_EQ(r.calculada.AFC, 0);
+    EXPECT_EQ(r.prop.IndAviso, 1033396);
+    EXPECT_EQ(r.prop.Finiquito, 1033396 + r.prop.IndFeriado);
+}
+
 TEST_F(CalcFiniquitoTest, SaveAndLoadPutTheClerksInputsBack) {
     Causa(kCausalNecesidades);
     ResultadoFiniquito r = Calcula();

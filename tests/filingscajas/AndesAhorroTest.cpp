@@ -92,6 +92,22 @@ TEST_F(AndesAhorroTest, VeinticincoEntradasDanVeinteLineas) {
               "declararlos directamente en la Caja.");
 }
 
+// The file takes twenty entries: a 21st whose institution has no code is
+// not read, so the worker's twenty lines are still written.
+TEST_F(AndesAhorroTest, EntradaVeintiunoSinCodigoNoDejaFueraAlTrabajador) {
+    Exec("INSERT INTO NombresAPV (APV, CodPrevired) VALUES ('Sin código', NULL)");
+    InsertaConCodigo(Juan(), "EMP0123");
+    for (int i = 1; i <= 20; ++i) Apv(1, "005", "", 1, 1000 * i);
+    Exec("INSERT INTO APVEmp (IdEmpl, IdAPV, AnoMes, TipoAPV, ValorAPV, ValorAPVPs, IdEmpresa, FormaPago, IdRegimen)"
+        " SELECT 1, idAPV, 202403, 2, 5000, 5000, 1, 1, 2 FROM NombresAPV WHERE APV='Sin código'");
+    GenFileDepConv(ctx, op, obs);
+    const std::vector<std::string> l = Lineas(Lee(RutaDep()));
+    ASSERT_EQ(l.size(), 20u);
+    EXPECT_EQ(Campos(l[19])[21], "20000");
+    for (const auto& f : obs.filas)
+        EXPECT_EQ(f.observacion.find("Falta ingresar el código Previred"), std::string::npos) << f.observacion;
+}
+
 TEST_F(AndesAhorroTest, AfpSinCodigoSeObservaAunSinEntradas) {
     Exec("UPDATE AFP SET CodPrevired = NULL WHERE CodPrevired = '34'");
     Inserta(Juan());

@@ -200,6 +200,65 @@ TEST_F(CalcEtapas, PartTimeGratificationCapUpToThirtyHours) {
     }
 }
 
+// Law 21.561 brought the legal week to 44 hours from 26 April 2024, and the
+// part-time line (two thirds of it) to 29,33 hours.  November 2024, minimum
+// income 500.000: the cap is 500.000 x 4,75 / 12 = 197.916,67 a month.
+//   20 hours: part time, 197.916,67 x 20 / 44 = 89.962,12 -> 89.962 (in
+//     March, on 45 hours, 80.926 above).
+//   30 hours: over the line, full time: the whole cap, 197.917 (a quarter
+//     of 1.000.000 is above it).
+TEST_F(CalcEtapas, PartTimeLineUnderTheFortyFourHourWeek) {
+    constexpr int32_t kNov = 202411;
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202410, 37900, 66561, 500000, 372989)");
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202411, 38000, 66561, 500000, 372989)");
+    UpdImpuestos(kNov, 66561);
+    Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) SELECT IdAFP, 202411, Comision, ComPens,"
+         " ComSIS FROM ComisAFP WHERE AnoMes=202403");
+    Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, AsigFamPorTramo,"
+         " RangoSIS, idZona) VALUES (1, 202411, 0, 1, 0.0093, 0, 0, 1, 2, 0)");
+    Exec("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta) SELECT 202411, NumTramo, Monto,"
+         " RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=202403");
+    ctx.empresa.AnoMes = kNov;
+    struct Caso {
+        int horas;
+        int32_t gratif;
+        bool jornadaParcial;
+    };
+    const Caso casos[] = {{20, 89962, true}, {30, 197917, false}};
+    for (const Caso& k : casos) {
+        const int32_t id = NuevoEmpleado({});
+        Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, "
+             "DiasMensuales, DiasSemana) VALUES (1, 202411, " + std::to_string(id) + ", 1000000, -1, 1, " +
+             std::to_string(k.horas) + ", 30, 5)");
+        Exec("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUF, Valor, TipoValor, AdicSalud, "
+             "monAdicSalud) VALUES (1, 202411, " + std::to_string(id) + ", 1, 0, 0, 2, 0, 2)");
+        RegLiquidacion l;
+        l.idEmpl = id;
+        l.AnoMes = kNov;
+        ASSERT_TRUE(CalcLiquidacion(ctx, l, 0, false, false, false)) << Sink().Last();
+        EXPECT_EQ(l.GratifLegal, 1) << k.horas;
+        EXPECT_EQ(l.Gratif, k.gratif) << k.horas;
+        EXPECT_EQ(l.Notas.find("Jornada parcial") != std::string::npos, k.jornadaParcial) << k.horas;
+    }
+    // The minimum-income check follows the same week: 340.000 for 30 hours
+    // is measured as a full week, 7 / 30 x 340.000 / 30 = 2.644 a unit
+    // against 500.000 / 30 x 7 / 44 = 2.651 + 100, and told; as a part
+    // time of 45 hours it would have passed (500.000 / 45 x 30 = 333.333).
+    const int32_t id = NuevoEmpleado({});
+    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Gratific, TSueldo, HorasSem, DiasMensuales,"
+         " DiasSemana) VALUES (1, 202411, " + std::to_string(id) + ", 340000, -1, 1, 30, 30, 5)");
+    Exec("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUF, Valor, TipoValor, AdicSalud, "
+         "monAdicSalud) VALUES (1, 202411, " + std::to_string(id) + ", 1, 0, 0, 2, 0, 2)");
+    Sink().Clear();
+    RegLiquidacion l;
+    l.idEmpl = id;
+    l.AnoMes = kNov;
+    ASSERT_TRUE(CalcLiquidacion(ctx, l, 0, false, false, false)) << Sink().Last();
+    bool avisado = false;
+    for (const auto& m : Sink().shown) avisado = avisado || m.text.find("es menor que el IMM, verifique") != std::string::npos;
+    EXPECT_TRUE(avisado) << Sink().Last();
+}
+
 }  // namespace
 
 // A daily wage of 30.000 with 20 days and 5 Sundays and holidays in the

@@ -117,6 +117,27 @@ TEST(TablasLegales, SannaAndCajaRatesByMonth) {
     EXPECT_DOUBLE_EQ(PorcCCAF(202202), 0.0645);
 }
 
+// Law 21.561: the legal week is 45 hours until 25 April 2024, 44 from the
+// 26th, 42 from 26 April 2026 and 40 from 26 April 2028; each April keeps
+// the week of most of its days.  Part time is at most two thirds of it: 30
+// of 45, 29,33 of 44, 28 of 42, 26,67 of 40.
+TEST(TablasLegales, LegalWeekAndThePartTimeLine) {
+    const std::pair<int32_t, int32_t> semanas[] = {{202403, 45}, {202404, 45}, {202405, 44}, {202411, 44},
+                                                   {202604, 44}, {202605, 42}, {202804, 42}, {202805, 40},
+                                                   {203001, 40}, {201001, 45}};
+    for (const auto& [mes, horas] : semanas) EXPECT_EQ(JornadaMaxima(mes), horas) << mes;
+    struct Caso {
+        double horas;
+        int32_t mes;
+        bool parcial;
+    };
+    const Caso casos[] = {{30, 202403, true},    {30.5, 202403, false}, {30, 202404, true},
+                          {30, 202411, false},   {29.33, 202411, true}, {29.34, 202411, false},
+                          {28, 202605, true},    {28.5, 202605, false}, {26.66, 202805, true},
+                          {26.67, 202805, false}, {45, 202403, false},  {20, 202411, true}};
+    for (const Caso& c : casos) EXPECT_EQ(JornadaParcial(c.horas, c.mes), c.parcial) << c.horas << " " << c.mes;
+}
+
 TEST(TablasLegales, SisRateNoticeForEarly2021AtMostFiveTimes) {
     PayrollContext ctx;
     Sink().Clear();

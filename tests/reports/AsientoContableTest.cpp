@@ -295,6 +295,40 @@ TEST_F(AsientoTest, MonthOfAllCostCentresBalancesLineByLine) {
     EXPECT_DOUBLE_EQ(r.totHaber, 3'096'900);
 }
 
+// A health plan stored with insurer 0 is a plan with an Isapre, not the
+// public fund: Araya's 70.000 leave line 92 (124.000 - 70.000 = 54.000)
+// for line 100 (90.000 + 70.000 = 160.000).
+TEST_F(AsientoTest, InsurerZeroIsAnIsapre) {
+    Mayo2021();
+    Salud(araya_, kMayo21, 0);
+    Calcula({2021, 5, false, -1});
+    const auto haber = [&](const std::string& codigo) {
+        for (int32_t r = grid_.FixedRows(); r < grid_.Rows(); ++r)
+            if (grid_.TextMatrix(r, kAsCodigo) == codigo) return grid_.TextMatrix(r, kAsHaber);
+        return std::string("(sin línea)");
+    };
+    EXPECT_EQ(haber("92"), "54.000");
+    EXPECT_EQ(haber("100"), "160.000");
+}
+
+// With the details, the public fund's rows are written as insurers' rows
+// (code 100) and the three savings lines' rows all carry code 200 in the
+// hidden column.
+TEST_F(AsientoTest, DetailRowsOfFonasaAndSavingsCarryTheCodesOf100And200) {
+    DetallesMayo2021();
+    OpcionesAsiento op{2021, 5, false, -1};
+    op.detIsapre = op.detAPV = true;
+    Calcula(op);
+    std::map<std::string, std::string> codigoDe;  // concept -> hidden code
+    for (int32_t r = grid_.FixedRows(); r < grid_.Rows(); ++r)
+        codigoDe[grid_.TextMatrix(r, kAsConcepto)] = grid_.TextMatrix(r, kAsCodigo);
+    EXPECT_EQ(codigoDe["Isapre: Fonasa"], "100");
+    EXPECT_EQ(codigoDe["Isapre: Consalud"], "100");
+    EXPECT_EQ(codigoDe["APVI: Bravo Lagos, Bruno - Habitat"], "200");
+    EXPECT_EQ(codigoDe["APVC Trabajador: Bravo Lagos, Bruno - Modelo"], "200");
+    EXPECT_EQ(codigoDe["APVC Empresa: Bravo Lagos, Bruno - Modelo"], "200");
+}
+
 TEST_F(AsientoTest, OneCostCentreOrNoneTakesOnlyItsPayslips) {
     Mayo2021();
     struct Caso {
@@ -509,7 +543,9 @@ TEST_F(AsientoTest, EachDetailOptionSplitsItsLinesIntoRowsThatAddUpToThem) {
         // Morales saves too, but her salary row is in the other centre.
         {"APV de un centro de costo", Apv, false, true, -2 /* replaced by ope_ */, {"200"},
          {{"APVI: Bravo Lagos, Bruno - Cuprum", "0", "20.000", bravo, ""},
-          {"APVI: Bravo Lagos, Bruno - Habitat", "0", "30.000", bravo, ""}}},
+          {"APVI: Bravo Lagos, Bruno - Habitat", "0", "30.000", bravo, ""},
+          {"APVC Trabajador: Bravo Lagos, Bruno - Modelo", "0", "10.000", bravo, ""},
+          {"APVC Empresa: Bravo Lagos, Bruno - Modelo", "0", "15.000", bravo, ""}}},
     };
     for (const Caso& c : casos) {
         Payroll().usuario.RolPrivado = c.vePrivado;

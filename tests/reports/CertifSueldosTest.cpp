@@ -117,8 +117,11 @@ TEST_F(CertifSueldosTest, ExentoYAsignacionFamiliarSegunVersion) {
     EXPECT_EQ(C(2, 1), "0");
     EXPECT_EQ(C(2, 3), "0");
     EXPECT_EQ(C(2, 10), "0");
-    EXPECT_EQ(C(2, 7), "839.000");   // 814.000 + 5.000 + 20.000
-    EXPECT_EQ(C(2, 14), "847.390");  // x 1,01
+    // The exempt month's base is exempt income, not non-taxable income.
+    EXPECT_EQ(C(2, 6), "814.000");
+    EXPECT_EQ(C(2, 13), "822.140");  // x 1,01
+    EXPECT_EQ(C(2, 7), "25.000");    // 5.000 + 20.000
+    EXPECT_EQ(C(2, 14), "25.250");
 }
 
 // "Por Rut" gathers both codes of the RUT under the lower one; a month that
@@ -193,8 +196,8 @@ TEST_F(CertifSueldosTest, RutTecleadoRespetaElRolPrivado) {
     EXPECT_EQ(r.estado, EstadoCertif::RutInvalido);
 }
 
-// Without "Sin Datos" the optional pairs without data are hidden (the
-// exempt pair always), a pair with data stays; the totals follow.
+// Without "Sin Datos" the optional pairs without data are hidden (here
+// the exempt pair too), a pair with data stays; the totals follow.
 TEST_F(CertifSueldosTest, SinDatosOcultaLasColumnasVacias) {
     const int32_t a = Emp("ARAYA", "11111111", " ");
     Mes(a, 202101);

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -110,6 +111,43 @@ TEST_F(DocRtfTest, DosDocumentosEnUnSegundoDosArchivos) {
     EXPECT_EQ(LimpiaDocsTemporales(std::time(nullptr) - 3600), 0);
     EXPECT_EQ(LimpiaDocsTemporales(std::time(nullptr) + 5), 1);
     EXPECT_TRUE(fs::is_empty(d_ / "tmp" / "QsRemu-ana"));
+}
+
+// The document goes first to the desktop's way of opening it, and the
+// word processor the clerk named takes it directly only where the desktop
+// has no program for RTF documents.  The calling window steps aside while
+// the document is merged and opened, and comes back, also when the merge
+// fails; when no word processor is known it is not touched.
+TEST_F(DocRtfTest, PrimeroElEscritorioYLaVentanaSeApartaMientras) {
+    Ejecutable(d_ / "bin" / "proc", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
+                                         (d_ / "proc").string() + ".txt'\n");
+    std::vector<std::string> pasos;
+    const VentanaDoc ventana{[&pasos] { pasos.push_back("minimiza"); }, [&pasos] { pasos.push_back("restaura"); }};
+    ExtRtf.OpenCmd = "proc";
+    ExtRtf.Asociado = true;
+    ASSERT_TRUE(PrtRTFDoc(Carpeta(), "contrato.rtf", "~CN", "uno", ventana));
+    EXPECT_NE(EsperaArchivo(d_ / "xdg-open.txt").find("uno.rtf"), std::string::npos);
+    EXPECT_FALSE(fs::exists(d_ / "proc.txt"));
+    EXPECT_EQ(pasos, (std::vector<std::string>{"minimiza", "restaura"}));
+
+    // No program of the desktop: the clerk's word processor at once.
+    fs::remove(d_ / "xdg-open.txt");
+    ExtRtf.Asociado = false;
+    ASSERT_TRUE(PrtRTFDoc(Carpeta(), "contrato.rtf", "~CN", "dos", ventana));
+    EXPECT_NE(EsperaArchivo(d_ / "proc.txt").find("dos.rtf"), std::string::npos);
+    EXPECT_FALSE(fs::exists(d_ / "xdg-open.txt"));
+
+    // A template that cannot be merged: the window comes back all the same.
+    pasos.clear();
+    EXPECT_FALSE(PrtRTFDoc(Carpeta(), "no-existe.rtf", "~CN", "tres", ventana));
+    EXPECT_EQ(pasos, (std::vector<std::string>{"minimiza", "restaura"}));
+
+    // No word processor at all: nothing merged, the window left alone.
+    pasos.clear();
+    ExtRtf.OpenCmd = (d_ / "bin" / "no-existe").string();
+    setenv("PATH", (d_ / "vacio").string().c_str(), 1);
+    EXPECT_FALSE(PrtRTFDoc(Carpeta(), "contrato.rtf", "~CN", "cuatro", ventana));
+    EXPECT_TRUE(pasos.empty());
 }
 
 // DelFile 0 keeps the document after exit.

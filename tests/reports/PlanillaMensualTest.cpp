@@ -204,6 +204,33 @@ TEST_F(PlanillaMensualTest, CeldasDelMesTrabajadasAMano) {
     EXPECT_EQ(grid.ColWidth(kPlCCosto), 900);
 }
 
+// A month with more employees than the grid's 300.000 cells hold at the
+// sheet's columns: the load stops at the row that passes the limit and
+// says so, keeping the rows loaded and their count.
+TEST_F(PlanillaMensualTest, SeDetieneEnElLimiteDeCeldasYLoDice) {
+    Carga(3);
+    const int32_t columnas = grid.Cols();
+    const int32_t filas = static_cast<int32_t>(kGridMaxCells / columnas) + 5;
+    {
+        DbTransaction t(DbSession.Db);
+        for (int32_t i = 0; i < filas; ++i) {
+            const int32_t id = Empleado({"ZUNIGA", "PAZ", "N" + std::to_string(i), 40'000'000 + i});
+            Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, idCCosto, SueldoBase, TotTribut, Liquido) VALUES (" +
+                 E() + ", " + std::to_string(id) + ", 202403, " + std::to_string(adm_) + ", 500000, 500000, 450000)");
+            Sueldo(id, kMarzo, adm_);
+        }
+        t.Commit();
+    }
+    Sink().Clear();
+    const ResultadoPlanilla r = Carga(3);
+    EXPECT_EQ(Sink().Last(),
+              "La cantidad de celdas supera el máximo que soporta este objeto, seleccione un centro de costo y "
+              "presione Buscar.");
+    // Stopped at the first row past the limit (the totals grid is apart).
+    EXPECT_EQ(r.nEmpleados, static_cast<int32_t>(kGridMaxCells / grid.Cols()) + 1 - grid.FixedRows());
+    EXPECT_LT(r.nEmpleados, filas);
+}
+
 TEST_F(PlanillaMensualTest, SisDelSueldoPatronalSegunLaOpcionDeLaEmpresa) {
     for (const auto& [pagaEmpresa, esperado] : {std::pair{false, "33.000"}, std::pair{true, "48.000"}}) {
         Payroll().opciones.NoDescSisPat = pagaEmpresa;

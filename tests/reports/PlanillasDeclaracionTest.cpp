@@ -2,12 +2,12 @@
 // their own and read back; the program that opens them is a stand-in script
 // that writes down what it was asked to open.
 //
-// March 2024, UF 37.000: the unemployment-insurance cap is 126,6 UF =
-// 4.684.200 pesos.  46 employees at Habitat, AP01 to AP46 by surname;
-// AP01 has 50.000 compulsory contribution and 20.000 under Law 21.227
-// (70.000 declared), 5.000.000 of unemployment-insurance taxable pay
-// (declared at the cap) and two movements of the month, from the 3rd and
-// from the 20th (the later one declared, without an end).
+// March 2024, UF 37.000.  46 employees at Habitat, AP01 to AP46 by
+// surname; AP01 has 50.000 compulsory contribution and 20.000 under Law
+// 21.227 (70.000 declared), 5.000.000 of unemployment-insurance taxable pay
+// stored (declared as stored, like the pension taxable pay: the workbook
+// adds the stored amounts and caps nothing) and two movements of the month,
+// from the 3rd and from the 20th (the later one declared, without an end).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -143,13 +143,13 @@ TEST_F(PlanillasTest, AfpFormFillsThePagesOfItsOwnTemplateUpToItsCapacity) {
     EXPECT_EQ(l.Valor("Resumen", "CotObli1", 0, &texto), "70000");
     EXPECT_FALSE(texto);
     EXPECT_EQ(l.Valor("Resumen", "ImpRemu1", 0), "1200000");
-    EXPECT_EQ(l.Valor("Resumen", "RemuImpCS1", 0), "4684200");
+    EXPECT_EQ(l.Valor("Resumen", "RemuImpCS1", 0), "5000000");
     EXPECT_EQ(l.Valor("Resumen", "CodMovPers1", 0, &texto), "3");
     EXPECT_TRUE(texto);
     EXPECT_EQ(l.Valor("Resumen", "FIngreso1", 0, &texto), "20/03/2024");
     EXPECT_TRUE(texto);
     EXPECT_EQ(l.Valor("Resumen", "FTermino1", 0), "");
-    EXPECT_EQ(l.Valor("Resumen", "RemuImpCS1", 1), "1000000");  // under the cap: as stored
+    EXPECT_EQ(l.Valor("Resumen", "RemuImpCS1", 1), "1000000");
     EXPECT_EQ(l.Valor("Resumen", "RutEmpl1", 4), "10.000.005-9");
     EXPECT_EQ(l.Valor("Detalle", "RutEmpl2", 0), "10.000.006-7");    // employee 6
     EXPECT_EQ(l.Valor("Detalle1", "RutEmpl3", 0), "10.000.026-1");   // employee 26

@@ -174,8 +174,9 @@ protected:
 
 // The cells of every worker and the totals, worked by hand.
 //   Araya: 814.000 a month; updated 830.280 + 822.140 + 814.000.
-//   Bravo: 814.000 in January and February; exempt = tax base 814.000 a
-//     month; non-taxable 10.000 + (50.000 + 20.000) = 80.000, updated
+//   Bravo: 814.000 in January and February, all of it exempt (the tax base
+//     814.000 a month, updated 830.280 + 822.140) and none net taxable
+//     income; non-taxable 10.000 + (50.000 + 20.000) = 80.000, updated
 //     10.200 + 70.700 = 80.900.
 //   Castro: 814.000 in January and March, 0 in February (leave: the
 //     employer's 48.000 counted as leave and suspension total, once).
@@ -207,7 +208,7 @@ TEST_F(RentasActTest, CeldasYTotalesDelAnoConYSinAgruparRut) {
             {"22.222.222-2", kRaExenta, "1.628.000"},    {"22.222.222-2", kRaExentaAct, "1.652.420"},
             {"22.222.222-2", kRaImptoAnual, "0"},        {"22.222.222-2", kRaNoGrav, "80.000"},
             {"22.222.222-2", kRaNoGravAct, "80.900"},    {"22.222.222-2", kRaDiasLib, "3"},
-            {"22.222.222-2", kRaNetaAct, "1.652.420"},   {"33.333.333-3", kRaNetaAnual, "1.628.000"},
+            {"22.222.222-2", kRaNetaAct, "0"},   {"33.333.333-3", kRaNetaAnual, "1.628.000"},
             {"33.333.333-3", kRaNetaAct, "1.644.280"},   {"33.333.333-3", kRaMayRet, "5.000"},
             {"33.333.333-3", kRaMayRetAct, "5.100"},     {"33.333.333-3", kRaRebZona, "12.000"},
             {"33.333.333-3", kRaRebZonaAct, "12.240"},   {"33.333.333-3", kRaRet3, "30.000"},
@@ -236,10 +237,10 @@ TEST_F(RentasActTest, CeldasYTotalesDelAnoConYSinAgruparRut) {
         EXPECT_EQ(res.filas[2].rentaNetaMes[2], 0);
 
         EXPECT_EQ(gridTot.TextMatrix(0, kRaNombre), "TOTAL (4)");
-        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaAnual), "7.655.230");
-        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaAct), "7.749.727");
-        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1), "3.422.430");
-        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1 + 1), "2.604.800");
+        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaAnual), "6.027.230");
+        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaAct), "6.097.307");
+        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1), "2.608.430");
+        EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1 + 1), "1.790.800");
         EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1 + 2), "1.628.000");
         EXPECT_EQ(gridTot.TextMatrix(0, kRaNetaMes1 + 3), "");
         EXPECT_EQ(gridTot.TextMatrix(0, kRaMayRetAct), "5.100");
@@ -401,8 +402,8 @@ protected:
 
 TEST_F(DJ1887Test, CamposSegunElAno) {
     // Fields: RUT (one or two), updated net, tax, greater withholding,
-    // non-taxable, fixed "0", zone rebate, [3 % from 2021], 12 markers,
-    // certificate, [12 net incomes from 2020].
+    // non-taxable, updated exempt income, zone rebate, [3 % from 2021], 12
+    // markers, certificate, [12 net incomes from 2020].
     const std::string m1 = ";C;P;;;;;;;;;;";   // markers of row 1
     const std::string m4 = ";;;;;;;;;;;;B";    // markers of row 4
     const std::string n1 = ";100000;200000;0;0;0;0;0;0;0;0;0;0";
@@ -413,14 +414,14 @@ TEST_F(DJ1887Test, CamposSegunElAno) {
         std::vector<std::string> lineas;
     };
     const std::vector<Caso> casos = {
-        {2018, 20, {"123456785;1234567;23456;0;-1500;0;789" + m1 + ";8", "10000013K;500000;0;0;0;0;0" + m4 + ";7"}},
+        {2018, 20, {"123456785;1234567;23456;0;-1500;999999;789" + m1 + ";8", "10000013K;500000;0;0;0;0;0" + m4 + ";7"}},
         {2019, 21,
-         {"12345678;5;1234567;23456;0;-1500;0;789" + m1 + ";8", "10000013;K;500000;0;0;0;0;0" + m4 + ";7"}},
+         {"12345678;5;1234567;23456;0;-1500;999999;789" + m1 + ";8", "10000013;K;500000;0;0;0;0;0" + m4 + ";7"}},
         {2020, 33,
-         {"12345678;5;1234567;23456;0;-1500;0;789" + m1 + ";8" + n1,
+         {"12345678;5;1234567;23456;0;-1500;999999;789" + m1 + ";8" + n1,
           "10000013;K;500000;0;0;0;0;0" + m4 + ";7" + n4}},
         {2021, 34,
-         {"12345678;5;1234567;23456;0;-1500;0;789;300" + m1 + ";8" + n1,
+         {"12345678;5;1234567;23456;0;-1500;999999;789;300" + m1 + ";8" + n1,
           "10000013;K;500000;0;0;0;0;0;0" + m4 + ";7" + n4}},
     };
     for (const Caso& c : casos) {

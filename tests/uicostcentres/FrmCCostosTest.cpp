@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -169,6 +171,43 @@ TEST_F(FrmCCostosTest, SharesWindowChecksTotalsAndClosedMonths) {
     EXPECT_NE(Sink().Last().find("No puede eliminar registros de participación"), std::string::npos);
     f.Bt_Copy_Click();
     EXPECT_NE(Sink().Last().find("No puede copiar participaciones"), std::string::npos);
+}
+
+// The shares print on portrait paper while fewer than four centres per
+// employee are shown, across the page from four on; the printer keeps its
+// own orientation afterwards.
+TEST_F(FrmCCostosTest, SharesPrintAcrossThePageFromFourCentres) {
+    Parte(ana_, 202403, n1_, 60);
+    Parte(ana_, 202403, s1_, 40);
+    const std::string pdf = (dir_ / "partes.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        p.setPageOrientation(QPageLayout::Portrait);
+        return int(QDialog::Accepted);
+    });
+    const auto apaisado = [&pdf] {
+        QProcess p;
+        p.start("pdfinfo", {QStr(pdf)});
+        p.waitForFinished();
+        const std::string info = p.readAllStandardOutput().toStdString();
+        const auto i = info.find("Page size:");
+        double ancho = 0, alto = 0;
+        if (i != std::string::npos) std::sscanf(info.c_str() + i + 10, " %lf x %lf", &ancho, &alto);
+        return ancho > alto;
+    };
+    for (const int n : {3, 4}) {
+        FrmPartCCostos f;
+        CbSelData(Ctl<QComboBox>(f, "Cb_NCCostos"), n);
+        std::filesystem::remove(pdf);
+        // Wider than the page: printed in strips, the two columns kept.
+        Sink().Clear();
+        Sink().answers = {vbYes, vbYes};
+        f.bt_Prt->click();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << n << " " << Sink().Last();
+        EXPECT_EQ(apaisado(), n >= 4) << n;
+        EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait) << n;
+    }
 }
 
 TEST_F(FrmCCostosTest, ReportShowsAndPrintsItsTotals) {

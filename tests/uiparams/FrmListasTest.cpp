@@ -4,6 +4,7 @@
 // new communes of one name, a province without regions, and alerts of the
 // private roll kept from a user without the privilege.
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "VentanaParams.h"
@@ -116,6 +117,27 @@ TEST_F(FrmListasTest, SegurosCovidYPaises) {
         EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Aceptar")->isEnabled()) << v;
         EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Cerrar")->isEnabled()) << v;
     }
+}
+
+// The countries' directorate code takes digits only, and the window links
+// both code tables: the nationality codes and the country codes.
+TEST_F(FrmListasTest, PaisesCodigoDTSoloDigitosYSusEnlaces) {
+    FrmListaInst f(nullptr, *BuscaLista("FrmListaPaises"));
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    g->SetRow(FilaLibre(f));
+    g->SetCol(3);
+    const std::pair<int16_t, int16_t> teclas[] = {{'7', '7'}, {8, 8}, {'a', 0}, {'-', 0}, {'.', 0}, {' ', 0}};
+    for (const auto& [tecla, queda] : teclas) {
+        int16_t k = tecla;
+        g->OnEditKeyPress(k);
+        EXPECT_EQ(k, queda) << tecla;
+    }
+    QLabel* nac = Ctl<QLabel>(f, "la_CodNac");
+    EXPECT_NE(Utf8(nac->text()).find("Códigos Nacionalidad"), std::string::npos);
+    EXPECT_EQ(Utf8(nac->toolTip()), "Códigos Nacionalidad de la DT, página 25");
+    QLabel* pais = Ctl<QLabel>(f, "la_CodPais");
+    EXPECT_NE(Utf8(pais->text()).find("Códigos de Países"), std::string::npos);
+    EXPECT_EQ(Utf8(pais->toolTip()), "Debe usar la columna ISO 2");
 }
 
 TEST_F(FrmListasTest, CentroDeCostoSinCodigo) {

@@ -69,6 +69,10 @@ public:
                    "IdEmpresa = ? AND AnoMes = ? ORDER BY IdAPVEmp",
                    {DbValue(t.Lng("IdEmpl")), DbValue(ctx_.empresa.idEmpresa), DbValue(op_.anoMes)});
         for (; !q.Eof(); q.MoveNext(), ++leidas) {
+            // Entries past the file's twenty are only counted for the
+            // warning: they go nowhere, so their codes cannot hold the
+            // worker back.
+            if (leidas > kAndesDepositosExtra) continue;
             if (q.Lng("IdAPV") > 0 && PrevValor(q.Txt("CodAPV")) <= 0)
                 t.Observa("Falta ingresar el código Previred de una institución de APV.");
             if (leidas == 0) {
@@ -78,7 +82,7 @@ public:
                 f[21] = PrevTxt(q.Dbl("ValorAPVPs"));
                 f[22] = ConCero(q, "FormaPago");
                 f[26] = ConCero(q, "IdRegimen");
-            } else if (leidas <= kAndesDepositosExtra) {
+            } else {
                 extras.push_back({SinUnCero(q.Txt("CodAPV")), PrevTxt(q.Dbl("ValorAPVPs")), ConCero(q, "FormaPago"),
                                   ConCero(q, "IdRegimen")});
             }

@@ -24,6 +24,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "print/PrtFlxGrid.h"
+#include "print/PrtText.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -169,6 +170,8 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
     connect(bt_Prt, &QPushButton::clicked, this, [this] {
         if (TrimBlanks(Grid->TextMatrix(1, 0)).empty()) return;
         if (SelPrinter(false, false) != 0) return;
+        // Up to three centres per employee fit across a portrait page.
+        const int16_t antes = CbGetData(Cb_NCCostos, 10) < 4 ? PrtPortrait() : PrtLandscape();
         ImprimeGrilla([this](ClsPrtFlxGrid& p) {
             p.Grid = Grid;
             p.SetTitulos({kCaptionPartCCostos, Utf8(cb_Mes->currentText()) + " " + Utf8(cb_Ano->currentText())});
@@ -179,6 +182,8 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
             p.NTotLines = 0;
             p.FixedCols = 2;
         });
+        if (antes == 1) PrtPortrait();
+        if (antes == 2) PrtLandscape();
     });
     bt_Buscar_Click();
 }

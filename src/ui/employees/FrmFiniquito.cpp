@@ -317,8 +317,9 @@ void FrmFiniquito::LlenaGrid(const ResultadoFiniquito& r) {
 }
 
 void FrmFiniquito::MuestraResultados() {
+    // The discount follows the indemnity it is taken from.
     for (int16_t c : {kFqSalarioVac, kFqSalarioIndem, kFqIndemAnosServ, kFqIndAnos, kFqIndFeriado, kFqIndFeriado2,
-                      kFqFiniquito}) {
+                      kFqAFC, kFqFiniquito}) {
         const int32_t f = RowOfCode(c);
         if (f >= 0) Grid->SetTextMatrix(f, kColValor, TextoCodigo(prop_, c));
     }

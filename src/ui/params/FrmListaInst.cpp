@@ -76,12 +76,21 @@ void FrmListaInst::Construye() {
         fila->addWidget(Etiqueta(this, def_.labelPrevired, "La_LinkPrevired1"));
         // The lists with the directorate's link have both links as one control array.
         const bool sbif = ColDeTipo(def_, TipoColLista::CodSBIF) >= 0;
-        const char* nombre = def_.conManualLre ? "la_Link_1" : "la_LinkPrevired2";
+        const char* nombre =
+            def_.nombreEnlace ? def_.nombreEnlace : def_.conManualLre ? "la_Link_1" : "la_LinkPrevired2";
         const std::string codigo = def_.docPrevired;
         const QString texto = def_.textoEnlace ? QString::fromUtf8(def_.textoEnlace)
                                                : QString::fromLatin1(sbif ? kSitioSBIF : kSitioPrevired);
-        fila->addWidget(NuevoEnlace(this, nombre, texto,
-                               [codigo] { OpenDocLink(codigo); }));
+        QLabel* enlace = NuevoEnlace(this, nombre, texto, [codigo] { OpenDocLink(codigo); });
+        if (def_.tipEnlace) enlace->setToolTip(QString::fromUtf8(def_.tipEnlace));
+        fila->addWidget(enlace);
+        if (def_.textoEnlace2) {
+            const std::string codigo2 = def_.docEnlace2;
+            QLabel* enlace2 = NuevoEnlace(this, def_.nombreEnlace2, QString::fromUtf8(def_.textoEnlace2),
+                                          [codigo2] { OpenDocLink(codigo2); });
+            if (def_.tipEnlace2) enlace2->setToolTip(QString::fromUtf8(def_.tipEnlace2));
+            fila->addWidget(enlace2);
+        }
         fila->addStretch();
         raiz->addLayout(fila);
     }
@@ -97,7 +106,8 @@ void FrmListaInst::Construye() {
         const int32_t c = Grid->Col();
         if (c < 0 || c >= ColClave()) return;
         const TipoColLista t = def_.columnas[static_cast<size_t>(c)].tipo;
-        if (t == TipoColLista::CodPrevired || t == TipoColLista::CodSBIF || t == TipoColLista::CodNumero)
+        if (t == TipoColLista::CodPrevired || t == TipoColLista::CodSBIF || t == TipoColLista::CodNumero ||
+            (t == TipoColLista::CodDT && def_.codDTNumerico))
             KeyEntero(key);
         else if (t == TipoColLista::CodLetras)
             KeyLetraMayus(key);

@@ -257,7 +257,15 @@ void FrmPlantillasDocs::Bt_ViewDoc_Click() {
         Informa({TipoAviso::Advertencia, "El archivo " + carpeta_ + archivo + " no existe."});
         return;
     }
-    PrtRTFDoc(carpeta_, archivo, "~CN", "");
+    // The window steps aside while the document is merged and opened.
+    Qt::WindowStates estado = windowState();
+    const VentanaDoc ventana{[this, &estado] {
+                                 estado = windowState();
+                                 setWindowState(estado | Qt::WindowMinimized);
+                                 DoEvents();
+                             },
+                             [this, &estado] { setWindowState(estado); }};
+    PrtRTFDoc(carpeta_, archivo, "~CN", "", ventana);
 }
 
 }  // namespace qsr

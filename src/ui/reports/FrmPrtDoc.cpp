@@ -154,7 +154,15 @@ void FrmPrtDoc::bt_Ok_Click() {
     SetCamposDoc(Payroll(), idEmpl_, anoMes_, 1);
     setEnabled(false);
     const std::string archivo = ruta.substr(carpeta.size());
-    PrtRTFDoc(carpeta, archivo, "~CN", "");
+    // The window steps aside while the document is merged and opened.
+    Qt::WindowStates estado = windowState();
+    const VentanaDoc ventana{[this, &estado] {
+                                 estado = windowState();
+                                 setWindowState(estado | Qt::WindowMinimized);
+                                 DoEvents();
+                             },
+                             [this, &estado] { setWindowState(estado); }};
+    PrtRTFDoc(carpeta, archivo, "~CN", "", ventana);
     setEnabled(true);
     accept();
 }
