@@ -70,6 +70,23 @@ std::pair<std::string, std::string> DosLineas16(const std::string& texto) {
 
 std::string FechaBarras(int32_t fecha) { return FormatDate(fecha, "dd\\/mm\\/yyyy"); }
 
+// How far right of its corner the cheque is written: its farthest line, the
+// first line of the amount in words, ends there.
+constexpr double kAnchoChequeCarta = 1500 + 7500;
+constexpr double kAnchoChequeContinuo = 1417 + 7370;
+// The smallest size a line is shrunk to so that it stays on the cheque.
+constexpr double kPuntosMinimos = 6;
+
+// Prints a line that ends by derecha: in a smaller size when the cheque's
+// font would carry it past that edge (the printable area's or the
+// cheque's), the size put back afterwards.
+void EnHasta(PageSurface& p, double x, double y, const std::string& texto, double derecha, bool finLinea = true) {
+    const double antes = p.FontSize();
+    while (x + p.TextWidth(texto) > derecha && p.FontSize() - 0.5 >= kPuntosMinimos) p.SetFontSize(p.FontSize() - 0.5);
+    En(p, x, y, texto, finLinea);
+    p.SetFontSize(antes);
+}
+
 }  // namespace
 
 ClsPrtCheque::ClsPrtCheque() { Clear(); }
@@ -234,33 +251,52 @@ std::string ValorDigitosCheque(double valor, int16_t tipoPapel) {
 }
 
 void ClsPrtCheque::LugarYFecha(PageSurface& p, double x, double y, int32_t moverAno, bool dosDigitos) {
-    En(p, x, y, Izq(Lugar, 10) + ", " + FormatDate(Fecha, "dd") + " " + FormatDate(Fecha, "mm"), false);
+    const std::string lugar = Izq(Lugar, 10) + ", " + FormatDate(Fecha, "dd") + " " + FormatDate(Fecha, "mm");
+    const std::string ano = FormatDate(Fecha, dosDigitos ? "yy" : "yyyy");
+    // Place, day, month and year end inside the printable area together.
+    const double antes = p.FontSize();
+    while (x + p.TextWidth(lugar) + 100 + moverAno + p.TextWidth(ano) > p.ScaleWidth() &&
+           p.FontSize() - 0.5 >= kPuntosMinimos)
+        p.SetFontSize(p.FontSize() - 0.5);
+    En(p, x, y, lugar, false);
     p.SetCurrentX(p.CurrentX() + 100 + moverAno);
     p.SetCurrentY(y);
-    p.Print(FormatDate(Fecha, dosDigitos ? "yy" : "yyyy"));
+    p.Print(ano);
+    p.SetFontSize(antes);
 }
 
 void ClsPrtCheque::MontoEnPalabras(PageSurface& p, double x1, double y1, double x2, double y2, double limite1,
                                    double limite2) {
-    const std::string texto = NumPalabras(Valor, true, 0) + " pesos " + RepeatStr(150, "- ");
-    std::string linea1 = texto;
-    std::string linea2;
-    size_t n = texto.size();
-    while (p.TextWidth(linea1) > limite1 && n > 0) {
-        do {
-            --n;
-        } while (n > 0 && texto[n - 1] != ' ');
-        linea1 = linea1.substr(0, n);
-        linea2 = texto.substr(n);
+    // Neither line goes past the printable area, whatever the calibration.
+    limite1 = std::min(limite1, p.ScaleWidth() - x1);
+    limite2 = std::min(limite2, p.ScaleWidth() - x2);
+    const std::string palabras = NumPalabras(Valor, true, 0) + " pesos";
+    const std::string texto = palabras + " " + RepeatStr(150, "- ");
+    const double antes = p.FontSize();
+    std::string linea1, linea2;
+    for (;;) {
+        linea1 = texto;
+        linea2.clear();
+        size_t n = texto.size();
+        while (p.TextWidth(linea1) > limite1 && n > 0) {
+            do {
+                --n;
+            } while (n > 0 && texto[n - 1] != ' ');
+            linea1 = linea1.substr(0, n);
+            linea2 = texto.substr(n);
+        }
+        while (!linea2.empty() && p.TextWidth(linea2) > limite2) {
+            size_t fin = linea2.size() - 1;
+            while (fin > 0 && (static_cast<unsigned char>(linea2[fin]) & 0xC0) == 0x80) --fin;
+            linea2.erase(fin);
+        }
+        // The words whole on the two lines, or a smaller size for them.
+        if ((linea1 + linea2).rfind(palabras, 0) == 0 || p.FontSize() - 0.5 < kPuntosMinimos) break;
+        p.SetFontSize(p.FontSize() - 0.5);
     }
     En(p, x1, y1, linea1);
-    if (linea2.empty()) return;
-    while (!linea2.empty() && p.TextWidth(linea2) > limite2) {
-        size_t fin = linea2.size() - 1;
-        while (fin > 0 && (static_cast<unsigned char>(linea2[fin]) & 0xC0) == 0x80) --fin;
-        linea2.erase(fin);
-    }
-    En(p, x2, y2, linea2);
+    if (!linea2.empty()) En(p, x2, y2, linea2);
+    p.SetFontSize(antes);
 }
 
 void ClsPrtCheque::PrtCheque(PageSurface& p) {
@@ -269,11 +305,13 @@ void ClsPrtCheque::PrtCheque(PageSurface& p) {
     const ChequeLayout& c = Layout;
     const double l = c.BordeIzqCheque;
     const double t = p.Height() - c.AlturaCheque;
-    En(p, l + 6520 + c.MoverValDig, t + 250 + c.BajarValDig, ValorDigitosCheque(Valor, kPapelCarta));
+    const double derecha = p.ScaleWidth();
+    EnHasta(p, l + 6520 + c.MoverValDig, t + 250 + c.BajarValDig, ValorDigitosCheque(Valor, kPapelCarta), derecha);
     LugarYFecha(p, l + 4500 + c.MoverFecha, t + 1100 + c.BajarFecha, c.MoverAno, c.Omitir2DigAno);
     if (c.BorrarALaOrden) En(p, l + 650, t + 1450 + c.BajarOrdenDe, "xxxxxx");
     if (c.BorrarAlPortador) En(p, l + 7850, t + 1550 + c.BajarOrdenDe, "xxxxxxxx");
-    En(p, l + 1350 + c.MoverOrdenDe, t + 1450 + c.BajarOrdenDe, NominativoA);
+    EnHasta(p, l + 1350 + c.MoverOrdenDe, t + 1450 + c.BajarOrdenDe, NominativoA,
+            std::min(derecha, l + kAnchoChequeCarta + c.MoverOrdenDe));
     MontoEnPalabras(p, l + 1500 + c.MoverLaSuma, t + 1920 + c.BajarLaSuma, l + 650 + c.MoverLaSuma,
                     t + 2200 + c.BajarLaSuma, 7500, 7600);
     antes.Pon(p);
@@ -285,10 +323,13 @@ void ClsPrtCheque::PrtChequePapelContinuo(PageSurface& p) {
     const ChequeLayout& c = Layout;
     const double l = c.BordeIzqChequePCont;
     const double t = c.BordeSuperiorPCont;
-    En(p, l + 6804 + c.MoverValDigPCont, t + 794 + c.BajarValDigPCont, ValorDigitosCheque(Valor, kPapelContinuo));
+    const double derecha = p.ScaleWidth();
+    EnHasta(p, l + 6804 + c.MoverValDigPCont, t + 794 + c.BajarValDigPCont, ValorDigitosCheque(Valor, kPapelContinuo),
+            derecha);
     LugarYFecha(p, l + 3402 + c.MoverFechaPCont, t + 1418 + c.BajarFechaPCont, c.MoverAnoPCont,
                 c.Omitir2DigAnoPCont);
-    En(p, l + 1417 + c.MoverOrdenDePCont, t + 1984 + c.BajarOrdenDePCont, NominativoA);
+    EnHasta(p, l + 1417 + c.MoverOrdenDePCont, t + 1984 + c.BajarOrdenDePCont, NominativoA,
+            std::min(derecha, l + kAnchoChequeContinuo + c.MoverOrdenDePCont));
     MontoEnPalabras(p, l + 1417 + c.MoverLaSumaPCont, t + 2438 + c.BajarLaSumaPCont, l + 567 + c.MoverLaSumaPCont,
                     t + 2665 + c.BajarLaSumaPCont, 7370, 7370);
     antes.Pon(p);

@@ -4,6 +4,7 @@
 #include "common/Msg.h"
 #include "grid/GridModel.h"
 #include "ui/CtlProps.h"
+#include "ui/FEd3Grid.h"
 
 namespace qsr {
 
@@ -34,6 +35,11 @@ bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {
     for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r)
         if (!grid.TextMatrix(r, colEstado).empty()) return true;
     return false;
+}
+
+bool FilasSinGrabar(FEd3Grid& grid, int32_t colEstado, const QWidget& grabar) {
+    if (grid.IsEditing()) grid.CommitEdit();
+    return grabar.isEnabled() && HayFilasMarcadas(grid, colEstado);
 }
 
 bool HayControlCambiado(const QWidget* form) {

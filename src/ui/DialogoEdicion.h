@@ -15,6 +15,7 @@ class QWidget;
 
 namespace qsr {
 
+class FEd3Grid;
 class GridModel;
 
 // The question's text, for the windows and their tests.
@@ -45,5 +46,9 @@ bool HayControlCambiado(const QWidget* form);
 // Whether an editor grid holds rows marked "I", "U" or "D" in its state
 // column (grid/GridRows.h): edits not yet saved.
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado);
+// The same for a grid window whose save button grabar is usable (a
+// read-only window holds nothing to save); a cell still open is taken (or
+// refused) first, as the save would take it.
+bool FilasSinGrabar(FEd3Grid& grid, int32_t colEstado, const QWidget& grabar);
 
 }  // namespace qsr

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -52,6 +54,15 @@ QString BoxText(const std::string& text) {
 
 }  // namespace
 
+int AnchoTituloCaja(const QWidget& ventana) {
+    QFont negrita = ventana.font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    // The window manager's bar keeps its icon and its three buttons beside
+    // the title; ten lines' height covers them at any font size.
+    return fm.horizontalAdvance(ventana.windowTitle()) + 10 * fm.height();
+}
+
 QMessageBox* MakeMsgBox(const std::string& text, int32_t style) {
     auto* box = new QMessageBox(QApplication::activeWindow());
     box->setWindowTitle(QStr(AppTitle()));
@@ -79,6 +90,11 @@ QMessageBox* MakeMsgBox(const std::string& text, int32_t style) {
     for (size_t i = 0; i < defs.size(); ++i)
         if (defs[i].answer == vbCancel) box->setEscapeButton(buttons[i]);
     if (defs.size() == 1) box->setEscapeButton(buttons[0]);
+    // The box sizes itself to its text and buttons; a row of the title's
+    // width below them keeps "RUT inválido." from cutting the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(AnchoTituloCaja(*box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

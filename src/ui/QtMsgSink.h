@@ -10,6 +10,7 @@
 #include "common/Msg.h"
 
 class QMessageBox;
+class QWidget;
 
 namespace qsr {
 
@@ -28,7 +29,12 @@ public:
 
 // The box a style gives, not yet shown; Show runs it and maps the button.
 // The answer of each button is kept in the button's property "answer".
+// The box is at least as wide as AnchoTituloCaja asks, so that a short
+// message does not cut the program's title.
 QMessageBox* MakeMsgBox(const std::string& text, int32_t style);
+// The width a window needs to show its whole title: the title in the
+// title bar's bold font, plus room for the bar's own icon and buttons.
+int AnchoTituloCaja(const QWidget& ventana);
 
 // Installs the Qt message box as the message sink, the Qt event pump for
 // DoEvents and the system clipboard for ClipCopy.  Call once after the

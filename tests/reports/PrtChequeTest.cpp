@@ -137,12 +137,62 @@ TEST(PrtCheque, HojaCartaConDesplazamientos) {
                        {"Rodríguez Soto ", 900, 12390 + 800},
                        {"Retiró Cheque:", 100, 12390 + 1200},
                    });
+    // The first line would pass the printable area's edge (240 twips inside
+    // the paper's) at 7500: it stops there.
     EsperaPalabras(h, 1234567, {"", 3000 + 1500 + 90, 11840 + 1920 + 80}, {"", 3000 + 650 + 90, 11840 + 2200 + 80},
-                   7500, 7600);
+                   12240 - 480 - (3000 + 1500 + 90), 7600);
     // The voucher's title, centred.
     const PageOp* titulo = h.Texto("EGRESO N° 42");
     ASSERT_NE(titulo, nullptr);
     EXPECT_TRUE(titulo->face->bold);
+}
+
+// With the layout's defaults (the letter cheque 2930 twips from the left
+// edge) every line of the cheque ends inside the printable area, as the
+// PDF prints it (240 twips inside the paper's edge), and the amount in
+// words is whole on its two lines; a long amount and payee shrink rather
+// than run off.
+TEST(PrtCheque, LineasDentroDelArea) {
+    struct Caso {
+        int16_t tipo;
+        double valor;
+        const char* nombre;
+    };
+    const Caso casos[] = {
+        {kPapelCarta, 1243192, "Juan Andrés Pérez González"},
+        {kPapelCarta, 777777777, "María José de las Mercedes Fernández-Villalobos Undurraga"},
+        {kPapelContinuo, 777777777, "María José de las Mercedes Fernández-Villalobos Undurraga"},
+    };
+    for (const Caso& k : casos) {
+        ClsPrtCheque c;
+        c.TipoPapel = k.tipo;
+        c.Fecha = DateSerialVb(2024, 12, 27);
+        c.NominativoA = k.nombre;
+        c.Valor = k.valor;
+        c.Lugar = "Santiago";
+        c.NumCheque = "1001";
+        Hoja h;
+        ASSERT_TRUE(c.PrintCheque(h.s));
+        const double derecha = h.s.ScaleWidth();
+        EXPECT_DOUBLE_EQ(derecha, 12240 - 480);
+        // The words' two lines are printed one after the other.
+        const std::string palabras = NumPalabras(k.valor, true, 0) + " pesos";
+        std::string lineas;
+        int quedan = 0;
+        for (const PageOp& o : h.Ops()) {
+            if (o.kind != PageOp::Text) continue;
+            h.s.SetFontName("Arial");
+            h.s.SetFontSize(o.width);
+            h.s.SetFontBold(o.face->bold);
+            EXPECT_LE(o.x1 + h.s.TextWidth(o.text), derecha) << k.valor << " [" << o.text << "]";
+            if (o.text.rfind(palabras.substr(0, 12), 0) == 0) quedan = 2;
+            if (quedan > 0) {
+                lineas += o.text;
+                --quedan;
+            }
+        }
+        EXPECT_EQ(lineas.rfind(palabras, 0), 0u) << lineas;
+    }
 }
 
 TEST(PrtCheque, PapelContinuoMontoCero) {

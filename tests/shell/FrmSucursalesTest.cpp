@@ -6,6 +6,7 @@
 #include "app/Cambios.h"
 #include "payroll/EmpresaFixture.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
 #include "support/qtmain/Controles.h"
@@ -130,6 +131,35 @@ TEST_F(SucursalesTest, GrabaEnUnaPasadaYRelee) {
     ASSERT_TRUE(f.SaveSucursales()) << Sink().Last();
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(Txt("SELECT Sucursal FROM Sucursales"), "Oficina Central");
+}
+
+// Branches typed and not saved are not dropped by closing the window: the
+// title bar asks (Cancelar keeps the window, Sí saves and closes); the
+// Cancelar button closes without writing and without a question.
+TEST_F(SucursalesTest, CerrarConFilasEscritasPregunta) {
+    {
+        S f;
+        f.show();
+        Fila(f, 1, "Casa Matriz", 1, "123-4", "ab-12");
+        Sink().Clear();
+        Pulsa(f, "bt_Cancel");
+        EXPECT_TRUE(Sink().shown.empty());
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(Filas(), 0);
+    S f;
+    f.show();
+    Fila(f, 1, "Casa Matriz", 1, "123-4", "ab-12");
+    Sink().Clear();
+    Sink().answers = {vbCancel};
+    f.close();
+    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+    EXPECT_TRUE(f.isVisible());
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Filas(), 1);
 }
 
 TEST_F(SucursalesTest, ChequeosDelGrabado) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -80,6 +81,21 @@ TEST(QtMsgSink, BoxesAnswerWithTheirButtons) {
         EXPECT_EQ(text, "¿Grabar?\nSegunda línea");
         EXPECT_EQ(icon, c.icon) << c.style;
         EXPECT_EQ(def, c.defaultButton) << c.style;
+    }
+}
+
+// A short message ("RUT inválido.") still shows the program's whole title:
+// the box is as wide as the title with the bar's icon and buttons.
+TEST(QtMsgSink, ShortMessageKeepsTheWholeTitle) {
+    SetAppTitle("QsRemu");
+    for (const char* texto : {"RUT inválido.", "Sí"}) {
+        std::unique_ptr<QMessageBox> box(MakeMsgBox(texto, vbExclamation));
+        box->show();
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle().toStdString(), "QsRemu");
+        EXPECT_GE(box->width(), AnchoTituloCaja(*box)) << texto;
+        EXPECT_GT(AnchoTituloCaja(*box), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100);
+        box->hide();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "print/PdfText.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -208,6 +210,64 @@ TEST_F(FrmCCostosTest, SharesPrintAcrossThePageFromFourCentres) {
         EXPECT_EQ(apaisado(), n >= 4) << n;
         EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait) << n;
     }
+}
+
+// F2 opens the current cell from the moment the shares are shown; closing
+// the window with changed shares asks whether to save them (the save's
+// checks still hold), and Cancelar drops them without a question.
+TEST_F(FrmCCostosTest, SharesWindowF2AndCloseQuestion) {
+    Parte(ana_, 202403, n1_, 60);
+    Parte(ana_, 202403, s1_, 40);
+    const int32_t pje1 = FrmPartCCostos::ColGrupo(0) + 3;
+    const int32_t pje2 = FrmPartCCostos::ColGrupo(1) + 3;
+    auto teclea = [](FEd3Grid* g, int32_t col, const char* texto) {
+        g->SetRow(1);
+        g->SetCol(col);
+        QTest::keyClick(g, Qt::Key_F2);
+        ASSERT_TRUE(g->IsEditing());
+        g->TextEditor()->setText(QString::fromUtf8(texto));
+        g->CommitEdit();
+    };
+    {
+        FrmPartCCostos f;
+        f.show();
+        FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_F2);
+        EXPECT_TRUE(g->IsEditing());
+        EXPECT_EQ(g->Row(), 1);
+        g->CancelEdit();
+        teclea(g, pje2, "30");
+        EXPECT_EQ(g->TextMatrix(1, 2), "90,00");
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f.close();
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f.isVisible());
+        Sink().answers = {vbYes};
+        f.close();
+        EXPECT_EQ(Sink().Last(), "En el registro 1 el porcentaje es inferior a 100%");
+        EXPECT_TRUE(f.isVisible());
+        Sink().Clear();
+        Pulsa(f, "bt_Cerrar");
+        EXPECT_TRUE(Sink().shown.empty());
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv WHERE AnoMes=202403 AND Porcentaje=40"), 1);
+    FrmPartCCostos f;
+    f.show();
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    g->setFocus();
+    teclea(g, pje1, "65");
+    teclea(g, pje2, "35");
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv WHERE AnoMes=202403 AND Porcentaje=65"), 1);
+    EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv WHERE AnoMes=202403 AND Porcentaje=35"), 1);
 }
 
 TEST_F(FrmCCostosTest, ReportShowsAndPrintsItsTotals) {

@@ -34,6 +34,9 @@ protected:
     void SetUp() override {
         ImportTest::SetUp();
         appDir_ = QelEnv.AppDir;
+        workDir_ = QelEnv.WorkDir;
+        fs::create_directories(dir_ / "Trabajo");
+        QelEnv.WorkDir = (dir_ / "Trabajo").string();
         ini_ = IniFile;
         cfg_ = CfgFile;
         apps = dir_ / "Apps";
@@ -51,6 +54,7 @@ protected:
     }
     void TearDown() override {
         QelEnv.AppDir = appDir_;
+        QelEnv.WorkDir = workDir_;
         IniFile = ini_;
         CfgFile = cfg_;
         ImportTest::TearDown();
@@ -73,7 +77,7 @@ protected:
         ss << f.rdbuf();
         return ss.str();
     }
-    std::string appDir_, ini_, cfg_;
+    std::string appDir_, workDir_, ini_, cfg_;
     fs::path apps;
 };
 
@@ -116,18 +120,22 @@ TEST_F(FrmNRCertifTest, WithoutTheProductDatabase) {
         EXPECT_EQ(Sink().shown.at(0).text, "No se encontró el archivo de base de datos del sistema DA-Ravuzidaruro "
                                            "\r\n\r\n" + (apps / "PAR" / "DARav24.mdb").string() +
                                                "\r\n\r\n¿Desea continuar?");
+        EXPECT_FALSE(fs::exists(dir_ / "Trabajo" / "NR-Cert"));
         EXPECT_FALSE(fs::exists(apps / "Remu" / "NR-Cert"));
         EXPECT_EQ(ReadIni(IniFile, "Config", "DbCert2024", ""), "");
     }
-    // Yes: the file under the program's NR-Cert folder, and the missing
-    // wizard's message names it.
+    // Yes: the file under the work folder's NR-Cert (the program's folder is
+    // read-only once installed and gets nothing), and the missing wizard's
+    // message names it.
     Sink().Clear();
     FrmNRCertif f;
     Sink().answers = {vbYes, vbYes};
     Pulsa(f, "bt_Export");
-    const fs::path nr = apps / "Remu" / "NR-Cert";
+    const fs::path nr = dir_ / "Trabajo" / "NR-Cert";
     const fs::path archivo = nr / "RUTS" / "06123456" / "ImpRemu" / "188723.csv";
     EXPECT_TRUE(fs::exists(archivo));
+    EXPECT_FALSE(fs::exists(apps / "Remu" / "NR-Cert"));
+    EXPECT_EQ(f.CarpetaCert(), nr.string());
     EXPECT_EQ(Sink().Last(), "Atención\r\nNo se encontró el programa importador de DA-Ravuzidaruro que debería ser\r\n" +
                                  (nr / "Bin" / "Wizard24Ext.exe").string() +
                                  "\r\n\r\nNo se realizó la importación, pero se generó el archivo " + archivo.string());

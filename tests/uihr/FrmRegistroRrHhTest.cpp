@@ -13,12 +13,15 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <filesystem>
 
 #include "hr/FixtureRrHh.h"
 #include "hr/RegistroRrHhDef.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
@@ -200,6 +203,137 @@ TEST_F(FrmRegistroRrHhTest, ExamenUnEmpleadoConSuCaja) {
     EXPECT_EQ(Txt("SELECT MedProteccion FROM RH_ExamenMutual"), "Usar protector");
     EXPECT_EQ(Txt("SELECT TipoExamen FROM RH_ExamenMutual"), "Audiometría");
     EXPECT_EQ(Num("SELECT FechaVenc as N FROM RH_ExamenMutual"), 0);
+}
+
+// Rows typed and not saved are not dropped by closing the window: the
+// title bar asks whether to save them (Cancelar keeps the window, Sí saves
+// and closes, No drops them); the Cancelar button closes without a
+// question, as the register frame has it.
+TEST_F(FrmRegistroRrHhTest, CerrarConFilasEscritasPreguntaSiGrabar) {
+    struct Caso {
+        const char* nombre;
+        std::function<FrmRegistroRrHh*()> abre;
+        std::function<void(FrmRegistroRrHh&, int32_t)> llena;
+        const char* tabla;
+    };
+    const Caso casos[] = {
+        {"Capacitación", [] { return new FrmCapacitacion(nullptr, 0); },
+         [](FrmRegistroRrHh& f, int32_t r) {
+             Elige(f, r, kRegNombre, "Perez Soto, Juan");
+             Escribe(f, r, cap::Desc, "Primeros auxilios");
+             Escribe(f, r, cap::Institucion, "Achs");
+             Escribe(f, r, cap::Inicio, "03/06/2024");
+         },
+         "RH_Capacitacion"},
+        {"Accidentes", [] { return new FrmAccidenteTrab(nullptr, 0); },
+         [](FrmRegistroRrHh& f, int32_t r) {
+             Elige(f, r, kRegNombre, "Perez Soto, Juan");
+             Elige(f, r, acc::Tipo, "Profesional");
+             Elige(f, r, acc::Clasif, "STP");
+             Escribe(f, r, acc::Inicio, "10/03/2024");
+             Escribe(f, r, acc::Termino, "15/03/2024");
+         },
+         "RH_AccidenteTrabajo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string cuenta = std::string("SELECT Count(*) as N FROM ") + c.tabla;
+        // No: closed, nothing stored.  Cancelar (the button): no question.
+        for (bool boton : {false, true}) {
+            std::unique_ptr<FrmRegistroRrHh> f(c.abre());
+            f->show();
+            c.llena(*f, G(*f)->FixedRows());
+            Sink().Clear();
+            Sink().answers = {vbNo};
+            if (boton)
+                Pulsa(*f, "bt_Cerrar");
+            else
+                f->close();
+            EXPECT_EQ(Sink().shown.size(), boton ? 0u : 1u);
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(Num(cuenta), 0);
+        }
+        std::unique_ptr<FrmRegistroRrHh> f(c.abre());
+        f->show();
+        FEd3Grid* g = G(*f);
+        c.llena(*f, g->FixedRows());
+        Sink().Clear();
+        Sink().answers = {vbCancel};
+        f->close();
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(g->TextMatrix(g->FixedRows(), kRegNombre), "Perez Soto, Juan");
+        Sink().answers = {vbYes};
+        f->close();
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_EQ(Num(cuenta), 1);
+        // Nothing typed since: closing asks nothing.
+        std::unique_ptr<FrmRegistroRrHh> otra(c.abre());
+        otra->show();
+        Sink().Clear();
+        otra->close();
+        EXPECT_TRUE(Sink().shown.empty());
+        EXPECT_FALSE(otra->isVisible());
+        Exec(std::string("DELETE FROM ") + c.tabla);
+    }
+}
+
+// A RUT refused where it was typed stays in its cell to be corrected, and
+// no way of saving stores the row until it is: neither Aceptar nor the
+// save the close question offers.
+TEST_F(FrmRegistroRrHhTest, RutRechazadoNoSeGrabaAlCerrar) {
+    FrmGrupoFamiliar f(nullptr, 0);
+    f.show();
+    FEd3Grid* g = G(f);
+    const int32_t r = g->FixedRows();
+    EXPECT_EQ(Elige(f, r, kRegNombre, "Perez Soto, Juan"), 1);
+    EXPECT_EQ(Escribe(f, r, fam::Rut, "12345678-4"), 4);
+    Escribe(f, r, fam::Nombre, "Rosa Perez");
+    Escribe(f, r, fam::Nacim, "04/05/2010");
+    EXPECT_EQ(Elige(f, r, fam::Sexo, "F"), 1);
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_EQ(Sink().shown.at(0).text, kMsgGrabarCambios);
+    EXPECT_EQ(Sink().Last(), "En el registro 1 el RUT de la carga es inválido.");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM RH_GrupoFamiliar"), 0);
+    EXPECT_EQ(g->TextMatrix(r, fam::Rut), "12345678-4");
+    // Corrected, the same close stores it.
+    EXPECT_EQ(Escribe(f, r, fam::Rut, "12345678-5"), 1);
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Txt("SELECT RUTCarga FROM RH_GrupoFamiliar"), "12345678");
+}
+
+// The grid's keys beyond the cell editor: Delete deletes the current row
+// as "Eliminar" does (after its question), Esc closes the window as its
+// title bar does (asking when rows are typed).
+TEST_F(FrmRegistroRrHhTest, SuprYEscEnLaGrilla) {
+    Curso(juan, "Uno");
+    Curso(ana, "Dos");
+    FrmCapacitacion f(nullptr, 0);
+    f.show();
+    FEd3Grid* g = G(f);
+    g->setFocus();
+    g->SetRow(g->FixedRows());
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    QTest::keyClick(g, Qt::Key_Delete);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "¿Está seguro de eliminar la información del empleado Perez Soto, Juan?");
+    EXPECT_EQ(g->TextMatrix(g->FixedRows(), cap::Estado), "D");
+    Sink().answers = {vbCancel};
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+    EXPECT_TRUE(f.isVisible());
+    Sink().answers = {vbNo};
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM RH_Capacitacion"), 2);
 }
 
 // A deletion counts as a change: the search asks, No keeps it, Yes stores it.

@@ -17,6 +17,7 @@
 #include "hr/FixtureRrHh.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/shell/MenuTabla.h"
@@ -134,6 +135,64 @@ TEST_F(FrmRrHhTest, AdicEmplRolPrivadoYSoloLectura) {
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Cerrar")->isEnabled());
     EXPECT_TRUE(Ctl<QPushButton>(f, "Bt_CopyExcel")->isEnabled());
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Prt")->isEnabled());
+}
+
+// Rows typed and not saved are not dropped by closing the window: the
+// title bar and Esc in the grid ask whether to save them (Cancelar keeps
+// the window, Sí saves and closes, No drops them); the Cancelar button
+// closes without a question, as the window's design has it.
+TEST_F(FrmRrHhTest, AdicEmplCerrarConFilasEscritasPregunta) {
+    auto escribe = [](FrmAdicEmpl& f) {
+        const int32_t r = G(f)->FixedRows();
+        EXPECT_EQ(Elige(f, r, kAdicNombre, "Perez Soto, Juan"), 1);
+        EXPECT_EQ(Elige(f, r, kAdicEstCivil, "Casado"), 1);
+    };
+    for (bool boton : {false, true}) {
+        FrmAdicEmpl f(nullptr, 0);
+        f.show();
+        escribe(f);
+        Sink().Clear();
+        Sink().answers = {vbNo};
+        if (boton)
+            Pulsa(f, "bt_Cerrar");
+        else
+            f.close();
+        EXPECT_EQ(Sink().shown.size(), boton ? 0u : 1u);
+        EXPECT_FALSE(f.isVisible());
+    }
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM RH_AdicEmpl"), 0);
+    FrmAdicEmpl f(nullptr, 0);
+    f.show();
+    escribe(f);
+    Sink().Clear();
+    Sink().answers = {vbCancel};
+    G(f)->setFocus();
+    QTest::keyClick(G(f), Qt::Key_Escape);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+    EXPECT_TRUE(f.isVisible());
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Guardado("EstadoCivil", juan), "2");
+}
+
+// Delete in the grid deletes the current row as "Eliminar" does, after its
+// question.
+TEST_F(FrmRrHhTest, AdicEmplSuprEliminaLaFila) {
+    Adic(juan, 1);
+    FrmAdicEmpl f(nullptr, 0);
+    f.show();
+    FEd3Grid* g = G(f);
+    g->setFocus();
+    g->SetRow(g->FixedRows());
+    Sink().answers = {vbYes};
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(Sink().Last(), "¿Está seguro de eliminar la información del empleado Perez Soto, Juan?");
+    EXPECT_EQ(g->TextMatrix(g->FixedRows(), kAdicEstado), "D");
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM RH_AdicEmpl"), 0);
 }
 
 // A deletion counts as a change: the search asks, and No keeps it.

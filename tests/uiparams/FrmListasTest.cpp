@@ -172,6 +172,24 @@ TEST_F(FrmListasTest, CentroDeCostoSinCodigo) {
     EXPECT_TRUE(Ctl<QPushButton>(h, "Bt_CopyExcel")->isEnabled());
 }
 
+// Cost centres typed and not saved are not dropped by closing the window:
+// the title bar asks, and Sí runs Aceptar's checks and save.
+TEST_F(FrmListasTest, CentrosDeCostoAlCerrarPregunta) {
+    FrmCCostos f;
+    f.show();
+    ASSERT_TRUE(Edita(f, 1, FrmCCostos::kColCodigo, "ADM"));
+    ASSERT_TRUE(Edita(f, 1, FrmCCostos::kColDescrip, "Administración"));
+    Sink().Clear();
+    Sink().answers = {vbCancel};
+    f.close();
+    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
+    EXPECT_TRUE(f.isVisible());
+    Sink().answers = {vbYes};
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Cuenta("CCostos", "idEmpresa=" + IdTxt() + " AND CCosto='ADM'"), 1);
+}
+
 TEST_F(FrmListasTest, ComunasRepetidasYProvinciaSinRegion) {
     FrmRegiones f;
     EXPECT_EQ(Utf8(Ctl<QComboBox>(f, "cb_Tipo")->currentText()), "Comunas");

@@ -49,7 +49,7 @@ int32_t Base(int32_t col) { return col - Pos(col); }
 
 }  // namespace
 
-FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
+FrmPartCCostos::FrmPartCCostos(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName("FrmPartCCostos");
     setWindowTitle(QStr(kCaptionPartCCostos));
     Grid = new FEd3Grid(this);
@@ -158,7 +158,8 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    // Cancelar drops what is not saved without a question.
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(bt_Calculadora, &QPushButton::clicked, this, [] { OpenCalc(); });
     connect(Bt_CCostos, &QPushButton::clicked, this, [this] { FrmTrCCostosAdv::FView(this); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] {
@@ -192,6 +193,13 @@ int32_t FrmPartCCostos::Muestra(QWidget* parent) {
     FrmPartCCostos f(parent);
     f.exec();
     return 2;
+}
+
+bool FrmPartCCostos::HayCambiosSinGrabar() {
+    // A cell still open holds typing too: it is taken (or refused) first.
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    if (bMesCerrado_ || !TienePriv(Payroll(), PrivIngRemu)) return false;
+    return !cola_.Vacia() || HayFilasMarcadas(*Grid, 3);
 }
 
 int32_t FrmPartCCostos::MesSelectores() const { return CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1); }
@@ -244,6 +252,12 @@ void FrmPartCCostos::CargaParticipaciones(bool copia) {
     La_nRec->setText(QStr(" " + Format(double(filas.size()), "#,##0")));
     GridAddRow(*Grid, bMesCerrado_ ? 0 : 5);
     AplicaNCCostos();
+    // The cursor on a cell the clerk sees, so that F2 and typing open it at
+    // once (the hidden key column it starts on opens nothing).
+    if (Grid->Rows() > Grid->FixedRows()) {
+        Grid->SetRow(Grid->FixedRows());
+        Grid->SetCol(1);
+    }
     Grid->SetRedraw(true);
 }
 

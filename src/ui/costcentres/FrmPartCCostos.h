@@ -2,16 +2,18 @@
 // employee's shares in last-level cost centres, up to ten (centre,
 // percentage) pairs a row that must add up to 100.  The save writes the
 // month shown (the selectors lock at the first change) in one transaction;
-// a closed month is read-only.
+// a closed month is read-only.  Closing the window otherwise than with
+// Aceptar or Cancelar (title bar, Esc) while rows are changed asks
+// "¿Desea grabar los cambios?" (DialogoEdicion); Cancelar drops them.
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "costcentres/PartCCostos.h"
 #include "monthly/GrabaGrilla.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +24,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmPartCCostos : public QDialog {
+class FrmPartCCostos : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -62,6 +64,10 @@ public:
     std::vector<FilaPartCCosto> FilasGrilla() const;
     int32_t MesMostrado() const { return mesMostrado_; }
     bool MesCerrado() const { return bMesCerrado_; }
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return bt_Aceptar_Click(); }
 
 private:
     int32_t MesSelectores() const;

@@ -44,7 +44,7 @@ int32_t Entero(const std::string& s) { return CLngVb(Val(s)); }
 }  // namespace
 
 FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
-    : QDialog(parent), anoMes_(anoMes), idEmpl_(idEmpl), causas_(std::make_unique<ClsCombo>()) {
+    : DialogoEdicion(parent), anoMes_(anoMes), idEmpl_(idEmpl), causas_(std::make_unique<ClsCombo>()) {
     setObjectName(QStringLiteral("FrmCausalFin"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* raiz = new QVBoxLayout(this);
@@ -85,7 +85,7 @@ FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
     resize(700, 340);
 
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) {
         Grid_AfterEdit(r, c, t, cancel);
@@ -267,6 +267,14 @@ void FrmCausalFin::Grid_KeyDown(int32_t keyCode, int32_t shift) {
     if (!IsCopyKey(keyCode, shift)) return;
     GridToClip(*Grid, std::string(kCaption) + "\r\n" + Utf8(tx_Rut->text()) + "\t" + Utf8(tx_Nombre->text()), false,
                false);
+}
+
+bool FrmCausalFin::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Ok); }
+
+bool FrmCausalFin::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/DialogoEdicion.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -20,7 +22,7 @@ namespace qsr {
 class ClsCombo;
 class FEd3Grid;
 
-class FrmCausalFin : public QDialog {
+class FrmCausalFin : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -47,6 +49,11 @@ public:
     // The grid's events, also for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void InitGridCausas();

@@ -119,7 +119,9 @@ void FrmNRCertif::bt_Export_Click() {
                       "\r\n\r\n¿Desea continuar?"))
             return;
         yearDbPath_.clear();
-        certFolder_ = QelEnv.AppDir + "/NR-Cert";
+        // The program's own folder is read-only once installed: the export
+        // goes to the work folder instead.
+        certFolder_ = QelEnv.WorkDir + "/NR-Cert";
         MakeDir(certFolder_, true);
     }
     if (!yearDbPath_.empty()) {

@@ -3,8 +3,8 @@
 // beside this program (its folder is the parent of the program folder, its
 // year databases in "PAR", its import wizards in "Bin").  The clerk picks
 // the commercial year and the certificate; the window checks the product's
-// database of the tax year (or goes on under the program's own "NR-Cert"
-// folder), asks to confirm the pension-taxable amounts, writes the file and
+// database of the tax year (or goes on under the "NR-Cert" folder of the
+// work folder), asks to confirm the pension-taxable amounts, writes the file and
 // starts the product's import wizard of that year with the file name, the
 // company's RUT and the certificate code.  A missing wizard leaves the file
 // for an import by hand and says where it is.

@@ -49,7 +49,7 @@ bool SoloDigitos(const std::string& s) {
 
 }  // namespace
 
-FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
+FrmListaCajas::FrmListaCajas(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmListaCajas"));
     setWindowTitle(QString::fromUtf8(kCaptionListaCajas));
     auto* raiz = new QVBoxLayout(this);
@@ -79,7 +79,7 @@ FrmListaCajas::FrmListaCajas(QWidget* parent) : QDialog(parent) {
     resize(460, 440);
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(la_Link_0, &QLabel::linkActivated, this, [this] { la_Link_Click(0); });
     connect(la_Link_1, &QLabel::linkActivated, this, [this] { la_Link_Click(1); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
@@ -250,5 +250,13 @@ void FrmListaCajas::bt_Aceptar_Click() {
 }
 
 void FrmListaCajas::la_Link_Click(int32_t index) { OpenDocLink(index == 0 ? kDocLRE : kDocCCAF); }
+
+bool FrmListaCajas::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Aceptar); }
+
+bool FrmListaCajas::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Aceptar_Click();
+    return result() == QDialog::Accepted;
+}
 
 }  // namespace qsr

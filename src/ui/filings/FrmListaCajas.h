@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogoEdicion.h"
+
 class QLabel;
 class QPushButton;
 
@@ -20,7 +22,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmListaCajas : public QDialog {
+class FrmListaCajas : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -46,6 +48,11 @@ public:
     // the end may rewrite the text or refuse it (cancel above 1).
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void InitGrid();

@@ -15,7 +15,7 @@
 
 namespace qsr {
 
-FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
+FrmSindicat::FrmSindicat(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmSindicat"));
     setWindowTitle(QStringLiteral("Sindicatos"));
     auto* raiz = new QVBoxLayout(this);
@@ -27,7 +27,7 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
     bt_Cancel = Boton(this, "bt_Cancel", "Cancelar");
     FilaBotones(raiz, {}, {bt_Ok, bt_Cancel});
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& k) { Grid_BeforeEdit(r, c, k); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& res) { Grid_AfterEdit(r, c, t, res); };
     Grid->OnEditKeyPress = [this](int16_t& key) {
@@ -84,6 +84,14 @@ void FrmSindicat::bt_Ok_Click() {
         }
         accept();
     });
+}
+
+bool FrmSindicat::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kSindColEstado, *bt_Ok); }
+
+bool FrmSindicat::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

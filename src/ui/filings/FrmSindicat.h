@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/DialogoEdicion.h"
+
 class QPushButton;
 
 namespace qsr {
 
 class FEd3Grid;
 
-class FrmSindicat : public QDialog {
+class FrmSindicat : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -26,6 +28,11 @@ public:
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& result);
     void bt_Ok_Click();
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     FEd3Grid* Grid;

@@ -37,6 +37,10 @@ namespace {
 
 constexpr const char* kPreguntaBuscar =
     "Antes de realizar una búsqueda, es necesario grabar los datos ingresados.\r\n\r\n¿Desea continuar?";
+// The key codes of the grid's key-down event (those of Windows).
+constexpr int32_t kTeclaEsc = 27;
+constexpr int32_t kTeclaSupr = 46;
+
 constexpr const char* kAyudaNombre =
     "Para buscar, ingrese apellido(s), nombre(s) o parte de ellos. Dejar en blanco para listar todos.";
 
@@ -136,6 +140,20 @@ void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregun
     });
 }
 
+bool TeclaGrillaRrHh(int32_t keyCode, int32_t shift, const QPushButton& botonEliminar,
+                     const std::function<void()>& elimina, const std::function<void()>& cierra) {
+    if (shift != 0) return false;
+    if (keyCode == kTeclaSupr) {
+        if (botonEliminar.isEnabled() && botonEliminar.isVisibleTo(botonEliminar.window())) elimina();
+        return true;
+    }
+    if (keyCode == kTeclaEsc) {
+        cierra();
+        return true;
+    }
+    return false;
+}
+
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items) {
     cb->clear();
     for (const ItemLista& it : items.items) CbAddItem(cb, it.texto, it.dato, false);
@@ -148,7 +166,7 @@ void LlenaEmpleadosRrHh(QComboBox* cb, int32_t idEmpl) {
 
 FrmGrillaRrHh::FrmGrillaRrHh(QWidget* parent, int32_t idEmpl, const char* nombreObjeto, const char* caption,
                              const Columnas& cols, const char* etiquetaCaja, const char* preguntaImpresion)
-    : QDialog(parent), idEmpl_(idEmpl), cols_(cols), caption_(caption), preguntaImpresion_(preguntaImpresion) {
+    : DialogoEdicion(parent), idEmpl_(idEmpl), cols_(cols), caption_(caption), preguntaImpresion_(preguntaImpresion) {
     setObjectName(QString::fromUtf8(nombreObjeto));
     setWindowTitle(QString::fromUtf8(caption));
     auto* raiz = new QVBoxLayout(this);
@@ -188,7 +206,8 @@ FrmGrillaRrHh::FrmGrillaRrHh(QWidget* parent, int32_t idEmpl, const char* nombre
     connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    // Cancelar drops what is not saved without a question.
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(Tx_Nombre, &QLineEdit::textEdited, this, [this] { HabilitaBuscar(); });
     // Only the user's typing changes the row: showing a row's text does not.
     connect(Tx_CurrCell, &QLineEdit::textEdited, this, [this] {
@@ -281,6 +300,13 @@ void FrmGrillaRrHh::ModoEdicion() {
     TxtLock(Tx_CurrCell, !(UnEmpleado() && edita));
 }
 
+bool FrmGrillaRrHh::HayCambiosSinGrabar() {
+    // A cell still open holds typing too: it is taken (or refused) first.
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
+    return HayFilasMarcadas(*Grid, cols_.estado);
+}
+
 bool FrmGrillaRrHh::Graba() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
@@ -336,6 +362,7 @@ void FrmGrillaRrHh::bt_Prt_Click() {
 void FrmGrillaRrHh::Bt_CopyExcel_Click() { GridToClip(*Grid, caption_ + "\r\n" + EmpresaActual.RazonSoc, true, false); }
 
 void FrmGrillaRrHh::Grid_KeyDown(int32_t keyCode, int32_t shift) {
+    if (TeclaGrillaRrHh(keyCode, shift, *bt_Del, [this] { bt_Del_Click(); }, [this] { reject(); })) return;
     if (!IsCopyKey(keyCode, shift) || Bt_Buscar->isEnabled()) return;
     GridToClip(*Grid, caption_, true, false);
 }

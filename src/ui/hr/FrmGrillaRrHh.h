@@ -4,11 +4,12 @@
 // employee (idEmpl 0) or for one; the search asks before dropping unsaved
 // changes (deletions included); Aceptar checks and saves in one
 // transaction and, when anything fails, stays open with the rows as they
-// were, on the row named.  Without both PrivRrHh and PrivIngRemu the window
+// were, on the row named.  Closing the window otherwise (title bar, Esc)
+// while rows are marked asks "¿Desea grabar los cambios?" (DialogoEdicion);
+// Cancelar closes at once and drops them.  Without both PrivRrHh and PrivIngRemu the window
 // is read-only (print, copy and close remain).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "hr/GrillaRrHh.h"
 #include "monthly/GrabaGrilla.h"
 #include "payroll/ParamEmpresa.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QFrame;
@@ -69,13 +71,20 @@ bool EliminaFilaRrHh(FEd3Grid& g, int32_t colIdEmpl, int32_t colNombre, int32_t 
 void ImprimeListaRrHh(FEd3Grid* g, const std::string& titulo, const char* pregunta, bool apaisado,
                       const std::function<std::vector<int32_t>(std::vector<int32_t>, bool)>& anchos);
 
+// The grid keys of the human-resources windows beyond the cell editor's:
+// Delete (no modifier) deletes the current row as the delete button does,
+// while that button is usable; Esc (no modifier) closes the window as its
+// title bar does.  True when the key was one of them.
+bool TeclaGrillaRrHh(int32_t keyCode, int32_t shift, const QPushButton& botonEliminar,
+                     const std::function<void()>& elimina, const std::function<void()>& cierra);
+
 // Refills a grid column's list with the given items (text and data).
 void LlenaItemsRrHh(QComboBox* cb, const ItemsLista& items);
 // Fills the grid's employee list (every employee, or only idEmpl when it is
 // not 0) with the names as the grid shows them.
 void LlenaEmpleadosRrHh(QComboBox* cb, int32_t idEmpl);
 
-class FrmGrillaRrHh : public QDialog {
+class FrmGrillaRrHh : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -108,6 +117,9 @@ protected:
 
     // Called once from the subclass's constructor, after its own controls.
     void Inicia();
+
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return Graba(); }
 
     virtual void PreparaGrilla() = 0;
     virtual CargaRrHh CargaGrilla() = 0;

@@ -52,7 +52,7 @@ int32_t HoyRegistroRrHh() { return static_cast<int32_t>(Today()); }
 }  // namespace
 
 FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, int32_t idEmpl)
-    : QDialog(parent), def_(def), idEmpl_(idEmpl) {
+    : DialogoEdicion(parent), def_(def), idEmpl_(idEmpl) {
     setObjectName(QString::fromUtf8(def.nombreVentana));
     setWindowTitle(QString::fromUtf8(def.caption));
     auto* raiz = new QVBoxLayout(this);
@@ -132,7 +132,8 @@ FrmRegistroRrHh::FrmRegistroRrHh(QWidget* parent, const RegistroRrHhDef& def, in
     connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    // Cancelar drops what is not saved without a question.
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(Tx_CurrCell, &QLineEdit::textEdited, this, [this] { Tx_CurrCell_Change(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
@@ -271,6 +272,13 @@ void FrmRegistroRrHh::NormalizaAnos() {
     }
 }
 
+bool FrmRegistroRrHh::HayCambiosSinGrabar() {
+    // A cell still open holds typing too: it is taken (or refused) first.
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
+    return HayFilasMarcadas(*Grid, def_.ColEstado());
+}
+
 bool FrmRegistroRrHh::Graba() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
@@ -323,6 +331,7 @@ void FrmRegistroRrHh::Bt_CopyExcel_Click() {
 }
 
 void FrmRegistroRrHh::Grid_KeyDown(int32_t keyCode, int32_t shift) {
+    if (TeclaGrillaRrHh(keyCode, shift, *bt_Del, [this] { bt_Del_Click(); }, [this] { reject(); })) return;
     if (!IsCopyKey(keyCode, shift) || bt_Buscar->isEnabled()) return;
     GridToClip(*Grid, def_.caption, true, false);
 }

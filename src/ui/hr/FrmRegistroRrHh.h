@@ -8,16 +8,19 @@
 // A search asks before dropping unsaved changes (a deletion counts as one);
 // Aceptar checks the rows and saves them in one transaction and, when the
 // database refuses a row, stays open with every row state kept, on the row
-// named.  A failed load leaves an empty grid that saves nothing.  Without
+// named.  Closing the window otherwise (its title bar, Esc) while rows are
+// marked asks "¿Desea grabar los cambios?" (DialogoEdicion); Cancelar
+// closes at once and drops them.  In the grid, Delete is Eliminar and Esc
+// closes the window.  A failed load leaves an empty grid that saves nothing.  Without
 // both PrivRrHh and PrivIngRemu the window is read-only (print, copy and
 // close remain).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
 #include "hr/RegistroRrHhDef.h"
+#include "ui/DialogoEdicion.h"
 
 class QFrame;
 class QLabel;
@@ -28,7 +31,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmRegistroRrHh : public QDialog {
+class FrmRegistroRrHh : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -51,6 +54,10 @@ public:
 
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel);
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return Graba(); }
 
 private:
     void PreparaGrilla();

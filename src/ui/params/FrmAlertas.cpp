@@ -47,7 +47,7 @@ int32_t Numero(const std::string& s) { return CLngVb(Val(TrimBlanks(s))); }
 
 }  // namespace
 
-FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
+FrmAlertas::FrmAlertas(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmAlertas"));
     setWindowTitle(QString::fromLatin1(kCaption));
     Construye();
@@ -84,7 +84,7 @@ void FrmAlertas::Construye() {
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(bt_Prt, &QPushButton::clicked, this, [this] { bt_Prt_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
@@ -240,6 +240,14 @@ void FrmAlertas::bt_Prt_Click() {
 int16_t FrmAlertas::Muestra(QWidget* parent) {
     FrmAlertas f(parent);
     return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+bool FrmAlertas::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Ok); }
+
+bool FrmAlertas::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "params/Alertas.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -19,7 +20,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmAlertas : public QDialog {
+class FrmAlertas : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -36,6 +37,11 @@ public:
     // The grid's events, for tests that edit as the clerk does.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void Construye();

@@ -41,7 +41,7 @@ constexpr int32_t kLargo[] = {15, 50};
 
 }  // namespace
 
-FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
+FrmCCostos::FrmCCostos(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmCCostos"));
     setWindowTitle(QString::fromLatin1(kCaptionCCostos));
     auto* raiz = new QVBoxLayout(this);
@@ -62,7 +62,7 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     // Descriptions start with a capital; codes keep the case typed.
@@ -208,6 +208,14 @@ void FrmCCostos::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaptionCCostos, false
 int16_t FrmCCostos::Muestra(QWidget* parent) {
     FrmCCostos f(parent);
     return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+bool FrmCCostos::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Aceptar); }
+
+bool FrmCCostos::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Aceptar_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

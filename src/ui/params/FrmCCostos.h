@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "params/CentrosCosto.h"
+#include "ui/DialogoEdicion.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -18,7 +19,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmCCostos : public QDialog {
+class FrmCCostos : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -35,6 +36,11 @@ public:
     // The grid's events, for tests that edit as the clerk does.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void InitGrid();

@@ -37,7 +37,7 @@ constexpr const char* kSitioSBIF = "www.sbif.cl";
 
 }  // namespace
 
-FrmListaInst::FrmListaInst(QWidget* parent, const DefLista& lista) : QDialog(parent), def_(lista) {
+FrmListaInst::FrmListaInst(QWidget* parent, const DefLista& lista) : DialogoEdicion(parent), def_(lista) {
     setObjectName(QString::fromLatin1(def_.ventana));
     setWindowTitle(QString::fromUtf8(def_.caption));
     Construye();
@@ -99,7 +99,7 @@ void FrmListaInst::Construye() {
     FilaBotones(raiz, {}, {bt_Aceptar, bt_Cerrar});
 
     connect(bt_Aceptar, &QPushButton::clicked, this, [this] { bt_Aceptar_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     Grid->OnEditKeyPress = [this](int16_t& key) {
@@ -212,6 +212,14 @@ int16_t FrmListaInst::Muestra(QWidget* parent, const std::string& ventana) {
     if (!d) return 2;
     FrmListaInst f(parent, *d);
     return f.exec() == QDialog::Accepted ? 1 : 2;
+}
+
+bool FrmListaInst::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, ColEstado(), *bt_Aceptar); }
+
+bool FrmListaInst::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Aceptar_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

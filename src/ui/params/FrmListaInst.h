@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "params/ListasInstituciones.h"
+#include "ui/DialogoEdicion.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -23,7 +24,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmListaInst : public QDialog {
+class FrmListaInst : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -39,6 +40,11 @@ public:
     // The grid's events, for tests that edit as the clerk does.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void Construye();

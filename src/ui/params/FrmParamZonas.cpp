@@ -41,7 +41,7 @@ namespace {
 constexpr const char* kCaptionParamZonas = "Parámetros de Rebaja por Zonas Extremas";
 }  // namespace
 
-FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
+FrmParamZonas::FrmParamZonas(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmParamZonas"));
     setWindowTitle(QStr(kCaptionParamZonas));
     auto* raiz = new QVBoxLayout(this);
@@ -72,7 +72,7 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(Bt_Copy, &QPushButton::clicked, this, [this] { Bt_Copy_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     Grid->OnEditKeyPress = [this](int16_t& key) {
@@ -256,6 +256,14 @@ void FrmParamZonas::bt_Ok_Click() {
 
 void FrmParamZonas::Grid_KeyDown(int32_t code, int32_t shift) {
     CopiaGridMes(*Grid, code, shift, kCaptionParamZonas, cb_Mes, cb_Ano);
+}
+
+bool FrmParamZonas::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Ok); }
+
+bool FrmParamZonas::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

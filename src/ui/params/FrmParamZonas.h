@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/DialogoEdicion.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -18,7 +20,7 @@ namespace qsr {
 class FEd3Grid;
 struct FilaParamZona;
 
-class FrmParamZonas : public QDialog {
+class FrmParamZonas : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -42,6 +44,11 @@ public:
     // The grid's events, for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void LoadZonas();

@@ -31,7 +31,7 @@ namespace qsr {
 
 namespace fs = std::filesystem;
 
-FrmPlantillasDocs::FrmPlantillasDocs(QWidget* parent, bool bEmpr) : QDialog(parent), bEmpr_(bEmpr) {
+FrmPlantillasDocs::FrmPlantillasDocs(QWidget* parent, bool bEmpr) : DialogoEdicion(parent), bEmpr_(bEmpr) {
     setObjectName(QStringLiteral("FrmPlantillasDocs"));
     setWindowTitle(QStr(std::string("Plantillas de documentos (RTF)") + (bEmpr ? " - Empresa" : "")));
     auto* g = new QGridLayout(this);
@@ -91,7 +91,7 @@ FrmPlantillasDocs::FrmPlantillasDocs(QWidget* parent, bool bEmpr) : QDialog(pare
             if (SavePlantillas()) accept();
         });
     });
-    connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
 
     MuestraError([this] { Carga(); });
     const bool puede = PuedeEditarPlantillas(Payroll());
@@ -266,6 +266,14 @@ void FrmPlantillasDocs::Bt_ViewDoc_Click() {
                              },
                              [this, &estado] { setWindowState(estado); }};
     PrtRTFDoc(carpeta_, archivo, "~CN", "", ventana);
+}
+
+bool FrmPlantillasDocs::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Aceptar); }
+
+bool FrmPlantillasDocs::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Aceptar->click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reports/PlantillasDoc.h"
+#include "ui/DialogoEdicion.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmPlantillasDocs : public QDialog {
+class FrmPlantillasDocs : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -38,6 +39,11 @@ public:
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto);
     // "Aceptar": checks and writes the grid; true when written.
     bool SavePlantillas();
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void Carga();

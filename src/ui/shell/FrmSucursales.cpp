@@ -49,7 +49,7 @@ bool Acepta(const std::string& mensaje) {
 
 }  // namespace
 
-FrmSucursales::FrmSucursales(QWidget* parent) : QDialog(parent) {
+FrmSucursales::FrmSucursales(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmSucursales"));
     setWindowTitle(QString::fromLatin1(kCaptionSucursales));
     auto* raiz = new QVBoxLayout(this);
@@ -79,7 +79,7 @@ FrmSucursales::FrmSucursales(QWidget* parent) : QDialog(parent) {
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t&) { Grid_AfterEdit(r, c, t); };
     Grid->OnEditKeyPress = [this](int16_t& key) {
@@ -267,6 +267,14 @@ void FrmSucursales::Bt_CopyExcel_Click() { GridToClip(*Grid, kCaptionSucursales,
 bool FrmSucursales::Muestra(QWidget* parent) {
     FrmSucursales f(parent);
     return f.exec() == QDialog::Accepted;
+}
+
+bool FrmSucursales::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Ok); }
+
+bool FrmSucursales::GrabaAlCerrar() {
+    // Aceptar's own checks and save, which close the window when they pass.
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
 }
 
 }  // namespace qsr

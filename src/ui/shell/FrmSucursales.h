@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "params/Sucursales.h"
+#include "ui/DialogoEdicion.h"
 
 class QPushButton;
 
@@ -17,7 +18,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmSucursales : public QDialog {
+class FrmSucursales : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -56,6 +57,11 @@ public:
     // The grid's events, also for tests that edit as the user would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto);
+
+protected:
+    // Rows typed and not saved: closing otherwise than with Cancelar asks.
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void InitGrid();
