@@ -630,6 +630,7 @@ void SyncCarpeta(const std::string& ruta) {
 }  // namespace
 
 int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes) {
+    RecuerdaCarpetaSalida(PathFolder(ruta));
     const std::string tmp = NombreTemporal(ruta);
     int e = EscribeTemporal(tmp, bytes);
     if (e != 0) return e;
@@ -646,6 +647,7 @@ int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes) {
 std::string NombreAnterior(const std::string& ruta) { return NombreTemporal(ruta + ".ant"); }
 
 int EscribeArchivoEnteroY(const std::string& ruta, std::string_view bytes, const std::function<void()>& confirma) {
+    RecuerdaCarpetaSalida(PathFolder(ruta));
     const std::string tmp = NombreTemporal(ruta);
     int e = EscribeTemporal(tmp, bytes);
     if (e != 0) return e;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qsr {
 
@@ -27,5 +28,23 @@ std::string MensajeArchivoYDatosFallido(const std::string& ruta, const std::stri
 // en el disco" for the database's full disk (error 3035), else the first
 // part of the database's text (before its tab-separated details).
 std::string CausaGuardado(int32_t numero, const std::string& texto);
+
+// ---- the folders the program writes in ----
+// Every folder under the work folder that the program writes files in
+// (each cleared with its subfolders at start-up), beside the working
+// folders the start-up makes.
+std::vector<std::string> CarpetasSalidaFijas(const std::string& workDir);
+// The other folders a file was written in (one the clerk chose in a save
+// box, or one of the options), most recent last: remembered in the user's
+// settings (section "CarpetasSalida") before the file's temporary name is
+// made, so that the next start clears what a stopped write left there.
+// At most kMaxCarpetasRecordadas; a new one takes the oldest one's place.
+inline constexpr int kMaxCarpetasRecordadas = 30;
+std::vector<std::string> CarpetasSalidaRecordadas();
+// Remembers the folder when it is outside the fixed ones and not yet
+// remembered; nothing before ActivaRecuerdoCarpetas (tests, tools).
+void RecuerdaCarpetaSalida(const std::string& carpeta);
+// From start-up on the whole-file writer remembers the folders it writes in.
+void ActivaRecuerdoCarpetas(bool activo);
 
 }  // namespace qsr
