@@ -91,12 +91,13 @@ std::string PreguntaReemplazo(const OpcionesLectura& op, const ResultadoLectura&
 
 std::string MensajeMesIntacto(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes) {
     const std::string mes = FmtAnoMes(anoMes, 0);
-    const std::string causa =
-        r.leidos == 0 ? "No se pudo importar ningún registro del archivo de " + op.tipo + "."
+    const std::string texto =
+        r.leidos == 0 ? "No se pudo importar ningún registro del archivo de " + op.tipo + ".\r\nLos datos de " + mes +
+                            " quedaron como estaban."
                       : "No se reemplazaron los datos de " + op.tipo + " por los " + std::to_string(r.leidos) +
-                            " registros leídos.";
-    return causa + "\r\nLos datos de " + mes + " quedaron como estaban; no se importó ningún registro." +
-           (r.errores > 0 ? "\r\nLos registros con errores se indican en la nota." : "");
+                            " registros leídos.\r\nLos datos de " + mes +
+                            " quedaron como estaban; no se importó ningún registro.";
+    return texto + (r.errores > 0 ? "\r\nLos registros con errores se indican en la nota." : "");
 }
 
 std::vector<std::string> CamposImport(const std::string& linea) {
@@ -373,8 +374,8 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
         // The month is replaced only by lines read: a file of which nothing
         // could be imported leaves it, and one with refused lines does so
         // only when the clerk says so.
-        if (reemplaza && (r.importados == 0 ||
-                          (r.errores > 0 && !(env.pregunta && env.pregunta(PreguntaReemplazo(op, r, anoMes, borrados)))))) {
+        const auto confirma = [&] { return env.pregunta && env.pregunta(PreguntaReemplazo(op, r, anoMes, borrados)); };
+        if (reemplaza && (r.importados == 0 || (r.errores > 0 && !confirma()))) {
             archivo.RollbackNow();
             r.mesIntacto = true;
             r.leidos = r.importados;

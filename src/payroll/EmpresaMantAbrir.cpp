@@ -203,11 +203,12 @@ void AbreEmpresaFin(PayrollContext& ctx) {
             try {
                 svc.xdtCheck(ctx.empresa.AnoMes);
             } catch (const std::exception& e) {
-                // The opening goes on; the clerk knows the check was not made.
+                // The opening goes on; the clerk knows the check was not made
+                // (the cause, a program's text, goes to the log).
                 WriteLog("AbrirEmpresa: xdtCheck: " + std::string(e.what()));
                 Informa({TipoAviso::Advertencia,
-                         "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data).\r\n" +
-                             std::string(e.what())});
+                         "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data); el detalle "
+                         "quedó en el registro del programa."});
             }
         }
         if (Today() <= DateSerialVb(kFinAvisoLey21227[0], kFinAvisoLey21227[1], kFinAvisoLey21227[2]))

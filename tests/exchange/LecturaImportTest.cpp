@@ -208,7 +208,7 @@ TEST_F(LecturaImportTest, ReplaceKeepsTheMonthUnlessLinesAreRead) {
     EXPECT_EQ(r.aviso.tipo, TipoAviso::Advertencia);
     EXPECT_EQ(r.aviso.texto,
               "No se pudo importar ningún registro del archivo de Anticipos.\r\nLos datos de May 2024 quedaron como "
-              "estaban; no se importó ningún registro.\r\nLos registros con errores se indican en la nota.");
+              "estaban.\r\nLos registros con errores se indican en la nota.");
     EXPECT_EQ(nota.back(), "Registros Importados: 0 de 2");
 
     const std::vector<std::string> mezcla = {J() + "\tnuevo\t1\t1", "11111111-1\tnadie\t1\t1"};
