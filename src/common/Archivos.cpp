@@ -652,11 +652,30 @@ int EscribeArchivoEnteroY(const std::string& ruta, std::string_view bytes, const
     int e = EscribeTemporal(tmp, bytes);
     if (e != 0) return e;
     // A second name for the previous file, so that it can come back when
-    // the data that go with the new one cannot be stored.  Where the disk
-    // keeps no second names the new file goes in without that way back.
+    // the data that go with the new one cannot be stored.
     const std::string anterior = NombreAnterior(ruta);
     ::unlink(anterior.c_str());
-    const bool hayAnterior = ::link(ruta.c_str(), anterior.c_str()) == 0;
+    struct stat st{};
+    const bool existe = ::lstat(ruta.c_str(), &st) == 0;
+    const bool hayAnterior = existe && ::link(ruta.c_str(), anterior.c_str()) == 0;
+    if (existe && !hayAnterior) {
+        // A disk without second names: the data go first and the whole file
+        // after them, so that a failed commit still keeps the previous file.
+        try {
+            confirma();
+        } catch (...) {
+            ::unlink(tmp.c_str());
+            throw;
+        }
+        if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
+            e = errno;
+            ::unlink(tmp.c_str());
+            return e;
+        }
+        PuntoCritico("archivo-en-su-lugar");
+        SyncCarpeta(ruta);
+        return 0;
+    }
     if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
         e = errno;
         ::unlink(tmp.c_str());

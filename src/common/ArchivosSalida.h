@@ -15,7 +15,9 @@ namespace qsr {
 // (the commit of those data); when it throws, the previous file is put
 // back (the new one removed when there was none) and the exception goes
 // on to the caller.  0 when written and confirmed, else the errno of the
-// write (confirma not run, the previous file as it was).
+// write (confirma not run, the previous file as it was).  Where the disk
+// cannot give the previous file a second name, confirma runs before the
+// whole new file is renamed into place instead.
 int EscribeArchivoEnteroY(const std::string& ruta, std::string_view bytes, const std::function<void()>& confirma);
 // The second name the previous file keeps meanwhile (a temporary name of
 // the writer, so that a stop leaves nothing the next start keeps).
