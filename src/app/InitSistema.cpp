@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/EmpConfig.h"
+#include "common/ArchivosSalida.h"
 #include "common/Env.h"
 #include "common/Log.h"
 #include "db/DbSession.h"
@@ -46,6 +47,9 @@ void InitSistema(const InitSistemaHooks& hooks) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);  // passed over silently when it cannot be made
     }
+    // From here a file written outside the program's folders leaves its
+    // folder in the settings, for the next start to clear.
+    ActivaRecuerdoCarpetas(true);
 
     // The vocabularies are constant data; the trace points stay where the
     // lists used to be filled so that a trace reads the same.

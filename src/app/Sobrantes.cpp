@@ -9,7 +9,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/InitSistema.h"
 #include "common/Archivos.h"
+#include "common/ArchivosSalida.h"
+#include "common/Env.h"
 #include "common/Log.h"
 
 namespace qsr {
@@ -17,8 +20,6 @@ namespace qsr {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kNiveles = 3;
 
 bool TerminaEn(const std::string& s, const std::string& fin) {
     return s.size() >= fin.size() && s.compare(s.size() - fin.size(), fin.size(), fin) == 0;
@@ -39,7 +40,7 @@ bool EsSobrante(const std::string& ruta, const std::string& nombre) {
     return false;
 }
 
-void Recorre(const fs::path& carpeta, int nivel, std::time_t antesDe, int& quitados) {
+void Recorre(const fs::path& carpeta, int nivel, int niveles, std::time_t antesDe, int& quitados) {
     std::error_code ec;
     for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
         const fs::path p = it->path();
@@ -49,7 +50,7 @@ void Recorre(const fs::path& carpeta, int nivel, std::time_t antesDe, int& quita
         const fs::file_status tipo = it->symlink_status(ecTipo);
         if (ecTipo) continue;
         if (fs::is_directory(tipo)) {
-            if (nivel < kNiveles) Recorre(p, nivel + 1, antesDe, quitados);
+            if (nivel < niveles) Recorre(p, nivel + 1, niveles, antesDe, quitados);
             continue;
         }
         if (!fs::is_regular_file(tipo)) continue;
@@ -104,7 +105,7 @@ bool SuperDiarioHuerfano(const std::string& ruta, const std::vector<std::string>
     return true;
 }
 
-int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesDe) {
+int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesDe, int niveles) {
     int quitados = 0;
     std::vector<std::string> vistas;
     for (const std::string& c : carpetas) {
@@ -113,9 +114,15 @@ int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesD
         const std::string canon = fs::weakly_canonical(c, ec).string();
         if (std::find(vistas.begin(), vistas.end(), canon) != vistas.end()) continue;
         vistas.push_back(canon);
-        Recorre(fs::path(c), 1, antesDe, quitados);
+        Recorre(fs::path(c), 1, niveles, antesDe, quitados);
     }
     return quitados;
+}
+
+int LimpiaSobrantesAlIniciar(std::time_t antesDe) {
+    std::vector<std::string> carpetas = WorkingFolders();
+    for (const std::string& c : CarpetasSalidaFijas(QelEnv.WorkDir)) carpetas.push_back(c);
+    return LimpiaSobrantes(carpetas, antesDe) + LimpiaSobrantes(CarpetasSalidaRecordadas(), antesDe, 1);
 }
 
 }  // namespace qsr

@@ -22,12 +22,19 @@ bool SuperDiarioHuerfano(const std::string& ruta, const std::vector<std::string>
 // ("<name>.db-mj..." or "<name>.db.creando-mj...").
 bool EsSuperDiario(const std::string& nombre);
 
-// Removes from the folders, and from their subfolders down to three levels,
-// the files under the program's own temporary names (the whole-file
-// writer's "<file>.~<pid>.tmp", a company file being made "<file>.creando"
-// and its engine companions) and the engine's orphan super-journals, when
-// last changed before antesDe and not of this process.  Each removal is
-// logged; the number removed is returned.
-int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesDe);
+// Removes from the folders, and from their subfolders down to niveles
+// levels (the folder itself is level 1), the files under the program's own
+// temporary names (the whole-file writer's "<file>.~<pid>.tmp", a company
+// file being made "<file>.creando" and its engine companions) and the
+// engine's orphan super-journals, when last changed before antesDe and not
+// of this process.  Each removal is logged; the number removed is returned.
+int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesDe, int niveles = 3);
+
+// The start-up clearing: the working folders and every folder under the
+// work folder the program writes in (ArchivosSalida.h), with their
+// subfolders; and the remembered folders outside them where a file was
+// written (a folder the clerk chose), those without their subfolders,
+// which are the clerk's own.
+int LimpiaSobrantesAlIniciar(std::time_t antesDe);
 
 }  // namespace qsr

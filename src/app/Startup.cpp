@@ -106,7 +106,7 @@ StartupResult Main(const std::vector<std::string>& args, const StartupHooks& hoo
     DbgLog("Main: 387");
     DbgLog("Main: 394");
     InitSistema(hooks.sistema);
-    LimpiaSobrantes(WorkingFolders(), inicio);
+    LimpiaSobrantesAlIniciar(inicio);
 
     // 15 to 17. Splash and login.
     DbgLog("Main: 399");

@@ -45,8 +45,10 @@ bool ContieneRut(const std::string& s) {
 }
 
 // The month's rows go (the replace answer), with the stored month of each
-// employee who had one: a payslip computed from deleted rows is stale.
-void BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, PendientesDelLiq& pend) {
+// employee who had one: a payslip computed from deleted rows is stale.  The
+// rows deleted are counted; the note and the log say so only once the
+// replace is kept.
+int32_t BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, PendientesDelLiq& pend) {
     PayrollContext& ctx = env.ctx;
     const int32_t idEmpresa = ctx.empresa.idEmpresa;
     std::vector<int32_t> empleados;
@@ -64,7 +66,12 @@ void BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, Pend
         if (!d.ok) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         pend.Agrega(d);
     }
-    WriteLog("Import " + tabla + ": DELETE " + ctx.empresa.RazonSoc + " (" + std::to_string(idEmpresa) +
+    return n;
+}
+
+void NotaBorrado(EntornoImport& env, const std::string& tabla, int32_t anoMes, int32_t n) {
+    const PayrollContext& ctx = env.ctx;
+    WriteLog("Import " + tabla + ": DELETE " + ctx.empresa.RazonSoc + " (" + std::to_string(ctx.empresa.idEmpresa) +
              "), AnoMes: " + std::to_string(anoMes) + ", nReg=" + std::to_string(n));
     const std::string linea =
         "Import " + tabla + ": Se eliminan " + std::to_string(n) + " registros de " + FmtAnoMes(anoMes, 0);
@@ -72,6 +79,26 @@ void BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, Pend
 }
 
 }  // namespace
+
+std::string PreguntaReemplazo(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes, int32_t borrados) {
+    const std::string mes = FmtAnoMes(anoMes, 0);
+    return "Del archivo de " + op.tipo + " se pueden importar " + std::to_string(r.importados) + " registros; " +
+           std::to_string(r.errores) + (r.errores == 1 ? " línea tiene errores" : " líneas tienen errores") +
+           " y no se importa" + (r.errores == 1 ? "" : "n") + ".\r\n¿Desea reemplazar los " + std::to_string(borrados) +
+           " registros de " + mes + " por los " + std::to_string(r.importados) +
+           " registros leídos?\r\nSi elige No, los datos de " + mes + " quedan como estaban.";
+}
+
+std::string MensajeMesIntacto(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes) {
+    const std::string mes = FmtAnoMes(anoMes, 0);
+    const std::string texto =
+        r.leidos == 0 ? "No se pudo importar ningún registro del archivo de " + op.tipo + ".\r\nLos datos de " + mes +
+                            " quedaron como estaban."
+                      : "No se reemplazaron los datos de " + op.tipo + " por los " + std::to_string(r.leidos) +
+                            " registros leídos.\r\nLos datos de " + mes +
+                            " quedaron como estaban; no se importó ningún registro.";
+    return texto + (r.errores > 0 ? "\r\nLos registros con errores se indican en la nota." : "");
+}
 
 std::vector<std::string> CamposImport(const std::string& linea) {
     std::vector<std::string> v;
@@ -238,9 +265,11 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     r.importados = 0;
 
     PendientesDelLiq pendientes;
+    const bool reemplaza = op.reemplazar && TablaImport(op.tablaReemplazo);
+    int32_t borrados = 0;
     try {
         DbTransaction archivo(DbSession.Db);
-        if (op.reemplazar && TablaImport(op.tablaReemplazo)) BorraMes(env, op.tablaReemplazo, anoMes, pendientes);
+        if (reemplaza) borrados = BorraMes(env, op.tablaReemplazo, anoMes, pendientes);
         const auto error = [&](int32_t n, const std::string& resto) {
             mensaje("línea " + std::to_string(n) + resto);
             ++r.errores;
@@ -342,6 +371,22 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             }
             if (op.limiteErrores > 0 && r.errores >= op.limiteErrores) break;
         }
+        // The month is replaced only by lines read: a file of which nothing
+        // could be imported leaves it, and one with refused lines does so
+        // only when the clerk says so.
+        const auto confirma = [&] { return env.pregunta && env.pregunta(PreguntaReemplazo(op, r, anoMes, borrados)); };
+        if (reemplaza && (r.importados == 0 || (r.errores > 0 && !confirma()))) {
+            archivo.RollbackNow();
+            r.mesIntacto = true;
+            r.leidos = r.importados;
+            r.importados = 0;
+            r.agregados = 0;
+            r.completo = true;
+            r.cuenta = op.textoCuenta + "0 de " + std::to_string(r.lineas);
+            mensaje(r.cuenta);
+            r.aviso = {TipoAviso::Advertencia, MensajeMesIntacto(op, r, anoMes)};
+            return r;
+        }
         archivo.Commit();
     } catch (const std::exception& e) {
         // The file's transaction went back whole: nothing of it is stored.
@@ -350,6 +395,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
                                                std::string(e.what())};
         return r;
     }
+    if (reemplaza) NotaBorrado(env, op.tablaReemplazo, anoMes, borrados);
     pendientes.Publica();
     r.completo = true;
     r.cuenta = op.textoCuenta + std::to_string(r.importados) + " de " + std::to_string(r.lineas) +
@@ -361,6 +407,15 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
 void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& titulo, const std::string& tipo,
                    bool conRevise) {
     if (!r.completo) return;
+    if (r.mesIntacto) {
+        // The replace's own message stays: it tells what was kept.
+        if (conRevise && r.errores > 0) {
+            const std::string nota = "Revise el archivo " + tipo + ".Log";
+            r.notasFinales.push_back(nota);
+            if (env.nota) env.nota(nota);
+        }
+        return;
+    }
     if (r.errores == 0) {
         r.aviso = {TipoAviso::Informacion, "La importación de " + titulo + " fue realizada con éxito."};
         return;

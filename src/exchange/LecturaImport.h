@@ -13,7 +13,8 @@
 // movement, the invalidation) all land or none do; a line that fails is
 // reported and the next one is read.  A "replace" deletion of the month's
 // rows runs in the same transaction, so a file that cannot be read leaves
-// the month as it was.  Windows show what the readers return; nothing here
+// the month as it was; so does a file of which no line is imported, or one
+// with refused lines when the clerk does not confirm the replace.  Windows show what the readers return; nothing here
 // shows a box.
 //
 // Text: UTF-8 or Windows-1252, CR LF or LF.  Numbers: plain (sign, digits,
@@ -169,6 +170,11 @@ struct ResultadoLectura {
     int32_t lineas = 0;       // lines read (comments and header included)
     int32_t agregados = 0;    // rows added, for the kinds whose line adds several
     bool completo = false;    // the file was read to its end
+    // A replace left the month as it was: nothing of the file was stored
+    // (no line could be imported, or the clerk said No with refused lines);
+    // leidos: the lines that could have been.
+    bool mesIntacto = false;
+    int32_t leidos = 0;
     std::string cuenta;       // the closing count ("Registros Importados: 3 de 10")
     std::vector<std::string> mensajes;  // every line sent to the note, in order
     // A message box the window shows (file missing, too long, unreadable,
@@ -184,6 +190,13 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
 // "Revise el archivo <tipo>.Log" added to the note when conRevise.
 void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& titulo, const std::string& tipo,
                    bool conRevise);
+
+// A replace keeps the month's deletion only with the file's lines: when no
+// line could be imported nothing is deleted, and when some were refused the
+// clerk is asked (PreguntaReemplazo, naming the counts) before the commit;
+// No leaves the month as it was.  MensajeMesIntacto says so.
+std::string PreguntaReemplazo(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes, int32_t borrados);
+std::string MensajeMesIntacto(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes);
 
 // "Archivo no encontrado ..." and the other refusals of a whole file.
 std::string MensajeArchivoNoEncontrado(const std::string& ruta);

@@ -127,8 +127,8 @@ void InstalaServiciosRed() {
     s.xdtCheck = [](int32_t anoMes) {
         const std::string antes = XdtError;
         XdtError.clear();
-        xdtCheck(anoMes);
-        if (XdtError.rfind("Error, no hay respuesta", 0) == 0)
+        const int16_t rc = xdtCheck(anoMes);
+        if (rc == kXdtRespuestaInvalida || XdtError.rfind("Error, no hay respuesta", 0) == 0)
             Informa({TipoAviso::Advertencia,
                      "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data).\r\n" + XdtError});
         else if (XdtError.empty())

@@ -199,7 +199,18 @@ void AbreEmpresaFin(PayrollContext& ctx) {
                 svc.AvisoXData("Open", convenio);
         }
         RepairSueldosPK(ctx);
-        if (svc.xdtCheck) svc.xdtCheck(ctx.empresa.AnoMes);
+        if (svc.xdtCheck) {
+            try {
+                svc.xdtCheck(ctx.empresa.AnoMes);
+            } catch (const std::exception& e) {
+                // The opening goes on; the clerk knows the check was not made
+                // (the cause, a program's text, goes to the log).
+                WriteLog("AbrirEmpresa: xdtCheck: " + std::string(e.what()));
+                Informa({TipoAviso::Advertencia,
+                         "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data); el detalle "
+                         "quedó en el registro del programa."});
+            }
+        }
         if (Today() <= DateSerialVb(kFinAvisoLey21227[0], kFinAvisoLey21227[1], kFinAvisoLey21227[2]))
             Informa({TipoAviso::Informacion, "ATENCIÓN\r\nPara aplicar la nueva Ley 21.227, Protección al Empleo, debe usar el menú Empleados >> "
                    "Movimientos de Personal.\r\nAhí debe seleccionar el Tipo de Movimiento que corresponda. "

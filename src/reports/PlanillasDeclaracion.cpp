@@ -259,8 +259,9 @@ ResultadoDeclaracion GeneraDeclaracion(PayrollContext& ctx, const DbRef& db, For
 
     LibroXlsx libro;
     if (!libro.Abre(plantilla)) {
-        Informa({TipoAviso::Advertencia,
-                 "No se pudo abrir la planilla:\n" + plantilla + "\nNo es un libro de Excel (.xlsx) legible."});
+        Informa({TipoAviso::Advertencia, "No se pudo abrir la planilla:\n" + plantilla + "\n" +
+                                             (libro.Rechazo().empty() ? "No es un libro de Excel (.xlsx) legible."
+                                                                      : libro.Rechazo())});
         return res;
     }
     if (!libro.TieneHoja("Resumen")) {

@@ -3,9 +3,12 @@
 #include "reports/RentasActualizadas.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "common/Archivos.h"
+#include "common/ArchivosSalida.h"
+#include "common/Log.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
@@ -14,6 +17,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/DbEngine.h"
 #include "db/DbSession.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
@@ -384,48 +388,64 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
     const int32_t ano = res.ano;
     auto entero = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
 
-    // The certificate numbers this file creates are kept only with the file.
-    DbTransaction t(DbSession.Db);
-    std::string texto;
-    for (const FilaRentaAct& f : res.filas) {
-        if (f.idEmpl <= 0) break;
-        const std::string quien = f.nombre + " (" + f.rut + ")";
-        auto m = [&f](int32_t col) { return f.monto[size_t(col)]; };
-        if (m(kRaNetaAct) == 0 && m(kRaImptoAct) == 0 && m(kRaMayRetAct) == 0 && m(kRaNoGravAct) == 0 &&
-            m(kRaExentaAct) == 0 && m(kRaRebZonaAct) == 0) {
-            Informa({TipoAviso::Advertencia, "No se incluye la información de " + quien + " porque no tiene rentas."});
-            continue;
+    // The certificate numbers this file creates are kept only with the file:
+    // a failure at any point (the numbers, the file, their commit) leaves the
+    // previous file and the previous numbers.
+    const std::string datos = "los números de certificado";
+    try {
+        DbTransaction t(DbSession.Db);
+        std::string texto;
+        for (const FilaRentaAct& f : res.filas) {
+            if (f.idEmpl <= 0) break;
+            const std::string quien = f.nombre + " (" + f.rut + ")";
+            auto m = [&f](int32_t col) { return f.monto[size_t(col)]; };
+            if (m(kRaNetaAct) == 0 && m(kRaImptoAct) == 0 && m(kRaMayRetAct) == 0 && m(kRaNoGravAct) == 0 &&
+                m(kRaExentaAct) == 0 && m(kRaRebZonaAct) == 0) {
+                Informa({TipoAviso::Advertencia,
+                         "No se incluye la información de " + quien + " porque no tiene rentas."});
+                continue;
+            }
+            // A RUT that does not validate (none stored, or out of range) is
+            // left out: written as 0 it would be declared for nobody.
+            const int32_t rutNum = RutNum(f.rut);
+            if (rutNum <= 0) {
+                Informa({TipoAviso::Advertencia,
+                         "No se incluye la información de " + quien + " porque su RUT no es válido."});
+                continue;
+            }
+            const std::string dv = DigitoRut(rutNum);
+            std::string linea;
+            if (ano <= 2018)
+                linea = std::to_string(rutNum) + dv;
+            else
+                linea = std::to_string(rutNum) + ";" + dv;
+            linea += ";" + entero(m(kRaNetaAct)) + ";" + entero(m(kRaImptoAct)) + ";" + entero(m(kRaMayRetAct)) + ";" +
+                     entero(m(kRaNoGravAct)) + ";" + entero(m(kRaExentaAct)) + ";" +
+                     entero(m(kRaRebZonaAct));
+            if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
+            for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
+            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true);
+            linea += ";";
+            if (cert >= 1)
+                linea += std::to_string(cert);
+            else
+                Informa({TipoAviso::Advertencia, "Falta el certificado para " + quien + "."});
+            if (ano >= 2020)
+                for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + std::to_string(f.rentaNetaMes[size_t(mm)]);
+            texto += linea + "\r\n";
+            ++out.trabajadores;
         }
-        // A RUT that does not validate (none stored, or out of range) is left
-        // out: written as 0 it would be declared for nobody.
-        const int32_t rutNum = RutNum(f.rut);
-        if (rutNum <= 0) {
-            Informa({TipoAviso::Advertencia, "No se incluye la información de " + quien + " porque su RUT no es válido."});
-            continue;
+        if (const int e = EscribeArchivoEnteroY(ruta, texto, [&t] { t.Commit(); }); e != 0) {
+            WriteLog("GenFileDJ1887: " + ruta + ": " + SysErrText(e));
+            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
+            return ResultadoDJ1887{};
         }
-        const std::string dv = DigitoRut(rutNum);
-        std::string linea;
-        if (ano <= 2018)
-            linea = std::to_string(rutNum) + dv;
-        else
-            linea = std::to_string(rutNum) + ";" + dv;
-        linea += ";" + entero(m(kRaNetaAct)) + ";" + entero(m(kRaImptoAct)) + ";" + entero(m(kRaMayRetAct)) + ";" +
-                 entero(m(kRaNoGravAct)) + ";" + entero(m(kRaExentaAct)) + ";" + entero(m(kRaRebZonaAct));
-        if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
-        for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
-        const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true);
-        linea += ";";
-        if (cert >= 1)
-            linea += std::to_string(cert);
-        else
-            Informa({TipoAviso::Advertencia, "Falta el certificado para " + quien + "."});
-        if (ano >= 2020)
-            for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + std::to_string(f.rentaNetaMes[size_t(mm)]);
-        texto += linea + "\r\n";
-        ++out.trabajadores;
+    } catch (const QsrError& e) {
+        WriteLog("GenFileDJ1887: " + ruta + ": " + e.what());
+        const std::string causa = CausaGuardado(e.Number(), e.what());
+        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
+        return ResultadoDJ1887{};
     }
-    if (!GrabaArchivoEntero(ruta, texto)) return ResultadoDJ1887{};
-    t.Commit();
     out.escrito = true;
     Informa({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " + std::to_string(out.trabajadores) +
                                          (out.trabajadores == 1 ? " trabajador." : " trabajadores.")});

@@ -199,12 +199,32 @@ LibroXlsx::~LibroXlsx() = default;
 
 bool LibroXlsx::Abre(const std::string& path) {
     d_.reset();
+    rechazo_.clear();
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_RDONLY, &err);
     if (!z) return false;
     auto d = std::make_unique<Impl>();
     const zip_int64_t n = zip_get_num_entries(z, 0);
     bool ok = true;
+    // The sizes are checked, from the directory, before anything unpacks.
+    unsigned long long total = 0;
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            (st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_NAME)) !=
+                (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_NAME)) {
+            ok = false;
+            break;
+        }
+        const unsigned long long tam = st.size;
+        total += tam;
+        if (tam > kMaxEntradaXlsx || total > kMaxLibroXlsx ||
+            (tam > kMinRazonXlsx && tam / std::max<unsigned long long>(st.comp_size, 1) > kMaxRazonXlsx)) {
+            rechazo_ = "Su contenido \"" + std::string(st.name) + "\" ocupa " + std::to_string(tam) +
+                       " bytes al descomprimirlo; una planilla no es tan grande.";
+            ok = false;
+        }
+    }
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t st;
         if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st) != 0) {

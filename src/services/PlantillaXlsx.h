@@ -26,8 +26,13 @@ public:
     LibroXlsx& operator=(const LibroXlsx&) = delete;
 
     // Reads the workbook; false (and nothing held) when the file is missing
-    // or no readable .xlsx workbook.
+    // or no readable .xlsx workbook.  An entry that unpacks beyond
+    // kMaxEntradaXlsx bytes, the entries together beyond kMaxLibroXlsx, or
+    // a large entry packed more than kMaxRazonXlsx times refuse the file
+    // before it is unpacked; Rechazo() then says why.
     bool Abre(const std::string& path);
+    // Why the last Abre refused the file for its size ("" otherwise).
+    const std::string& Rechazo() const { return rechazo_; }
 
     bool TieneHoja(const std::string& hoja) const;
     std::vector<std::string> Hojas() const;
@@ -54,7 +59,16 @@ public:
 
 private:
     std::unique_ptr<Impl> d_;
+    std::string rechazo_;
 };
+
+// A template is a few hundred KB unpacked; these bounds leave it room many
+// times over and keep a file that claims gigabytes from being unpacked.
+inline constexpr unsigned long long kMaxEntradaXlsx = 16ull << 20;
+inline constexpr unsigned long long kMaxLibroXlsx = 64ull << 20;
+inline constexpr unsigned long long kMaxRazonXlsx = 200;
+// Below this an entry's packing ratio is not looked at.
+inline constexpr unsigned long long kMinRazonXlsx = 1ull << 20;
 
 // A plain template to be filled through its names: the sheet "Resumen"
 // with a caption line, the named header cells (caption in column A, the

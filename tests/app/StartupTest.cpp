@@ -17,6 +17,8 @@
 #include "app/AppState.h"
 #include "app/InstanceLock.h"
 #include "app/Startup.h"
+#include "common/Archivos.h"
+#include "common/ArchivosSalida.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
@@ -59,6 +61,7 @@ protected:
         SetWorkDir(savedEnv_.WorkDir);
         CfgFile = savedCfg_;
         IniFile = savedIni_;
+        ActivaRecuerdoCarpetas(false);
         DbSession.Dialect = kDialectSqlite;
         server_.reset();
     }
@@ -312,6 +315,65 @@ TEST_F(StartupTest, LeftoversOfAnInterruptedRunAreClearedAtStart) {
     for (const auto& f : sobrantes) EXPECT_FALSE(std::filesystem::exists(f)) << f;
     for (const auto& f : quedan) EXPECT_TRUE(std::filesystem::exists(f)) << f;
     EXPECT_TRUE(std::filesystem::exists(reciente));
+}
+
+// Every folder the program writes in is cleared at start: the output
+// folders under the work folder, and a folder the clerk chose, remembered
+// in the settings when a file was written there (only that folder: its
+// subfolders are the clerk's).  Only the program's temporary names go.
+TEST_F(StartupTest, LeftoversInEveryOutputFolderAreClearedAtStart) {
+    ASSERT_EQ(Main(Args(false), {}), StartupResult::Initialised);
+    TempDir elegida;
+    ASSERT_EQ(EscribeArchivoEntero((elegida / "F1887_76123456_2023.csv").string(), "x"), 0);
+    EXPECT_EQ(CarpetasSalidaRecordadas(), std::vector<std::string>{elegida.Path().string()});
+    // A file in one of the program's folders is not remembered.
+    ASSERT_EQ(EscribeArchivoEntero((dir_ / "Previred" / "otro.txt").string(), "x"), 0);
+    EXPECT_EQ(CarpetasSalidaRecordadas().size(), 1u);
+    CloseObj(DbSession.Db);
+    ReleaseInstanceLock();
+    const std::vector<std::filesystem::path> sobrantes = {
+        dir_ / "Nominas" / "202404" / "BChile_76123456_202404.txt.~4242.tmp",
+        dir_ / "ContrMasiv" / "76123456_202404.csv.~4243.tmp",
+        dir_ / "IngrMinGar" / "2024-04" / "76123456K_202404.csv.~4244.tmp",
+        dir_ / "Certific" / "76123456" / "2024" / "cert.pdf.~4245.tmp",
+        elegida / "F1887_76123456_2023.csv.~4246.tmp",
+    };
+    const std::vector<std::filesystem::path> quedan = {
+        elegida / "F1887_76123456_2023.csv",
+        elegida / "notas.txt.tmp",
+        elegida / "sub" / "suyo.csv.~4247.tmp",
+        dir_ / "Nominas" / "202404" / "BChile_76123456_202404.txt",
+    };
+    const auto hora = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& lista : {sobrantes, quedan})
+        for (const auto& f : lista) {
+            std::filesystem::create_directories(f.parent_path());
+            if (!std::filesystem::exists(f)) WriteFileBytes(f, "x");
+            std::filesystem::last_write_time(f, hora);
+        }
+    ASSERT_EQ(Main(Args(false), {}), StartupResult::Initialised);
+    for (const auto& f : sobrantes) EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    for (const auto& f : quedan) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+}
+
+// The remembered folders are kept to a fixed number: a new one takes the
+// oldest one's place.
+TEST(CarpetasSalida, TheOldestRememberedFolderMakesRoomForANewOne) {
+    TempDir dir;
+    const std::string ini = IniFile;
+    IniFile = (dir / "QsRemu.ini").string();
+    ActivaRecuerdoCarpetas(true);
+    std::vector<std::string> esperadas;
+    for (int i = 0; i <= kMaxCarpetasRecordadas; ++i) {
+        const std::string c = (dir / ("c" + std::to_string(i))).string();
+        RecuerdaCarpetaSalida(c);
+        RecuerdaCarpetaSalida(c);
+        if (i > 0) esperadas.push_back(c);
+    }
+    ActivaRecuerdoCarpetas(false);
+    RecuerdaCarpetaSalida((dir / "inactivo").string());
+    EXPECT_EQ(CarpetasSalidaRecordadas(), esperadas);
+    IniFile = ini;
 }
 
 }  // namespace

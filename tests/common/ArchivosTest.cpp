@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "common/Archivos.h"
+#include "common/ArchivosSalida.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
@@ -469,10 +471,56 @@ TEST(EscribeArchivoEntero, DiscoLlenoDejaElArchivoAnterior) {
     EXPECT_EQ(ReadFileBytes(ruta), nuevo);
 }
 
+// A file whose stored data go with it: the data's commit runs once the new
+// file is in place; when it fails the previous file comes back (or the new
+// one goes when there was none), the failure reaches the caller and no
+// temporary name is left; a write that fails never runs the commit.
+TEST(EscribeArchivoEntero, ConDatosQueNoSeGuardanVuelveElAnterior) {
+    TempDir dir;
+    const auto ruta = dir / "F1887.csv";
+    const auto cuantos = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator());
+    };
+    const auto falla = [] { throw std::runtime_error("disco lleno"); };
+    int confirmados = 0;
+    const auto confirma = [&] { ++confirmados; };
+
+    EXPECT_THROW(EscribeArchivoEnteroY(ruta.string(), "nuevo", falla), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(ruta));
+    EXPECT_EQ(cuantos(), 0);
+
+    WriteFileBytes(ruta, "anterior");
+    EXPECT_THROW(EscribeArchivoEnteroY(ruta.string(), "nuevo", falla), std::runtime_error);
+    EXPECT_EQ(ReadFileBytes(ruta), "anterior");
+    EXPECT_EQ(cuantos(), 1);
+
+    {
+        qsr::test::LimiteArchivos lleno(3);
+        EXPECT_EQ(EscribeArchivoEnteroY(ruta.string(), "nuevo", confirma), EFBIG);
+    }
+    EXPECT_EQ(confirmados, 0);
+    EXPECT_EQ(ReadFileBytes(ruta), "anterior");
+    EXPECT_EQ(cuantos(), 1);
+
+    EXPECT_EQ(EscribeArchivoEnteroY(ruta.string(), "nuevo", [&] {
+                  // The commit sees the new file in its place.
+                  EXPECT_EQ(ReadFileBytes(ruta), "nuevo");
+                  confirma();
+              }),
+              0);
+    EXPECT_EQ(confirmados, 1);
+    EXPECT_EQ(ReadFileBytes(ruta), "nuevo");
+    EXPECT_EQ(qsr::test::ModoArchivo(ruta), 0600);
+    EXPECT_EQ(cuantos(), 1);
+    EXPECT_TRUE(EsNombreTemporal(std::filesystem::path(NombreAnterior(ruta.string())).filename().string()));
+}
+
 TEST(EscribeArchivoEntero, LaCausaEnPalabrasDelUsuario) {
     for (int e : {ENOSPC, EFBIG})
         EXPECT_EQ(CausaEscritura(e), "no hay espacio en el disco") << e;
     EXPECT_EQ(CausaEscritura(ENOENT), "la carpeta no existe");
+    EXPECT_EQ(CausaGuardado(3035, "disco lleno\tError 3035"), "no hay espacio en el disco");
+    EXPECT_EQ(CausaGuardado(3043, "Error de disco o de red.\tError 3043, (Source: SQLite)"), "Error de disco o de red.");
     EXPECT_EQ(MensajeEscrituraFallida("/x/a.txt", ENOSPC),
               "No se pudo escribir el archivo /x/a.txt\nCausa: no hay espacio en el disco.\n"
               "El archivo anterior, si lo había, quedó sin cambios.");

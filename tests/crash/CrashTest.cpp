@@ -6,7 +6,12 @@
 // operation, and at a few moments picked at random.  Whatever the stop, each
 // file must pass the engine's integrity check and the stored state must be
 // the one before the operation or the one after it, never a mix; a company
-// row must never be left without its file.  On a full disk (a small
+// row must never be left without its file.  A replace import of the
+// month's salaries goes the same way.  The Banco de Chile file and its
+// stored agreement number are one outcome: the previous file (whole) with
+// the previous number, or the new file (whole), whose number may only miss
+// a stop between the file's rename and the commit; never the new number
+// with the previous file.  On a full disk (a small
 // file-size limit) each operation must fail cleanly, say so, and leave the
 // state as it was before.
 #include <gtest/gtest.h>
@@ -32,6 +37,11 @@
 #include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
+#include "app/Sobrantes.h"
+#include "common/Archivos.h"
+#include "common/Rut.h"
+#include "exchange/ImportMes.h"
+#include "filings/banks/ArchivosBanco.h"
 #include "payroll/CalcMes.h"
 #include "payroll/EmpresaMantBorrar.h"
 #include "payroll/EmpresaMantCierre.h"
@@ -115,7 +125,7 @@ void Empleados(int32_t idEmpresa, int32_t n) {
              "FTermino, Indefinido, Activo, Regimen, idAFP, idIsapre, ConSegCes, FNacim, Pensionado, Nacional, Sexo, "
              "NoLibroRemu, Patronal, SegAccPat, ColMovFija) VALUES (?, ?, ?, 'Sr.', ?, 'NOMBRE', 'APELLIDO', "
              "'SEGUNDO', ?, 0, 1, 1, 0, ?, 1, 1, ?, 0, 0, 0, 0, 0, 0, 0)",
-             {DbValue(id), DbValue(idEmpresa), DbValue(std::to_string(10000000 + id) + "-1"),
+             {DbValue(id), DbValue(idEmpresa), DbValue(std::to_string(10000000 + id)),
               DbValue("APELLIDO SEGUNDO NOMBRE " + std::to_string(id)), DbValue(Dia(2015 + id % 8, 1 + id % 12, 2)),
               DbValue(afp), DbValue(Dia(1970 + id % 30, 1 + id % 12, 10))});
         Exec("INSERT INTO Sueldos (AnoMes, idEmpl, idEmpresa, SueldoBase, Bono, Gratific, Colac, Moviliz, DiasNoTrab, "
@@ -184,7 +194,40 @@ bool AbreEmpresa(PayrollContext& ctx, int32_t id) {
     return true;
 }
 
-enum class Operacion { Calculo, CierreMes, Borrado, Creacion };
+enum class Operacion { Calculo, CierreMes, Borrado, Creacion, Importacion, Banco };
+
+// The month's salary file: every employee of the company, a new base.
+std::string ArchivoSueldos() {
+    std::string t = "RUT\tC. Costo\tTipo\tSueldo base\r\n";
+    for (int32_t id = 1; id <= kEmpleados; ++id) {
+        const int32_t rut = 10000000 + id;
+        t += std::to_string(rut) + "-" + DigitoRut(rut) + "\t\t1\t" + std::to_string(700000 + 1000 * id) + "\r\n";
+    }
+    return t;
+}
+
+// The month's pay list for the bank file, every employee with an account.
+Nomina NominaPrueba() {
+    Nomina n;
+    for (int32_t id = 1; id <= kEmpleados; ++id) {
+        FilaNomina f;
+        f.idEmpl = id;
+        f.nombre = "Apellido Segundo, Nombre " + std::to_string(id);
+        f.rut = 10000000 + id;
+        f.monto = 500000 + id;
+        f.conBanco = true;
+        f.banco = "Banco de Chile";
+        f.codSBIF = 1;
+        f.tipoCta = 1;
+        f.nroCta = std::to_string(100000 + id);
+        n.filas.push_back(f);
+        n.total += f.monto;
+    }
+    return n;
+}
+
+constexpr const char* kArchivoBanco = "BChile_76123456_202404.txt";
+constexpr int32_t kConvenio = 7;
 
 // limite: once the data are open, no file may be written past it (0 none).
 int Ejecuta(Operacion op, const fs::path& base, long long limite = 0, bool cacheChico = false) {
@@ -236,6 +279,34 @@ int Ejecuta(Operacion op, const fs::path& base, long long limite = 0, bool cache
             LoadEmpSep();
             if (limite > 0) LimitaArchivos(limite);
             return Resultado(NuevaEmpresa(kRutNueva, "Nueva Prueba Ltda.", 3) > 0);
+        case Operacion::Importacion: {
+            if (!AbreEmpresa(ctx, 1)) return 20;
+            EntornoImport env{ctx};
+            env.carpetaLog = (base / "Log").string();
+            if (limite > 0) LimitaArchivos(limite);
+            // The window shows the reader's box; the replace question is
+            // not asked (no line is refused with room on the disk).
+            const ResultadoLectura r = ImportSueldos(env, kMes, (base / "Sueldos202404.txt").string(), true);
+            const bool hecho = r.completo && !r.mesIntacto && r.errores == 0 && r.importados == kEmpleados;
+            if (!hecho && !r.aviso.texto.empty()) Informa(r.aviso);
+            return Resultado(hecho);
+        }
+        case Operacion::Banco: {
+            if (!AbreEmpresa(ctx, 1)) return 20;
+            const Nomina n = NominaPrueba();
+            DatosArchivoBanco d;
+            d.nomina = &n;
+            d.anoMes = kMes;
+            d.periodo = "Abril 2024";
+            d.rutEmpresa = kRutEmpresa;
+            d.razonSoc = "COMERCIAL PRUEBA LTDA.";
+            d.hoy = Dia(2024, 5, 2);
+            d.fechaPago = d.hoy + 1;
+            d.convenio = kConvenio;
+            if (limite > 0) LimitaArchivos(limite);
+            return Resultado(ExportaArchivoBanco(ctx, kFmtBancoChile, (base / kArchivoBanco).string(), d) ==
+                             kEmpleados);
+        }
     }
     return 20;
 }
@@ -246,6 +317,8 @@ const char* Nombre(Operacion op) {
         case Operacion::CierreMes: return "cierre";
         case Operacion::Borrado: return "borrado";
         case Operacion::Creacion: return "creacion";
+        case Operacion::Importacion: return "importacion";
+        case Operacion::Banco: return "banco";
     }
     return "?";
 }
@@ -267,8 +340,12 @@ protected:
         ValoresLegales();
         ASSERT_EQ(NuevaEmpresa(kRutEmpresa, "Comercial Prueba Ltda.", 2), 1) << Sink().Last();
         Empleados(1, kEmpleados);
+        // The agreement row the company's opening makes.
+        Exec("INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo) VALUES (1, 'CONVBCO', 0)");
         ASSERT_EQ(NuevaEmpresa(kRutOtra, "Otra Prueba Ltda.", 1), 2) << Sink().Last();
         Empleados(2, 5);
+        WriteFileBytes(base / "Sueldos202404.txt", ArchivoSueldos());
+        WriteFileBytes(base / kArchivoBanco, "anterior\r\n");
         Sesion(base);
         std::string problema;
         antes_ = Huella((base / "Datos").string(), problema);
@@ -384,6 +461,119 @@ protected:
         return false;
     }
 
+    // The bank file's outcome in a copy: the file's bytes, the stored
+    // agreement number (-1 when it cannot be read) and the integrity check.
+    struct EstadoBanco {
+        std::string archivo;
+        int32_t convenio = -1;
+        std::string problema;
+    };
+    EstadoBanco LeeBanco(const fs::path& base) {
+        EstadoBanco e;
+        Huella((base / "Datos").string(), e.problema);
+        e.archivo = ReadFileBytes(base / kArchivoBanco);
+        Sesion(base);
+        if (AbreEmpresa(Payroll(), 1))
+            e.convenio = static_cast<int32_t>(
+                LeeNumero("SELECT Codigo as N FROM ParamEmp WHERE idEmpresa=1 AND Tipo='CONVBCO'", "N"));
+        CloseObj(DbSession.Db);
+        return e;
+    }
+    static std::vector<std::string> Temporales(const fs::path& base) {
+        std::vector<std::string> v;
+        for (const auto& f : fs::recursive_directory_iterator(base))
+            if (f.is_regular_file() && EsNombreTemporal(f.path().filename().string())) v.push_back(f.path().string());
+        return v;
+    }
+
+    // The Banco de Chile file stopped at every event and at a few random
+    // moments: the previous file with the previous number, or the new file
+    // (with its number, or without it for a stop after the rename and
+    // before the commit); whatever temporary names remain go at the next
+    // start and the file stays.
+    void CadaCorteBanco() {
+        const fs::path entero = Copia("banco-entero");
+        const auto inicio = std::chrono::steady_clock::now();
+        const Salida s = EnHijo([&] { return Ejecuta(Operacion::Banco, entero); }, 0);
+        const long duracionUs = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inicio).count());
+        ASSERT_EQ(s.codigo, 0);
+        ASSERT_GT(s.eventos, 2);
+        const EstadoBanco despues = LeeBanco(entero);
+        ASSERT_EQ(despues.convenio, kConvenio);
+        const std::string nuevo = despues.archivo;
+        ASSERT_NE(nuevo, "anterior\r\n");
+        int antes = 0, luego = 0, sinNumero = 0;
+        auto revisa = [&](const fs::path& base, const std::string& caso) {
+            const EstadoBanco e = LeeBanco(base);
+            EXPECT_EQ(e.problema, "") << caso;
+            if (e.archivo == "anterior\r\n") {
+                EXPECT_EQ(e.convenio, 0) << caso << ": the new number with the previous file";
+                ++antes;
+            } else if (e.archivo == nuevo) {
+                if (e.convenio == kConvenio) {
+                    ++luego;
+                } else {
+                    EXPECT_EQ(e.convenio, 0) << caso;
+                    ++sinNumero;
+                }
+            } else {
+                ADD_FAILURE() << caso << ": the file is neither the previous one nor the new one (" << e.archivo.size()
+                              << " bytes)";
+            }
+            LimpiaSobrantes({base.string()}, std::time(nullptr) + 5);
+            EXPECT_TRUE(Temporales(base).empty()) << caso;
+            EXPECT_TRUE(ReadFileBytes(base / kArchivoBanco) == e.archivo) << caso;
+        };
+        for (long k = 1; k <= s.eventos; ++k) {
+            const std::string caso = "corte en el evento " + std::to_string(k) + " de " + std::to_string(s.eventos);
+            const fs::path base = Copia("banco-" + std::to_string(k));
+            const Salida c = EnHijo([&] { return Ejecuta(Operacion::Banco, base); }, k);
+            EXPECT_TRUE(c.matado) << caso << " (senal " << c.senal << ", codigo " << c.codigo << ")";
+            revisa(base, caso);
+            fs::remove_all(base);
+        }
+        std::mt19937 rnd(static_cast<unsigned>(::testing::UnitTest::GetInstance()->random_seed()) + 13u);
+        for (int i = 0; i < kMuertesAlAzar; ++i) {
+            const long us = std::uniform_int_distribution<long>(duracionUs / 10 + 1, duracionUs + duracionUs / 5)(rnd);
+            const std::string caso = "muerte a los " + std::to_string(us) + " us";
+            const fs::path base = Copia("banco-azar" + std::to_string(i));
+            const Salida c = EnHijo([&] { return Ejecuta(Operacion::Banco, base); }, 0, us);
+            EXPECT_TRUE(c.matado || c.codigo == 0) << caso << " (senal " << c.senal << ", codigo " << c.codigo << ")";
+            revisa(base, caso);
+            fs::remove_all(base);
+        }
+        EXPECT_GT(antes, 0);
+        EXPECT_GT(luego, 0);
+        RecordProperty("banco_eventos", static_cast<int>(s.eventos));
+        RecordProperty("banco_sin_numero", sinNumero);
+    }
+
+    // The bank file on a disk that fills: it ends by itself and either
+    // refuses with a message, leaving the previous file and number and no
+    // temporary name, or, with room enough, finishes.  True when refused.
+    bool DiscoLlenoBanco(long long limite, const std::string& nuevo) {
+        const std::string caso = "banco, limite " + std::to_string(limite);
+        const fs::path base = Copia("banco-lleno-" + std::to_string(limite));
+        const Salida s = EnHijo([&] { return Ejecuta(Operacion::Banco, base, limite); }, 0);
+        EXPECT_EQ(s.senal, 0) << caso << ": ended by a signal";
+        EXPECT_NE(s.codigo, 99) << caso << ": an exception escaped the operation";
+        EXPECT_NE(s.codigo, 20) << caso << ": the data could not be opened";
+        const EstadoBanco e = LeeBanco(base);
+        EXPECT_EQ(e.problema, "") << caso;
+        EXPECT_TRUE(Temporales(base).empty()) << caso;
+        fs::remove_all(base);
+        if (s.codigo >= 10 && s.codigo < 20) {
+            EXPECT_GE(s.codigo, 11) << caso << ": refused without a message";
+            EXPECT_EQ(e.archivo, "anterior\r\n") << caso;
+            EXPECT_EQ(e.convenio, 0) << caso;
+            return true;
+        }
+        EXPECT_TRUE(e.archivo == nuevo) << caso;
+        EXPECT_EQ(e.convenio, kConvenio) << caso;
+        return false;
+    }
+
     static long long TamanoEmpresa() {
         return static_cast<long long>(
             fs::file_size(plantilla_->Path() / "Datos" / kEmpresasFolder / EmpFileName(std::to_string(kRutEmpresa), 1)));
@@ -406,6 +596,25 @@ TEST_F(CrashTest, MonthCloseCommitsBothFilesOrNeither) { CadaCorte(Operacion::Ci
 TEST_F(CrashTest, CompanyDeletionNeverLeavesARowWithoutItsFile) { CadaCorte(Operacion::Borrado); }
 
 TEST_F(CrashTest, CompanyCreationIsWholeOrNotAtAll) { CadaCorte(Operacion::Creacion); }
+
+TEST_F(CrashTest, ReplaceImportIsWholeOrNotAtAll) { CadaCorte(Operacion::Importacion); }
+
+TEST_F(CrashTest, BankFileAndItsAgreementNumberAreOneOutcome) { CadaCorteBanco(); }
+
+TEST_F(CrashTest, FullDiskLeavesTheImportAndTheBankFileAsTheyWere) {
+    const long long empresa = TamanoEmpresa();
+    int importacion = 0;
+    for (long long limite : {4096LL, empresa}) importacion += DiscoLleno(Operacion::Importacion, limite, false);
+    EXPECT_GE(importacion, 1);
+    // The new file's length, from a run with room.
+    const fs::path entero = Copia("banco-entero");
+    ASSERT_EQ(EnHijo([&] { return Ejecuta(Operacion::Banco, entero); }, 0).codigo, 0);
+    const std::string nuevo = ReadFileBytes(entero / kArchivoBanco);
+    const long long largo = static_cast<long long>(nuevo.size());
+    int banco = 0;
+    for (long long limite : {4096LL, largo - 1, largo + 1, empresa}) banco += DiscoLlenoBanco(limite, nuevo);
+    EXPECT_GE(banco, 2);
+}
 
 TEST_F(CrashTest, FullDiskLeavesEverythingAsItWas) {
     // The company file may not grow, may grow a little, or nothing may be

@@ -169,6 +169,76 @@ TEST_F(LecturaImportTest, ReplaceOnlyWithTheFile) {
     EXPECT_NE(std::find(nota.begin(), nota.end(), "Import Anticipos: Se eliminan 2 registros de May 2024"), nota.end());
 }
 
+// A replace keeps the deletion only with lines read.  Every line refused:
+// nothing is deleted (rows and stored payslips stay) and the box says the
+// month was left as it was.  Some refused: the clerk is asked before the
+// commit, with the counts; No leaves the month, Yes replaces it.
+TEST_F(LecturaImportTest, ReplaceKeepsTheMonthUnlessLinesAreRead) {
+    Lee({J() + "\tviejo\t1\t1", A() + "\tviejo\t1\t1"});
+    Resumen(juan, kMes);
+    Resumen(ana, kMes);
+    std::vector<std::string> preguntas;
+    std::vector<bool> respuestas;
+    env.pregunta = [&](const std::string& s) {
+        preguntas.push_back(s);
+        const bool si = !respuestas.empty() && respuestas.front();
+        if (!respuestas.empty()) respuestas.erase(respuestas.begin());
+        return si;
+    };
+    const auto reemplaza = [&](const std::vector<std::string>& lineas) {
+        nota.clear();
+        return ImportMovFile(env, "Anticipos", Archivo("nuevo.txt", lineas), kMes, true);
+    };
+    const auto intacto = [&](const std::string& caso) {
+        EXPECT_EQ(Anticipos(), 2) << caso;
+        EXPECT_EQ(Cuenta("Anticipos", "Descrip='viejo'"), 2) << caso;
+        EXPECT_TRUE(HayResumen(juan, kMes)) << caso;
+        EXPECT_TRUE(HayResumen(ana, kMes)) << caso;
+        EXPECT_EQ(std::find(nota.begin(), nota.end(), "Import Anticipos: Se eliminan 2 registros de May 2024"),
+                  nota.end())
+            << caso;
+    };
+
+    ResultadoLectura r = reemplaza({"11111111-1\tnadie\t1\t1", "22222222-2\tnadie\t1\t1"});
+    intacto("every line refused");
+    EXPECT_TRUE(preguntas.empty());
+    EXPECT_TRUE(r.mesIntacto);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.errores, 2);
+    EXPECT_EQ(r.aviso.tipo, TipoAviso::Advertencia);
+    EXPECT_EQ(r.aviso.texto,
+              "No se pudo importar ningún registro del archivo de Anticipos.\r\nLos datos de May 2024 quedaron como "
+              "estaban.\r\nLos registros con errores se indican en la nota.");
+    EXPECT_EQ(nota.back(), "Registros Importados: 0 de 2");
+
+    const std::vector<std::string> mezcla = {J() + "\tnuevo\t1\t1", "11111111-1\tnadie\t1\t1"};
+    respuestas = {false};
+    r = reemplaza(mezcla);
+    intacto("No to the question");
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0],
+              "Del archivo de Anticipos se pueden importar 1 registros; 1 línea tiene errores y no se importa.\r\n"
+              "¿Desea reemplazar los 2 registros de May 2024 por los 1 registros leídos?\r\nSi elige No, los datos "
+              "de May 2024 quedan como estaban.");
+    EXPECT_TRUE(r.mesIntacto);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.aviso.texto,
+              "No se reemplazaron los datos de Anticipos por los 1 registros leídos.\r\nLos datos de May 2024 "
+              "quedaron como estaban; no se importó ningún registro.\r\nLos registros con errores se indican en la "
+              "nota.");
+
+    respuestas = {true};
+    r = reemplaza(mezcla);
+    EXPECT_EQ(preguntas.size(), 2u);
+    EXPECT_FALSE(r.mesIntacto);
+    EXPECT_EQ(r.importados, 1);
+    EXPECT_EQ(Anticipos(), 1);
+    EXPECT_EQ(Cuenta("Anticipos", "Descrip='nuevo'"), 1);
+    EXPECT_FALSE(HayResumen(juan, kMes));
+    EXPECT_FALSE(HayResumen(ana, kMes));
+    EXPECT_NE(std::find(nota.begin(), nota.end(), "Import Anticipos: Se eliminan 2 registros de May 2024"), nota.end());
+}
+
 // Every imported line makes its employee's stored month stale; the others
 // keep theirs.
 TEST_F(LecturaImportTest, ImportedEmployeeLosesStoredMonth) {

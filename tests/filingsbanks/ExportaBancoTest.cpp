@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Archivos.h"
 #include "common/Clock.h"
 #include "filings/banks/ArchivosBanco.h"
 #include "filingsbanks/NominaDatosPrueba.h"
@@ -131,6 +132,44 @@ TEST_F(ExportaBancoTest, EscrituraFallidaDejaElArchivoAnterior) {
     EXPECT_EQ(ConvenioGuardado(), 0);
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("no se generó el archivo"), std::string::npos);
+}
+
+// The Banco de Chile file and its agreement number are one outcome: a store
+// that fails before the file, or a commit that fails once the file is in
+// place, leaves the previous file and the previous number, and is told.
+TEST_F(ExportaBancoTest, ConvenioYArchivoSonUnSoloResultado) {
+    const std::string esperado = "El archivo anterior, si lo había, y el número de convenio guardado quedaron sin cambios.";
+    WriteFileBytes(Ruta(), "anterior\r\n");
+    Exec("CREATE TRIGGER convenio_bloqueado BEFORE UPDATE ON Param BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 0);
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
+    EXPECT_EQ(ConvenioGuardado(), 0);
+    EXPECT_EQ(ConvBco, 0);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo " + Ruta()), std::string::npos) << Sink().Last();
+    EXPECT_NE(Sink().Last().find(esperado), std::string::npos) << Sink().Last();
+    Exec("DROP TRIGGER convenio_bloqueado");
+
+    // The commit refused once the file is in place: a deferred reference
+    // that the store leaves broken.
+    Exec("PRAGMA foreign_keys=ON");
+    Exec("CREATE TEMP TABLE padre (id INTEGER PRIMARY KEY)");
+    Exec("CREATE TEMP TABLE hijo (p INTEGER REFERENCES padre(id) DEFERRABLE INITIALLY DEFERRED)");
+    Exec("CREATE TEMP TRIGGER convenio_huerfano AFTER UPDATE ON Param BEGIN INSERT INTO hijo VALUES (99); END");
+    Sink().Clear();
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 0);
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
+    EXPECT_EQ(ConvenioGuardado(), 0);
+    EXPECT_EQ(ConvBco, 0);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find(esperado), std::string::npos) << Sink().Last();
+    for (const auto& e : fs::directory_iterator(dir_.Path()))
+        EXPECT_FALSE(EsNombreTemporal(e.path().filename().string())) << e.path();
+    Exec("DROP TRIGGER convenio_huerfano");
+
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 2);
+    EXPECT_EQ(ConvenioGuardado(), 7);
+    EXPECT_EQ(ConvBco, 7);
 }
 
 TEST_F(ExportaBancoTest, SinCuentasNiCuentaDeCargo) {

@@ -8,7 +8,10 @@
 #include "common/Clock.h"
 #include "common/Ini.h"
 #include "common/Msg.h"
+#include "app/EmpresaServicios.h"
 #include "monthly/EntradaMesFixture.h"
+#include "net/ServiciosRed.h"
+#include "payroll/PayrollContext.h"
 #include "net/xdata/ConvenioXData.h"
 #include "net/xdata/XData.h"
 #include "support/net/ServidorPrueba.h"
@@ -138,6 +141,28 @@ TEST_F(ConvenioXDataTest, TheCheckCountsThreeSuccessfulDownloadsADay) {
     xdtCheck(kMes);
     EXPECT_EQ(ReadIni(IniFile, "76111222", "xdtMsg", ""), "1");
     EXPECT_TRUE(Sink().shown.empty());
+}
+
+// At company opening an answer with a number it cannot hold tells the
+// clerk the pending FUNes could not be checked, and why; an exception out
+// of the check is told too, and the opening goes on.
+TEST_F(ConvenioXDataTest, AtOpeningAnAnswerThatCannotBeReadIsTold) {
+    const ServiciosEmpresaRecord antes = ServiciosEmpresa();
+    FuenteTramosAF* const fuente = Payroll().fuenteTramosAF;
+    InstalaServiciosRed();
+    EmpresaActual.xdtConvenio = "CNV123";
+    srv_.Ruta("/notificacion.asmx",
+              {200, "<r><estado><estado>Aprobado</estado></estado><Table><FunFolFun_nn>1001e30800001</FunFolFun_nn>"
+                    "<FunEstNot_re>PE</FunEstNot_re></Table></r>", "text/xml"});
+    ServiciosEmpresa().xdtCheck(kMes);
+    ServiciosEmpresa() = antes;
+    Payroll().fuenteTramosAF = fuente;
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(),
+              "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data).\r\nLa respuesta del "
+              "servicio de FUNes trae en la notificación 1 un número que no se puede leer (campo FunFolFun_nn). No se "
+              "tomó ninguna notificación; intente nuevamente más tarde.");
+    EXPECT_EQ(ReadIni(IniFile, "76111222", "xdtMsg", ""), "");
 }
 
 }  // namespace qsr::test

@@ -192,6 +192,43 @@ TEST_F(XDataTest, RefusalsOfThePortal) {
     }
 }
 
+// A number the answer cannot hold (beyond what the field takes, or too
+// large to read at all) refuses the whole answer with a Spanish message
+// naming the field; the caller's list stays as it was, nothing says
+// "Overflow".
+TEST_F(XDataTest, ANumberTheAnswerCannotHoldRefusesIt) {
+    const struct {
+        const char* campo;
+        const char* bueno;
+        const char* malo;
+    } casos[] = {
+        {"FunFolFun_nn", "5001", "1001e30800001"},
+        {"FunRutAfi_nn", "11111111", "3000000000"},
+        {"FunMonCot_uf", "2.5", "1e300"},
+        {"FunMonPor_nn", "0.000000", "1e400"},
+        {"FunMonCot__x0024__x0024_", "0", "-2147483649"},
+    };
+    for (const auto& c : casos) {
+        std::string cuerpo = Respuesta({FunPrueba{}, FunPrueba{}});
+        const std::string viejo = "<" + std::string(c.campo) + ">" + c.bueno + "<";
+        const size_t segundo = cuerpo.find(viejo, cuerpo.find(viejo) + 1);
+        ASSERT_NE(segundo, std::string::npos) << c.campo;
+        cuerpo.replace(segundo, viejo.size(), "<" + std::string(c.campo) + ">" + c.malo + "<");
+        Responde(cuerpo);
+        std::vector<RegFun> lista(3);
+        lista[0].Folio = 77;
+        int32_t pend = -1;
+        EXPECT_EQ(Obtiene(lista, true, pend), 0) << c.campo;
+        EXPECT_EQ(pend, 0) << c.campo;
+        EXPECT_EQ(rc_, kXdtRespuestaInvalida) << c.campo;
+        EXPECT_EQ(XdtError, "La respuesta del servicio de FUNes trae en la notificación 2 un número que no se puede "
+                            "leer (campo " + std::string(c.campo) +
+                                "). No se tomó ninguna notificación; intente nuevamente más tarde.");
+        EXPECT_EQ(lista.size(), 3u);
+        EXPECT_EQ(lista[0].Folio, 77);
+    }
+}
+
 TEST_F(XDataTest, WithoutAnswerTheLogShowsTheRequestWithoutThePassword) {
     srv_.Ruta("/notificacion.asmx", {500, ""});
     std::vector<RegFun> lista;

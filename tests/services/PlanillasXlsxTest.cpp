@@ -2,6 +2,7 @@
 // write: cell types and values, the names a template marks, what survives a
 // failed save, and the zip checked by unzip.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,49 @@ TEST_F(PlantillaTest, NamesMarkTheFirstRowOfTheirPageAndValuesGoBelowIt) {
               0);
     // The template itself is not touched.
     EXPECT_EQ(ReadFileBytes(d_ / "base.xlsx"), wb);
+}
+
+// The template with one more entry of n zero bytes.
+std::string ConRelleno(const fs::path& plantilla, const fs::path& destino, size_t n) {
+    fs::copy_file(plantilla, destino, fs::copy_options::overwrite_existing);
+    int err = 0;
+    zip_t* z = zip_open(destino.c_str(), 0, &err);
+    if (!z) return {};
+    static std::string ceros;
+    ceros.assign(n, '\0');
+    zip_source_t* src = zip_source_buffer(z, ceros.data(), ceros.size(), 0);
+    if (zip_file_add(z, "xl/media/relleno.bin", src, ZIP_FL_OVERWRITE) < 0) zip_source_free(src);
+    zip_close(z);
+    return destino.string();
+}
+
+// An entry that unpacks far beyond what a template holds, or a large one
+// packed too tightly, refuses the file before it is unpacked, saying which
+// entry; a template with a modest extra entry still opens.
+TEST_F(PlantillaTest, AnEntryTooLargeToUnpackRefusesTheTemplate) {
+    const struct {
+        size_t bytes;
+        bool abre;
+    } casos[] = {
+        {kMaxEntradaXlsx + 1, false},    // beyond the size of an entry
+        {2u << 20, false},               // 2 MB of zeros: packed a thousand times
+        {200u << 10, true},              // small: its ratio is not looked at
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.bytes);
+        const std::string ruta = ConRelleno(plantilla_, d_ / "relleno.xlsx", c.bytes);
+        ASSERT_FALSE(ruta.empty());
+        LibroXlsx l;
+        EXPECT_EQ(l.Abre(ruta), c.abre);
+        if (c.abre) {
+            EXPECT_TRUE(l.Rechazo().empty());
+            EXPECT_TRUE(l.TieneHoja("Resumen"));
+        } else {
+            EXPECT_EQ(l.Rechazo(), "Su contenido \"xl/media/relleno.bin\" ocupa " + std::to_string(c.bytes) +
+                                       " bytes al descomprimirlo; una planilla no es tan grande.");
+            EXPECT_FALSE(l.TieneHoja("Resumen"));
+        }
+    }
 }
 
 TEST_F(PlantillaTest, WhatIsNotAWorkbookIsRefusedAndAFailedSaveKeepsTheOldFile) {

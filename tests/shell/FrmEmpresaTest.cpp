@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/EmpresaServicios.h"
 #include "common/Clock.h"
+#include "common/QsrError.h"
 #include "common/Fechas.h"
 #include "payroll/EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
@@ -361,6 +363,27 @@ TEST_P(FrmEmpresaTest, SinPrivilegioSoloLectura) {
     EXPECT_TRUE(IsLocked(Ctl<QLineEdit>(f, "Tx_Razon")));
     Pulsa(f, "bt_Aceptar");
     EXPECT_EQ(f.Resultado(), 2);
+}
+
+// A pending-FUN check that fails at opening is told to the clerk; the
+// opening goes on.
+TEST_P(FrmEmpresaTest, LaRevisionDeFunesQueFallaSeAvisaYLaAperturaSigue) {
+    Abre(GetParam());
+    const int32_t a = Nueva(76123456, "Abierta Antes", 202403);
+    ASSERT_TRUE(AbreEmpresaDatos(Payroll(), a)) << Sink().Last();
+    const ServiciosEmpresaRecord antes = ServiciosEmpresa();
+    bool siguio = false;
+    ServiciosEmpresa().xdtCheck = [](int32_t) { throw QsrError(kErrOverflow, "Overflow"); };
+    Sink().Clear();
+    AbreEmpresaFin(Payroll());
+    ServiciosEmpresa() = antes;
+    for (const auto& c : Sink().shown) {
+        siguio = siguio || c.text == "No se pudieron revisar los FUNes pendientes en el Portal Isapres (X-Data); el "
+                                    "detalle quedó en el registro del programa.";
+        EXPECT_EQ(c.text.find("Overflow"), std::string::npos) << c.text;
+    }
+    EXPECT_TRUE(siguio) << Sink().Last();
+    EXPECT_EQ(EmpresaActual.idEmpresa, a);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FrmEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

@@ -126,6 +126,26 @@ TEST_F(FrmFunesTest, TheMonthShowsItsFunesWithTheirColours) {
     EXPECT_EQ(Sink().Last(), "El empleado está registrado en la empresa.");
 }
 
+// An answer with a number it cannot hold: the window says so in Spanish,
+// shows no FUN and nothing says "Overflow".
+TEST_F(FrmFunesTest, AnAnswerWithANumberItCannotHoldIsRefused) {
+    srv_.Ruta("/notificacion.asmx", {200,
+                                     "<r><estado><estado>Aprobado</estado></estado>" +
+                                         Tabla(7001, 11111111, "PE", 0, "1001e30800001", 0, "02") + "</r>",
+                                     "text/xml"});
+    FrmFunes f;
+    Pulsa(f, "bt_Buscar");
+    EXPECT_EQ(G(f).TextMatrix(1, 0), "");
+    bool dicho = false;
+    for (const auto& c : Sink().shown) {
+        dicho = dicho || c.text == "La respuesta del servicio de FUNes trae en la notificación 1 un número que no se "
+                                  "puede leer (campo FunMonCot_uf). No se tomó ninguna notificación; intente "
+                                  "nuevamente más tarde.";
+        EXPECT_EQ(c.text.find("Overflow"), std::string::npos) << c.text;
+    }
+    EXPECT_TRUE(dicho);
+}
+
 TEST_F(FrmFunesTest, ProcessingReportsAndWritesTheAcceptedPlans) {
     FrmFunes f;
     Pulsa(f, "bt_Buscar");

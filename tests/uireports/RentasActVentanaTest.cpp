@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
+#include "common/Archivos.h"
 #include "common/MailLink.h"
 #include "print/PdfText.h"
 #include "reports/FixtureReportes.h"
@@ -125,6 +128,56 @@ TEST_F(RentasActVentanaTest, ExportaPorLaCajaDeGuardar) {
     EXPECT_EQ(Sink().shown.front().text, "¿ Desea generar el archivo de 33+1 columnas para la DJ 1887 ?");
     EXPECT_EQ(ReadFileBytes(dir / "dj.csv"),
               "11111111;1;1652420;20300;0;0;0;0;0;C;C;;;;;;;;;;;1;814000;814000;0;0;0;0;0;0;0;0;0;0\r\n");
+}
+
+// A disk that fills while the certificate numbers are stored, or while
+// the file is written: the click never throws, the clerk is told why, and
+// the previous file and the previous numbers stay.
+TEST_F(RentasActVentanaTest, DiscoLlenoDejaElArchivoYLosNumerosAnteriores) {
+    Exec("UPDATE UF SET FactorAct=1 WHERE AnoMes=202103");
+    FrmResRemuAct f;
+    Ano(f, "2021");
+    Pulsa(f, "bt_Buscar");
+    ASSERT_TRUE(Activo(f, "bt_Export"));
+    TempDir dir;
+    const std::string ruta = (dir / "dj.csv").string();
+    const auto numeros = [this] { return Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2021"); };
+    const double antes = numeros();
+    ScriptedFileChooser elige;
+    SetFileChooser(&elige);
+    const auto exporta = [&](long long limite) {
+        WriteFileBytes(ruta, "anterior\r\n");
+        elige.answers = {ruta};
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        std::optional<LimiteArchivos> lleno;
+        if (limite > 0) lleno.emplace(limite);
+        Ctl<QPushButton>(f, "bt_Export")->click();
+    };
+    const auto intacto = [&](const std::string& caso) {
+        EXPECT_EQ(ReadFileBytes(ruta), "anterior\r\n") << caso;
+        EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo " + ruta + "\nCausa: "), std::string::npos)
+            << caso << ": " << Sink().Last();
+        EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, y los números de certificado quedaron sin "
+                                     "cambios."),
+                  std::string::npos)
+            << caso;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_FALSE(EsNombreTemporal(e.path().filename().string())) << caso << ": " << e.path();
+    };
+    // The new number cannot be stored: nothing of it is kept.
+    exporta(4096);
+    intacto("numbers");
+    EXPECT_EQ(numeros(), antes);
+    // With room: the file and its number.
+    exporta(0);
+    EXPECT_NE(ReadFileBytes(ruta), "anterior\r\n");
+    EXPECT_EQ(numeros(), antes + 1);
+    // The number is there already; the file does not fit.
+    exporta(40);
+    intacto("file");
+    EXPECT_NE(Sink().Last().find("Causa: no hay espacio en el disco."), std::string::npos) << Sink().Last();
+    EXPECT_EQ(numeros(), antes + 1);
 }
 
 TEST_F(RentasActVentanaTest, ImprimeApaisadoTrasLaPreguntaDelPapel) {

@@ -1,11 +1,14 @@
 // The banks' transfer files (see ArchivosBanco.h).
 #include "filings/banks/ArchivosBanco.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
+#include "common/ArchivosSalida.h"
+#include "common/Log.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
@@ -13,6 +16,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/DbEngine.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 #include "filings/banks/TextosBanco.h"
@@ -125,12 +129,40 @@ int32_t NextNumNomina(int32_t hoy) {
     return AddNewRow(DbSession.Db, "NominasBco", "idNomina", "Fecha", std::to_string(hoy));
 }
 
-void GuardaConvBco(const PayrollContext& ctx, int32_t convenio) {
-    ConvBco = convenio;
+bool GuardaConvBco(const PayrollContext& ctx, int32_t convenio) {
     const std::string tabla = EmprSeparadas ? "ParamEmp" : "Param";
-    ExecSql(DbSession.Db, "UPDATE " + tabla + " SET Codigo=? WHERE idEmpresa=? And Tipo='CONVBCO'",
-            {DbValue(convenio), DbValue(ctx.empresa.idEmpresa)});
+    return ExecSql(DbSession.Db, "UPDATE " + tabla + " SET Codigo=? WHERE idEmpresa=? And Tipo='CONVBCO'",
+                   {DbValue(convenio), DbValue(ctx.empresa.idEmpresa)}, false) >= 0;
 }
+
+namespace {
+
+// The Banco de Chile file and its agreement number are one outcome: the
+// number goes into a transaction committed only once the file is in place,
+// so a failure at any point (the store, the file, the commit) leaves the
+// previous file and the previous number, and is told.
+bool GrabaConConvenio(const PayrollContext& ctx, const std::string& ruta, const std::string& bytes,
+                      int32_t convenio) {
+    const std::string datos = "el número de convenio guardado";
+    try {
+        DbTransaction t(DbSession.Db);
+        if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+        if (const int e = EscribeArchivoEnteroY(ruta, bytes, [&t] { t.Commit(); }); e != 0) {
+            WriteLog("ExportaArchivoBanco: " + ruta + ": " + SysErrText(e));
+            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
+            return false;
+        }
+    } catch (const QsrError& e) {
+        WriteLog("ExportaArchivoBanco: " + ruta + ": " + e.what());
+        const std::string causa = CausaGuardado(e.Number(), e.what());
+        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
+        return false;
+    }
+    ConvBco = convenio;
+    return true;
+}
+
+}  // namespace
 
 // ---- what does not fit ----
 
@@ -364,12 +396,15 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
         default: return 0;
     }
     for (const std::string& aviso : a.avisos) Informa({TipoAviso::Advertencia, aviso});
-    if (!GrabaArchivoEntero(ruta, Utf8ToCp1252(a.texto))) return 0;
+    if (formato == kFmtBancoChile && a.empleados > 0) {
+        if (!GrabaConConvenio(ctx, ruta, Utf8ToCp1252(a.texto), d.convenio)) return 0;
+    } else if (!GrabaArchivoEntero(ruta, Utf8ToCp1252(a.texto))) {
+        return 0;
+    }
     if (a.empleados == 0) {
         Informa({TipoAviso::Advertencia, kSinCuenta});
         return 0;
     }
-    if (formato == kFmtBancoChile) GuardaConvBco(ctx, d.convenio);
     return a.empleados;
 }
 

@@ -57,8 +57,9 @@ std::string NombreArchivoNomina(const FormatoBanco& fmt, int32_t rutEmpresa, int
 // hoy); every call uses one up.  -1 when the row cannot be added.
 int32_t NextNumNomina(int32_t hoy);
 // Stores the Banco de Chile agreement number as the company's CONVBCO
-// setting and in ConvBco.
-void GuardaConvBco(const PayrollContext& ctx, int32_t convenio);
+// setting (ConvBco is set by the caller once the store is committed).
+// False when the row could not be written (DbSession.LastErrText says why).
+bool GuardaConvBco(const PayrollContext& ctx, int32_t convenio);
 
 // ---- the files ----
 struct DatosArchivoBanco {

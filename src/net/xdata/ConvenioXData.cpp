@@ -153,8 +153,8 @@ bool AvisoXData(const std::string& origen, const std::string& convenio) {
     return true;
 }
 
-void xdtCheck(int32_t anoMes) {
-    if (EmpresaActual.xdtConvenio.size() < 3) return;
+int16_t xdtCheck(int32_t anoMes) {
+    if (EmpresaActual.xdtConvenio.size() < 3) return kXdtSinConvenio;
     const auto t0 = std::chrono::steady_clock::now();
     xdtEstadoTexto();
     const int32_t hoy = Hoy();
@@ -162,9 +162,11 @@ void xdtCheck(int32_t anoMes) {
     int32_t n = static_cast<int32_t>(Val(ReadIni(IniFile, R(), "xdtMsg", "0")));
     if (c < hoy) n = 0;
     int32_t nFunes = 0, pendientes = 0;
+    int16_t rc = kXdtOk;
     if (n < 3) {
         std::vector<RegFun> lista;
-        if (xdtGetNotif(anoMes, lista, false, nFunes, pendientes) == kXdtOk) {
+        rc = xdtGetNotif(anoMes, lista, false, nFunes, pendientes);
+        if (rc == kXdtOk) {
             if (pendientes > 0)
                 Informa({TipoAviso::Informacion,
                          "ATENCIÓN\r\n\r\nEsta empresa tiene " + std::to_string(pendientes) +
@@ -179,6 +181,7 @@ void xdtCheck(int32_t anoMes) {
     char b[32];
     const auto fin = std::to_chars(b, b + sizeof b, seg, std::chars_format::fixed, 2).ptr;
     WriteLog("xdtCheck: tiempo: " + std::string(b, fin) + " [s], nPend: " + std::to_string(pendientes));
+    return rc;
 }
 
 }  // namespace qsr

@@ -31,8 +31,9 @@ std::string ConsultaAvisoXData(const std::string& origen, const std::string& con
 bool AvisoXData(const std::string& origen, const std::string& convenio);
 
 // Counts the company's pending FUNs at most three times a day and warns
-// about the deadline.
-void xdtCheck(int32_t anoMes);
+// about the deadline.  The download's result code (kXdtOk when none was
+// due; kXdtSinConvenio without an agreement).
+int16_t xdtCheck(int32_t anoMes);
 
 // Where the notice to the maker's site runs: off the calling thread by
 // default; tests run it in place.

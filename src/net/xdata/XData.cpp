@@ -62,13 +62,23 @@ std::string Crudo(const std::string& nombre, const std::string& valor) {
     return "<tem:" + nombre + ">" + valor + "</tem:" + nombre + ">";
 }
 
-// Whole numbers of the answers: the lenient reading, halves to the even one,
-// kept inside 32 bits.
-int32_t Entero(const std::string& t) {
-    const double v = std::nearbyint(Val(t));
-    if (v > 2147483647.0) return 2147483647;
-    if (v < -2147483648.0) return -2147483647 - 1;
-    return static_cast<int32_t>(v);
+// The figures of a plan (UF, percentage) stay far below this; beyond it a
+// figure could not be shown nor rounded to its decimals.
+constexpr double kMaxDecimalRespuesta = 1e9;
+
+// A number of an answer by the lenient reading: false when the text holds
+// one the field cannot (a whole number beyond 32 bits, rounded half to
+// even; a figure beyond kMaxDecimalRespuesta; one too large to read).
+bool NumeroRespuesta(const std::string& t, bool entero, double& v) {
+    try {
+        v = Val(t);
+    } catch (const QsrError&) {
+        return false;
+    }
+    if (!std::isfinite(v)) return false;
+    if (!entero) return std::fabs(v) < kMaxDecimalRespuesta;
+    v = std::nearbyint(v);
+    return v >= -2147483648.0 && v <= 2147483647.0;
 }
 
 std::string RutTexto(int32_t rut) { return std::to_string(rut); }
@@ -238,6 +248,7 @@ int16_t xdtGetNotif(int32_t anoMes, std::vector<RegFun>& funes, bool completo, i
     }
     if (ContieneCi(resp, "Error"))
         DbgLog("xdtGetNotif: Error, Req:[" + xdtMaskPassword(sobre) + "]\r\nResp:[" + resp + "]");
+    std::vector<RegFun> anteriores = std::move(funes);
     funes.assign(101, RegFun{});
     int32_t k = 0;
     for (;; ++k) {
@@ -245,8 +256,19 @@ int16_t xdtGetNotif(int32_t anoMes, std::vector<RegFun>& funes, bool completo, i
         if (t.size() < 10) break;
         if (k >= static_cast<int32_t>(funes.size())) funes.resize(static_cast<size_t>(k) + 101);
         RegFun& f = funes[static_cast<size_t>(k)];
-        f.Folio = Entero(XmlTag(t, "FunFolFun_nn"));
-        f.RutAfi = Entero(XmlTag(t, "FunRutAfi_nn"));
+        // A number the answer cannot hold refuses the whole answer: a FUN
+        // read with a figure cut to fit would be decided on a wrong one.
+        std::string malo;
+        const auto numero = [&](const char* campo, bool entero) {
+            double v = 0;
+            if (!NumeroRespuesta(XmlTag(t, campo), entero, v) && malo.empty()) {
+                malo = campo;
+                v = 0;
+            }
+            return v;
+        };
+        f.Folio = static_cast<int32_t>(numero("FunFolFun_nn", true));
+        f.RutAfi = static_cast<int32_t>(numero("FunRutAfi_nn", true));
         const std::string dvTexto = XmlTag(t, "FunDvAfi_cr");
         f.DvAfi = dvTexto.substr(0, 1);
         f.ApePat = Utf8ToStr(XmlTag(t, "FunApePat_cr"));
@@ -257,8 +279,19 @@ int16_t xdtGetNotif(int32_t anoMes, std::vector<RegFun>& funes, bool completo, i
         f.Motivo = XmlTag(t, "FunOriFun_cr");
         f.DescTipoTrab = XmlTag(t, "DescTipoTrabajador");
         f.ModCot = XmlTag(t, "FunModCot_re");
-        f.CotUF = Val(XmlTag(t, "FunMonCot_uf"));
-        f.CotPesos = Entero(XmlTag(t, "FunMonCot__x0024__x0024_"));
+        f.CotUF = numero("FunMonCot_uf", false);
+        f.CotPesos = static_cast<int32_t>(numero("FunMonCot__x0024__x0024_", true));
+        f.CotPorc = numero("FunMonPor_nn", false);
+        if (!malo.empty()) {
+            XdtError = "La respuesta del servicio de FUNes trae en la notificación " + std::to_string(k + 1) +
+                       " un número que no se puede leer (campo " + malo +
+                       "). No se tomó ninguna notificación; intente nuevamente más tarde.";
+            WriteLog("xdtGetNotif: " + XdtError + " AñoMes: " + per + ", Rut: " + FmtRut(emp.Rut));
+            funes = std::move(anteriores);
+            nFunes = 0;
+            nPendientes = 0;
+            return kXdtRespuestaInvalida;
+        }
         f.TipoImagen = XmlTag(t, "DescTipoImagen");
         f.ImgFun = XmlTag(t, "FunImgFun_cr");
         f.EstadoCod = XmlTag(t, "FunEstNot_re");
@@ -280,7 +313,6 @@ int16_t xdtGetNotif(int32_t anoMes, std::vector<RegFun>& funes, bool completo, i
         if (f.Estado == 1) ++nPendientes;
         f.Causa = XmlTag(t, "FunMotRec_cr");
         f.MonTot = XmlTag(t, "FunMonTot_cr");
-        f.CotPorc = Val(XmlTag(t, "FunMonPor_nn"));
         f.CodIsapre = XmlTag(t, "CisCodPrd_cr");
     }
     nFunes = k;

@@ -39,6 +39,7 @@ enum : int16_t {
     kXdtImagen = 1004,
     kXdtErrorConvenio = 1005,
     kXdtConvenioInvalido = 1006,
+    kXdtRespuestaInvalida = 1007,  // a number of the answer could not be held; XdtError says which
 };
 
 // The client's last error text.

@@ -321,7 +321,7 @@ bool FrmImport::ImportMovType(const std::string& kind, const std::string& ruta, 
     const ResultadoLectura r = ImportMovFile(env_, kind, archivo, MesElegido(), reemplazar);
     La_Import->setText(QString::fromStdString(r.cuenta));
     if (!r.aviso.texto.empty()) Informa(r.aviso);
-    Informa(MensajeCierreMov(env_, kind, r));
+    if (!r.mesIntacto) Informa(MensajeCierreMov(env_, kind, r));
     Marca(box, false);
     box->setChecked(r.errores > 0 || r.importados < 1);
     ProgressBar1->setValue(0);

@@ -95,7 +95,7 @@ FrmNRCertif::FrmNRCertif(QWidget* parent) : QDialog(parent) {
 
     connect(cb_Ano, QOverload<int>::of(&QComboBox::activated), this, [this] { bt_Export->setEnabled(true); });
     connect(Ck_Nombres, &QCheckBox::clicked, this, [this] { bt_Export->setEnabled(true); });
-    connect(bt_Export, &QPushButton::clicked, this, [this] { bt_Export_Click(); });
+    connect(bt_Export, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Export_Click(); }); });
     connect(bt_Abrir, &QPushButton::clicked, this, [this] { OpenFolder(outFolder_ + "/", true); });
     connect(bt_Close, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -132,10 +132,9 @@ void FrmNRCertif::bt_Export_Click() {
                   "1887\r\nsea el pagado por las rentas del periodo " +
                   cb_Ano->currentText().toStdString() + " debidamente actualizado.\r\n¿ Desea continuar ?"))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RelojEspera reloj;
     QApplication::processEvents();
     RunWizard(static_cast<int16_t>(CbGetData(cb_DJ, 1)));
-    QApplication::restoreOverrideCursor();
 }
 
 void FrmNRCertif::RunWizard(int16_t codigo) {

@@ -205,7 +205,7 @@ void FrmLiqGrid::CreaControles() {
     connect(cb_Tipo, qOverload<int>(&QComboBox::activated), this, [this](int) { cb_Tipo_Click(); });
     connect(Bt_Print, &QPushButton::clicked, this, [this] { Bt_Print_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
-    connect(Bt_GenPdf, &QPushButton::clicked, this, [this] { Bt_GenPdf_Click(); });
+    connect(Bt_GenPdf, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_GenPdf_Click(); }); });
     connect(Bt_Folder, &QPushButton::clicked, this, [this] { Bt_Folder_Click(); });
     connect(bt_Close, &QPushButton::clicked, this, [this] { bt_Close_Click(); });
     Grid->OnKeyDown = [this](int32_t k, int32_t s) { Grid_KeyDown(k, s); };

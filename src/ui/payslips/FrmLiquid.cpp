@@ -78,7 +78,7 @@ void FrmLiquid::CreaControles() {
     Bt_Close = BotonLiquid(this, "Bt_Close", "Cerrar", 7620, 6840, 1335);
     connect(Bt_PrtSetup, &QPushButton::clicked, this, [this] { Bt_PrtSetup_Click(); });
     connect(Bt_Print, &QPushButton::clicked, this, [this] { Bt_Print_Click(); });
-    connect(Bt_GenPdf, &QPushButton::clicked, this, [this] { Bt_GenPdf_Click(); });
+    connect(Bt_GenPdf, &QPushButton::clicked, this, [this] { MuestraError([this] { Bt_GenPdf_Click(); }); });
     connect(Bt_Close, &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -63,7 +63,7 @@ FrmResRemuAct::FrmResRemuAct(QWidget* parent) : FrmGridReporte(parent, "FrmResRe
 
     for (QComboBox* c : {cb_Ano, Cb_CCosto}) Selector(c);
     Selector(ck_AgrupRut);
-    connect(bt_Export, &QPushButton::clicked, this, [this] { bt_Export_Click(); });
+    connect(bt_Export, &QPushButton::clicked, this, [this] { MuestraError([this] { bt_Export_Click(); }); });
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
     Abre();
     // The file is built and tested, but not offered to the user.
