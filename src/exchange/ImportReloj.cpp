@@ -34,6 +34,14 @@ bool Entero(const LineaImport& li, int32_t k, int32_t max, int32_t& v, bool& dad
     return l != Leido::Malo && v >= 0 && v <= max;
 }
 
+// The error of column k: a value that is not a number says so before the
+// range it must lie in.
+std::string ErrValor(const LineaImport& li, int32_t k, const std::string& rango) {
+    double v = 0;
+    if (LeeDecimal(li.Campo(size_t(k)), v) == Leido::Malo) return ErrColumna(k, "valor debe ser numérico. " + rango);
+    return ": " + rango;
+}
+
 }  // namespace
 
 ResultadoLectura ImportReloj(EntornoImport& env, int32_t anoMes, const std::string& ruta) {
@@ -58,24 +66,24 @@ ResultadoLectura ImportReloj(EntornoImport& env, int32_t anoMes, const std::stri
         double noTrab = 0, h50 = 0, h100 = 0, hAtraso = 0;
         int32_t diasLic = 0, minAtraso = 0, otras = 0, m50 = 0, m100 = 0, mOtras = 0;
         if (!Decimal(li, 2, 1e9, noTrab, dado) || std::nearbyint(noTrab) > diasMes) {
-            p.error = ": Los días no trabajados no pueden ser más de los días del mes.";
+            p.error = ErrValor(li, 2, "Los días no trabajados no pueden ser más de los días del mes.");
             return p;
         }
         const int32_t dias = static_cast<int32_t>(std::nearbyint(noTrab));
         if (!Entero(li, 3, diasMes, diasLic, lic)) {
-            p.error = ": Los días cubiertos por la empresa para licencias no pueden ser más de los días del mes.";
+            p.error = ErrValor(li, 3, "Los días cubiertos por la empresa para licencias no pueden ser más de los días del mes.");
             return p;
         }
         if (!Entero(li, 4, 9999, minAtraso, dado)) {
-            p.error = ": Los minutos de atraso pueden estar entre 0 y 9999.";
+            p.error = ErrValor(li, 4, "Los minutos de atraso pueden estar entre 0 y 9999.");
             return p;
         }
         if (!Decimal(li, 5, 300, h50, dado)) {
-            p.error = ": Las horas extra 50% pueden estar entre 0 y 300.";
+            p.error = ErrValor(li, 5, "Las horas extra 50% pueden estar entre 0 y 300.");
             return p;
         }
         if (!Decimal(li, 6, 300, h100, dado)) {
-            p.error = ": Las horas extra 100% pueden estar entre 0 y 300.";
+            p.error = ErrValor(li, 6, "Las horas extra 100% pueden estar entre 0 y 300.");
             return p;
         }
         if (LeeEntero(li.Campo(7), otras) == Leido::Malo) {
@@ -83,19 +91,19 @@ ResultadoLectura ImportReloj(EntornoImport& env, int32_t anoMes, const std::stri
             return p;
         }
         if (!Decimal(li, 8, 300, hAtraso, dado)) {
-            p.error = ": Las horas de atraso pueden estar entre 0 y 300.";
+            p.error = ErrValor(li, 8, "Las horas de atraso pueden estar entre 0 y 300.");
             return p;
         }
         if (!Entero(li, 9, 9999, m50, dado)) {
-            p.error = ": Los minutos extra 50% pueden estar entre 0 y 9999.";
+            p.error = ErrValor(li, 9, "Los minutos extra 50% pueden estar entre 0 y 9999.");
             return p;
         }
         if (!Entero(li, 10, 9999, m100, dado)) {
-            p.error = ": Los minutos extra 100% pueden estar entre 0 y 9999.";
+            p.error = ErrValor(li, 10, "Los minutos extra 100% pueden estar entre 0 y 9999.");
             return p;
         }
         if (!Entero(li, 11, 9999, mOtras, dado)) {
-            p.error = ": Los minutos de otras horas extra pueden estar entre 0 y 9999.";
+            p.error = ErrValor(li, 11, "Los minutos de otras horas extra pueden estar entre 0 y 9999.");
             return p;
         }
         SentenciaGrilla s;

@@ -225,7 +225,12 @@ void GenPrev::Corre() {
     }
     CloseRs(rs_);
 
-    // The file, then the closing messages.
+    // The file, then the closing messages; with no line to write, no file,
+    // and a file of that name from before stays.
+    if (res_.lineas == 0) {
+        MensajesFinales();
+        return;
+    }
     res_.ok = EscribeArchivo();
     if (res_.ok) MensajesFinales();
 }

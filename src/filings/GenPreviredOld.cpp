@@ -235,7 +235,12 @@ void GenPrevOld::Corre() {
     CloseRs(rs_);
 
     // The file whole, then the closing messages; a file that cannot be
-    // written has said why and the previous one stays.
+    // written has said why and the previous one stays, as it does when
+    // there is no line to write.
+    if (res_.lineas == 0) {
+        MensajesFinales();
+        return;
+    }
     res_.ok = GrabaArchivoEntero(res_.ruta, contenido_);
     if (res_.ok) MensajesFinales();
 }

@@ -165,6 +165,11 @@ void GenReliq::Corre() {
     }
     q_.Cierra();
 
+    // Nothing to declare: no file, and a file of that name from before stays.
+    if (res_.trabajadores == 0) {
+        MensajesFinales();
+        return;
+    }
     res_.ok = GrabaArchivoEntero(res_.ruta, contenido_);
     if (res_.ok) MensajesFinales();
 }

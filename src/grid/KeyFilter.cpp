@@ -138,6 +138,11 @@ void KeyFono(int16_t& key) {
     Refuse(key);
 }
 
+void KeyCuentaBanco(int16_t& key) {
+    if (IsEditKey(key) || IsDigit(key) || InSet(key, " .,-_/")) return;
+    Refuse(key);
+}
+
 void KeyTextoSimple(int16_t& key) {
     if (IsEditKey(key)) return;
     if (key >= 32 && key <= 127) return;

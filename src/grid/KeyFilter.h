@@ -36,6 +36,7 @@ void KeyEnteroSigno(int16_t& key);   // digits, "-"
 void KeyDecimal(int16_t& key);       // digits, the decimal separator
 void KeyDecimalSigno(int16_t& key);  // digits, the decimal separator, "-"
 void KeyFono(int16_t& key);          // digits and " (),+-"
+void KeyCuentaBanco(int16_t& key);   // digits and the separators the bank files drop: " .,-_/"
 void KeyTextoSimple(int16_t& key);   // printable codes except the legacy stored-text substitutes
 
 // The key code of one character: its Windows-1252 code, -1 when the code

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 
+#include "common/Archivos.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/DbValue.h"
+#include "db/schema/SeedData.h"
 #include "monthly/Anticipos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -29,6 +31,61 @@ PlantillaDocFila Fila(const Consulta& q) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sample document: a title and paragraphs of plain ASCII text with merge
+// tags, in the fonts every word processor has.
+std::string RtfDemo(const std::string& titulo, const std::vector<std::string>& parrafos) {
+    std::string r = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22\r\n";
+    r += "\\qc\\b " + titulo + "\\b0\\par\\par\\ql\r\n";
+    for (const std::string& p : parrafos) r += p + "\\par\\par\r\n";
+    return r + "}\r\n";
+}
+
+std::string TextoDemo(int32_t tipo) {
+    const std::string lugar = "En <ciudad>, a <diahoy> de <meshoy> de <anohoy>, ";
+    const std::string partes =
+        "<razonsoc>, RUT <rutempr>, representada por <replegal>, RUT <rutreplegal>, ambos domiciliados en "
+        "<direccion>, <comuna>, y <sr> <nombrecompleto>, RUT <rut>, domiciliado en <direccionempl>, <comunaempl>";
+    switch (tipo) {
+        case 2:
+            return RtfDemo("FINIQUITO DE CONTRATO DE TRABAJO (DEMO)",
+                           {lugar + "entre " + partes + ", se deja constancia del termino del contrato de trabajo.",
+                            "El trabajador presto servicios como <cargo> desde el <fingreso> hasta el <ftermino>.",
+                            "_____________________          _____________________", "Empleador          Trabajador"});
+        case 3:
+            return RtfDemo("CERTIFICADO DE VACACIONES (DEMO)",
+                           {lugar + "<razonsoc>, RUT <rutempr>, certifica que <sr> <nombrecompleto>, RUT <rut>, hara "
+                                    "uso de su feriado legal.",
+                            "_____________________", "<replegal>"});
+        case 4:
+            return RtfDemo("CERTIFICADO DE ANTIGUEDAD (DEMO)",
+                           {lugar + "<razonsoc>, RUT <rutempr>, certifica que <sr> <nombrecompleto>, RUT <rut>, "
+                                    "trabaja en la empresa como <cargo> desde el <fingreso>.",
+                            "_____________________", "<replegal>"});
+        default:
+            return RtfDemo("CONTRATO DE TRABAJO (DEMO)",
+                           {lugar + "entre " + partes + ", se ha convenido el siguiente contrato de trabajo.",
+                            "PRIMERO: El trabajador se desempenara como <cargo>, a contar del <fingreso>.",
+                            "SEGUNDO: El contrato es de <plazo2>.",
+                            "_____________________          _____________________", "Empleador          Trabajador"});
+    }
+}
+
+}  // namespace
+
+int32_t AseguraPlantillaDemo(const std::string& carpeta, const std::string& archivo) {
+    for (const TipoDocSeed& t : SeedTipoDoc()) {
+        if (LCase(archivo) != LCase(t.fileRTF)) continue;
+        const std::string ruta = carpeta + (carpeta.empty() || carpeta.back() == '/' ? "" : "/") + archivo;
+        if (FileExist(ruta)) return 0;
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        return EscribeArchivoEntero(ruta, TextoDemo(t.tipoDocRTF));
+    }
+    return 0;
+}
 
 std::string TipoDocRTFNombre(int32_t tipo) {
     return tipo >= 0 && tipo < static_cast<int32_t>(kTipoDocRTFNombre.size()) ? kTipoDocRTFNombre[tipo] : "";

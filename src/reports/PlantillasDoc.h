@@ -27,6 +27,14 @@ inline constexpr std::array<const char*, 8> kTipoDocRTFNombre = {
 };
 std::string TipoDocRTFNombre(int32_t tipo);
 
+// The sample templates a new database lists ("Contrato DEMO" in
+// "Contrato.rtf", ...): when archivo is one of them (any case) and the
+// common templates folder carpeta lacks it, a sample document with the
+// merge fields of its kind is written there, so that what the document
+// dialog offers opens.  0, also for any other file, or the errno of a
+// write that failed.
+int32_t AseguraPlantillaDemo(const std::string& carpeta, const std::string& archivo);
+
 struct PlantillaDocFila {
     int32_t id = 0;  // idTipoDoc; 0 for a row not stored yet
     std::string nombre;

@@ -31,6 +31,14 @@ bool RunHandler(F&& f) {
     }
 }
 
+// The focus is in the editor, or in the list it dropped down (a window of
+// its own, whose parent is the editor).
+bool FocoEn(const QWidget* editor) {
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == editor) return true;
+    return false;
+}
+
 }  // namespace
 
 FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
@@ -154,7 +162,7 @@ bool FEd3Grid::StartEdit(const QString& typed) {
 
 void FEd3Grid::CloseEditor() {
     QWidget* editor = Editor();
-    const bool hadFocus = editor && (editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+    const bool hadFocus = editor && FocoEn(editor);
     editKind_ = kEditNone;
     if (editor) {
         if (auto* combo = qobject_cast<QComboBox*>(editor)) combo->hidePopup();
@@ -234,8 +242,9 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
-        QWidget* now = QApplication::focusWidget();
-        if (now && editor->isAncestorOf(now)) return false;
+        // The first time a list drops down, the list takes the focus with no
+        // popup reason: the cell stays open.
+        if (FocoEn(editor)) return false;
         // Leaving a list without picking keeps the cell as it was.
         if (editKind_ == kEditList && !picked_)
             CancelEdit();
@@ -246,11 +255,24 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
 }
 
 void FEd3Grid::keyPressEvent(QKeyEvent* event) {
-    // Keys that reach the grid while a cell is open belong to its editor.
     if (QWidget* editor = Editor()) {
+        // A key the open editor leaves unused (Shift, Ctrl, F2, ...) climbs
+        // to its parents and so reaches the grid: it goes on up to the
+        // window, never back down to the editor, which would send it here
+        // again until the stack is gone.
+        if (reenviando_ || FocoEn(editor)) {
+            event->ignore();
+            return;
+        }
+        // The grid itself has the focus (the open cell is out of view, or
+        // the key came before the editor took the focus): the key is the
+        // editor's, sent once; what it leaves unused went on up from there.
         QWidget* target = editor;
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
+        reenviando_ = true;
         QApplication::sendEvent(target, event);
+        reenviando_ = false;
+        event->accept();
         return;
     }
     if (OnKeyDown) OnKeyDown(VbKeyCode(event), VbShift(event->modifiers()));

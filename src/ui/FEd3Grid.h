@@ -82,6 +82,7 @@ private:
     int32_t editCol_ = -1;
     bool closing_ = false;
     bool picked_ = false;
+    bool reenviando_ = false;  // a key of the grid is on its way to the editor
 };
 
 }  // namespace qsr

@@ -50,6 +50,12 @@ void SetComandoMenu(const std::string& item, ComandoMenuFn fn) {
 
 bool HayVentana(const std::string& destino) { return !destino.empty() && Ventanas().count(destino) > 0; }
 
+std::vector<std::string> VentanasRegistradas() {
+    std::vector<std::string> r;
+    for (const auto& [destino, fn] : Ventanas()) r.push_back(destino);
+    return r;
+}
+
 int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption) {
     return AbreVentana(destino, parent, caption, ArgsVentana{});
 }

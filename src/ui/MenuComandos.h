@@ -62,6 +62,8 @@ void SetAbreVentana(const std::string& destino, AbreVentanaArgsFn fn);
 void SetComandoMenu(const std::string& item, ComandoMenuFn fn);
 
 bool HayVentana(const std::string& destino);
+// Every registered destination, in name order (tests go through them all).
+std::vector<std::string> VentanasRegistradas();
 // The window's result, or 0 after the "not available yet" message when no
 // window is registered.
 int32_t AbreVentana(const std::string& destino, QWidget* parent, const std::string& caption);

@@ -104,6 +104,23 @@ TEST_F(ImportTiposTest, TimeClock) {
               1);
 }
 
+// A word where an hour or minute count goes says it is not a number, and
+// the range; a number out of range gives the range alone.
+TEST_F(ImportTiposTest, TimeClockWordIsNotANumber) {
+    Ficha(juan, kMes, 600000);
+    const ResultadoLectura r = ImportReloj(env, kMes, Archivo("Reloj.txt", {
+        J() + "	0		0	cinco",
+        J() + "	0		0	301",
+        J() + "	dos",
+    }));
+    EXPECT_EQ(Errores(r), (LineasImportTipos{
+                              "línea 1, columna 5: valor debe ser numérico. Las horas extra 50% pueden estar entre 0 y 300.",
+                              "línea 2: Las horas extra 50% pueden estar entre 0 y 300.",
+                              "línea 3, columna 2: valor debe ser numérico. Los días no trabajados no pueden ser más de "
+                              "los días del mes.",
+                          }));
+}
+
 // Absences: the kind's first three letters in any case; "ASP" from day 3
 // for 2 days registers a type-11 movement from the 3rd to the 4th.
 TEST_F(ImportTiposTest, Absences) {

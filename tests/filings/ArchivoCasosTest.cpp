@@ -205,18 +205,19 @@ TEST_F(CasosPrevired, EmployerSalaryListKeepsToCostCentreAndPrivateRoll) {
 TEST_F(CasosPrevired, RunsThatWriteNoLineSaySo) {
     Sink().answers = {vbOK};
     ResultadoArchivo r = Genera();
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(ReadFileBytes(r.ruta), "");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(r.ruta));  // nothing to write: no file
     EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo.");
 
     // Every worker fails a check: no line, and the run says so.
     TrabajadorPrueba t = Simple(1, "11111111-1", "PÉREZ");
     Inserta(t);
     Exec("UPDATE AFP SET CodPrevired=NULL WHERE CodPrevired='34'");
+    qsr::test::WriteFileBytes(r.ruta, "anterior\r\n");
     r = Genera();
-    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.lineas, 0);
-    EXPECT_EQ(ReadFileBytes(r.ruta), "");
+    EXPECT_EQ(ReadFileBytes(r.ruta), "anterior\r\n");  // the earlier file stays
     ASSERT_EQ(obs.filas.size(), 1u);
     EXPECT_EQ(obs.filas[0].observacion, "Falta ingresar el código Previred de la AFP (Modelo).");
     EXPECT_EQ(Sink().Last(), "No se escribió ninguna línea en el archivo, porque ningún trabajador quedó incluido; "

@@ -262,13 +262,18 @@ TEST_F(ArchivoReliq, ChecksBeforeTheRunWriteNoFile) {
         caso.RollbackNow();
     }
 
-    // Re-liquidations whose differences are all zero: an empty file, and the
-    // user is told there was nothing to declare.
+    // Re-liquidations whose differences are all zero: the user is told there
+    // was nothing to declare, no file is written and the one of an earlier
+    // run stays as it was.
     Exec("UPDATE Reliquidacion SET DifAFP=0, DifIsapre=0, DifSegCesEmpr=0, DifSegCesEmpl=0, DifSegAcc=0, "
          "DifSISEmpr=0, DifRetenc3P=0");
-    const ResultadoArchivo r = Genera();
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(ReadFileBytes(r.ruta), "");
+    ResultadoArchivo r = Genera();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(fs::exists(Ruta()));
+    qsr::test::WriteFileBytes(Ruta(), "anterior\r\n");
+    r = Genera();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
     EXPECT_EQ(Sink().Last(),
               "No hay registros con diferencias en cotizaciones para generar el archivo.\r\nDebe emitir las "
               "liquidaciones de sueldo.");

@@ -67,8 +67,10 @@ protected:
         Sink().answers = respuestas;
         obs.filas.clear();
         r = GenFilePreviredOld(ctx, op, obs);
-        ASSERT_TRUE(r.ok) << Sink().Last();
-        lineas = LineasCasosAnterior(ReadFileBytes(r.ruta));
+        // A run with no line to write writes no file.
+        ASSERT_TRUE(r.ok || r.lineas == 0) << Sink().Last();
+        lineas.clear();
+        if (r.ok) lineas = LineasCasosAnterior(ReadFileBytes(r.ruta));
     }
     // Field n of a line of the file.
     std::string Campo(size_t linea, int n) const { return lineas.at(linea).at(static_cast<size_t>(n - 1)); }

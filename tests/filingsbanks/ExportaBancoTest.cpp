@@ -173,11 +173,15 @@ TEST_F(ExportaBancoTest, ConvenioYArchivoSonUnSoloResultado) {
 }
 
 TEST_F(ExportaBancoTest, SinCuentasNiCuentaDeCargo) {
-    // Nobody with an account: the file (header only) and the notice.
+    // Nobody with an account: the notice, no file, and the file of that
+    // name from before as it was.
     for (FilaNomina& f : nomina_.filas) f.nroCta.clear();
     EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtScotiabank, Ruta(), d_), 0);
-    EXPECT_EQ(ReadFileBytes(Ruta()).size(), 46u);
+    EXPECT_FALSE(fs::exists(Ruta()));
     EXPECT_EQ(Sink().Last(), "No hay trabajadores con cuenta bancaria.");
+    WriteFileBytes(Ruta(), "anterior\r\n");
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtScotiabank, Ruta(), d_), 0);
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
     // BCI without a charge account: nothing written.
     nomina_ = LoadNomina(ctx_, FiltroNomina{kMes, kNominaSueldos, -1, -1, true});
     d_.ctaBanco = "12";
@@ -188,6 +192,29 @@ TEST_F(ExportaBancoTest, SinCuentasNiCuentaDeCargo) {
     EXPECT_EQ(ChequeaListaExport(Nomina{}), "No hay datos para exportar.");
     nomina_.filas[0].nroCta.clear();
     EXPECT_EQ(ChequeaListaExport(nomina_), "No hay datos para exportar.");
+}
+
+// An account with letters is refused in every format, naming the employee;
+// separators between the digits are not letters.
+TEST_F(ExportaBancoTest, CuentaConLetrasNoSeEscribe) {
+    EXPECT_TRUE(CuentaBancoValida("12-345.678 9/0_1,2"));
+    for (const char* mala : {"12345ABC678", "", "--", "12K"}) EXPECT_FALSE(CuentaBancoValida(mala)) << mala;
+    nomina_.filas[1].nroCta = "12345ABC678";
+    for (const int16_t formato : {kFmtBCI, kFmtSantander, kFmtScotiabank, kFmtBancoChile}) {
+        Sink().Clear();
+        const std::string ruta = (dir_ / ("f" + std::to_string(formato) + ".txt")).string();
+        EXPECT_EQ(ExportaArchivoBanco(ctx_, formato, ruta, d_), 0) << formato;
+        EXPECT_FALSE(fs::exists(ruta)) << formato;
+        ASSERT_EQ(Sink().shown.size(), 1u) << formato;
+        EXPECT_NE(Sink().Last().find("No se generó el archivo"), std::string::npos);
+        EXPECT_NE(Sink().Last().find(nomina_.filas[1].nombre + ": 12345ABC678"), std::string::npos) << Sink().Last();
+    }
+    // The company's charge account of the BCI file likewise.
+    nomina_.filas[1].nroCta = "98-76";
+    d_.ctaBanco = "12-ABC-678";
+    Sink().Clear();
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBCI, Ruta(), d_), 0);
+    EXPECT_NE(Sink().Last().find("Cuenta de cargo de la empresa: 12-ABC-678"), std::string::npos) << Sink().Last();
 }
 
 }  // namespace

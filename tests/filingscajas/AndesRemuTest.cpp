@@ -309,7 +309,7 @@ TEST_F(AndesRemuTest, MesVacioYNombrePorRazonSocial) {
     EXPECT_EQ(r.trabajadores, 0);
     EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.");
     EXPECT_EQ(r.ruta, (dir_ / "CajaLosAndes" / "2024_03" / "ComercialÑandú Ltda._Remu_202403.txt").string());
-    EXPECT_TRUE(fs::exists(r.ruta));
+    EXPECT_FALSE(fs::exists(r.ruta));
 }
 
 }  // namespace

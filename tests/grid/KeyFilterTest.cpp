@@ -48,6 +48,11 @@ TEST(KeyFilter, EveryFilterOnATableOfKeys) {
         {"KeyFono", KeyFono, ' ', ' ', false},
         {"KeyFono", KeyFono, ',', ',', false},
         {"KeyFono", KeyFono, 'x', 0, true},
+        {"KeyCuentaBanco", KeyCuentaBanco, '7', '7', false},
+        {"KeyCuentaBanco", KeyCuentaBanco, '-', '-', false},
+        {"KeyCuentaBanco", KeyCuentaBanco, '/', '/', false},
+        {"KeyCuentaBanco", KeyCuentaBanco, 'A', 0, true},
+        {"KeyCuentaBanco", KeyCuentaBanco, 'k', 0, true},
         {"KeyAlfaNum", KeyAlfaNum, 'Q', 'Q', false},
         {"KeyAlfaNum", KeyAlfaNum, '_', '_', false},
         {"KeyAlfaNum", KeyAlfaNum, kEnie, 0, true},
@@ -92,7 +97,7 @@ TEST(KeyFilter, EditKeysPassEveryFilter) {
     void (*filters[])(int16_t&) = {KeyAlfaNum, KeyCodigoMayus, KeyCodigo,      KeyLower,
                                    KeyUpper,   KeyLetraMayus,  KeyFecha,       KeyHora,
                                    KeyEntero,  KeyEnteroSigno, KeyDecimal,     KeyDecimalSigno,
-                                   KeyFono,    KeyTextoSimple, KeyRut};
+                                   KeyFono,    KeyTextoSimple, KeyRut, KeyCuentaBanco};
     for (auto fn : filters) {
         for (int16_t edit : {3, 8, 22, 24, 26}) {
             int16_t key = edit;

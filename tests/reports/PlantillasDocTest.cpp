@@ -108,5 +108,25 @@ TEST_F(PlantillasDocTest, ChequeoYGrabacion) {
     EXPECT_EQ(Filas("TipoDoc"), "");
 }
 
+// Each sample template a new database lists is written when its file is
+// missing, as a document the merge reads, in the row's own spelling; a file
+// already there and any other name are left alone.
+TEST_F(PlantillasDocTest, PlantillasDemoSeEscribenSiFaltan) {
+    const std::string carpeta = CarpetaPlantillas(Payroll(), false);
+    ASSERT_FALSE(fs::exists(carpeta));
+    for (const char* archivo : {"Contrato.rtf", "Finiquito.rtf", "CertVacacionesDemo.rtf", "certantiguedaddemo.RTF"}) {
+        EXPECT_EQ(AseguraPlantillaDemo(carpeta, archivo), 0) << archivo;
+        const std::string texto = ReadFileBytes(carpeta + archivo);
+        EXPECT_EQ(texto.rfind("{\\rtf1", 0), 0u) << archivo;
+        EXPECT_NE(texto.find("<nombrecompleto>"), std::string::npos) << archivo;
+    }
+    EXPECT_NE(ReadFileBytes(carpeta + "Contrato.rtf").find("CONTRATO DE TRABAJO"), std::string::npos);
+    WriteFileBytes(carpeta + "Contrato.rtf", "{\\rtf1 propio}");
+    EXPECT_EQ(AseguraPlantillaDemo(carpeta, "Contrato.rtf"), 0);
+    EXPECT_EQ(ReadFileBytes(carpeta + "Contrato.rtf"), "{\\rtf1 propio}");
+    EXPECT_EQ(AseguraPlantillaDemo(carpeta, "otro.rtf"), 0);
+    EXPECT_FALSE(fs::exists(carpeta + "otro.rtf"));
+}
+
 }  // namespace
 }  // namespace qsr::test

@@ -264,3 +264,45 @@ TEST(FlexGrid, ColumnsOfFiguresFitTheirWidestFigureAndHeading) {
     EXPECT_TRUE(cabe(1, "123.456.789.012.345.678.901.234.567.890"));
     EXPECT_EQ(totales.ColWidth(1), grid.ColWidth(1));
 }
+
+// In an active window: a key the open editor leaves unused (Shift, Ctrl,
+// F5) goes on up to the window once instead of bouncing between the grid
+// and its editor, and a list stays open the first time it drops down.
+TEST(FEd3Grid, KeysTheEditorLeavesGoUpToTheWindowAndTheFirstListStaysOpen) {
+    struct Ventana : QWidget {
+        int f5 = 0;
+        void keyPressEvent(QKeyEvent* e) override {
+            if (e->key() == Qt::Key_F5) ++f5;
+        }
+    } ventana;
+    ventana.resize(460, 260);
+    FEd3Grid grid(&ventana);
+    grid.resize(420, 220);
+    grid.SetCols(3);
+    grid.SetRows(6);
+    grid.SetColWidth(1, 1500);
+    grid.SetColWidth(2, 1500);
+    grid.ColList(2)->addItem("Pérez Soto, Juan", 17);
+    grid.OnBeforeEdit = [](int32_t, int32_t col, int32_t& kind) { kind = col == 2 ? kEditList : kEditText; };
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    grid.setFocus();
+    grid.SetRow(1);
+    grid.SetCol(1);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.TextEditor()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(ventana.f5, 1);
+    EXPECT_EQ(grid.TextEditor()->text().toLower().toStdString(), "k");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 1), grid.TextEditor()->text().toStdString());
+
+    grid.SetCol(2);
+    ASSERT_TRUE(grid.StartEdit());
+    EXPECT_EQ(grid.EditKind(), kEditList);
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    grid.CancelEdit();
+}

@@ -63,6 +63,10 @@ TEST_F(FrmEmpleadoTest, EmpleadoNuevoDesdeLaVentana) {
     std::vector<Cambio> cambios;
     const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
     Sink().Clear();
+    // The account number takes digits and separators; a letter beeps.
+    QTest::keyClicks(Caja(f, "Tx_NroCta"), "12345ABC678");
+    EXPECT_EQ(Caja(f, "Tx_NroCta")->text(), QStringLiteral("12345678"));
+    EXPECT_EQ(Sink().beeps.size(), 3u);
     Sink().answers = {vbNo};  // the contract for Previred: not now
     Pulsa(f, "bt_Aceptar");
     EXPECT_EQ(f.Resultado(), 1) << Sink().Last();

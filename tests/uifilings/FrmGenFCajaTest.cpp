@@ -168,7 +168,7 @@ TEST_F(FrmGenFCajaTest, MesVacioNoEscribeLosArchivosDeAhorro) {
     FrmGenFCajaAndes f(nullptr);
     Pulsa(f, "bt_Ok");
     EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.");
-    EXPECT_TRUE(fs::exists(Andes("76123456_Remu_202403.txt")));
+    EXPECT_FALSE(fs::exists(Andes("76123456_Remu_202403.txt")));
     EXPECT_FALSE(fs::exists(Andes("76123456_DepConv_202403.txt")));
     EXPECT_FALSE(fs::exists(Andes("76123456_APVC_202403.txt")));
 }

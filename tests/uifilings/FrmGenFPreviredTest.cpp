@@ -270,7 +270,8 @@ TEST_F(FrmGenFPreviredTest, GeneradorAnteriorLlenaLaGrillaYLaRuta) {
     Exec("DELETE FROM Resumen");
     Sink().Clear();
     const ResultadoArchivo v = d.GenFileSueldos_old();
-    EXPECT_TRUE(v.ok);
+    EXPECT_FALSE(v.ok);
+    EXPECT_EQ(ReadFileBytes(Carpeta("DTrabajo") + "/76123456_202403.csv"), csv);  // the earlier file stays
     EXPECT_EQ(v.trabajadores, 0);
     EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo.");
     EXPECT_EQ(Texto(d, "tx_Info"), "Archivo: " + Carpeta("DTrabajo") + "/76123456_202403.csv");

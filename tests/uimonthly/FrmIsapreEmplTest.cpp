@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 #include <cstdlib>
 
 #include "common/MailLink.h"
@@ -423,6 +424,44 @@ TEST_F(FrmIsapreEmplTest, CapturaDeLaGrillaDeSalud) {
     f.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmIsapreEmpl.png").string())));
+}
+
+// A month with no plan yet, as in a new company: the clerk opens the first
+// row's employee cell with the keyboard, picks from the list that drops
+// down, types the plan over the Isapre's row and saves it.
+TEST_F(FrmIsapreEmplTest, PlanTecleadoEnElMesVacioSeGraba) {
+    Exec("DELETE FROM IsapreEmp");
+    Exec("DELETE FROM Sueldos WHERE AnoMes=" + std::to_string(kMesAnt));
+    Sink().Clear();
+    FIsapreEmpl f;
+    FEd3Grid* g = G(f);
+    ASSERT_EQ(g->TextMatrix(1, kIsEmpleado), "");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    g->setFocus();
+    g->SetRow(1);
+    g->SetCol(kIsEmpleado);
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_EQ(g->EditKind(), kEditList);
+    QWidget* lista = QApplication::activePopupWidget();
+    ASSERT_NE(lista, nullptr) << "la lista de empleados no se desplegó";
+    ASSERT_EQ(g->ColList(kIsEmpleado)->count(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->TextMatrix(1, kIsEmpleado), "Araya Soto, Ana");
+    EXPECT_EQ(g->TextMatrix(1, kIsIsapre), "Banmédica");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_EQ(g->Col(), kIsPlan);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    ASSERT_TRUE(g->IsEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, kIsPlan), "4,0000");
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Valor("ValorUF", ana), 4);
+    EXPECT_EQ(Valor("idIsapre", ana), kIsapreBanmedica);
 }
 
 }  // namespace

@@ -86,6 +86,12 @@ TEST_F(ValMensTest, TecleadoAvisosYGrabacion) {
     EXPECT_EQ(Celda(f, 5, V::kColEstado), "");
     EXPECT_FALSE(Edita(f, 5, V::kColTopeAFP, "1"));
     EXPECT_TRUE(Sink().shown.empty());
+    // A cap's cell says why it takes no input; the others say nothing.
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    g->SetCol(V::kColTopeAFC);
+    EXPECT_NE(g->toolTip().toStdString().find("no se ingresan"), std::string::npos);
+    g->SetCol(V::kColUTM);
+    EXPECT_EQ(g->toolTip().toStdString(), "");
 
     // 25 % above April: the 20 % warning, then the month's warning once.
     ASSERT_TRUE(Edita(f, 5, V::kColUTM, "81804"));

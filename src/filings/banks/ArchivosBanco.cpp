@@ -370,6 +370,17 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
         Informa({TipoAviso::Advertencia, "Falta ingresar la cuenta de cargo en los datos de la empresa."});
         return 0;
     }
+    // A letter in an account would reach the bank as part of the number.
+    std::string malas;
+    if (formato == kFmtBCI && !CuentaBancoValida(d.ctaBanco))
+        malas += "\r\nCuenta de cargo de la empresa: " + d.ctaBanco;
+    for (const FilaNomina& f : d.nomina->filas)
+        if (f.Pagable() && !CuentaBancoValida(f.Cuenta())) malas += "\r\n" + f.nombre + ": " + f.Cuenta();
+    if (!malas.empty()) {
+        Informa({TipoAviso::Advertencia, "No se generó el archivo: estos números de cuenta tienen caracteres que no "
+                                         "son dígitos ni separadores.\r\n" + malas});
+        return 0;
+    }
     const std::vector<std::string> excedidos = CamposExcedidos(formato, d);
     if (!excedidos.empty()) {
         std::string texto =
@@ -396,13 +407,14 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
         default: return 0;
     }
     for (const std::string& aviso : a.avisos) Informa({TipoAviso::Advertencia, aviso});
-    if (formato == kFmtBancoChile && a.empleados > 0) {
-        if (!GrabaConConvenio(ctx, ruta, Utf8ToCp1252(a.texto), d.convenio)) return 0;
-    } else if (!GrabaArchivoEntero(ruta, Utf8ToCp1252(a.texto))) {
-        return 0;
-    }
+    // Nobody paid: no file, and a file of that name from before stays.
     if (a.empleados == 0) {
         Informa({TipoAviso::Advertencia, kSinCuenta});
+        return 0;
+    }
+    if (formato == kFmtBancoChile) {
+        if (!GrabaConConvenio(ctx, ruta, Utf8ToCp1252(a.texto), d.convenio)) return 0;
+    } else if (!GrabaArchivoEntero(ruta, Utf8ToCp1252(a.texto))) {
         return 0;
     }
     return a.empleados;

@@ -13,6 +13,11 @@ std::string QuitaSeparadores(std::string_view texto) {
     return TrimBlanks(s);
 }
 
+bool CuentaBancoValida(std::string_view texto) {
+    const std::string s = QuitaSeparadores(texto);
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string LimpiaNombre(std::string_view texto) {
     std::string s = StrReplace(UCase(texto), "Ñ", "N", vbBinaryCompare);
     for (const char* c : {"/", "-", "#", "&", "'"}) s = StrReplace(s, c, " ", vbBinaryCompare);

@@ -14,6 +14,10 @@ namespace qsr {
 // "123"; letters (a check digit "K") stay.
 std::string QuitaSeparadores(std::string_view texto);
 
+// An account number a bank file can carry: digits, with or without those
+// separators between them ("12-345.678" yes, "12345ABC678" no).
+bool CuentaBancoValida(std::string_view texto);
+
 // Upper case, "Ñ" made "N", and each "/", "-", "#", "&" and "'" made one
 // blank; nothing trimmed, accented vowels kept: "Peña-Soto & Cía." gives
 // "PENA SOTO   CÍA.".

@@ -123,12 +123,14 @@ ResultadoCaja CorreArchivoCaja(PayrollContext& ctx, const std::string& carpeta, 
         InformaError("No se pudo leer la información del mes; no se generó el archivo " + ruta + ".");
         return res;
     }
+    // Nobody in the month: no file, and a file of that name from before stays.
+    if (res.trabajadores == 0) {
+        Informa({TipoAviso::Advertencia, kSinInformacion});
+        return res;
+    }
     if (!GrabaArchivoEntero(ruta, contenido)) return res;
     res.ok = true;
-    if (res.trabajadores == 0)
-        Informa({TipoAviso::Advertencia, kSinInformacion});
-    else
-        Informa({TipoAviso::Informacion, mensajeOk + "\r\n\r\n" + ruta});
+    Informa({TipoAviso::Informacion, mensajeOk + "\r\n\r\n" + ruta});
     return res;
 }
 

@@ -456,6 +456,7 @@ void FrmEmpleado::Conecta() {
     SetKeyFilter(Tx_Codigo, KeyAlfaNum);
     SetKeyFilter(tx_Rut, KeyRut);
     SetKeyFilter(Tx_RutAfVol, KeyRut);
+    SetKeyFilter(Tx_NroCta, KeyCuentaBanco);
     for (QLineEdit* e : {Tx_AnosPrevios, tx_MesesPrevios, Tx_VacaUsadas, tx_AjVacaProg}) SetKeyFilter(e, KeyEntero);
     SetKeyFilter(tx_TasaIndemTE, KeyDecimal);
     SetKeyFilter(tx_PorcRegAnt, KeyDecimalSigno);

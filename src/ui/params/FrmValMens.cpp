@@ -41,6 +41,8 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaptionValMens = "Valores mensuales";
+const char* const kAyudaTopes =
+    "Los topes AFP y AFC no se ingresan: se calculan con la UF del mes y los topes imponibles en UF vigentes.";
 constexpr int32_t kFilas = 13;  // the heading and the twelve months
 
 const char* FormatoEdicion(int32_t col) {
@@ -118,6 +120,13 @@ FrmValMens::FrmValMens(QWidget* parent) : DialogoEdicion(parent) {
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     Grid->OnEditKeyPress = [](int16_t& key) { KeyDecimalSigno(key); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
+    // The caps take no input: the column under the mouse or the cell
+    // entered says why.
+    const auto ayudaTopes = [this](int32_t col) {
+        GridToolTip(*Grid, col == kColTopeAFP || col == kColTopeAFC ? kAyudaTopes : "");
+    };
+    Grid->OnMouseMove = [this, ayudaTopes](int32_t, int32_t, int32_t, int32_t) { ayudaTopes(GridMouseCol(*Grid)); };
+    Grid->OnEnterCell = [this, ayudaTopes] { ayudaTopes(Grid->Col()); };
 
     try {
         SetUpGrid();

@@ -135,6 +135,8 @@ void FrmPrtDoc::bt_Ok_Click() {
     const bool deEmpresa = ck_bEmpr->isChecked();
     const std::string carpeta = CarpetaPlantillas(Payroll(), deEmpresa);
     const std::string ruta = PlantillaDoc(Payroll(), p.id, deEmpresa);
+    // The sample templates the database lists come with the program.
+    if (!deEmpresa && !ruta.empty() && !FileExist(ruta)) AseguraPlantillaDemo(carpeta, p.archivo);
     if (ruta.empty() || !FileExist(ruta)) {
         PausaReloj pausa;
         Informa({TipoAviso::Advertencia, "Documento " + carpeta + p.archivo + " no encontrado."});
