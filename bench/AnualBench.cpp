@@ -13,6 +13,8 @@
 //                 separate company file of N employees with the same twelve
 //                 months of salary rows and month results;
 // and the process's peak resident memory once the sheets have been built.
+// Arguments, when given, name the figures to measure (sheet, incomes, dj1887,
+// ladder); none, every one.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -166,59 +168,71 @@ long PicoMb() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string> pedidos(argv + 1, argv + argc);
+    auto pide = [&](const char* que) {
+        return pedidos.empty() || std::find(pedidos.begin(), pedidos.end(), que) != pedidos.end();
+    };
     const int n = NumEmpleados(5000);
     const std::string nombre = std::to_string(n) + "x12";
     Empresa e(n);
 
     int32_t filas = 0;
-    const long hoja = Mediana([&] {
-        GridModel grid;
-        GridModel tot;
-        SeleccionPlanilla s;
-        s.ano = kAno;
-        s.mes = 0;
-        s.verNombres = true;
-        IniGridPlanilla(grid, tot, false);
-        filas = LoadPlanilla(e.ctx, DbSession.Db, s, grid, tot).nEmpleados;
-    });
-    const long pico = PicoMb();
-    std::printf("year sheet %s: %ld ms\n", nombre.c_str(), hoja);
-    std::printf("year sheet peak: %ld MB\n", pico);
-    std::fflush(stdout);
+    if (pide("sheet")) {
+        const long hoja = Mediana([&] {
+            GridModel grid;
+            GridModel tot;
+            SeleccionPlanilla s;
+            s.ano = kAno;
+            s.mes = 0;
+            s.verNombres = true;
+            IniGridPlanilla(grid, tot, false);
+            filas = LoadPlanilla(e.ctx, DbSession.Db, s, grid, tot).nEmpleados;
+        });
+        const long pico = PicoMb();
+        std::printf("year sheet %s: %ld ms\n", nombre.c_str(), hoja);
+        std::printf("year sheet peak: %ld MB\n", pico);
+        std::fflush(stdout);
+    }
 
     SelRentasAct sel;
     sel.ano = kAno;
     size_t trabajadores = 0;
-    const long rentas = Mediana([&] { trabajadores = LoadRentasAct(e.ctx, DbSession.Db, sel).filas.size(); });
-    std::printf("updated incomes %s: %ld ms\n", nombre.c_str(), rentas);
-    std::fflush(stdout);
+    if (pide("incomes")) {
+        const long rentas = Mediana([&] { trabajadores = LoadRentasAct(e.ctx, DbSession.Db, sel).filas.size(); });
+        std::printf("updated incomes %s: %ld ms\n", nombre.c_str(), rentas);
+        std::fflush(stdout);
+    }
 
     const std::string ruta = (e.dir / NombreArchivoDJ1887(e.ctx.empresa.Rut, kAno)).string();
     int32_t escritos = 0;
-    const long dj = Mediana([&] {
-        const ResultadoRentasAct res = LoadRentasAct(e.ctx, DbSession.Db, sel);
-        escritos = GenFileDJ1887(e.ctx, res, ruta).trabajadores;
-    });
-    std::printf("dj1887 %s: %ld ms\n", nombre.c_str(), dj);
-    std::fflush(stdout);
-
-    EmpresaV0 v0(e.dir, n);
-    const fs::path copia = v0.dir / "copia.db";
-    DbRef db;
-    bool escalaOk = true;
-    const long escala = Mediana(
-        [&] {
-            escalaOk = CorrigeBaseEmpr(db, 7, true).Ok() && escalaOk;
-            db->Close();
-            db.reset();
-        },
-        [&] {
-            fs::copy_file(v0.archivo, copia, fs::copy_options::overwrite_existing);
-            db = OpenDatabase(copia.string());
-            db->Attach(v0.comun.string(), "comun");
+    if (pide("dj1887")) {
+        const long dj = Mediana([&] {
+            const ResultadoRentasAct res = LoadRentasAct(e.ctx, DbSession.Db, sel);
+            escritos = GenFileDJ1887(e.ctx, res, ruta).trabajadores;
         });
-    std::printf("ladder %s: %ld ms\n", nombre.c_str(), escala);
+        std::printf("dj1887 %s: %ld ms\n", nombre.c_str(), dj);
+        std::fflush(stdout);
+    }
+
+    bool escalaOk = true;
+    if (pide("ladder")) {
+        EmpresaV0 v0(e.dir, n);
+        const fs::path copia = v0.dir / "copia.db";
+        DbRef db;
+        const long escala = Mediana(
+            [&] {
+                escalaOk = CorrigeBaseEmpr(db, 7, true).Ok() && escalaOk;
+                db->Close();
+                db.reset();
+            },
+            [&] {
+                fs::copy_file(v0.archivo, copia, fs::copy_options::overwrite_existing);
+                db = OpenDatabase(copia.string());
+                db->Attach(v0.comun.string(), "comun");
+            });
+        std::printf("ladder %s: %ld ms\n", nombre.c_str(), escala);
+    }
     std::fprintf(stderr, "(sheet rows %d, workers %zu, DJ 1887 lines %d, ladder %s)\n", filas, trabajadores,
                  escritos, escalaOk ? "ended" : "FAILED");
     return escalaOk ? 0 : 1;
