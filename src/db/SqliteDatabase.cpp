@@ -433,15 +433,18 @@ private:
             if (live_) db_->EndCursor(*this);
         }
         bool Fetch(DbResult& into, size_t rows) override {
-            if (read_.rows > 0) {
-                if (into.rows == 0) {
-                    std::swap(into.values, read_.values);
-                } else {
-                    into.values.insert(into.values.end(), std::make_move_iterator(read_.values.begin()),
-                                       std::make_move_iterator(read_.values.end()));
+            if (given_ < read_.rows) {
+                const size_t n = std::min(rows, read_.rows - given_);
+                const size_t ncol = read_.values.size() / read_.rows;
+                const auto from = read_.values.begin() + static_cast<std::ptrdiff_t>(given_ * ncol);
+                into.values.insert(into.values.end(), std::make_move_iterator(from),
+                                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(n * ncol)));
+                into.rows += n;
+                given_ += n;
+                if (given_ == read_.rows) {
+                    read_ = DbResult{};
+                    given_ = 0;
                 }
-                into.rows += read_.rows;
-                read_ = DbResult{};
                 return true;
             }
             if (failed_) {
@@ -467,6 +470,7 @@ private:
         Statement st_;
         bool live_ = true;
         DbResult read_;
+        size_t given_ = 0;  // rows of read_ given already
         std::exception_ptr failed_;
         DbError error_;
     };
