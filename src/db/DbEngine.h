@@ -121,11 +121,27 @@ private:
     mutable std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName_;
 };
 
-// A result read whole (the recordsets are snapshots): row-major values.
+// Rows of a result as read (whole, or a block of them): row-major values.
 struct DbResult {
     std::shared_ptr<const DbColumns> columns;
     std::vector<DbValue> values;
     size_t rows = 0;
+};
+
+// The rows of a query left to read after its first ones, read as the
+// caller moves on (a report over a year reads its rows one block at a time
+// instead of holding them all, and one that stops early reads no further).
+// The connection reads what is left whole before it runs anything that
+// could change what the rows would be (a write, a transaction's start or
+// end, a structure change, closing), so the rows are always those of the
+// moment the query was opened; what it read then, and an error met while
+// reading, come out here in turn.  Destroying it gives the statement back.
+class DbCursor {
+public:
+    virtual ~DbCursor() = default;
+    // Appends up to `rows` rows to `into` (values only: the columns are the
+    // first rows' ones); false when none was left.  Throws DbException.
+    virtual bool Fetch(DbResult& into, size_t rows) = 0;
 };
 
 struct DbOpenOptions {
@@ -181,6 +197,18 @@ public:
     // none runs it by its text.
     virtual int64_t ExecutePrepared(const StatementKey& st, const DbParams& params) { return Execute(st.sql, params); }
     virtual DbResult QueryPrepared(const StatementKey& st, const DbParams& params) { return Query(st.sql, params); }
+    // The same reading only the first rows of a large result, the rest left
+    // in `rest` (empty when the first rows are all); an engine that reads
+    // every result whole reads it so.
+    virtual DbResult QueryFirst(const std::string& sql, const DbParams& params, std::unique_ptr<DbCursor>& rest) {
+        rest.reset();
+        return Query(sql, params);
+    }
+    virtual DbResult QueryPreparedFirst(const StatementKey& st, const DbParams& params,
+                                        std::unique_ptr<DbCursor>& rest) {
+        rest.reset();
+        return QueryPrepared(st, params);
+    }
     // Statements kept under their numbers, run in order as one save:
     // each one's rows go to `rows`; the first that fails throws, with
     // `rows` holding those before it, and nothing of the batch stays

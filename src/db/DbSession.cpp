@@ -236,8 +236,10 @@ RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, 
         if (ampersand) RefuseAmpersand();
         static const DbParams kNone;
         const DbParams& values = params ? *params : kNone;
-        rs = std::make_shared<Recordset>(id != 0 ? db->QueryPrepared(StatementKey{id, query}, values)
-                                                 : db->Query(query, values));
+        std::unique_ptr<DbCursor> rest;
+        DbResult first = id != 0 ? db->QueryPreparedFirst(StatementKey{id, query}, values, rest)
+                                 : db->QueryFirst(query, values, rest);
+        rs = std::make_shared<Recordset>(std::move(first), std::move(rest));
     } catch (const std::exception& e) {
         SetErr(e);
     }

@@ -26,6 +26,48 @@ Recordset::Recordset(DbResult result) : result_(std::move(result)) {
     if (!result_.columns) result_.columns = std::make_shared<DbColumns>();
 }
 
+Recordset::Recordset(DbResult first, std::unique_ptr<DbCursor> rest)
+    : result_(std::move(first)), rest_(std::move(rest)) {
+    if (!result_.columns) result_.columns = std::make_shared<DbColumns>();
+    if (rest_ && result_.rows == 0) NextBlock();
+}
+
+namespace {
+// Rows read from the database at a time as a recordset moves: enough that
+// the reading costs little per row, few enough that the block stays small.
+constexpr size_t kBlockRows = 64;
+}  // namespace
+
+void Recordset::NextBlock() {
+    result_.values.clear();
+    result_.rows = 0;
+    row_ = 0;
+    bool more = false;
+    try {
+        more = rest_->Fetch(result_, kBlockRows);
+    } catch (...) {
+        rest_.reset();
+        throw;
+    }
+    if (!more) rest_.reset();
+}
+
+void Recordset::ReadAll() {
+    try {
+        while (rest_ && rest_->Fetch(result_, static_cast<size_t>(-1))) {
+        }
+    } catch (...) {
+        rest_.reset();
+        throw;
+    }
+    rest_.reset();
+}
+
+const DbResult& Recordset::Result() {
+    ReadAll();
+    return result_;
+}
+
 void Recordset::CheckOpen() const {
     if (!open_) throw QsrError(kDaoRecordsetClosed, "El objeto no es válido: el recordset está cerrado.");
 }
@@ -33,7 +75,7 @@ void Recordset::CheckOpen() const {
 void Recordset::MoveNext() {
     CheckOpen();
     if (row_ >= result_.rows) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
-    ++row_;
+    if (++row_ >= result_.rows && rest_) NextBlock();
 }
 
 Field Recordset::Fields(int index) const {
@@ -52,6 +94,7 @@ Field Recordset::Fields(const std::string& name) const {
 }
 
 DbResult Recordset::TakeResult() {
+    ReadAll();
     DbResult r = std::move(result_);
     result_ = DbResult{r.columns, {}, 0};
     open_ = false;
@@ -60,6 +103,8 @@ DbResult Recordset::TakeResult() {
 
 void Recordset::Close() {
     open_ = false;
+    // What was not read is not read: the statement goes back now.
+    rest_.reset();
     result_.values.clear();
     result_.values.shrink_to_fit();
     result_.rows = 0;

@@ -1,5 +1,7 @@
-// Recordsets: the rows of a query (a snapshot, read whole when it is opened,
-// walked forward with Eof/MoveNext) and the table recordset that adds one
+// Recordsets: the rows of a query (a snapshot: the rows of the moment it
+// was opened, walked forward with Eof/MoveNext and read from the database
+// a block at a time as the recordset moves, so that a large result is never
+// held whole and one left before its end is read no further) and the table recordset that adds one
 // row to a table and knows the new row's identity as soon as it is started.
 // Fields are found by position or by name without regard to case; a missing
 // name raises error 3265 and reading past the last row error 3021, the
@@ -45,9 +47,13 @@ enum : int32_t {
 class Recordset {
 public:
     explicit Recordset(DbResult result);
+    // The first rows of a result and what is left of it to read.
+    Recordset(DbResult first, std::unique_ptr<DbCursor> rest);
 
     bool Eof() const { return !open_ || row_ >= result_.rows; }
-    // Moves to the next row; QsrError 3021 when already past the last.
+    // Moves to the next row; QsrError 3021 when already past the last.  A
+    // row the database fails to give raises its DbException (the
+    // recordset is then past its last row).
     void MoveNext();
     int32_t FieldCount() const { return static_cast<int32_t>(result_.columns->size()); }
     // QsrError 3265 for a position or name that the recordset lacks.
@@ -60,16 +66,24 @@ public:
 
     void Close();
     bool IsOpen() const { return open_; }
-    // Every row as read (columns and values), for a reader that keeps them.
-    const DbResult& Result() const { return result_; }
+    // Every row (columns and values) from the first of the block the
+    // recordset stands in, read to the end now, for a reader that keeps
+    // them (opened and read at once: every row).
+    const DbResult& Result();
     // The same given up by the recordset (which is then closed), for a
     // reader that keeps them: no copy of the rows.
     DbResult TakeResult();
 
 private:
     void CheckOpen() const;
+    void NextBlock();
+    void ReadAll();
 
+    // The rows of the block the recordset stands in; rest_, while set, the
+    // rows after them, still to read.  While rest_ is set, row_ lies in
+    // the block.
     DbResult result_;
+    std::unique_ptr<DbCursor> rest_;
     size_t row_ = 0;
     bool open_ = true;
 };

@@ -1,8 +1,8 @@
 // SQLite behind the Database class: opening files (exclusive, read-only,
 // created readable by the owner only), running statements through a cache of
-// prepared statements, reading results whole, nestable transactions,
-// attached files for linked tables, and the mapping of SQLite's errors to
-// the DAO numbers the program tests.
+// prepared statements, reading results whole or as their recordsets move,
+// nestable transactions, attached files for linked tables, and the mapping
+// of SQLite's errors to the DAO numbers the program tests.
 #include "db/SqliteDatabase.h"
 
 #include <fcntl.h>
@@ -14,7 +14,9 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <exception>
 #include <list>
+#include <utility>
 #include <unordered_map>
 
 #include "db/DbText.h"
@@ -194,6 +196,7 @@ public:
 
     void Close() override {
         if (!db_) return;
+        DrainCursors();
         ClearCache();
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -219,6 +222,17 @@ public:
     DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
         RefuseIfLost();
         return Read(AcquireKept(key), params);
+    }
+    DbResult QueryFirst(const std::string& sql, const DbParams& params, std::unique_ptr<DbCursor>& rest) override {
+        RefuseIfLost();
+        return ReadFirst(Acquire(sql), params, rest);
+    }
+    // The statements kept by number are the loaders' fixed queries, whose
+    // rows their callers keep whole at once: read whole, as Query reads.
+    DbResult QueryPreparedFirst(const StatementKey& key, const DbParams& params,
+                                std::unique_ptr<DbCursor>& rest) override {
+        rest.reset();
+        return QueryPrepared(key, params);
     }
 
     int64_t LastInsertId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
@@ -271,6 +285,7 @@ public:
 
     void Detach(const std::string& alias) override {
         // Cached statements may read the file: they go first.
+        DrainCursors();
         ClearCache();
         Execute("DETACH DATABASE " + QuoteIdent(alias), {});
     }
@@ -404,6 +419,100 @@ private:
         CacheEntry* entry = nullptr;
         std::unique_ptr<CacheEntry> own;  // a statement not kept in the cache
     };
+
+    // The rest of a query's rows, stepped as its recordset moves (see
+    // DbCursor).  While it holds its statement (live) it is in cursors_;
+    // the connection reads it to its end (into read) before it runs a
+    // statement that is not a pure reading, ends or starts a transaction,
+    // or closes, and it keeps what it read, or the error it met, until the
+    // recordset comes for them.
+    class Cursor final : public DbCursor {
+    public:
+        Cursor(SqliteDatabase& db, Statement st) : db_(&db), st_(std::move(st)) {}
+        ~Cursor() override {
+            if (live_) db_->EndCursor(*this);
+        }
+        bool Fetch(DbResult& into, size_t rows) override {
+            if (given_ < read_.rows) {
+                const size_t n = std::min(rows, read_.rows - given_);
+                const size_t ncol = read_.values.size() / read_.rows;
+                const auto from = read_.values.begin() + static_cast<std::ptrdiff_t>(given_ * ncol);
+                into.values.insert(into.values.end(), std::make_move_iterator(from),
+                                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(n * ncol)));
+                into.rows += n;
+                given_ += n;
+                if (given_ == read_.rows) {
+                    read_ = DbResult{};
+                    given_ = 0;
+                }
+                return true;
+            }
+            if (failed_) {
+                std::exception_ptr e = std::exchange(failed_, nullptr);
+                DbErrors().assign(1, error_);
+                std::rethrow_exception(e);
+            }
+            return live_ && db_->CursorRows(*this, into, rows);
+        }
+        // Reads every row left, keeping an error for Fetch.
+        void Drain() {
+            try {
+                db_->CursorRows(*this, read_, static_cast<size_t>(-1));
+            } catch (const DbException&) {
+                failed_ = std::current_exception();
+                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
+            }
+        }
+
+    private:
+        friend class SqliteDatabase;
+        SqliteDatabase* db_;
+        Statement st_;
+        bool live_ = true;
+        DbResult read_;
+        size_t given_ = 0;  // rows of read_ given already
+        std::exception_ptr failed_;
+        DbError error_;
+    };
+
+    // Reads up to `limit` more rows of the cursor's statement into `into`;
+    // at the statement's end, or on an error (thrown), the cursor ends.
+    // True when it read a row.
+    bool CursorRows(Cursor& c, DbResult& into, size_t limit) {
+        sqlite3_stmt* stmt = c.st_.stmt;
+        const DbColumns& cols = *c.st_.entry->columns;
+        const int ncol = static_cast<int>(cols.size());
+        size_t n = 0;
+        while (n < limit) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                for (int k = 0; k < ncol; ++k) into.values.push_back(ColumnValue(stmt, k, cols[k]));
+                ++into.rows;
+                ++n;
+                continue;
+            }
+            EndCursor(c);
+            if (rc != SQLITE_DONE) FailStep(rc);
+            break;
+        }
+        return n > 0;
+    }
+
+    void EndCursor(Cursor& c) {
+        if (!c.live_) return;
+        c.live_ = false;
+        Release(c.st_);
+        cursors_.erase(std::find(cursors_.begin(), cursors_.end(), &c));
+    }
+
+    // Every open cursor read to its end (see Cursor).
+    void DrainCursors() {
+        while (!cursors_.empty()) cursors_.back()->Drain();
+    }
+
+    // Rows a query reads when it is opened; a larger result leaves the rest
+    // to its cursor.
+    static constexpr size_t kFirstRows = 64;
 
     static constexpr size_t kCacheSize = 128;
     // The most room made beforehand for a result (values).
@@ -616,6 +725,7 @@ private:
     }
 
     int64_t Run(Statement st, const DbParams& params) {
+        DrainCursors();
         Bind(st, params);
         int rc;
         while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
@@ -632,7 +742,65 @@ private:
         return counts ? sqlite3_changes64(db_) : 0;
     }
 
+    // Before a query that may write (a make-table query, some pragmas).
+    void DrainUnlessReading(const Statement& st) {
+        if (!cursors_.empty() && !sqlite3_stmt_readonly(st.stmt)) DrainCursors();
+    }
+
+    // The first rows of a query (all of a small result), its expressions
+    // typed by them: as many rows as it takes to find a value that is not
+    // NULL in each expression, so that the types are those the whole
+    // result would give.  The rest, if any may be left, go to a cursor.
+    DbResult ReadFirst(Statement st, const DbParams& params, std::unique_ptr<DbCursor>& rest) {
+        rest.reset();
+        DrainUnlessReading(st);
+        Bind(st, params);
+        DbResult result;
+        int rc = sqlite3_step(st.stmt);
+        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepared != st.entry->reprepared) {
+            st.entry->columns = Columns(st.stmt);
+            st.entry->typed.reset();
+            st.entry->reprepared = reprepared;
+        }
+        const int ncol = sqlite3_column_count(st.stmt);
+        result.columns = st.entry->columns;
+        const auto& cols = *result.columns;
+        // The expressions whose type no row has told yet.
+        std::vector<int> untyped;
+        if (st.entry->untyped)
+            for (int c = 0; c < ncol; ++c)
+                if (cols[c].typeCode == 0) untyped.push_back(c);
+        bool more = false;
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
+            for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
+            ++result.rows;
+            if (!untyped.empty()) {
+                const DbValue* fila = &result.values[(result.rows - 1) * static_cast<size_t>(ncol)];
+                std::erase_if(untyped, [fila](int c) { return !fila[c].IsNull(); });
+            }
+            if (result.rows >= kFirstRows && untyped.empty()) {
+                more = true;
+                break;
+            }
+        }
+        if (!more && rc != SQLITE_DONE) {
+            Release(st);
+            FailStep(rc);
+        }
+        if (st.entry->untyped && result.rows > 0) result.columns = Typed(*st.entry, result, ncol);
+        if (!more) {
+            Release(st);
+            return result;
+        }
+        auto cursor = std::make_unique<Cursor>(*this, std::move(st));
+        cursors_.push_back(cursor.get());
+        rest = std::move(cursor);
+        return result;
+    }
+
     DbResult Read(Statement st, const DbParams& params) {
+        DrainUnlessReading(st);
         Bind(st, params);
         DbResult result;
         int rc = sqlite3_step(st.stmt);
@@ -806,6 +974,7 @@ private:
     std::list<std::string> lru_;
     std::vector<std::unique_ptr<CacheEntry>> kept_;  // by StatementKey number
     std::vector<SavepointSql> savepoints_;          // by nesting level
+    std::vector<Cursor*> cursors_;                  // those holding their statements
 };
 
 }  // namespace

@@ -196,6 +196,48 @@ TEST_F(UpgradeTest, StepRuleOfTheCompanyLadder) {
     EXPECT_EQ(ran, (std::vector<int>{59, 590}));
 }
 
+// The columns a step adds to a table stand, once it ends, where each would
+// have gone had it been placed as it came: a column placed before another
+// the same step added, and one placed first.  A column with a default holds
+// NULL in the rows that were there, keeps what the step wrote into it, and
+// the default goes to the rows added without it, in the step and after.
+TEST_F(UpgradeTest, AStepsColumnsStandInTheirPlaces) {
+    DbRef db = NewCompany();
+    db->Execute("UPDATE ParamEmp SET Codigo=12 WHERE Tipo='VERBDEMP'");
+    TableDef t;
+    t.name = "Pruebas";
+    t.fields = {LongField("A"), LongField("C")};
+    CreateTable(db, t);
+    for (int a = 1; a <= 3; ++a)
+        db->Execute("INSERT INTO Pruebas (A, C) VALUES (?, ?)", {DbValue(a), DbValue(a * 10)});
+    FieldDef b = LongField("B");
+    b.defaultValue = "5";
+    const UpgradeSteps steps = {
+        {12, 12, 13, [&](UpgradeRun& run) {
+             EXPECT_TRUE(run.AddColumn("Pruebas", b, 1));
+             EXPECT_TRUE(run.AddColumn("Pruebas", LongField("E")));
+             EXPECT_TRUE(run.AddColumn("Pruebas", LongField("D"), 0));
+             EXPECT_EQ(run.Exec("UPDATE Pruebas SET B = 7 WHERE A = 1", false), 1);
+             EXPECT_EQ(run.Exec("INSERT INTO Pruebas (A, C) VALUES (4, 40)", false), 1);
+             EXPECT_EQ(Int(run.db, "SELECT Count(*) FROM Pruebas WHERE A <= 3 AND B IS NULL"), 2);
+         }},
+    };
+    EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, steps).version, 13);
+    std::vector<std::string> order;
+    for (const auto& c : db->TableColumns("Pruebas", "main")) order.push_back(c.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"D", "A", "B", "C", "E"}));
+    db->Execute("INSERT INTO Pruebas (A, C) VALUES (5, 50)");
+    const DbResult r = db->Query("SELECT A, B FROM Pruebas ORDER BY A");
+    std::vector<std::string> bs;
+    for (size_t i = 0; i < r.rows; ++i) bs.push_back(r.values[i * 2 + 1].IsNull() ? "NULL" : r.values[i * 2 + 1].Str());
+    EXPECT_EQ(bs, (std::vector<std::string>{"7", "NULL", "NULL", "5", "5"}));
+    TableDef leida;
+    ASSERT_TRUE(ReadTableDef(db, "Pruebas", leida));
+    ASSERT_EQ(leida.fields.size(), 5u);
+    EXPECT_EQ(leida.fields[2].name, "B");
+    EXPECT_EQ(leida.fields[2].defaultValue, "5");
+}
+
 // Failures in blocks that do not count show nothing and stop nothing; a run
 // that reaches the last version is Ok.  A file that no block brings to the
 // last version is reported, not passed as current.

@@ -1,7 +1,9 @@
 // The shared machinery of the upgrade ladders (see Upgrade.h).
 #include "db/schema/Upgrade.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -33,16 +35,23 @@ void UpgradeRun::Failed(int32_t number, const std::string& text, const std::stri
 }
 
 int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field) {
+    if (!db || !FindTableDef(table)) return -1;
+    std::vector<RebuildColumn> current;
+    if (!CurrentColumns(db, table, current)) return -1;
+    std::vector<std::string> names;
+    for (const RebuildColumn& c : current) names.push_back(c.field.name);
+    return CataloguePositionIn(table, field, names);
+}
+
+int CataloguePositionIn(const std::string& table, const std::string& field, const std::vector<std::string>& current) {
     const TableDef* def = FindTableDef(table);
-    if (!def || !db) return -1;
+    if (!def) return -1;
     size_t at = 0;
     while (at < def->fields.size() && !EqualNoCase(def->fields[at].name, field)) ++at;
     if (at == def->fields.size()) return -1;
-    std::vector<RebuildColumn> current;
-    if (!CurrentColumns(db, table, current)) return -1;
     for (size_t k = at; k-- > 0;) {
         for (size_t i = 0; i < current.size(); ++i) {
-            if (!EqualNoCase(current[i].field.name, def->fields[k].name)) continue;
+            if (!EqualNoCase(current[i], def->fields[k].name)) continue;
             return i + 1 == current.size() ? -1 : static_cast<int>(i + 1);
         }
     }
@@ -50,14 +59,89 @@ int CataloguePosition(const DbRef& db, const std::string& table, const std::stri
     // that follows it in the catalogue, if any is there.
     for (size_t k = at + 1; k < def->fields.size(); ++k)
         for (size_t i = 0; i < current.size(); ++i)
-            if (EqualNoCase(current[i].field.name, def->fields[k].name)) return static_cast<int>(i);
+            if (EqualNoCase(current[i], def->fields[k].name)) return static_cast<int>(i);
     return -1;
 }
 
+void UpgradeRun::AddFieldPlaced(const std::string& table, const FieldDef& field, int position) {
+    auto p = std::find_if(placing_.begin(), placing_.end(),
+                          [&](const Placing& x) { return EqualNoCase(x.table, table); });
+    std::vector<std::string> names;
+    if (p == placing_.end()) {
+        std::vector<RebuildColumn> current;
+        // A missing table: AddField tells.
+        if (!CurrentColumns(db, table, current)) return AddField(db, table, field, position);
+        for (const RebuildColumn& c : current) names.push_back(c.field.name);
+    }
+    const std::vector<std::string>& order = p == placing_.end() ? names : p->order;
+    if (position < 0) position = CataloguePositionIn(table, field.name, order);
+    const size_t at = position >= 0 ? std::min<size_t>(static_cast<size_t>(position), order.size()) : order.size();
+    // A column with a default must hold NULL in the rows already there,
+    // which AddField gets by writing every row again.  On the file it is
+    // added without its default instead (those rows hold NULL then), and
+    // takes it in the rebuild at the step's end, which gives it to the
+    // rows the step added meanwhile without a value for it.
+    const bool defaultLater = db->Dialect() != kDialectServer && !field.defaultValue.empty() && !field.notNull &&
+                              !field.autoIncrement;
+    int64_t lastRow = 0;
+    if (defaultLater) {
+        FieldDef bare = field;
+        bare.defaultValue.clear();
+        AddField(db, table, bare, -1);
+        const DbResult r = db->Query("SELECT max(rowid) FROM " + QuoteIdent(table), {});
+        if (r.rows > 0) lastRow = r.values[0].I64();
+    } else {
+        AddField(db, table, field, -1);
+    }
+    if (p == placing_.end()) {
+        placing_.push_back(Placing{table, std::move(names), {}});
+        p = std::prev(placing_.end());
+    }
+    p->order.insert(p->order.begin() + static_cast<std::ptrdiff_t>(at), field.name);
+    if (defaultLater) p->defaults.push_back({field, lastRow});
+}
+
+void UpgradeRun::PlaceColumns() {
+    const std::vector<Placing> list = std::move(placing_);
+    placing_.clear();
+    for (const Placing& p : list) {
+        std::vector<RebuildColumn> current;
+        if (!CurrentColumns(db, p.table, current)) continue;
+        // The columns in their places; any the step made otherwise (or
+        // that its own rebuilds brought) after them, as they stand.
+        std::vector<RebuildColumn> placed;
+        std::vector<bool> taken(current.size(), false);
+        for (const std::string& name : p.order) {
+            for (size_t i = 0; i < current.size(); ++i) {
+                if (taken[i] || !EqualNoCase(current[i].field.name, name)) continue;
+                taken[i] = true;
+                placed.push_back(current[i]);
+                break;
+            }
+        }
+        for (size_t i = 0; i < current.size(); ++i)
+            if (!taken[i]) placed.push_back(current[i]);
+        bool same = true;
+        for (size_t i = 0; i < current.size() && same; ++i)
+            same = EqualNoCase(current[i].field.name, placed[i].field.name);
+        for (const Placing::Default& d : p.defaults) {
+            for (RebuildColumn& c : placed) {
+                if (!EqualNoCase(c.field.name, d.field.name)) continue;
+                const std::string name = QuoteIdent(d.field.name);
+                c.field = d.field;
+                c.declaration.clear();
+                c.source = "CASE WHEN rowid > " + std::to_string(d.lastRow) + " AND " + name + " IS NULL THEN (" +
+                           d.field.defaultValue + ") ELSE " + name + " END";
+                same = false;
+            }
+        }
+        if (!same) RebuildTable(db, p.table, placed);
+    }
+}
+
 bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int position) {
-    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
-        AddField(db, table, field, position);
+        AddFieldPlaced(table, field, position);
         return true;
     } catch (const QsrError& e) {
         if (e.Number() == kDaoFieldExists) return true;
@@ -69,9 +153,8 @@ bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int 
 }
 
 void UpgradeRun::AddColumnUnchecked(const std::string& table, const FieldDef& field, int position) {
-    if (position < 0) position = CataloguePosition(db, table, field.name);
     try {
-        AddField(db, table, field, position);
+        AddFieldPlaced(table, field, position);
     } catch (const std::exception&) {
         // An unchecked addition examines nothing: the column is there or it is not.
     }
@@ -170,14 +253,17 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
             // that keeps structure changes out of transactions.
         }
         run.counting = step.counted;
+        run.ForgetPlaces();
         std::string why;
         try {
             if (step.run) step.run(run);
+            run.PlaceColumns();
         } catch (const std::exception& e) {
             // A failure the step did not expect counts as well.
             run.ok = false;
             why = e.what();
         }
+        run.ForgetPlaces();
         run.counting = true;
         if (run.ok && step.next > 0) run.SetVersion(step.next);
         if (!inTrans) continue;

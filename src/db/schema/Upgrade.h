@@ -73,6 +73,24 @@ public:
     // again; failures are passed over.
     void DefineQuery(const std::string& name, const std::string& sql);
 
+    // Adds a column for the running step: at the end of the table at once,
+    // and where the ladder places it (position, or by the catalogue when
+    // -1, among the columns as they would stand had each been placed as
+    // it came) when the step ends, with every other column the step adds
+    // to that table, in one rebuild (PlaceColumns): a step that adds ten
+    // columns to a large table copies it once, not ten times.  On the file
+    // a column with a default is added without it and takes it in that
+    // rebuild (the rows already there hold NULL, as AddField leaves them;
+    // those the step adds without it get the default).  Throws as
+    // AddField.
+    void AddFieldPlaced(const std::string& table, const FieldDef& field, int position = -1);
+    // That rebuild of each table the step added columns to, when they are
+    // not in their places already; RunUpgradeSteps runs it inside each
+    // step's transaction, after the step.  Throws as RebuildTable.
+    void PlaceColumns();
+    // Forgets the places of a step that did not end (rolled back).
+    void ForgetPlaces() { placing_.clear(); }
+
     // Stores v as the version (in memory and in the version row).  From
     // updFrom on the row's Valor carries "Upd: " and the time.
     void SetVersion(int16_t v);
@@ -91,6 +109,20 @@ public:
 private:
     void Failed(int32_t number, const std::string& text, const std::string& label);
     const int16_t updFrom_;
+    // A table the step added columns to, and its columns' names in the
+    // order they would stand in had each column been placed as it came.
+    // The columns with a default added without it, each with the last
+    // row the table held then.
+    struct Placing {
+        struct Default {
+            FieldDef field;
+            int64_t lastRow = 0;
+        };
+        std::string table;
+        std::vector<std::string> order;
+        std::vector<Default> defaults;
+    };
+    std::vector<Placing> placing_;
 };
 
 // One block of a ladder: it runs when the version lies in [first, last];
@@ -110,6 +142,8 @@ using UpgradeSteps = std::vector<UpgradeStep>;
 // brought up step by step keeps the column order of a file made new.  -1
 // (at the end) when that is the end, or for a column the catalogue lacks.
 int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field);
+// The same among the named columns, in their order.
+int CataloguePositionIn(const std::string& table, const std::string& field, const std::vector<std::string>& current);
 
 // Tests every step once, in order, as described above.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);

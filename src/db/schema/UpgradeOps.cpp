@@ -45,9 +45,8 @@ IndexDef Idx(const char* name, std::vector<std::string> fields, bool unique, boo
 
 int32_t AddCol(UpgradeRun& run, const std::string& table, const FieldDef& field, OnFail onFail, int position,
                const std::string& label) {
-    if (position < 0) position = CataloguePosition(run.db, table, field.name);
     try {
-        AddField(run.db, table, field, position);
+        run.AddFieldPlaced(table, field, position);
         return 0;
     } catch (const std::exception& e) {
         const int32_t n = ErrorOf(e);

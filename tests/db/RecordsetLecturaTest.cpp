@@ -1,0 +1,182 @@
+// A recordset over a large result reads its rows as it moves: it still
+// gives the rows of the moment it was opened, whatever the same connection
+// writes, commits, rolls back or changes in the structure meanwhile, types
+// its expressions as the whole result would, and once closed or left it
+// holds nothing that keeps another connection from writing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/DbFixture.h"
+#include "db/DbSession.h"
+#include "db/SchemaApi.h"
+
+namespace qsr::test {
+namespace {
+
+// Rows enough that a recordset reads them in more than one block.
+constexpr int kFilas = 100;
+
+class RsPorBloques : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Llena();
+    }
+
+    // The table Filas, made again with its rows.
+    void Llena() {
+        if (TableExists(db, "Filas")) DropTable(db, "Filas");
+        TableDef t;
+        t.name = "Filas";
+        t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
+        CreateTable(db, t);
+        DbTransaction tx(db);
+        for (int i = 1; i <= kFilas; ++i)
+            ASSERT_EQ(ExecSql(db, "INSERT INTO Filas (id, Monto, Texto) VALUES (?, ?, ?)",
+                              {DbValue(i), DbValue(i * 10), DbValue("f" + std::to_string(i))}),
+                      1);
+        tx.Commit();
+    }
+
+    // The ids and amounts a recordset gives from where it stands to its end,
+    // running `cadaFila` (with the id) after reading some of its rows.
+    std::vector<std::pair<int, int>> Lee(RecordsetPtr& rs, const std::function<void(int)>& cadaFila = {}) {
+        std::vector<std::pair<int, int>> v;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int id = GetField(rs->Fields("id")).Lng();
+            v.emplace_back(id, GetField(rs->Fields("Monto")).Lng());
+            // Now and then, in the first block and in those after it.
+            if (cadaFila && id % 16 == 1) cadaFila(id);
+        }
+        return v;
+    }
+
+    static std::vector<std::pair<int, int>> Todas() {
+        std::vector<std::pair<int, int>> v;
+        for (int i = 1; i <= kFilas; ++i) v.emplace_back(i, i * 10);
+        return v;
+    }
+};
+
+// Whatever the connection does while the rows are read, they are those of
+// the moment the recordset was opened, every one once.
+TEST_F(RsPorBloques, LasFilasSonLasDelMomentoEnQueSeAbrio) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(int id)> cadaFila;
+    };
+    const std::vector<Caso> casos = {
+        {"the rows ahead changed, and a row added, at each row",
+         [this](int id) {
+             ExecSql(db, "UPDATE Filas SET Monto = Monto + 1 WHERE id > ?", {DbValue(id)});
+             ExecSql(db, "INSERT INTO Filas (id, Monto, Texto) VALUES (?, 0, 'n')", {DbValue(id)});
+         }},
+        {"each row deleted in a transaction of its own",
+         [this](int id) {
+             DbTransaction tx(db);
+             ExecSql(db, "DELETE FROM Filas WHERE id = ?", {DbValue(id)});
+             tx.Commit();
+         }},
+        {"a transaction rolled back at each row",
+         [this](int id) {
+             DbTransaction tx(db);
+             ExecSql(db, "DELETE FROM Filas WHERE id >= ?", {DbValue(id)});
+             tx.RollbackNow();
+         }},
+        {"the table's structure changed at the 17th row",
+         [this](int id) {
+             if (id == 17) AddField(db, "Filas", FieldDef{"Otro", JetType::Long});
+         }},
+        {"the table dropped at the 17th row",
+         [this](int id) {
+             if (id == 17) ASSERT_EQ(ExecSql(db, "DROP TABLE Filas"), 0);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Llena();
+        RecordsetPtr rs = OpenRs(db, "SELECT id, Monto FROM Filas", false);
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(Lee(rs, c.cadaFila), Todas());
+        CloseRs(rs);
+    }
+}
+
+// Reading at once what another query of the connection reads, the same
+// statement included, leaves each its own rows.
+TEST_F(RsPorBloques, ConsultasAbiertasALaVez) {
+    const std::string sql = "SELECT id, Monto FROM Filas WHERE id <= ? ORDER BY id";
+    RecordsetPtr a = OpenRs(db, sql, {DbValue(kFilas)});
+    RecordsetPtr b = OpenRs(db, sql, {DbValue(kFilas)});
+    ASSERT_TRUE(a && b);
+    std::vector<std::pair<int, int>> deA, deB;
+    for (; !a->Eof(); a->MoveNext()) {
+        deA.emplace_back(GetField(a->Fields("id")).Lng(), GetField(a->Fields("Monto")).Lng());
+        if (b->Eof()) continue;
+        deB.emplace_back(GetField(b->Fields("id")).Lng(), GetField(b->Fields("Monto")).Lng());
+        b->MoveNext();
+    }
+    EXPECT_EQ(deA, Todas());
+    EXPECT_EQ(deB, Todas());
+    EXPECT_TRUE(b->Eof());
+    CloseRs(a);
+    CloseRs(b);
+}
+
+// An expression takes the type of its first value that is not NULL, even
+// when the rows before it fill several blocks; the rows kept whole are the
+// same.
+TEST_F(RsPorBloques, ExpresionTipadaPorSuPrimerValor) {
+    const std::string sql = "SELECT id, CASE WHEN id > 90 THEN Monto * 1.5 END AS Mitad FROM Filas ORDER BY id";
+    RecordsetPtr rs = OpenRs(db, sql, false);
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->Fields("Mitad").Type(), static_cast<int16_t>(JetType::Double));
+    int n = 0;
+    for (; !rs->Eof(); rs->MoveNext(), ++n) {
+        if (n < 90) {
+            EXPECT_TRUE(rs->Fields("Mitad").IsNull());
+        } else {
+            EXPECT_DOUBLE_EQ(GetField(rs->Fields("Mitad")).Dbl(), (n + 1) * 15.0);
+        }
+    }
+    EXPECT_EQ(n, kFilas);
+    CloseRs(rs);
+
+    RecordsetPtr entera = OpenRs(db, sql, false);
+    ASSERT_TRUE(entera);
+    const DbResult r = entera->TakeResult();
+    CloseRs(entera);
+    EXPECT_EQ(r.rows, static_cast<size_t>(kFilas));
+    EXPECT_EQ((*r.columns)[1].typeCode, static_cast<int16_t>(JetType::Double));
+}
+
+// A recordset closed before its end, or still open when its connection
+// closes, holds the file no more: another connection writes at once, and
+// the rows read before the close are still there.
+TEST_F(RsPorBloques, UnRecordsetDejadoNoRetieneElArchivo) {
+    if (OnServer()) GTEST_SKIP() << "the file's locks are the embedded engine's";
+    const std::string ruta = db->Name();
+    RecordsetPtr rs = OpenRs(db, "SELECT id, Monto FROM Filas ORDER BY id", false);
+    ASSERT_TRUE(rs);
+    rs->MoveNext();
+    CloseRs(rs);
+    DbRef otra = OpenDatabase(ruta);
+    EXPECT_EQ(otra->Execute("UPDATE Filas SET Monto = 0 WHERE id = 1", {}), 1);
+
+    RecordsetPtr abierto = OpenRs(db, "SELECT id, Monto FROM Filas WHERE id > 1 ORDER BY id", false);
+    ASSERT_TRUE(abierto);
+    db->Close();
+    EXPECT_EQ(otra->Execute("UPDATE Filas SET Monto = 0 WHERE id = 2", {}), 1);
+    std::vector<std::pair<int, int>> esperadas = Todas();
+    esperadas.erase(esperadas.begin());
+    EXPECT_EQ(Lee(abierto), esperadas);
+    CloseRs(abierto);
+    otra->Close();
+}
+
+}  // namespace
+}  // namespace qsr::test
