@@ -76,19 +76,25 @@ TEST_F(FrmImportTest, TheMenuEntryOpensTheWindow) {
     ASSERT_NE(entrada, nullptr);
     ASSERT_TRUE(entrada->isEnabled());
     EXPECT_EQ(entrada->text().toStdString(), "Importar...");
-    std::string titulo;
-    auto* reloj = new QTimer;
-    reloj->setInterval(20);
-    QObject::connect(reloj, &QTimer::timeout, [&titulo, reloj] {
-        if (auto* w = qobject_cast<FrmImport*>(QApplication::activeModalWidget())) {
-            reloj->stop();
-            reloj->deleteLater();
+    // Whatever window comes up is noted and closed, so that a wrong one
+    // fails the test instead of waiting for a click.
+    std::string clase, titulo;
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            reloj.stop();
+            clase = w->metaObject()->className();
             titulo = w->windowTitle().toStdString();
-            Pulsa(*w, "bt_Close");
+            if (qobject_cast<FrmImport*>(w))
+                Pulsa(*w, "bt_Close");
+            else
+                w->close();
         }
     });
-    reloj->start();
+    reloj.start();
     entrada->trigger();
+    EXPECT_EQ(clase, "qsr::FrmImport");
     EXPECT_EQ(titulo, "Importar");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
