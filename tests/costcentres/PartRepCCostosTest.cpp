@@ -51,6 +51,9 @@ TEST_F(PartCCostosTest, TotalsMustBeOneHundred) {
         {{60, 30}, "En el registro 1 el porcentaje es inferior a 100%"},
         {{60, 50}, "ADVERTENCIA: En el registro 1 el porcentaje excede el 100%"},
         {{33.33, 33.33, 33.34}, ""},
+        // In single precision these add up to 99,9999924: shown as 100,00.
+        {{10.34, 82.92, 6.74}, ""},
+        {{10.34, 82.92, 6.73}, "En el registro 1 el porcentaje es inferior a 100%"},
     };
     for (const auto& c : casos) {
         FilaPartCCosto f;

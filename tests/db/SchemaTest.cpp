@@ -521,6 +521,36 @@ TEST(LinkTexts, SecuritySettingGivesTheConnectText) {
     }
 }
 
+// Protected, a data file loses every bit of group and others and its
+// owner's execute bit; the owner's read and write stay as they were (a
+// read-only file is not made writable).  Unprotected, the file is left as
+// it is; a folder is never touched.
+TEST(LinkTexts, ProtectionKeepsTheFileToItsOwner) {
+    test::TempDir dir;
+    const std::string cfg = (dir / "QsRemu.cfg").string();
+    const std::string file = (dir / "a.db").string();
+    test::WriteFileBytes(file, "");
+    const struct {
+        ::mode_t antes;
+        bool protegido;
+        ::mode_t despues;
+    } cases[] = {{0644, true, 0600}, {0666, true, 0600}, {0755, true, 0600}, {0444, true, 0400},
+                 {0600, true, 0600}, {0640, true, 0600}, {0644, false, 0644}};
+    for (const auto& c : cases) {
+        test::WriteFileBytes(cfg, c.protegido ? "[Config]\nSecur=otro\n" : "[Config]\nSecur=RT904M15C8\n");
+        ASSERT_EQ(::chmod(file.c_str(), c.antes), 0);
+        std::string connect;
+        SetDbSecurity(file, "clave", cfg, "RT904M15C8", connect);
+        EXPECT_EQ(test::ModoArchivo(file), static_cast<int>(c.despues)) << std::oct << c.antes;
+    }
+    const std::string carpeta = (dir / "carpeta").string();
+    std::filesystem::create_directory(carpeta);
+    ::chmod(carpeta.c_str(), 0755);
+    std::string connect;
+    SetDbSecurity(carpeta, "clave", cfg, "otro", connect);
+    EXPECT_EQ(test::ModoArchivo(carpeta), 0755);
+}
+
 TEST(LinkTexts, ConnValueAndSameDbFile) {
     const struct {
         const char* connect;

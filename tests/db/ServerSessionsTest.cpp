@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/Ini.h"
@@ -104,36 +105,81 @@ TEST_F(OnServerSessions, SameEmployeeMonthKeepsOneWholeSave) {
     EXPECT_EQ(Rows(1), "401 402 403 ");
 }
 
-// Outside a transaction a statement that meets a lock is asked about
-// again (the session's retry); inside one the save has failed whole and is
-// not retried: the question would run one statement of a save whose other
-// statements are gone.
+// Outside a transaction a statement that meets a lock is tried again after
+// the configured wait, nLockTry + 1 more times, and then the clerk is asked;
+// inside one the save has failed whole and is not retried: the question
+// would run one statement of a save whose other statements are gone.  A
+// lock let go between two tries lets the retried statement through.
 TEST_F(OnServerSessions, LockRetryOnlyOutsideATransaction) {
     Save(*db, 1, 100);
-    other->Execute("SET lock_timeout = '200ms'", {});
+    other->Execute("SET lock_timeout = '50ms'", {});
     db->BeginTrans();
     db->Execute("UPDATE Liq SET Valor = 0 WHERE idEmp = 1", {});
     DbSession.Db = other;
     DbSession.Dialect = kDialectServer;
     const std::string ini = (dir / "QsRemu.cfg").string();
-    test::WriteFileBytes(ini, "[Config]\r\nnLockTry=-1\r\nnLockSec=0\r\n");
+    test::WriteFileBytes(ini, "[Config]\r\nnLockTry=1\r\nnLockSec=0.2\r\n");
     const std::string savedCfg = CfgFile;
     CfgFile = ini;
+    int tries = 0;
+    std::function<void()> alIntentar;
+    struct SinTraza {
+        ~SinTraza() { SetSqlTrace(nullptr); }
+    } sinTraza;
+    SetSqlTrace([&](const std::string& sql) {
+        if (sql.rfind("UPDATE Liq", 0) != 0) return;
+        ++tries;
+        if (alIntentar) alIntentar();
+    });
+    const auto segundos = [](auto desde) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
+    };
+
+    // Held all along: 3 tries (nTry 0, 1, 2) with 2 waits between them, then
+    // the question, answered No.
     test::Sink().Clear();
     test::Sink().answers.push_back(vbNo);
+    auto inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 5 WHERE idEmp = 1", false), -1);
+    EXPECT_GE(segundos(inicio), 2 * 0.2);
+    EXPECT_EQ(tries, 3);
     EXPECT_EQ(DbSession.LastErr, kDaoLocked);
     ASSERT_EQ(test::Sink().shown.size(), 1u);
     EXPECT_NE(test::Sink().Last().find("El servidor PostgreSQL"), std::string::npos);
+
+    // Answered Yes, the whole round runs again before the second question.
+    tries = 0;
+    test::Sink().Clear();
+    test::Sink().answers = {vbYes, vbNo};
+    EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 5 WHERE idEmp = 1", false), -1);
+    EXPECT_EQ(tries, 6);
+    EXPECT_EQ(test::Sink().shown.size(), 2u);
+
+    // Inside a transaction: one try, no wait, no question.
+    tries = 0;
     test::Sink().Clear();
     other->BeginTrans();
+    inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 6 WHERE idEmp = 1", false), -1);
+    EXPECT_LT(segundos(inicio), 0.2);
+    EXPECT_EQ(tries, 1);
     EXPECT_EQ(DbSession.LastErr, kDaoLocked);
     EXPECT_TRUE(test::Sink().shown.empty());
     other->Rollback();
+    EXPECT_EQ(Rows(1), "0 0 0 ") << "none of the refused statements changed a row";
+
+    // The other save commits during the first wait: the second try goes
+    // through, with no question.
+    tries = 0;
+    alIntentar = [&] {
+        if (tries == 2) db->CommitTrans();
+    };
+    EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 7 WHERE idEmp = 1", false), 3);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(DbSession.LastErr, 0);
+    EXPECT_TRUE(test::Sink().shown.empty());
     CfgFile = savedCfg;
-    db->CommitTrans();
-    EXPECT_EQ(Rows(1), "0 0 0 ");
+    EXPECT_EQ(Rows(1), "7 7 7 ");
 }
 
 // A month run beside a clerk's save of one employee: whichever comes

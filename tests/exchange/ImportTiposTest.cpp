@@ -27,10 +27,16 @@ TEST_F(ImportTiposTest, MovementRanges) {
         J() + "\tLRE bueno\t1000\t1\t4\t0\t1\t0\t1\t2450\t0",
         J() + "\tLRE malo\t1000\t1\t2\t0\t1\t0\t1\t2500\t0",
         J() + "\tsin cuota\t1000\t1\t2\t0\t1\t0\t1\t2450",
+        J() + "\tLRE tope\t1000\t1\t2\t0\t1\t0\t1\t2499\t0",
+        J() + "\tLRE piso\t1000\t1\t2\t0\t1\t0\t1\t2101\t0",
+        J() + "\tLRE bajo\t1000\t1\t2\t0\t1\t0\t1\t2100\t0",
     });
     EXPECT_EQ(Errores(r), (LineasImportTipos{"línea 2, columna 10: valor inválido. (rango [2101, 2499] )",
-                                  "línea 3, columna 11: valor debe ser numérico."}));
+                                  "línea 3, columna 11: valor debe ser numérico.",
+                                  "línea 6, columna 10: valor inválido. (rango [2101, 2499] )"}));
     EXPECT_EQ(Num("SELECT TipoValor*10000+CodLRE as N FROM Bonos WHERE Descrip='LRE bueno'"), 42450);
+    EXPECT_EQ(Num("SELECT CodLRE as N FROM Bonos WHERE Descrip='LRE tope'"), 2499);
+    EXPECT_EQ(Num("SELECT CodLRE as N FROM Bonos WHERE Descrip='LRE piso'"), 2101);
 
     r = Mov("Anticipos", {J() + "\tx\t100\t31", J() + "\tx\t100\t30"}, kAbril);
     EXPECT_EQ(Errores(r), LineasImportTipos{"línea 1, columna 4: valor inválido. (rango [1, 30] )"});
@@ -208,6 +214,38 @@ TEST_F(ImportTiposTest, SalaryDefaults) {
                   "FROM Sueldos WHERE idEmpl=" + Id(juan)),
               "N 1 500000.0 0 0 0 30 45 5 -1 0 0000");
     EXPECT_EQ(Cuenta("DiasLibres", "1=1"), 0);
+}
+
+// Each amount lands in its own column: meal 35.000 and transport 28.000
+// (never equal, so neither can stand in for the other), 12 minutes late,
+// 3,5 hours at 50 % and 2,5 at 100 %.
+TEST_F(ImportTiposTest, SalaryAmountsKeepTheirColumns) {
+    const ResultadoLectura r = ImportSueldos(
+        env, kMes, Archivo("Sueldos.txt", {J() + "\t\t1\t500000\t35000\t28000\t0\t12\t30\t44\t6\t3.5\t2.5"}));
+    EXPECT_EQ(r.errores, 0);
+    EXPECT_EQ(Txt("SELECT SueldoBase || ' ' || Colac || ' ' || Moviliz || ' ' || MinAtrasos || ' ' || HorasSem || "
+                  "' ' || DiasSemana || ' ' || HorasExt || ' ' || HorasExt100 FROM Sueldos WHERE idEmpl=" + Id(juan)),
+              "500000.0 35000 28000 12 44 6 3.5 2.5");
+}
+
+// The yes/no columns 22 to 24 are read from June 2021 and column 25 from
+// September 2021; before that the flags are 0 whatever the line says.
+TEST_F(ImportTiposTest, SalaryYesNoColumnsFollowTheMonth) {
+    const struct {
+        int32_t anoMes;
+        const char* flags;  // AdicAFP SegCovid AFP_FCS Retenc3P
+    } casos[] = {{202105, "0000"}, {202106, "1110"}, {202108, "1110"}, {202109, "1111"}};
+    for (const auto& c : casos) {
+        const ResultadoLectura r = ImportSueldos(
+            env, c.anoMes,
+            Archivo("Sueldos.txt",
+                    {J() + "\t\t1\t500000\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t0\t0\t0\t0\t\t(NO APLICA)\tSi\tSi\t1\tSi"}));
+        EXPECT_EQ(r.errores, 0) << c.anoMes;
+        EXPECT_EQ(Txt("SELECT AdicAFP || SegCovid || AFP_FCS || Retenc3P FROM Sueldos WHERE idEmpl=" + Id(juan) +
+                      Mes(c.anoMes)),
+                  c.flags)
+            << c.anoMes;
+    }
 }
 
 // Salary columns: each refusal is a column error or the column's message.

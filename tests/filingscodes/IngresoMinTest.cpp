@@ -100,6 +100,21 @@ TEST_F(IngresoMinTest, HoursBetween30And45AndPayBelowTheLimit) {
     EXPECT_EQ(filas[2][8], "Cta. Vista");
 }
 
+// Medical-leave days count the part of the not-worked value that falls on
+// them: 2 leave days of 3 with 30.000 not worked give 20.000, 420.000 +
+// 20.000 = 440.000 under the limit; leave days only give the whole value,
+// 400.000 + 52.476 = 452.476, one peso under.  Both stay on the list (the
+// share never exceeds the not-worked value the query already counted).
+TEST_F(IngresoMinTest, LeaveDaysTakeTheirShareOfTheNotWorkedValue) {
+    Empleado(8, "HERRERA", "5000000-1", 45, 420000, 30000);
+    Empleado(9, "IBANEZ", "4000000-3", 45, 400000, 52476);
+    Exec("UPDATE Resumen SET DiasLic=2, DiasNoTrab=1 WHERE idEmpl=8");
+    Exec("UPDATE Resumen SET DiasLic=3, DiasNoTrab=0 WHERE idEmpl=9");
+    std::vector<std::string> ids;
+    for (const auto& f : LoadIngresoMin(ctx_, kMes, 452477)) ids.push_back(f[10]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "7", "8", "9"}));
+}
+
 TEST_F(IngresoMinTest, TheWorkbookHoldsNumbersAndNoNames) {
     const auto filas = LoadIngresoMin(ctx_, kMes, 452477);
     GridModel g;

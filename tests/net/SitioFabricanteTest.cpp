@@ -121,6 +121,47 @@ TEST_F(SitioFabricanteTest, TheInstallerIsKeptOnlyWhenItsDigestMatches) {
     EXPECT_EQ(p[1].cuerpo + "&Hd_qName=1", p[0].cuerpo);
 }
 
+// The program is of 1 January 2023 (230101): an installer dated before it
+// asks first, No being the default and stopping before the download; one of
+// the same day or later is not asked about.
+TEST_F(SitioFabricanteTest, AnOlderInstallerIsAskedAbout) {
+    const std::string instalador = "MZ" + std::string(100, 'y');
+    ClsMd5 m;
+    const std::string md5 = m.DigestStrToHexStr(instalador);
+    const struct {
+        const char* lastver;
+        bool pregunta;
+        int16_t respuesta;  // 0: the default button
+        bool descarga;
+    } casos[] = {
+        {"QsRemuSetup221231.exe", true, 0, false},
+        {"QsRemuSetup221231.exe", true, vbYes, true},
+        {"QsRemuSetup230101.exe", false, 0, true},
+        {"QsRemuSetup230102.exe", false, 0, true},
+    };
+    const std::string pregunta = "La actualización es de una versión anterior a la actual.\r\n¿ Desea continuar ?";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.lastver) + " " + std::to_string(c.respuesta));
+        const std::string destino = (dir_ / c.lastver).string();
+        std::filesystem::remove(destino);
+        Sink().Clear();
+        if (c.respuesta) Sink().answers.push_back(c.respuesta);
+        ServidorPrueba s;
+        Ajuste("ServicioActualizacion", s.Url() + "/DownLastService.asp");
+        s.RutaSi("/DownLastService.asp", "Hd_qName=1",
+                 {200, "<lastver>" + std::string(c.lastver) + "</lastver><md5>" + md5 + "</md5>"});
+        s.Ruta("/DownLastService.asp", {200, instalador, "application/octet-stream"});
+        DownLastVersion([&](const std::string&) { return destino; });
+        const bool preguntado = !Sink().shown.empty() && Sink().shown[0].text == pregunta;
+        EXPECT_EQ(preguntado, c.pregunta);
+        if (preguntado) {
+            EXPECT_EQ(Sink().shown[0].style & (vbYesNo | vbDefaultButton2), vbYesNo | vbDefaultButton2);
+        }
+        EXPECT_EQ(std::filesystem::exists(destino), c.descarga);
+        EXPECT_EQ(s.NumPeticiones(), c.descarga ? 2u : 1u);
+    }
+}
+
 TEST_F(SitioFabricanteTest, APlainAddressIsRefused) {
     Ajuste("ServicioActualizacion", "http://www.ejemplo.cl/DownLastService.asp");
     DownLastVersion([](const std::string&) { return std::string("/nunca"); });

@@ -147,6 +147,22 @@ TEST_F(AnexoINPTest, AMutualLimitsTheListingToFonasaAndACajaTakesTheAllowances) 
     }
 }
 
+// With a Caja at 0,6 % the Caja takes 6.000 of ALFA's 70.000 and 3.000 of
+// BETA's 35.000: the FONASA column and its total carry 64.000 + 32.000 =
+// 96.000, and the balance is 96.000 + 94.250 = 190.250.
+TEST_F(AnexoINPTest, TheFonasaTotalLeavesTheCajaShareOut) {
+    Parametros(kMes, mutual_, 0.0093, caja_, 0.006);
+    Pon(alfa_, "CCAF=6000");
+    Pon(beta_, "CCAF=3000");
+    const auto r = LlenaAnexoINP(Payroll(), DbSession.Db, kMes, -1, grid_, tot_);
+    ASSERT_EQ(r.filas, 2);
+    EXPECT_EQ(grid_.TextMatrix(2, kInpFonasa), "64.000");
+    EXPECT_EQ(grid_.TextMatrix(3, kInpFonasa), "32.000");
+    EXPECT_EQ(tot_.TextMatrix(0, kInpFonasa), "96.000");
+    EXPECT_EQ(r.resumen[2], "96.000");
+    EXPECT_EQ(r.resumen[6], "190.250");
+}
+
 TEST_F(AnexoINPTest, AMonthWithoutParametersListsNothingAndLeavesTheSharedParametersAlone) {
     Parametros(kMes, 0, 0, 0, 0);
     PayrollContext& ctx = Payroll();

@@ -95,6 +95,25 @@ TEST_F(CertifSueldosTest, SaludTopadaEnAmarilloYRegimenUnoConLaUFAnterior) {
     EXPECT_EQ(gridTot.TextMatrix(0, kCsFactor), "");
 }
 
+// January and December, each gross 1.000.000, contributions 70.000 +
+// 110.000 + 6.000 = 186.000, base 814.000 and tax 10.000: the totals line
+// adds both months, December's factor 1 and January's 1,02 in the updated
+// columns (830.280 + 814.000, 10.200 + 10.000).
+TEST_F(CertifSueldosTest, LosTotalesIncluyenDiciembre) {
+    const int32_t a = Emp("ARAYA", "11111111", " ");
+    Mes(a, 202101);
+    Mes(a, 202112);
+    Carga(a, false);
+    EXPECT_EQ(C(12, 1), "1.000.000");
+    EXPECT_EQ(C(12, kCsFactor), "1,000");
+    const struct {
+        int32_t col;
+        const char* total;
+    } casos[] = {{1, "2.000.000"}, {2, "372.000"}, {3, "1.628.000"}, {4, "20.000"},
+                 {10, "1.644.280"}, {11, "20.200"}};
+    for (const auto& c : casos) EXPECT_EQ(gridTot.TextMatrix(0, c.col), c.total) << c.col;
+}
+
 // Exempt (by the month's snapshot): gross 0, base "0", updated base 0 and
 // the base 814.000 added to the non-taxable income; a payslip after
 // 15 October 2020 adds the family allowance 20.000, an older one not.

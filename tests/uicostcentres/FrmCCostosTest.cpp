@@ -352,39 +352,5 @@ TEST_F(FrmCCostosTest, EmployeesByCentreListsTheMonthsShares) {
     EXPECT_EQ(g->TextMatrix(2, 3), "33,5");
 }
 
-TEST_F(FrmCCostosTest, Capturas) {
-    if (Captura().empty()) GTEST_SKIP() << "QSR_CAPTURAS not set";
-    const int32_t beto = Empleado({"BRAVO", "DIAZ", "BETO", 22222222});
-    Parte(ana_, 202403, n1_, 60);
-    Parte(ana_, 202403, s1_, 40);
-    Parte(beto, 202403, n2_, 100);
-    Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, TotalHaberes, Liquido, SegCesEmpl, APVCEmpr,"
-         " CotSisEmpr, SegAcc, ValNoTrab, DescAtraso, TotNoTribut) VALUES (" +
-         E() + ", " + std::to_string(ana_) + ", 202403, 1000000, 1200000, 950000, 24000, 0, 15000, 9000, 0, 0, 50000)");
-    const QString dir = QStr(Captura());
-    {
-        FrmTrCCostosAdv f(nullptr, FrmTrCCostosAdv::kEditor, false, true);
-        f.Expande(f.modelo->item(0)->child(0));
-        f.Tr_CCostos->expandAll();
-        f.show();
-        f.grab().save(dir + "/FrmTrCCostosAdv.png");
-    }
-    {
-        FrmPartCCostos f;
-        f.show();
-        f.grab().save(dir + "/FrmPartCCostos.png");
-    }
-    {
-        FrmRepCCostosAdv f;
-        f.show();
-        f.grab().save(dir + "/FrmRepCCostosAdv.png");
-    }
-    {
-        FrmEmplCCAdv f;
-        f.show();
-        f.grab().save(dir + "/FrmEmplCCAdv.png");
-    }
-}
-
 }  // namespace
 }  // namespace qsr::test

@@ -1,6 +1,7 @@
 // The import window driven as a clerk would, offscreen: the run's order,
 // the age of a file, the right to enter pay data, the layout viewer and
 // its copy, and the menu entry.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "ui/exchange/FrmFmtImpEnt.h"
 #include "ui/exchange/FrmImport.h"
 #include "ui/exchange/RegistroIntercambio.h"
+#include "ui/shell/FrmMain.h"
 
 namespace qsr::test {
 namespace {
@@ -64,9 +66,37 @@ protected:
     std::filesystem::path carpeta_;
 };
 
+// "Importar..." of the main window's menu, clicked, shows the window; its
+// "Cerrar" ends it.
 TEST_F(FrmImportTest, TheMenuEntryOpensTheWindow) {
     RegistraVentanasIntercambio();
-    EXPECT_TRUE(HayVentana("FrmImport"));
+    FrmMain main;
+    main.HabilitaMenus(true);
+    QAction* entrada = main.Accion("MP_Importar");
+    ASSERT_NE(entrada, nullptr);
+    ASSERT_TRUE(entrada->isEnabled());
+    EXPECT_EQ(entrada->text().toStdString(), "Importar...");
+    // Whatever window comes up is noted and closed, so that a wrong one
+    // fails the test instead of waiting for a click.
+    std::string clase, titulo;
+    QTimer reloj;
+    reloj.setInterval(20);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            reloj.stop();
+            clase = w->metaObject()->className();
+            titulo = w->windowTitle().toStdString();
+            if (qobject_cast<FrmImport*>(w))
+                Pulsa(*w, "bt_Close");
+            else
+                w->close();
+        }
+    });
+    reloj.start();
+    entrada->trigger();
+    EXPECT_EQ(clase, "qsr::FrmImport");
+    EXPECT_EQ(titulo, "Importar");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // "Importar" with Bonos and Anticipos for January 2023 reads Bonos202301.txt
@@ -216,23 +246,8 @@ TEST_F(FrmImportTest, CopyOfTheLayout) {
     EXPECT_EQ(Ctl<QLabel>(v, "la_FName")->text().toStdString(), "Vacaciones.txt");
 }
 
-// For review under Xvfb: QSR_CAPTURA names the PNG to write.
-TEST_F(FrmImportTest, Captura) {
-    const char* png = std::getenv("QSR_CAPTURA");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA no está definida";
-    EnCarpeta("Salud202405.txt", {J() + "\t7\t0.5", A() + "\t01\t2.15\t0\t3\t0.5\t3\tC-1"});
-    FrmImport f;
-    f.show();
-    Ctl<QCheckBox>(f, "Ck_Salud")->setChecked(true);
-    Pulsa(f, "Bt_Import");
-    QTest::qWait(100);
-    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
-}
-
-// The layout viewer for review: QSR_CAPTURA_FORMATO names the PNG.
-TEST_F(FrmImportTest, CapturaDelFormato) {
-    const char* png = std::getenv("QSR_CAPTURA_FORMATO");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA_FORMATO no está definida";
+// The layout viewer explains the selected row's values under the grid.
+TEST_F(FrmImportTest, TheLayoutViewerExplainsTheSelectedRow) {
     const FormatoImport& fmt = FormatoDe(TipoImport::Empleados);
     FrmFmtImpEnt v(nullptr, fmt.caption, fmt.archivo, fmt.campos);
     v.show();
@@ -243,7 +258,6 @@ TEST_F(FrmImportTest, CapturaDelFormato) {
     EXPECT_EQ(Ctl<QLineEdit>(v, "tx_Info")->text().toStdString(),
               "Ext: extranjero cotiza, ExtNoCot: extranjero no cotiza, ExtNoSis: extranjero no cotiza incluyendo SIS, "
               "otros Chilena");
-    ASSERT_TRUE(v.grab().save(QString::fromUtf8(png)));
 }
 
 }  // namespace

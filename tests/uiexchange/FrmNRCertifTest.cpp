@@ -175,17 +175,5 @@ TEST_F(FrmNRCertifTest, MonthWithoutUfStartsNoWizard) {
 namespace qsr::test {
 namespace {
 
-// The window after an export without the product, for review:
-// QSR_CAPTURA_NRCERT names the PNG.
-TEST_F(FrmNRCertifTest, Captura) {
-    const char* png = std::getenv("QSR_CAPTURA_NRCERT");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA_NRCERT no está definida";
-    FrmNRCertif f;
-    f.show();
-    Sink().answers = {vbYes, vbYes};
-    Pulsa(f, "bt_Export");
-    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
-}
-
 }  // namespace
 }  // namespace qsr::test

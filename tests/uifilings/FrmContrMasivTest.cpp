@@ -171,23 +171,6 @@ TEST_F(FrmContrMasivTest, TheMenuEntriesOpenTheirWindows) {
     EXPECT_TRUE(HayVentana("FrmSindicat"));
 }
 
-// For review under Xvfb: QSR_CAPTURA names the PNG to write.
-TEST_F(FrmContrMasivTest, Captura) {
-    const char* png = std::getenv("QSR_CAPTURA");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA no está definida";
-    FrmContrMasiv f;
-    f.show();
-    FEd3Grid* g = Grilla(f);
-    g->SetRow(1);
-    g->SetCol(3);
-    QApplication::processEvents();
-    f.grab().save(QString::fromUtf8(png));
-    FrmIngresoMin m;
-    m.show();
-    QApplication::processEvents();
-    m.grab().save(QString::fromUtf8(png) + QStringLiteral(".min.png"));
-}
-
 }  // namespace contr_masiv
 }  // namespace
 }  // namespace qsr::test

@@ -259,19 +259,5 @@ TEST_F(FrmGenFCajaTest, LosMenusAbrenLasVentanas) {
     EXPECT_TRUE(HayVentana("FrmGenFCajaAraucana"));
 }
 
-// For review under Xvfb: QSR_CAPTURA names the PNG to write.
-TEST_F(FrmGenFCajaTest, Captura) {
-    const char* png = std::getenv("QSR_CAPTURA");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA no está definida";
-    MesConAhorros();
-    const int32_t banmedica = Id("SELECT idIsapre as N FROM Isapres WHERE CodPrevired='01'");
-    Run("UPDATE IsapreEmp SET idIsapre = ?, NumContrato = NULL WHERE idEmpl = 1", {DbValue(banmedica)});
-    FrmGenFCajaAndes f(nullptr);
-    f.show();
-    Pulsa(f, "bt_Ok");
-    QTest::qWait(100);
-    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
-}
-
 }  // namespace
 }  // namespace qsr::test

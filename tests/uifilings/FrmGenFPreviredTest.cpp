@@ -316,28 +316,5 @@ TEST_F(FrmGenFPreviredTest, LosMenusAbrenLaVentana) {
     EXPECT_TRUE(static_cast<bool>(IniciosArchivos({}).sistema.InitAndesTitulos));
 }
 
-// Pictures for review (QSR_CAPTURA_PREVIRED: the file names' beginning;
-// "_previred", "_dt", "_visor" and "_cajas" follow it).
-TEST_F(FrmGenFPreviredTest, Captura) {
-    const char* base = std::getenv("QSR_CAPTURA_PREVIRED");
-    if (!base) GTEST_SKIP() << "QSR_CAPTURA_PREVIRED no está definida";
-    auto guarda = [&](QWidget& w, const char* sufijo) {
-        w.show();
-        QTest::qWait(100);
-        EXPECT_TRUE(w.grab().save(QString::fromUtf8(base) + QString::fromLatin1(sufijo) + QStringLiteral(".png")));
-        w.hide();
-    };
-    FrmGenFPrevired f(nullptr, ReceptorArchivo::Previred);
-    Pulsa(f, "bt_Ok");
-    guarda(f, "_previred");
-    FrmPreviredView v(nullptr, Carpeta("Previred") + "/76123456_202403.txt", ReceptorArchivo::Previred);
-    Grilla(v)->Select(1, 15, 1, 15);
-    guarda(v, "_visor");
-    FrmGenFPrevired d(nullptr, ReceptorArchivo::DTrabajo);
-    guarda(d, "_dt");
-    FrmListaCajas c;
-    guarda(c, "_cajas");
-}
-
 }  // namespace
 }  // namespace qsr::test

@@ -261,20 +261,6 @@ TEST_F(FrmLreDTTest, TheMenuEntryOpensTheWindow) {
     EXPECT_TRUE(HayVentana("FrmLreDT"));
 }
 
-// For review under Xvfb: QSR_CAPTURA names the PNG to write.
-TEST_F(FrmLreDTTest, Captura) {
-    const char* png = std::getenv("QSR_CAPTURA");
-    if (!png) GTEST_SKIP() << "QSR_CAPTURA no está definida";
-    FrmLreDT f;
-    f.show();
-    Pulsa(f, "bt_Search");
-    Grilla(f)->SetRow(3);
-    Grilla(f)->SetCol(35);
-    Grilla(f)->SetLeftCol(33);
-    QTest::qWait(100);
-    ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
-}
-
 }  // namespace lre_dt
 }  // namespace
 }  // namespace qsr::test

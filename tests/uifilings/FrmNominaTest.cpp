@@ -327,21 +327,6 @@ TEST_F(FrmNominaTest, LasEntradasDelMenuAbrenLaVentana) {
     }
 }
 
-// For review under Xvfb: QSR_CAPTURA names the PNG to write (bank mode),
-// QSR_CAPTURA_SIMPLE the plain mode's.
-TEST_F(FrmNominaTest, Captura) {
-    if (!std::getenv("QSR_CAPTURA") && !std::getenv("QSR_CAPTURA_SIMPLE"))
-        GTEST_SKIP() << "QSR_CAPTURA no está definida";
-    for (const char* var : {"QSR_CAPTURA", "QSR_CAPTURA_SIMPLE"}) {
-        const char* png = std::getenv(var);
-        if (!png) continue;
-        FrmNomina f(nullptr, std::string(var) == "QSR_CAPTURA");
-        f.show();
-        QTest::qWait(100);
-        ASSERT_TRUE(f.grab().save(QString::fromUtf8(png)));
-    }
-}
-
 }  // namespace nomina
 }  // namespace
 }  // namespace qsr::test

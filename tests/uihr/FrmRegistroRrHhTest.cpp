@@ -441,29 +441,5 @@ TEST_F(FrmRegistroRrHhTest, AccidentesImpresos) {
     SetPrintDialogHook({});
 }
 
-// Pictures of the six windows for a look by eye (QSR_CAPTURAS names a folder).
-TEST_F(FrmRegistroRrHhTest, Capturas) {
-    const char* carpeta = std::getenv("QSR_CAPTURAS");
-    if (!carpeta) GTEST_SKIP() << "QSR_CAPTURAS not set";
-    Accidente(juan, "Esguince de tobillo");
-    Accidente(ana, "Corte en la mano");
-    Curso(juan, "Primeros auxilios");
-    Exec("INSERT INTO RH_GrupoFamiliar (IdEmpl, IdEmpresa, RUTCarga, NombreCarga, FechaNacimiento, Sexo, Parentesco,"
-         " TipoCarga, FechaInicio, RegistroCaja) VALUES (" + std::to_string(juan) + ", " + E() +
-         ", '12345678', 'Rosa Perez', " + std::to_string(Dia(2010, 5, 4)) + ", 1, 'Hija', 1, " +
-         std::to_string(Dia(2020, 1, 1)) + ", 1)");
-    const auto foto = [carpeta](QWidget& w, const char* nombre) {
-        w.show();
-        w.grab().save(QString::fromUtf8(carpeta) + "/" + nombre + ".png");
-    };
-    { FrmAccidenteTrab f(nullptr, 0); foto(f, "FrmAccidenteTrab"); }
-    { FrmAccidenteTrab f(nullptr, juan); foto(f, "FrmAccidenteTrab_FEdit"); }
-    { FrmCapacitacion f(nullptr, 0); foto(f, "FrmCapacitacion"); }
-    { FrmExamenMutual f(nullptr, 0); foto(f, "FrmExamenMutual"); }
-    { FrmGrupoFamiliar f(nullptr, 0); foto(f, "FrmGrupoFamiliar"); }
-    { FrmHistorialEmpresa f(nullptr, juan); foto(f, "FrmHistorialEmpresa_FEdit"); }
-    { FrmNivelEstudios f(nullptr, 0); foto(f, "FrmNivelEstudios"); }
-}
-
 }  // namespace
 }  // namespace qsr::test

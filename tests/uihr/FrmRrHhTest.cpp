@@ -306,36 +306,6 @@ TEST_F(FrmRrHhTest, DestinosRegistrados) {
 namespace qsr::test {
 namespace {
 
-// Pictures of both windows for a look by eye (QSR_CAPTURAS names a folder).
-TEST_F(FrmRrHhTest, Capturas) {
-    const char* carpeta = std::getenv("QSR_CAPTURAS");
-    if (!carpeta) GTEST_SKIP() << "QSR_CAPTURAS not set";
-    Adic(juan, 2);
-    Adic(ana, 5);
-    Exec("UPDATE RH_AdicEmpl SET Pais='Chile', Pasaporte='P123', TallaRopa=3, GrupoSangre=7, NroCalzado=42,"
-         " Obs='Sin observaciones'");
-    Exec("INSERT INTO RH_AntecedConducir (IdEmpl, IdEmpresa, TipoLicencia, Municipalidad, FechaUltControl,"
-         " FechaVencim, HojaVidaConducir, Restricciones) VALUES (" + std::to_string(juan) + ", " + E() +
-         ", 6, 'Temuco', " + std::to_string(Dia(2023, 5, 2)) + ", " + std::to_string(Dia(2024, 5, 2)) +
-         ", 1, 'Lentes')");
-    SetClockForTests(Dia(2024, 6, 15) + 0.5);
-    {
-        FrmAdicEmpl f(nullptr, 0);
-        f.show();
-        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAdicEmpl.png");
-    }
-    {
-        FrmAdicEmpl f(nullptr, juan);
-        f.show();
-        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAdicEmpl_FEdit.png");
-    }
-    {
-        FrmAntecedConducir f(nullptr, 0);
-        f.show();
-        f.grab().save(QString::fromUtf8(carpeta) + "/FrmAntecedConducir.png");
-    }
-}
-
 }  // namespace
 }  // namespace qsr::test
 

@@ -240,40 +240,5 @@ TEST_F(FrmAsistenciaTest, ElRolPrivadoYSinPrivilegio) {
     EXPECT_EQ(G(f)->TextMatrix(3, ColDia(1)), "");
 }
 
-// A picture of a 31-day month for review; run under Xvfb with QSR_CAPTURAS
-// naming a folder:
-//   QSR_CAPTURAS=/tmp/capturas QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
-//     ./qsr_test_uimonthly --gtest_filter='*Captura*'
-TEST_F(FrmAsistenciaTest, CapturaDeUnMesDeTreintaYUnDias) {
-    const char* dir = std::getenv("QSR_CAPTURAS");
-    if (!dir) GTEST_SKIP() << "QSR_CAPTURAS no indica una carpeta";
-    std::filesystem::create_directories(dir);
-    MesAbierto(202405);
-    EmpresaActual.AnoMes = 202405;
-    Festivo(2024, 5, 1);
-    Festivo(2024, 5, 21);
-    const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva"};
-    const char* nombres[] = {"Ana", "Pedro", "María José", "Luis", "Carla", "Jorge"};
-    for (int32_t i = 0; i < 12; ++i) {
-        const int32_t id = Empleado({apellidos[i % 8], apellidos[(i * 3 + 1) % 8], nombres[i % 6], 7000000 + i * 313131});
-        SueldoPrueba s;
-        s.tSueldo = 2;
-        s.dias = 20 + i % 3;
-        Sueldo(id, 202405, s);
-        int32_t diario = 0;
-        for (int32_t d = 1; d <= 31; ++d)
-            if (WeekdayVb(Dia(2024, 5, d)) != 1 && (d + i) % 9 != 0 && d != 1 && d != 21) diario |= 1 << (d - 1);
-        if (i % 4 != 3)
-            Exec("INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab, DiasFest, Diario) VALUES (" + E() +
-                 ", 202405, " + std::to_string(id) + ", " + std::to_string(__builtin_popcount(diario)) + ", 6, " +
-                 std::to_string(diario) + ")");
-    }
-    F f;
-    f.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(G(f)->Cols(), kAsPrimerDia + 31);
-    EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmAsistencia.png").string())));
-}
-
 }  // namespace
 }  // namespace qsr::test

@@ -197,6 +197,20 @@ TEST_F(FrmFichaSueldoTest, Retencion3PorCientoSoloDesdeSeptiembre2021) {
     EXPECT_TRUE(Ctl<QCheckBox>(f, "ck_Retenc3P")->isChecked());
 }
 
+// "1% adicional AFP", "Seguro Covid-19" and "10% AFP con cargo al FCS" may
+// be marked from June 2021 on; in May 2021 they are disabled.
+TEST_F(FrmFichaSueldoTest, OpcionesAfpYCovidSoloDesdeJunio2021) {
+    for (int32_t m : {202105, 202106}) {
+        MesEmpresa(m);
+        Ficha(juan, m, 500000);
+        FrmFichaSueldo f(nullptr, juan, m);
+        Pulsa(f, "bt_Buscar");
+        for (const char* ck : {"ck_AdicAfp", "ck_SegCovid", "ck_Afp_Fcs"})
+            EXPECT_EQ(Ctl<QCheckBox>(f, ck)->isEnabled(), m == 202106) << ck << " " << m;
+        EXPECT_FALSE(Ctl<QCheckBox>(f, "ck_Retenc3P")->isEnabled()) << m;
+    }
+}
+
 TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
     Ficha(juan, kMes, 500000);
     Resumen(juan, kMes);

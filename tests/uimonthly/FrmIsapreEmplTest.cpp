@@ -394,38 +394,6 @@ TEST_F(FrmIsapreEmplTest, ElMenuYLaFichaAbrenLasVentanas) {
     EXPECT_TRUE(HayVentana("FrmDomingo.FEdit"));
 }
 
-// A picture of the health grid for review; run under Xvfb with
-// QSR_CAPTURAS naming a folder:
-//   QSR_CAPTURAS=/tmp/capturas QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
-//     ./qsr_test_uimonthly --gtest_filter='*Captura*'
-TEST_F(FrmIsapreEmplTest, CapturaDeLaGrillaDeSalud) {
-    const char* dir = std::getenv("QSR_CAPTURAS");
-    if (!dir) GTEST_SKIP() << "QSR_CAPTURAS no indica una carpeta";
-    std::filesystem::create_directories(dir);
-    const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva"};
-    const char* nombres[] = {"Ana", "Pedro", "María José", "Luis", "Carla", "Jorge"};
-    for (int32_t i = 0; i < 14; ++i) {
-        const int32_t isapre = 1 + i % 4;
-        const int32_t id = EmpleadoIsapre({apellidos[i % 8], apellidos[(i * 3 + 1) % 8], nombres[i % 6],
-                                           7000000 + i * 313131},
-                                          isapre);
-        Sueldo(id, kMes);
-        PlanPrueba p;
-        p.idIsapre = isapre;
-        p.valorUf = isapre == kIdFonasa ? 0 : (i % 5 == 0 ? 85'000 : 2.1 + i * 0.35);
-        p.ges = isapre == kIdFonasa ? 0 : 0.35;
-        p.tipoValor = isapre == kIdFonasa ? 0 : 3;
-        p.adic = i % 3 == 0 && isapre != kIdFonasa ? 12'500 : 0;
-        p.monAdic = 2;
-        p.contrato = isapre == kIdFonasa ? "" : "F-" + std::to_string(1000 + i);
-        Plan(id, kMes, p);
-    }
-    FIsapreEmpl f;
-    f.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmIsapreEmpl.png").string())));
-}
-
 // A month with no plan yet, as in a new company: the clerk opens the first
 // row's employee cell with the keyboard, picks from the list that drops
 // down, types the plan over the Isapre's row and saves it.

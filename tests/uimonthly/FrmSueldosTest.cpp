@@ -569,36 +569,5 @@ TEST_F(FrmSueldosTest, ElMenuAbreLaVentana) {
     EXPECT_TRUE(HayVentana("FrmSueldos"));
 }
 
-// A picture of a 30-row month with the options frame open, for review; run
-// under Xvfb with QSR_CAPTURAS naming a folder:
-//   QSR_CAPTURAS=/tmp/capturas QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24"
-//     ./qsr_test_uimonthly --gtest_filter='*Captura*'
-TEST_F(FrmSueldosTest, CapturaDeUnMesDeTreintaFilas) {
-    const char* dir = std::getenv("QSR_CAPTURAS");
-    if (!dir) GTEST_SKIP() << "QSR_CAPTURAS no indica una carpeta";
-    std::filesystem::create_directories(dir);
-    const char* apellidos[] = {"González", "Muñoz", "Rojas", "Díaz", "Pérez", "Soto", "Contreras", "Silva",
-                               "Martínez", "Sepúlveda", "Morales", "Rodríguez", "López", "Fuentes", "Núñez"};
-    const char* nombres[] = {"Ana", "Pedro", "María José", "Luis", "Carla", "Jorge"};
-    const int32_t cc = CCosto("VTA", "Ventas");
-    for (int32_t i = 0; i < 28; ++i) {
-        const int32_t id = Empleado({apellidos[i % 15], apellidos[(i * 7 + 3) % 15], nombres[i % 6], 7000000 + i * 313131});
-        SueldoPrueba s;
-        s.base = 460'000 + i * 25'000;
-        s.idCCosto = i % 3 == 0 ? cc : 0;
-        s.colac = i % 2 ? 35'000 : 0;
-        s.moviliz = i % 4 ? 28'000 : 0;
-        s.diasNoTrab = i == 5 ? 2 : 0;
-        Sueldo(id, kMes, s);
-    }
-    FSueldos f;
-    f.show();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    Pulsa(f, "Bt_OptVista");
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "30 ");
-    EXPECT_TRUE(f.grab().save(QStr((std::filesystem::path(dir) / "FrmSueldos.png").string())));
-}
-
 }  // namespace
 }  // namespace qsr::test

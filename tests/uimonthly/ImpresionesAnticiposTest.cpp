@@ -93,29 +93,5 @@ TEST_F(ImpresionesAnticiposTest, PrestamosYReporteImpresos) {
         EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
 }
 
-TEST_F(ImpresionesAnticiposTest, VentanasDelMes) {
-    if (!std::getenv("QSR_CAPTURAS")) GTEST_SKIP() << "solo para revisión";
-    {
-        FrmAnticipo f;
-        Captura(f, "FrmAnticipo");
-    }
-    {
-        FrmLicencias f;
-        Captura(f, "FrmLicencias");
-    }
-    {
-        FrmDiasLibres f;
-        Captura(f, "FrmDiasLibres");
-    }
-    {
-        FrmCargasRetroactivas f;
-        Captura(f, "FrmCargasRetroactivas");
-    }
-    Ficha(juan, kMes, 600000);
-    FrmFichaSueldo f(nullptr, juan);
-    Pulsa(f, "bt_Buscar");
-    Captura(f, "FrmFichaSueldo_detalle");
-}
-
 }  // namespace
 }  // namespace qsr::test

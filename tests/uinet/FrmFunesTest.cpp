@@ -190,16 +190,4 @@ TEST_F(FrmFunesTest, TheMenuOpensTheWindowAndTheHelpDownloads) {
     DescargaActualizacion() = nullptr;
 }
 
-// A picture of the window for review; run under Xvfb with QSR_CAPTURAS
-// naming a folder.
-TEST_F(FrmFunesTest, CapturaDeLaVentana) {
-    const char* dir = std::getenv("QSR_CAPTURAS");
-    if (!dir) GTEST_SKIP() << "QSR_CAPTURAS no indica una carpeta";
-    std::filesystem::create_directories(dir);
-    FrmFunes f;
-    f.show();
-    Pulsa(f, "bt_Buscar");
-    f.grab().save(QString::fromStdString(std::string(dir) + "/FrmFunes.png"));
-}
-
 }  // namespace qsr::test
