@@ -627,19 +627,25 @@ void SyncCarpeta(const std::string& ruta) {
     }
 }
 
+// The whole temporary takes the file's name; a failure removes it.
+int PonEnSuLugar(const std::string& tmp, const std::string& ruta) {
+    if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    PuntoCritico("archivo-en-su-lugar");
+    return 0;
+}
+
 }  // namespace
 
 int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes) {
     RecuerdaCarpetaSalida(PathFolder(ruta));
     const std::string tmp = NombreTemporal(ruta);
     int e = EscribeTemporal(tmp, bytes);
+    if (e == 0) e = PonEnSuLugar(tmp, ruta);
     if (e != 0) return e;
-    if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
-        e = errno;
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    PuntoCritico("archivo-en-su-lugar");
     SyncCarpeta(ruta);
     return 0;
 }
@@ -667,22 +673,14 @@ int EscribeArchivoEnteroY(const std::string& ruta, std::string_view bytes, const
             ::unlink(tmp.c_str());
             throw;
         }
-        if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
-            e = errno;
-            ::unlink(tmp.c_str());
-            return e;
-        }
-        PuntoCritico("archivo-en-su-lugar");
+        if ((e = PonEnSuLugar(tmp, ruta)) != 0) return e;
         SyncCarpeta(ruta);
         return 0;
     }
-    if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
-        e = errno;
-        ::unlink(tmp.c_str());
+    if ((e = PonEnSuLugar(tmp, ruta)) != 0) {
         if (hayAnterior) ::unlink(anterior.c_str());
         return e;
     }
-    PuntoCritico("archivo-en-su-lugar");
     try {
         confirma();
     } catch (...) {
