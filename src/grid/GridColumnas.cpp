@@ -63,6 +63,7 @@ int32_t AnchoLineas(const std::string& texto, bool negrita, const MideTexto& mid
 }  // namespace
 
 bool AjustaAnchosATextos(GridModel& grid, const MideTexto& mide) {
+    const bool textos = grid.AnchaTextos();
     bool cambio = false;
     for (int32_t c = 0; c < grid.Cols(); ++c) {
         if (grid.ColWidth(c) <= 0) continue;
@@ -70,32 +71,39 @@ bool AjustaAnchosATextos(GridModel& grid, const MideTexto& mide) {
         for (int32_t r = 0; r < grid.FixedRows() && r < grid.Rows(); ++r)
             if (grid.RowHeight(r) != 0)
                 necesario = std::max(necesario, AnchoLineas(grid.TextMatrix(r, c), grid.CellFormat(r, c).bold, mide));
-        // The figures: the list's data rows and every row of its totals.
+        if (necesario > 0) necesario += kHolguraTexto;
+        // The data: the list's rows and every row of its totals.
         bool cifras = true, alguna = false;
         int32_t datos = 0;
-        auto mideCifras = [&](const GridModel& g, int32_t desde) {
+        auto mideDatos = [&](const GridModel& g, int32_t desde) {
             if (c >= g.Cols()) return;
-            for (int32_t r = desde; r < g.Rows() && cifras; ++r) {
+            for (int32_t r = desde; r < g.Rows(); ++r) {
                 if (g.RowHeight(r) == 0) continue;
                 const std::string& t = g.TextMatrix(r, c);
                 if (t.empty()) continue;
+                alguna = true;
                 if (!EsCifra(t)) {
                     cifras = false;
-                    return;
+                    if (!textos) return;
                 }
-                alguna = true;
                 datos = std::max(datos, AnchoLineas(t, g.CellFormat(r, c).bold, mide));
             }
         };
-        mideCifras(grid, grid.FixedRows());
-        for (const GridModel* s : grid.Seguidores()) mideCifras(*s, 0);
-        if (cifras && alguna) necesario = std::max(necesario, datos);
-        if (necesario == 0) continue;
-        necesario += kHolguraTexto;
+        mideDatos(grid, grid.FixedRows());
+        for (const GridModel* s : grid.Seguidores()) {
+            if (!cifras && !textos) break;
+            mideDatos(*s, 0);
+        }
+        if (alguna && datos > 0) {
+            datos += kHolguraTexto;
+            // A figure shows whole however wide; a text only up to its cap.
+            if (!cifras) datos = textos ? std::min(datos, kVecesAnchoTexto * grid.ColWidthDispuesto(c)) : 0;
+            necesario = std::max(necesario, datos);
+        }
         if (necesario <= grid.ColWidth(c)) continue;
-        grid.SetColWidth(c, necesario);
+        grid.EnsanchaCol(c, necesario);
         for (GridModel* s : grid.Seguidores())
-            if (c < s->Cols()) s->SetColWidth(c, necesario);
+            if (c < s->Cols()) s->EnsanchaCol(c, necesario);
         cambio = true;
     }
     return cambio;

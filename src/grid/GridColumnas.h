@@ -39,9 +39,16 @@ bool EsCifra(const std::string& texto);
 // measure; one line).
 using MideTexto = std::function<int32_t(const std::string& texto, bool negrita)>;
 
+// How many times the width it was laid out with a column of texts may
+// grow to show its longest text whole.
+constexpr int32_t kVecesAnchoTexto = 2;
+
 // Widens the visible columns whose data cells all hold figures to their
 // widest figure, and every visible column to its heading (the fixed rows'
 // texts, line by line), with the room the grid keeps beside a cell's text.
+// In a grid that widens its texts (AnchaTextos), a column of texts (names,
+// job titles) is widened to its longest text too, but to no more than kVecesAnchoTexto times the width
+// it was laid out with (ColWidthDispuesto): a longer text stays cut.
 // Texts are not touched (an empty cell stays empty), no column is narrowed,
 // hidden rows and columns are left out.  The grids following this one
 // (SigueA: a totals grid) are measured with it and take the same widths.

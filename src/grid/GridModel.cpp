@@ -290,6 +290,19 @@ int32_t GridModel::ColWidth(int32_t col) const {
 
 void GridModel::SetColWidth(int32_t col, int32_t width) {
     CheckCol(col);
+    auto& c = cols_[static_cast<size_t>(col)];
+    c.width = c.dispuesto = width < 0 ? -1 : width;
+    Notify(GridChange::Layout);
+}
+
+int32_t GridModel::ColWidthDispuesto(int32_t col) const {
+    CheckCol(col);
+    const int32_t w = cols_[static_cast<size_t>(col)].dispuesto;
+    return w < 0 ? kDefaultColWidth : w;
+}
+
+void GridModel::EnsanchaCol(int32_t col, int32_t width) {
+    CheckCol(col);
     cols_[static_cast<size_t>(col)].width = width < 0 ? -1 : width;
     Notify(GridChange::Layout);
 }

@@ -140,6 +140,11 @@ public:
     // Sizes in twips.  -1 sets the default size; 0 hides.
     int32_t ColWidth(int32_t col) const;
     void SetColWidth(int32_t col, int32_t width);
+    // The width the column was last given with SetColWidth: widening a
+    // column to its texts (EnsanchaCol) leaves it as it was, so that the
+    // next widening still knows the width the column was laid out with.
+    int32_t ColWidthDispuesto(int32_t col) const;
+    void EnsanchaCol(int32_t col, int32_t width);
     int32_t RowHeight(int32_t row) const;
     void SetRowHeight(int32_t row, int32_t height);
     // Left or top edge of a column or row inside the grid, taking scrolling
@@ -254,6 +259,12 @@ public:
     GridModel* Guia() const { return guia_; }
     const std::vector<GridModel*>& Seguidores() const { return seguidores_; }
 
+    // Whether the widening to texts (AjustaAnchosATextos) widens a column of
+    // texts to its longest text, as a listing does; a grid the clerk types
+    // into keeps its columns while the texts change under the typing.
+    bool AnchaTextos() const { return anchaTextos_; }
+    void SetAnchaTextos(bool on) { anchaTextos_ = on; }
+
 protected:
     void Notify(GridChange what) {
         if (observer_) observer_->GridChanged(what);
@@ -271,6 +282,7 @@ private:
     };
     struct ColInfo {
         int32_t width = -1;
+        int32_t dispuesto = -1;
         int16_t alignment = kAlignGeneral;
         int16_t fixedAlignment = -1;
         int32_t data = 0;
@@ -316,6 +328,7 @@ private:
     int16_t scrollBars_ = 3;
     int16_t mousePointer_ = 0;
     bool editable_ = true;
+    bool anchaTextos_ = true;
     bool locked_ = false;
     GridObserver* observer_ = nullptr;
     GridModel* guia_ = nullptr;  // widened with the grid it follows, never otherwise changed

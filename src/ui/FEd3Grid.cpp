@@ -42,6 +42,8 @@ bool FocoEn(const QWidget* editor) {
 }  // namespace
 
 FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
+    // A column that grew under the clerk's typing would move the cells away.
+    SetAnchaTextos(false);
     editFilter_ = [this](int16_t& key) {
         if (OnEditKeyPress) OnEditKeyPress(key);
     };

@@ -55,10 +55,12 @@ public:
 
     QSize sizeHint() const override;
 
-    // Widens the columns of figures to their widest figure and every column
-    // to its heading, in the grid's font (AjustaAnchosATextos); a totals
-    // grid that follows another is measured with it.  The grid does it by
-    // itself before it is painted after its texts or columns changed.
+    // Widens the columns of figures to their widest figure, every column to
+    // its heading and, unless the grid is typed into, the columns of texts
+    // to their longest text within a cap, in the grid's font
+    // (AjustaAnchosATextos); a totals grid that follows another is
+    // measured with it.  The grid does it by itself before it is painted
+    // after its texts or columns changed.
     void AjustaAnchos();
 
 protected:

@@ -93,6 +93,8 @@ TEST(GridColumnasTest, LasCifrasYLosTitulosCabenEnSuColumna) {
     g.SetTextMatrix(4, 3, "123.456.789.012.345.678");
     g.SetRowHeight(4, 0);
 
+    // A grid typed into keeps its columns of texts as they are.
+    g.SetAnchaTextos(false);
     EXPECT_TRUE(AjustaAnchosATextos(g, mide));
     // Names are text: the column only takes its heading (6 chars, 690),
     // narrower than it already is.
@@ -123,6 +125,67 @@ TEST(GridColumnasTest, LasCifrasYLosTitulosCabenEnSuColumna) {
     EXPECT_EQ(g.ColWidth(2), 990);
 }
 
+// A listing widens a column of texts to its longest text, up to twice the
+// width it was laid out with, measured again from that width after each
+// load; the figures and headings as ever.  Each character measures 100
+// twips, the grid keeps 90 beside a text (bytes are counted: "ó" is two).
+TEST(GridColumnasTest, UnaColumnaDeTextosTomaSuTextoMasLargoHastaElDobleDeSuAncho) {
+    const MideTexto mide = [](const std::string& t, bool) { return static_cast<int32_t>(t.size()) * 100; };
+    GridModel g, totales;
+    g.SetCols(5);
+    g.SetRows(4);
+    g.SetFixedRows(2);
+    g.SetFixedCols(1);
+    DisponeColumnas(g, {{2800, kAlignLeftCenter, "", "Nombre"},
+                        {1500, kAlignLeftCenter, "", "Cargo"},
+                        {1200, kAlignRightCenter, "Saldo", ""},
+                        {1000, kAlignLeftCenter, "", "Obs."},
+                        {0, kAlignLeftCenter, "", "Oculta"}});
+    GridCopyLayout(g, totales, true);
+    const char* filas[][5] = {
+        {"Soto, Ana", "Jefa de Finanzas", "-2.147.483.648", "Muy larga, mucho más que el doble", "Texto oculto"},
+        {"Díaz, Luis", "Junior", "2.147.483.647", "", ""},
+    };
+    for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 5; ++c) g.SetTextMatrix(r + 2, c, filas[r][c]);
+    totales.SetTextMatrix(0, 0, "Totales de la empresa en el periodo");
+    totales.SetTextMatrix(0, 2, "-12.000.000.000");
+
+    EXPECT_TRUE(AjustaAnchosATextos(g, mide));
+    // The names (11 bytes, 1190) fit already; the totals' label is measured
+    // with its list: 35 chars, 3590, within twice 2800.
+    EXPECT_EQ(g.ColWidth(0), 3590);
+    // "Jefa de Finanzas": 16 chars, 1690, within 3000.
+    EXPECT_EQ(g.ColWidth(1), 1690);
+    // The balances are figures: the total's 15 chars (1590) whole, uncapped.
+    EXPECT_EQ(g.ColWidth(2), 1590);
+    EXPECT_EQ(totales.ColWidth(2), 1590);
+    // 33 chars (3390) stay cut at twice 1000.
+    EXPECT_EQ(g.ColWidth(3), 2000);
+    EXPECT_EQ(totales.ColWidth(3), 2000);
+    // A hidden column stays hidden.
+    EXPECT_EQ(g.ColWidth(4), 0);
+    // What the column was laid out with is kept for the next load.
+    EXPECT_EQ(g.ColWidthDispuesto(1), 1500);
+    EXPECT_EQ(g.ColWidthDispuesto(3), 1000);
+
+    // The next load, with a longer title: still capped at twice 1500, not
+    // twice the width it grew to.
+    g.SetTextMatrix(2, 1, "Jefa de Administración y Finanzas");  // 34 bytes: 3490
+    EXPECT_TRUE(AjustaAnchosATextos(g, mide));
+    EXPECT_EQ(g.ColWidth(1), 3000);
+    g.SetTextMatrix(3, 1, "Jefa de Administración, Finanzas y Personal");
+    EXPECT_FALSE(AjustaAnchosATextos(g, mide));
+    EXPECT_EQ(g.ColWidth(1), 3000);
+    // Laid out again, the column starts from its own width.
+    AnchosColumnas(g, {2800, 1000});
+    EXPECT_EQ(g.ColWidthDispuesto(1), 1000);
+    EXPECT_TRUE(AjustaAnchosATextos(g, mide));
+    EXPECT_EQ(g.ColWidth(1), 2000);
+    // The texts are never touched.
+    EXPECT_EQ(g.TextMatrix(3, 3), "");
+}
+
 TEST(GridColumnasTest, LosTotalesSeMidenConSuListaYTomanSusAnchos) {
     const MideTexto mide = [](const std::string& t, bool) { return static_cast<int32_t>(t.size()) * 100; };
     GridModel lista, totales;
@@ -143,9 +206,10 @@ TEST(GridColumnasTest, LosTotalesSeMidenConSuListaYTomanSusAnchos) {
     // The total (13 chars, 1390) is wider than every row and the heading.
     EXPECT_EQ(lista.ColWidth(1), 1390);
     EXPECT_EQ(totales.ColWidth(1), 1390);
-    // The names column takes its heading, the totals the same.
-    EXPECT_EQ(lista.ColWidth(0), 690);
-    EXPECT_EQ(totales.ColWidth(0), 690);
+    // The names column takes its longest name ("Soto, Ana", 990, within
+    // twice 600), the totals the same.
+    EXPECT_EQ(lista.ColWidth(0), 990);
+    EXPECT_EQ(totales.ColWidth(0), 990);
     EXPECT_EQ(totales.ColWidth(2), 600);
     {
         // A totals grid that goes away unlinks itself.

@@ -204,7 +204,7 @@ TEST(FlexGrid, LongTextEndsInEllipsisWithTheWholeTextOnHover) {
 }
 
 // A loaded list: the 13-digit amount and the long heading are drawn whole
-// once the grid is painted; the names keep the window's width; the totals
+// once the grid is painted; the names grow only up to their cap; the totals
 // grid under the list keeps its columns under the list's.
 TEST(FlexGrid, ColumnsOfFiguresFitTheirWidestFigureAndHeading) {
     QWidget ventana;
@@ -248,7 +248,9 @@ TEST(FlexGrid, ColumnsOfFiguresFitTheirWidestFigureAndHeading) {
     EXPECT_TRUE(cabe(1, titulo)) << grid.ColWidth(1);
     EXPECT_TRUE(cabe(2, "12,50")) << grid.ColWidth(2);
     EXPECT_TRUE(cabe(2, "Horas")) << grid.ColWidth(2);
-    EXPECT_EQ(grid.ColWidth(0), 1800);
+    // The names are text: widened to no more than twice 1800, where the
+    // longest one stays cut.
+    EXPECT_EQ(grid.ColWidth(0), 3600);
     EXPECT_FALSE(cabe(0, nombre));
     EXPECT_EQ(totales.ColWidth(1), grid.ColWidth(1));
     EXPECT_EQ(totales.ColWidth(2), grid.ColWidth(2));

@@ -2,13 +2,16 @@
 // of PlanillaFixture.h: the opening on the working month, stale and loaded
 // states, the names option, the copy and the summary as the files written
 // by hand from the sheet's headings, the print, and its menu entries.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 
 #include "common/Ini.h"
 #include "common/MailLink.h"
@@ -210,6 +213,45 @@ TEST_F(PlanillaVentanaTest, ImprimeApaisadoYDejaLaImpresoraComoEstaba) {
         EXPECT_NE(texto.find(s), std::string::npos) << s;
     EXPECT_EQ(texto.find("Fuentes Herrera"), std::string::npos);
     EXPECT_EQ(Printer().QtPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+// A long job title shows whole in the window, in the grid's own font, and
+// on the printed sheet, which takes the window's widths.
+TEST_F(PlanillaVentanaTest, UnCargoLargoSeVeEnteroEnLaVentanaYEnLaHoja) {
+    const std::string cargo = "Jefa de Administración y Finanzas";
+    Exec("UPDATE Empleados SET Cargo='" + cargo + "' WHERE idEmpl=" + std::to_string(araya_));
+    FrmPlanillaMensual f;
+    f.show();
+    QApplication::processEvents();
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    int32_t fila = -1;
+    for (int32_t r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, kPlNombre) == "Araya Soto, Ana") fila = r;
+    ASSERT_GT(fila, 0);
+    EXPECT_EQ(grid->TextMatrix(fila, kPlCargo), cargo);
+    // Two pixels each side of the text, as the grid paints it.
+    const int texto = QFontMetrics(grid->font()).horizontalAdvance(QStr(cargo));
+    EXPECT_GE(grid->ColWidth(kPlCargo) / kTwipsPerPixel, texto + 4) << grid->ColWidth(kPlCargo);
+    // Never more than twice the sheet's 1500.
+    EXPECT_LE(grid->ColWidth(kPlCargo), 3000);
+    EXPECT_EQ(Ctl<FlexGrid>(f, "GridTot")->ColWidth(kPlCargo), grid->ColWidth(kPlCargo));
+
+    const std::string pdf = (dir_ / "planilla.pdf").string();
+    SetPrintDialogHook([pdf](QPrinter& p, bool) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QStr(pdf));
+        return int(QDialog::Accepted);
+    });
+    Sink().answers = {vbYes, vbYes, vbYes};  // wider than the page: go on
+    Pulsa(f, "bt_Prt");
+    EXPECT_NE(PdfText(pdf).find(cargo), std::string::npos);
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        grid->SetLeftCol(kPlCargo - 2);
+        QApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmPlanillaMensual.png")));
+        std::filesystem::copy_file(pdf, std::string(capturas) + "/planilla.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(PlanillaVentanaTest, UnErrorDeLaBaseSeInformaYLaVentanaSigueUsable) {
