@@ -12,11 +12,13 @@
 // Asociación Chilena de Seguridad.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include "common/MailLink.h"
+#include "reliq/DifReliq.h"
 #include "reliq/FixtureReliq.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
@@ -54,6 +56,48 @@ protected:
     }
     std::string copiado;
 };
+
+// The balance is what the report is read for: at the window's own size
+// the detail shows it whole, and a balance shows whole in its column
+// however large, of either sign, also in the totals.
+TEST_F(FrmRepDifReliqTest, ElSaldoSeVeEnteroAlTamanoDeLaVentana) {
+    FrmRepDifReliq f;
+    f.show();
+    QApplication::processEvents();
+    auto* grid = Ctl<FlexGrid>(f, "Grid");
+    auto* tot = Ctl<FlexGrid>(f, "GridTot");
+    ASSERT_EQ(grid->TextMatrix(2, kDfSaldo), "162.340");
+    auto enteraALaVista = [](FlexGrid* g, int32_t fila) {
+        const QRect celda = g->CellRect(fila, kDfSaldo);
+        return !celda.isEmpty() && celda.right() < g->viewport()->width();
+    };
+    EXPECT_TRUE(enteraALaVista(grid, 2)) << grid->CellRect(2, kDfSaldo).right() << " "
+                                         << grid->viewport()->width();
+    EXPECT_TRUE(enteraALaVista(grid, 0));
+    EXPECT_TRUE(enteraALaVista(tot, 0));
+
+    // 2.000.000.000 less Araya's 37.660 of differences; Bravo's 100 less
+    // 1.500.000.000 of pension fund and his 8.350 of the rest.
+    Exec("UPDATE Reliquidacion SET Monto=2000000000 WHERE idEmpl=" + std::to_string(kAraya));
+    Exec("UPDATE Reliquidacion SET Monto=100, DifAFP=1500000000 WHERE idEmpl=" + std::to_string(kBravo));
+    CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 3);
+    CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 4);
+    Pulsa(f, "bt_Buscar");
+    QApplication::processEvents();
+    const QFontMetrics fm(grid->font());
+    auto cabe = [&fm](FlexGrid* g, int32_t fila) {
+        const std::string& t = g->TextMatrix(fila, kDfSaldo);
+        return g->ColWidth(kDfSaldo) / kTwipsPerPixel >= fm.horizontalAdvance(QStr(t)) + 4;
+    };
+    EXPECT_EQ(grid->TextMatrix(2, kDfSaldo), "1.999.962.340");
+    EXPECT_EQ(grid->TextMatrix(3, kDfSaldo), "-1.500.008.250");
+    EXPECT_EQ(tot->TextMatrix(0, kDfSaldo), "499.954.090");
+    for (int32_t r : {2, 3}) EXPECT_TRUE(cabe(grid, r)) << grid->TextMatrix(r, kDfSaldo);
+    EXPECT_TRUE(cabe(tot, 0));
+    EXPECT_EQ(tot->ColWidth(kDfSaldo), grid->ColWidth(kDfSaldo));
+    if (const char* capturas = std::getenv("QSR_CAPTURAS"))
+        EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmRepDifReliqGrandes.png")));
+}
 
 TEST_F(FrmRepDifReliqTest, CopiaComoElArchivoEsperado) {
     FrmRepDifReliq f;

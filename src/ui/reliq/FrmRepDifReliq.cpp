@@ -34,7 +34,7 @@ FlexGrid* Grilla(QWidget* padre, const char* nombre, int32_t x, int32_t y, int32
 
 }  // namespace
 
-FrmRepDifReliq::FrmRepDifReliq(QWidget* parent) : FrmReporte(parent, "FrmRepDifReliq", 14040, 7740) {
+FrmRepDifReliq::FrmRepDifReliq(QWidget* parent) : FrmReporte(parent, "FrmRepDifReliq", 14700, 7740) {
     setWindowTitle(QStringLiteral("Diferencias Reliquidaciones"));
     NuevaEtiqueta("Mes:", 120, 180, 450);
     cb_Mes = NuevoCombo("cb_Mes", 600, 120, 1400);
@@ -43,19 +43,20 @@ FrmRepDifReliq::FrmRepDifReliq(QWidget* parent) : FrmReporte(parent, "FrmRepDifR
     NuevaEtiqueta("C. Costo:", 3600, 180, 700);
     Cb_CCosto = NuevoCombo("Cb_CCosto", 4320, 120, 2700);
     bt_Buscar = NuevoBoton("bt_Buscar", "Buscar", 7200, 120, 1000, 315);
-    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 11400, 90, 1100, 375, "Copiar Excel");
-    bt_Close = NuevoBoton("bt_Close", "Cerrar", 12660, 90, 1100, 375);
+    Bt_CopyExcel = NuevoBoton("Bt_CopyExcel", "Copiar", 12060, 90, 1100, 375, "Copiar Excel");
+    bt_Close = NuevoBoton("bt_Close", "Cerrar", 13320, 90, 1100, 375);
     connect(bt_Close, &QPushButton::clicked, this, [this] { reject(); });
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    Ubica(SSTab1, 120, 600, 13800, 7020);
+    Ubica(SSTab1, 120, 600, 14460, 7020);
     auto* detalle = new QWidget(SSTab1);
     auto* resumen = new QWidget(SSTab1);
     SSTab1->addTab(detalle, QStringLiteral("Detalle"));
     SSTab1->addTab(resumen, QStringLiteral("Resumen"));
-    Grid = Grilla(detalle, "Grid", 60, 60, 13560, 5880);
-    GridTot = Grilla(detalle, "GridTot", 60, 5970, 13560, 300);
+    // Wide enough that the detail shows its columns up to the balance whole.
+    Grid = Grilla(detalle, "Grid", 60, 60, 14220, 5880);
+    GridTot = Grilla(detalle, "GridTot", 60, 5970, 14220, 300);
     // The totals follow the detail's scrolling.
     GridTot->SetScrollBars(0);
     GridR = Grilla(resumen, "GridR", 60, 60, 6300, 6200);
