@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "employees/FichaEmpleado.h"
+#include "monthly/Asistencia.h"
+#include "monthly/EntradaMesFixture.h"
 #include "monthly/FichaSueldo.h"
 #include "monthly/GrabaGrilla.h"
 #include "monthly/MensualFixture.h"
@@ -357,6 +359,96 @@ TEST_F(DosSesionesSueldosTest, FilaBorradaPorOtro) {
     EXPECT_FALSE(rb.ok);
     EsRechazo(rb.error, "Ana Araya Soto (RUT 12.345.678-5)", true);
     EXPECT_EQ(Cuenta("Sueldos", "idEmpl=" + std::to_string(ana)), 0);
+}
+
+// The daily attendance grid: two daily-paid employees with their month's
+// rows stored; the other clerk ticks a day of Dora's (or deletes her row),
+// then the clerk's save of days ticked for Dora and Eva is refused whole.
+class DosSesionesAsistenciaTest : public EntradaMesTest {
+protected:
+    void SetUp() override {
+        EntradaMesTest::SetUp();
+        SueldoPrueba diario;
+        diario.tSueldo = 2;
+        diario.dias = 22;
+        dora = Empleado({"DIAZ", "ROJAS", "DORA", 11222333});
+        eva = Empleado({"ESPINOZA", "VERA", "EVA", 13444555});
+        for (const int32_t id : {dora, eva}) {
+            Sueldo(id, kMes, diario);
+            Exec("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (" +
+                 std::to_string(kMes) + ", " + std::to_string(id) + ", " + E() + ", 1, 4, 1)");
+        }
+        mes = LeeMesAsistencia(kMes);
+        otra = OtraSesion();
+        ASSERT_TRUE(otra);
+    }
+    void TearDown() override {
+        if (otra) otra->Close();
+        otra.reset();
+        EntradaMesTest::TearDown();
+    }
+    void Carga(GridModel& g, FilasCargadas& c) {
+        SetupGridAsistencia(g);
+        ColumnasDias(g, mes);
+        ASSERT_EQ(LoadAsistencia(Payroll(), g, mes, -1, &c), 2);
+        ASSERT_EQ(g.TextMatrix(kAsPrimeraFila, kAsIdEmpl), std::to_string(dora));
+    }
+    // Ticks day d of the row as the clerk does (its days worked follow).
+    void Marca(GridModel& g, int32_t fila, int32_t d) {
+        int32_t largo = 0;
+        EditorCeldaAsistencia(g, fila, kAsPrimerDia + d - 1, mes, largo);
+        ASSERT_EQ(g.TextMatrix(fila, kAsEstado), "U");
+    }
+    std::string Guardado(int32_t idEmpl) {
+        std::string t;
+        for (Consulta q("SELECT Diario, DiasTrab FROM AsistDiario WHERE idEmpl=" + std::to_string(idEmpl)); !q.Eof();
+             q.MoveNext())
+            t += std::to_string(q.Lng("Diario")) + ":" + std::to_string(q.Lng("DiasTrab"));
+        return t.empty() ? "ninguna" : t;
+    }
+
+    int32_t dora = 0, eva = 0;
+    MesAsistencia mes;
+    DbRef otra;
+};
+
+TEST_F(DosSesionesAsistenciaTest, LoQueOtroCambioOBorroRechazaLaGrabacion) {
+    for (const bool borrada : {false, true}) {
+        SCOPED_TRACE(borrada ? "borrada" : "cambiada");
+        if (borrada) {
+            Exec("UPDATE AsistDiario SET Diario=1, DiasTrab=1");
+        }
+        GridModel ga, gb;
+        FilasCargadas ca, cb;
+        Carga(ga, ca);
+        ComoOtro(otra, [&] {
+            Carga(gb, cb);
+            if (borrada) {
+                ASSERT_EQ(ExecSql(DbSession.Db, "DELETE FROM AsistDiario WHERE idEmpl=" + std::to_string(dora), false), 1);
+            } else {
+                Marca(gb, kAsPrimeraFila, 2);
+                ASSERT_TRUE(SaveAsistencia(Payroll(), gb, mes, "Asistencia", &cb).ok);
+            }
+        });
+        const std::string doraOtro = Guardado(dora);
+        EXPECT_EQ(doraOtro, borrada ? "ninguna" : "3:2");
+        Marca(ga, kAsPrimeraFila, 3);
+        Marca(ga, kAsPrimeraFila + 1, 3);
+        const ResultadoGrabaAsistencia r = SaveAsistencia(Payroll(), ga, mes, "Asistencia", &ca);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fila, kAsPrimeraFila);
+        EXPECT_TRUE(Contiene(r.error, "No se pudo grabar la asistencia; no se guardó ningún cambio.")) << r.error;
+        EsRechazo(r.error, "Dora Diaz Rojas (RUT 11.222.333-9)", borrada);
+        EXPECT_EQ(Guardado(dora), doraOtro);
+        EXPECT_EQ(Guardado(eva), "1:1");
+        EXPECT_EQ(ga.TextMatrix(kAsPrimeraFila + 1, kAsEstado), "U");  // the clerk's ticks stay marked
+        if (borrada) break;
+        // Loaded again, the clerk's ticks over the other's go through.
+        Carga(ga, ca);
+        Marca(ga, kAsPrimeraFila, 3);
+        ASSERT_TRUE(SaveAsistencia(Payroll(), ga, mes, "Asistencia", &ca).ok);
+        EXPECT_EQ(Guardado(dora), "7:3");
+    }
 }
 
 }  // namespace
