@@ -2,9 +2,10 @@
 // same server database), each with the same window open: the human-resources
 // grids, the registers and the cost-centre shares.  The other clerk saves a
 // change (or a deletion) of Ana's row first; the clerk's own save, typed over
-// Ana's and Beto's rows and sent with the window's own button, is refused
-// whole with the message that names Ana, nothing of it is written, the other
-// clerk's values stay and the window keeps what the clerk typed.
+// (or deleting) Ana's row and typed over Beto's, sent with the window's own
+// button, is refused whole with the message that names Ana, nothing of it is
+// written, the other clerk's values stay and the window keeps what the clerk
+// typed.
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -136,10 +137,16 @@ protected:
 };
 
 TEST_F(DosSesionesVentanasTest, LaGrabacionDeLoQueOtroCambioOBorroSeRechazaEntera) {
+    // What the other clerk does to Ana's row, and what this clerk does to it.
+    struct Ronda {
+        bool otroBorra;
+        bool yoBorro;
+    };
     Siembra();
-    for (const bool borrada : {false, true}) {
+    for (const Ronda ronda : {Ronda{false, false}, Ronda{true, false}, Ronda{false, true}}) {
         for (const CasoVentana& c : Casos()) {
-            SCOPED_TRACE(std::string(c.nombre) + (borrada ? " borrada" : " cambiada"));
+            SCOPED_TRACE(std::string(c.nombre) + (ronda.otroBorra ? ", el otro borra" : ", el otro cambia") +
+                         (ronda.yoBorro ? ", yo borro" : ", yo cambio"));
             const std::string anaAntes = c.guardado(ana_);
             const std::string betoAntes = c.guardado(beto_);
             ASSERT_FALSE(anaAntes.empty());
@@ -152,7 +159,7 @@ TEST_F(DosSesionesVentanasTest, LaGrabacionDeLoQueOtroCambioOBorroSeRechazaEnter
             ComoOtro(otra_, [&] {
                 std::unique_ptr<QDialog> b = c.abre();
                 b->show();
-                if (borrada) {
+                if (ronda.otroBorra) {
                     BorraFila(*b, filaAna);
                 } else {
                     TecleaFila(*b, c, filaAna, 'B');
@@ -165,24 +172,27 @@ TEST_F(DosSesionesVentanasTest, LaGrabacionDeLoQueOtroCambioOBorroSeRechazaEnter
 
             const int32_t col = c.columnas.back();
             const std::string antes = g->TextMatrix(filaBeto, col);
-            TecleaFila(*a, c, filaAna, 'A');
+            if (ronda.yoBorro) {
+                BorraFila(*a, filaAna);
+            } else {
+                TecleaFila(*a, c, filaAna, 'A');
+            }
             TecleaFila(*a, c, filaBeto, 'A');
             const std::string tecleado = g->TextMatrix(filaBeto, col);
             ASSERT_NE(tecleado, antes);
-            ASSERT_EQ(g->TextMatrix(filaAna, col), tecleado);
             Sink().Clear();
             Pulsa(*a, c.boton);
             EXPECT_NE(a->result(), QDialog::Accepted);
             EXPECT_TRUE(a->isVisible());
-            EXPECT_TRUE(Contiene(Sink().Last(), std::string("Otro usuario ") + (borrada ? "borró" : "cambió") +
+            EXPECT_TRUE(Contiene(Sink().Last(), std::string("Otro usuario ") + (ronda.otroBorra ? "borró" : "cambió") +
                                                     " los datos de Ana Araya Soto (RUT 12.345.678-5) después de "
                                                     "que esta ventana los cargó"))
                 << Sink().Last();
             EXPECT_TRUE(Contiene(Sink().Last(), "no se guardó ningún cambio")) << Sink().Last();
             EXPECT_EQ(c.guardado(ana_), anaOtro);
             EXPECT_EQ(c.guardado(beto_), betoAntes);
-            // What the clerk typed is still there to be saved after a reload.
-            EXPECT_EQ(g->TextMatrix(filaAna, col), tecleado);
+            // What the clerk typed stays in the window.
+            if (!ronda.yoBorro) EXPECT_EQ(g->TextMatrix(filaAna, col), tecleado);
             EXPECT_EQ(g->TextMatrix(filaBeto, col), tecleado);
         }
         // The next round starts from each employee's stored rows again.
