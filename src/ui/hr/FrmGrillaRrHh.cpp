@@ -265,10 +265,15 @@ void FrmGrillaRrHh::CargaYModo() {
         // another clerk makes in between refuses a save instead of being
         // written over.
         cargadas_ = FilasCargadas(cols_.tabla, "Id");
-        if (UnEmpleado()) {
-            cargadas_.Toma("idEmpresa=? AND idEmpl=?", {DbValue(EmpresaActual.idEmpresa), DbValue(idEmpl_)});
-        } else {
-            cargadas_.Toma("idEmpresa=?", {DbValue(EmpresaActual.idEmpresa)});
+        try {
+            if (UnEmpleado()) {
+                cargadas_.Toma("idEmpresa=? AND idEmpl=?", {DbValue(EmpresaActual.idEmpresa), DbValue(idEmpl_)});
+            } else {
+                cargadas_.Toma("idEmpresa=?", {DbValue(EmpresaActual.idEmpresa)});
+            }
+        } catch (const std::exception& e) {
+            r.error = e.what();  // a failed load: nothing may be saved
+            return;
         }
         r = CargaGrilla();
         if (r.ok) TomaMostradasRrHh(cargadas_, *Grid, cols_.clave);

@@ -237,7 +237,12 @@ void FrmRegistroRrHh::CargaYModo() {
             p.push_back(DbValue(desde));
             p.push_back(DbValue(hasta));
         }
-        cargadas_.Toma(donde, p);
+        try {
+            cargadas_.Toma(donde, p);
+        } catch (const std::exception& e) {
+            r.error = e.what();  // a failed load: nothing may be saved
+            return;
+        }
         r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), HoyRegistroRrHh());
         if (r.ok) TomaMostradasRrHh(cargadas_, *Grid, kRegId);
     });
