@@ -114,7 +114,7 @@ int32_t ValidaParticipaciones(const std::vector<FilaPartCCosto>& filas, std::str
 }
 
 PlanGrabacion PlanParticipaciones(const PayrollContext& ctx, int32_t anoMes, const std::vector<FilaPartCCosto>& filas,
-                                  const ColaReemplazo& cola, int16_t nCCostosPorEmpl) {
+                                  const ColaReemplazo& cola, int16_t nCCostosPorEmpl, FilasCargadas* cargadas) {
     PlanGrabacion plan;
     plan.origen = "Ingreso de Participaciones por Centro de Costo";
     const int32_t emp = ctx.empresa.idEmpresa;
@@ -175,11 +175,34 @@ PlanGrabacion PlanParticipaciones(const PayrollContext& ctx, int32_t anoMes, con
             for (SentenciaGrilla& s : *v) plan.sentencias.push_back(std::move(s));
         }
     }
+    if (cargadas) {
+        plan.cargadas = cargadas;
+        std::vector<int32_t> colaEmpl;
+        for (const auto& e : cola.Empleados()) colaEmpl.push_back(e.first);
+        for (int64_t c : cargadas->ClavesDe(colaEmpl)) plan.vigiladas.push_back({c, -1});
+        for (size_t i = 0; i < filas.size(); ++i) {
+            const FilaPartCCosto& f = filas[i];
+            const int32_t fila = static_cast<int32_t>(i + 1);
+            if (f.idEmpl <= 0) continue;
+            if (f.estado == 'D') {
+                for (int64_t c : cargadas->ClavesDe({f.idEmpl})) plan.vigiladas.push_back({c, fila});
+            } else if (f.estado == 'U') {
+                for (const ParCCosto& p : f.pares)
+                    if (p.idEmplCCosto > 0) plan.vigiladas.push_back({p.idEmplCCosto, fila});
+            }
+        }
+    }
     SentenciaGrilla n;
     n.sql = "UPDATE Empresas SET VerNCCostosPorEmpl = ? WHERE IdEmpresa = ?";
     n.params = {DbValue(nCCostosPorEmpl), DbValue(emp)};
     plan.sentencias.push_back(std::move(n));
     return plan;
+}
+
+FilasCargadas TomaParticipaciones(const PayrollContext& ctx, int32_t anoMes) {
+    FilasCargadas c("EmplCCostosAdv", "IdEmplCCostoAdv");
+    c.Toma("AnoMes=? AND IdEmpresa=?", {DbValue(anoMes), DbValue(ctx.empresa.idEmpresa)});
+    return c;
 }
 
 }  // namespace qsr

@@ -61,8 +61,17 @@ int32_t ValidaParticipaciones(const std::vector<FilaPartCCosto>& filas, std::str
 // The save of the month shown: the queued deletion of a copy first, then
 // each changed row's pairs (a cleared stored pair is deleted, whatever
 // employee the row now holds), each deleted row's pairs of the month, and
-// the number of pairs shown.  Run it with GrabaPlan.
+// the number of pairs shown.  Run it with GrabaPlan.  cargadas: the month's
+// stored pairs as the window's search read them (TomaParticipaciones); the
+// save is refused when another user changed or deleted since any stored
+// pair of a row it writes (a row's pairs add up to 100 together) or of an
+// employee whose pairs it deletes.
 PlanGrabacion PlanParticipaciones(const PayrollContext& ctx, int32_t anoMes, const std::vector<FilaPartCCosto>& filas,
-                                  const ColaReemplazo& cola, int16_t nCCostosPorEmpl);
+                                  const ColaReemplazo& cola, int16_t nCCostosPorEmpl,
+                                  FilasCargadas* cargadas = nullptr);
+
+// The month's stored pairs as they are now, for PlanParticipaciones' check:
+// read before the search's own query.
+FilasCargadas TomaParticipaciones(const PayrollContext& ctx, int32_t anoMes);
 
 }  // namespace qsr

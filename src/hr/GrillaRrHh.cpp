@@ -95,6 +95,23 @@ CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p
     return r;
 }
 
+void TomaMostradasRrHh(FilasCargadas& cargadas, const GridModel& g, int32_t colId) {
+    std::vector<int64_t> claves;
+    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f)
+        if (CeldaEntero(g, f, colId) > 0) claves.push_back(CeldaEntero(g, f, colId));
+    cargadas.TomaClaves(claves);
+}
+
+void VigilaRrHh(PlanGrabacion& plan, FilasCargadas& cargadas, const GridModel& g, int32_t colId, int32_t colNombre,
+                int32_t colEstado) {
+    plan.cargadas = &cargadas;
+    for (int32_t f = g.FixedRows(); f < g.Rows(); ++f) {
+        const std::string estado = TrimBlanks(g.TextMatrix(f, colEstado));
+        if ((estado == "U" || estado == "D") && !g.TextMatrix(f, colNombre).empty() && CeldaEntero(g, f, colId) > 0)
+            plan.vigiladas.push_back({CeldaEntero(g, f, colId), f});
+    }
+}
+
 PlanGrabacion PlanTablaRrHh(const PayrollContext& ctx, const GridModel& g, const TablaRrHh& t,
                             const std::function<DbParams(int32_t fila)>& valores) {
     const auto numero = [&g](int32_t fila, int32_t col) {

@@ -14,6 +14,7 @@
 namespace qsr {
 
 class Consulta;
+class FilasCargadas;
 class GridModel;
 struct PayrollContext;
 struct PlanGrabacion;
@@ -77,6 +78,15 @@ CargaRrHh CargaFilasRrHh(GridModel& g, const std::string& sql, const DbParams& p
                          int32_t colIdEmpl, int32_t colNombre,
                          const std::function<void(const Consulta& q, int32_t fila)>& llena,
                          int32_t filasVacias = -1);
+
+// Another clerk may change or delete a row between a window's search and its
+// save.  The window keeps the rows its search may show (FilasCargadas, taken
+// before the search's own query and completed by TomaMostradasRrHh), and
+// VigilaRrHh makes its save check the stored rows it updates or deletes: the
+// rows marked "U" or "D" with a key and an employee's name.
+void TomaMostradasRrHh(FilasCargadas& cargadas, const GridModel& g, int32_t colId);
+void VigilaRrHh(PlanGrabacion& plan, FilasCargadas& cargadas, const GridModel& g, int32_t colId, int32_t colNombre,
+                int32_t colEstado);
 
 // A grid with one row per record of tabla, keyed by Id within the company.
 struct TablaRrHh {

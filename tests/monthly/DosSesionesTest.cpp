@@ -5,10 +5,19 @@
 // first one's values.  A clerk whose own save went through saves again, and
 // one who loads again saves what the reload shows.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
+#include "app/ComDb.h"
+#include "app/InstanceLock.h"
+#include "app/Startup.h"
+#include "common/Ini.h"
 #include "employees/FichaEmpleado.h"
+#include "monthly/Asistencia.h"
+#include "monthly/EntradaMesFixture.h"
 #include "monthly/FichaSueldo.h"
 #include "monthly/GrabaGrilla.h"
 #include "monthly/MensualFixture.h"
@@ -137,6 +146,109 @@ TEST_F(DosSesionesTest, FichaDelEmpleado) {
     EXPECT_EQ(Txt("SELECT Nombres FROM Empleados WHERE idEmpl=" + std::to_string(ana)), "Ana");
     a.Cargo = "Gerenta";
     EXPECT_TRUE(GrabaEmpleado(Payroll(), DbSession.Db, a, o).ok);
+}
+
+// Runs hace in a process of its own (a second copy of the program); its
+// exit code, -1 when it did not end by itself.
+int EnOtroProceso(const std::function<int()>& hace) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(hace());
+    int estado = 0;
+    if (pid < 0 || ::waitpid(pid, &estado, 0) != pid) return -1;
+    return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+}
+
+// Two copies of the program on one data file.  The copy's lock is taken on
+// its work folder, which is the parent of the data folder named with Dir=:
+// a second copy given the same folder is refused, but one that reaches the
+// folder by another path (a link) has another work folder and opens the
+// same file.  The row check refuses its stale save there too, across the two
+// processes.
+TEST_F(DosSesionesTest, DosCopiasDelProgramaSobreUnArchivo) {
+    if (OnServer()) GTEST_SKIP() << "a data file only";
+    namespace fs = std::filesystem;
+    const std::string archivo = DbSession.Db->Name();
+    ASSERT_EQ(archivo.rfind(DataDir(), 0), 0u) << archivo;
+    const fs::path enlace = dir_ / "otra" / "Datos";
+    fs::create_directories(enlace.parent_path());
+    fs::create_directory_symlink(dir_ / "Datos", enlace);
+    const std::string trabajo = StartupWorkFolder("");
+    SetCmdLine(std::vector<std::string>{"--dir=" + enlace.string() + "/"});
+    const std::string trabajoEnlace = StartupWorkFolder("");
+    SetCmdLine(std::vector<std::string>{"--dir=" + DataDir()});
+    ASSERT_EQ(fs::path(trabajo), dir_.Path());
+    ASSERT_EQ(fs::path(trabajoEnlace), dir_ / "otra");
+
+    // The first copy holds its lock while the others try theirs.
+    int listo[2], fin[2];
+    ASSERT_EQ(::pipe(listo), 0);
+    ASSERT_EQ(::pipe(fin), 0);
+    const pid_t primera = ::fork();
+    if (primera == 0) {
+        ::close(listo[0]);
+        ::close(fin[1]);
+        char c = AcquireInstanceLock(trabajo) ? 'y' : 'n';
+        if (::write(listo[1], &c, 1) != 1) ::_exit(2);
+        while (::read(fin[0], &c, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(listo[1]);
+    ::close(fin[0]);
+    char c = 0;
+    EXPECT_EQ(::read(listo[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(EnOtroProceso([&] { return AcquireInstanceLock(trabajo) ? 1 : 0; }), 0);
+    EXPECT_EQ(EnOtroProceso([&] { return AcquireInstanceLock(trabajoEnlace) ? 1 : 0; }), 1);
+    ::close(fin[1]);
+    ::close(listo[0]);
+    ::waitpid(primera, nullptr, 0);
+
+    // Through the link: the other copy loads the card, this one saves, the
+    // other's save of what it loaded is refused.
+    Ficha(juan, kMes, 700000);
+    CargaFicha a = LeeFicha();
+    int cargada[2], sigue[2], mensaje[2];
+    ASSERT_EQ(::pipe(cargada), 0);
+    ASSERT_EQ(::pipe(sigue), 0);
+    ASSERT_EQ(::pipe(mensaje), 0);
+    const pid_t otraCopia = ::fork();
+    if (otraCopia == 0) {
+        ::close(cargada[0]);
+        ::close(sigue[1]);
+        ::close(mensaje[0]);
+        // This process's connection is its own: the one copied from the
+        // first copy is never used nor closed here.
+        new DbRef(DbSession.Db);
+        std::string connect;
+        DbSession.Db = AbreArchivoDatos(enlace.string() + "/" + archivo.substr(DataDir().size()), connect);
+        if (!DbSession.Db) ::_exit(10);
+        CargaFicha b = LeeFicha();
+        if (::write(cargada[1], "c", 1) != 1 || ::read(sigue[0], &c, 1) != 1) ::_exit(11);
+        const ResultadoFicha r = GrabaFicha(b, [](FichaSueldo& f) {
+            f.SueldoBase = 900000;
+            f.Colac = 5000;
+        });
+        if (::write(mensaje[1], r.error.data(), r.error.size()) < 0) ::_exit(12);
+        ::_exit(r.ok ? 1 : 0);
+    }
+    ::close(cargada[1]);
+    ::close(sigue[0]);
+    ::close(mensaje[1]);
+    EXPECT_EQ(::read(cargada[0], &c, 1), 1);
+    EXPECT_TRUE(GrabaFicha(a, [](FichaSueldo& f) { f.SueldoBase = 800000; }).ok);
+    EXPECT_EQ(::write(sigue[1], "s", 1), 1);
+    std::string texto;
+    char b[256];
+    for (ssize_t n; (n = ::read(mensaje[0], b, sizeof b)) > 0;) texto.append(b, static_cast<size_t>(n));
+    int estado = 0;
+    ASSERT_EQ(::waitpid(otraCopia, &estado, 0), otraCopia);
+    for (int fd : {cargada[0], sigue[1], mensaje[0]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0) << texto;
+    EsRechazo(texto, "Juan Pérez Soto (RUT 12.345.678-5)", false);
+    EXPECT_EQ(Base(), 800000);
+    EXPECT_TRUE(ColacNula());
 }
 
 // A parameter window: the company's parameters of the month.
@@ -357,6 +469,96 @@ TEST_F(DosSesionesSueldosTest, FilaBorradaPorOtro) {
     EXPECT_FALSE(rb.ok);
     EsRechazo(rb.error, "Ana Araya Soto (RUT 12.345.678-5)", true);
     EXPECT_EQ(Cuenta("Sueldos", "idEmpl=" + std::to_string(ana)), 0);
+}
+
+// The daily attendance grid: two daily-paid employees with their month's
+// rows stored; the other clerk ticks a day of Dora's (or deletes her row),
+// then the clerk's save of days ticked for Dora and Eva is refused whole.
+class DosSesionesAsistenciaTest : public EntradaMesTest {
+protected:
+    void SetUp() override {
+        EntradaMesTest::SetUp();
+        SueldoPrueba diario;
+        diario.tSueldo = 2;
+        diario.dias = 22;
+        dora = Empleado({"DIAZ", "ROJAS", "DORA", 11222333});
+        eva = Empleado({"ESPINOZA", "VERA", "EVA", 13444555});
+        for (const int32_t id : {dora, eva}) {
+            Sueldo(id, kMes, diario);
+            Exec("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (" +
+                 std::to_string(kMes) + ", " + std::to_string(id) + ", " + E() + ", 1, 4, 1)");
+        }
+        mes = LeeMesAsistencia(kMes);
+        otra = OtraSesion();
+        ASSERT_TRUE(otra);
+    }
+    void TearDown() override {
+        if (otra) otra->Close();
+        otra.reset();
+        EntradaMesTest::TearDown();
+    }
+    void Carga(GridModel& g, FilasCargadas& c) {
+        SetupGridAsistencia(g);
+        ColumnasDias(g, mes);
+        ASSERT_EQ(LoadAsistencia(Payroll(), g, mes, -1, &c), 2);
+        ASSERT_EQ(g.TextMatrix(kAsPrimeraFila, kAsIdEmpl), std::to_string(dora));
+    }
+    // Ticks day d of the row as the clerk does (its days worked follow).
+    void Marca(GridModel& g, int32_t fila, int32_t d) {
+        int32_t largo = 0;
+        EditorCeldaAsistencia(g, fila, kAsPrimerDia + d - 1, mes, largo);
+        ASSERT_EQ(g.TextMatrix(fila, kAsEstado), "U");
+    }
+    std::string Guardado(int32_t idEmpl) {
+        std::string t;
+        for (Consulta q("SELECT Diario, DiasTrab FROM AsistDiario WHERE idEmpl=" + std::to_string(idEmpl)); !q.Eof();
+             q.MoveNext())
+            t += std::to_string(q.Lng("Diario")) + ":" + std::to_string(q.Lng("DiasTrab"));
+        return t.empty() ? "ninguna" : t;
+    }
+
+    int32_t dora = 0, eva = 0;
+    MesAsistencia mes;
+    DbRef otra;
+};
+
+TEST_F(DosSesionesAsistenciaTest, LoQueOtroCambioOBorroRechazaLaGrabacion) {
+    for (const bool borrada : {false, true}) {
+        SCOPED_TRACE(borrada ? "borrada" : "cambiada");
+        if (borrada) {
+            Exec("UPDATE AsistDiario SET Diario=1, DiasTrab=1");
+        }
+        GridModel ga, gb;
+        FilasCargadas ca, cb;
+        Carga(ga, ca);
+        ComoOtro(otra, [&] {
+            Carga(gb, cb);
+            if (borrada) {
+                ASSERT_EQ(ExecSql(DbSession.Db, "DELETE FROM AsistDiario WHERE idEmpl=" + std::to_string(dora), false), 1);
+            } else {
+                Marca(gb, kAsPrimeraFila, 2);
+                ASSERT_TRUE(SaveAsistencia(Payroll(), gb, mes, "Asistencia", &cb).ok);
+            }
+        });
+        const std::string doraOtro = Guardado(dora);
+        EXPECT_EQ(doraOtro, borrada ? "ninguna" : "3:2");
+        Marca(ga, kAsPrimeraFila, 3);
+        Marca(ga, kAsPrimeraFila + 1, 3);
+        const ResultadoGrabaAsistencia r = SaveAsistencia(Payroll(), ga, mes, "Asistencia", &ca);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fila, kAsPrimeraFila);
+        EXPECT_TRUE(Contiene(r.error, "No se pudo grabar la asistencia; no se guardó ningún cambio.")) << r.error;
+        EsRechazo(r.error, "Dora Diaz Rojas (RUT 11.222.333-9)", borrada);
+        EXPECT_EQ(Guardado(dora), doraOtro);
+        EXPECT_EQ(Guardado(eva), "1:1");
+        EXPECT_EQ(ga.TextMatrix(kAsPrimeraFila + 1, kAsEstado), "U");  // the clerk's ticks stay marked
+        if (borrada) break;
+        // Loaded again, the clerk's ticks over the other's go through.
+        Carga(ga, ca);
+        Marca(ga, kAsPrimeraFila, 3);
+        ASSERT_TRUE(SaveAsistencia(Payroll(), ga, mes, "Asistencia", &ca).ok);
+        EXPECT_EQ(Guardado(dora), "7:3");
+    }
 }
 
 }  // namespace

@@ -220,6 +220,16 @@ void FrmPartCCostos::bt_Buscar_Click() {
         bMesCerrado_ = true;  // unknown: nothing may be changed
     }
     cola_.Limpia();
+    // The month's stored pairs, read before the search's own query: a change
+    // another clerk makes in between refuses a save instead of being
+    // written over.  Unread, nothing may be saved.
+    cargadas_ = FilasCargadas();
+    try {
+        cargadas_ = TomaParticipaciones(Payroll(), m);
+    } catch (const QsrError& e) {
+        MsgLog("No se pudo leer la lista.\r\n\r\n" + std::string(e.what()), vbExclamation);
+        bMesCerrado_ = true;
+    }
     CargaParticipaciones(false);
 }
 
@@ -527,7 +537,8 @@ bool FrmPartCCostos::bt_Aceptar_Click() {
         return false;
     }
     const int16_t n = static_cast<int16_t>(CbGetData(Cb_NCCostos, 10));
-    const ResultadoGrabacion r = GrabaPlan(Payroll(), PlanParticipaciones(Payroll(), mesMostrado_, filas, cola_, n));
+    const ResultadoGrabacion r =
+        GrabaPlan(Payroll(), PlanParticipaciones(Payroll(), mesMostrado_, filas, cola_, n, &cargadas_));
     if (!r.ok) {
         MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
         return false;

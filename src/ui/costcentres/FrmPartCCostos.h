@@ -82,6 +82,8 @@ private:
     int32_t maxCCostosEmpl_ = 0;
     int32_t mesMostrado_ = 0;
     ColaReemplazo cola_;
+    // The month's stored pairs as the last search read them, for the save's check.
+    FilasCargadas cargadas_;
     QComboBox* listaEmpl_ = nullptr;
 };
 

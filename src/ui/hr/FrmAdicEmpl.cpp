@@ -30,7 +30,8 @@ void Llena(QComboBox* cb, const ItemsLista& items) {
 
 FrmAdicEmpl::FrmAdicEmpl(QWidget* parent, int32_t idEmpl)
     : FrmGrillaRrHh(parent, idEmpl, "FrmAdicEmpl", kAdicCaption,
-                    Columnas{kAdicIdEmpl, kAdicNombre, kAdicId, kAdicEstado, kAdicObs, kAdicAlergico, kAdicDestacado},
+                    Columnas{kAdicIdEmpl, kAdicNombre, kAdicId, kAdicEstado, kAdicObs, kAdicAlergico, kAdicDestacado,
+                             "RH_AdicEmpl"},
                     "", "Si incluye las observaciones en el listado impreso, deberá imprimir el listado con la hoja "
                         "horizontal.\r\n\r\n¿Desea incluir las observaciones en la impresión del listado?") {
     auto* botones = new QGridLayout(Fr_Botones);

@@ -30,7 +30,8 @@ int32_t Hoy() { return static_cast<int32_t>(Today()); }
 
 FrmAntecedConducir::FrmAntecedConducir(QWidget* parent, int32_t idEmpl)
     : FrmGrillaRrHh(parent, idEmpl, "FrmAntecedConducir", kCondCaption,
-                    Columnas{kCondIdEmpl, kCondNombre, kCondId, kCondEstado, kCondRestric, kCondHojaVida, -1},
+                    Columnas{kCondIdEmpl, kCondNombre, kCondId, kCondEstado, kCondRestric, kCondHojaVida, -1,
+                             "RH_AntecedConducir"},
                     "Restricciones:",
                     "Si incluye las restricciones en el listado impreso, deberá imprimir el listado con la hoja "
                     "horizontal.\r\n\r\n¿Desea incluir las restricciones en la impresión del listado?") {

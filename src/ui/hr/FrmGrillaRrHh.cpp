@@ -260,7 +260,24 @@ void FrmGrillaRrHh::Bt_Buscar_Click() {
 
 void FrmGrillaRrHh::CargaYModo() {
     CargaRrHh r;
-    MuestraError([&] { r = CargaGrilla(); });
+    MuestraError([&] {
+        // The rows the search may show, read before its own query: a change
+        // another clerk makes in between refuses a save instead of being
+        // written over.
+        cargadas_ = FilasCargadas(cols_.tabla, "Id");
+        try {
+            if (UnEmpleado()) {
+                cargadas_.Toma("idEmpresa=? AND idEmpl=?", {DbValue(EmpresaActual.idEmpresa), DbValue(idEmpl_)});
+            } else {
+                cargadas_.Toma("idEmpresa=?", {DbValue(EmpresaActual.idEmpresa)});
+            }
+        } catch (const std::exception& e) {
+            r.error = e.what();  // a failed load: nothing may be saved
+            return;
+        }
+        r = CargaGrilla();
+        if (r.ok) TomaMostradasRrHh(cargadas_, *Grid, cols_.clave);
+    });
     cargaFallida_ = !r.ok;
     if (!r.ok) {
         Informa({TipoAviso::Advertencia, "No se pudo leer la lista.\r\n\r\n" + r.error});
@@ -316,7 +333,9 @@ bool FrmGrillaRrHh::Graba() {
         f = Chequea();
         if (f.Hay()) return;
         RelojEspera reloj;
-        const ResultadoGrabacion r = GrabaPlan(Payroll(), Plan());
+        PlanGrabacion plan = Plan();
+        VigilaRrHh(plan, cargadas_, *Grid, cols_.clave, cols_.nombre, cols_.estado);
+        const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
         if (r.ok) {
             hecho = true;
             return;

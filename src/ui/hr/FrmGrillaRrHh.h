@@ -111,6 +111,7 @@ protected:
         int32_t idEmpl, nombre, clave, estado;
         int32_t caja;       // the column the box under the grid edits in one-employee mode
         int32_t siNo1, siNo2;  // yes/no columns toggled in place (-1 none)
+        const char* tabla;     // the table of the rows, keyed by Id within the company
     };
     FrmGrillaRrHh(QWidget* parent, int32_t idEmpl, const char* nombreObjeto, const char* caption,
                   const Columnas& cols, const char* etiquetaCaja, const char* preguntaImpresion);
@@ -153,6 +154,8 @@ protected:
     int32_t idEmpl_ = 0;
     bool cambiado_ = false;
     bool cargaFallida_ = false;
+    // The stored rows as the last search read them, for the save's check.
+    FilasCargadas cargadas_;
 
 private:
     void CargaYModo();

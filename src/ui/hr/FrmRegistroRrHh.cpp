@@ -223,7 +223,28 @@ void FrmRegistroRrHh::CargaYModo() {
     }
     CargaRrHh r;
     MuestraError([&] {
+        // The rows the search may show, read before its own query: a change
+        // another clerk makes in between refuses a save instead of being
+        // written over.
+        cargadas_ = FilasCargadas(def_.tabla, "Id");
+        std::string donde = "idEmpresa=?";
+        DbParams p{DbValue(EmpresaActual.idEmpresa)};
+        if (UnEmpleado()) {
+            donde += " AND idEmpl=?";
+            p.push_back(DbValue(idEmpl_));
+        } else if (def_.periodo != PeriodoRrHh::Ninguno) {
+            donde += std::string(" AND ") + def_.campoPeriodo + " BETWEEN ? AND ?";
+            p.push_back(DbValue(desde));
+            p.push_back(DbValue(hasta));
+        }
+        try {
+            cargadas_.Toma(donde, p);
+        } catch (const std::exception& e) {
+            r.error = e.what();  // a failed load: nothing may be saved
+            return;
+        }
         r = CargaRegistroRrHh(Payroll(), def_, *Grid, idEmpl_, desde, hasta, Utf8(tx_Nombre->text()), HoyRegistroRrHh());
+        if (r.ok) TomaMostradasRrHh(cargadas_, *Grid, kRegId);
     });
     cargaFallida_ = !r.ok;
     if (!r.ok) {
@@ -289,7 +310,9 @@ bool FrmRegistroRrHh::Graba() {
         f = ChequeaRegistroRrHh(def_, *Grid, Entorno());
         if (f.Hay()) return;
         RelojEspera reloj;
-        const ResultadoGrabacion r = GrabaPlan(Payroll(), PlanRegistroRrHh(Payroll(), def_, *Grid));
+        PlanGrabacion plan = PlanRegistroRrHh(Payroll(), def_, *Grid);
+        VigilaRrHh(plan, cargadas_, *Grid, kRegId, kRegNombre, def_.ColEstado());
+        const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
         if (r.ok) {
             hecho = true;
             return;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "hr/RegistroRrHhDef.h"
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QFrame;
@@ -76,6 +77,8 @@ private:
     bool cambiado_ = false;
     bool cargaFallida_ = false;
     bool mostrandoCelda_ = false;
+    // The stored rows as the last search read them, for the save's check.
+    FilasCargadas cargadas_;
 
     QFrame* Fr_Buscar = nullptr;
     QLineEdit* tx_Nombre = nullptr;
