@@ -70,6 +70,20 @@ std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool bor
            "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
+std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio) {
+    std::string quien = fila;
+    // A row named by its values ("los valores de Marzo de 2024") is said as
+    // it is; "de el feriado" is written "del feriado".
+    if (cambio != CambioFila::Agregada && fila.rfind("los ", 0) != 0)
+        quien = fila.rfind("el ", 0) == 0 ? "los datos del " + fila.substr(3) : "los datos de " + fila;
+    const char* hizo = cambio == CambioFila::Cambiada ? "cambió " : cambio == CambioFila::Borrada ? "borró " : "agregó ";
+    const char* cuando = cambio == CambioFila::Agregada ? " después de que esta ventana cargó los datos"
+                                                        : " después de que esta ventana los cargó";
+    return std::string("Otro usuario ") + hizo + quien + cuando +
+           "; lo que usted ingresó sigue en la ventana.\r\n"
+           "Vuelva a cargar los datos para ver los valores guardados.";
+}
+
 FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string que)
     : tabla_(std::move(tabla)), clave_(std::move(clave)), que_(std::move(que)) {}
 
@@ -112,6 +126,16 @@ std::vector<int64_t> FilasCargadas::ClavesDe(const std::vector<int32_t>& emplead
     return c;
 }
 
+void FilasCargadas::Nombra(int64_t clave, std::string fila) {
+    const auto it = filas_.find(clave);
+    if (it != filas_.end()) it->second.fila = std::move(fila);
+}
+
+std::string FilasCargadas::Mensaje(const Fila& f, bool borrada) const {
+    if (!f.fila.empty()) return MensajeFilaCambiada(f.fila, borrada ? CambioFila::Borrada : CambioFila::Cambiada);
+    return MensajeFilaCambiada(f.idEmpl, que_, borrada);
+}
+
 void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
     if (tabla_.empty()) return;
     for (auto& [clave, fila] : Lee(donde, params, false)) filas_[clave] = std::move(fila);
@@ -148,9 +172,19 @@ void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
     for (int64_t c : vistas) {
         const Fila& antes = filas_.at(c);
         const auto it = ahora.find(c);
-        if (it == ahora.end()) throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, true), c, true);
-        if (it->second.valores != antes.valores)
-            throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, false), c, false);
+        if (it == ahora.end()) throw FilaCambiada(Mensaje(antes, true), c, true);
+        if (it->second.valores != antes.valores) throw FilaCambiada(Mensaje(antes, false), c, false);
+    }
+}
+
+void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const {
+    if (tabla_.empty()) return;
+    RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
+    RsCloser cierre(rs);
+    if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int64_t c = rs->Fields(0).Value().I64();
+        if (!filas_.count(c)) throw FilaCambiada(MensajeFilaCambiada(fila, CambioFila::Agregada), c, false);
     }
 }
 
@@ -174,7 +208,9 @@ void FilasCargadas::Adopta(const FilasCargadas& releidas) {
         if (it == releidas.filas_.end()) {
             filas_.erase(c);
         } else {
+            std::string fila = filas_.count(c) ? filas_[c].fila : std::string();
             filas_[c] = it->second;
+            if (filas_[c].fila.empty()) filas_[c].fila = std::move(fila);
         }
     }
 }

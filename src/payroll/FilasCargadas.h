@@ -44,6 +44,15 @@ private:
 // when it names no employee ("los parámetros del mes").
 std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool borrada);
 
+// What another user did to a row a save would write.
+enum class CambioFila : uint8_t { Cambiada, Borrada, Agregada };
+// The same message for a row the clerk knows by what it is rather than by
+// an employee: fila names it as the clerk reads it in the window ("la
+// sucursal Centro", "el feriado del 18 de Septiembre de 2024").  A changed
+// or deleted row is "los datos de" the row, unless its name already says
+// "los ..." ("los valores de Marzo de 2024"); an added one is the row itself.
+std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio);
+
 class FilasCargadas {
 public:
     FilasCargadas() = default;
@@ -58,6 +67,10 @@ public:
     // Reads and keeps the rows of the keys not kept yet (rows a window
     // shows that its month's reading did not take).
     void TomaClaves(const std::vector<int64_t>& claves);
+    // Names a kept row in the clerk's words ("la sucursal Centro"), for the
+    // message about it; a row not named is told by its employee or by the
+    // table's que.  A row read again by Relee keeps its name.
+    void Nombra(int64_t clave, std::string fila);
     // Forgets every row (a new search takes them again).
     void Olvida() { filas_.clear(); }
     bool Tiene(int64_t clave) const { return filas_.count(clave) != 0; }
@@ -73,6 +86,14 @@ public:
     // looked at.  The rows stay locked on the server until the save ends.
     void Comprueba(const std::vector<int64_t>& claves) const;
 
+    // Inside the save's transaction, before it writes a row whose natural key
+    // (the condition, with bound values) is new to the window: no stored row
+    // has that key other than rows the window loaded, or else another user
+    // added it since, and FilaCambiada naming fila (as for Nombra) is thrown.
+    // Checked before the table's own index would refuse the row with the
+    // engine's words, or, where no index holds the key, take it twice.
+    void CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const;
+
     // Inside the save's transaction, after it wrote: what the keys hold now
     // (nothing for a deleted row), to be kept once the save commits.
     FilasCargadas Relee(const std::vector<int64_t>& claves) const;
@@ -84,7 +105,10 @@ private:
     struct Fila {
         std::string valores;  // every column, one exact text
         int32_t idEmpl = 0;   // the employee the row belongs to, 0 none
+        std::string fila;     // the row in the clerk's words (Nombra), "" none
     };
+    // The message about a kept row.
+    std::string Mensaje(const Fila& f, bool borrada) const;
     // The rows of the keys as stored now.
     std::unordered_map<int64_t, Fila> Lee(const std::string& donde, const DbParams& params, bool bloquea) const;
 
