@@ -89,8 +89,12 @@ FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string q
 
 std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::string& donde, const DbParams& params,
                                                                     bool bloquea) const {
-    std::string sql = "SELECT * FROM " + tabla_ + " WHERE " + donde;
-    if (bloquea && SessionDialect() == kDialectServer) sql += " ORDER BY " + clave_ + " FOR UPDATE";
+    std::string sql = "SELECT * FROM " + tabla_ + " WHERE ";
+    sql += filtro_.empty() ? donde : "(" + donde + ") AND (" + filtro_ + ")";
+    const bool servidor = bloquea && SessionDialect() == kDialectServer;
+    if (!orden_.empty()) sql += " ORDER BY " + clave_ + ", " + orden_;
+    else if (servidor) sql += " ORDER BY " + clave_;
+    if (servidor) sql += " FOR UPDATE";
     RecordsetPtr rs = OpenRs(DbSession.Db, sql, params, true);
     RsCloser cierre(rs);
     if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
@@ -106,7 +110,8 @@ std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::s
         Fila f;
         for (int i = 0; i < rs->FieldCount(); ++i) AgregaValor(f.valores, rs->Fields(i).Value());
         if (colEmpl >= 0) f.idEmpl = rs->Fields(colEmpl).Value().Lng();
-        filas[rs->Fields(colClave).Value().I64()] = std::move(f);
+        if (orden_.empty()) filas[rs->Fields(colClave).Value().I64()] = std::move(f);
+        else filas[rs->Fields(colClave).Value().I64()].valores += "|" + f.valores;
     }
     return filas;
 }
@@ -124,6 +129,11 @@ std::vector<int64_t> FilasCargadas::ClavesDe(const std::vector<int32_t>& emplead
         if (std::find(empleados.begin(), empleados.end(), fila.idEmpl) != empleados.end()) c.push_back(clave);
     std::sort(c.begin(), c.end());
     return c;
+}
+
+void FilasCargadas::JuntaFilas(std::string orden, std::string filtro) {
+    orden_ = std::move(orden);
+    filtro_ = std::move(filtro);
 }
 
 void FilasCargadas::Nombra(int64_t clave, std::string fila) {
@@ -190,6 +200,7 @@ void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& par
 
 FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
     FilasCargadas r(tabla_, clave_, que_);
+    r.JuntaFilas(orden_, filtro_);
     if (tabla_.empty()) return r;
     for (int64_t c : claves)
         if (c > 0) r.releidas_.push_back(c);
@@ -202,7 +213,10 @@ FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
 }
 
 void FilasCargadas::Adopta(const FilasCargadas& releidas) {
-    if (tabla_.empty()) *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
+    if (tabla_.empty()) {
+        *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
+        JuntaFilas(releidas.orden_, releidas.filtro_);
+    }
     for (int64_t c : releidas.releidas_) {
         const auto it = releidas.filas_.find(c);
         if (it == releidas.filas_.end()) {

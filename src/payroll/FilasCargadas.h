@@ -60,6 +60,13 @@ public:
     // message when they have no idEmpl column.
     FilasCargadas(std::string tabla, std::string clave, std::string que = "los datos");
 
+    // The rows of one key make one record (a company's option rows, kept by
+    // the company's number): they are kept together, in the order of the
+    // columns orden, and only those the condition filtro selects (the text
+    // after WHERE, program text without bound values) count, at load and at
+    // the check.  Set before the first Toma.
+    void JuntaFilas(std::string orden, std::string filtro);
+
     // Reads the rows the condition selects (the text after WHERE, with
     // bound values) on the session's database and keeps what each holds,
     // besides what was kept of other rows.  Before the window's own query.
@@ -115,6 +122,8 @@ private:
     std::string tabla_;
     std::string clave_;
     std::string que_;
+    std::string orden_;   // JuntaFilas: "" while each key is one row
+    std::string filtro_;
     std::unordered_map<int64_t, Fila> filas_;
     std::vector<int64_t> releidas_;  // Relee's keys, those without a row included
 };

@@ -17,6 +17,7 @@
 #include "params/CentrosCosto.h"
 #include "params/ComisionesAfp.h"
 #include "params/ListasInstituciones.h"
+#include "params/OpcionesEmpresa.h"
 #include "params/ParamZonasMes.h"
 #include "params/ParametrosMes.h"
 #include "params/Regiones.h"
@@ -103,6 +104,7 @@ TEST_F(DosSesionesParamTest, LaGrabacionDeOtraFilaCambiadaSeRechazaEntera) {
     GridModel calendario;
     DiasCalendario dias{};
     FilaAnoMesEmpr mesEmpresa;
+    EmpConfigRecord opciones;
 
     auto sucursal = [&](const std::string& nombre) {
         FilaSucursal f;
@@ -347,6 +349,23 @@ TEST_F(DosSesionesParamTest, LaGrabacionDeOtraFilaCambiadaSeRechazaEntera) {
              EXPECT_EQ(Cuenta("AnoMesEmpr", "idEmpresa=" + e + " AND AnoMes=202406"), 1);
              EXPECT_NEAR(Num("SELECT PorcSeguro as N FROM AnoMesEmpr WHERE AnoMes=202406 AND idEmpresa=" + e), 0.0095,
                          1e-9);
+         }},
+        {"configuración de la empresa cambiada",
+         [] { ASSERT_TRUE(LoadEmpConfig()); },  // the company's option rows, as an opening makes them
+         [&](FilasCargadas& c) {
+             opciones = EmpConfig;
+             c = OpcionesCargadas(emp, opciones);
+         },
+         [&] { return "UPDATE Param SET Codigo=0 WHERE Tipo='PRTLIQ' AND idEmpresa=" + e; },
+         [&](FilasCargadas& c) {
+             opciones.PrtLiq = 1;
+             opciones.PieLiq = "Recibí conforme.";
+             return RechazoDe([&] { return GrabaOpcionesEmpresa(DbSession.Db, emp, opciones, &c); });
+         },
+         [] { return std::string("Otro usuario cambió los datos de la configuración de la empresa después de"); },
+         [&] {
+             EXPECT_EQ(Num("SELECT Codigo as N FROM Param WHERE Tipo='PRTLIQ' AND idEmpresa=" + e), 0);
+             EXPECT_EQ(Cuenta("Param", "Valor='Recibí conforme.' AND idEmpresa=" + e), 0);
          }},
     };
 
