@@ -211,6 +211,11 @@ bool LoadEmpConfig(Sesion& sesion) {
 
 bool LoadEmpConfig() { return LoadEmpConfig(SesionPrograma()); }
 
+bool LeeOpcionesGuardadas(int32_t idEmpresa, EmpConfigRecord& cfg) {
+    Loader loader(idEmpresa, cfg);
+    return loader.ReadRows();
+}
+
 std::string SeccionMsgAsigFam(int32_t rut) { return "Opt-Msg-" + std::to_string(rut); }
 
 bool LeeMsgAsigFam(int32_t rut) {

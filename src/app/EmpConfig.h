@@ -71,6 +71,10 @@ inline constexpr const char* kPieLiqDefault = "Recibí conforme, la cantidad de 
 bool LoadEmpConfig(Sesion& sesion);
 // The same for the program's session.
 bool LoadEmpConfig();
+// The company's option rows as stored now, read into cfg: nothing is
+// created, adjusted or told; an option without a row keeps what cfg held.
+// False when the rows cannot be read (the database layer has shown why).
+bool LeeOpcionesGuardadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 
 // The family-allowance warning is kept per computer, in the program's INI
 // under the company's RUT number, not in the database ("1" when missing).

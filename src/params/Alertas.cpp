@@ -21,8 +21,12 @@ int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
 
 }  // namespace
 
-std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes) {
+std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes, FilasCargadas* cargadas) {
     std::vector<FilaAlerta> filas;
+    if (cargadas) {
+        *cargadas = FilasCargadas("Alertas", "idAlerta");
+        cargadas->Toma("idEmpresa=? AND AnoMes=?", {DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)});
+    }
     // An alert for every employee has no employee row: its surname is NULL
     // and sorts first.
     Consulta q("SELECT a.idAlerta, a.idEmpl, a.Mensaje, " + SqlNombreEmpl(true) +
@@ -36,6 +40,9 @@ std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes) {
         f.idEmpl = q.Lng("idEmpl");
         f.nombre = f.idEmpl == 0 ? std::string("(todos)") : ProperCase(q.Txt("Nombre"));
         f.mensaje = q.Txt("Mensaje");
+        if (cargadas)
+            cargadas->Nombra(f.idAlerta, f.idEmpl == 0 ? std::string("la alerta para todos los empleados")
+                                                       : "la alerta de " + f.nombre);
         filas.push_back(std::move(f));
     }
     return filas;
@@ -60,11 +67,20 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
     return -1;
 }
 
-bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas) {
+bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
+                  const FilasCargadas* cargadas) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     try {
         DbTransaction t(db);
+        // Alerts have no key of their own besides their number: a new one
+        // never takes another user's place.
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaAlerta& f : filas)
+                if (f.idEmpl >= 0 && (f.estado == 'U' || f.estado == 'D') && f.idAlerta > 0) claves.push_back(f.idAlerta);
+            cargadas->Comprueba(claves);
+        }
         for (const FilaAlerta& f : filas) {
             if (f.idEmpl < 0 || f.estado == 0) continue;
             const std::string mensaje = TrimBlanks(f.mensaje).empty() ? std::string(" ") : TrimBlanks(f.mensaje);
@@ -82,6 +98,8 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
         }
         t.Commit();
         return true;
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }

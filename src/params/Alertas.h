@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -25,7 +26,9 @@ struct FilaAlerta {
 };
 
 // The month's alerts the user may see: "(todos)" first, then by employee.
-std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes);
+// With cargadas, the month's rows as stored are kept first, for the save's
+// check.
+std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes, FilasCargadas* cargadas = nullptr);
 
 // The employees an alert may be written for: the company's active
 // employees the user may see, surnames first, in title case.
@@ -41,6 +44,9 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
 
 // Writes every marked row that has an employee, in one transaction.  False
 // when something failed (the database layer has said why): nothing written.
-bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas);
+// With cargadas, a changed or deleted alert another user changed or
+// deleted since throws FilaCambiada and nothing is written.
+bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
+                  const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

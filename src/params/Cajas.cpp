@@ -6,6 +6,7 @@
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "payroll/SqlLiq.h"
 
 namespace qsr {
 
@@ -13,10 +14,33 @@ std::string SqlListaCajas() { return "SELECT Caja, CodPrevired, CodDT, idCaja FR
 
 bool PuedeEditarCajas(const PayrollContext& ctx) { return TienePriv(ctx, PrivDatosBasicos); }
 
-bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas) {
+FilasCargadas CajasCargadas() {
+    FilasCargadas c("Cajas", "idCaja");
+    c.Toma("1=1", {});
+    for (Consulta q("SELECT idCaja, Caja FROM Cajas"); !q.Eof(); q.MoveNext())
+        c.Nombra(q.Lng("idCaja"), "la Caja de Compensación " + TrimBlanks(q.Txt("Caja")));
+    return c;
+}
+
+bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
+                const FilasCargadas* cargadas) {
     if (!PuedeEditarCajas(ctx)) return false;
     try {
         DbTransaction t(db);
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaCaja& f : filas)
+                if (f.estado == 'U' && f.id > 0 && !TrimBlanks(f.nombre).empty()) claves.push_back(f.id);
+            cargadas->Comprueba(claves);
+            // Name and Previred code are each held by one Caja only.
+            for (const FilaCaja& f : filas) {
+                const std::string nombre = TrimBlanks(f.nombre);
+                if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
+                const std::string que = "la Caja de Compensación " + nombre;
+                cargadas->CompruebaNueva("Caja=?", {DbValue(nombre)}, que);
+                if (!f.codPrevired.empty()) cargadas->CompruebaNueva("CodPrevired=?", {DbValue(f.codPrevired)}, que);
+            }
+        }
         for (const FilaCaja& f : filas) {
             const std::string nombre = TrimBlanks(f.nombre);
             if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
@@ -32,6 +56,8 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
             if (n < 0) throw QsrError(kErrInternal, "caja " + nombre);
         }
         t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception& e) {
         SetErr(e);
         return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -28,9 +29,17 @@ std::string SqlListaCajas();
 // May the user change the shared lists (the basic-data privilege).
 bool PuedeEditarCajas(const PayrollContext& ctx);
 
+// The list as stored, taken before the editor reads it, for the save's
+// check.
+FilasCargadas CajasCargadas();
+
 // Writes the new and changed rows with a name in one transaction: every row
 // or none.  False when the user may not change the list or a statement
-// failed (the database layer has said why); nothing is then written.
-bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas);
+// failed (the database layer has said why); nothing is then written.  With
+// cargadas, a changed row another user changed or deleted since, or a name
+// or Previred code another user gave a Caja since, throws FilaCambiada and
+// nothing is written.
+bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
+                const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

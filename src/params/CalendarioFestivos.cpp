@@ -2,6 +2,7 @@
 #include "params/CalendarioFestivos.h"
 
 #include <string>
+#include <vector>
 
 #include "common/Fechas.h"
 #include "common/Numbers.h"
@@ -22,6 +23,9 @@ constexpr int32_t kFilas = 7;
 constexpr int32_t kColDomingo = 7;
 // The first three letters of the weekday names, Monday first.
 constexpr const char* kDias[] = {"", "Lun", "Mar", "Mié", "Jue", "Vie", "Sáb", "Dom"};
+
+// The holiday as the clerk knows it.
+std::string NombreFestivo(int32_t fecha) { return "el feriado del " + FmtFechaTexto(fecha, 1); }
 
 bool EsRojo(const GridModel& g, int32_t fila, int32_t col) { return g.CellFormat(fila, col).foreColor != 0; }
 
@@ -68,13 +72,18 @@ void LlenaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& 
     }
 }
 
-void CargaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& dias) {
+void CargaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& dias, FilasCargadas* cargadas) {
     LlenaCalendario(grid, ano, mes, dias);
     int32_t desde = 0, hasta = 0;
     RangoMes(DateSerialVb(ano, mes, 1), desde, hasta);
+    if (cargadas) {
+        *cargadas = FilasCargadas("Festivos", "Fecha");
+        cargadas->Toma("Fecha >= ? AND Fecha <= ?", {DbValue(desde), DbValue(hasta)});
+    }
     for (int32_t f : LeeFestivos(desde, hasta)) {
         DiaCalendario& x = dias[static_cast<size_t>(f - desde + 1)];
         x.festivo = x.guardado = true;
+        if (cargadas) cargadas->Nombra(f, NombreFestivo(f));
         GridForeColor(grid, x.fila, x.col, kColorFestivo);
     }
 }
@@ -98,10 +107,22 @@ bool HayCambiosCalendario(const DiasCalendario& dias) {
     return false;
 }
 
-GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias) {
+GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias, FilasCargadas* cargadas) {
     GrabacionFestivos g;
     PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
+    std::vector<int64_t> cambiados;
+    for (const DiaCalendario& x : dias)
+        if (x.fecha > 0 && x.festivo != x.guardado) cambiados.push_back(x.fecha);
+    if (cargadas) {
+        std::vector<int64_t> quitados;
+        for (const DiaCalendario& x : dias)
+            if (x.fecha > 0 && x.guardado && !x.festivo) quitados.push_back(x.fecha);
+        cargadas->Comprueba(quitados);
+        for (const DiaCalendario& x : dias)
+            if (x.fecha > 0 && x.festivo && !x.guardado)
+                cargadas->CompruebaNueva("Fecha=?", {DbValue(x.fecha)}, NombreFestivo(x.fecha));
+    }
     for (const DiaCalendario& x : dias) {
         if (x.fecha <= 0 || x.festivo == x.guardado) continue;
         const int32_t n = x.festivo
@@ -113,8 +134,15 @@ GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalen
     if (g.cambios > 0)
         g.resultadosBorrados =
             BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
+    // The window stays on the month: its next save is checked against
+    // what this one stored.
+    const FilasCargadas releidas = cargadas ? cargadas->Relee(cambiados) : FilasCargadas();
     t.Commit();
     pendientes.Publica();
+    if (cargadas) {
+        cargadas->Adopta(releidas);
+        for (int64_t f : cambiados) cargadas->Nombra(f, NombreFestivo(static_cast<int32_t>(f)));
+    }
     // Only now are the marks what the table holds.
     for (DiaCalendario& x : dias) x.guardado = x.festivo;
     g.ok = true;

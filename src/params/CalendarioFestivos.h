@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "payroll/FilasCargadas.h"
+
 namespace qsr {
 
 class GridModel;
@@ -36,7 +38,10 @@ void PreparaCalendario(GridModel& grid);
 void LlenaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& dias);
 
 // LlenaCalendario, then the month's stored holidays marked and painted.
-void CargaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& dias);
+// With cargadas, the month's rows as stored are kept first, for the save's
+// check.
+void CargaCalendario(GridModel& grid, int32_t ano, int32_t mes, DiasCalendario& dias,
+                     FilasCargadas* cargadas = nullptr);
 
 // The clerk's double click on a cell: a weekday is marked or unmarked as a
 // holiday (Sundays and empty cells are left alone).  True when a day changed.
@@ -55,7 +60,12 @@ struct GrabacionFestivos {
 // to it (every company's in a shared database, the open company's with
 // separate files).  A failure writes nothing and leaves the marks unsaved;
 // on success every day counts as stored.
-GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias);
+// With cargadas, a holiday removed that another user changed or removed
+// since, or one added that another user added since, throws FilaCambiada
+// inside the transaction and nothing is written; a save that went through
+// leaves in cargadas the days it wrote, for the next save.
+GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias,
+                                  FilasCargadas* cargadas = nullptr);
 
 // Copies the holidays of the year before onto the year (29 February falls
 // on 1 March in a year without it), in one transaction; dates the year

@@ -54,10 +54,31 @@ int32_t MesUsoCCosto(int32_t idEmpresa, int32_t idCCosto) {
     return q.Eof() ? 0 : q.Lng("AnoMes");
 }
 
-bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas) {
+FilasCargadas CCostosCargados(int32_t idEmpresa) {
+    FilasCargadas c("CCostos", "idCCosto");
+    c.Toma("idEmpresa=?", {DbValue(idEmpresa)});
+    for (Consulta q("SELECT idCCosto, CCosto FROM CCostos WHERE idEmpresa=?", DbParams{DbValue(idEmpresa)}); !q.Eof();
+         q.MoveNext())
+        c.Nombra(q.Lng("idCCosto"), "el centro de costo " + TrimBlanks(q.Txt("CCosto")));
+    return c;
+}
+
+bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
+                  const FilasCargadas* cargadas) {
     const DbValue empresa(idEmpresa);
     try {
         DbTransaction t(db);
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaCCosto& f : filas)
+                if ((f.estado == 'U' || f.estado == 'D') && f.idCCosto > 0) claves.push_back(f.idCCosto);
+            cargadas->Comprueba(claves);
+            // The table's index refuses a code twice, whatever its case.
+            for (const FilaCCosto& f : filas)
+                if (f.estado == 'I' || f.estado == 'U')
+                    cargadas->CompruebaNueva("idEmpresa=? And upper(CCosto)=upper(?)", {empresa, DbValue(Texto(f.codigo))},
+                                             "el centro de costo " + TrimBlanks(f.codigo));
+        }
         for (const FilaCCosto& f : filas)
             if (f.estado == 'D' && f.idCCosto > 0)
                 Ejecuta(db, DeleteJoinSql(SessionDialect(db), "CCostos", " WHERE idEmpresa=? And idCCosto=?"),
@@ -74,6 +95,8 @@ bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCos
         }
         t.Commit();
         return true;
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }

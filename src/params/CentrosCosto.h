@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -31,9 +32,17 @@ int32_t ChequeaCCostos(const std::vector<FilaCCosto>& filas, std::string& mensaj
 // centre, 0 when none does.
 int32_t MesUsoCCosto(int32_t idEmpresa, int32_t idCCosto);
 
+// The company's cost centres as stored, taken before the window reads them,
+// for the save's check.
+FilasCargadas CCostosCargados(int32_t idEmpresa);
+
 // Writes every marked row in one transaction: deletions first, then changes
 // and new rows, so a code freed by a deletion may be taken.  False when
 // anything failed (the database layer has said why): nothing was written.
-bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas);
+// With cargadas, a changed or deleted row another user changed or deleted
+// since, or a code another user gave a cost centre since, throws
+// FilaCambiada and nothing is written.
+bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
+                  const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -6,6 +6,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/TextFold.h"
+#include "common/Texto.h"
 #include "db/DbSession.h"
 #include "net/indicators/Previred.h"
 #include "params/Invalidacion.h"
@@ -25,10 +26,19 @@ int32_t AfpGuardada(int32_t idComisAfp) {
     return q.Eof() ? 0 : q.Lng("IdAFP");
 }
 
+// The row as the clerk knows it: its AFP and month.
+std::string NombreFila(const std::string& nombre, int32_t anoMes) {
+    return "la AFP " + TrimBlanks(nombre) + " en " + FmtAnoMes(anoMes, 1);
+}
+
 }  // namespace
 
-std::vector<FilaComisAfp> LeeComisAfp(int32_t anoMes) {
+std::vector<FilaComisAfp> LeeComisAfp(int32_t anoMes, FilasCargadas* cargadas) {
     std::vector<FilaComisAfp> v;
+    if (cargadas) {
+        *cargadas = FilasCargadas("ComisAFP", "idComisAFP");
+        cargadas->Toma("AnoMes=?", {DbValue(anoMes)});
+    }
     for (Consulta q("SELECT c.idComisAFP, c.IdAFP, c.Comision, c.ComSIS, a.AFP FROM ComisAFP c"
                     " INNER JOIN AFP a ON c.IdAFP=a.idAFP WHERE c.AnoMes=? ORDER BY a.AFP",
                     {DbValue(anoMes)});
@@ -39,6 +49,7 @@ std::vector<FilaComisAfp> LeeComisAfp(int32_t anoMes) {
         f.afp = q.Txt("AFP");
         f.comision = q.Dbl("Comision") * 100;
         f.sis = q.Dbl("ComSIS") * 100;
+        if (cargadas) cargadas->Nombra(f.idComisAfp, NombreFila(f.afp, anoMes));
         v.push_back(f);
     }
     return v;
@@ -78,13 +89,25 @@ std::vector<int32_t> AfpsAfectadas(const std::vector<FilaComisAfp>& filas, const
 }
 
 GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaComisAfp>& filas,
-                             const std::vector<int32_t>& reemplazadas) {
+                             const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas) {
     GrabacionTabla g;
     const ResultadosMes afectados{anoMes, FiltroResultados::Afps, AfpsAfectadas(filas, reemplazadas)};
     const bool borrar = !afectados.ids.empty() && DecideBorrarResultados(ctx, afectados);
 
     PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
+    if (cargadas) {
+        // A copy replaces every row of the month the window loaded.
+        std::vector<int64_t> claves;
+        if (!reemplazadas.empty()) claves = cargadas->Claves();
+        for (const FilaComisAfp& f : filas)
+            if (!f.afp.empty() && (f.estado == 'U' || f.estado == 'D') && f.idComisAfp > 0) claves.push_back(f.idComisAfp);
+        cargadas->Comprueba(claves);
+        // One row a month for each AFP.
+        for (const FilaComisAfp& f : filas)
+            if (!f.afp.empty() && (f.estado == 'I' || f.estado == 'U'))
+                cargadas->CompruebaNueva("AnoMes=? AND IdAFP=?", {DbValue(anoMes), DbValue(f.idAfp)}, NombreFila(f.afp, anoMes));
+    }
     for (int32_t id : reemplazadas) {
         if (ExecSql(DbSession.Db, "DELETE FROM ComisAFP WHERE IdAFP=? AND AnoMes=?", {DbValue(id), DbValue(anoMes)},
                     true) < 0)

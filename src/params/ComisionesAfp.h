@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "params/MesParametros.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -28,7 +29,9 @@ struct FilaComisAfp {
 };
 
 // The month's rows, by AFP name.
-std::vector<FilaComisAfp> LeeComisAfp(int32_t anoMes);
+// With cargadas, the month's rows as stored are kept first, for the save's
+// check.
+std::vector<FilaComisAfp> LeeComisAfp(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 
 // The month from which the SIS rate is charged apart from the commission.
 inline constexpr int32_t kMesSISSeparado = 201107;
@@ -48,8 +51,12 @@ std::vector<int32_t> AfpsAfectadas(const std::vector<FilaComisAfp>& filas, const
 // AFPs reached are removed when DecideBorrarResultados says so (asked
 // before the transaction), and with separate company files the month to
 // recompute is named afterwards.
+// With cargadas (as the month's reading kept them), a changed or deleted
+// row, or with a copy any row of the month, that another user changed or
+// deleted since, or a row another user added since for the same AFP,
+// throws FilaCambiada inside the transaction: nothing is written.
 GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaComisAfp>& filas,
-                             const std::vector<int32_t>& reemplazadas);
+                             const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas = nullptr);
 
 // The entry of Previred's list whose name equals the AFP's, regardless of
 // case; the list ends at the first empty name.  nullptr when none.

@@ -10,6 +10,7 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "payroll/ParamEmpresa.h"
+#include "payroll/SqlLiq.h"
 #include "platform/Cp1252.h"
 #include "grid/GridModel.h"
 
@@ -413,7 +414,25 @@ std::vector<AvisoLista> ChequeaLista(const DefLista& d, const std::vector<FilaLi
     return r;
 }
 
-bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas) {
+namespace {
+
+// The row as the clerk knows it: its name and the list's title.
+std::string NombreFilaLista(const DefLista& d, const std::string& nombre) {
+    return TrimBlanks(nombre) + " (" + d.caption + ")";
+}
+
+}  // namespace
+
+FilasCargadas ListaCargada(const DefLista& d) {
+    FilasCargadas c(d.tabla, d.clave);
+    c.Toma("1=1", {});
+    for (Consulta q(std::string("SELECT ") + d.clave + " as Id, " + d.columnas[0].campo + " as Nombre FROM " + d.tabla);
+         !q.Eof(); q.MoveNext())
+        c.Nombra(q.Lng("Id"), NombreFilaLista(d, q.Txt("Nombre")));
+    return c;
+}
+
+bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas, const FilasCargadas* cargadas) {
     std::string campos;
     std::string marcas;
     std::string sets;
@@ -427,6 +446,28 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
     std::vector<int32_t> nuevas(filas.size(), 0);
     try {
         DbTransaction t(db);
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaLista& f : filas)
+                if (!TrimBlanks(f.celdas[0]).empty() && f.estado == 'U' && f.id > 0) claves.push_back(f.id);
+            cargadas->Comprueba(claves);
+            // The name (where the table's index holds it once) and the
+            // Previred code are each one row's.
+            const int32_t colPrevired = ColDeTipo(d, TipoColLista::CodPrevired);
+            for (const FilaLista& f : filas) {
+                const std::string nombre = TrimBlanks(f.celdas[0]);
+                if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
+                const std::string que = NombreFilaLista(d, nombre);
+                if (d.nombreUnico)
+                    cargadas->CompruebaNueva(std::string(d.columnas[0].campo) + "=?", {DbValue(nombre)}, que);
+                if (colPrevired >= 0) {
+                    const std::string cod = TrimBlanks(f.celdas[static_cast<size_t>(colPrevired)]);
+                    if (!cod.empty())
+                        cargadas->CompruebaNueva(std::string(d.columnas[static_cast<size_t>(colPrevired)].campo) + "=?",
+                                                 {DbValue(cod)}, que);
+                }
+            }
+        }
         for (size_t i = 0; i < filas.size(); ++i) {
             FilaLista& f = filas[i];
             if (TrimBlanks(f.celdas[0]).empty() || (f.estado != 'I' && f.estado != 'U')) continue;
@@ -441,6 +482,8 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
             }
         }
         t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -131,9 +132,17 @@ struct AvisoLista {
 // The checks before a save, top to bottom: warnings, then the first stop.
 std::vector<AvisoLista> ChequeaLista(const DefLista& d, const std::vector<FilaLista>& filas);
 
+// The list's rows as stored, taken before the window reads them, for the
+// save's check.
+FilasCargadas ListaCargada(const DefLista& d);
+
 // Writes every marked row with a name in one transaction.  False when
 // something failed (the database layer has said why): nothing was written.
-// The keys of new rows are written back into filas.
-bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas);
+// The keys of new rows are written back into filas.  With cargadas, a
+// changed row another user changed or deleted since, or a name or Previred
+// code another user gave a row since, throws FilaCambiada and nothing is
+// written.
+bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas,
+                const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

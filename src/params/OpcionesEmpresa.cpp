@@ -58,12 +58,32 @@ std::string NombreDe(const std::string& ruta) { return fs::path(ruta).filename()
 
 }  // namespace
 
-bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg) {
+FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg) {
+    // Only the option rows count: other rows the company keeps in Param
+    // (the adjustment bonus's settings) are written elsewhere.
+    std::string tipos;
+    for (const OpcionDef& o : TablaOpciones()) {
+        const std::string t = "'" + std::string(o.tipo) + "'";
+        if (tipos.find(t) == std::string::npos) tipos += (tipos.empty() ? "" : ", ") + t;
+    }
+    FilasCargadas c("Param", "idEmpresa");
+    c.JuntaFilas("Tipo, Codigo", "Tipo IN (" + tipos + ")");
+    c.Toma("idEmpresa=?", {DbValue(idEmpresa)});
+    c.Nombra(idEmpresa, "la configuración de la empresa");
+    if (!LeeOpcionesGuardadas(idEmpresa, cfg)) throw QsrError(kErrInternal, "No se pudo leer la configuración de la empresa.");
+    return c;
+}
+
+bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
+                          const FilasCargadas* cargadas) {
     try {
         DbTransaction t(db);
+        if (cargadas) cargadas->Comprueba({idEmpresa});
         for (const OpcionDef& o : TablaOpciones()) GrabaFila(db, idEmpresa, cfg, o);
         t.Commit();
         return true;
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }

@@ -9,13 +9,23 @@
 
 #include "app/EmpConfig.h"
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
+
+// The company's option rows as stored now, kept for the save's check, and
+// read into cfg (a copy of the session's record), so that the window shows
+// what it will be checked against.  Throws QsrError when they cannot be
+// read.
+FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 
 // Writes every option row of the company from the record, in one
 // transaction; a row the company lacks is created.  False when anything
 // failed (the database layer has said why): then nothing was written.
-bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg);
+// With cargadas, option rows another user changed since they were kept
+// throw FilaCambiada and nothing is written.
+bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
+                          const FilasCargadas* cargadas = nullptr);
 
 // ---- logo and signature pictures ----
 enum class ImagenEmpresa : uint8_t { Logo, Firma };

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "common/Fechas.h"
 #include "common/Msg.h"
+#include "common/Texto.h"
 #include "db/DbSession.h"
 #include "params/Invalidacion.h"
 #include "payroll/PayrollContext.h"
@@ -21,10 +23,19 @@ int32_t ZonaGuardada(int32_t idParamZona) {
     return q.Eof() ? 0 : q.Lng("IdZona");
 }
 
+// The row as the clerk knows it: its zone and month.
+std::string NombreFila(const std::string& nombre, int32_t anoMes) {
+    return "la zona " + TrimBlanks(nombre) + " en " + FmtAnoMes(anoMes, 1);
+}
+
 }  // namespace
 
-std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes) {
+std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes, FilasCargadas* cargadas) {
     std::vector<FilaParamZona> v;
+    if (cargadas) {
+        *cargadas = FilasCargadas("ParamZonas", "idParamZona");
+        cargadas->Toma("AnoMes=?", {DbValue(anoMes)});
+    }
     for (Consulta q("SELECT p.idParamZona, p.IdZona, p.Porc, p.Tope, z.Zona FROM ParamZonas p"
                     " INNER JOIN Zonas z ON p.IdZona=z.idZona WHERE p.AnoMes=? ORDER BY z.Zona",
                     {DbValue(anoMes)});
@@ -35,6 +46,7 @@ std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes) {
         f.zona = q.Txt("Zona");
         f.porc = q.Dbl("Porc") * 100;
         f.tope = q.Dbl("Tope");
+        if (cargadas) cargadas->Nombra(f.idParamZona, NombreFila(f.zona, anoMes));
         v.push_back(f);
     }
     return v;
@@ -73,13 +85,25 @@ std::vector<int32_t> ZonasAfectadas(const std::vector<FilaParamZona>& filas, con
 }
 
 GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaParamZona>& filas,
-                               const std::vector<int32_t>& reemplazadas) {
+                               const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas) {
     GrabacionTabla g;
     const ResultadosMes afectados{anoMes, FiltroResultados::Zonas, ZonasAfectadas(filas, reemplazadas)};
     const bool borrar = !afectados.ids.empty() && DecideBorrarResultados(ctx, afectados);
 
     PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
+    if (cargadas) {
+        // A copy replaces every row of the month the window loaded.
+        std::vector<int64_t> claves;
+        if (!reemplazadas.empty()) claves = cargadas->Claves();
+        for (const FilaParamZona& f : filas)
+            if (!f.zona.empty() && (f.estado == 'U' || f.estado == 'D') && f.idParamZona > 0) claves.push_back(f.idParamZona);
+        cargadas->Comprueba(claves);
+        // One row a month for each zone.
+        for (const FilaParamZona& f : filas)
+            if (!f.zona.empty() && (f.estado == 'I' || f.estado == 'U'))
+                cargadas->CompruebaNueva("AnoMes=? AND IdZona=?", {DbValue(anoMes), DbValue(f.idZona)}, NombreFila(f.zona, anoMes));
+    }
     for (int32_t id : reemplazadas) {
         if (ExecSql(DbSession.Db, "DELETE FROM ParamZonas WHERE IdZona=? AND AnoMes=?", {DbValue(id), DbValue(anoMes)},
                     true) < 0)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "params/MesParametros.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -26,7 +27,9 @@ struct FilaParamZona {
 };
 
 // The month's rows by zone name; a row whose zone no longer exists is left out.
-std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes);
+// With cargadas, the month's rows as stored are kept first, for the save's
+// check.
+std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 
 // Checks every row with a zone (deleted ones too) before anything is
 // written: percentage and cap are required.  The refusal is shown.
@@ -41,7 +44,11 @@ std::vector<int32_t> ZonasAfectadas(const std::vector<FilaParamZona>& filas, con
 // copy replaces first.  The results of the zones reached are removed when
 // DecideBorrarResultados says so, and with separate company files the
 // month to recompute is named afterwards.
+// With cargadas (as the month's reading kept them), a changed or deleted
+// row, or with a copy any row of the month, that another user changed or
+// deleted since, or a row another user added since for the same zone,
+// throws FilaCambiada inside the transaction: nothing is written.
 GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaParamZona>& filas,
-                               const std::vector<int32_t>& reemplazadas);
+                               const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

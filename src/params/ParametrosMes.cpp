@@ -1,6 +1,7 @@
 // A company's parameters of one month (see ParametrosMes.h).
 #include "params/ParametrosMes.h"
 
+#include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
@@ -148,7 +149,13 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
     FilasCargadas releida;
     try {
         DbTransaction t(db);
-        if (cargada) cargada->Comprueba(cargada->Claves());
+        if (cargada) {
+            cargada->Comprueba(cargada->Claves());
+            // A month the window found without parameters may not take
+            // another user's since.
+            cargada->CompruebaNueva("idEmpresa=? AND AnoMes=?", {empresa, mes},
+                                    "los parámetros de la empresa para " + FmtAnoMes(anoMes, 1));
+        }
         if (LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp == 0)
             Ejecuta(db, "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (?, ?)", {empresa, mes});
         Ejecuta(db,

@@ -23,13 +23,31 @@ int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
     return n;
 }
 
+// The row as the clerk knows it: "la región …", "la provincia …", "la comuna …".
+std::string NombreGeo(NivelGeo nivel, const std::string& nombre) {
+    static constexpr const char* kClase[] = {"la región ", "la provincia ", "la comuna "};
+    return kClase[static_cast<size_t>(nivel)] + TrimBlanks(nombre);
+}
+
 }  // namespace
 
 const DefNivelGeo& DefNivel(NivelGeo nivel) { return kNiveles[static_cast<size_t>(nivel)]; }
 
-std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codProvincia) {
+std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codProvincia, FilasCargadas* cargadas) {
     std::string sql;
     DbParams p;
+    if (cargadas) {
+        const DefNivelGeo& d = DefNivel(nivel);
+        *cargadas = FilasCargadas(d.tabla, d.campoId);
+        switch (nivel) {
+            case NivelGeo::Regiones: cargadas->Toma("1=1", {}); break;
+            case NivelGeo::Provincias: cargadas->Toma("CodRegion=?", {DbValue(codRegion)}); break;
+            case NivelGeo::Comunas:
+                if (codProvincia > 0) cargadas->Toma("CodCiudad=?", {DbValue(codProvincia)});
+                else cargadas->Toma("CodCiudad IN (SELECT CodCiudad FROM Ciudades WHERE CodRegion=?)", {DbValue(codRegion)});
+                break;
+        }
+    }
     switch (nivel) {
         case NivelGeo::Regiones:
             sql = "SELECT Region as Nombre, CodRegion as Cod, idRegion as Id FROM Regiones ORDER BY Region";
@@ -61,6 +79,7 @@ std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codP
             f.codDT = q.Lng("CodDT");
             f.codDT2 = q.Lng("CodDT2");
         }
+        if (cargadas) cargadas->Nombra(f.id, NombreGeo(nivel, f.nombre));
         filas.push_back(std::move(f));
     }
     return filas;
@@ -104,7 +123,8 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
     return -1;
 }
 
-bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre) {
+bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre,
+                   FilasCargadas* cargadas) {
     const DefNivelGeo& d = DefNivel(nivel);
     const bool comunas = nivel == NivelGeo::Comunas;
     std::string insert = std::string("INSERT INTO ") + d.tabla + " (" + d.campoCod + ", " + d.campoNombre;
@@ -117,8 +137,21 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
                            : std::string(") VALUES (?, ?)");
     update += std::string(" WHERE ") + d.campoId + "=?";
     std::vector<int32_t> nuevas(filas.size(), 0);
+    FilasCargadas releidas;
     try {
         DbTransaction t(db);
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaGeo& f : filas)
+                if (f.estado == 'U' && f.id > 0) claves.push_back(f.id);
+            cargadas->Comprueba(claves);
+            // Codes and names are each held by one row of the whole table.
+            for (const FilaGeo& f : filas)
+                if (f.estado == 'I' || f.estado == 'U')
+                    cargadas->CompruebaNueva(std::string("(") + d.campoCod + "=? OR " + d.campoNombre + "=?)",
+                                             {DbValue(f.codigo), DbValue(TrimBlanks(f.nombre))},
+                                             NombreGeo(nivel, f.nombre));
+        }
         for (size_t i = 0; i < filas.size(); ++i) {
             const FilaGeo& f = filas[i];
             if (f.estado != 'I' && f.estado != 'U') continue;
@@ -136,12 +169,27 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
                 nuevas[i] = static_cast<int32_t>(db->LastInsertId());
             }
         }
+        // The window stays on the level: its next save is checked against
+        // what this one stored.
+        if (cargadas) {
+            std::vector<int64_t> escritas;
+            for (size_t i = 0; i < filas.size(); ++i) {
+                if (nuevas[i] > 0) escritas.push_back(nuevas[i]);
+                else if (filas[i].estado == 'U' && filas[i].id > 0) escritas.push_back(filas[i].id);
+            }
+            releidas = cargadas->Relee(escritas);
+        }
         t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception&) {
         return false;
     }
+    if (cargadas) cargadas->Adopta(releidas);
     for (size_t i = 0; i < filas.size(); ++i) {
         if (nuevas[i] > 0) filas[i].id = nuevas[i];
+        if (cargadas && filas[i].estado != 0 && filas[i].id > 0)
+            cargadas->Nombra(filas[i].id, NombreGeo(nivel, filas[i].nombre));
         filas[i].estado = 0;
     }
     return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -42,7 +43,10 @@ struct FilaGeo {
 // The rows of a level: every region; the provinces of a region; the
 // communes of a province, or of a whole region when provincia is 0.
 // Ordered by name.  A query that cannot be read raises QsrError.
-std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codProvincia);
+// With cargadas, the level's rows as stored are kept first, for the save's
+// check.
+std::vector<FilaGeo> LeeNivelGeo(NivelGeo nivel, int32_t codRegion, int32_t codProvincia,
+                                 FilasCargadas* cargadas = nullptr);
 
 // The stored row, other than the row id, that has the code or the name;
 // "" when there is none, else the warning that names it.
@@ -58,6 +62,11 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
 // writes the keys of new rows back and clears every state.  False when
 // something failed (the database layer has said why): nothing was written
 // and the rows keep their states.
-bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre);
+// With cargadas, a changed row another user changed or deleted since, or a
+// code or name another user gave a row since, throws FilaCambiada and
+// nothing is written; a save that went through leaves in cargadas the rows
+// it wrote, for the next save.
+bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre,
+                   FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -50,8 +50,12 @@ bool TieneTipo(int32_t tipo) { return tipo == 1 || tipo == 2; }
 
 }  // namespace
 
-std::vector<FilaSucursal> LeeSucursales(int32_t idEmpresa) {
+std::vector<FilaSucursal> LeeSucursales(int32_t idEmpresa, FilasCargadas* cargadas) {
     std::vector<FilaSucursal> filas;
+    if (cargadas) {
+        *cargadas = FilasCargadas("Sucursales", "idSucursal");
+        cargadas->Toma("idEmpresa=?", {DbValue(idEmpresa)});
+    }
     for (Consulta q("SELECT s.idSucursal, s.Sucursal, s.CodComuna, s.RolAvaluo, s.RolPatente, s.Tipo, s.Vigente, "
                     "c.Comuna FROM Sucursales as s INNER JOIN Comunas as c ON s.CodComuna=c.CodComuna "
                     "WHERE s.idEmpresa=? ORDER BY c.Comuna, s.Sucursal, s.idSucursal",
@@ -66,6 +70,7 @@ std::vector<FilaSucursal> LeeSucursales(int32_t idEmpresa) {
         f.vigente = q.Lng("Vigente") != 0;
         f.rolAvaluo = TrimBlanks(q.Txt("RolAvaluo"));
         f.rolPatente = TrimBlanks(q.Txt("RolPatente"));
+        if (cargadas) cargadas->Nombra(f.id, "la sucursal " + f.nombre);
         filas.push_back(std::move(f));
     }
     return filas;
@@ -156,11 +161,22 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal) {
 }
 
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas) {
+                     const std::vector<FilaSucursal>& filas, const FilasCargadas* cargadas) {
     if (!PuedeEditarSucursales(ctx)) return false;
     const DbValue empresa(idEmpresa);
     try {
         DbTransaction t(db);
+        if (cargadas) {
+            std::vector<int64_t> claves;
+            for (const FilaSucursal& f : filas)
+                if ((f.estado == 'U' || f.estado == 'D') && f.id > 0) claves.push_back(f.id);
+            cargadas->Comprueba(claves);
+            // Two branches of a company never share a name.
+            for (const FilaSucursal& f : filas)
+                if (f.estado == 'I' || f.estado == 'U')
+                    cargadas->CompruebaNueva("idEmpresa=? And Sucursal=?", {empresa, Texto(f.nombre)},
+                                             "la sucursal " + TrimBlanks(f.nombre));
+        }
         for (const FilaSucursal& f : filas) {
             const DbValue vigente(f.vigente ? 1 : 0);
             const DbValue comuna(f.codComuna);
@@ -188,6 +204,8 @@ bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpre
             if (n < 0) throw QsrError(kErrInternal, "sucursal " + f.nombre);
         }
         t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
     } catch (const std::exception& e) {
         SetErr(e);
         return false;

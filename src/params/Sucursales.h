@@ -11,6 +11,7 @@
 
 #include "common/Msg.h"
 #include "db/DbEngine.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -29,8 +30,9 @@ struct FilaSucursal {
 };
 
 // The company's branches by commune name, then name.  A stored blank roll
-// reads as "" (so that a later change does not trip over it).
-std::vector<FilaSucursal> LeeSucursales(int32_t idEmpresa);
+// reads as "" (so that a later change does not trip over it).  With
+// cargadas, the rows as stored are kept first, for the save's check.
+std::vector<FilaSucursal> LeeSucursales(int32_t idEmpresa, FilasCargadas* cargadas = nullptr);
 
 // A property-tax roll "NNNNN-NNN": "" when valid (an empty roll is valid),
 // rewritten in its normal form (123-4 gives 00123-004); else the warning.
@@ -65,8 +67,11 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal);
 
 // Writes the marked rows in one transaction: every change or none.  False
 // when the user may not change branches or a statement failed (the database
-// layer has said why); nothing is then written.
+// layer has said why); nothing is then written.  With cargadas (as
+// LeeSucursales kept them), a changed or deleted row another user changed
+// or deleted since, or a name another user gave a branch since, throws
+// FilaCambiada and nothing is written.
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas);
+                     const std::vector<FilaSucursal>& filas, const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -1,6 +1,7 @@
 // The month's family-allowance brackets (see TramosAsigFamMes.h).
 #include "params/TramosAsigFamMes.h"
 
+#include "common/Fechas.h"
 #include "db/DbSession.h"
 #include "params/Invalidacion.h"
 #include "payroll/PayrollContext.h"
@@ -24,10 +25,19 @@ int32_t BorraConAsigFam(PayrollContext& ctx, int32_t anoMes, PendientesDelLiq& p
                            pendientes);
 }
 
+// The bracket as the clerk knows it.
+std::string NombreTramo(int32_t n, int32_t anoMes) {
+    return "el tramo " + std::to_string(n) + " de asignación familiar de " + FmtAnoMes(anoMes, 1);
+}
+
 }  // namespace
 
-FilasTramosAF LeeTramosAF(int32_t anoMes) {
+FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas) {
     FilasTramosAF f{};
+    if (cargadas) {
+        *cargadas = FilasCargadas("TramosAsigFam", "idTramo");
+        cargadas->Toma("AnoMes=?", {DbValue(anoMes)});
+    }
     for (Consulta q("SELECT idTramo, NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=?"
                     " ORDER BY NumTramo",
                     {DbValue(anoMes)});
@@ -35,14 +45,27 @@ FilasTramosAF LeeTramosAF(int32_t anoMes) {
         const int32_t n = q.Lng("NumTramo");
         if (n < 1 || n > 4) continue;
         f[static_cast<size_t>(n)] = {q.Lng("idTramo"), q.Lng("Monto"), q.Lng("RentaDesde"), q.Lng("RentaHasta"), 0};
+        if (cargadas) cargadas->Nombra(q.Lng("idTramo"), NombreTramo(n, anoMes));
     }
     return f;
 }
 
-GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas) {
+GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
+                             const FilasCargadas* cargadas) {
     GrabacionTabla g;
     PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
+    if (cargadas) {
+        std::vector<int64_t> claves;
+        for (int32_t n = 1; n <= 4; ++n) {
+            const FilaTramoAF& f = filas[static_cast<size_t>(n)];
+            if (f.estado == 'U' && f.idTramo > 0) claves.push_back(f.idTramo);
+        }
+        cargadas->Comprueba(claves);
+        for (int32_t n = 1; n <= 4; ++n)
+            if (filas[static_cast<size_t>(n)].estado == 'I')
+                cargadas->CompruebaNueva("AnoMes=? AND NumTramo=?", {DbValue(anoMes), DbValue(n)}, NombreTramo(n, anoMes));
+    }
     bool escrito = false;
     for (int32_t n = 1; n <= 4; ++n) {
         const FilaTramoAF& f = filas[static_cast<size_t>(n)];

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "params/MesParametros.h"
+#include "payroll/FilasCargadas.h"
 #include "payroll/TramosImpuesto.h"
 
 namespace qsr {
@@ -27,13 +28,19 @@ struct FilaTramoAF {
 using FilasTramosAF = std::array<FilaTramoAF, 5>;
 
 // The month's stored brackets; rows numbered outside 1 to 4 are left out.
-FilasTramosAF LeeTramosAF(int32_t anoMes);
+// With cargadas, the month's rows as stored are kept first, for the save's
+// check.
+FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 
 // Writes the marked brackets (Estado 0, typed) in one transaction and
 // removes the month's stored results that carry a family allowance (every
 // company's in a shared database, the open company's with separate files).
 // Nothing is written when no bracket is marked.
-GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas);
+// With cargadas, a changed bracket another user changed or deleted since,
+// or a new one another user stored since, throws FilaCambiada inside the
+// transaction: nothing is written.
+GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
+                             const FilasCargadas* cargadas = nullptr);
 
 // "Obtener datos": replaces the month's brackets from Previred, Suseso or
 // the estimate (UpdTramosAsigFam, with its questions and notices).  When

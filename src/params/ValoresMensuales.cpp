@@ -24,6 +24,9 @@ std::optional<double> Opcional(const Consulta& q, const char* campo) {
     return q.Dbl(campo);
 }
 
+// The month as the clerk knows its row.
+std::string NombreMes(int32_t anoMes) { return "los valores de " + FmtAnoMes(anoMes, 1); }
+
 }  // namespace
 
 const char* ColumnaUF(CampoUF campo) {
@@ -38,8 +41,12 @@ const char* ColumnaUF(CampoUF campo) {
 
 int32_t UltimoDiaMes(int32_t ano, int32_t mes) { return static_cast<int32_t>(DateSerialVb(ano, mes + 1, 0)); }
 
-std::array<ValoresMes, 13> LeeValoresAno(int32_t ano) {
+std::array<ValoresMes, 13> LeeValoresAno(int32_t ano, FilasCargadas* cargadas) {
     std::array<ValoresMes, 13> v{};
+    if (cargadas) {
+        *cargadas = FilasCargadas("UF", "AnoMes");
+        cargadas->Toma("AnoMes >= ? AND AnoMes <= ?", {DbValue(ano * 100), DbValue(ano * 100 + 99)});
+    }
     for (Consulta q("SELECT AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct FROM UF"
                     " WHERE AnoMes >= ? AND AnoMes <= ? ORDER BY AnoMes",
                     {DbValue(ano * 100), DbValue(ano * 100 + 99)});
@@ -53,6 +60,7 @@ std::array<ValoresMes, 13> LeeValoresAno(int32_t ano) {
             x.imm = Opcional(q, "IMM");
             x.imm18 = Opcional(q, "IMM18");
             x.factor = Opcional(q, "FactorAct");
+            if (cargadas) cargadas->Nombra(q.Lng("AnoMes"), NombreMes(q.Lng("AnoMes")));
             break;
         }
     }
@@ -151,7 +159,8 @@ FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas) {
     return {};
 }
 
-GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas) {
+GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas,
+                               const FilasCargadas* cargadas) {
     GrabacionTabla g;
     if (!ValidaValoresMes(filas).Ok()) return g;
 
@@ -167,6 +176,14 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
 
     PendientesDelLiq pendientes;
     DbTransaction t(DbSession.Db);
+    if (cargadas) {
+        std::vector<int64_t> claves;
+        for (const FilaValoresMes& f : filas)
+            if (f.estado == 'U') claves.push_back(f.anoMes);
+        cargadas->Comprueba(claves);
+        for (const FilaValoresMes& f : filas)
+            if (f.estado == 'I') cargadas->CompruebaNueva("AnoMes=?", {DbValue(f.anoMes)}, NombreMes(f.anoMes));
+    }
     for (const FilaValoresMes& f : filas) {
         if (f.estado == 0) continue;
         int32_t n = -1;

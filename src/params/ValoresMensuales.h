@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "params/MesParametros.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
@@ -31,7 +32,9 @@ struct ValoresMes {
 };
 // Months 1 to 12 of the year (entry 0 unused).  A stored row whose LastDia
 // is not the last day of its month belongs to no month and is left out.
-std::array<ValoresMes, 13> LeeValoresAno(int32_t ano);
+// With cargadas, the year's rows as stored are kept first, for the save's
+// check.
+std::array<ValoresMes, 13> LeeValoresAno(int32_t ano, FilasCargadas* cargadas = nullptr);
 
 // The month's last day as a day number (the row's key).
 int32_t UltimoDiaMes(int32_t ano, int32_t mes);
@@ -106,6 +109,10 @@ FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas);
 // (UpdTramosAsigFam, with its questions) and, with separate company files,
 // names the months to compute again.  Nothing is written when a row fails
 // the check.
-GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas);
+// With cargadas, a stored month another user changed or deleted since, or
+// a new month another user stored since, throws FilaCambiada inside the
+// transaction: nothing is written.
+GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas,
+                               const FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -70,13 +70,31 @@ std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool bor
            "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
+std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio) {
+    std::string quien = fila;
+    // A row named by its values ("los valores de Marzo de 2024") is said as
+    // it is; "de el feriado" is written "del feriado".
+    if (cambio != CambioFila::Agregada && fila.rfind("los ", 0) != 0)
+        quien = fila.rfind("el ", 0) == 0 ? "los datos del " + fila.substr(3) : "los datos de " + fila;
+    const char* hizo = cambio == CambioFila::Cambiada ? "cambió " : cambio == CambioFila::Borrada ? "borró " : "agregó ";
+    const char* cuando = cambio == CambioFila::Agregada ? " después de que esta ventana cargó los datos"
+                                                        : " después de que esta ventana los cargó";
+    return std::string("Otro usuario ") + hizo + quien + cuando +
+           "; lo que usted ingresó sigue en la ventana.\r\n"
+           "Vuelva a cargar los datos para ver los valores guardados.";
+}
+
 FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string que)
     : tabla_(std::move(tabla)), clave_(std::move(clave)), que_(std::move(que)) {}
 
 std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::string& donde, const DbParams& params,
                                                                     bool bloquea) const {
-    std::string sql = "SELECT * FROM " + tabla_ + " WHERE " + donde;
-    if (bloquea && SessionDialect() == kDialectServer) sql += " ORDER BY " + clave_ + " FOR UPDATE";
+    std::string sql = "SELECT * FROM " + tabla_ + " WHERE ";
+    sql += filtro_.empty() ? donde : "(" + donde + ") AND (" + filtro_ + ")";
+    const bool servidor = bloquea && SessionDialect() == kDialectServer;
+    if (!orden_.empty()) sql += " ORDER BY " + clave_ + ", " + orden_;
+    else if (servidor) sql += " ORDER BY " + clave_;
+    if (servidor) sql += " FOR UPDATE";
     RecordsetPtr rs = OpenRs(DbSession.Db, sql, params, true);
     RsCloser cierre(rs);
     if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
@@ -92,7 +110,8 @@ std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::s
         Fila f;
         for (int i = 0; i < rs->FieldCount(); ++i) AgregaValor(f.valores, rs->Fields(i).Value());
         if (colEmpl >= 0) f.idEmpl = rs->Fields(colEmpl).Value().Lng();
-        filas[rs->Fields(colClave).Value().I64()] = std::move(f);
+        if (orden_.empty()) filas[rs->Fields(colClave).Value().I64()] = std::move(f);
+        else filas[rs->Fields(colClave).Value().I64()].valores += "|" + f.valores;
     }
     return filas;
 }
@@ -110,6 +129,21 @@ std::vector<int64_t> FilasCargadas::ClavesDe(const std::vector<int32_t>& emplead
         if (std::find(empleados.begin(), empleados.end(), fila.idEmpl) != empleados.end()) c.push_back(clave);
     std::sort(c.begin(), c.end());
     return c;
+}
+
+void FilasCargadas::JuntaFilas(std::string orden, std::string filtro) {
+    orden_ = std::move(orden);
+    filtro_ = std::move(filtro);
+}
+
+void FilasCargadas::Nombra(int64_t clave, std::string fila) {
+    const auto it = filas_.find(clave);
+    if (it != filas_.end()) it->second.fila = std::move(fila);
+}
+
+std::string FilasCargadas::Mensaje(const Fila& f, bool borrada) const {
+    if (!f.fila.empty()) return MensajeFilaCambiada(f.fila, borrada ? CambioFila::Borrada : CambioFila::Cambiada);
+    return MensajeFilaCambiada(f.idEmpl, que_, borrada);
 }
 
 void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
@@ -148,14 +182,25 @@ void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
     for (int64_t c : vistas) {
         const Fila& antes = filas_.at(c);
         const auto it = ahora.find(c);
-        if (it == ahora.end()) throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, true), c, true);
-        if (it->second.valores != antes.valores)
-            throw FilaCambiada(MensajeFilaCambiada(antes.idEmpl, que_, false), c, false);
+        if (it == ahora.end()) throw FilaCambiada(Mensaje(antes, true), c, true);
+        if (it->second.valores != antes.valores) throw FilaCambiada(Mensaje(antes, false), c, false);
+    }
+}
+
+void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const {
+    if (tabla_.empty()) return;
+    RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
+    RsCloser cierre(rs);
+    if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int64_t c = rs->Fields(0).Value().I64();
+        if (!filas_.count(c)) throw FilaCambiada(MensajeFilaCambiada(fila, CambioFila::Agregada), c, false);
     }
 }
 
 FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
     FilasCargadas r(tabla_, clave_, que_);
+    r.JuntaFilas(orden_, filtro_);
     if (tabla_.empty()) return r;
     for (int64_t c : claves)
         if (c > 0) r.releidas_.push_back(c);
@@ -168,13 +213,18 @@ FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
 }
 
 void FilasCargadas::Adopta(const FilasCargadas& releidas) {
-    if (tabla_.empty()) *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
+    if (tabla_.empty()) {
+        *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
+        JuntaFilas(releidas.orden_, releidas.filtro_);
+    }
     for (int64_t c : releidas.releidas_) {
         const auto it = releidas.filas_.find(c);
         if (it == releidas.filas_.end()) {
             filas_.erase(c);
         } else {
+            std::string fila = filas_.count(c) ? filas_[c].fila : std::string();
             filas_[c] = it->second;
+            if (filas_[c].fila.empty()) filas_[c].fila = std::move(fila);
         }
     }
 }

@@ -44,12 +44,28 @@ private:
 // when it names no employee ("los parámetros del mes").
 std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool borrada);
 
+// What another user did to a row a save would write.
+enum class CambioFila : uint8_t { Cambiada, Borrada, Agregada };
+// The same message for a row the clerk knows by what it is rather than by
+// an employee: fila names it as the clerk reads it in the window ("la
+// sucursal Centro", "el feriado del 18 de Septiembre de 2024").  A changed
+// or deleted row is "los datos de" the row, unless its name already says
+// "los ..." ("los valores de Marzo de 2024"); an added one is the row itself.
+std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio);
+
 class FilasCargadas {
 public:
     FilasCargadas() = default;
     // The table and its whole-number key column; que names its rows in the
     // message when they have no idEmpl column.
     FilasCargadas(std::string tabla, std::string clave, std::string que = "los datos");
+
+    // The rows of one key make one record (a company's option rows, kept by
+    // the company's number): they are kept together, in the order of the
+    // columns orden, and only those the condition filtro selects (the text
+    // after WHERE, program text without bound values) count, at load and at
+    // the check.  Set before the first Toma.
+    void JuntaFilas(std::string orden, std::string filtro);
 
     // Reads the rows the condition selects (the text after WHERE, with
     // bound values) on the session's database and keeps what each holds,
@@ -58,6 +74,10 @@ public:
     // Reads and keeps the rows of the keys not kept yet (rows a window
     // shows that its month's reading did not take).
     void TomaClaves(const std::vector<int64_t>& claves);
+    // Names a kept row in the clerk's words ("la sucursal Centro"), for the
+    // message about it; a row not named is told by its employee or by the
+    // table's que.  A row read again by Relee keeps its name.
+    void Nombra(int64_t clave, std::string fila);
     // Forgets every row (a new search takes them again).
     void Olvida() { filas_.clear(); }
     bool Tiene(int64_t clave) const { return filas_.count(clave) != 0; }
@@ -73,6 +93,14 @@ public:
     // looked at.  The rows stay locked on the server until the save ends.
     void Comprueba(const std::vector<int64_t>& claves) const;
 
+    // Inside the save's transaction, before it writes a row whose natural key
+    // (the condition, with bound values) is new to the window: no stored row
+    // has that key other than rows the window loaded, or else another user
+    // added it since, and FilaCambiada naming fila (as for Nombra) is thrown.
+    // Checked before the table's own index would refuse the row with the
+    // engine's words, or, where no index holds the key, take it twice.
+    void CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const;
+
     // Inside the save's transaction, after it wrote: what the keys hold now
     // (nothing for a deleted row), to be kept once the save commits.
     FilasCargadas Relee(const std::vector<int64_t>& claves) const;
@@ -84,13 +112,18 @@ private:
     struct Fila {
         std::string valores;  // every column, one exact text
         int32_t idEmpl = 0;   // the employee the row belongs to, 0 none
+        std::string fila;     // the row in the clerk's words (Nombra), "" none
     };
+    // The message about a kept row.
+    std::string Mensaje(const Fila& f, bool borrada) const;
     // The rows of the keys as stored now.
     std::unordered_map<int64_t, Fila> Lee(const std::string& donde, const DbParams& params, bool bloquea) const;
 
     std::string tabla_;
     std::string clave_;
     std::string que_;
+    std::string orden_;   // JuntaFilas: "" while each key is one row
+    std::string filtro_;
     std::unordered_map<int64_t, Fila> filas_;
     std::vector<int64_t> releidas_;  // Relee's keys, those without a row included
 };

@@ -3,6 +3,7 @@
 
 #include "common/Msg.h"
 #include "grid/GridModel.h"
+#include "payroll/FilasCargadas.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 
@@ -28,6 +29,10 @@ void DialogoEdicion::reject() {
 void DialogoEdicion::done(int r) {
     cerrado_ = true;
     QDialog::done(r);
+}
+
+void InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e) {
+    Informa({TipoAviso::Advertencia, noGrabado + "\r\n\r\n" + e.what()});
 }
 
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {

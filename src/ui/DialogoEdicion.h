@@ -10,12 +10,14 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <string>
 
 class QWidget;
 
 namespace qsr {
 
 class FEd3Grid;
+class FilaCambiada;
 class GridModel;
 
 // The question's text, for the windows and their tests.
@@ -40,6 +42,12 @@ protected:
 private:
     bool cerrado_ = false;
 };
+
+// A save refused because another user changed, deleted or added a row
+// since the window loaded it: the window's own sentence that nothing was
+// saved (noGrabado), then who did what and what to do.  The window keeps
+// the clerk's edits on screen.
+void InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e);
 
 // Whether any control of the window holds the clerk's edits (DataChanged).
 bool HayControlCambiado(const QWidget* form);

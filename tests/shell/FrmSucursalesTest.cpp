@@ -162,6 +162,32 @@ TEST_F(SucursalesTest, CerrarConFilasEscritasPregunta) {
     EXPECT_EQ(Filas(), 1);
 }
 
+// A branch another clerk deleted after the window loaded it: "Aceptar" is
+// refused with the message, nothing of the save is written and the window
+// keeps what the clerk typed.
+TEST_F(SucursalesTest, OtroUsuarioBorroLaSucursal) {
+    Exec("INSERT INTO Sucursales (idEmpresa, Sucursal, CodComuna, Tipo, Vigente, RolAvaluo, RolPatente) VALUES (" +
+         std::to_string(EmpresaActual.idEmpresa) + ", 'Casa', 13123, 1, 1, ' ', 'X1')");
+    S f;
+    f.show();
+    ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColNombre), "Casa");
+    ASSERT_TRUE(Edita(f, 1, S::kColNombre, "Casa Central"));
+    Fila(f, 2, "Bodega", 2, "55-1", "CD-34");
+    Exec("DELETE FROM Sucursales");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las sucursales; no se guardó ningún cambio.\r\n\r\n"
+                             "Otro usuario borró los datos de la sucursal Casa después de que esta ventana los "
+                             "cargó; lo que usted ingresó sigue en la ventana.\r\n"
+                             "Vuelva a cargar los datos para ver los valores guardados.");
+    EXPECT_EQ(Filas(), 0);
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColNombre), "Casa Central");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColEstado), "U");
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(2, S::kColNombre), "Bodega");
+}
+
 TEST_F(SucursalesTest, ChequeosDelGrabado) {
     S f;
     Fila(f, 1, "Matriz Uno", 1, "1-1", "A1");

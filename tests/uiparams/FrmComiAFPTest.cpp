@@ -82,6 +82,36 @@ TEST_F(ComiAFPTest, UnaComisionTecleadaSeGrabaYBorraLosResultadosDeEsaAfp) {
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::TablasLegales});
 }
 
+// Another clerk changed an AFP's rates after the window loaded them:
+// "Aceptar" is refused with the message that names the AFP and the month,
+// nothing is written (the results stay too) and the typed rates stay.
+TEST_F(ComiAFPTest, OtroUsuarioCambioLasTasas) {
+    const std::string comision = "SELECT Comision as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=";
+    const std::string antes = Resultados();
+    F f;
+    f.show();
+    ASSERT_TRUE(Edita(f, 1, F::kColComision, "1,5"));
+    const int32_t r = Fila(f, "Habitat");
+    ASSERT_TRUE(Edita(f, r, F::kColSis, "1,6"));
+    Exec("UPDATE ComisAFP SET Comision=0.0116 WHERE AnoMes=202405 AND IdAFP=" + std::to_string(capital));
+    Sink().Clear();
+    Sink().answers = {vbYes};  // the results of the AFPs reached go
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Sink().Last(), "No se grabaron las tasas de cotización.\r\n\r\n"
+                             "Otro usuario cambió los datos de la AFP Capital en Mayo de 2024 después de que esta "
+                             "ventana los cargó; lo que usted ingresó sigue en la ventana.\r\n"
+                             "Vuelva a cargar los datos para ver los valores guardados.");
+    EXPECT_NEAR(Num(comision + std::to_string(capital)), 0.0116, 1e-7);
+    EXPECT_NEAR(Num("SELECT ComSIS as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=" + std::to_string(habitat)),
+                0.0149, 1e-7);
+    EXPECT_EQ(Resultados(), antes);
+    EXPECT_EQ(Celda(f, 1, F::kColComision), "1,50");
+    EXPECT_EQ(Celda(f, 1, F::kColEstado), "U");
+    EXPECT_EQ(Celda(f, r, F::kColSis), "1,60");
+}
+
 TEST_F(ComiAFPTest, CerrarConTasasEscritasPreguntaSiGrabar) {
     const std::string sis = "SELECT ComSIS as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=" + std::to_string(capital);
     {

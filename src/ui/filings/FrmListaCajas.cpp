@@ -127,6 +127,7 @@ void FrmListaCajas::InitGrid() {
 }
 
 void FrmListaCajas::LoadCajas() {
+    cargadas_ = CajasCargadas();
     GridFillSql(SqlListaCajas(), *Grid, kColId, tamanos_);
 }
 
@@ -235,9 +236,14 @@ bool FrmListaCajas::SaveCajas() {
         f.codDT = dt.empty() ? 0 : CLngVb(Val(dt));
         cajas.push_back(std::move(f));
     }
-    if (!GrabaCajas(Payroll(), DbSession.Db, cajas)) {
-        Informa({TipoAviso::Advertencia,
-                 "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio."});
+    constexpr const char* kNoGrabado = "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio.";
+    try {
+        if (!GrabaCajas(Payroll(), DbSession.Db, cajas, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     AnunciaCambio(Cambio::Instituciones);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QLabel;
@@ -70,6 +71,7 @@ private:
     QLabel* la_Link_1;
     QPushButton* bt_Aceptar;
     QPushButton* bt_Cerrar;
+    FilasCargadas cargadas_;  // the list as loaded, checked by the save
 };
 
 }  // namespace qsr

@@ -9,6 +9,8 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "params/MesParametros.h"
+#include "payroll/FilasCargadas.h"
+#include "ui/DialogoEdicion.h"
 #include "payroll/SqlLiq.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -92,6 +94,9 @@ bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<b
     }
     try {
         if (!graba()) return false;
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(error, e);
+        return false;
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError(error);

@@ -46,7 +46,8 @@ bool RepetidoEnColumna(FEd3Grid& grid, int32_t row, int32_t col, const std::stri
 bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int32_t anterior, bool& reemplaza);
 
 // Saves the rows: a refused row selects its cell; a failed write shows
-// error.  On success the legal tables are announced as changed.
+// error, and a save refused because another user changed a row since the
+// window loaded it shows error with that refusal.  On success the legal tables are announced as changed.
 bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error);
 
 // The copy key on the grid: the grid with the caption and the month shown

@@ -122,7 +122,7 @@ void FrmAlertas::SetEdicion(bool on) {
 void FrmAlertas::bt_Buscar_Click() {
     try {
         anoMes_ = CbGetData(cb_Ano, 0) * 100 + CbGetData(cb_Mes, 0);
-        const std::vector<FilaAlerta> filas = LeeAlertas(Payroll(), anoMes_);
+        const std::vector<FilaAlerta> filas = LeeAlertas(Payroll(), anoMes_, &cargadas_);
         Grid->SetRedraw(false);
         Grid->SetRows(Grid->FixedRows());
         for (const FilaAlerta& f : filas) {
@@ -209,8 +209,14 @@ bool FrmAlertas::SaveAlertas() {
         Grid->SetTopRow(Grid->FixedRows() + mala);
         return false;
     }
-    if (!GrabaAlertas(DbSession.Db, EmpresaActual.idEmpresa, anoMes_, filas)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las alertas; no se guardó ningún cambio."});
+    constexpr const char* kNoGrabado = "No se pudieron grabar las alertas; no se guardó ningún cambio.";
+    try {
+        if (!GrabaAlertas(DbSession.Db, EmpresaActual.idEmpresa, anoMes_, filas, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     return true;

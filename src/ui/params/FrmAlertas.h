@@ -66,6 +66,7 @@ private:
 
     bool edicion_ = false;   // a month is loaded and the grid may be edited
     int32_t anoMes_ = 0;     // the month loaded
+    FilasCargadas cargadas_;  // the month's alerts as loaded, checked by the save
 };
 
 }  // namespace qsr

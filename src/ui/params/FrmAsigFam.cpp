@@ -109,7 +109,7 @@ int32_t FrmAsigFam::PrimerDia() const {
 }
 
 void FrmAsigFam::LoadGrid() {
-    const FilasTramosAF t = LeeTramosAF(MesElegido());
+    const FilasTramosAF t = LeeTramosAF(MesElegido(), &cargadas_);
     for (int32_t n = 1; n <= kTramos; ++n) {
         const FilaTramoAF& f = t[static_cast<size_t>(n)];
         for (int32_t c : {kColId, kColMonto, kColDesde, kColHasta, kColEstado}) Grid->SetTextMatrix(n, c, "");
@@ -219,7 +219,10 @@ bool FrmAsigFam::SaveGrid() {
         f.estado = e.empty() ? 0 : e[0];
     }
     try {
-        if (!GrabaTramosAF(Payroll(), MesElegido(), filas).ok) return false;
+        if (!GrabaTramosAF(Payroll(), MesElegido(), filas, &cargadas_).ok) return false;
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada("No se grabaron los tramos de asignación familiar.", e);
+        return false;
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError("No se grabaron los tramos de asignación familiar.");

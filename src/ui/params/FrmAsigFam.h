@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QComboBox;
@@ -79,6 +80,7 @@ private:
     bool cargando_ = false;
     bool usado_ = false;
     bool avisado_ = false;
+    FilasCargadas cargadas_;  // the month's brackets as loaded, checked by the save
 };
 
 }  // namespace qsr

@@ -98,6 +98,7 @@ void FrmCCostos::InitGrid() {
 void FrmCCostos::LoadGrid() {
     Grid->SetRedraw(false);
     Grid->SetRows(Grid->FixedRows());
+    cargadas_ = CCostosCargados(EmpresaActual.idEmpresa);
     Consulta q("SELECT CCosto, Descrip, Vigente, idCCosto FROM CCostos WHERE idEmpresa=? ORDER BY CCosto, idCCosto",
                DbParams{DbValue(EmpresaActual.idEmpresa)});
     for (; !q.Eof(); q.MoveNext()) {
@@ -171,8 +172,14 @@ bool FrmCCostos::SaveCCostos() {
         GridGoRow(*Grid, Grid->FixedRows() + mala, true);
         return false;
     }
-    if (!GrabaCCostos(DbSession.Db, EmpresaActual.idEmpresa, filas)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar los centros de costo; no se guardó ningún cambio."});
+    constexpr const char* kNoGrabado = "No se pudieron grabar los centros de costo; no se guardó ningún cambio.";
+    try {
+        if (!GrabaCCostos(DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     return true;

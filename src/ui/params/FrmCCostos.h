@@ -56,6 +56,7 @@ private:
     QPushButton* bt_Del;
     QPushButton* bt_Cerrar;
     QPushButton* bt_Aceptar;
+    FilasCargadas cargadas_;  // the company's cost centres as loaded, checked by the save
 };
 
 }  // namespace qsr

@@ -168,7 +168,7 @@ void FrmComiAFP::LoadMes() {
 }
 
 void FrmComiAFP::LoadGrid(bool copia, int32_t anoMes) {
-    const std::vector<FilaComisAfp> filas = LeeComisAfp(anoMes);
+    const std::vector<FilaComisAfp> filas = LeeComisAfp(anoMes, copia ? nullptr : &cargadas_);
     CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
         const FilaComisAfp& f = filas[i];
         Grid->SetTextMatrix(r, kColAfp, f.afp);
@@ -342,7 +342,7 @@ bool FrmComiAFP::SaveComisiones() {
     const std::vector<FilaComisAfp> filas = Filas();
     const int32_t anoMes = MesElegido();
     return GrabaFilasMes(
-        *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_).ok; },
+        *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_, &cargadas_).ok; },
         "No se grabaron las tasas de cotización.");
 }
 

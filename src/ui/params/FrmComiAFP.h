@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QComboBox;
@@ -89,6 +90,7 @@ private:
     bool avisado_ = false;
     // The AFPs whose stored rows of the month a copy replaces.
     std::vector<int32_t> reemplazadas_;
+    FilasCargadas cargadas_;  // the month's rows as loaded (not a copy's), checked by the save
 };
 
 }  // namespace qsr

@@ -202,7 +202,9 @@ void FrmConfigEmpr::Avisa(const std::string& texto, bool informacion) {
 
 void FrmConfigEmpr::Form_Load() {
     cargando_ = true;
-    const EmpConfigRecord& cfg = EmpConfig;
+    base_ = EmpConfig;
+    cargadas_ = OpcionesCargadas(EmpresaActual.idEmpresa, base_);
+    const EmpConfigRecord& cfg = base_;
     Box("Ch_Rut")->setChecked(true);
     Op_PrtLiq[cfg.PrtLiq != 0 ? 1 : 0]->setChecked(true);
     if (cfg.TipoEncab >= 0 && cfg.TipoEncab <= 3) Op_Encab[static_cast<size_t>(cfg.TipoEncab)]->setChecked(true);
@@ -273,7 +275,7 @@ void FrmConfigEmpr::Ck_Click(const OpcionDef& o, bool marcado) {
                   false);
         }
     } else if (n == "Ck_DiasMes31Fin") {
-        if (!marcado && EmpConfig.DiasMesFin) {
+        if (!marcado && base_.DiasMesFin) {
             if (Box("Ck_DiasMes31")->isChecked()) {
                 // Cannot be turned off while absences in 31-day months pay the days worked.
                 box->setChecked(true);
@@ -365,7 +367,7 @@ bool FrmConfigEmpr::SaveConfig() {
         Box("ck_Firma")->setFocus();
         return false;
     }
-    EmpConfigRecord nuevo = EmpConfig;
+    EmpConfigRecord nuevo = base_;
     nuevo.TipoEncab = encab_;
     nuevo.PrtLiq = formato_;
     nuevo.ValidaRut = 1;
@@ -382,8 +384,14 @@ bool FrmConfigEmpr::SaveConfig() {
     nuevo.PieLiq = Texto(Tx_PieLiq);
     nuevo.TextoSueldoBase = Texto(Tx_SueldoBase);
     nuevo.MsgAsigFam = ck_MsgAsigFam->isChecked();
-    if (!GrabaOpcionesEmpresa(DbSession.Db, EmpresaActual.idEmpresa, nuevo)) {
-        Avisa("No se pudo grabar la configuración de la empresa; no se guardó ningún cambio.", false);
+    constexpr const char* kNoGrabado = "No se pudo grabar la configuración de la empresa; no se guardó ningún cambio.";
+    try {
+        if (!GrabaOpcionesEmpresa(DbSession.Db, EmpresaActual.idEmpresa, nuevo, &cargadas_)) {
+            Avisa(kNoGrabado, false);
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     // The session takes the options only once they are stored.
@@ -395,7 +403,7 @@ bool FrmConfigEmpr::SaveConfig() {
 
 bool FrmConfigEmpr::HayCambiosSinGrabar() {
     if (!bt_Ok->isEnabled()) return false;
-    return HayControlCambiado(this) || logo_ != EmpConfig.LogoEmpresa || firma_ != TrimBlanks(EmpConfig.FirmaArchivo);
+    return HayControlCambiado(this) || logo_ != base_.LogoEmpresa || firma_ != TrimBlanks(base_.FirmaArchivo);
 }
 
 bool FrmConfigEmpr::GrabaAlCerrar() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/EmpConfig.h"
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QCheckBox;
@@ -80,6 +81,11 @@ private:
     int16_t formato_ = 1;         // the payslip format chosen
     bool cargando_ = false;       // the controls are being filled
     std::string pendiente_;       // a message to show once the window is up
+    // The options as stored when the window loaded them (the session's
+    // record read again), which the window shows and its save is checked
+    // against.
+    EmpConfigRecord base_;
+    FilasCargadas cargadas_;
 };
 
 }  // namespace qsr

@@ -17,6 +17,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -106,7 +107,7 @@ int32_t FrmFestivos::Mes() const { return CbGetData(cb_Mes, -1); }
 
 void FrmFestivos::LoadCalendario() {
     if (cargando_ || Ano() <= 0 || Mes() <= 0) return;
-    CargaCalendario(*Grid, Ano(), Mes(), dias_);
+    CargaCalendario(*Grid, Ano(), Mes(), dias_, &cargadas_);
 }
 
 void FrmFestivos::cb_Mes_Click() { LoadCalendario(); }
@@ -121,7 +122,10 @@ void FrmFestivos::Grid_DblClick() {
 bool FrmFestivos::SaveMes() {
     GrabacionFestivos g;
     try {
-        g = GrabaCalendario(Payroll(), Ano() * 100 + Mes(), dias_);
+        g = GrabaCalendario(Payroll(), Ano() * 100 + Mes(), dias_, &cargadas_);
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada("No se grabaron los festivos.", e);
+        return false;
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError("No se grabaron los festivos.");

@@ -54,6 +54,7 @@ private:
     QLabel* Picture1;
 
     DiasCalendario dias_{};
+    FilasCargadas cargadas_;  // the month's holidays as loaded or last saved, checked by the save
     bool cargando_ = false;
 };
 

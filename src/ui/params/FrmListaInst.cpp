@@ -136,6 +136,7 @@ void FrmListaInst::LoadGrid() {
         }
     }
     std::vector<uint8_t> largos;
+    cargadas_ = ListaCargada(def_);
     GridFillSql("SELECT " + campos + def_.clave + " FROM " + def_.tabla + " ORDER BY " + def_.columnas[0].campo +
                     ", " + def_.clave,
                 *Grid, ColClave(), largos);
@@ -192,8 +193,14 @@ bool FrmListaInst::SaveLista() {
             return false;
         }
     }
-    if (!GrabaLista(DbSession.Db, def_, filas)) {
-        Informa({TipoAviso::Advertencia, "No se pudo grabar la lista; no se guardó ningún cambio."});
+    constexpr const char* kNoGrabado = "No se pudo grabar la lista; no se guardó ningún cambio.";
+    try {
+        if (!GrabaLista(DbSession.Db, def_, filas, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     if (def_.avisoFinal) Informa({TipoAviso::Informacion, def_.avisoFinal});

@@ -59,6 +59,7 @@ private:
     QPlainTextEdit* tx_Info = nullptr;
     QPushButton* bt_Aceptar;
     QPushButton* bt_Cerrar;
+    FilasCargadas cargadas_;  // the list as loaded, checked by the save
 };
 
 }  // namespace qsr

@@ -138,7 +138,7 @@ void FrmParamZonas::LoadMes() {
 }
 
 void FrmParamZonas::LoadGrid(bool copia, int32_t anoMes) {
-    const std::vector<FilaParamZona> filas = LeeParamZonas(anoMes);
+    const std::vector<FilaParamZona> filas = LeeParamZonas(anoMes, copia ? nullptr : &cargadas_);
     CargaFilasMes(*Grid, filas.size(), copia, kColId, kColEstado, [&](size_t i, int32_t r) {
         const FilaParamZona& f = filas[i];
         Grid->SetTextMatrix(r, kColZona, f.zona);
@@ -246,7 +246,7 @@ void FrmParamZonas::Bt_Zonas_Click() {
 bool FrmParamZonas::SaveZonas() {
     const std::vector<FilaParamZona> filas = Filas();
     return GrabaFilasMes(
-        *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_).ok; },
+        *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_, &cargadas_).ok; },
         "No se grabaron los parámetros de zona.");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QComboBox;
@@ -82,6 +83,7 @@ private:
     bool mesEnUso_ = false;
     // The zones whose stored rows of the month a copy replaces.
     std::vector<int32_t> reemplazadas_;
+    FilasCargadas cargadas_;  // the month's rows as loaded (not a copy's), checked by the save
 };
 
 }  // namespace qsr

@@ -18,6 +18,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListFill.h"
@@ -205,7 +206,7 @@ void FrmRegiones::LoadGrid() {
     Grid->SetColWidth(kColDT2, comunas ? Grid->ColWidth(kColCod) + 300 : 0);
     const int32_t region = cb_Region->currentIndex() < 0 ? -1 : CbGetData(cb_Region, -1);
     const int32_t provincia = cb_Provinc->currentIndex() < 0 ? 0 : CbGetData(cb_Provinc, 0);
-    const std::vector<FilaGeo> filas = LeeNivelGeo(nivel, region, provincia);
+    const std::vector<FilaGeo> filas = LeeNivelGeo(nivel, region, provincia, &cargadas_);
     Grid->SetRedraw(false);
     Grid->SetRows(Grid->FixedRows());
     for (const FilaGeo& f : filas) {
@@ -308,8 +309,14 @@ bool FrmRegiones::SaveGrid() {
         GridGoRow(*Grid, Grid->FixedRows() + mala, true);
         return false;
     }
-    if (!GrabaNivelGeo(DbSession.Db, nivel, filas, padre)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar los cambios; no se guardó ninguno."});
+    constexpr const char* kNoGrabado = "No se pudieron grabar los cambios; no se guardó ninguno.";
+    try {
+        if (!GrabaNivelGeo(DbSession.Db, nivel, filas, padre, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

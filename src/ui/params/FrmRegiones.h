@@ -67,6 +67,7 @@ private:
 
     bool pendiente_ = false;   // edits not saved yet
     bool puedeEditar_ = false;
+    FilasCargadas cargadas_;   // the level's rows as loaded or last saved, checked by the save
 };
 
 }  // namespace qsr

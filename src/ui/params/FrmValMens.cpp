@@ -187,7 +187,7 @@ void FrmValMens::cb_Ano_Click() {
 void FrmValMens::LoadGrid() {
     const int32_t ano = Ano();
     Grid->SetRedraw(false);
-    const std::array<ValoresMes, 13> v = LeeValoresAno(ano);
+    const std::array<ValoresMes, 13> v = LeeValoresAno(ano, &cargadas_);
     for (int32_t m = 1; m <= 12; ++m) {
         const ValoresMes& x = v[static_cast<size_t>(m)];
         if (!x.guardado) continue;
@@ -363,7 +363,10 @@ bool FrmValMens::SaveGrid() {
     GrabacionTabla g;
     try {
         RelojEspera reloj;
-        g = GrabaValoresMes(Payroll(), filas);
+        g = GrabaValoresMes(Payroll(), filas, &cargadas_);
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada("No se grabaron los valores mensuales.", e);
+        return false;
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError("No se grabaron los valores mensuales.");

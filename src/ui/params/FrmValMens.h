@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
 
 class QComboBox;
@@ -85,6 +86,7 @@ private:
     bool cargando_ = false;
     // The month of the last change warning.
     int32_t mesAvisado_ = 0;
+    FilasCargadas cargadas_;  // the year's rows as loaded, checked by the save
 };
 
 }  // namespace qsr

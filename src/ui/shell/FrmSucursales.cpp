@@ -125,7 +125,7 @@ void FrmSucursales::InitGrid() {
 void FrmSucursales::LoadSucursales() {
     Grid->SetRedraw(false);
     Grid->SetRows(Grid->FixedRows());
-    for (const FilaSucursal& f : LeeSucursales(EmpresaActual.idEmpresa)) {
+    for (const FilaSucursal& f : LeeSucursales(EmpresaActual.idEmpresa, &cargadas_)) {
         const int32_t r = Grid->Rows();
         Grid->SetRows(r + 1);
         Grid->SetTextMatrix(r, kColNombre, f.nombre);
@@ -232,8 +232,14 @@ bool FrmSucursales::SaveSucursales() {
         if (chequeo.fila >= 0 && col >= 0) GridSelRange(*Grid, Grid->FixedRows() + chequeo.fila, col);
         return false;
     }
-    if (!GrabaSucursales(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, filas)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las sucursales; no se guardó ningún cambio."});
+    constexpr const char* kNoGrabado = "No se pudieron grabar las sucursales; no se guardó ningún cambio.";
+    try {
+        if (!GrabaSucursales(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_)) {
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+            return false;
+        }
+    } catch (const FilaCambiada& e) {
+        InformaFilaCambiada(kNoGrabado, e);
         return false;
     }
     AnunciaCambio(Cambio::Sucursales);

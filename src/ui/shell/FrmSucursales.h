@@ -77,6 +77,7 @@ private:
     QPushButton* bt_Del;
     QPushButton* bt_Cancel;
     QPushButton* bt_Ok;
+    FilasCargadas cargadas_;  // the company's branches as loaded, checked by the save
 };
 
 }  // namespace qsr
