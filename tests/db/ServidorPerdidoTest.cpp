@@ -15,6 +15,7 @@
 
 #include "DbFixture.h"
 #include "db/DbSession.h"
+#include "db/EsperaServidor.h"
 
 namespace qsr {
 namespace {
@@ -158,6 +159,128 @@ TEST_F(OnServerCongelado, SeDejaDeEsperarDentroDelTiempo) {
     ::kill(pid, SIGCONT);
     EXPECT_EQ(lento->Query("SELECT 3", {}).values.at(0).Lng(), 3);
     lento->Close();
+}
+
+// A wait the clerk stops: the hook is told between slices and its "no"
+// ends the call within a moment, with the clerk's text; a statement the
+// server answers at once never reaches it; no database call starts from
+// inside it.
+class OnServerDetenido : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        DbOpenOptions opt;
+        // A time-out far off: only the clerk ends these waits.
+        opt.connect = server->Connect() + " options='-c statement_timeout=60s'";
+        lento = OpenDatabase("", opt);
+        DbSession.Db = lento;
+        DbSession.Dialect = kDialectServer;
+        FijaEsperaServidor([this](const EsperaServidor& e) {
+            if (e.termina) {
+                ++terminadas;
+                return true;
+            }
+            ++avisos;
+            donde = e.donde;
+            limite = e.limiteMs;
+            if (avisos == 1) {
+                try {
+                    lento->Query("SELECT 1", {});
+                } catch (const DbException& ex) {
+                    desdeElGancho = ex.what();
+                }
+            }
+            return avisos < detenerTras;
+        });
+    }
+    void TearDown() override {
+        FijaEsperaServidor({});
+        if (pid > 0) ::kill(pid, SIGCONT);
+        if (lento) lento->Close();
+        DbFixture::TearDown();
+    }
+    pid_t Backend() { return static_cast<pid_t>(lento->Query("SELECT pg_backend_pid()", {}).values.at(0).Lng()); }
+    // Runs sql as an action does; seconds it took.
+    double Accion(const std::string& sql) {
+        test::Sink().Clear();
+        avisos = terminadas = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(ExecSql(lento, sql, true), -1) << sql;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    DbRef lento;
+    pid_t pid = 0;
+    int avisos = 0, terminadas = 0, detenerTras = 3;
+    int64_t limite = 0;
+    std::string donde, desdeElGancho;
+};
+
+TEST_F(OnServerDetenido, UnServidorCongeladoSeDejaDeEsperarAlDetener) {
+    pid = Backend();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const double s = Accion("SELECT 2");
+    // Three slices, the moment given to the cancellation, the cut.
+    EXPECT_GE(s, 0.3);
+    EXPECT_LT(s, 1.5);
+    EXPECT_EQ(avisos, 3);
+    EXPECT_EQ(terminadas, 1);
+    EXPECT_EQ(donde.rfind("servidor ", 0), 0u) << donde;
+    EXPECT_GT(limite, 60000);
+    EXPECT_NE(desdeElGancho.find("El programa espera la respuesta del servidor de datos; esta acción no se hizo."),
+              std::string::npos)
+        << desdeElGancho;
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se detuvo la espera de la respuesta del servidor de datos (servidor "), std::string::npos)
+        << caja;
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    SinRepetir(caja);
+    // Back, the next action works on a new connection, and a statement
+    // answered at once never reaches the hook.
+    ::kill(pid, SIGCONT);
+    avisos = terminadas = 0;
+    EXPECT_NE(Backend(), pid);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(lento->Query("SELECT " + std::to_string(i), {}).values.at(0).Lng(), i);
+    EXPECT_EQ(avisos, 0);
+    EXPECT_EQ(terminadas, 0);
+}
+
+TEST_F(OnServerDetenido, LaGrabacionDetenidaSeAnulaEntera) {
+    lento->Execute("CREATE TABLE t (a integer)", {});
+    pid = Backend();
+    lento->BeginTrans();
+    lento->Execute("INSERT INTO t (a) VALUES (1)", {});
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    EXPECT_LT(Accion("INSERT INTO t (a) VALUES (2)"), 1.5);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se detuvo la espera"), std::string::npos) << caja;
+    EXPECT_NE(caja.find("Lo que se estaba grabando se anuló entero: no se grabó nada de ello."), std::string::npos)
+        << caja;
+    SinInglesNiSql(caja);
+    EXPECT_TRUE(lento->TransactionLost());
+    try {
+        lento->Execute("INSERT INTO t (a) VALUES (3)", {});
+        ADD_FAILURE() << "a statement ran in a stopped transaction";
+    } catch (const DbException& e) {
+        EXPECT_EQ(std::string(e.what()), caja);
+    }
+    lento->Rollback();
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(lento->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+}
+
+// A server that works but takes long (a lock, a heavy query) answers the
+// cancellation: the connection stays, the statement is undone.
+TEST_F(OnServerDetenido, UnaSentenciaLargaSeCancelaYLaConexionSigue) {
+    pid = Backend();
+    const double s = Accion("SELECT pg_sleep(30)");
+    EXPECT_LT(s, 1.5);
+    EXPECT_EQ(avisos, 3);
+    EXPECT_NE(test::Sink().Last().find("La última acción no se completó."), std::string::npos) << test::Sink().Last();
+    EXPECT_EQ(Backend(), pid);
+    pid = 0;
 }
 
 // A server that cannot be reached, or refuses the database or the password.
