@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -228,6 +229,67 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
         detenida = true;
         corte = ahora + kGraciaDetenida;
         PideCancelar(conn);
+    }
+    if (avisado) {
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
+        e.termina = true;
+        Avisa(e);
+    }
+    return detenida;
+}
+
+bool PgEsperaConexion(PGconn* conn, bool reset) {
+    if (!conn) return false;
+    if (reset && !PQresetStart(conn)) return false;
+    if (PQstatus(conn) == CONNECTION_BAD) return false;
+    // connect_timeout holds for each server the connection may try.
+    int64_t limiteMs = 0, servidores = 1;
+    if (PQconninfoOption* opciones = PQconninfo(conn)) {
+        for (const PQconninfoOption* o = opciones; o->keyword; ++o) {
+            if (!o->val || !*o->val) continue;
+            if (std::strcmp(o->keyword, "connect_timeout") == 0) limiteMs = std::max<int64_t>(std::atoll(o->val), 0) * 1000;
+            if (std::strcmp(o->keyword, "host") == 0 || std::strcmp(o->keyword, "hostaddr") == 0)
+                servidores = std::max<int64_t>(servidores, 1 + std::count(o->val, o->val + std::strlen(o->val), ','));
+        }
+        PQconninfoFree(opciones);
+    }
+    if (limiteMs > 0) limiteMs = std::max<int64_t>(limiteMs, 2000) * servidores;  // as libpq takes it
+    PostgresPollingStatusType (*paso)(PGconn*) = reset ? PQresetPoll : PQconnectPoll;
+    const Reloj::time_point inicio = Reloj::now();
+    constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
+    Reloj::time_point aviso = inicio + kTajada;
+    bool avisado = false, detenida = false;
+    EsperaServidor e;
+    PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
+    while (estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
+        const int fd = PQsocket(conn);
+        if (fd < 0) {
+            estado = paso(conn);
+            continue;
+        }
+        pollfd p{fd, static_cast<short>(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int n = ::poll(&p, 1, static_cast<int>(kTajadaEsperaMs));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0) estado = paso(conn);
+        const Reloj::time_point ahora = Reloj::now();
+        if (estado == PGRES_POLLING_OK || estado == PGRES_POLLING_FAILED) break;
+        if (limiteMs > 0 && ahora - inicio >= std::chrono::milliseconds(limiteMs)) {
+            WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) +
+                     ") no respondió dentro del tiempo de conexión.");
+            break;
+        }
+        if (ahora < aviso) continue;
+        aviso = ahora + kTajada;
+        if (!avisado) {
+            e.limiteMs = limiteMs;
+            e.donde = PgDondeServidor(conn);
+            avisado = true;
+        }
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - inicio).count();
+        if (!Avisa(e)) {
+            detenida = true;
+            break;
+        }
     }
     if (avisado) {
         e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();

@@ -56,6 +56,14 @@ std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction);
 // Returns whether the wait was stopped, now or before.
 bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida);
 
+// Opens conn, a slice at a time as PgEsperaRespuesta waits: one begun by
+// PQconnectStart, or (reset) the connection opened anew.  The hook is told
+// of a long wait and may stop it; the connect time-out of conn (libpq's
+// connect_timeout, for each of its servers) ends it, as PQconnectdb would.
+// PQstatus then tells whether it opened.  Returns whether the clerk stopped
+// it.
+bool PgEsperaConexion(PGconn* conn, bool reset);
+
 // The longest wait for one answer of the server, in milliseconds: the
 // connection's statement time-out plus a margin for the answer to arrive;
 // 0 (no watch) when the connection has no time-out.

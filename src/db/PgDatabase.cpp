@@ -88,6 +88,11 @@ const StateRule kStateRules[] = {
     {"08", kDaoDiskIo, "Se perdió la conexión con el servidor PostgreSQL."},
 };
 
+// A database call started from inside the hook of a wait for the server.
+const char kEnEsperaText[] =
+    "El programa espera la respuesta del servidor de datos; esta acción no se hizo. Vuelva a intentarla cuando "
+    "termine la espera.";
+
 bool IsLockState(const std::string& state) { return state == "55P03" || state == "40001" || state == "40P01"; }
 
 }  // namespace
@@ -1043,9 +1048,12 @@ private:
         lru_.clear();
         kept_.clear();
         pending_.clear();
-        PQreset(conn_);
+        const bool detenida = PgEsperaConexion(conn_, true);
         if (PQstatus(conn_) != CONNECTION_OK) {
-            const DbError e{kDaoDiskIo, PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)), kSource, 0};
+            const DbError e{kDaoDiskIo,
+                            detenida ? PgMensajeEsperaDetenida(conn_, false)
+                                     : PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)),
+                            kSource, 0};
             DbErrors().assign(1, e);
             throw DbException(e);
         }
@@ -1211,10 +1219,7 @@ private:
     public:
         explicit Llamada(PgDatabase& db) : db_(db) {
             if (EnEsperaServidor())
-                ThrowDbError(kDaoReserved,
-                             "El programa espera la respuesta del servidor de datos; esta acción no se hizo. Vuelva a "
-                             "intentarla cuando termine la espera.",
-                             kSource);
+                ThrowDbError(kDaoReserved, kEnEsperaText, kSource);
             if (db_.llamadas_++ == 0) db_.detenida_ = false;
         }
         ~Llamada() { --db_.llamadas_; }
@@ -2094,10 +2099,14 @@ void InstallServerObjects(PGconn* conn, bool readOnly) {
 
 DbRef OpenPgDatabase(const DbOpenOptions& options) {
     DbErrorsRefresh();
-    PGconn* conn = PQconnectdb(options.connect.c_str());
+    if (EnEsperaServidor())
+        ThrowDbError(kDaoReserved, kEnEsperaText, kSource);
+    PGconn* conn = PQconnectStart(options.connect.c_str());
+    const bool detenida = PgEsperaConexion(conn, false);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         // Never the connect text itself: it may carry the password.
-        const std::string msg = PgMensajeSinConexion(conn, PgConnectForLog(options.connect));
+        const std::string msg = detenida ? PgMensajeEsperaDetenida(conn, false)
+                                         : PgMensajeSinConexion(conn, PgConnectForLog(options.connect));
         PQfinish(conn);
         ThrowDbError(kDaoCantOpen, msg, kSource);
     }

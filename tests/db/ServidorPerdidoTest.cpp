@@ -5,8 +5,11 @@
 // the statement time-out.  These are about the server alone.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -281,6 +284,57 @@ TEST_F(OnServerDetenido, UnaSentenciaLargaSeCancelaYLaConexionSigue) {
     EXPECT_NE(test::Sink().Last().find("La última acción no se completó."), std::string::npos) << test::Sink().Last();
     EXPECT_EQ(Backend(), pid);
     pid = 0;
+}
+
+// A server that takes the connection and never answers it: the connect
+// time-out ends the wait (libpq keeps it only when it waits by itself),
+// and the clerk may stop it before.
+TEST_F(OnServerDetenido, UnaConexionSinRespuestaSeDejaYSePuedeDetener) {
+    const int escucha = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escucha, 0);
+    struct Cierra {
+        int fd;
+        ~Cierra() { ::close(fd); }
+    } cierra{escucha};
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(escucha, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(escucha, 8), 0);
+    socklen_t largo = sizeof a;
+    ASSERT_EQ(::getsockname(escucha, reinterpret_cast<sockaddr*>(&a), &largo), 0);
+    const std::string puerto = std::to_string(ntohs(a.sin_port));
+    struct Caso {
+        int tiempo;  // connect_timeout
+        int detener;
+        double desde, hasta;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {2, 1000, 2.0, 3.5, "No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto " },
+        {60, 3, 0.3, 1.5, "Se detuvo la espera de la respuesta del servidor de datos (servidor 127.0.0.1, puerto "},
+    };
+    for (const Caso& c : casos) {
+        detenerTras = c.detener;
+        avisos = terminadas = 0;
+        DbOpenOptions opt;
+        opt.connect = "host=127.0.0.1 port=" + puerto + " dbname=x user=y sslmode=disable connect_timeout=" +
+                      std::to_string(c.tiempo);
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            OpenDatabase("", opt);
+            ADD_FAILURE() << "opened";
+        } catch (const DbException& e) {
+            const std::string t = e.what();
+            EXPECT_EQ(t.rfind(std::string(c.texto) + puerto + ")", 0), 0u) << t;
+            SinInglesNiSql(t);
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_GE(s, c.desde) << c.tiempo;
+        EXPECT_LT(s, c.hasta) << c.tiempo;
+        EXPECT_GT(avisos, 0);
+        EXPECT_EQ(terminadas, 1);
+    }
 }
 
 // A server that cannot be reached, or refuses the database or the password.
