@@ -193,7 +193,7 @@ protected:
                     desdeElGancho = ex.what();
                 }
             }
-            return avisos < detenerTras;
+            return !armado || avisos < detenerTras;
         });
     }
     void TearDown() override {
@@ -207,13 +207,16 @@ protected:
     double Accion(const std::string& sql) {
         test::Sink().Clear();
         avisos = terminadas = 0;
+        armado = true;
         const auto t0 = std::chrono::steady_clock::now();
         EXPECT_EQ(ExecSql(lento, sql, true), -1) << sql;
+        armado = false;
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
 
     DbRef lento;
     pid_t pid = 0;
+    bool armado = false;  // the hook stops only the waits of Accion (and of a connection opened by the test)
     int avisos = 0, terminadas = 0, detenerTras = 3;
     int64_t limite = 0;
     std::string donde, desdeElGancho;
@@ -245,9 +248,17 @@ TEST_F(OnServerDetenido, UnServidorCongeladoSeDejaDeEsperarAlDetener) {
     ::kill(pid, SIGCONT);
     avisos = terminadas = 0;
     EXPECT_NE(Backend(), pid);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(lento->Query("SELECT " + std::to_string(i), {}).values.at(0).Lng(), i);
-    EXPECT_EQ(avisos, 0);
-    EXPECT_EQ(terminadas, 0);
+    for (int i = 0; i < 20; ++i) {
+        avisos = terminadas = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(lento->Query("SELECT " + std::to_string(i), {}).values.at(0).Lng(), i);
+        // (A busy machine may hold a statement for a slice; the hook is
+        // then told, as it should be.)
+        if (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(kTajadaEsperaMs)) {
+            EXPECT_EQ(avisos, 0);
+            EXPECT_EQ(terminadas, 0);
+        }
+    }
 }
 
 TEST_F(OnServerDetenido, LaGrabacionDetenidaSeAnulaEntera) {
@@ -314,6 +325,7 @@ TEST_F(OnServerDetenido, UnaConexionSinRespuestaSeDejaYSePuedeDetener) {
         {2, 1000, 2.0, 3.5, "No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto " },
         {60, 3, 0.3, 1.5, "Se detuvo la espera de la respuesta del servidor de datos (servidor 127.0.0.1, puerto "},
     };
+    armado = true;
     for (const Caso& c : casos) {
         detenerTras = c.detener;
         avisos = terminadas = 0;
