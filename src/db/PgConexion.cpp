@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "common/Log.h"
@@ -247,9 +248,11 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
     if (PQconninfoOption* opciones = PQconninfo(conn)) {
         for (const PQconninfoOption* o = opciones; o->keyword; ++o) {
             if (!o->val || !*o->val) continue;
-            if (std::strcmp(o->keyword, "connect_timeout") == 0) limiteMs = std::max<int64_t>(std::atoll(o->val), 0) * 1000;
+            const std::string_view v(o->val);
+            if (std::strcmp(o->keyword, "connect_timeout") == 0)
+                limiteMs = std::max<int64_t>(std::atoll(o->val), 0) * 1000;
             if (std::strcmp(o->keyword, "host") == 0 || std::strcmp(o->keyword, "hostaddr") == 0)
-                servidores = std::max<int64_t>(servidores, 1 + std::count(o->val, o->val + std::strlen(o->val), ','));
+                servidores = std::max<int64_t>(servidores, 1 + std::count(v.begin(), v.end(), ','));
         }
         PQconninfoFree(opciones);
     }

@@ -1199,7 +1199,8 @@ private:
             PQclear(last);
             last = r;
             const ExecStatusType st = PQresultStatus(r);
-            if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH || PQstatus(conn_) == CONNECTION_BAD)
+            if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH ||
+                PQstatus(conn_) == CONNECTION_BAD)
                 break;
         }
         return last;

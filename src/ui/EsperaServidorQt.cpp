@@ -43,8 +43,8 @@ public:
             return true;
         }
         if (t == QEvent::MetaCall && o->isWidgetType()) {
-            WriteLog(std::string("Espera del servidor: se dejó sin hacer una llamada a ") + o->metaObject()->className() +
-                     ".");
+            WriteLog(std::string("Espera del servidor: se dejó sin hacer una llamada a ") +
+                     o->metaObject()->className() + ".");
             return true;
         }
         return e->isInputEvent() || t == QEvent::Timer || t == QEvent::SockAct || t == QEvent::SockClose ||

@@ -292,7 +292,8 @@ TEST_F(OnServerDetenido, UnaSentenciaLargaSeCancelaYLaConexionSigue) {
     const double s = Accion("SELECT pg_sleep(30)");
     EXPECT_LT(s, 1.5);
     EXPECT_EQ(avisos, 3);
-    EXPECT_NE(test::Sink().Last().find("La última acción no se completó."), std::string::npos) << test::Sink().Last();
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
     EXPECT_EQ(Backend(), pid);
     pid = 0;
 }
@@ -322,7 +323,7 @@ TEST_F(OnServerDetenido, UnaConexionSinRespuestaSeDejaYSePuedeDetener) {
         const char* texto;
     };
     const Caso casos[] = {
-        {2, 1000, 2.0, 3.5, "No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto " },
+        {2, 1000, 2.0, 3.5, "No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto "},
         {60, 3, 0.3, 1.5, "Se detuvo la espera de la respuesta del servidor de datos (servidor 127.0.0.1, puerto "},
     };
     armado = true;
