@@ -1,18 +1,22 @@
 // The server connection's own chores (see PgConexionInterno.h).
 #include "db/PgConexionInterno.h"
 
+#include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "common/Log.h"
+#include "db/EsperaServidor.h"
 
 namespace qsr {
 
@@ -70,7 +74,51 @@ Vigia& ElVigia() {
     return *v;
 }
 
+GanchoEspera& ElGancho() {
+    static GanchoEspera g;
+    return g;
+}
+
+thread_local bool tEnGancho = false;
+
+// How long a stopped statement's cancellation is given to be answered
+// before the connection is cut.
+constexpr std::chrono::milliseconds kGraciaDetenida{500};
+
+// The server is asked to cancel what the connection runs.  Asking opens a
+// connection of its own, which a server that does not answer would keep
+// waiting: it is done aside, and nothing waits for it.
+void PideCancelar(PGconn* conn) {
+    PGcancel* c = PQgetCancel(conn);
+    if (!c) return;
+    std::thread([c] {
+        char error[256];
+        PQcancel(c, error, sizeof error);
+        PQfreeCancel(c);
+    }).detach();
+}
+
+// Tells the hook, with this thread marked as inside it.
+bool Avisa(const EsperaServidor& e) {
+    const GanchoEspera& g = ElGancho();
+    if (!g || tEnGancho) return true;
+    struct Marca {
+        Marca() { tEnGancho = true; }
+        ~Marca() { tEnGancho = false; }
+    } marca;
+    try {
+        return g(e);
+    } catch (const std::exception& ex) {
+        WriteLog(std::string("Espera del servidor: ") + ex.what());
+        return true;
+    }
+}
+
 }  // namespace
+
+void FijaEsperaServidor(GanchoEspera gancho) { ElGancho() = std::move(gancho); }
+
+bool EnEsperaServidor() { return tEnGancho; }
 
 std::string PgDondeServidor(const PGconn* conn) {
     const char* host = conn ? PQhost(conn) : nullptr;
@@ -133,6 +181,125 @@ bool PgConexionViva(PGconn* conn) {
         if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) return false;
     }
     return PQstatus(conn) == CONNECTION_OK;
+}
+
+std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction) {
+    WriteLog("PostgreSQL: el usuario detuvo la espera del servidor (" + PgDondeServidor(conn) + ").");
+    return "Se detuvo la espera de la respuesta del servidor de datos (" + PgDondeServidor(conn) + "). " +
+           (inTransaction ? "Lo que se estaba grabando se anuló entero: no se grabó nada de ello."
+                          : "La última acción no se completó.");
+}
+
+bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
+    const int fd = PQsocket(conn);
+    if (fd < 0) return detenida;
+    const Reloj::time_point inicio = Reloj::now();
+    constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
+    Reloj::time_point aviso = inicio + kTajada;  // the hook's next word
+    Reloj::time_point corte = inicio + kGraciaDetenida;  // a stopped wait's end
+    bool avisado = false, cortada = false;
+    EsperaServidor e;
+    for (;;) {
+        const int envio = PQflush(conn);  // 1: more to send
+        if (envio < 0 || PQstatus(conn) == CONNECTION_BAD) break;
+        if (envio == 0 && !PQisBusy(conn)) break;
+        pollfd p{fd, static_cast<short>(POLLIN | (envio == 1 ? POLLOUT : 0)), 0};
+        const int n = ::poll(&p, 1, static_cast<int>(kTajadaEsperaMs));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0 && (p.revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) && PQconsumeInput(conn) == 0) break;
+        const Reloj::time_point ahora = Reloj::now();
+        if (detenida) {
+            if (!cortada && ahora >= corte) {
+                // The server answers neither the statement nor its
+                // cancellation: the call returns with the connection lost.
+                WriteLog("PostgreSQL: el servidor no respondió a la cancelación; se cortó la conexión.");
+                ::shutdown(fd, SHUT_RDWR);
+                cortada = true;
+            }
+            continue;
+        }
+        if (ahora < aviso) continue;
+        aviso = ahora + kTajada;
+        if (!avisado) {
+            e.limiteMs = limiteMs;
+            e.donde = PgDondeServidor(conn);
+            avisado = true;
+        }
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - inicio).count();
+        if (Avisa(e)) continue;
+        detenida = true;
+        corte = ahora + kGraciaDetenida;
+        PideCancelar(conn);
+    }
+    if (avisado) {
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
+        e.termina = true;
+        Avisa(e);
+    }
+    return detenida;
+}
+
+bool PgEsperaConexion(PGconn* conn, bool reset) {
+    if (!conn) return false;
+    if (reset && !PQresetStart(conn)) return false;
+    if (PQstatus(conn) == CONNECTION_BAD) return false;
+    // connect_timeout holds for each server the connection may try.
+    int64_t limiteMs = 0, servidores = 1;
+    if (PQconninfoOption* opciones = PQconninfo(conn)) {
+        for (const PQconninfoOption* o = opciones; o->keyword; ++o) {
+            if (!o->val || !*o->val) continue;
+            const std::string_view v(o->val);
+            if (std::strcmp(o->keyword, "connect_timeout") == 0)
+                limiteMs = std::max<int64_t>(std::atoll(o->val), 0) * 1000;
+            if (std::strcmp(o->keyword, "host") == 0 || std::strcmp(o->keyword, "hostaddr") == 0)
+                servidores = std::max<int64_t>(servidores, 1 + std::count(v.begin(), v.end(), ','));
+        }
+        PQconninfoFree(opciones);
+    }
+    if (limiteMs > 0) limiteMs = std::max<int64_t>(limiteMs, 2000) * servidores;  // as libpq takes it
+    PostgresPollingStatusType (*paso)(PGconn*) = reset ? PQresetPoll : PQconnectPoll;
+    const Reloj::time_point inicio = Reloj::now();
+    constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
+    Reloj::time_point aviso = inicio + kTajada;
+    bool avisado = false, detenida = false;
+    EsperaServidor e;
+    PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
+    while (estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
+        const int fd = PQsocket(conn);
+        if (fd < 0) {
+            estado = paso(conn);
+            continue;
+        }
+        pollfd p{fd, static_cast<short>(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int n = ::poll(&p, 1, static_cast<int>(kTajadaEsperaMs));
+        if (n < 0 && errno != EINTR) break;
+        if (n > 0) estado = paso(conn);
+        const Reloj::time_point ahora = Reloj::now();
+        if (estado == PGRES_POLLING_OK || estado == PGRES_POLLING_FAILED) break;
+        if (limiteMs > 0 && ahora - inicio >= std::chrono::milliseconds(limiteMs)) {
+            WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) +
+                     ") no respondió dentro del tiempo de conexión.");
+            break;
+        }
+        if (ahora < aviso) continue;
+        aviso = ahora + kTajada;
+        if (!avisado) {
+            e.limiteMs = limiteMs;
+            e.donde = PgDondeServidor(conn);
+            avisado = true;
+        }
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - inicio).count();
+        if (!Avisa(e)) {
+            detenida = true;
+            break;
+        }
+    }
+    if (avisado) {
+        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
+        e.termina = true;
+        Avisa(e);
+    }
+    return detenida;
 }
 
 int64_t PgEsperaMaxima(PGconn* conn) {

@@ -40,6 +40,30 @@ std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail)
 // the socket tells without a round trip.
 bool PgConexionViva(PGconn* conn);
 
+// The clerk's text of a wait for the server that the clerk stopped:
+// inTransaction says the save in progress was given up whole.
+std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction);
+
+// Waits until conn can give, without blocking, the next result of what was
+// sent (or the connection failed), a slice at a time: data still to send
+// is sent as the server takes it, and between slices the wait's hook
+// (EsperaServidor.h) is told; an answer that is there at once costs no
+// slice and no hook.  When the hook stops the wait, the statement is
+// cancelled on the server and the answer (the cancellation's error) is
+// waited for a moment more; a server that gives none has the connection
+// cut.  detenida: this call of the program was stopped already (its
+// later waits get only that moment).  limiteMs is told to the hook.
+// Returns whether the wait was stopped, now or before.
+bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida);
+
+// Opens conn, a slice at a time as PgEsperaRespuesta waits: one begun by
+// PQconnectStart, or (reset) the connection opened anew.  The hook is told
+// of a long wait and may stop it; the connect time-out of conn (libpq's
+// connect_timeout, for each of its servers) ends it, as PQconnectdb would.
+// PQstatus then tells whether it opened.  Returns whether the clerk stopped
+// it.
+bool PgEsperaConexion(PGconn* conn, bool reset);
+
 // The longest wait for one answer of the server, in milliseconds: the
 // connection's statement time-out plus a margin for the answer to arrive;
 // 0 (no watch) when the connection has no time-out.

@@ -28,6 +28,7 @@
 #include "common/Log.h"
 #include "common/TextFold.h"
 #include "db/DbText.h"
+#include "db/EsperaServidor.h"
 #include "db/PgConexionInterno.h"
 #include "db/SqlRewrite.h"
 
@@ -86,6 +87,11 @@ const StateRule kStateRules[] = {
     {"28", kDaoCantOpen, "El servidor rechazó el usuario o la contraseña."},
     {"08", kDaoDiskIo, "Se perdió la conexión con el servidor PostgreSQL."},
 };
+
+// A database call started from inside the hook of a wait for the server.
+const char kEnEsperaText[] =
+    "El programa espera la respuesta del servidor de datos; esta acción no se hizo. Vuelva a intentarla cuando "
+    "termine la espera.";
 
 bool IsLockState(const std::string& state) { return state == "55P03" || state == "40001" || state == "40P01"; }
 
@@ -661,6 +667,9 @@ public:
         : conn_(conn), connect_(std::move(connect)), readOnly_(readOnly) {
         name_ = PQdb(conn_) ? PQdb(conn_) : "";
         esperaMs_ = PgEsperaMaxima(conn_);
+        // Sent as the server takes it (PgEsperaRespuesta): a server that
+        // stops reading never holds the window in a send.
+        PQsetnonblocking(conn_, 1);
     }
     ~PgDatabase() override { Close(); }
 
@@ -688,6 +697,7 @@ public:
     }
 
     int64_t Execute(const std::string& sql, const DbParams& params) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
         // The embedded engine's settings of a connection mean nothing here.
@@ -695,11 +705,13 @@ public:
         return Run(Acquire(0, sql, params), params, nullptr);
     }
     int64_t ExecutePrepared(const StatementKey& key, const DbParams& params) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
         return Run(Acquire(key.id, key.sql, params), params, nullptr);
     }
     DbResult Query(const std::string& sql, const DbParams& params) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
         DbResult result;
@@ -707,6 +719,7 @@ public:
         return result;
     }
     DbResult QueryPrepared(const StatementKey& key, const DbParams& params) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
         DbResult result;
@@ -717,6 +730,7 @@ public:
     int64_t LastInsertId() override { return lastInsertId_; }
 
     void BeginTrans() override {
+        const Llamada llamada(*this);
         CheckOpen();
         if (transLevel_ == 0) AseguraConexion();
         const PgVigilaEspera vigila(conn_, esperaMs_);
@@ -728,6 +742,7 @@ public:
     }
 
     void CommitTrans() override {
+        const Llamada llamada(*this);
         if (transLevel_ == 0) NoTransaction();
         // A nested level's end waits, as its release does, for the next
         // statement; the transaction's, for the batch sent ahead.
@@ -756,6 +771,7 @@ public:
     }
 
     void Rollback() override {
+        const Llamada llamada(*this);
         if (transLevel_ == 0) NoTransaction();
         if (onItsWay_) Arrive();
         if (transLevel_ == 1) outcomes_.clear();
@@ -794,6 +810,7 @@ public:
     void Detach(const std::string&) override {}
 
     ObjectInfo FindObject(const std::string& name, const std::string& schema) override {
+        const Llamada llamada(*this);
         CheckOpen();
         const std::string s = schema.empty() || schema == "main" ? "public" : schema;
         PgResult r = Raw("SELECT n.nspname, c.relkind, c.relname FROM pg_class c JOIN pg_namespace n ON "
@@ -812,6 +829,7 @@ public:
     }
 
     std::vector<ColumnInfo> TableColumns(const std::string& table, const std::string& schema) override {
+        const Llamada llamada(*this);
         CheckOpen();
         PgResult r = Raw(
             "SELECT a.attname, format_type(a.atttypid, a.atttypmod), coalesce(co.collname, ''), "
@@ -842,6 +860,7 @@ public:
     }
 
     std::vector<IndexInfo> TableIndexes(const std::string& table, const std::string& schema) override {
+        const Llamada llamada(*this);
         CheckOpen();
         PgResult r = Raw(
             "SELECT i.relname, x.indisunique, x.indisprimary, "
@@ -896,6 +915,7 @@ public:
     }
 
     int64_t NextIdentity(const std::string& table, const std::string& schema) override {
+        const Llamada llamada(*this);
         Serial s;
         if (!SerialOf(table, schema, s)) return 0;
         // The sequence's next value without taking it; a value set by hand
@@ -911,6 +931,7 @@ public:
     }
 
     int64_t TakeIdentity(const std::string& table, const std::string& schema) override {
+        const Llamada llamada(*this);
         Serial s;
         if (!SerialOf(table, schema, s)) return 0;
         // Taken from the sequence: a row written with it leaves the sequence
@@ -924,6 +945,7 @@ public:
     }
 
     std::vector<ViewText> DependentViews(const std::string& table, const std::string& schema) override {
+        const Llamada llamada(*this);
         CheckOpen();
         // A view reads a relation through its rule; the deepest path from
         // the table orders the views so that each comes after those it reads.
@@ -953,6 +975,7 @@ public:
     }
 
     void MakeView(const ViewText& view) override {
+        const Llamada llamada(*this);
         // The server's own text: not the program's SQL, so not rewritten.
         Raw("CREATE VIEW " + QuoteIdent(view.schema) + "." + QuoteIdent(view.name) + " AS " + view.sql, {});
         TouchSchema();
@@ -1025,9 +1048,12 @@ private:
         lru_.clear();
         kept_.clear();
         pending_.clear();
-        PQreset(conn_);
+        const bool detenida = PgEsperaConexion(conn_, true);
         if (PQstatus(conn_) != CONNECTION_OK) {
-            const DbError e{kDaoDiskIo, PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)), kSource, 0};
+            const DbError e{kDaoDiskIo,
+                            detenida ? PgMensajeEsperaDetenida(conn_, false)
+                                     : PgMensajeSinRespuesta(conn_, PQerrorMessage(conn_)),
+                            kSource, 0};
             DbErrors().assign(1, e);
             throw DbException(e);
         }
@@ -1039,6 +1065,7 @@ private:
             throw DbException(e);
         }
         esperaMs_ = PgEsperaMaxima(conn_);
+        PQsetnonblocking(conn_, 1);
         WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
     }
 
@@ -1048,6 +1075,24 @@ private:
         if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
         const std::string st = state ? state : (conn_ && PQstatus(conn_) != CONNECTION_OK ? "08006" : "");
         DbError e = PgError(st, msg);
+        if (detenida_) {
+            // The clerk stopped the wait: whatever the server said (the
+            // cancellation, or nothing before the connection was cut), the
+            // action is not done, and a transaction under way is given up.
+            WriteLog("PostgreSQL: " + msg);
+            e = DbError{kDaoDiskIo, PgMensajeEsperaDetenida(conn_, transLevel_ > 0), kSource, 0};
+            if (transLevel_ > 0) {
+                lost_ = true;
+                lostError_ = e;
+                pending_.clear();
+                txnWritten_.clear();
+                if (conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+                    PgResult back(EsperaExec("ROLLBACK"));
+                }
+            }
+            DbErrors().assign(1, e);
+            throw DbException(e);
+        }
         const bool perdida = st.compare(0, 2, "08") == 0 || (conn_ && PQstatus(conn_) == CONNECTION_BAD);
         if (perdida) e = ConexionPerdida(msg);
         if (perdida && transLevel_ > 0) {
@@ -1066,7 +1111,7 @@ private:
             pending_.clear();
             txnWritten_.clear();
             if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) {
-                PGresult* rb = PQexec(conn_, "ROLLBACK");
+                PGresult* rb = EsperaExec("ROLLBACK");
                 PQclear(rb);
             }
         }
@@ -1083,7 +1128,7 @@ private:
         for (const std::string& c : pending_) text += c + "; ";
         pending_.clear();
         text += sql;
-        PgResult r(PQexec(conn_, text.c_str()));
+        PgResult r(EsperaExec(text.c_str()));
         if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
     }
 
@@ -1095,7 +1140,7 @@ private:
         for (const std::string& s : values) v.push_back(s.c_str());
         const bool savepoint = transLevel_ > 0;
         if (savepoint) Command("SAVEPOINT qsr_s");
-        PgResult r(PQexecParams(conn_, sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr,
+        PgResult r(EsperaParams(sql.c_str(), static_cast<int>(v.size()), nullptr, v.data(), nullptr, nullptr,
                                 0));
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK && PQresultStatus(r.r) != PGRES_COMMAND_OK) {
             if (savepoint) UndoStatement();
@@ -1106,9 +1151,85 @@ private:
     }
 
     void UndoStatement() {
-        PgResult a(PQexec(conn_, "ROLLBACK TO SAVEPOINT qsr_s"));
-        PgResult b(PQexec(conn_, "RELEASE SAVEPOINT qsr_s"));
+        PgResult a(EsperaExec("ROLLBACK TO SAVEPOINT qsr_s"));
+        PgResult b(EsperaExec("RELEASE SAVEPOINT qsr_s"));
     }
+
+    // libpq's PQexec family, its answers waited for a slice at a time
+    // (PgEsperaRespuesta) so that the window is told of a long wait and the
+    // clerk may stop it: the last result of what was sent, or null when it
+    // could not be sent (PQerrorMessage says why).
+    PGresult* EsperaExec(const char* sql) {
+        Libre();
+        return Respuesta(PQsendQuery(conn_, sql));
+    }
+    PGresult* EsperaParams(const char* sql, int n, const Oid* types, const char* const* values, const int* lengths,
+                           const int* formats, int resultFormat) {
+        Libre();
+        return Respuesta(PQsendQueryParams(conn_, sql, n, types, values, lengths, formats, resultFormat));
+    }
+    PGresult* EsperaPrepared(const char* name, int n, const char* const* values, const int* lengths,
+                             const int* formats, int resultFormat) {
+        Libre();
+        return Respuesta(PQsendQueryPrepared(conn_, name, n, values, lengths, formats, resultFormat));
+    }
+    PGresult* EsperaPrepare(const char* name, const char* sql, int n, const Oid* types) {
+        Libre();
+        return Respuesta(PQsendPrepare(conn_, name, sql, n, types));
+    }
+    PGresult* EsperaDescribe(const char* name) {
+        Libre();
+        return Respuesta(PQsendDescribePrepared(conn_, name));
+    }
+
+    // The results of an earlier command that nobody read are let go, as
+    // PQexec does, so that the next one can be sent.
+    void Libre() {
+        while (!PQisBusy(conn_)) {
+            PGresult* r = PQgetResult(conn_);
+            if (!r) break;
+            PQclear(r);
+        }
+    }
+
+    PGresult* Respuesta(bool sent) {
+        if (!sent) return nullptr;
+        PGresult* last = nullptr;
+        while (PGresult* r = Siguiente()) {
+            PQclear(last);
+            last = r;
+            const ExecStatusType st = PQresultStatus(r);
+            if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH ||
+                PQstatus(conn_) == CONNECTION_BAD)
+                break;
+        }
+        return last;
+    }
+
+    // The next result of what was sent, once it is all there.
+    PGresult* Siguiente() {
+        detenida_ = PgEsperaRespuesta(conn_, esperaMs_, detenida_);
+        return PQgetResult(conn_);
+    }
+
+    // One call of the program on this connection, however many it makes
+    // of its own: a stop of the clerk's holds for the rest of it, and none
+    // may start from inside a wait's hook (the connection is in the middle
+    // of one).
+    class Llamada {
+    public:
+        explicit Llamada(PgDatabase& db) : db_(db) {
+            if (EnEsperaServidor())
+                ThrowDbError(kDaoReserved, kEnEsperaText, kSource);
+            if (db_.llamadas_++ == 0) db_.detenida_ = false;
+        }
+        ~Llamada() { --db_.llamadas_; }
+        Llamada(const Llamada&) = delete;
+        Llamada& operator=(const Llamada&) = delete;
+
+    private:
+        PgDatabase& db_;
+    };
 
     static Oid ParamType(const DbValue& v) {
         switch (v.kind()) {
@@ -1132,7 +1253,7 @@ private:
         if (stamp_ != SchemaStamp()) {
             // A table changed: plans and result types of the prepared
             // statements may no longer hold.
-            PgResult r(PQexec(conn_, "DEALLOCATE ALL"));
+            PgResult r(EsperaExec("DEALLOCATE ALL"));
             cache_.clear();
             lru_.clear();
             kept_.clear();
@@ -1159,7 +1280,7 @@ private:
             const std::string last = lru_.back();
             auto old = cache_.find(last);
             if (old != cache_.end()) {
-                PgResult r(PQexec(conn_, ("DEALLOCATE " + old->second.name).c_str()));
+                PgResult r(EsperaExec(("DEALLOCATE " + old->second.name).c_str()));
                 cache_.erase(old);
             }
             lru_.pop_back();
@@ -1281,12 +1402,12 @@ private:
         for (const DbValue& v : params) types.push_back(ParamType(v));
         const bool savepoint = transLevel_ > 0;
         if (savepoint) Command("SAVEPOINT qsr_s");
-        PgResult r(PQprepare(conn_, e.name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()));
+        PgResult r(EsperaPrepare(e.name.c_str(), text.c_str(), static_cast<int>(types.size()), types.data()));
         if (PQresultStatus(r.r) != PGRES_COMMAND_OK) {
             if (savepoint) UndoStatement();
             FailResult(r.r);
         }
-        PgResult d(PQdescribePrepared(conn_, e.name.c_str()));
+        PgResult d(EsperaDescribe(e.name.c_str()));
         if (PQresultStatus(d.r) != PGRES_COMMAND_OK) {
             if (savepoint) UndoStatement();
             FailResult(d.r);
@@ -1345,8 +1466,7 @@ private:
         if (it != declared_.end()) return it->second;
         const std::string tableText = std::to_string(table), attText = std::to_string(attnum);
         const char* values[] = {tableText.c_str(), attText.c_str()};
-        PgResult r(PQexecParams(conn_,
-                                "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+        PgResult r(EsperaParams("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
                                 "JOIN pg_class c ON c.oid = a.attrelid WHERE a.attrelid = $1::oid AND a.attnum = $2::int",
                                 2, nullptr, values, nullptr, nullptr, 0));
         Declared dc;
@@ -1363,7 +1483,7 @@ private:
     // them as the program wrote them, and they are given back so.
     void CatalogueKnown() {
         if (catalogueStamp_ != SchemaStamp() + 1) {
-            PgResult c(PQexec(conn_, "SELECT to_regclass('public.qsrcatcampos') IS NOT NULL"));
+            PgResult c(EsperaExec("SELECT to_regclass('public.qsrcatcampos') IS NOT NULL"));
             hasCatalogue_ = PQresultStatus(c.r) == PGRES_TUPLES_OK && PQgetvalue(c.r, 0, 0)[0] == 't';
             catalogueStamp_ = SchemaStamp() + 1;
         }
@@ -1372,7 +1492,7 @@ private:
         CatalogueKnown();
         if (!hasCatalogue_) return;
         const char* values[] = {dc.table.c_str(), dc.column.c_str()};
-        PgResult r(PQexecParams(conn_, "SELECT tabla, campo FROM public.qsrcatcampos WHERE tabla = $1 AND campo = $2",
+        PgResult r(EsperaParams("SELECT tabla, campo FROM public.qsrcatcampos WHERE tabla = $1 AND campo = $2",
                                 2, nullptr, values, nullptr, nullptr, 0));
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return;
         dc.table = PQgetvalue(r.r, 0, 0);
@@ -1410,7 +1530,7 @@ private:
         CatalogueKnown();
         if (!hasCatalogue_) return false;
         const char* values[] = {dc.table.c_str()};
-        PgResult r(PQexecParams(conn_, "SELECT tabla FROM public.qsrcatcampos WHERE tabla = $1 LIMIT 1", 1, nullptr,
+        PgResult r(EsperaParams("SELECT tabla FROM public.qsrcatcampos WHERE tabla = $1 LIMIT 1", 1, nullptr,
                                 values, nullptr, nullptr, 0));
         if (PQresultStatus(r.r) != PGRES_TUPLES_OK || PQntuples(r.r) != 1) return false;
         dc.table = PQgetvalue(r.r, 0, 0);
@@ -1485,12 +1605,13 @@ private:
             std::vector<PgResult> r = InSavepoint({&e}, {&enc});
             return Finish(e, r.front(), result);
         }
-        PgResult r(PQexecPrepared(conn_, e.name.c_str(), static_cast<int>(params.size()), enc.values.data(),
+        PgResult r(EsperaPrepared(e.name.c_str(), static_cast<int>(params.size()), enc.values.data(),
                                   enc.lengths.data(), enc.formats.data(), 0));
         return Finish(e, r, result);
     }
 
     void ExecuteBatch(const std::vector<Batched>& batch, std::vector<int64_t>& rows) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
         rows.clear();
@@ -1518,6 +1639,7 @@ private:
     }
 
     uint64_t ExecuteBatchLater(const std::vector<Batched>& batch) override {
+        const Llamada llamada(*this);
         RefuseIfLost();
         // Outside a transaction nothing would hold the batch together
         // until its outcome is known.
@@ -1533,6 +1655,7 @@ private:
     }
 
     bool Settle(uint64_t id, DbError& error, size_t& failedAt) override {
+        const Llamada llamada(*this);
         const PgVigilaEspera vigila(conn_, esperaMs_);
         if (onItsWay_ && onItsWay_->id == id) Arrive();
         const auto it = outcomes_.find(id);
@@ -1600,8 +1723,7 @@ private:
         t.rows += rows;
         if (t.rows < t.checkAt || !conn_ || transLevel_ > 0) return;
         const char* values[] = {table.c_str()};
-        PgResult r(PQexecParams(
-            conn_,
+        PgResult r(EsperaParams(
             "SELECT c.oid::regclass::text, c.reltuples, (SELECT string_agg(DISTINCT quote_ident(a.attname), ', ') "
             "FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = ANY (x.indkey) "
             "WHERE x.indrelid = c.oid) FROM pg_class c WHERE c.oid = to_regclass($1)",
@@ -1628,8 +1750,8 @@ private:
                           std::string(PQgetvalue(r.r, 0, 0));
         if (!PQgetisnull(r.r, 0, 2)) sql += " (" + std::string(PQgetvalue(r.r, 0, 2)) + ")";
         sql += "; COMMIT";
-        PgResult a(PQexec(conn_, sql.c_str()));
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult(PQexec(conn_, "ROLLBACK"));
+        PgResult a(EsperaExec(sql.c_str()));
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) PgResult(EsperaExec("ROLLBACK"));
     }
 
     // The table an INSERT, UPDATE or DELETE writes, as written in the
@@ -1667,7 +1789,7 @@ private:
         Command("SAVEPOINT qsr_s");
         for (size_t i = 0; i < es.size(); ++i) {
             const Encoded& v = *enc[i];
-            PgResult r(PQexecPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
+            PgResult r(EsperaPrepared(es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
                                       v.lengths.data(), v.formats.data(), 0));
             const ExecStatusType st = PQresultStatus(r.r);
             results.push_back(std::move(r));
@@ -1734,7 +1856,7 @@ private:
         for (size_t item = 0; item <= sent.items.size(); ++item) {
             bool synced = false;
             for (;;) {
-                PGresult* got = PQgetResult(conn_);
+                PGresult* got = Siguiente();
                 if (!got) break;
                 const ExecStatusType st = PQresultStatus(got);
                 if (st == PGRES_PIPELINE_SYNC) {
@@ -1762,7 +1884,7 @@ private:
         if (failed < sent.statements) {
             if (sent.first) {
                 // The level is as it began, its savepoint kept.
-                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + sent.level).c_str()));
+                PgResult back(EsperaExec(("ROLLBACK TO SAVEPOINT " + sent.level).c_str()));
             } else {
                 UndoStatement();
             }
@@ -1805,9 +1927,9 @@ private:
         }
         if (!o.ok && !lost_) {
             if (w.sent.transLevel > 1) {
-                PgResult back(PQexec(conn_, ("ROLLBACK TO SAVEPOINT " + w.sent.level).c_str()));
+                PgResult back(EsperaExec(("ROLLBACK TO SAVEPOINT " + w.sent.level).c_str()));
             } else {
-                PgResult back(PQexec(conn_, "ROLLBACK"));
+                PgResult back(EsperaExec("ROLLBACK"));
                 lost_ = true;
                 lostError_ = o.error;
                 pending_.clear();
@@ -1907,6 +2029,8 @@ private:
     bool lost_ = false;
     DbError lostError_;
     int64_t esperaMs_ = 0;  // longest wait for an answer (PgEsperaMaxima), 0 none
+    int llamadas_ = 0;      // calls of the program under way (Llamada)
+    bool detenida_ = false;  // the clerk stopped a wait of the call under way
     int64_t lastInsertId_ = 0;
     // Rows written per table (see Written): by the open transaction, and
     // committed since the table was last looked at.
@@ -1976,10 +2100,14 @@ void InstallServerObjects(PGconn* conn, bool readOnly) {
 
 DbRef OpenPgDatabase(const DbOpenOptions& options) {
     DbErrorsRefresh();
-    PGconn* conn = PQconnectdb(options.connect.c_str());
+    if (EnEsperaServidor())
+        ThrowDbError(kDaoReserved, kEnEsperaText, kSource);
+    PGconn* conn = PQconnectStart(options.connect.c_str());
+    const bool detenida = PgEsperaConexion(conn, false);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         // Never the connect text itself: it may carry the password.
-        const std::string msg = PgMensajeSinConexion(conn, PgConnectForLog(options.connect));
+        const std::string msg = detenida ? PgMensajeEsperaDetenida(conn, false)
+                                         : PgMensajeSinConexion(conn, PgConnectForLog(options.connect));
         PQfinish(conn);
         ThrowDbError(kDaoCantOpen, msg, kSource);
     }

@@ -15,6 +15,7 @@
 #include "common/MailLink.h"
 #include "common/QsrError.h"
 #include "ui/CtlProps.h"
+#include "ui/EsperaServidorQt.h"
 
 namespace qsr {
 
@@ -113,6 +114,7 @@ void InstallUiServices() {
     static QtMsgSink sink;
     SetMsgSink(&sink);
     SetEventPump([] { QApplication::processEvents(); });
+    InstalaEsperaServidor();
     SetClipboardWriter([](const std::string& text) {
         QClipboard* clip = QApplication::clipboard();
         if (!clip) throw QsrError(kErrInternal, "No hay portapapeles disponible");

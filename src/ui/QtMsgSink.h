@@ -37,7 +37,8 @@ QMessageBox* MakeMsgBox(const std::string& text, int32_t style);
 int AnchoTituloCaja(const QWidget& ventana);
 
 // Installs the Qt message box as the message sink, the Qt event pump for
-// DoEvents and the system clipboard for ClipCopy.  Call once after the
+// DoEvents, the system clipboard for ClipCopy and the box of a long wait
+// for the data server (EsperaServidorQt.h).  Call once after the
 // QApplication exists.
 void InstallUiServices();
 

@@ -5,8 +5,11 @@
 // the statement time-out.  These are about the server alone.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 
 #include "DbFixture.h"
 #include "db/DbSession.h"
+#include "db/EsperaServidor.h"
 
 namespace qsr {
 namespace {
@@ -158,6 +162,192 @@ TEST_F(OnServerCongelado, SeDejaDeEsperarDentroDelTiempo) {
     ::kill(pid, SIGCONT);
     EXPECT_EQ(lento->Query("SELECT 3", {}).values.at(0).Lng(), 3);
     lento->Close();
+}
+
+// A wait the clerk stops: the hook is told between slices and its "no"
+// ends the call within a moment, with the clerk's text; a statement the
+// server answers at once never reaches it; no database call starts from
+// inside it.
+class OnServerDetenido : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        DbOpenOptions opt;
+        // A time-out far off: only the clerk ends these waits.
+        opt.connect = server->Connect() + " options='-c statement_timeout=60s'";
+        lento = OpenDatabase("", opt);
+        DbSession.Db = lento;
+        DbSession.Dialect = kDialectServer;
+        FijaEsperaServidor([this](const EsperaServidor& e) {
+            if (e.termina) {
+                ++terminadas;
+                return true;
+            }
+            ++avisos;
+            donde = e.donde;
+            limite = e.limiteMs;
+            if (avisos == 1) {
+                try {
+                    lento->Query("SELECT 1", {});
+                } catch (const DbException& ex) {
+                    desdeElGancho = ex.what();
+                }
+            }
+            return !armado || avisos < detenerTras;
+        });
+    }
+    void TearDown() override {
+        FijaEsperaServidor({});
+        if (pid > 0) ::kill(pid, SIGCONT);
+        if (lento) lento->Close();
+        DbFixture::TearDown();
+    }
+    pid_t Backend() { return static_cast<pid_t>(lento->Query("SELECT pg_backend_pid()", {}).values.at(0).Lng()); }
+    // Runs sql as an action does; seconds it took.
+    double Accion(const std::string& sql) {
+        test::Sink().Clear();
+        avisos = terminadas = 0;
+        armado = true;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(ExecSql(lento, sql, true), -1) << sql;
+        armado = false;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    DbRef lento;
+    pid_t pid = 0;
+    bool armado = false;  // the hook stops only the waits of Accion (and of a connection opened by the test)
+    int avisos = 0, terminadas = 0, detenerTras = 3;
+    int64_t limite = 0;
+    std::string donde, desdeElGancho;
+};
+
+TEST_F(OnServerDetenido, UnServidorCongeladoSeDejaDeEsperarAlDetener) {
+    pid = Backend();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const double s = Accion("SELECT 2");
+    // Three slices, the moment given to the cancellation, the cut.
+    EXPECT_GE(s, 0.3);
+    EXPECT_LT(s, 1.5);
+    EXPECT_EQ(avisos, 3);
+    EXPECT_EQ(terminadas, 1);
+    EXPECT_EQ(donde.rfind("servidor ", 0), 0u) << donde;
+    EXPECT_GT(limite, 60000);
+    EXPECT_NE(desdeElGancho.find("El programa espera la respuesta del servidor de datos; esta acción no se hizo."),
+              std::string::npos)
+        << desdeElGancho;
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se detuvo la espera de la respuesta del servidor de datos (servidor "), std::string::npos)
+        << caja;
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    SinRepetir(caja);
+    // Back, the next action works on a new connection, and a statement
+    // answered at once never reaches the hook.
+    ::kill(pid, SIGCONT);
+    avisos = terminadas = 0;
+    EXPECT_NE(Backend(), pid);
+    for (int i = 0; i < 20; ++i) {
+        avisos = terminadas = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(lento->Query("SELECT " + std::to_string(i), {}).values.at(0).Lng(), i);
+        // (A busy machine may hold a statement for a slice; the hook is
+        // then told, as it should be.)
+        if (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(kTajadaEsperaMs)) {
+            EXPECT_EQ(avisos, 0);
+            EXPECT_EQ(terminadas, 0);
+        }
+    }
+}
+
+TEST_F(OnServerDetenido, LaGrabacionDetenidaSeAnulaEntera) {
+    lento->Execute("CREATE TABLE t (a integer)", {});
+    pid = Backend();
+    lento->BeginTrans();
+    lento->Execute("INSERT INTO t (a) VALUES (1)", {});
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    EXPECT_LT(Accion("INSERT INTO t (a) VALUES (2)"), 1.5);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("Se detuvo la espera"), std::string::npos) << caja;
+    EXPECT_NE(caja.find("Lo que se estaba grabando se anuló entero: no se grabó nada de ello."), std::string::npos)
+        << caja;
+    SinInglesNiSql(caja);
+    EXPECT_TRUE(lento->TransactionLost());
+    try {
+        lento->Execute("INSERT INTO t (a) VALUES (3)", {});
+        ADD_FAILURE() << "a statement ran in a stopped transaction";
+    } catch (const DbException& e) {
+        EXPECT_EQ(std::string(e.what()), caja);
+    }
+    lento->Rollback();
+    ::kill(pid, SIGCONT);
+    EXPECT_EQ(lento->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+}
+
+// A server that works but takes long (a lock, a heavy query) answers the
+// cancellation: the connection stays, the statement is undone.
+TEST_F(OnServerDetenido, UnaSentenciaLargaSeCancelaYLaConexionSigue) {
+    pid = Backend();
+    const double s = Accion("SELECT pg_sleep(30)");
+    EXPECT_LT(s, 1.5);
+    EXPECT_EQ(avisos, 3);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    EXPECT_EQ(Backend(), pid);
+    pid = 0;
+}
+
+// A server that takes the connection and never answers it: the connect
+// time-out ends the wait (libpq keeps it only when it waits by itself),
+// and the clerk may stop it before.
+TEST_F(OnServerDetenido, UnaConexionSinRespuestaSeDejaYSePuedeDetener) {
+    const int escucha = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(escucha, 0);
+    struct Cierra {
+        int fd;
+        ~Cierra() { ::close(fd); }
+    } cierra{escucha};
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(escucha, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(escucha, 8), 0);
+    socklen_t largo = sizeof a;
+    ASSERT_EQ(::getsockname(escucha, reinterpret_cast<sockaddr*>(&a), &largo), 0);
+    const std::string puerto = std::to_string(ntohs(a.sin_port));
+    struct Caso {
+        int tiempo;  // connect_timeout
+        int detener;
+        double desde, hasta;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {2, 1000, 2.0, 3.5, "No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto "},
+        {60, 3, 0.3, 1.5, "Se detuvo la espera de la respuesta del servidor de datos (servidor 127.0.0.1, puerto "},
+    };
+    armado = true;
+    for (const Caso& c : casos) {
+        detenerTras = c.detener;
+        avisos = terminadas = 0;
+        DbOpenOptions opt;
+        opt.connect = "host=127.0.0.1 port=" + puerto + " dbname=x user=y sslmode=disable connect_timeout=" +
+                      std::to_string(c.tiempo);
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            OpenDatabase("", opt);
+            ADD_FAILURE() << "opened";
+        } catch (const DbException& e) {
+            const std::string t = e.what();
+            EXPECT_EQ(t.rfind(std::string(c.texto) + puerto + ")", 0), 0u) << t;
+            SinInglesNiSql(t);
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_GE(s, c.desde) << c.tiempo;
+        EXPECT_LT(s, c.hasta) << c.tiempo;
+        EXPECT_GT(avisos, 0);
+        EXPECT_EQ(terminadas, 1);
+    }
 }
 
 // A server that cannot be reached, or refuses the database or the password.
