@@ -3,6 +3,7 @@
 #include "db/DbEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "db/DbText.h"
@@ -17,6 +18,16 @@ std::vector<DbError>& DbErrors() {
 }
 
 void DbErrorsRefresh() { DbErrors().clear(); }
+
+namespace {
+// Connections belong to one thread each, but tests and benches may run
+// several: the count is kept atomically.
+std::atomic<uint64_t> gRowsRead{0};
+}  // namespace
+
+uint64_t DbRowsRead() { return gRowsRead.load(std::memory_order_relaxed); }
+
+void DbCountRowsRead(size_t rows) { gRowsRead.fetch_add(rows, std::memory_order_relaxed); }
 
 void ThrowDbError(int32_t number, const std::string& description, const std::string& source,
                   int32_t helpContext) {

@@ -492,9 +492,13 @@ private:
                 continue;
             }
             EndCursor(c);
-            if (rc != SQLITE_DONE) FailStep(rc);
+            if (rc != SQLITE_DONE) {
+                DbCountRowsRead(n);
+                FailStep(rc);
+            }
             break;
         }
+        DbCountRowsRead(n);
         return n > 0;
     }
 
@@ -784,6 +788,7 @@ private:
                 break;
             }
         }
+        DbCountRowsRead(result.rows);
         if (!more && rc != SQLITE_DONE) {
             Release(st);
             FailStep(rc);
@@ -826,6 +831,7 @@ private:
             for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
             ++result.rows;
         }
+        DbCountRowsRead(result.rows);
         if (rc != SQLITE_DONE) {
             Release(st);
             FailStep(rc);
