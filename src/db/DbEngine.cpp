@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/PgDatabase.h"
 #include "db/SqliteDatabase.h"

@@ -121,12 +121,6 @@ private:
     mutable std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> byName_;
 };
 
-// Rows the engines have read from the results of their queries since the
-// process began: a measure for tests and benches, which tell by it whether
-// a result was read whole or only as far as its reader went.
-uint64_t DbRowsRead();
-void DbCountRowsRead(size_t rows);
-
 // Rows of a result as read (whole, or a block of them): row-major values.
 struct DbResult {
     std::shared_ptr<const DbColumns> columns;

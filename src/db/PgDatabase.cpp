@@ -31,6 +31,7 @@
 
 #include "common/Log.h"
 #include "common/TextFold.h"
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/PgConexionInterno.h"
 #include "db/SqlRewrite.h"

@@ -19,6 +19,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/SqlRewrite.h"
 

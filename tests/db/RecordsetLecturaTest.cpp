@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/DbFixture.h"
+#include "db/DbRowsRead.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 
