@@ -28,7 +28,10 @@
 #include <vector>
 
 #include "EmpresaBench.h"
+#include "common/TextFold.h"
 #include "filings/banks/NominaBanco.h"
+#include "payroll/ResumenMes.h"
+#include "payroll/ListaEmpleados.h"
 
 using namespace qsr;
 using namespace qsr::bench;
@@ -140,6 +143,28 @@ struct Empresa {
             if (id % 5 == 0)
                 ok(ExecSql(DbSession.Db, anticipo, {DbValue(id), DbValue(kMes), DbValue(0.2 * base)}, false));
         }
+        // The month's results hold figures in every column, as a month run
+        // leaves them: the rows are as wide as an office's.
+        std::string sets;
+        for (const Database::ColumnInfo& c : DbSession.Db->TableColumns("Resumen", "")) {
+            int16_t tipo = 0;
+            int32_t size = 0;
+            JetTypeOfDecl(c.decl, tipo, size);
+            const std::string nombre = LCase(c.name);
+            if (nombre == "idempresa" || nombre == "idempl" || nombre == "anomes" || nombre == "idccosto" ||
+                nombre == "liquido" || nombre == "fversion")
+                continue;
+            std::string valor;
+            if (tipo == static_cast<int16_t>(JetType::Double) || tipo == static_cast<int16_t>(JetType::Currency) ||
+                tipo == static_cast<int16_t>(JetType::Single))
+                valor = "idEmpl * 10.5";
+            else if (tipo == static_cast<int16_t>(JetType::Long))
+                valor = "idEmpl * 10";
+            else
+                continue;
+            sets += std::string(sets.empty() ? "" : ", ") + c.name + " = " + valor;
+        }
+        if (!sets.empty()) Exec("UPDATE Resumen SET " + sets);
         t.Commit();
     }
 };
@@ -187,6 +212,21 @@ int main() {
         banco.banco = true;
         FiltroNomina anticipos = plano;
         anticipos.tipo = kNominaAnticipos;
+        if (std::getenv("QSR_BENCH_PARTES")) {
+            for (int k = 0; k < 3; ++k) {
+                auto t0 = std::chrono::steady_clock::now();
+                FiltroResumen fr;
+                const size_t r = LeeResumenes(e.ctx, DbSession.Db, kMes, fr).size();
+                auto t1 = std::chrono::steady_clock::now();
+                const std::string nombre = SqlNombreEmpl(false);
+                size_t m = 0;
+                for (Consulta q("SELECT " + nombre + " as Nombre, Empleados.Banco as EBanco, Empleados.idEmpl, RUT, Bancos.Banco, Bancos.CodSBIF, TipoCta, NroCta, Empleados.Email FROM Empleados LEFT JOIN Bancos ON Empleados.idBanco = Bancos.idBanco WHERE Empleados.idEmpresa=1 AND Empleados.NoLibroRemu=0 ORDER BY " + nombre + ", RUT"); !q.Eof(); q.MoveNext()) ++m;
+                auto t2 = std::chrono::steady_clock::now();
+                std::printf("parts %d: resumen %zu rows %ld ms, empleados %zu rows %ld ms\n", n, r,
+                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count(), m,
+                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(t2 - t1).count());
+            }
+        }
         for (const Caso& c : {Caso{"sueldos", plano}, Caso{"banco", banco}, Caso{"anticipos", anticipos}}) {
             size_t filas = 0;
             const Medida m = Mide(e.ctx, c.f, filas);

@@ -45,6 +45,13 @@ struct FiltroResumen {
 std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
                                      const FiltroResumen& filtro = {});
 
+// The same rows with only the named columns read (the others keep their
+// defaults): a reader that needs a figure or two of a month of thousands of
+// employees does not bring the hundred others from the database.
+std::vector<ResumenMes> LeeResumenesSolo(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
+                                         const std::vector<std::string>& columnas,
+                                         const FiltroResumen& filtro = {});
+
 // The column list the reader selects ("r.SueldoBase, r.Fecha, ..."),
 // prefixed by the table alias.
 std::string ColumnasResumenSql(const std::string& alias);

@@ -25,7 +25,7 @@ std::map<int32_t, int64_t> MontosSueldos(const PayrollContext& ctx, const Filtro
     FiltroResumen fr;
     if (f.idCCosto > 0) fr.idCCosto = f.idCCosto;
     std::map<int32_t, int64_t> montos;
-    for (const ResumenMes& r : LeeResumenes(ctx, DbSession.Db, f.anoMes, fr)) {
+    for (const ResumenMes& r : LeeResumenesSolo(ctx, DbSession.Db, f.anoMes, {"idCCosto", "Liquido"}, fr)) {
         if (f.idCCosto == kItemSinCCosto && r.idCCosto > 0) continue;
         if (r.Liquido <= 0) continue;
         montos[r.idEmpl] += r.Liquido;
