@@ -30,8 +30,6 @@
 #include "EmpresaBench.h"
 #include "common/TextFold.h"
 #include "filings/banks/NominaBanco.h"
-#include "payroll/ResumenMes.h"
-#include "payroll/ListaEmpleados.h"
 
 using namespace qsr;
 using namespace qsr::bench;
@@ -212,21 +210,6 @@ int main() {
         banco.banco = true;
         FiltroNomina anticipos = plano;
         anticipos.tipo = kNominaAnticipos;
-        if (std::getenv("QSR_BENCH_PARTES")) {
-            for (int k = 0; k < 3; ++k) {
-                auto t0 = std::chrono::steady_clock::now();
-                FiltroResumen fr;
-                const size_t r = LeeResumenes(e.ctx, DbSession.Db, kMes, fr).size();
-                auto t1 = std::chrono::steady_clock::now();
-                const std::string nombre = SqlNombreEmpl(false);
-                size_t m = 0;
-                for (Consulta q("SELECT " + nombre + " as Nombre, Empleados.Banco as EBanco, Empleados.idEmpl, RUT, Bancos.Banco, Bancos.CodSBIF, TipoCta, NroCta, Empleados.Email FROM Empleados LEFT JOIN Bancos ON Empleados.idBanco = Bancos.idBanco WHERE Empleados.idEmpresa=1 AND Empleados.NoLibroRemu=0 ORDER BY " + nombre + ", RUT"); !q.Eof(); q.MoveNext()) ++m;
-                auto t2 = std::chrono::steady_clock::now();
-                std::printf("parts %d: resumen %zu rows %ld ms, empleados %zu rows %ld ms\n", n, r,
-                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count(), m,
-                    (long)std::chrono::duration_cast<std::chrono::milliseconds>(t2 - t1).count());
-            }
-        }
         for (const Caso& c : {Caso{"sueldos", plano}, Caso{"banco", banco}, Caso{"anticipos", anticipos}}) {
             size_t filas = 0;
             const Medida m = Mide(e.ctx, c.f, filas);
