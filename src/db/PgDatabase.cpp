@@ -2,7 +2,7 @@
 // statements prepared once per connection (by their text, or by their
 // StatementKey number) with "?" bound as "$n", results read with the DAO
 // types of the columns they come from (a query's rows as its recordset
-// moves, see Stream), nestable transactions on
+// moves, see Cursor), nestable transactions on
 // savepoints, the schema read from the server's catalogue, and the mapping
 // of the server's SQLSTATEs to the DAO numbers the program tests.
 //

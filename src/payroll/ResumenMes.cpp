@@ -71,7 +71,8 @@ std::string DesdeResumenes(const PayrollContext& ctx, int32_t anoMes, const Filt
 }
 
 // The rows of the query, the key and FVersion first, then the columns
-// marked in `lee` (in the order of the column list; every one when empty).
+// marked in `lee` (in the order of the column list), or every one.
+template <bool kTodas>
 std::vector<ResumenMes> LeeFilas(const DbRef& db, const std::string& sql, const DbParams& p, int32_t anoMes,
                                  const std::vector<bool>& lee) {
     RecordsetPtr rs = OpenRs(db, sql, p);
@@ -86,7 +87,7 @@ std::vector<ResumenMes> LeeFilas(const DbRef& db, const std::string& sql, const 
         int i = kPrimeraColumna;
         size_t k = 0;
 #define QSR_LEE_RESUMEN(col, campo, tipo) \
-    if (lee.empty() || lee[k++]) Asigna(rs->Fields(i++).Value(), m.col);
+    if (kTodas || lee[k++]) Asigna(rs->Fields(i++).Value(), m.col);
         QSR_COLUMNAS_RESUMEN(QSR_LEE_RESUMEN)
 #undef QSR_LEE_RESUMEN
         filas.push_back(std::move(m));
@@ -102,7 +103,7 @@ std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db,
     static const std::string columnas = ColumnasResumenSql("r");
     DbParams p;
     const std::string desde = DesdeResumenes(ctx, anoMes, filtro, p);
-    return LeeFilas(db, "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + desde, p, anoMes, {});
+    return LeeFilas<true>(db, "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + desde, p, anoMes, {});
 }
 
 std::vector<ResumenMes> LeeResumenesSolo(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
@@ -121,7 +122,7 @@ std::vector<ResumenMes> LeeResumenesSolo(const PayrollContext& ctx, const DbRef&
 #undef QSR_SOLO_RESUMEN
     DbParams p;
     sql += DesdeResumenes(ctx, anoMes, filtro, p);
-    return LeeFilas(db, sql, p, anoMes, lee);
+    return LeeFilas<false>(db, sql, p, anoMes, lee);
 }
 
 }  // namespace qsr
