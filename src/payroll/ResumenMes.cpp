@@ -70,14 +70,13 @@ std::string DesdeResumenes(const PayrollContext& ctx, int32_t anoMes, const Filt
     return sql;
 }
 
-// The rows of the query, the key and FVersion first, then the columns
-// marked in `lee` (in the order of the column list), or every one.
-template <bool kTodas>
-std::vector<ResumenMes> LeeFilas(const DbRef& db, const std::string& sql, const DbParams& p, int32_t anoMes,
-                                 const std::vector<bool>& lee) {
+// Each row of the query in turn, the key and FVersion first, then the
+// columns marked in `lee` (in the order of the column list), or every one.
+template <bool kTodas, class Cada>
+void LeeFilas(const DbRef& db, const std::string& sql, const DbParams& p, int32_t anoMes,
+              const std::vector<bool>& lee, Cada&& cada) {
     RecordsetPtr rs = OpenRs(db, sql, p);
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las liquidaciones de " + std::to_string(anoMes));
-    std::vector<ResumenMes> filas;
     for (; !rs->Eof(); rs->MoveNext()) {
         ResumenMes m;
         m.idEmpresa = rs->Fields(0).Value().Lng();
@@ -90,10 +89,9 @@ std::vector<ResumenMes> LeeFilas(const DbRef& db, const std::string& sql, const 
     if (kTodas || lee[k++]) Asigna(rs->Fields(i++).Value(), m.col);
         QSR_COLUMNAS_RESUMEN(QSR_LEE_RESUMEN)
 #undef QSR_LEE_RESUMEN
-        filas.push_back(std::move(m));
+        cada(std::move(m));
     }
     CloseRs(rs);
-    return filas;
 }
 
 }  // namespace
@@ -103,11 +101,14 @@ std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db,
     static const std::string columnas = ColumnasResumenSql("r");
     DbParams p;
     const std::string desde = DesdeResumenes(ctx, anoMes, filtro, p);
-    return LeeFilas<true>(db, "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + desde, p, anoMes, {});
+    std::vector<ResumenMes> filas;
+    LeeFilas<true>(db, "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + desde, p, anoMes, {},
+                   [&filas](ResumenMes&& m) { filas.push_back(std::move(m)); });
+    return filas;
 }
 
-std::vector<ResumenMes> LeeResumenesSolo(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
-                                         const std::vector<std::string>& columnas, const FiltroResumen& filtro) {
+void RecorreResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const std::vector<std::string>& columnas,
+                      const FiltroResumen& filtro, const std::function<void(const ResumenMes&)>& cada) {
     std::vector<bool> lee;
     std::string sql = "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion";
     const auto pedida = [&columnas](const char* col) {
@@ -122,7 +123,7 @@ std::vector<ResumenMes> LeeResumenesSolo(const PayrollContext& ctx, const DbRef&
 #undef QSR_SOLO_RESUMEN
     DbParams p;
     sql += DesdeResumenes(ctx, anoMes, filtro, p);
-    return LeeFilas<false>(db, sql, p, anoMes, lee);
+    LeeFilas<false>(db, sql, p, anoMes, lee, [&cada](ResumenMes&& m) { cada(m); });
 }
 
 }  // namespace qsr

@@ -156,7 +156,9 @@ TEST_F(ResumenMesTest, OnlyTheNamedColumnsAreRead) {
     const std::vector<ResumenMes> enteras = LeeResumenes(ctx, DbSession.Db, 202404);
     std::vector<std::string> consultas;
     SetSqlTrace([&consultas](const std::string& sql) { consultas.push_back(sql); });
-    const std::vector<ResumenMes> solo = LeeResumenesSolo(ctx, DbSession.Db, 202404, {"liquido", "idCCosto"});
+    std::vector<ResumenMes> solo;
+    RecorreResumenes(ctx, DbSession.Db, 202404, {"liquido", "idCCosto"}, {},
+                     [&solo](const ResumenMes& m) { solo.push_back(m); });
     SetSqlTrace({});
     ASSERT_EQ(solo.size(), enteras.size());
     ASSERT_EQ(solo.size(), 1u);
@@ -171,7 +173,9 @@ TEST_F(ResumenMesTest, OnlyTheNamedColumnsAreRead) {
     FiltroResumen una;
     una.idEmpl = 2;
     una.segunUsuario = false;
-    const std::vector<ResumenMes> privada = LeeResumenesSolo(ctx, DbSession.Db, 202404, {"Liquido"}, una);
+    std::vector<ResumenMes> privada;
+    RecorreResumenes(ctx, DbSession.Db, 202404, {"Liquido"}, una,
+                     [&privada](const ResumenMes& m) { privada.push_back(m); });
     ASSERT_EQ(privada.size(), 1u);
     EXPECT_EQ(privada[0].idEmpl, 2);
     EXPECT_GT(privada[0].Liquido, 0);
