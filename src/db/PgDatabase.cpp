@@ -1924,7 +1924,18 @@ private:
                 DbErrors().assign(1, error_);
                 std::rethrow_exception(e);
             }
-            return live_ && db_->StreamFetch(*this, into, rows);
+            if (!live_) return false;
+            // Rows read before an error are given first; the error comes
+            // with the next block, where the failing row would have been.
+            const size_t antes = into.rows;
+            try {
+                return db_->StreamFetch(*this, into, rows);
+            } catch (const DbException&) {
+                if (into.rows == antes) throw;
+                failed_ = std::current_exception();
+                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
+                return true;
+            }
         }
         // Reads every row left into the keeping, an error kept for Fetch;
         // the caller's error list stays as it was.

@@ -246,5 +246,37 @@ TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
     }
 }
 
+// A server statement that fails part-way (here at the 90th row, in the
+// second block) gives every row before it, then its error where the row
+// would have been; so it does when another statement was sent in between
+// (the rest read then, the error kept); and the connection goes on.
+TEST_F(RsPorBloques, UnErrorAMitadDeLecturaLlegaEnSuFila) {
+    if (!OnServer()) GTEST_SKIP() << "the embedded engine divides by zero into NULL";
+    // No sort: a sorted result is worked out whole before its first row
+    // comes; the table's rows come in the order they were added.
+    const std::string sql = "SELECT id, 10 / (id - 90) AS q FROM Filas";
+    for (const bool otraSentencia : {false, true}) {
+        SCOPED_TRACE(otraSentencia ? "a write sent at the 10th row" : "read straight");
+        RecordsetPtr rs = OpenRs(db, sql, false);
+        ASSERT_TRUE(rs);
+        int leidas = 0;
+        bool fallo = false;
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) {
+                ++leidas;
+                EXPECT_EQ(GetField(rs->Fields("id")).Lng(), leidas);
+                if (otraSentencia && leidas == 10) EXPECT_EQ(ExecSql(db, "UPDATE Filas SET Monto = 1 WHERE id = 1"), 1);
+            }
+        } catch (const QsrError&) {
+            fallo = true;
+        }
+        EXPECT_TRUE(fallo);
+        EXPECT_EQ(leidas, 89);
+        EXPECT_TRUE(rs->Eof());
+        CloseRs(rs);
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM Filas").Lng(), kFilas);
+    }
+}
+
 }  // namespace
 }  // namespace qsr::test
