@@ -3,8 +3,10 @@
 #include "db/DbEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/PgDatabase.h"
 #include "db/SqliteDatabase.h"
@@ -17,6 +19,16 @@ std::vector<DbError>& DbErrors() {
 }
 
 void DbErrorsRefresh() { DbErrors().clear(); }
+
+namespace {
+// Connections belong to one thread each, but tests and benches may run
+// several: the count is kept atomically.
+std::atomic<uint64_t> gRowsRead{0};
+}  // namespace
+
+uint64_t DbRowsRead() { return gRowsRead.load(std::memory_order_relaxed); }
+
+void DbCountRowsRead(size_t rows) { gRowsRead.fetch_add(rows, std::memory_order_relaxed); }
 
 void ThrowDbError(int32_t number, const std::string& description, const std::string& source,
                   int32_t helpContext) {

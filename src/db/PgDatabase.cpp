@@ -1,7 +1,8 @@
 // PostgreSQL behind the Database class: connections through libpq,
 // statements prepared once per connection (by their text, or by their
-// StatementKey number) with "?" bound as "$n", results read whole with the
-// DAO types of the columns they come from, nestable transactions on
+// StatementKey number) with "?" bound as "$n", results read with the DAO
+// types of the columns they come from (a query's rows as its recordset
+// moves, see Cursor), nestable transactions on
 // savepoints, the schema read from the server's catalogue, and the mapping
 // of the server's SQLSTATEs to the DAO numbers the program tests.
 //
@@ -19,14 +20,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/Log.h"
 #include "common/TextFold.h"
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/EsperaServidor.h"
 #include "db/PgConexionInterno.h"
@@ -684,6 +689,8 @@ public:
 
     void Close() override {
         if (!conn_) return;
+        // A recordset still reading keeps its rows.
+        DrainStream();
         PQfinish(conn_);
         conn_ = nullptr;
         onItsWay_.reset();
@@ -725,6 +732,19 @@ public:
         DbResult result;
         Run(Acquire(key.id, key.sql, params), params, &result);
         return result;
+    }
+    DbResult QueryFirst(const std::string& sql, const DbParams& params, std::unique_ptr<DbCursor>& rest) override {
+        rest.reset();
+        RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
+        return First(Acquire(0, sql, params), params, rest);
+    }
+    DbResult QueryPreparedFirst(const StatementKey& key, const DbParams& params,
+                                std::unique_ptr<DbCursor>& rest) override {
+        rest.reset();
+        RefuseIfLost();
+        const PgVigilaEspera vigila(conn_, esperaMs_);
+        return First(Acquire(key.id, key.sql, params), params, rest);
     }
 
     int64_t LastInsertId() override { return lastInsertId_; }
@@ -996,6 +1016,7 @@ private:
         std::list<std::string>::iterator lru;
         bool byText = false;
         std::string target;      // the table an INSERT, UPDATE or DELETE writes
+        bool reads = false;      // a SELECT that writes nothing: its rows may be streamed
     };
 
     static constexpr size_t kCacheSize = 256;
@@ -1012,12 +1033,14 @@ private:
     }
 
     void CheckOpen() {
+        DrainStream();
         if (!conn_)
             ThrowDbError(3420, "El objeto de base de datos ya no es válido (la base de datos está cerrada).",
                          kSource);
     }
 
     void RefuseIfLost() {
+        DrainStream();
         if (!lost_) {
             if (transLevel_ == 0) AseguraConexion();
             return;
@@ -1387,6 +1410,7 @@ private:
         }
         e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
         e.inserts = word == "INSERT";
+        e.reads = word == "SELECT" && UpperAscii(text).find(" INTO ") == std::string::npos;
         if (word == "INSERT" || word == "UPDATE" || word == "DELETE") e.target = TargetTable(text, word);
         const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
         if (e.inserts && !returns) {
@@ -1898,6 +1922,7 @@ private:
     // Statements, commands and catalogue queries all pass here (Acquire,
     // Command, Raw); a nested level's start and end send nothing.
     void ArriveFirst() {
+        DrainStream();
         if (!onItsWay_) return;
         Arrive();
         RefuseIfLost();
@@ -1948,16 +1973,23 @@ private:
         result.values.reserve(static_cast<size_t>(rows) * static_cast<size_t>(ncol));
         for (int row = 0; row < rows; ++row)
             for (int c = 0; c < ncol; ++c) result.values.push_back(Value(r, row, c, e.types[static_cast<size_t>(c)]));
+        DbCountRowsRead(result.rows);
+        result.columns = Typed(e, result);
+    }
+
+    // The result's columns with each expression typed by its first value
+    // that is not NULL, as on the embedded engine (the statement's own list
+    // when it has no expression or no row).
+    static std::shared_ptr<const DbColumns> Typed(const Entry& e, const DbResult& result) {
         bool untyped = false;
         for (char u : e.untyped) untyped = untyped || u;
-        if (!untyped || rows == 0) return;
-        // Expressions take the type of their first value that is not NULL,
-        // as on the embedded engine.
+        if (!untyped || result.rows == 0) return e.columns;
+        const size_t ncol = e.columns->size();
         std::vector<DbColumn> typed = e.columns->List();
-        for (int c = 0; c < ncol; ++c) {
-            if (!e.untyped[static_cast<size_t>(c)]) continue;
-            for (int row = 0; row < rows; ++row) {
-                const DbValue& v = result.values[static_cast<size_t>(row) * ncol + c];
+        for (size_t c = 0; c < ncol; ++c) {
+            if (!e.untyped[c]) continue;
+            for (size_t row = 0; row < result.rows; ++row) {
+                const DbValue& v = result.values[row * ncol + c];
                 if (v.IsNull()) continue;
                 JetType t = JetType::LongBinary;
                 switch (v.kind()) {
@@ -1966,12 +1998,185 @@ private:
                     case DbValue::Kind::Text: t = JetType::Text; break;
                     default: break;
                 }
-                typed[static_cast<size_t>(c)].typeCode = static_cast<int16_t>(t);
-                typed[static_cast<size_t>(c)].size = JetFixedSize(static_cast<int16_t>(t));
+                typed[c].typeCode = static_cast<int16_t>(t);
+                typed[c].size = JetFixedSize(static_cast<int16_t>(t));
                 break;
             }
         }
-        result.columns = std::make_shared<DbColumns>(std::move(typed));
+        return std::make_shared<DbColumns>(std::move(typed));
+    }
+
+    // ---- Rows read as the recordset moves ---------------------------------
+    //
+    // Outside a transaction a query's rows come one by one (libpq's
+    // single-row mode) and are read as its recordset moves: a large result
+    // is never held whole, and a report that stops early reads no further.
+    // While they come the connection can send nothing else, so before
+    // anything goes to the server (CheckOpen, RefuseIfLost, ArriveFirst,
+    // Close) the rows left are read into the recordset's keeping; the
+    // recordset then gives those, the rows of the moment it was opened, and
+    // an error met while reading them when it reaches it.  A recordset
+    // closed before its end has the rest read and dropped at once, so that
+    // the server ends the statement and holds nothing for it.  Inside a
+    // transaction a query is read whole: its savepoint (see InSavepoint)
+    // must be released before the next statement.
+    class Cursor final : public DbCursor {
+    public:
+        Cursor(PgDatabase& db, std::vector<Oid> types) : db_(&db), types_(std::move(types)) {}
+        ~Cursor() override {
+            if (live_) db_->Discard(*this);
+        }
+        bool Fetch(DbResult& into, size_t rows) override {
+            if (given_ < read_.rows) {
+                const size_t n = std::min(rows, read_.rows - given_);
+                const size_t ncol = types_.size();
+                const auto from = read_.values.begin() + static_cast<std::ptrdiff_t>(given_ * ncol);
+                into.values.insert(into.values.end(), std::make_move_iterator(from),
+                                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(n * ncol)));
+                into.rows += n;
+                given_ += n;
+                if (given_ == read_.rows) {
+                    read_ = DbResult{};
+                    given_ = 0;
+                }
+                return true;
+            }
+            if (failed_) {
+                std::exception_ptr e = std::exchange(failed_, nullptr);
+                DbErrors().assign(1, error_);
+                std::rethrow_exception(e);
+            }
+            if (!live_) return false;
+            // Rows read before an error are given first; the error comes
+            // with the next block, where the failing row would have been.
+            const size_t antes = into.rows;
+            try {
+                return db_->StreamFetch(*this, into, rows);
+            } catch (const DbException&) {
+                if (into.rows == antes) throw;
+                failed_ = std::current_exception();
+                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
+                return true;
+            }
+        }
+        // Reads every row left into the keeping, an error kept for Fetch;
+        // the caller's error list stays as it was.
+        void Drain() {
+            const std::vector<DbError> errors = DbErrors();
+            try {
+                db_->StreamRows(*this, read_, static_cast<size_t>(-1));
+            } catch (const DbException&) {
+                failed_ = std::current_exception();
+                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
+            }
+            DbErrors() = errors;
+        }
+
+    private:
+        friend class PgDatabase;
+        PgDatabase* db_;
+        std::vector<Oid> types_;  // of the result's columns
+        bool live_ = true;        // rows still on their way from the server
+        DbResult read_;
+        size_t given_ = 0;        // rows of read_ given already
+        std::exception_ptr failed_;
+        DbError error_;
+    };
+
+    // Rows a query reads when it is opened; a larger result leaves the rest
+    // to its cursor.
+    static constexpr size_t kFirstRows = 64;
+
+    // A query's first rows (all of a small result), as many as it takes to
+    // type its expressions as the whole result would; the rest, if any,
+    // left to `rest`.
+    DbResult First(Entry& e, const DbParams& params, std::unique_ptr<DbCursor>& rest) {
+        DbResult result;
+        if (transLevel_ > 0 || !e.reads) {
+            Run(e, params, &result);
+            return result;
+        }
+        Encoded enc;
+        Encode(params, enc);
+        if (PQsendQueryPrepared(conn_, e.name.c_str(), static_cast<int>(params.size()), enc.values.data(),
+                                enc.lengths.data(), enc.formats.data(), 0) != 1)
+            FailResult(nullptr);
+        // Refused only when the rows cannot come one by one; they then come
+        // whole, and are read as such.
+        PQsetSingleRowMode(conn_);
+        auto cursor = std::make_unique<Cursor>(*this, e.types);
+        streaming_ = cursor.get();
+        result.columns = e.columns;
+        const size_t ncol = e.types.size();
+        std::vector<size_t> untyped;
+        for (size_t c = 0; c < e.untyped.size(); ++c)
+            if (e.untyped[c]) untyped.push_back(c);
+        while (cursor->live_ && (result.rows < kFirstRows || !untyped.empty())) {
+            const size_t from = result.rows;
+            StreamRows(*cursor, result, 1);
+            for (size_t r = from; r < result.rows && !untyped.empty(); ++r) {
+                const DbValue* fila = &result.values[r * ncol];
+                std::erase_if(untyped, [fila](size_t c) { return !fila[c].IsNull(); });
+            }
+        }
+        result.columns = Typed(e, result);
+        if (cursor->live_) rest = std::move(cursor);
+        return result;
+    }
+
+    // Up to `limit` more rows of the query on its way into `into` (more
+    // when they came whole); at its end, or on an error (thrown), the
+    // stream ends.  True when it read a row.
+    bool StreamRows(Cursor& c, DbResult& into, size_t limit) {
+        const size_t ncol = c.types_.size();
+        size_t n = 0;
+        while (n < limit && c.live_) {
+            PgResult r(PQgetResult(conn_));
+            const ExecStatusType st = r.r ? PQresultStatus(r.r) : PGRES_FATAL_ERROR;
+            if (r.r && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)) {
+                const int rows = PQntuples(r.r);
+                for (int row = 0; row < rows; ++row)
+                    for (size_t k = 0; k < ncol; ++k)
+                        into.values.push_back(Value(r.r, row, static_cast<int>(k), c.types_[k]));
+                into.rows += static_cast<size_t>(rows);
+                n += static_cast<size_t>(rows);
+                if (st == PGRES_TUPLES_OK) EndStream(c);
+                continue;
+            }
+            // The statement failed, or the connection was lost, part-way.
+            EndStream(c);
+            DbCountRowsRead(n);
+            FailResult(r.r);
+        }
+        DbCountRowsRead(n);
+        return n > 0;
+    }
+
+    bool StreamFetch(Cursor& c, DbResult& into, size_t rows) {
+        const PgVigilaEspera vigila(conn_, esperaMs_);
+        return StreamRows(c, into, rows);
+    }
+
+    // The stream is over: what the server still sends of it is read and
+    // dropped, so that the connection is free for the next statement.
+    void EndStream(Cursor& c) {
+        c.live_ = false;
+        streaming_ = nullptr;
+        if (!conn_) return;
+        while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+    }
+
+    // A recordset closed before its end.
+    void Discard(Cursor& c) {
+        const PgVigilaEspera vigila(conn_, esperaMs_);
+        EndStream(c);
+    }
+
+    // Before anything else goes to the server (see Cursor).
+    void DrainStream() {
+        if (!streaming_) return;
+        const PgVigilaEspera vigila(conn_, esperaMs_);
+        streaming_->Drain();
     }
 
     static DbValue Value(const PGresult* r, int row, int c, Oid type) {
@@ -2002,6 +2207,7 @@ private:
     }
 
     PGconn* conn_;
+    Cursor* streaming_ = nullptr;  // the query whose rows are on their way
     std::string name_;
     std::string connect_;
     bool readOnly_;

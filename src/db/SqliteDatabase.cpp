@@ -19,6 +19,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/SqlRewrite.h"
 
@@ -452,7 +453,18 @@ private:
                 DbErrors().assign(1, error_);
                 std::rethrow_exception(e);
             }
-            return live_ && db_->CursorRows(*this, into, rows);
+            if (!live_) return false;
+            // Rows read before an error are given first; the error comes
+            // with the next block, where the failing row would have been.
+            const size_t antes = into.rows;
+            try {
+                return db_->CursorRows(*this, into, rows);
+            } catch (const DbException&) {
+                if (into.rows == antes) throw;
+                failed_ = std::current_exception();
+                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
+                return true;
+            }
         }
         // Reads every row left, keeping an error for Fetch.
         void Drain() {
@@ -492,9 +504,13 @@ private:
                 continue;
             }
             EndCursor(c);
-            if (rc != SQLITE_DONE) FailStep(rc);
+            if (rc != SQLITE_DONE) {
+                DbCountRowsRead(n);
+                FailStep(rc);
+            }
             break;
         }
+        DbCountRowsRead(n);
         return n > 0;
     }
 
@@ -784,6 +800,7 @@ private:
                 break;
             }
         }
+        DbCountRowsRead(result.rows);
         if (!more && rc != SQLITE_DONE) {
             Release(st);
             FailStep(rc);
@@ -826,6 +843,7 @@ private:
             for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
             ++result.rows;
         }
+        DbCountRowsRead(result.rows);
         if (rc != SQLITE_DONE) {
             Release(st);
             FailStep(rc);

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/QsrError.h"
+#include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/Recordset.h"
 #include "payroll/ParamEmpresa.h"
@@ -40,11 +41,13 @@ std::string ColumnasResumenSql(const std::string& alias) {
     return s;
 }
 
-std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
-                                     const FiltroResumen& filtro) {
-    static const std::string columnas = ColumnasResumenSql("r");
-    std::string sql = "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + " FROM Resumen r";
-    DbParams p{DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)};
+namespace {
+
+// " FROM ... WHERE ... ORDER BY" of the month's rows the filter gives, its
+// values in p.
+std::string DesdeResumenes(const PayrollContext& ctx, int32_t anoMes, const FiltroResumen& filtro, DbParams& p) {
+    std::string sql = " FROM Resumen r";
+    p = {DbValue(ctx.empresa.idEmpresa), DbValue(anoMes)};
     const bool ocultaRolPrivado = filtro.segunUsuario && !ctx.usuario.RolPrivado;
     if (ocultaRolPrivado)
         sql += " INNER JOIN Empleados e ON e.idEmpresa = r.idEmpresa AND e.idEmpl = r.idEmpl";
@@ -64,10 +67,16 @@ std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db,
         if (!permitidos.empty()) sql += " AND r.idCCosto IN (" + permitidos + ")";
     }
     sql += " ORDER BY r.idEmpl";
+    return sql;
+}
 
+// Each row of the query in turn, the key and FVersion first, then the
+// columns marked in `lee` (in the order of the column list), or every one.
+template <bool kTodas, class Cada>
+void LeeFilas(const DbRef& db, const std::string& sql, const DbParams& p, int32_t anoMes,
+              const std::vector<bool>& lee, Cada&& cada) {
     RecordsetPtr rs = OpenRs(db, sql, p);
     if (!rs) throw QsrError(kErrInternal, "no se pudieron leer las liquidaciones de " + std::to_string(anoMes));
-    std::vector<ResumenMes> filas;
     for (; !rs->Eof(); rs->MoveNext()) {
         ResumenMes m;
         m.idEmpresa = rs->Fields(0).Value().Lng();
@@ -75,13 +84,46 @@ std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db,
         m.AnoMes = rs->Fields(2).Value().Lng();
         m.FVersion = rs->Fields(3).Value().Lng();
         int i = kPrimeraColumna;
-#define QSR_LEE_RESUMEN(col, campo, tipo) Asigna(rs->Fields(i++).Value(), m.col);
+        size_t k = 0;
+#define QSR_LEE_RESUMEN(col, campo, tipo) \
+    if (kTodas || lee[k++]) Asigna(rs->Fields(i++).Value(), m.col);
         QSR_COLUMNAS_RESUMEN(QSR_LEE_RESUMEN)
 #undef QSR_LEE_RESUMEN
-        filas.push_back(std::move(m));
+        cada(std::move(m));
     }
     CloseRs(rs);
+}
+
+}  // namespace
+
+std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
+                                     const FiltroResumen& filtro) {
+    static const std::string columnas = ColumnasResumenSql("r");
+    DbParams p;
+    const std::string desde = DesdeResumenes(ctx, anoMes, filtro, p);
+    std::vector<ResumenMes> filas;
+    LeeFilas<true>(db, "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion, " + columnas + desde, p, anoMes, {},
+                   [&filas](ResumenMes&& m) { filas.push_back(std::move(m)); });
     return filas;
+}
+
+void RecorreResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const std::vector<std::string>& columnas,
+                      const FiltroResumen& filtro, const std::function<void(const ResumenMes&)>& cada) {
+    std::vector<bool> lee;
+    std::string sql = "SELECT r.idEmpresa, r.idEmpl, r.AnoMes, r.FVersion";
+    const auto pedida = [&columnas](const char* col) {
+        for (const std::string& c : columnas)
+            if (LCase(c) == LCase(col)) return true;
+        return false;
+    };
+#define QSR_SOLO_RESUMEN(col, campo, tipo) \
+    lee.push_back(pedida(#col));           \
+    if (lee.back()) sql += ", r." #col;
+    QSR_COLUMNAS_RESUMEN(QSR_SOLO_RESUMEN)
+#undef QSR_SOLO_RESUMEN
+    DbParams p;
+    sql += DesdeResumenes(ctx, anoMes, filtro, p);
+    LeeFilas<false>(db, sql, p, anoMes, lee, [&cada](ResumenMes&& m) { cada(m); });
 }
 
 }  // namespace qsr

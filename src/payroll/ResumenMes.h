@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ struct FiltroResumen {
 // QsrError (its message already shown by the database layer).
 std::vector<ResumenMes> LeeResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes,
                                      const FiltroResumen& filtro = {});
+
+// The same rows, each handed to `cada` in turn with only the named columns
+// read (the others keep their defaults): a reader that needs a figure or
+// two of a month of thousands of employees neither brings the hundred
+// others from the database nor holds a whole row per employee.
+void RecorreResumenes(const PayrollContext& ctx, const DbRef& db, int32_t anoMes, const std::vector<std::string>& columnas,
+                      const FiltroResumen& filtro, const std::function<void(const ResumenMes&)>& cada);
 
 // The column list the reader selects ("r.SueldoBase, r.Fecha, ..."),
 // prefixed by the table alias.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "db/DbFixture.h"
+#include "db/DbRowsRead.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 
@@ -176,6 +177,105 @@ TEST_F(RsPorBloques, UnRecordsetDejadoNoRetieneElArchivo) {
     EXPECT_EQ(Lee(abierto), esperadas);
     CloseRs(abierto);
     otra->Close();
+}
+
+// A large result is read as the recordset steps through it, not whole when
+// it is opened; a statement sent part-way has the rest read first (the
+// recordset goes on with the rows of its moment); and a reader that keeps
+// the rows, to count them or go back over them, still gets them all.
+TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
+    constexpr int kGrande = 10000;
+    TableDef t;
+    t.name = "Grande";
+    t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
+    CreateTable(db, t);
+    {
+        DbTransaction tx(db);
+        PreparedSql inserta("INSERT INTO Grande (id, Monto, Texto) VALUES (?, ?, ?)");
+        for (int i = 1; i <= kGrande; ++i)
+            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue("g" + std::to_string(i))}), 1);
+        tx.Commit();
+    }
+    const std::string sql = "SELECT id, Monto, Texto FROM Grande ORDER BY id";
+
+    const uint64_t antes = DbRowsRead();
+    RecordsetPtr rs = OpenRs(db, sql, false);
+    ASSERT_TRUE(rs);
+    int id = 0;
+    for (; id < 100 && !rs->Eof(); rs->MoveNext()) {
+        ++id;
+        ASSERT_EQ(GetField(rs->Fields("id")).Lng(), id);
+    }
+    // The rows stepped over and a block or two ahead, not the 10,000.
+    EXPECT_LE(DbRowsRead() - antes, 300u);
+
+    // Another statement part-way: a write and a query on the same connection.
+    EXPECT_EQ(ExecSql(db, "UPDATE Grande SET Monto = 0 WHERE id > 50"), kGrande - 50);
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM Grande WHERE Monto = 0").Lng(), kGrande - 50);
+    EXPECT_GE(DbRowsRead() - antes, static_cast<uint64_t>(kGrande));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++id;
+        ASSERT_EQ(GetField(rs->Fields("id")).Lng(), id);
+        ASSERT_EQ(GetField(rs->Fields("Monto")).Lng(), id * 10);
+        ASSERT_EQ(GetField(rs->Fields("Texto")).Str(), "g" + std::to_string(id));
+    }
+    EXPECT_EQ(id, kGrande);
+    CloseRs(rs);
+
+    // Left after a few rows, the rest is not read into the recordset, and
+    // the connection is free at once.
+    const uint64_t dejado = DbRowsRead();
+    RecordsetPtr corto = OpenRs(db, sql, false);
+    ASSERT_TRUE(corto);
+    corto->MoveNext();
+    CloseRs(corto);
+    EXPECT_LE(DbRowsRead() - dejado, 300u);
+    EXPECT_EQ(Scalar("SELECT Max(id) FROM Grande").Lng(), kGrande);
+
+    // Kept whole, to count the rows and read them backwards.
+    RecordsetPtr entero = OpenRs(db, sql, false);
+    ASSERT_TRUE(entero);
+    entero->MoveNext();
+    const DbResult r = entero->TakeResult();
+    CloseRs(entero);
+    ASSERT_EQ(r.rows, static_cast<size_t>(kGrande));
+    const size_t ncol = r.columns->size();
+    for (size_t fila = r.rows; fila-- > 0;) {
+        ASSERT_EQ(r.values[fila * ncol].I64(), static_cast<int64_t>(fila + 1));
+        ASSERT_EQ(r.values[fila * ncol + 1].I64(), fila < 50 ? static_cast<int64_t>((fila + 1) * 10) : 0);
+    }
+}
+
+// A server statement that fails part-way (here at the 90th row, in the
+// second block) gives every row before it, then its error where the row
+// would have been; so it does when another statement was sent in between
+// (the rest read then, the error kept); and the connection goes on.
+TEST_F(RsPorBloques, UnErrorAMitadDeLecturaLlegaEnSuFila) {
+    if (!OnServer()) GTEST_SKIP() << "the embedded engine divides by zero into NULL";
+    // No sort: a sorted result is worked out whole before its first row
+    // comes; the table's rows come in the order they were added.
+    const std::string sql = "SELECT id, 10 / (id - 90) AS q FROM Filas";
+    for (const bool otraSentencia : {false, true}) {
+        SCOPED_TRACE(otraSentencia ? "a write sent at the 10th row" : "read straight");
+        RecordsetPtr rs = OpenRs(db, sql, false);
+        ASSERT_TRUE(rs);
+        int leidas = 0;
+        bool fallo = false;
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) {
+                ++leidas;
+                EXPECT_EQ(GetField(rs->Fields("id")).Lng(), leidas);
+                if (otraSentencia && leidas == 10) EXPECT_EQ(ExecSql(db, "UPDATE Filas SET Monto = 1 WHERE id = 1"), 1);
+            }
+        } catch (const QsrError&) {
+            fallo = true;
+        }
+        EXPECT_TRUE(fallo);
+        EXPECT_EQ(leidas, 89);
+        EXPECT_TRUE(rs->Eof());
+        CloseRs(rs);
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM Filas").Lng(), kFilas);
+    }
 }
 
 }  // namespace

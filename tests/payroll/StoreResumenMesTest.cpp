@@ -144,3 +144,39 @@ TEST_F(ResumenMesTest, FiltersAndThePrivateRoll) {
     ASSERT_EQ(LeeResumenes(ctx, DbSession.Db, 202404, una).size(), 1u);
     EXPECT_TRUE(LeeResumenes(ctx, DbSession.Db, 202405).empty());
 }
+
+// A reader of a figure or two gets the same rows, those figures as the
+// whole reader gives them, and asks the database for nothing else (a bank
+// list of thousands of employees reads two columns, not the hundred).
+TEST_F(ResumenMesTest, OnlyTheNamedColumnsAreRead) {
+    Calcula(1);
+    Calcula(2);
+    Exec("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=2");
+    ctx.usuario.RolPrivado = false;
+    const std::vector<ResumenMes> enteras = LeeResumenes(ctx, DbSession.Db, 202404);
+    std::vector<std::string> consultas;
+    SetSqlTrace([&consultas](const std::string& sql) { consultas.push_back(sql); });
+    std::vector<ResumenMes> solo;
+    RecorreResumenes(ctx, DbSession.Db, 202404, {"liquido", "idCCosto"}, {},
+                     [&solo](const ResumenMes& m) { solo.push_back(m); });
+    SetSqlTrace({});
+    ASSERT_EQ(solo.size(), enteras.size());
+    ASSERT_EQ(solo.size(), 1u);
+    EXPECT_EQ(solo[0].idEmpl, 1);
+    EXPECT_EQ(solo[0].Liquido, 818200);
+    EXPECT_EQ(solo[0].idCCosto, enteras[0].idCCosto);
+    EXPECT_EQ(enteras[0].AFP, 105800);
+    EXPECT_EQ(solo[0].AFP, 0);
+    ASSERT_EQ(consultas.size(), 1u);
+    EXPECT_EQ(consultas[0].find("r.AFP"), std::string::npos) << consultas[0];
+
+    FiltroResumen una;
+    una.idEmpl = 2;
+    una.segunUsuario = false;
+    std::vector<ResumenMes> privada;
+    RecorreResumenes(ctx, DbSession.Db, 202404, {"Liquido"}, una,
+                     [&privada](const ResumenMes& m) { privada.push_back(m); });
+    ASSERT_EQ(privada.size(), 1u);
+    EXPECT_EQ(privada[0].idEmpl, 2);
+    EXPECT_GT(privada[0].Liquido, 0);
+}

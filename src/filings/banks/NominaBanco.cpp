@@ -25,11 +25,11 @@ std::map<int32_t, int64_t> MontosSueldos(const PayrollContext& ctx, const Filtro
     FiltroResumen fr;
     if (f.idCCosto > 0) fr.idCCosto = f.idCCosto;
     std::map<int32_t, int64_t> montos;
-    for (const ResumenMes& r : LeeResumenes(ctx, DbSession.Db, f.anoMes, fr)) {
-        if (f.idCCosto == kItemSinCCosto && r.idCCosto > 0) continue;
-        if (r.Liquido <= 0) continue;
+    RecorreResumenes(ctx, DbSession.Db, f.anoMes, {"idCCosto", "Liquido"}, fr, [&](const ResumenMes& r) {
+        if (f.idCCosto == kItemSinCCosto && r.idCCosto > 0) return;
+        if (r.Liquido <= 0) return;
         montos[r.idEmpl] += r.Liquido;
-    }
+    });
     return montos;
 }
 
@@ -87,6 +87,9 @@ Nomina LoadNomina(const PayrollContext& ctx, const FiltroNomina& f) {
     Consulta q(sql, p);
 
     Nomina n;
+    // Room for every row at once: a list of thousands grown step by step
+    // copies itself and touches fresh memory again at each step.
+    n.filas.reserve(montos.size());
     for (; !q.Eof(); q.MoveNext()) {
         const auto it = montos.find(q.Lng("idEmpl"));
         if (it == montos.end()) continue;
