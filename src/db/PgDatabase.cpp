@@ -734,6 +734,7 @@ public:
         return result;
     }
     DbResult QueryFirst(const std::string& sql, const DbParams& params, std::unique_ptr<DbCursor>& rest) override {
+        const Llamada llamada(*this);
         rest.reset();
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
@@ -741,6 +742,7 @@ public:
     }
     DbResult QueryPreparedFirst(const StatementKey& key, const DbParams& params,
                                 std::unique_ptr<DbCursor>& rest) override {
+        const Llamada llamada(*this);
         rest.reset();
         RefuseIfLost();
         const PgVigilaEspera vigila(conn_, esperaMs_);
@@ -2131,7 +2133,7 @@ private:
         const size_t ncol = c.types_.size();
         size_t n = 0;
         while (n < limit && c.live_) {
-            PgResult r(PQgetResult(conn_));
+            PgResult r(Siguiente());
             const ExecStatusType st = r.r ? PQresultStatus(r.r) : PGRES_FATAL_ERROR;
             if (r.r && (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK)) {
                 const int rows = PQntuples(r.r);
@@ -2153,6 +2155,7 @@ private:
     }
 
     bool StreamFetch(Cursor& c, DbResult& into, size_t rows) {
+        const Llamada llamada(*this);
         const PgVigilaEspera vigila(conn_, esperaMs_);
         return StreamRows(c, into, rows);
     }
@@ -2163,13 +2166,21 @@ private:
         c.live_ = false;
         streaming_ = nullptr;
         if (!conn_) return;
-        while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+        while (PGresult* r = Siguiente()) PQclear(r);
     }
 
-    // A recordset closed before its end.
-    void Discard(Cursor& c) {
-        const PgVigilaEspera vigila(conn_, esperaMs_);
-        EndStream(c);
+    // A recordset closed before its end; from a destructor, so it throws
+    // nothing, and a stop of an earlier call must not cut this one short.
+    void Discard(Cursor& c) noexcept {
+        if (llamadas_++ == 0) detenida_ = false;
+        try {
+            const PgVigilaEspera vigila(conn_, esperaMs_);
+            EndStream(c);
+        } catch (...) {
+            c.live_ = false;
+            streaming_ = nullptr;
+        }
+        --llamadas_;
     }
 
     // Before anything else goes to the server (see Cursor).
