@@ -31,6 +31,7 @@
 
 #include "common/Log.h"
 #include "common/TextFold.h"
+#include "db/DbCursorLeido.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/EsperaServidor.h"
@@ -2022,67 +2023,21 @@ private:
     // the server ends the statement and holds nothing for it.  Inside a
     // transaction a query is read whole: its savepoint (see InSavepoint)
     // must be released before the next statement.
-    class Cursor final : public DbCursor {
+    class Cursor final : public DbCursorLeido {
     public:
         Cursor(PgDatabase& db, std::vector<Oid> types) : db_(&db), types_(std::move(types)) {}
         ~Cursor() override {
             if (live_) db_->Discard(*this);
         }
-        bool Fetch(DbResult& into, size_t rows) override {
-            if (given_ < read_.rows) {
-                const size_t n = std::min(rows, read_.rows - given_);
-                const size_t ncol = types_.size();
-                const auto from = read_.values.begin() + static_cast<std::ptrdiff_t>(given_ * ncol);
-                into.values.insert(into.values.end(), std::make_move_iterator(from),
-                                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(n * ncol)));
-                into.rows += n;
-                given_ += n;
-                if (given_ == read_.rows) {
-                    read_ = DbResult{};
-                    given_ = 0;
-                }
-                return true;
-            }
-            if (failed_) {
-                std::exception_ptr e = std::exchange(failed_, nullptr);
-                DbErrors().assign(1, error_);
-                std::rethrow_exception(e);
-            }
-            if (!live_) return false;
-            // Rows read before an error are given first; the error comes
-            // with the next block, where the failing row would have been.
-            const size_t antes = into.rows;
-            try {
-                return db_->StreamFetch(*this, into, rows);
-            } catch (const DbException&) {
-                if (into.rows == antes) throw;
-                failed_ = std::current_exception();
-                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
-                return true;
-            }
-        }
-        // Reads every row left into the keeping, an error kept for Fetch;
-        // the caller's error list stays as it was.
-        void Drain() {
-            const std::vector<DbError> errors = DbErrors();
-            try {
-                db_->StreamRows(*this, read_, static_cast<size_t>(-1));
-            } catch (const DbException&) {
-                failed_ = std::current_exception();
-                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
-            }
-            DbErrors() = errors;
-        }
 
     private:
         friend class PgDatabase;
+        bool Vivo() const override { return live_; }
+        bool LeeMas(DbResult& into, size_t limit) override { return db_->StreamFetch(*this, into, limit); }
+
         PgDatabase* db_;
         std::vector<Oid> types_;  // of the result's columns
         bool live_ = true;        // rows still on their way from the server
-        DbResult read_;
-        size_t given_ = 0;        // rows of read_ given already
-        std::exception_ptr failed_;
-        DbError error_;
     };
 
     // Rows a query reads when it is opened; a larger result leaves the rest

@@ -19,6 +19,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "db/DbCursorLeido.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/SqlRewrite.h"
@@ -427,64 +428,21 @@ private:
     // statement that is not a pure reading, ends or starts a transaction,
     // or closes, and it keeps what it read, or the error it met, until the
     // recordset comes for them.
-    class Cursor final : public DbCursor {
+    class Cursor final : public DbCursorLeido {
     public:
         Cursor(SqliteDatabase& db, Statement st) : db_(&db), st_(std::move(st)) {}
         ~Cursor() override {
             if (live_) db_->EndCursor(*this);
         }
-        bool Fetch(DbResult& into, size_t rows) override {
-            if (given_ < read_.rows) {
-                const size_t n = std::min(rows, read_.rows - given_);
-                const size_t ncol = read_.values.size() / read_.rows;
-                const auto from = read_.values.begin() + static_cast<std::ptrdiff_t>(given_ * ncol);
-                into.values.insert(into.values.end(), std::make_move_iterator(from),
-                                   std::make_move_iterator(from + static_cast<std::ptrdiff_t>(n * ncol)));
-                into.rows += n;
-                given_ += n;
-                if (given_ == read_.rows) {
-                    read_ = DbResult{};
-                    given_ = 0;
-                }
-                return true;
-            }
-            if (failed_) {
-                std::exception_ptr e = std::exchange(failed_, nullptr);
-                DbErrors().assign(1, error_);
-                std::rethrow_exception(e);
-            }
-            if (!live_) return false;
-            // Rows read before an error are given first; the error comes
-            // with the next block, where the failing row would have been.
-            const size_t antes = into.rows;
-            try {
-                return db_->CursorRows(*this, into, rows);
-            } catch (const DbException&) {
-                if (into.rows == antes) throw;
-                failed_ = std::current_exception();
-                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
-                return true;
-            }
-        }
-        // Reads every row left, keeping an error for Fetch.
-        void Drain() {
-            try {
-                db_->CursorRows(*this, read_, static_cast<size_t>(-1));
-            } catch (const DbException&) {
-                failed_ = std::current_exception();
-                error_ = DbErrors().empty() ? DbError{} : DbErrors().front();
-            }
-        }
 
     private:
         friend class SqliteDatabase;
+        bool Vivo() const override { return live_; }
+        bool LeeMas(DbResult& into, size_t limit) override { return db_->CursorRows(*this, into, limit); }
+
         SqliteDatabase* db_;
         Statement st_;
         bool live_ = true;
-        DbResult read_;
-        size_t given_ = 0;  // rows of read_ given already
-        std::exception_ptr failed_;
-        DbError error_;
     };
 
     // Reads up to `limit` more rows of the cursor's statement into `into`;
