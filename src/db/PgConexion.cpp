@@ -190,15 +190,53 @@ std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction) {
                           : "La última acción no se completó.");
 }
 
+// The hook's words on one wait: none for a quick answer, then one a slice,
+// and a last one when the wait ends.
+class AvisosEspera {
+public:
+    AvisosEspera(PGconn* conn, int64_t limiteMs, Reloj::time_point inicio)
+        : conn_(conn), limiteMs_(limiteMs), inicio_(inicio), aviso_(inicio + kTajada) {}
+    ~AvisosEspera() {
+        if (!avisado_) return;
+        e_.esperadoMs = Esperado(Reloj::now());
+        e_.termina = true;
+        Avisa(e_);
+    }
+    AvisosEspera(const AvisosEspera&) = delete;
+    AvisosEspera& operator=(const AvisosEspera&) = delete;
+
+    // False when the clerk stopped the wait.
+    bool Sigue(Reloj::time_point ahora) {
+        if (ahora < aviso_) return true;
+        aviso_ = ahora + kTajada;
+        if (!avisado_) {
+            e_.limiteMs = limiteMs_;
+            e_.donde = PgDondeServidor(conn_);
+            avisado_ = true;
+        }
+        e_.esperadoMs = Esperado(ahora);
+        return Avisa(e_);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
+    int64_t Esperado(Reloj::time_point t) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - inicio_).count();
+    }
+    PGconn* conn_;
+    int64_t limiteMs_;
+    Reloj::time_point inicio_, aviso_;
+    bool avisado_ = false;
+    EsperaServidor e_;
+};
+
 bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
     const int fd = PQsocket(conn);
     if (fd < 0) return detenida;
     const Reloj::time_point inicio = Reloj::now();
-    constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
-    Reloj::time_point aviso = inicio + kTajada;  // the hook's next word
     Reloj::time_point corte = inicio + kGraciaDetenida;  // a stopped wait's end
-    bool avisado = false, cortada = false;
-    EsperaServidor e;
+    bool cortada = false;
+    AvisosEspera avisos(conn, limiteMs, inicio);
     for (;;) {
         const int envio = PQflush(conn);  // 1: more to send
         if (envio < 0 || PQstatus(conn) == CONNECTION_BAD) break;
@@ -218,23 +256,10 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
             }
             continue;
         }
-        if (ahora < aviso) continue;
-        aviso = ahora + kTajada;
-        if (!avisado) {
-            e.limiteMs = limiteMs;
-            e.donde = PgDondeServidor(conn);
-            avisado = true;
-        }
-        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - inicio).count();
-        if (Avisa(e)) continue;
+        if (avisos.Sigue(ahora)) continue;
         detenida = true;
         corte = ahora + kGraciaDetenida;
         PideCancelar(conn);
-    }
-    if (avisado) {
-        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
-        e.termina = true;
-        Avisa(e);
     }
     return detenida;
 }
@@ -259,10 +284,8 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
     if (limiteMs > 0) limiteMs = std::max<int64_t>(limiteMs, 2000) * servidores;  // as libpq takes it
     PostgresPollingStatusType (*paso)(PGconn*) = reset ? PQresetPoll : PQconnectPoll;
     const Reloj::time_point inicio = Reloj::now();
-    constexpr std::chrono::milliseconds kTajada{kTajadaEsperaMs};
-    Reloj::time_point aviso = inicio + kTajada;
-    bool avisado = false, detenida = false;
-    EsperaServidor e;
+    bool detenida = false;
+    AvisosEspera avisos(conn, limiteMs, inicio);
     PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
     while (estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
         const int fd = PQsocket(conn);
@@ -281,23 +304,10 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
                      ") no respondió dentro del tiempo de conexión.");
             break;
         }
-        if (ahora < aviso) continue;
-        aviso = ahora + kTajada;
-        if (!avisado) {
-            e.limiteMs = limiteMs;
-            e.donde = PgDondeServidor(conn);
-            avisado = true;
-        }
-        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(ahora - inicio).count();
-        if (!Avisa(e)) {
+        if (!avisos.Sigue(ahora)) {
             detenida = true;
             break;
         }
-    }
-    if (avisado) {
-        e.esperadoMs = std::chrono::duration_cast<std::chrono::milliseconds>(Reloj::now() - inicio).count();
-        e.termina = true;
-        Avisa(e);
     }
     return detenida;
 }
