@@ -189,6 +189,16 @@ void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
 
 void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const {
     if (tabla_.empty()) return;
+    if (SessionDialect() == kDialectServer) {
+        // Nothing locks a row that is not there yet: two saves adding one
+        // key at once would both find it free.  Saves that add to a table
+        // take their turns until their transactions end (the data file's
+        // saves already do, one at a time), so the later one finds the row.
+        RecordsetPtr turno = OpenRs(DbSession.Db, "SELECT pg_advisory_xact_lock(hashtext(?))",
+                                    {DbValue("qsr.agrega." + LCase(tabla_))}, true);
+        RsCloser cierreTurno(turno);
+        if (!turno) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    }
     RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
     RsCloser cierre(rs);
     if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);

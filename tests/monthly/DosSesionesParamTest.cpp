@@ -383,5 +383,51 @@ TEST_F(DosSesionesParamTest, LaGrabacionDeOtraFilaCambiadaSeRechazaEntera) {
     }
 }
 
+// On the server nothing locks a row that is not there yet: while one clerk's
+// save adding a branch is under way, another clerk's save adding one of that
+// name waits for it (cut here by a short statement time-out), and once the
+// first is stored the second is refused, not stored twice.
+TEST_F(DosSesionesParamTest, DosAltasDelMismoNombreALaVezNoDejanDosFilas) {
+    if (SessionDialect() != kDialectServer) GTEST_SKIP() << "el archivo de datos graba de a una transacción";
+    const int32_t emp = EmpresaActual.idEmpresa;
+    FilaSucursal norte;
+    norte.nombre = "Norte";
+    norte.codComuna = static_cast<int32_t>(Num("SELECT min(CodComuna) as N FROM Comunas"));
+    norte.tipo = 2;
+    norte.vigente = true;
+    norte.estado = 'I';
+    FilasCargadas mias, suyas;
+    std::vector<FilaSucursal> lista = LeeSucursales(emp, &mias);
+    std::vector<FilaSucursal> listaOtro;
+    ComoOtro(otra, [&] { listaOtro = LeeSucursales(emp, &suyas); });
+    lista.push_back(norte);
+    listaOtro.push_back(norte);
+
+    // This clerk's save is under way: its check is done, its row not yet stored.
+    DbSession.Db->BeginTrans();
+    mias.CompruebaNueva("idEmpresa = ? AND Sucursal = ?", {DbValue(static_cast<long long>(emp)), DbValue("Norte")},
+                        "la sucursal Norte");
+    otra->Execute("SET statement_timeout = 700", {});
+    bool espero = false;
+    ComoOtro(otra, [&] {
+        try {
+            espero = !GrabaSucursales(Payroll(), otra, emp, listaOtro, &suyas);
+        } catch (const FilaCambiada&) {
+            ADD_FAILURE() << "refused before the first save ended";
+        } catch (const std::exception&) {
+            espero = true;
+        }
+    });
+    EXPECT_TRUE(espero) << "the second save did not wait for the first";
+    DbSession.Db->Rollback();
+    ASSERT_TRUE(GrabaSucursales(Payroll(), DbSession.Db, emp, lista, &mias)) << Sink().Last();
+
+    otra->Execute("SET statement_timeout = 0", {});
+    std::string rechazo;
+    ComoOtro(otra, [&] { rechazo = RechazoDe([&] { return GrabaSucursales(Payroll(), otra, emp, listaOtro, &suyas); }); });
+    EXPECT_TRUE(Dice(rechazo, "Otro usuario agregó la sucursal Norte")) << rechazo;
+    EXPECT_EQ(Cuenta("Sucursales", "Sucursal='Norte'"), 1);
+}
+
 }  // namespace
 }  // namespace qsr::test
