@@ -88,10 +88,13 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TramosImpuesto.h"
+#include "ServidorBench.h"
 
 namespace {
 
 using namespace qsr;
+using qsr::bench::AbreServidor;
+using qsr::bench::Servidor;
 namespace fs = std::filesystem;
 using Reloj = std::chrono::steady_clock;
 
@@ -125,23 +128,6 @@ void Exec(const std::string& sql, const DbParams& p = {}) {
 fs::path Carpeta(const std::string& nombre) {
     if (const char* d = std::getenv("QSR_BENCH_DIR")) return fs::path(d) / nombre;
     return fs::temp_directory_path() / ("qsr-calcbench-" + std::to_string(::getpid())) / nombre;
-}
-
-// The server of a run by hand (see the top): its connect text, "" when none.
-std::string Servidor() {
-    if (const char* c = std::getenv("QSR_BENCH_SERVER")) return c;
-    std::string linea;
-    if (const char* f = std::getenv("QSR_BENCH_SERVER_FILE")) {
-        std::ifstream in(f);
-        std::getline(in, linea);
-    }
-    return linea;
-}
-
-DbRef AbreServidor(const std::string& connect) {
-    DbOpenOptions options;
-    options.connect = connect;
-    return OpenDatabase(std::string(), options);
 }
 
 // One synthetic company in its own data folder, open in the session; with a

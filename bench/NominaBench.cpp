@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "EmpresaBench.h"
+#include "ServidorBench.h"
 #include "common/TextFold.h"
 #include "filings/banks/NominaBanco.h"
 
@@ -38,21 +39,6 @@ namespace {
 
 constexpr int32_t kMes = 202403;
 
-std::string Servidor() {
-    if (const char* c = std::getenv("QSR_BENCH_SERVER")) return c;
-    std::string linea;
-    if (const char* f = std::getenv("QSR_BENCH_SERVER_FILE")) {
-        std::ifstream in(f);
-        std::getline(in, linea);
-    }
-    return linea;
-}
-
-DbRef AbreServidor(const std::string& connect) {
-    DbOpenOptions options;
-    options.connect = connect;
-    return OpenDatabase(std::string(), options);
-}
 
 int Veces() {
     const char* v = std::getenv("QSR_BENCH_VECES");
