@@ -351,12 +351,4 @@ PgVigilaEspera::~PgVigilaEspera() {
     if (cortada) WriteLog("PostgreSQL: el servidor no respondió dentro del tiempo de espera; se cortó la conexión.");
 }
 
-bool PgVigilaEspera::Cortada() const {
-    if (id_ == 0) return false;
-    Vigia& v = ElVigia();
-    std::lock_guard<std::mutex> lk(v.m);
-    const auto it = v.esperas.find(id_);
-    return it != v.esperas.end() && it->second.cortada;
-}
-
 }  // namespace qsr

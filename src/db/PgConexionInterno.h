@@ -79,8 +79,6 @@ public:
     ~PgVigilaEspera();
     PgVigilaEspera(const PgVigilaEspera&) = delete;
     PgVigilaEspera& operator=(const PgVigilaEspera&) = delete;
-    // The wait was cut.
-    bool Cortada() const;
 
 private:
     uint64_t id_ = 0;

@@ -721,6 +721,17 @@ private:
         if (!cursors_.empty() && !sqlite3_stmt_readonly(st.stmt)) DrainCursors();
     }
 
+    // After a query's first step.  Another connection may have changed the
+    // schema: the statement was then compiled again and its columns are
+    // read again.
+    static void ColumnsAfterStep(Statement& st) {
+        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepared == st.entry->reprepared) return;
+        st.entry->columns = Columns(st.stmt);
+        st.entry->typed.reset();
+        st.entry->reprepared = reprepared;
+    }
+
     // The first rows of a query (all of a small result), its expressions
     // typed by them: as many rows as it takes to find a value that is not
     // NULL in each expression, so that the types are those the whole
@@ -731,12 +742,7 @@ private:
         Bind(st, params);
         DbResult result;
         int rc = sqlite3_step(st.stmt);
-        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-        if (reprepared != st.entry->reprepared) {
-            st.entry->columns = Columns(st.stmt);
-            st.entry->typed.reset();
-            st.entry->reprepared = reprepared;
-        }
+        ColumnsAfterStep(st);
         const int ncol = sqlite3_column_count(st.stmt);
         result.columns = st.entry->columns;
         const auto& cols = *result.columns;
@@ -779,14 +785,7 @@ private:
         Bind(st, params);
         DbResult result;
         int rc = sqlite3_step(st.stmt);
-        // Another connection may have changed the schema: the statement was
-        // then compiled again and its columns are read again.
-        const int reprepared = sqlite3_stmt_status(st.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-        if (reprepared != st.entry->reprepared) {
-            st.entry->columns = Columns(st.stmt);
-            st.entry->typed.reset();
-            st.entry->reprepared = reprepared;
-        }
+        ColumnsAfterStep(st);
         const int ncol = sqlite3_column_count(st.stmt);
         result.columns = st.entry->columns;
         const auto& cols = *result.columns;
