@@ -156,7 +156,8 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
             cargada->CompruebaNueva("idEmpresa=? AND AnoMes=?", {empresa, mes},
                                     "los parámetros de la empresa para " + FmtAnoMes(anoMes, 1));
         }
-        if (LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp == 0)
+        const int32_t idGuardado = LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp;
+        if (idGuardado == 0)
             Ejecuta(db, "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (?, ?)", {empresa, mes});
         Ejecuta(db,
                 "UPDATE AnoMesEmpr SET Seguro=?, PorcSeguro=?, PorcCaja=?, idCaja=?, TxBono=?, RangoSIS=?, "
@@ -182,7 +183,8 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
         }
         if (cargada) {
             std::vector<int64_t> claves = cargada->Claves();
-            claves.push_back(LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp);
+            // Only a row this save inserted needs its number read.
+            claves.push_back(idGuardado != 0 ? idGuardado : LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp);
             releida = (cargada->Vacia() ? FilasCargadas("AnoMesEmpr", "idAnoMesEmp",
                                                         "los parámetros de la empresa para este mes")
                                         : *cargada)
