@@ -93,7 +93,8 @@
 namespace {
 
 using namespace qsr;
-using qsr::bench::AbreServidor;
+using qsr::bench::BorraBaseServidor;
+using qsr::bench::CreaBaseServidor;
 using qsr::bench::Servidor;
 namespace fs = std::filesystem;
 using Reloj = std::chrono::steady_clock;
@@ -153,16 +154,7 @@ struct Empresa {
             DbSession.Db = OpenDatabase(path);
         } else {
             base = "qsr_calcbench_" + std::to_string(::getpid());
-            {
-                DbRef admin = AbreServidor(servidor);
-                admin->Execute("DROP DATABASE IF EXISTS " + base);
-                admin->Execute("CREATE DATABASE " + base);
-                admin->Close();
-            }
-            // The later dbname of a connect text is the one taken.
-            DbSession.Db = AbreServidor(servidor + " dbname=" + base);
-            NewServerDatabase(DbSession.Db, "");
-            DbSession.Dialect = kDialectServer;
+            CreaBaseServidor(servidor, base);
         }
         ctx.empresa.idEmpresa = 1;
         std::vector<int32_t> meses;
@@ -177,17 +169,11 @@ struct Empresa {
         }
     }
     ~Empresa() {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        DbSession.Dialect = kDialectSqlite;
-        if (!base.empty()) {
-            try {
-                DbRef admin = AbreServidor(servidor);
-                admin->Execute("DROP DATABASE IF EXISTS " + base);
-                admin->Close();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "CalcBench: %s left on the server: %s\n", base.c_str(), e.what());
-            }
+        if (base.empty()) {
+            if (DbSession.Db) DbSession.Db->Close();
+            DbSession.Db.reset();
+        } else {
+            BorraBaseServidor(servidor, base, "CalcBench");
         }
         SetMsgSink(nullptr);
         std::error_code ec;

@@ -59,29 +59,14 @@ struct Empresa {
             NombreBench() = "NominaBench";
             SetMsgSink(&Sink());
             base = "qsr_nominabench_" + std::to_string(::getpid()) + "_" + std::to_string(n);
-            DbRef admin = AbreServidor(servidor);
-            admin->Execute("DROP DATABASE IF EXISTS " + base);
-            admin->Execute("CREATE DATABASE " + base);
-            admin->Close();
-            DbSession.Db = AbreServidor(servidor + " dbname=" + base);
-            NewServerDatabase(DbSession.Db, "");
-            DbSession.Dialect = kDialectServer;
+            CreaBaseServidor(servidor, base);
         }
         EmpresaDelMes(ctx, kMes);
         Llena(n);
     }
     ~Empresa() {
         if (base.empty()) return;
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        DbSession.Dialect = kDialectSqlite;
-        try {
-            DbRef admin = AbreServidor(servidor);
-            admin->Execute("DROP DATABASE IF EXISTS " + base);
-            admin->Close();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "NominaBench: %s left on the server: %s\n", base.c_str(), e.what());
-        }
+        BorraBaseServidor(servidor, base, "NominaBench");
         SetMsgSink(nullptr);
     }
 

@@ -3,11 +3,14 @@
 // names ("" for none: the bench runs on the embedded engine).
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <string>
 
 #include "db/DbSession.h"
+#include "db/schema/NewDatabase.h"
 
 namespace qsr::bench {
 
@@ -25,6 +28,36 @@ inline DbRef AbreServidor(const std::string& connect) {
     DbOpenOptions options;
     options.connect = connect;
     return OpenDatabase(std::string(), options);
+}
+
+// A new database named base on the server (one left from before is dropped
+// first), made a new common database and opened as the session's.
+inline void CreaBaseServidor(const std::string& servidor, const std::string& base) {
+    {
+        DbRef admin = AbreServidor(servidor);
+        admin->Execute("DROP DATABASE IF EXISTS " + base);
+        admin->Execute("CREATE DATABASE " + base);
+        admin->Close();
+    }
+    // The later dbname of a connect text is the one taken.
+    DbSession.Db = AbreServidor(servidor + " dbname=" + base);
+    NewServerDatabase(DbSession.Db, "");
+    DbSession.Dialect = kDialectServer;
+}
+
+// Closes the session's database and drops base from the server; a drop
+// that fails is told on stderr, naming the bench.
+inline void BorraBaseServidor(const std::string& servidor, const std::string& base, const char* bench) {
+    if (DbSession.Db) DbSession.Db->Close();
+    DbSession.Db.reset();
+    DbSession.Dialect = kDialectSqlite;
+    try {
+        DbRef admin = AbreServidor(servidor);
+        admin->Execute("DROP DATABASE IF EXISTS " + base);
+        admin->Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s left on the server: %s\n", bench, base.c_str(), e.what());
+    }
 }
 
 }  // namespace qsr::bench

@@ -290,9 +290,8 @@ int32_t GridModel::ColWidth(int32_t col) const {
 
 void GridModel::SetColWidth(int32_t col, int32_t width) {
     CheckCol(col);
-    auto& c = cols_[static_cast<size_t>(col)];
-    c.width = c.dispuesto = width < 0 ? -1 : width;
-    Notify(GridChange::Layout);
+    cols_[static_cast<size_t>(col)].dispuesto = width < 0 ? -1 : width;
+    EnsanchaCol(col, width);
 }
 
 int32_t GridModel::ColWidthDispuesto(int32_t col) const {
