@@ -42,6 +42,7 @@
 #include "app/ComDb.h"
 #include "app/EmpConfig.h"
 #include "app/EmpDb.h"
+#include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
@@ -151,6 +152,9 @@ int main() {
     RecordingMsgSink sink;
     SetMsgSink(&sink);
     const fs::path dir = fs::temp_directory_path() / ("qsr-abreempresa-" + std::to_string(::getpid()));
+    // The log and the payslip folder go with the data, not into the folder
+    // the run started in.
+    SetWorkDir(dir.string());
     const std::string datos = (dir / "Datos").string() + "/";
     fs::create_directories(datos + "Empresas");
     CfgFile = (dir / "QsRemu.cfg").string();

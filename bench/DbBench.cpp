@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Env.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 
@@ -24,6 +25,8 @@ struct BenchDb {
     BenchDb() {
         dir = std::filesystem::temp_directory_path() / ("qsr-dbbench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        // The log goes with the data, not into the folder the run started in.
+        SetWorkDir(dir.string());
         std::filesystem::remove(dir / "bench.db");
         DbOpenOptions opt;
         opt.create = true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/Env.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
 #include "db/schema/UpgradeEmpr.h"
@@ -26,6 +27,9 @@ struct Plantilla {
         dir = fs::temp_directory_path() / ("qsr-ladderbench-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The ladder's log goes with the data, not into the folder the run
+        // started in.
+        SetWorkDir(dir.string());
         archivo = dir / "v0.db";
         comun = dir / "QsRemu.db";
         NewCommonDatabase(comun.string(), DbLayout::Separate, "x");

@@ -32,6 +32,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
+#include "LogTemporal.h"
 
 namespace fs = std::filesystem;
 using namespace qsr;
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> pos;
     SinkHerramienta sink;
     SetMsgSink(&sink);
+    const herramientas::LogTemporal log("liqjson");
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--leer")
@@ -248,7 +250,7 @@ int main(int argc, char** argv) {
             throw QsrError(kErrFileNotFound, "No existe " + (carpeta / kComDbName).string() + ".");
 
         // As with the program's option Dir: the data folder's parent is the
-        // work folder, where the log goes.
+        // work folder; the log goes apart (LogTemporal).
         SetCmdLine({"/Dir=" + carpeta.string() + "/"});
         SetWorkDir(carpeta.parent_path().string());
         InitQel();

@@ -33,6 +33,7 @@
 #include "filings/GenPreviredOld.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
+#include "LogTemporal.h"
 
 namespace fs = std::filesystem;
 using namespace qsr;
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         if (a == "--excluir-patronales") excluir = true;
     SinkHerramienta sink(excluir);
     SetMsgSink(&sink);
+    const herramientas::LogTemporal log("previred_old");
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
             throw QsrError(kErrFileNotFound, "No existe " + (carpeta / kComDbName).string() + ".");
 
         // As with the program's option Dir: the data folder's parent is the
-        // work folder, where the log (and by default the file) goes.
+        // work folder, where the file goes by default; the log goes apart
+        // (LogTemporal).
         SetCmdLine({"/Dir=" + carpeta.string() + "/"});
         SetWorkDir(carpeta.parent_path().string());
         InitQel();
