@@ -39,19 +39,8 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/MenuComandos.h"
+#include "qsremu/RegistroModulos.h"
 #include "ui/QtMsgSink.h"
-#include "ui/costcentres/RegistroCCostos.h"
-#include "ui/employees/RegistroEmpleados.h"
-#include "ui/exchange/RegistroIntercambio.h"
-#include "ui/filings/RegistroArchivos.h"
-#include "ui/hr/RegistroRrHh.h"
-#include "ui/monthly/RegistroMensual.h"
-#include "ui/net/RegistroRed.h"
-#include "ui/params/RegistroParametros.h"
-#include "ui/payslips/RegistroLiquidaciones.h"
-#include "ui/reliq/RegistroReliquidaciones.h"
-#include "ui/reports/RegistroReportes.h"
-#include "ui/services/RegistroServicios.h"
 #include "ui/shell/FrmMain.h"
 #include "ui/shell/MenuTabla.h"
 #include "users/Usuarios.h"
@@ -59,22 +48,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The same registrations as the program's: every module's windows.
-void RegistraModulos() {
-    qsr::RegistraVentanasEmpleados();
-    qsr::RegistraVentanasMensual();
-    qsr::RegistraVentanasParametros();
-    qsr::RegistraVentanasServicios();
-    qsr::RegistraVentanasLiquidaciones();
-    qsr::RegistraVentanasReliquidaciones();
-    qsr::RegistraVentanasReportes();
-    qsr::RegistraVentanasArchivos();
-    qsr::RegistraVentanasIntercambio();
-    qsr::RegistraVentanasRrHh();
-    qsr::RegistraVentanasCCostos();
-    qsr::RegistraVentanasRed();
-}
 
 int Uso() {
     std::fprintf(stderr,
@@ -153,7 +126,7 @@ int main(int argc, char** argv) {
     qsr::ConsoleMsgSink consola;
     qsr::SetMsgSink(&consola);
     qsr::CargaTraduccionesQt();
-    RegistraModulos();
+    qsr::RegistraModulos();  // the program's registration: every module's windows
 
     const bool muestra = datos.empty();
     if (muestra) datos = (trabajo / "Datos").string();

@@ -16,42 +16,11 @@
 #include "net/ServiciosRed.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RecalculoEscalera.h"
+#include "qsremu/RegistroModulos.h"
 #include "services/ServiciosInstalados.h"
 #include "ui/QtMsgSink.h"
-#include "ui/costcentres/RegistroCCostos.h"
-#include "ui/employees/RegistroEmpleados.h"
-#include "ui/exchange/RegistroIntercambio.h"
 #include "ui/filings/RegistroArchivos.h"
-#include "ui/hr/RegistroRrHh.h"
-#include "ui/monthly/RegistroMensual.h"
-#include "ui/net/RegistroRed.h"
-#include "ui/params/RegistroParametros.h"
-#include "ui/payslips/RegistroLiquidaciones.h"
-#include "ui/reliq/RegistroReliquidaciones.h"
-#include "ui/reports/RegistroReportes.h"
-#include "ui/services/RegistroServicios.h"
 #include "ui/shell/Shell.h"
-
-namespace {
-
-// The modules' windows, under the names the menu and the other windows
-// open them by.
-void RegistraModulos() {
-    qsr::RegistraVentanasEmpleados();
-    qsr::RegistraVentanasMensual();
-    qsr::RegistraVentanasParametros();
-    qsr::RegistraVentanasServicios();
-    qsr::RegistraVentanasLiquidaciones();
-    qsr::RegistraVentanasReliquidaciones();
-    qsr::RegistraVentanasReportes();
-    qsr::RegistraVentanasArchivos();
-    qsr::RegistraVentanasIntercambio();
-    qsr::RegistraVentanasRrHh();
-    qsr::RegistraVentanasCCostos();
-    qsr::RegistraVentanasRed();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -61,7 +30,7 @@ int main(int argc, char** argv) {
     // Before any database is opened: the company ladder works stored months
     // out again through the payroll.
     qsr::InstalaRecalculoEscalera();
-    RegistraModulos();
+    qsr::RegistraModulos();
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
