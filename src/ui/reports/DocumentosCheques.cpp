@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "common/Clock.h"
+#include "common/Msg.h"
 #include "payroll/ConfigLoaders.h"
 #include "reports/DocRtf.h"
 #include "ui/DlgHelpers.h"
@@ -24,6 +25,17 @@ bool SelectWordProcessor(QWidget* parent) {
     info.FileName = ExtRtf.OpenCmd;
     const std::string elegido = PrtDialog(parent, info);
     return DefineProcesadorTexto(elegido);
+}
+
+bool AbreDocumento(QWidget* ventana, const std::string& carpeta, const std::string& archivo) {
+    Qt::WindowStates estado = ventana->windowState();
+    const VentanaDoc aparte{[ventana, &estado] {
+                                estado = ventana->windowState();
+                                ventana->setWindowState(estado | Qt::WindowMinimized);
+                                DoEvents();
+                            },
+                            [ventana, &estado] { ventana->setWindowState(estado); }};
+    return PrtRTFDoc(carpeta, archivo, "~CN", "", aparte);
 }
 
 void RegistraDocumentosCheques() {

@@ -20,12 +20,12 @@
 #include "monthly/Anticipos.h"
 #include "payroll/CamposDoc.h"
 #include "payroll/PayrollContext.h"
-#include "reports/DocRtf.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ListHelpers.h"
+#include "ui/reports/DocumentosCheques.h"
 
 namespace qsr {
 
@@ -257,15 +257,7 @@ void FrmPlantillasDocs::Bt_ViewDoc_Click() {
         Informa({TipoAviso::Advertencia, "El archivo " + carpeta_ + archivo + " no existe."});
         return;
     }
-    // The window steps aside while the document is merged and opened.
-    Qt::WindowStates estado = windowState();
-    const VentanaDoc ventana{[this, &estado] {
-                                 estado = windowState();
-                                 setWindowState(estado | Qt::WindowMinimized);
-                                 DoEvents();
-                             },
-                             [this, &estado] { setWindowState(estado); }};
-    PrtRTFDoc(carpeta_, archivo, "~CN", "", ventana);
+    AbreDocumento(this, carpeta_, archivo);
 }
 
 bool FrmPlantillasDocs::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kColEstado, *bt_Aceptar); }

@@ -19,11 +19,11 @@
 #include "payroll/CamposDocEmpl.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
-#include "reports/DocRtf.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/ListFill.h"
 #include "ui/ListHelpers.h"
+#include "ui/reports/DocumentosCheques.h"
 
 namespace qsr {
 
@@ -156,15 +156,7 @@ void FrmPrtDoc::bt_Ok_Click() {
     SetCamposDoc(Payroll(), idEmpl_, anoMes_, 1);
     setEnabled(false);
     const std::string archivo = ruta.substr(carpeta.size());
-    // The window steps aside while the document is merged and opened.
-    Qt::WindowStates estado = windowState();
-    const VentanaDoc ventana{[this, &estado] {
-                                 estado = windowState();
-                                 setWindowState(estado | Qt::WindowMinimized);
-                                 DoEvents();
-                             },
-                             [this, &estado] { setWindowState(estado); }};
-    PrtRTFDoc(carpeta, archivo, "~CN", "", ventana);
+    AbreDocumento(this, carpeta, archivo);
     setEnabled(true);
     accept();
 }
