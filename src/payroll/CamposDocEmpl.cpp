@@ -53,6 +53,9 @@ std::string FmtMonto(const Consulta& q, const std::string& campo) {
     return q.IsNull(campo) ? std::string() : Format(q.Dbl(campo), "#,##0");
 }
 
+// A RUT as the documents write it; none stored (0) is no datum.
+std::string RutDoc(int32_t rut) { return rut > 0 ? FmtRut(rut) : std::string(); }
+
 // A deduction stored as a negative amount, shown as the positive figure.
 std::string FmtDescuento(const Consulta& q, const std::string& campo) {
     return q.IsNull(campo) ? std::string() : Format(-q.Dbl(campo), "#,##0");
@@ -61,7 +64,8 @@ std::string FmtDescuento(const Consulta& q, const std::string& campo) {
 }  // namespace
 
 void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uint8_t estilo, TablaCamposDoc& t) {
-    auto set = [&t](const std::string& tag, const std::string& valor) { SetDocField(tag, valor, t); };
+    // A text of blanks is no datum: the document shows the marker, not a gap.
+    auto set = [&t](const std::string& tag, const std::string& valor) { SetDocField(tag, TrimBlanks(valor), t); };
 
     const std::string emp = std::to_string(ctx.empresa.idEmpresa);
     const std::string empl = std::to_string(idEmpl);
@@ -89,17 +93,17 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
         set("<anohoy>", std::to_string(YearVb(hoy)));
         const EmpresaActualRecord& e = EmpresaActual;
         set("<razonsoc>", e.RazonSoc);
-        set("<rutempr>", FmtRut(e.Rut));
+        set("<rutempr>", RutDoc(e.Rut));
         set("<direccion>", e.Direccion);
         set("<comuna>", e.Comuna);
         set("<ciudad>", e.Ciudad);
         set("<emailempr>", e.Email);
         set("<webempr>", e.Web);
         set("<replegal>", e.NomRep);
-        set("<rutreplegal>", FmtRut(e.RutRep));
+        set("<rutreplegal>", RutDoc(e.RutRep));
 
         // The employee.
-        set("<rut>", FmtRut(NumeroRutTexto(q.Txt("Rut"))));
+        set("<rut>", RutDoc(NumeroRutTexto(q.Txt("Rut"))));
         set("<sr>", q.Txt("Sr"));
         set("<nombrecompleto>", TrimBlanks(q.Txt("Nombres") + " " + q.Txt("APPaterno") + " " + q.Txt("ApMaterno")));
         set("<direccionempl>", TrimBlanks(q.Txt("Direc") + " " + q.Txt("DirecNro") + " " + q.Txt("DirecDpto")));
@@ -176,18 +180,20 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
 
     if (anoMes < 101) return;
 
-    // The latest salary month up to the one asked for that has its health
-    // plan and its history snapshot.
+    // The latest salary month up to the one asked for, also one not worked
+    // out yet (a contract is printed before the first payslip): its health
+    // plan and its history snapshot, when stored, give the month's pension
+    // fund and health insurer.
     Consulta s("SELECT s.*, CCostos.CCosto as CodCCosto, CCostos.Descrip as NomCCosto, isap.Isapre, Afp.Afp, ie.idIsapre"
                " FROM ((((Sueldos as s LEFT JOIN CCostos ON s.idCCosto=CCostos.idCCosto AND "
                "s.idEmpresa=CCostos.idEmpresa)"
-               " INNER JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa And s.AnoMes=ie.AnoMes And s.idEmpl=ie.idEmpl)"
-               " INNER JOIN Isapres as isap ON ie.idIsapre=isap.idIsapre)"
-               " INNER JOIN EmplHist as eh ON s.idEmpresa=eh.idEmpresa And s.AnoMes=eh.AnoMes And s.idEmpl=eh.idEmpl)"
-               " INNER JOIN AFP ON eh.idAfp=Afp.idAfp"
-               " WHERE s.idEmpresa=" +
-               emp + " And  s.idEmpl=" + empl + " And s.AnoMes<=" + std::to_string(anoMes) +
-               " ORDER BY s.AnoMes DESC");
+               " LEFT JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa And s.AnoMes=ie.AnoMes And s.idEmpl=ie.idEmpl)"
+               " LEFT JOIN Isapres as isap ON ie.idIsapre=isap.idIsapre)"
+               " LEFT JOIN EmplHist as eh ON s.idEmpresa=eh.idEmpresa And s.AnoMes=eh.AnoMes And s.idEmpl=eh.idEmpl)"
+               " LEFT JOIN AFP ON eh.idAfp=Afp.idAfp"
+               " WHERE s.idEmpresa=?"
+               " And s.idEmpl=? And s.AnoMes<=? ORDER BY s.AnoMes DESC",
+               {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(anoMes)});
     if (s.Eof()) return;
     set("<ccosto>", s.Txt("CodCCosto"));
     set("<dccosto>", s.Txt("NomCCosto"));
@@ -203,9 +209,11 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
     set("<horassem>", Format(s.Dbl("HorasSem"), "#,##0"));
     set("<diassem>", s.Txt("DiasSemana"));
     // The month's own pension fund and health insurer replace the current ones.
-    set("<AfpEmpl>", s.Txt("Afp"));
-    const std::string isapre = s.Txt("Isapre");
-    set("<SaludEmpl>", s.Lng("idIsapre") != 1 ? "Isapre " + isapre : isapre);
+    if (!s.IsNull("Afp")) set("<AfpEmpl>", s.Txt("Afp"));
+    if (!s.IsNull("Isapre")) {
+        const std::string isapre = s.Txt("Isapre");
+        set("<SaludEmpl>", s.Lng("idIsapre") != 1 ? "Isapre " + isapre : isapre);
+    }
 }
 
 }  // namespace qsr

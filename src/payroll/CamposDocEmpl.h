@@ -16,7 +16,9 @@ struct PayrollContext;
 // Fills the employee's fields of the table.  Every field it fills is first
 // reset to the no-data marker, so nothing of an earlier employee or month
 // survives: an unknown employee leaves them all at the marker, a month
-// without a salary row leaves the salary fields at it.  anoMes below 101
+// without a salary row leaves the salary fields at it, and a text of blanks
+// or a RUT of 0 is no datum either.  The salary month is the latest up to
+// anoMes, also one whose payslip is not worked out yet.  anoMes below 101
 // means no month: the salary fields stay at the marker.  estilo is the date
 // style of FmtFechaTexto.  A failing query throws QsrError (already logged);
 // the fields set before it keep their values.

@@ -11,6 +11,7 @@
 #include "db/DbValue.h"
 #include "db/schema/SeedData.h"
 #include "monthly/Anticipos.h"
+#include "payroll/MergeRtf.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -34,42 +35,80 @@ PlantillaDocFila Fila(const Consulta& q) {
 
 namespace {
 
-// A sample document: a title and paragraphs of plain ASCII text with merge
-// tags, in the fonts every word processor has.
-std::string RtfDemo(const std::string& titulo, const std::vector<std::string>& parrafos) {
+// A sample document: a title, paragraphs with merge tags and the signature
+// blocks (their lines apart by "\n"), in the fonts every word processor has.
+// The text is written as RTF, accents as Unicode escapes; a tag never spans
+// two lines, as the merge finds the tags line by line.
+std::string RtfDemo(const std::string& titulo, const std::vector<std::string>& parrafos,
+                    const std::vector<std::string>& firmas) {
     std::string r = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22\r\n";
-    r += "\\qc\\b " + titulo + "\\b0\\par\\par\\ql\r\n";
-    for (const std::string& p : parrafos) r += p + "\\par\\par\r\n";
+    r += "\\qc\\b " + TextoRtf(titulo) + "\\b0\\par\\par\\qj\r\n";
+    for (const std::string& p : parrafos) r += TextoRtf(p) + "\\par\\par\r\n";
+    r += "\\ql\\par\r\n";
+    for (const std::string& f : firmas) r += TextoRtf(f) + "\\par\\par\\par\r\n";
     return r + "}\r\n";
 }
 
+// Where and when a document is signed, and who the parties are.
+constexpr const char* kLugarYFecha = "En <comuna>, a <diahoy> de <meshoy> de <anohoy>, ";
+constexpr const char* kEmpleador =
+    "<razonsoc>, RUT <rutempr>, representada por <replegal>, RUT <rutreplegal>, con domicilio en <direccion>, "
+    "comuna de <comuna>, en adelante \"el empleador\"";
+constexpr const char* kTrabajador =
+    "<sr> <nombrecompleto>, RUT <rut>, con domicilio en <direccionempl>, comuna de <comunaempl>, en adelante "
+    "\"el trabajador\"";
+constexpr const char* kFirmaEmpleador = "______________________________\n<replegal>\np.p. <razonsoc>";
+constexpr const char* kFirmaTrabajador = "______________________________\n<nombrecompleto>\nRUT <rut>";
+
 std::string TextoDemo(int32_t tipo) {
-    const std::string lugar = "En <ciudad>, a <diahoy> de <meshoy> de <anohoy>, ";
-    const std::string partes =
-        "<razonsoc>, RUT <rutempr>, representada por <replegal>, RUT <rutreplegal>, ambos domiciliados en "
-        "<direccion>, <comuna>, y <sr> <nombrecompleto>, RUT <rut>, domiciliado en <direccionempl>, <comunaempl>";
+    const std::string lugar = kLugarYFecha;
     switch (tipo) {
         case 2:
-            return RtfDemo("FINIQUITO DE CONTRATO DE TRABAJO (DEMO)",
-                           {lugar + "entre " + partes + ", se deja constancia del termino del contrato de trabajo.",
-                            "El trabajador presto servicios como <cargo> desde el <fingreso> hasta el <ftermino>.",
-                            "_____________________          _____________________", "Empleador          Trabajador"});
+            return RtfDemo(
+                "FINIQUITO DE CONTRATO DE TRABAJO (DEMO)",
+                {lugar + "entre " + kEmpleador + ", y " + kTrabajador + ", se deja constancia de lo siguiente:",
+                 "PRIMERO: El trabajador prestó servicios al empleador como <cargo> desde el <fingreso> hasta el "
+                 "<ffiniquito>, fecha en que su contrato de trabajo terminó por la causal \"<causalfin>\" "
+                 "(<articfin> del Código del Trabajo).",
+                 "SEGUNDO: El empleador paga en este acto al trabajador la suma de $<totfiniquito> "
+                 "(<txtotfiniquito> pesos), que comprende la indemnización por mes de aviso, $<indaviso>; la "
+                 "indemnización por años de servicio, $<indanos>, y la indemnización por feriado legal, "
+                 "$<indferiado>.",
+                 "TERCERO: El trabajador declara recibir dicha suma a su entera satisfacción y que el empleador nada "
+                 "le adeuda por concepto alguno relacionado con el contrato de trabajo que los unió."},
+                {std::string(kFirmaEmpleador) + "\nEMPLEADOR", std::string(kFirmaTrabajador) + "\nTRABAJADOR"});
         case 3:
             return RtfDemo("CERTIFICADO DE VACACIONES (DEMO)",
-                           {lugar + "<razonsoc>, RUT <rutempr>, certifica que <sr> <nombrecompleto>, RUT <rut>, hara "
-                                    "uso de su feriado legal.",
-                            "_____________________", "<replegal>"});
-        case 4:
-            return RtfDemo("CERTIFICADO DE ANTIGUEDAD (DEMO)",
                            {lugar + "<razonsoc>, RUT <rutempr>, certifica que <sr> <nombrecompleto>, RUT <rut>, "
-                                    "trabaja en la empresa como <cargo> desde el <fingreso>.",
-                            "_____________________", "<replegal>"});
+                                    "hará uso de su feriado legal del período <anovacaciones> desde el "
+                                    "<periodovacaciones>: <ndiashabiles> días hábiles y <ndiasferiados> días "
+                                    "inhábiles, <ndiasvacaciones> días corridos en total.",
+                            "Al <fechasaldo>, su saldo de feriado es de <saldodiasvacaciones> días hábiles."},
+                           {kFirmaEmpleador});
+        case 4:
+            return RtfDemo("CERTIFICADO DE ANTIGÜEDAD (DEMO)",
+                           {lugar + "<razonsoc>, RUT <rutempr>, certifica que <sr> <nombrecompleto>, RUT <rut>, "
+                                    "trabaja en la empresa desde el <fingreso>, con contrato <plazo2>, y se "
+                                    "desempeña como <cargo>.",
+                            "Se extiende el presente certificado a solicitud de la persona interesada, para los "
+                            "fines que estime convenientes."},
+                           {kFirmaEmpleador});
         default:
-            return RtfDemo("CONTRATO DE TRABAJO (DEMO)",
-                           {lugar + "entre " + partes + ", se ha convenido el siguiente contrato de trabajo.",
-                            "PRIMERO: El trabajador se desempenara como <cargo>, a contar del <fingreso>.",
-                            "SEGUNDO: El contrato es de <plazo2>.",
-                            "_____________________          _____________________", "Empleador          Trabajador"});
+            return RtfDemo(
+                "CONTRATO DE TRABAJO (DEMO)",
+                {lugar + "entre " + kEmpleador + ", y " + kTrabajador +
+                     ", de nacionalidad <nacionalidad>, nacido(a) el <fechanacim>, se ha convenido el siguiente "
+                     "contrato de trabajo:",
+                 "PRIMERO: El trabajador se desempeñará como <cargo> a contar del <fingreso>.",
+                 "SEGUNDO: El empleador pagará al trabajador un sueldo base de <sueldobase> <monedasueldo> "
+                 "<tiposueldo>, más una asignación de movilización de $<movilizacion> y una asignación de colación "
+                 "de $<colacion> al mes.",
+                 "TERCERO: La jornada ordinaria de trabajo será de <horassem> horas semanales, distribuidas en "
+                 "<diassem> días.",
+                 "CUARTO: El trabajador está afiliado a la AFP <afpempl> y a la institución de salud <saludempl>.",
+                 "QUINTO: El presente contrato es <plazo2>.",
+                 "El contrato se firma en dos ejemplares, quedando uno en poder de cada parte."},
+                {std::string(kFirmaEmpleador) + "\nEMPLEADOR", std::string(kFirmaTrabajador) + "\nTRABAJADOR"});
     }
 }
 

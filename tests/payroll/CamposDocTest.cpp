@@ -362,3 +362,21 @@ TEST_F(CamposDocEmplTest, ASalaryInUFAndTheLatestMonthUpToTheOneAskedFor) {
     EXPECT_EQ(V("<sueldobase>"), "700.000");
     EXPECT_EQ(V("<ffiniquito>"), "30 de Abril de 2024");
 }
+
+// What the company lacks shows the marker, never a gap or the RUT "0-0"; a
+// salary month typed and not worked out yet (no health plan, no history
+// snapshot) still gives its salary, with the current fund and insurer.
+TEST_F(CamposDocEmplTest, WhatIsMissingShowsTheMarkerAndAMonthNotWorkedOutGivesItsSalary) {
+    EmpresaActual.NomRep = "   ";
+    EmpresaActual.RutRep = 0;
+    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, Moviliz, Colac, DiasMensuales, "
+         "HorasSem, DiasSemana) VALUES (1, 202406, 1, 720000, 1, 30000, 45000, 30, 44, 5)");
+    SetCamposDoc(ctx, 1, 202406, 1, t);
+    EXPECT_EQ(V("<replegal>"), Marca("<replegal>"));
+    EXPECT_EQ(V("<rutreplegal>"), Marca("<rutreplegal>"));
+    EXPECT_EQ(V("<razonsoc>"), "Comercial Los Andes Ltda.");
+    EXPECT_EQ(V("<sueldobase>"), "720.000");
+    EXPECT_EQ(V("<txsueldobase>"), "setecientos veinte mil");
+    EXPECT_EQ(V("<afpempl>"), "AFP Actual");
+    EXPECT_EQ(V("<saludempl>"), "Salud Prueba");
+}

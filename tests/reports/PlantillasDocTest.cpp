@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "common/Env.h"
 #include "monthly/Anticipos.h"
+#include "monthly/CuentaVacaciones.h"
+#include "payroll/CamposDoc.h"
+#include "payroll/CamposDocEmpl.h"
+#include "payroll/EmpresaMantAbrir.h"
+#include "payroll/MergeRtf.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "reports/FixtureReportes.h"
@@ -126,6 +132,71 @@ TEST_F(PlantillasDocTest, PlantillasDemoSeEscribenSiFaltan) {
     EXPECT_EQ(ReadFileBytes(carpeta + "Contrato.rtf"), "{\\rtf1 propio}");
     EXPECT_EQ(AseguraPlantillaDemo(carpeta, "otro.rtf"), 0);
     EXPECT_FALSE(fs::exists(carpeta + "otro.rtf"));
+}
+
+// The sample templates read as documents.  Every tag in them is one the
+// merge knows; merged for a worker whose company and records hold every
+// datum they name, none is left at the no-data marker, and the contract
+// names the worker, both RUTs, the salary, the start date and the employer
+// with its representative.  The company is opened as the program opens it.
+TEST_F(PlantillasDocTest, PlantillasDemoCombinadasParaUnTrabajador) {
+    Exec("UPDATE Empresas SET NomRep='Pedro Pérez Rojas', RutRep='12345678', Direccion='Av. Pajaritos', "
+         "DirecNro='123', CodRegion=13, CodCiudad=131, CodComuna=13119 WHERE idEmpresa=" + E());
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), idEmp_)) << Sink().Last();
+    const int32_t id = Empleado({"Pérez", "Soto", "Juan Carlos", 15000000, false, false, 0, "Bodeguero"});
+    Exec("UPDATE Empleados SET Sr='Sr.', Nacional=0, FNacim=" + std::to_string(Dia(1990, 8, 15)) +
+         ", FIngreso=" + std::to_string(Dia(2024, 3, 4)) + ", Indefinido=1, Direc='Los Olmos', DirecNro='45', "
+         "CodComuna=13201, idIsapre=1, idAFP=(SELECT Min(idAFP) FROM AFP WHERE AFP='Habitat') WHERE idEmpl=" +
+         std::to_string(id));
+    // March's salary, typed and not worked out yet.
+    Sueldo(id, 202403, 0, 650'000);
+    Exec("UPDATE Sueldos SET Moviliz=30000, Colac=45000, HorasSem=44, DiasSemana='5' WHERE idEmpl=" +
+         std::to_string(id));
+    // A termination at the end of March, for the settlement.
+    Exec("INSERT INTO MovPersonal (IdMovPersonal, IdEmpl, AnoMes, TipoMov, Desde, Hasta, IdEmpresa) VALUES (50, " +
+         std::to_string(id) + ", 202403, 2, " + std::to_string(Dia(2024, 3, 31)) + ", " +
+         std::to_string(Dia(2024, 3, 31)) + ", " + E() + ")");
+    Exec("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, FAvisoEscr, CodArtic, AnoMes, UAnoMes, AFC, "
+         "RetAlimentos, IndAviso, IndAnos, IndFeriado, Finiquito) VALUES (" + E() + ", " + std::to_string(id) +
+         ", 50, " + std::to_string(Dia(2024, 2, 29)) + ", (SELECT Min(CodCausal) FROM CausalesFin), 202403, 202402, "
+         "0, 0, 650000, 0, 75000, 725000)");
+
+    TablaCamposDoc campos;
+    InitCamposDoc(campos);
+    std::set<std::string> conocidos;
+    for (int32_t i = 0; i < campos.nCamposDoc; ++i) conocidos.insert(campos.Filas[static_cast<size_t>(i)].Tag);
+
+    const std::string carpeta = CarpetaPlantillas(Payroll(), false);
+    const struct {
+        const char* archivo;
+        bool vacaciones;
+    } demos[] = {{"Contrato.rtf", false}, {"Finiquito.rtf", false}, {"CertVacacionesDemo.rtf", true},
+                 {"CertAntiguedadDemo.rtf", false}};
+    std::string contrato;
+    for (const auto& d : demos) {
+        ASSERT_EQ(AseguraPlantillaDemo(carpeta, d.archivo), 0) << d.archivo;
+        const std::string plantilla = ReadFileBytes(carpeta + d.archivo);
+        for (size_t i = plantilla.find('<'); i != std::string::npos; i = plantilla.find('<', i + 1)) {
+            const std::string tag = plantilla.substr(i, plantilla.find('>', i) + 1 - i);
+            EXPECT_TRUE(conocidos.count(tag)) << d.archivo << ": " << tag;
+        }
+        TablaCamposDoc t = campos;
+        if (d.vacaciones)
+            SetCamposVacaciones({Dia(2024, 3, 11), Dia(2024, 3, 22), 12, 10, 15, 5}, "2023-2024", t);
+        SetCamposDoc(Payroll(), id, 202403, 1, t);
+        const std::string salida = (d_ / (std::string("doc-") + d.archivo)).string();
+        ASSERT_TRUE(MergeRtf(carpeta + d.archivo, salida, t)) << Sink().Last();
+        const std::string texto = ReadFileBytes(salida);
+        EXPECT_EQ(texto.find("SIN DATO"), std::string::npos) << d.archivo << "\n" << texto;
+        if (contrato.empty()) contrato = texto;
+    }
+    for (const std::string& dato :
+         {TextoRtf("Sr. Juan Carlos Pérez Soto, RUT 15.000.000-9"), std::string("650.000 Pesos Mensuales"),
+          TextoRtf("a contar del 4 de Marzo de 2024"),
+          TextoRtf("Comercial Los Aromos Ltda., RUT 76.543.210-3, representada por Pedro Pérez Rojas, RUT "
+                   "12.345.678-5, con domicilio en Av. Pajaritos 123, comuna de Maipú"),
+          TextoRtf("es de Duración Indefinida."), TextoRtf("AFP Habitat"), TextoRtf("desempeñará como Bodeguero")})
+        EXPECT_NE(contrato.find(dato), std::string::npos) << dato << "\n" << contrato;
 }
 
 }  // namespace
