@@ -3,6 +3,7 @@
 // stops on a month without UF or on a value it cannot read leaves no
 // partial file for the product's wizard to import.
 #include <algorithm>
+#include <utility>
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
@@ -15,6 +16,7 @@
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
 #include "exchange/CertificadoNR.h"
+#include "payroll/BaseExenta.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/SqlLiq.h"
@@ -91,7 +93,7 @@ std::string SqlPrincipal(const PayrollContext& ctx) {
            " r.CotSalud21227, r.CotSIS21227, r.CotAcc21227, r.CotSCesTrab21227, r.CotSCesEmpr21227, r.CotSisEmpl,"
            " r.CotSisEmpr, r.SegCesEmpl, r.SegAcc, r.FVersion, r.Retenc3P, qm.TipoMov, d.RelTotTrib, d.RelAfp,"
            " d.RelSegCesEmpl, d.RelSalud, d.RelImptoCert, d.RelImpto, d.RelSisEmpl, d.RelSisEmpr, d.RelSegAcc,"
-           " d.RelSegCesEmpr, d.RelRebZona"
+           " d.RelSegCesEmpr, d.RelRebZona, d.RelBaseImpto"
            " FROM ((((((Resumen as r INNER JOIN Empleados as e ON r.idEmpresa=e.idEmpresa AND r.idEmpl=e.idEmpl)"
            " INNER JOIN Sueldos as s ON r.idEmpresa=s.idEmpresa AND r.idEmpl=s.idEmpl AND r.AnoMes=s.AnoMes)"
            " LEFT JOIN EmplHist as h ON r.idEmpresa=h.idEmpresa AND r.idEmpl=h.idEmpl AND r.AnoMes=h.AnoMes)"
@@ -174,11 +176,21 @@ ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, in
                 lineasMes = 0;
             }
             const bool reliq = N(q, "RelTotTrib") > 0;
-            const int32_t totTrib = reliq ? N(q, "RelTotTrib") : N(q, "TotTribut");
+            int32_t totTrib = reliq ? N(q, "RelTotTrib") : N(q, "TotTribut");
             int64_t noGravada = N(q, "TotNoTribut");
-            if (sinImpto) noGravada += N(q, "BImponImpUnic");
             if ((q.IsNull("FVersion") ? 0 : q.Dbl("FVersion")) > 44119)
                 noGravada += N(q, "AsigFamiliar") + N(q, "CargasRetro");
+            // An exempt month declares its income once, as exempt income (as
+            // the certificate and the DJ 1887 file do), and none of it as
+            // taxable; a year whose file has no exempt column takes it as
+            // non-taxable income.
+            int64_t exenta = 0;
+            if (sinImpto) {
+                exenta = static_cast<int64_t>(
+                    RentaExentaMes(N(q, reliq ? "RelBaseImpto" : "BImponImpUnic"), id, idEmpl, anoMes));
+                totTrib = 0;
+                if (ano < 2013) noGravada += std::exchange(exenta, 0);
+            }
 
             const DbParams emp{DbValue(id), DbValue(idEmpl), DbValue(anoMes)};
             const int64_t apvi =
@@ -236,7 +248,8 @@ ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, in
             const double cotizLeg = Redondea(prevision + salud + static_cast<double>(deducible) + N(q, "CotTPesado"), 0);
             const double mayorRet = q.IsNull("MayorRet") ? 0 : q.Dbl("MayorRet");
 
-            if (!(totTrib > 0 || noGravada > 0 || prevision > 0 || salud > 0 || impto > 0 || mayorRet > 0)) {
+            if (!(totTrib > 0 || noGravada > 0 || exenta > 0 || prevision > 0 || salud > 0 || impto > 0 ||
+                  mayorRet > 0)) {
                 ++excluidos;
                 continue;
             }
@@ -246,7 +259,7 @@ ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, in
             std::string l = std::to_string(anoMes % 100) + ";" + StrDbl(rut) + "-" + DigitoRut(rut) + ";" +
                             StrReplace(q.Txt("Nombre"), ";", ":", 0) + ";" + std::to_string(totTrib) + ";" +
                             std::to_string(noGravada);
-            if (ano >= 2013) l += ";0";
+            if (ano >= 2013) l += ";" + std::to_string(exenta);
             l += ";" + Almacenado(q.IsNull("ImponPrev") ? 0 : q.Dbl("ImponPrev")) + ";" + StrDbl(cotizLeg) + ";" +
                  StrDbl(Redondea(impto, 0)) + ";" + Almacenado(mayorRet) + ";" + StrDbl(rebZona) + ";" +
                  StrDbl(empleador);

@@ -40,7 +40,10 @@ std::string AvisoExcluidos1887();
 // The annual salary lines of commercial year ano for DJ 1887
 // ("1887" + ano mod 100 + ".csv"): one line per employee, month and
 // Law 21.227 movement type, amounts updated by the month's last
-// re-liquidation; 15, 16 or 17 columns by year.  Employees outside the
+// re-liquidation; 15, 16 or 17 columns by year.  A month exempt from the
+// single tax carries its income as exempt income (RentaExentaMes; as
+// non-taxable income before 2013, when the file has no exempt column) and
+// 0 as taxable income.  Employees outside the
 // payroll book never appear, private-roll ones only for users with the
 // right.  Convened deposits above 900 UF a year are listed in ruts.
 ResultadoCert GenCsv1887(PayrollContext& ctx, const std::string& carpetaCert, int32_t ano, bool nombres);

@@ -85,4 +85,8 @@ int64_t BaseImptoExenta(int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
     return BaseImptoDeMes(m);
 }
 
+double RentaExentaMes(double baseGuardada, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes) {
+    return baseGuardada > 0 ? baseGuardada : static_cast<double>(BaseImptoExenta(idEmpresa, idEmpl, anoMes));
+}
+
 }  // namespace qsr

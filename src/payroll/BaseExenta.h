@@ -40,4 +40,9 @@ int64_t BaseImptoDeMes(const MesBaseImpto& m);
 // and the regime-B savings.  0 when the month is not stored.
 int64_t BaseImptoExenta(int32_t idEmpresa, int32_t idEmpl, int32_t anoMes);
 
+// The exempt income every yearly report and file declares for an exempt
+// month: the tax base stored with the month (or with its re-liquidation)
+// when it is above 0, else what the base would have been (BaseImptoExenta).
+double RentaExentaMes(double baseGuardada, int32_t idEmpresa, int32_t idEmpl, int32_t anoMes);
+
 }  // namespace qsr

@@ -296,7 +296,7 @@ ResultadoCertif LoadCertif(PayrollContext& ctx, const DbRef& db, const SelCertif
             // taxable and non-taxable columns.
             double exenta = 0;
             if (exento) {
-                exenta = base > 0 ? base : static_cast<double>(BaseImptoExenta(idEmpresa, idEmpl, anoMes));
+                exenta = RentaExentaMes(base, idEmpresa, idEmpl, anoMes);
                 bruto = 0;
             }
             grid.SetTextMatrix(row, 1, F0(bruto));

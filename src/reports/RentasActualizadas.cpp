@@ -266,8 +266,7 @@ ResultadoRentasAct LoadRentasAct(PayrollContext& ctx, const DbRef& db, const Sel
             const double ingresoMes = neta;
             double exenta = 0;
             if (exento) {
-                exenta = baseImpto > 0 ? baseImpto
-                                       : static_cast<double>(BaseImptoExenta(idEmpresa, idEmpl, anoMes));
+                exenta = RentaExentaMes(baseImpto, idEmpresa, idEmpl, anoMes);
                 neta = 0;
             }
             const double aportes = CLngVb(v("SegAcc") + v("SegCesEmpr") + v("CotSisEmpr") + v("APVCEmpr"));

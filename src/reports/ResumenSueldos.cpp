@@ -108,11 +108,8 @@ ResultadoResumenSueldos LoadResumenSueldos(PayrollContext& ctx, const DbRef& db,
         grid.SetTextMatrix(row, 5, F0(v("CotPrevis") + v("Isapre") + v("APV") + v("SegCes")));
         // An exempt month stores a base of 0: its income is what the base
         // would have been.
-        double exenta = 0;
-        if (res.sinImpto) {
-            exenta = v("BImponImpUnic");
-            if (exenta <= 0) exenta = static_cast<double>(BaseImptoExenta(ctx.empresa.idEmpresa, idEmpl, anoMes));
-        }
+        const double exenta =
+            res.sinImpto ? RentaExentaMes(v("BImponImpUnic"), ctx.empresa.idEmpresa, idEmpl, anoMes) : 0;
         grid.SetTextMatrix(row, 6, F0(res.sinImpto ? 0 : v("BImponImpUnic")));
         grid.SetTextMatrix(row, 7, F0(v("Impto")));
         grid.SetTextMatrix(row, 8, F0(exenta));

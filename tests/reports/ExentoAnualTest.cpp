@@ -12,13 +12,20 @@
 //   March:    3.000.000 - 330.000 - 18.000 - 205.632 (health 250.000 over
 //             the cap) = 2.446.368; updated the same.
 //   Exempt income 4.237.168, updated 4.263.216; taxable 0.
+// The certificate product's yearly file carries the same months: taxable
+// 0, non-taxable 0, exempt 814.000, 976.800 and 2.446.368; legal
+// contributions 110.000 + 6.000 + 70.000 = 186.000, 132.000 + 7.200 +
+// 84.000 = 223.200 and 330.000 + 18.000 + 205.632 = 553.632; employer
+// contributions 9.000 accident + 24.000 unemployment + 15.000 SIS = 48.000.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/Archivos.h"
 #include "db/DbSession.h"
+#include "exchange/CertificadoNR.h"
 #include "payroll/BaseExenta.h"
 #include "reports/CertifSueldos.h"
 #include "reports/FixtureReportes.h"
@@ -123,6 +130,49 @@ TEST_F(ExentoAnualTest, ResumenCertificadoYDJ1887DeclaranLoMismoComoExento) {
         // RUT; DV; net; tax; greater withholding; non-taxable; exempt; zone; 3 %.
         EXPECT_EQ(linea.substr(0, linea.find(";C;")), "11111111;1;0;0;0;0;4263216;0;0");
     }
+}
+
+// The yearly file for the certificate product declares each exempt month
+// as the certificate, the summary and the DJ 1887 file do: the exempt
+// income once, in its own column, and nothing as taxable or non-taxable.
+TEST_F(ExentoAnualTest, ArchivoDelProductoDeCertificadosDeclaraLoMismoComoExento) {
+    TempDir dir;
+    const ResultadoCert r = GenCsv1887(Payroll(), dir.Path().string(), 2023, false);
+    ASSERT_EQ(r.resultado, 0) << r.aviso;
+    // Each line without its name: month; RUT; taxable; non-taxable; exempt;
+    // pension base; legal contributions; tax; greater withholding; zone;
+    // employer contributions; 3 %; user datum; certificate; hours; branch.
+    std::vector<std::string> lineas;
+    std::istringstream in(ReadFileBytes(dir.Path() / "RUTS" / "76543210" / "ImpRemu" / r.nombre));
+    for (std::string l; std::getline(in, l);) {
+        ASSERT_FALSE(l.empty());
+        ASSERT_EQ(l.back(), '\r');
+        l.pop_back();
+        const size_t a = l.find(';', l.find(';') + 1), b = l.find(';', a + 1);
+        lineas.push_back(l.substr(0, a) + l.substr(b));
+    }
+    EXPECT_EQ(lineas, (std::vector<std::string>{"1;11111111-1;0;0;814000;1000000;186000;0;0;0;48000;0;;0;C;",
+                                                "2;11111111-1;0;0;976800;1200000;223200;0;0;0;48000;0;;0;C;",
+                                                "3;11111111-1;0;0;2446368;3000000;553632;0;0;0;48000;0;;0;C;"}));
+
+    // The same exempt total as the certificate, the summary and the DJ 1887
+    // file (before the update by the factors, which the product applies).
+    GridModel cert, certTot, resumen, resumenTot;
+    std::array<bool, 13> avisados{};
+    SelCertif s;
+    s.ano = 2023;
+    s.idEmplLista = id_;
+    IniGridCertif(cert, certTot);
+    LoadCertif(Payroll(), DbSession.Db, s, cert, certTot, avisados);
+    IniGridResumenSueldos(resumen, resumenTot);
+    LoadResumenSueldos(Payroll(), DbSession.Db, id_, 2023, resumen, resumenTot);
+    SelRentasAct sel;
+    sel.ano = 2023;
+    const ResultadoRentasAct rentas = LoadRentasAct(Payroll(), DbSession.Db, sel);
+    ASSERT_EQ(rentas.filas.size(), 1u);
+    EXPECT_EQ(certTot.TextMatrix(0, 6), "4.237.168");
+    EXPECT_EQ(resumenTot.TextMatrix(0, 8), "4.237.168");
+    EXPECT_DOUBLE_EQ(rentas.filas[0].monto[kRaExenta], 814'000 + 976'800 + 2'446'368);
 }
 
 }  // namespace
