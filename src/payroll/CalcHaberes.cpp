@@ -54,7 +54,8 @@ void Gratificacion(Calculo& c) {
         double fJP = 1;
         if (JornadaParcial(liq.HorasSem, liq.AnoMes) && !op.GratNoJornParc) {
             fJP = liq.HorasSem / JornadaMaxima(liq.AnoMes);
-            AddNota(liq, "Jornada parcial de 30 horas o menos (" + TxtSingle(liq.HorasSem) + ").");
+            AddNota(liq, "Jornada parcial de " + LineaJornadaParcial(liq.AnoMes) + " horas o menos (" +
+                             TxtSingle(liq.HorasSem) + ").");
         }
         const int32_t tope = RedondeaLng(fLic * liq.TopeGratif * fJP, "gratificación");
         const int32_t cuarto = RedondeaLng(liq.BaseGratif * 0.25, "gratificación");

@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/VbFormat.h"
 #include "payroll/Indicadores.h"
 #include "payroll/PayrollContext.h"
 
@@ -130,6 +131,11 @@ int32_t JornadaMaxima(int32_t anoMes) {
 bool JornadaParcial(double horasSem, int32_t anoMes) {
     // Compared in thirds, so that 30 of 45 is exactly the line.
     return horasSem * 3 <= 2.0 * JornadaMaxima(anoMes);
+}
+
+std::string LineaJornadaParcial(int32_t anoMes) {
+    const int32_t centesimas = 2 * JornadaMaxima(anoMes) * 100 / 3;
+    return Format(centesimas / 100.0, "");
 }
 
 double TasaSanna(int32_t anoMes) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace qsr {
 
@@ -63,6 +64,9 @@ int32_t JornadaMaxima(int32_t anoMes);
 // A part-time contract (Art. 40 bis): at most two thirds of the month's
 // weekly maximum (30 of 45 hours, 29,33 of 44).
 bool JornadaParcial(double horasSem, int32_t anoMes);
+// That line as the payslip's note names it, in hundredths cut down so that
+// every week it names is part time: "30", "29,33", "28", "26,66".
+std::string LineaJornadaParcial(int32_t anoMes);
 
 // SANNA insurance rate of the month.
 double TasaSanna(int32_t anoMes);

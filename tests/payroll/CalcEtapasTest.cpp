@@ -238,7 +238,10 @@ TEST_F(CalcEtapas, PartTimeLineUnderTheFortyFourHourWeek) {
         ASSERT_TRUE(CalcLiquidacion(ctx, l, 0, false, false, false)) << Sink().Last();
         EXPECT_EQ(l.GratifLegal, 1) << k.horas;
         EXPECT_EQ(l.Gratif, k.gratif) << k.horas;
-        EXPECT_EQ(l.Notas.find("Jornada parcial") != std::string::npos, k.jornadaParcial) << k.horas;
+        EXPECT_EQ(l.Notas.find("Jornada parcial de 29,33 horas o menos (20).") != std::string::npos,
+                  k.jornadaParcial)
+            << k.horas << ": " << l.Notas;
+        EXPECT_EQ(l.Notas.find("30 horas o menos"), std::string::npos) << l.Notas;
     }
     // The minimum-income check follows the same week: 340.000 for 30 hours
     // is measured as a full week, 7 / 30 x 340.000 / 30 = 2.644 a unit

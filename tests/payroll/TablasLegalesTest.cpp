@@ -136,6 +136,11 @@ TEST(TablasLegales, LegalWeekAndThePartTimeLine) {
                           {28, 202605, true},    {28.5, 202605, false}, {26.66, 202805, true},
                           {26.67, 202805, false}, {45, 202403, false},  {20, 202411, true}};
     for (const Caso& c : casos) EXPECT_EQ(JornadaParcial(c.horas, c.mes), c.parcial) << c.horas << " " << c.mes;
+    // The payslip's note names the line of its month, cut to hundredths so
+    // that the week it names is part time (26,66 of 40, not 26,67).
+    const std::pair<int32_t, const char*> lineas[] = {{202404, "30"}, {202405, "29,33"}, {202604, "29,33"},
+                                                      {202605, "28"}, {202805, "26,66"}};
+    for (const auto& [mes, linea] : lineas) EXPECT_EQ(LineaJornadaParcial(mes), linea) << mes;
 }
 
 TEST(TablasLegales, SisRateNoticeForEarly2021AtMostFiveTimes) {
