@@ -122,6 +122,15 @@ std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::
            SqlFiltroCCosto(ctx, idCCosto, "");
 }
 
+bool CreaCarpetaArchivo(const OpcionesPrevired& op) {
+    const std::string carpeta = CarpetaPrevired(op);
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+    if (!ec) return true;
+    Informa({TipoAviso::Advertencia, "No se pudo crear la carpeta " + carpeta + kCrLf + ec.message()});
+    return false;
+}
+
 ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
                               const std::function<void(ResultadoArchivo& res)>& corre) {
     ResultadoArchivo res;
@@ -157,14 +166,8 @@ void GenPrev::Corre() {
     // Checks before the run.
     if (!Chequeos()) return;
 
-    // Output folder; the file itself is written once complete.
+    // The file itself is written once complete.
     res_.ruta = RutaArchivoPrevired(ctx_, op_, false);
-    std::error_code ec;
-    fs::create_directories(CarpetaPrevired(op_), ec);
-    if (ec) {
-        Avisa(TipoAviso::Advertencia, "No se pudo crear la carpeta " + CarpetaPrevired(op_) + kCrLf + ec.message());
-        return;
-    }
 
     // Preparation and the employer salaries without accident insurance.
     RegistroPorDefecto();
@@ -231,6 +234,7 @@ void GenPrev::Corre() {
         MensajesFinales();
         return;
     }
+    if (!CreaCarpetaArchivo(op_)) return;
     res_.ok = EscribeArchivo();
     if (res_.ok) MensajesFinales();
 }

@@ -60,6 +60,11 @@ std::string SqlDesdeMes(const PayrollContext& ctx, int32_t idCCosto, const std::
 ResultadoArchivo CorreArchivo(const char* quien, const std::string& mensaje,
                               const std::function<void(ResultadoArchivo& res)>& corre);
 
+// The month's folder of the file, made only once there is a file to write
+// in it: a run with nothing to write leaves no empty folder behind.  False
+// after telling why it could not be made.
+bool CreaCarpetaArchivo(const OpcionesPrevired& op);
+
 // The closing messages of a month's file: the Law 21.227 advice, the
 // workers left out, no payslips to declare, or where the file was written.
 // avisaSinLineas adds the notice for a file in which no worker stayed.

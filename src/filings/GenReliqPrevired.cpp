@@ -4,10 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
 
 #include "common/Archivos.h"
 #include "common/Fechas.h"
@@ -33,8 +31,6 @@
 namespace qsr {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kCrLf = "\r\n";
 
@@ -165,11 +161,13 @@ void GenReliq::Corre() {
     }
     q_.Cierra();
 
-    // Nothing to declare: no file, and a file of that name from before stays.
+    // Nothing to declare: no file, no folder made for it, and a file of that
+    // name from before stays.
     if (res_.trabajadores == 0) {
         MensajesFinales();
         return;
     }
+    if (!prev::CreaCarpetaArchivo(op_)) return;
     res_.ok = GrabaArchivoEntero(res_.ruta, contenido_);
     if (res_.ok) MensajesFinales();
 }
@@ -214,12 +212,6 @@ bool GenReliq::Preparacion() {
                  "están en el sistema, respetando mayúsculas, minúsculas y signos."});
 
     res_.ruta = RutaArchivoPrevired(ctx_, op_, true);
-    std::error_code ec;
-    fs::create_directories(CarpetaPrevired(op_), ec);
-    if (ec) {
-        Informa({TipoAviso::Advertencia, "No se pudo crear la carpeta " + CarpetaPrevired(op_) + kCrLf + ec.message()});
-        return false;
-    }
     return true;
 }
 

@@ -207,12 +207,14 @@ TEST_F(CasosPrevired, RunsThatWriteNoLineSaySo) {
     ResultadoArchivo r = Genera();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(r.ruta));  // nothing to write: no file
+    EXPECT_FALSE(fs::exists(fs::path(r.ruta).parent_path()));  // nor an empty folder for it
     EXPECT_EQ(Sink().Last(), "No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo.");
 
     // Every worker fails a check: no line, and the run says so.
     TrabajadorPrueba t = Simple(1, "11111111-1", "PÉREZ");
     Inserta(t);
     Exec("UPDATE AFP SET CodPrevired=NULL WHERE CodPrevired='34'");
+    fs::create_directories(fs::path(r.ruta).parent_path());  // an earlier run's file in its folder
     qsr::test::WriteFileBytes(r.ruta, "anterior\r\n");
     r = Genera();
     EXPECT_FALSE(r.ok);

@@ -263,13 +263,15 @@ TEST_F(ArchivoReliq, ChecksBeforeTheRunWriteNoFile) {
     }
 
     // Re-liquidations whose differences are all zero: the user is told there
-    // was nothing to declare, no file is written and the one of an earlier
-    // run stays as it was.
+    // was nothing to declare, no file is written (nor its month's folder
+    // made) and the one of an earlier run stays as it was.
     Exec("UPDATE Reliquidacion SET DifAFP=0, DifIsapre=0, DifSegCesEmpr=0, DifSegCesEmpl=0, DifSegAcc=0, "
          "DifSISEmpr=0, DifRetenc3P=0");
     ResultadoArchivo r = Genera();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(fs::exists(Ruta()));
+    EXPECT_FALSE(fs::exists(fs::path(Ruta()).parent_path()));
+    fs::create_directories(fs::path(Ruta()).parent_path());  // an earlier run's file in its folder
     qsr::test::WriteFileBytes(Ruta(), "anterior\r\n");
     r = Genera();
     EXPECT_FALSE(r.ok);
