@@ -70,6 +70,25 @@ protected:
         Exec("INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes, SinImpto) VALUES (" + E() + ", " + Id() + ", " +
              std::to_string(anoMes) + ", -1)");
     }
+    // The worker's 2023 in the yearly pay summary, the certificate and the
+    // updated incomes.
+    void ResumenAnual(GridModel& grid, GridModel& tot) {
+        IniGridResumenSueldos(grid, tot);
+        LoadResumenSueldos(Payroll(), DbSession.Db, id_, 2023, grid, tot);
+    }
+    void Certificado(GridModel& grid, GridModel& tot) {
+        std::array<bool, 13> avisados{};
+        SelCertif s;
+        s.ano = 2023;
+        s.idEmplLista = id_;
+        IniGridCertif(grid, tot);
+        LoadCertif(Payroll(), DbSession.Db, s, grid, tot, avisados);
+    }
+    static ResultadoRentasAct RentasDelAno() {
+        SelRentasAct sel;
+        sel.ano = 2023;
+        return LoadRentasAct(Payroll(), DbSession.Db, sel);
+    }
     int32_t id_ = 0;
 };
 
@@ -84,8 +103,7 @@ TEST_F(ExentoAnualTest, ResumenCertificadoYDJ1887DeclaranLoMismoComoExento) {
     // The yearly pay summary: "Renta Total Exenta" and nothing taxable.
     {
         GridModel grid, tot;
-        IniGridResumenSueldos(grid, tot);
-        LoadResumenSueldos(Payroll(), DbSession.Db, id_, 2023, grid, tot);
+        ResumenAnual(grid, tot);
         EXPECT_EQ(grid.TextMatrix(kRsFilasFijas + 0, 8), "814.000");
         EXPECT_EQ(grid.TextMatrix(kRsFilasFijas + 2, 8), "2.446.368");
         EXPECT_EQ(tot.TextMatrix(0, 8), "4.237.168");
@@ -96,12 +114,7 @@ TEST_F(ExentoAnualTest, ResumenCertificadoYDJ1887DeclaranLoMismoComoExento) {
     // non-taxable.
     {
         GridModel grid, tot;
-        std::array<bool, 13> avisados{};
-        SelCertif s;
-        s.ano = 2023;
-        s.idEmplLista = id_;
-        IniGridCertif(grid, tot);
-        LoadCertif(Payroll(), DbSession.Db, s, grid, tot, avisados);
+        Certificado(grid, tot);
         EXPECT_EQ(grid.TextMatrix(kCsFilasFijas + 1, 6), "976.800");
         EXPECT_EQ(grid.TextMatrix(kCsFilasFijas + 1, 13), "986.568");
         EXPECT_EQ(tot.TextMatrix(0, 6), "4.237.168");
@@ -112,9 +125,7 @@ TEST_F(ExentoAnualTest, ResumenCertificadoYDJ1887DeclaranLoMismoComoExento) {
     // The updated incomes and the DJ 1887 line: the exempt field after the
     // non-taxable income, 0 net taxable income.
     {
-        SelRentasAct sel;
-        sel.ano = 2023;
-        const ResultadoRentasAct res = LoadRentasAct(Payroll(), DbSession.Db, sel);
+        const ResultadoRentasAct res = RentasDelAno();
         ASSERT_EQ(res.filas.size(), 1u);
         const FilaRentaAct& f = res.filas[0];
         EXPECT_DOUBLE_EQ(f.monto[kRaExenta], 4'237'168);
@@ -158,17 +169,9 @@ TEST_F(ExentoAnualTest, ArchivoDelProductoDeCertificadosDeclaraLoMismoComoExento
     // The same exempt total as the certificate, the summary and the DJ 1887
     // file (before the update by the factors, which the product applies).
     GridModel cert, certTot, resumen, resumenTot;
-    std::array<bool, 13> avisados{};
-    SelCertif s;
-    s.ano = 2023;
-    s.idEmplLista = id_;
-    IniGridCertif(cert, certTot);
-    LoadCertif(Payroll(), DbSession.Db, s, cert, certTot, avisados);
-    IniGridResumenSueldos(resumen, resumenTot);
-    LoadResumenSueldos(Payroll(), DbSession.Db, id_, 2023, resumen, resumenTot);
-    SelRentasAct sel;
-    sel.ano = 2023;
-    const ResultadoRentasAct rentas = LoadRentasAct(Payroll(), DbSession.Db, sel);
+    Certificado(cert, certTot);
+    ResumenAnual(resumen, resumenTot);
+    const ResultadoRentasAct rentas = RentasDelAno();
     ASSERT_EQ(rentas.filas.size(), 1u);
     EXPECT_EQ(certTot.TextMatrix(0, 6), "4.237.168");
     EXPECT_EQ(resumenTot.TextMatrix(0, 8), "4.237.168");
