@@ -21,22 +21,11 @@
 #include "common/MailLink.h"
 #include "monthly/EntradaMesFixture.h"
 #include "monthly/IsapreEmp.h"
+#include "qsremu/RegistroModulos.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
-#include "ui/costcentres/RegistroCCostos.h"
-#include "ui/employees/RegistroEmpleados.h"
-#include "ui/exchange/RegistroIntercambio.h"
-#include "ui/filings/RegistroArchivos.h"
-#include "ui/hr/RegistroRrHh.h"
-#include "ui/monthly/RegistroMensual.h"
-#include "ui/net/RegistroRed.h"
-#include "ui/params/RegistroParametros.h"
-#include "ui/payslips/RegistroLiquidaciones.h"
-#include "ui/reliq/RegistroReliquidaciones.h"
-#include "ui/reports/RegistroReportes.h"
-#include "ui/services/RegistroServicios.h"
 #include "ui/shell/AbrirEmpresa.h"
 #include "ui/shell/Shell.h"
 
@@ -179,18 +168,7 @@ protected:
         EntradaMesTest::SetUp();
         RegistraVentanasShell();
         RegistraVentanasEmpresa();
-        RegistraVentanasEmpleados();
-        RegistraVentanasMensual();
-        RegistraVentanasParametros();
-        RegistraVentanasServicios();
-        RegistraVentanasLiquidaciones();
-        RegistraVentanasReliquidaciones();
-        RegistraVentanasReportes();
-        RegistraVentanasArchivos();
-        RegistraVentanasIntercambio();
-        RegistraVentanasRrHh();
-        RegistraVentanasCCostos();
-        RegistraVentanasRed();
+        RegistraModulos();  // the program's own list: every module's windows
         SetClipboardWriter([](const std::string&) {});
         ana = EmpleadoIsapre({"ARAYA", "SOTO", "ANA", 12345678}, kIsapreBanmedica);
         beto = EmpleadoIsapre({"BRAVO", "LUNA", "BETO", 9876543}, kIdFonasa);
