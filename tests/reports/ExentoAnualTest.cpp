@@ -76,14 +76,7 @@ protected:
         IniGridResumenSueldos(grid, tot);
         LoadResumenSueldos(Payroll(), DbSession.Db, id_, 2023, grid, tot);
     }
-    void Certificado(GridModel& grid, GridModel& tot) {
-        std::array<bool, 13> avisados{};
-        SelCertif s;
-        s.ano = 2023;
-        s.idEmplLista = id_;
-        IniGridCertif(grid, tot);
-        LoadCertif(Payroll(), DbSession.Db, s, grid, tot, avisados);
-    }
+    void Certificado(GridModel& grid, GridModel& tot) { CertificadoDelAno(id_, 2023, grid, tot); }
     static ResultadoRentasAct RentasDelAno() {
         SelRentasAct sel;
         sel.ano = 2023;

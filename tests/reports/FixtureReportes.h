@@ -5,13 +5,16 @@
 // LibroRemuTest.cpp for the expected figures).
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "db/DbSession.h"
 #include "payroll/ConfigLoaders.h"
 #include "payroll/EmpresaFixture.h"
 #include "payroll/PayrollContext.h"
+#include "reports/CertifSueldos.h"
 
 namespace qsr::test {
 
@@ -80,6 +83,16 @@ protected:
     }
     int32_t UltimoId(const std::string& campo, const std::string& tabla) {
         return static_cast<int32_t>(Num("SELECT Max(" + campo + ") as N FROM " + tabla));
+    }
+
+    // One worker's year in the salary certificate, as its window loads it.
+    static void CertificadoDelAno(int32_t idEmpl, int32_t ano, GridModel& grid, GridModel& tot) {
+        std::array<bool, 13> avisados{};
+        SelCertif s;
+        s.ano = ano;
+        s.idEmplLista = idEmpl;
+        IniGridCertif(grid, tot);
+        LoadCertif(Payroll(), DbSession.Db, s, grid, tot, avisados);
     }
 
     int32_t CCosto(const std::string& codigo, const std::string& descrip) {

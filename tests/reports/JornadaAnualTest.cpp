@@ -37,12 +37,7 @@ protected:
 
 TEST_F(JornadaAnualTest, TreintaHorasParcialEnMarzoCompletaEnNoviembre) {
     GridModel grid, tot;
-    std::array<bool, 13> avisados{};
-    SelCertif s;
-    s.ano = 2024;
-    s.idEmplLista = id_;
-    IniGridCertif(grid, tot);
-    LoadCertif(Payroll(), DbSession.Db, s, grid, tot, avisados);
+    CertificadoDelAno(id_, 2024, grid, tot);
     EXPECT_EQ(grid.TextMatrix(kCsFilasFijas + 2, kCsJornada), "P");
     EXPECT_EQ(grid.TextMatrix(kCsFilasFijas + 10, kCsJornada), "C");
 
