@@ -205,15 +205,7 @@ void FEd3Grid::CommitEdit() {
         text = Utf8(combo->currentText());
     }
     const int32_t row = editRow_, col = editCol_;
-    // Text the clerk left as it opened is no edit: the cell keeps what it
-    // held, and nothing is marked changed.  A pick from a list always counts.
-    const bool sinCambio = !picked_ && QStr(text) == textoAbierto_;
     CloseEditor();
-    if (sinCambio) {
-        RestauraCelda(row, col);
-        closing_ = false;
-        return;
-    }
     int16_t cancel = 1;
     if (OnAfterEdit && !RunHandler([&] { OnAfterEdit(row, col, text, cancel); })) cancel = 2;
     if (cancel <= 1 && row < Rows() && col < Cols()) SetTextMatrix(row, col, text);

@@ -8,9 +8,9 @@
 // When the editor closes with Enter, Tab, an arrow, a pick or by leaving it,
 // the after-edit handler gets the text (which it may rewrite) and an answer
 // that is 1 on entry: 2, 4 or any value above 1 refuses the value and the
-// cell keeps its former text.  An editor closed with the text it opened
-// with (nothing picked) and Esc close without an after-edit: the cell keeps
-// the text it had before the before-edit handler prepared it for typing.
+// cell keeps its former text.  Esc closes the editor without an after-edit,
+// and the cell gets back the text it had before the before-edit handler
+// prepared it for typing (a figure without its thousands points).
 // Typed and pasted characters of the editor pass the editor key-press
 // handler, which may change or cancel (0) each one; a first typed key it
 // refuses opens no editor at all.
@@ -73,8 +73,8 @@ protected:
 private:
     // StartEdit; rechazada tells that the typed text was all refused.
     bool Abre(const QString& typed, bool& rechazada);
-    // After an edit that changed nothing: the cell's text from before the
-    // before-edit handler, unless something else has written the cell since.
+    // After an edit given up: the cell's text from before the before-edit
+    // handler, unless something else has written the cell since.
     void RestauraCelda(int32_t row, int32_t col);
     QComboBox* MakeCombo(bool editable);
     QWidget* Editor() const;

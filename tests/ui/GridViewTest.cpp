@@ -177,25 +177,27 @@ TEST(FEd3Grid, EditableDropDownTakesPickedOrTypedText) {
     EXPECT_EQ(grid.TextMatrix(1, 1), "Sindicato Dos");
 }
 
-// A figure cell opened the way the windows open one (the figure without its
-// thousands points): a key the cell refuses opens nothing, and an editor
-// closed as it opened leaves the cell as it was, with no after-edit.
+// A figure cell, opened either as it is shown or the way most windows open
+// one (the figure without its thousands points): a key the cell refuses
+// opens nothing and beeps; Esc leaves the cell as it was with no after-edit;
+// Enter or Tab on the editor as it opened give the same figure back.
 TEST(FEd3Grid, WhatTheClerkDidNotChangeLeavesTheCell) {
     using Tecla = std::pair<Qt::Key, Qt::KeyboardModifiers>;
     const Qt::KeyboardModifiers no = Qt::NoModifier;
+    const Tecla letra{Qt::Key_A, Qt::ShiftModifier}, enter{Qt::Key_Return, no}, f2{Qt::Key_F2, no};
     const struct {
         const char* caso;
+        bool prepara;  // the before-edit handler takes the points out
         std::vector<Tecla> teclas;
         const char* celda;
         int despues;  // after-edits run
     } casos[] = {
-        {"letra rechazada y Enter", {{Qt::Key_A, Qt::ShiftModifier}, {Qt::Key_Return, no}}, "1.000.000", 0},
-        {"letra rechazada, Enter y Enter", {{Qt::Key_A, Qt::ShiftModifier}, {Qt::Key_Return, no}, {Qt::Key_Return, no}},
-         "1.000.000", 0},
-        {"F2 y Tab", {{Qt::Key_F2, no}, {Qt::Key_Tab, no}}, "1.000.000", 0},
-        {"F2 y Esc", {{Qt::Key_F2, no}, {Qt::Key_Escape, no}}, "1.000.000", 0},
-        {"letra rechazada y luego una cifra", {{Qt::Key_A, Qt::ShiftModifier}, {Qt::Key_5, no}, {Qt::Key_Return, no}},
-         "5", 1},
+        {"letra rechazada y Enter", true, {letra, enter}, "1.000.000", 0},
+        {"letra rechazada, Enter y Enter", true, {letra, enter, enter}, "1.000.000", 1},
+        {"F2 y Enter", false, {f2, enter}, "1.000.000", 1},
+        {"F2 y Tab", true, {f2, {Qt::Key_Tab, no}}, "1.000.000", 1},
+        {"F2 y Esc", true, {f2, {Qt::Key_Escape, no}}, "1.000.000", 0},
+        {"letra rechazada y luego una cifra", true, {letra, {Qt::Key_5, no}, enter}, "5", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -209,7 +211,7 @@ TEST(FEd3Grid, WhatTheClerkDidNotChangeLeavesTheCell) {
         grid.OnBeforeEdit = [&](int32_t r, int32_t col, int32_t& kind) {
             std::string plano = grid.TextMatrix(r, col);
             std::erase(plano, '.');
-            grid.SetTextMatrix(r, col, plano);
+            if (c.prepara) grid.SetTextMatrix(r, col, plano);
             kind = kEditText;
         };
         grid.OnEditKeyPress = KeyEntero;
