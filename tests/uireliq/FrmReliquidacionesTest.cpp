@@ -18,21 +18,27 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "common/MailLink.h"
 #include "reliq/FixtureReliq.h"
 #include "reliq/ListaReliq.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "ui/QtMsgSink.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "ui/reliq/RegistroReliquidaciones.h"
 #include "print/PdfText.h"
@@ -281,6 +287,97 @@ TEST_F(FrmReliquidacionesTest, EliminarPreguntaYSeGuardaAlAceptar) {
     EXPECT_FALSE(HayResumen(kBravo, kAbril));
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("Bravo Lagos, Bruno para Abril 2024"), std::string::npos);
+}
+
+// A typed row is never closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" ("Cancelar" keeps the window, "No" drops the
+// row, "Sí" stores it as "Aceptar" does, and a row "Aceptar" refuses stays
+// on screen); the button "Cancelar" drops it at once, and a window with
+// nothing typed closes without a question.
+TEST_F(FrmReliquidacionesTest, CerrarConUnaFilaEscritaPregunta) {
+    enum Fila { kNinguna, kSinMeses, kCompleta };
+    const struct {
+        const char* caso;
+        Fila fila;
+        bool conEsc;        // Esc instead of the title bar
+        const char* boton;  // a button instead of either
+        int respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        int grabadas;
+    } casos[] = {
+        {"título, Cancelar", kCompleta, false, nullptr, vbCancel, true, true, 0},
+        {"Esc, No", kSinMeses, true, nullptr, vbNo, true, false, 0},
+        {"título, Sí", kCompleta, false, nullptr, vbYes, true, false, 1},
+        {"Esc, Sí sin meses", kSinMeses, true, nullptr, vbYes, true, true, 0},
+        {"botón Cancelar", kCompleta, false, "bt_Cerrar", vbYes, false, false, 0},
+        {"nada escrito", kNinguna, false, nullptr, vbYes, false, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM Reliquidacion");
+        F f;
+        f.show();
+        if (c.fila != kNinguna) {
+            ASSERT_TRUE(Edita(f, 2, kRqEmpleado, "", kBravo));
+            ASSERT_TRUE(Edita(f, 2, kRqDescrip, "Aumento retroactivo"));
+            ASSERT_TRUE(Edita(f, 2, kRqMonto, "100000"));
+        }
+        if (c.fila == kCompleta) {
+            ASSERT_TRUE(Edita(f, 2, kRqDesde, "02/2024"));
+            ASSERT_TRUE(Edita(f, 2, kRqHasta, "3"));
+        }
+        Sink().Clear();
+        Sink().answers = {c.respuesta};
+        if (c.boton) {
+            Pulsa(f, c.boton);
+        } else if (c.conEsc) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            f.close();
+        }
+        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
+        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta) << Sink().Last();
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Reliquidacion WHERE Descrip='Aumento retroactivo'"), c.grabadas);
+        if (c.sigueAbierta) EXPECT_EQ(G(f)->TextMatrix(2, kRqDescrip), "Aumento retroactivo");
+    }
+}
+
+// The question over the window, for review (QSR_CAPTURAS).
+TEST_F(FrmReliquidacionesTest, FotoDeLaPreguntaAlCerrar) {
+    const char* capturas = std::getenv("QSR_CAPTURAS");
+    if (!capturas) GTEST_SKIP() << "sin QSR_CAPTURAS";
+    F f;
+    f.show();
+    ASSERT_TRUE(Edita(f, 2, kRqEmpleado, "", kBravo));
+    ASSERT_TRUE(Edita(f, 2, kRqDescrip, "Aumento retroactivo"));
+    ASSERT_TRUE(Edita(f, 2, kRqMonto, "100000"));
+    QApplication::processEvents();
+    // The program's own box, drawn over the window where it would appear.
+    struct Foto : MsgSink {
+        QWidget* ventana;
+        QString archivo;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& text, int32_t style) override {
+            std::unique_ptr<QMessageBox> caja(MakeMsgBox(text, style));
+            caja->adjustSize();
+            QPixmap foto = ventana->grab();
+            const QPixmap c = caja->grab();
+            QPainter p(&foto);
+            p.drawPixmap((foto.width() - c.width()) / 2, (foto.height() - c.height()) / 2, c);
+            p.end();
+            foto.save(archivo);
+            return vbCancel;
+        }
+    } foto;
+    foto.ventana = &f;
+    foto.archivo = QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmReliquidaciones-cerrar.png");
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&foto);
+    f.close();
+    SetMsgSink(&antes);
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrmReliquidacionesTest, CopiaSinCortarColumnas) {
