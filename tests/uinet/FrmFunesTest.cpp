@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "net/maker/SitioFabricante.h"
 #include "support/net/ServidorPrueba.h"
 #include "support/qtmain/Controles.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
@@ -164,6 +166,52 @@ TEST_F(FrmFunesTest, ProcessingReportsAndWritesTheAcceptedPlans) {
     EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a_)), kIsapreConsalud);
     EXPECT_EQ(Txt("SELECT NumContrato FROM IsapreEmp WHERE idEmpl=" + std::to_string(b_)), "7002");
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Proc")->isEnabled());
+}
+
+// Answers not yet reported are not closed away unasked: the title bar, Esc
+// and "Cerrar" ask "¿Desea grabar los cambios?"; "Sí" reports them as
+// "Procesar..." does.  The window's own proposals alone ask nothing.
+TEST_F(FrmFunesTest, AnswersNotReportedAreNotClosedAwayUnasked) {
+    enum Como { kTitulo, kEsc, kCerrar };
+    const struct {
+        const char* caso;
+        bool responde;
+        Como como;
+        std::vector<int> respuestas;
+        bool pregunta;
+        bool sigueAbierta;
+        bool reporta;
+    } casos[] = {
+        {"sin respuestas", false, kTitulo, {}, false, false, false},
+        {"título, Cancelar", true, kTitulo, {vbCancel}, true, true, false},
+        {"Esc, No", true, kEsc, {vbNo}, true, false, false},
+        {"Cerrar, Sí", true, kCerrar, {vbYes, vbYes}, true, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FrmFunes f;
+        f.show();
+        Pulsa(f, "bt_Buscar");
+        if (c.responde) {
+            std::string t = "Aceptado";
+            int16_t cancel = 1;
+            f.Grid_AfterEdit(2, 8, t, cancel);
+        }
+        const size_t peticiones = srv_.Peticiones().size();
+        Sink().Clear();
+        Sink().answers.assign(c.respuestas.begin(), c.respuestas.end());
+        if (c.como == kCerrar) {
+            Pulsa(f, "bt_Close");
+        } else if (c.como == kEsc) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            f.close();
+        }
+        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
+        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(srv_.Peticiones().size() > peticiones, c.reporta);
+    }
 }
 
 TEST_F(FrmFunesTest, TheMenuOpensTheWindowAndTheHelpDownloads) {
