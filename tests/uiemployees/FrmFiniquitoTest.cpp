@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/MailLink.h"
 #include "employees/FiniquitoFixture.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "grid/GridFormat.h"
@@ -200,6 +202,49 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
     EXPECT_EQ(Col("Colac"), "35000");
     EXPECT_EQ(Col("AFC"), "-12000");
     EXPECT_EQ(Col("Modif"), "1");
+}
+
+// A value the clerk typed and did not store is not closed away unasked:
+// "Cerrar", the title bar and Esc ask "¿Desea grabar los cambios?", and
+// "Sí" stores the proposal.  A proposal only calculated asks nothing.
+TEST_F(FrmFiniquitoTest, UnValorEscritoNoSeCierraSinPreguntar) {
+    enum Como { kTitulo, kEsc, kCerrar };
+    const struct {
+        const char* caso;
+        bool escribe;
+        Como como;
+        int respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        const char* sBase;  // stored
+    } casos[] = {
+        {"sólo calculada", false, kCerrar, vbYes, false, false, ""},
+        {"Cerrar, Cancelar", true, kCerrar, vbCancel, true, true, ""},
+        {"Esc, No", true, kEsc, vbNo, true, false, ""},
+        {"título, Sí", true, kTitulo, vbYes, true, false, "900000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("UPDATE CausaFiniq SET SBase=NULL");
+        FrmFiniquito f(nullptr, idEmpl);
+        f.show();
+        Fijo(f);
+        Pulsa(f, "bt_Calc");
+        if (c.escribe) Escribe(f, kFqSBase, "900000");
+        Sink().Clear();
+        Sink().answers = {c.respuesta};
+        if (c.como == kCerrar) {
+            Pulsa(f, "bt_Close");
+        } else if (c.como == kEsc) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            f.close();
+        }
+        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
+        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Col("SBase"), c.sBase);
+    }
 }
 
 TEST_F(FrmFiniquitoTest, UnaGrabacionFallidaNoSeImprime) {
