@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "support/TestSupport.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/filings/FrmContrMasiv.h"
@@ -128,6 +130,49 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
     EXPECT_EQ(g2->TextMatrix(r2, 16), "No");
     EXPECT_EQ(g2->TextMatrix(r2, 20), "12345678-5");
     EXPECT_FALSE(g2->TextMatrix(r2, kContrColClave).empty());
+}
+
+// Typed rows are not closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" and "Sí" stores them as "Guardar" does;
+// "Cerrar" drops them at once, and nothing typed asks nothing.
+TEST_F(FrmContrMasivTest, TypedRowsAreNotClosedAwayUnasked) {
+    enum Como { kTitulo, kEsc, kCerrar };
+    const struct {
+        const char* caso;
+        bool escribe;
+        Como como;
+        int respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        int guardadas;
+    } casos[] = {
+        {"nada escrito", false, kTitulo, vbYes, false, false, 0},
+        {"título, Cancelar", true, kTitulo, vbCancel, true, true, 0},
+        {"Esc, No", true, kEsc, vbNo, true, false, 0},
+        {"título, Sí", true, kTitulo, vbYes, true, false, 1},
+        {"Cerrar", true, kCerrar, vbYes, false, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM ContrMasiv");
+        FrmContrMasiv f;
+        f.show();
+        FEd3Grid* g = Grilla(f);
+        if (c.escribe) Escribe(g, Fila(g, "ANA"), 62, "45");
+        Sink().Clear();
+        Sink().answers = {c.respuesta};
+        if (c.como == kCerrar) {
+            Pulsa(f, "bt_Close");
+        } else if (c.como == kEsc) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            f.close();
+        }
+        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
+        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM ContrMasiv WHERE DurJorn=45"), c.guardadas);
+    }
 }
 
 TEST_F(FrmContrMasivTest, AMealBreakLongerThanItsTotalIsRefusedOnSave) {
