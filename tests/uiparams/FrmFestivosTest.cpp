@@ -1,10 +1,12 @@
 // The holiday calendar window: marking and "Grabar", the privilege of the
 // commands that change the table, the copy and the download.
 #include <QPushButton>
+#include <QTest>
 
 #include "EdicionPrueba.h"
 #include "app/Cambios.h"
 #include "common/Msg.h"
+#include "ui/DialogoEdicion.h"
 #include "params/TablasFixture.h"
 #include "ui/FlexGrid.h"
 #include "ui/params/FrmFestivos.h"
@@ -54,6 +56,48 @@ TEST_F(VentanaFestivosTest, MarcarYGrabarElMes) {
     CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 2);
     EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(5, 4), "29");
     EXPECT_EQ(Color(f, 5, 4), kColorFestivo);
+}
+
+// Marks not saved are not closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" and "Sí" saves them as "Grabar" does;
+// "Cerrar" drops them at once.
+TEST_F(VentanaFestivosTest, MarcasSinGrabarNoSeCierranSinPreguntar) {
+    enum Como { kTitulo, kEsc, kCerrar };
+    const struct {
+        const char* caso;
+        bool marca;
+        Como como;
+        int respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        bool grabada;
+    } casos[] = {
+        {"sin marcas", false, kTitulo, vbYes, false, false, false},
+        {"título, Cancelar", true, kTitulo, vbCancel, true, true, false},
+        {"Esc, No", true, kEsc, vbNo, true, false, false},
+        {"título, Sí", true, kTitulo, vbYes, true, false, true},
+        {"Cerrar", true, kCerrar, vbYes, false, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM Festivos WHERE Fecha=" + std::to_string(Dia(2024, 5, 20)));
+        FrmFestivos f;
+        f.show();
+        if (c.marca) DobleClic(f, 4, 1);  // Monday 20 May
+        Sink().Clear();
+        Sink().answers = {c.respuesta};
+        if (c.como == kCerrar) {
+            Pulsa(f, "bt_Cancel");
+        } else if (c.como == kEsc) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+        } else {
+            f.close();
+        }
+        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
+        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Festivo(Dia(2024, 5, 20)), c.grabada);
+    }
 }
 
 TEST_F(VentanaFestivosTest, SinElPrivilegioSeMarcaPeroNoSeGrabaNiSeDescarga) {
