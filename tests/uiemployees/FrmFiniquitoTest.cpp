@@ -7,13 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include "common/MailLink.h"
 #include "employees/FiniquitoFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
-#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "grid/GridFormat.h"
@@ -208,20 +207,19 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
 // "Cerrar", the title bar and Esc ask "¿Desea grabar los cambios?", and
 // "Sí" stores the proposal.  A proposal only calculated asks nothing.
 TEST_F(FrmFiniquitoTest, UnValorEscritoNoSeCierraSinPreguntar) {
-    enum Como { kTitulo, kEsc, kCerrar };
     const struct {
         const char* caso;
         bool escribe;
-        Como como;
-        int respuesta;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
         bool pregunta;
         bool sigueAbierta;
         const char* sBase;  // stored
     } casos[] = {
-        {"sólo calculada", false, kCerrar, vbYes, false, false, ""},
-        {"Cerrar, Cancelar", true, kCerrar, vbCancel, true, true, ""},
-        {"Esc, No", true, kEsc, vbNo, true, false, ""},
-        {"título, Sí", true, kTitulo, vbYes, true, false, "900000"},
+        {"sólo calculada", false, Cierre::Boton, vbYes, false, false, ""},
+        {"Cerrar, Cancelar", true, Cierre::Boton, vbCancel, true, true, ""},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, ""},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, "900000"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -231,17 +229,7 @@ TEST_F(FrmFiniquitoTest, UnValorEscritoNoSeCierraSinPreguntar) {
         Fijo(f);
         Pulsa(f, "bt_Calc");
         if (c.escribe) Escribe(f, kFqSBase, "900000");
-        Sink().Clear();
-        Sink().answers = {c.respuesta};
-        if (c.como == kCerrar) {
-            Pulsa(f, "bt_Close");
-        } else if (c.como == kEsc) {
-            QTest::keyClick(&f, Qt::Key_Escape);
-        } else {
-            f.close();
-        }
-        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
-        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Close"), c.pregunta) << Sink().Last();
         EXPECT_EQ(f.isVisible(), c.sigueAbierta);
         EXPECT_EQ(Col("SBase"), c.sBase);
     }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 #include <cstdlib>
 #include <string>
@@ -16,9 +15,9 @@
 #include "filings/contracts/ContrGraba.h"
 #include "filingscontracts/ContrDatosPrueba.h"
 #include "support/TestSupport.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
-#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/filings/FrmContrMasiv.h"
@@ -136,21 +135,20 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
 // "¿Desea grabar los cambios?" and "Sí" stores them as "Guardar" does;
 // "Cerrar" drops them at once, and nothing typed asks nothing.
 TEST_F(FrmContrMasivTest, TypedRowsAreNotClosedAwayUnasked) {
-    enum Como { kTitulo, kEsc, kCerrar };
     const struct {
         const char* caso;
         bool escribe;
-        Como como;
-        int respuesta;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
         bool pregunta;
         bool sigueAbierta;
         int guardadas;
     } casos[] = {
-        {"nada escrito", false, kTitulo, vbYes, false, false, 0},
-        {"título, Cancelar", true, kTitulo, vbCancel, true, true, 0},
-        {"Esc, No", true, kEsc, vbNo, true, false, 0},
-        {"título, Sí", true, kTitulo, vbYes, true, false, 1},
-        {"Cerrar", true, kCerrar, vbYes, false, false, 0},
+        {"nada escrito", false, Cierre::Titulo, vbYes, false, false, 0},
+        {"título, Cancelar", true, Cierre::Titulo, vbCancel, true, true, 0},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, 0},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, 1},
+        {"Cerrar", true, Cierre::Boton, vbYes, false, false, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -159,17 +157,7 @@ TEST_F(FrmContrMasivTest, TypedRowsAreNotClosedAwayUnasked) {
         f.show();
         FEd3Grid* g = Grilla(f);
         if (c.escribe) Escribe(g, Fila(g, "ANA"), 62, "45");
-        Sink().Clear();
-        Sink().answers = {c.respuesta};
-        if (c.como == kCerrar) {
-            Pulsa(f, "bt_Close");
-        } else if (c.como == kEsc) {
-            QTest::keyClick(&f, Qt::Key_Escape);
-        } else {
-            f.close();
-        }
-        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
-        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Close"), c.pregunta) << Sink().Last();
         EXPECT_EQ(f.isVisible(), c.sigueAbierta);
         EXPECT_EQ(Num("SELECT Count(*) as N FROM ContrMasiv WHERE DurJorn=45"), c.guardadas);
     }

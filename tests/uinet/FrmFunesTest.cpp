@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +14,8 @@
 #include "monthly/EntradaMesFixture.h"
 #include "net/maker/SitioFabricante.h"
 #include "support/net/ServidorPrueba.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
-#include "ui/DialogoEdicion.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
@@ -172,20 +171,19 @@ TEST_F(FrmFunesTest, ProcessingReportsAndWritesTheAcceptedPlans) {
 // and "Cerrar" ask "¿Desea grabar los cambios?"; "Sí" reports them as
 // "Procesar..." does.  The window's own proposals alone ask nothing.
 TEST_F(FrmFunesTest, AnswersNotReportedAreNotClosedAwayUnasked) {
-    enum Como { kTitulo, kEsc, kCerrar };
     const struct {
         const char* caso;
         bool responde;
-        Como como;
-        std::vector<int> respuestas;
+        Cierre como;  // Boton: "Cerrar"
+        std::vector<int16_t> respuestas;
         bool pregunta;
         bool sigueAbierta;
         bool reporta;
     } casos[] = {
-        {"sin respuestas", false, kTitulo, {}, false, false, false},
-        {"título, Cancelar", true, kTitulo, {vbCancel}, true, true, false},
-        {"Esc, No", true, kEsc, {vbNo}, true, false, false},
-        {"Cerrar, Sí", true, kCerrar, {vbYes, vbYes}, true, false, true},
+        {"sin respuestas", false, Cierre::Titulo, {}, false, false, false},
+        {"título, Cancelar", true, Cierre::Titulo, {vbCancel}, true, true, false},
+        {"Esc, No", true, Cierre::Esc, {vbNo}, true, false, false},
+        {"Cerrar, Sí", true, Cierre::Boton, {vbYes, vbYes}, true, false, true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -198,17 +196,7 @@ TEST_F(FrmFunesTest, AnswersNotReportedAreNotClosedAwayUnasked) {
             f.Grid_AfterEdit(2, 8, t, cancel);
         }
         const size_t peticiones = srv_.Peticiones().size();
-        Sink().Clear();
-        Sink().answers.assign(c.respuestas.begin(), c.respuestas.end());
-        if (c.como == kCerrar) {
-            Pulsa(f, "bt_Close");
-        } else if (c.como == kEsc) {
-            QTest::keyClick(&f, Qt::Key_Escape);
-        } else {
-            f.close();
-        }
-        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
-        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(CierraPreguntando(f, c.como, c.respuestas, "bt_Close"), c.pregunta) << Sink().Last();
         EXPECT_EQ(f.isVisible(), c.sigueAbierta);
         EXPECT_EQ(srv_.Peticiones().size() > peticiones, c.reporta);
     }

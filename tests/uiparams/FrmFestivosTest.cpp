@@ -1,13 +1,12 @@
 // The holiday calendar window: marking and "Grabar", the privilege of the
 // commands that change the table, the copy and the download.
 #include <QPushButton>
-#include <QTest>
 
 #include "EdicionPrueba.h"
 #include "app/Cambios.h"
 #include "common/Msg.h"
-#include "ui/DialogoEdicion.h"
 #include "params/TablasFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "ui/FlexGrid.h"
 #include "ui/params/FrmFestivos.h"
 
@@ -62,21 +61,20 @@ TEST_F(VentanaFestivosTest, MarcarYGrabarElMes) {
 // "¿Desea grabar los cambios?" and "Sí" saves them as "Grabar" does;
 // "Cerrar" drops them at once.
 TEST_F(VentanaFestivosTest, MarcasSinGrabarNoSeCierranSinPreguntar) {
-    enum Como { kTitulo, kEsc, kCerrar };
     const struct {
         const char* caso;
         bool marca;
-        Como como;
-        int respuesta;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
         bool pregunta;
         bool sigueAbierta;
         bool grabada;
     } casos[] = {
-        {"sin marcas", false, kTitulo, vbYes, false, false, false},
-        {"título, Cancelar", true, kTitulo, vbCancel, true, true, false},
-        {"Esc, No", true, kEsc, vbNo, true, false, false},
-        {"título, Sí", true, kTitulo, vbYes, true, false, true},
-        {"Cerrar", true, kCerrar, vbYes, false, false, false},
+        {"sin marcas", false, Cierre::Titulo, vbYes, false, false, false},
+        {"título, Cancelar", true, Cierre::Titulo, vbCancel, true, true, false},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, false},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, true},
+        {"Cerrar", true, Cierre::Boton, vbYes, false, false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -84,17 +82,7 @@ TEST_F(VentanaFestivosTest, MarcasSinGrabarNoSeCierranSinPreguntar) {
         FrmFestivos f;
         f.show();
         if (c.marca) DobleClic(f, 4, 1);  // Monday 20 May
-        Sink().Clear();
-        Sink().answers = {c.respuesta};
-        if (c.como == kCerrar) {
-            Pulsa(f, "bt_Cancel");
-        } else if (c.como == kEsc) {
-            QTest::keyClick(&f, Qt::Key_Escape);
-        } else {
-            f.close();
-        }
-        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
-        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Cancel"), c.pregunta) << Sink().Last();
         EXPECT_EQ(f.isVisible(), c.sigueAbierta);
         EXPECT_EQ(Festivo(Dia(2024, 5, 20)), c.grabada);
     }

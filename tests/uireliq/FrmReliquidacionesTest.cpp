@@ -23,16 +23,15 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <memory>
 
 #include "common/MailLink.h"
 #include "reliq/FixtureReliq.h"
 #include "reliq/ListaReliq.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
-#include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -299,19 +298,18 @@ TEST_F(FrmReliquidacionesTest, CerrarConUnaFilaEscritaPregunta) {
     const struct {
         const char* caso;
         Fila fila;
-        bool conEsc;        // Esc instead of the title bar
-        const char* boton;  // a button instead of either
-        int respuesta;
+        Cierre como;  // Boton: "Cancelar"
+        int16_t respuesta;
         bool pregunta;
         bool sigueAbierta;
         int grabadas;
     } casos[] = {
-        {"título, Cancelar", kCompleta, false, nullptr, vbCancel, true, true, 0},
-        {"Esc, No", kSinMeses, true, nullptr, vbNo, true, false, 0},
-        {"título, Sí", kCompleta, false, nullptr, vbYes, true, false, 1},
-        {"Esc, Sí sin meses", kSinMeses, true, nullptr, vbYes, true, true, 0},
-        {"botón Cancelar", kCompleta, false, "bt_Cerrar", vbYes, false, false, 0},
-        {"nada escrito", kNinguna, false, nullptr, vbYes, false, false, 0},
+        {"título, Cancelar", kCompleta, Cierre::Titulo, vbCancel, true, true, 0},
+        {"Esc, No", kSinMeses, Cierre::Esc, vbNo, true, false, 0},
+        {"título, Sí", kCompleta, Cierre::Titulo, vbYes, true, false, 1},
+        {"Esc, Sí sin meses", kSinMeses, Cierre::Esc, vbYes, true, true, 0},
+        {"botón Cancelar", kCompleta, Cierre::Boton, vbYes, false, false, 0},
+        {"nada escrito", kNinguna, Cierre::Titulo, vbYes, false, false, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -327,17 +325,7 @@ TEST_F(FrmReliquidacionesTest, CerrarConUnaFilaEscritaPregunta) {
             ASSERT_TRUE(Edita(f, 2, kRqDesde, "02/2024"));
             ASSERT_TRUE(Edita(f, 2, kRqHasta, "3"));
         }
-        Sink().Clear();
-        Sink().answers = {c.respuesta};
-        if (c.boton) {
-            Pulsa(f, c.boton);
-        } else if (c.conEsc) {
-            QTest::keyClick(&f, Qt::Key_Escape);
-        } else {
-            f.close();
-        }
-        const bool pregunto = !Sink().shown.empty() && Sink().shown.front().text == kMsgGrabarCambios;
-        EXPECT_EQ(pregunto, c.pregunta) << Sink().Last();
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Cerrar"), c.pregunta) << Sink().Last();
         EXPECT_EQ(f.isVisible(), c.sigueAbierta) << Sink().Last();
         EXPECT_EQ(Num("SELECT Count(*) as N FROM Reliquidacion WHERE Descrip='Aumento retroactivo'"), c.grabadas);
         if (c.sigueAbierta) EXPECT_EQ(G(f)->TextMatrix(2, kRqDescrip), "Aumento retroactivo");

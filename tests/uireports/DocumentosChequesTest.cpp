@@ -311,13 +311,18 @@ TEST_F(DocumentosChequesTest, SinImpresoraCadaImpresionPideSuArchivo) {
     const std::string antes = PdfText(listado);
     ASSERT_NE(antes.find("Bodega"), std::string::npos) << antes;
 
+    // A cheque as the clerk fills it and prints it.
+    const auto imprime = [](FrmPrtCheque& f, const char* fecha, const char* nombre, const char* numero,
+                            const char* valor) {
+        for (const auto& [caja, texto] : std::vector<std::pair<const char*, const char*>>{
+                 {"Tx_Fecha", fecha}, {"Tx_Nombre", nombre}, {"Tx_NumCheque", numero},
+                 {"Tx_Banco", "Banco Estado"}, {"Tx_Valor", valor}})
+            Ctl<QLineEdit>(f, caja)->setText(QStr(texto));
+        Pulsa(f, "Bt_Prt");
+    };
     FrmPrtCheque f(nullptr, FrmPrtCheque::Datos{});
-    for (const auto& [caja, valor] : std::vector<std::pair<const char*, const char*>>{
-             {"Tx_Fecha", "05/03/2024"}, {"Tx_Nombre", "Ana Soto"}, {"Tx_NumCheque", "100"},
-             {"Tx_Banco", "Banco Estado"}, {"Tx_Valor", "850000"}})
-        Ctl<QLineEdit>(f, caja)->setText(QStr(valor));
     Sink().Clear();
-    Pulsa(f, "Bt_Prt");
+    imprime(f, "05/03/2024", "Ana Soto", "100", "850000");
     EXPECT_EQ(f.Resultado(), 100) << Sink().Last();
     EXPECT_EQ(elige.titles.size(), 2u);
     EXPECT_EQ(PdfText(listado), antes);
@@ -326,13 +331,9 @@ TEST_F(DocumentosChequesTest, SinImpresoraCadaImpresionPideSuArchivo) {
     // Another cheque, named as the listing without its ".pdf": the clerk is
     // asked, says No, then cancels; nothing is written, nothing is used.
     FrmPrtCheque otro(nullptr, FrmPrtCheque::Datos{});
-    for (const auto& [caja, valor] : std::vector<std::pair<const char*, const char*>>{
-             {"Tx_Fecha", "06/03/2024"}, {"Tx_Nombre", "Luis Vera"}, {"Tx_NumCheque", "101"},
-             {"Tx_Banco", "Banco Estado"}, {"Tx_Valor", "90000"}})
-        Ctl<QLineEdit>(otro, caja)->setText(QStr(valor));
     Sink().Clear();
     Sink().answers = {vbNo};
-    Pulsa(otro, "Bt_Prt");
+    imprime(otro, "06/03/2024", "Luis Vera", "101", "90000");
     EXPECT_EQ(elige.titles.size(), 4u);
     ASSERT_FALSE(Sink().shown.empty());
     EXPECT_EQ(Sink().shown.front().text, "Ya existe el archivo\r\n" + listado + "\r\n¿Desea reemplazarlo?");
