@@ -211,7 +211,8 @@ TEST_F(ListaReliqTest, FueraDeOrdenNombraLaColumnaPorLlenar) {
         {kRqTipo, "Aumento retroactivo", "Monto"},
     };
     for (const auto& c : casos) {
-        if (c.col != kRqDescrip && T(2, kRqEmpleado).empty()) ASSERT_TRUE(Edita(2, kRqEmpleado, "Bravo Lagos, Bruno", {kBravo, 0}));
+        if (c.col != kRqDescrip && T(2, kRqEmpleado).empty())
+            ASSERT_TRUE(Edita(2, kRqEmpleado, "Bravo Lagos, Bruno", {kBravo, 0}));
         if (c.descrip) ASSERT_TRUE(Edita(2, kRqDescrip, c.descrip));
         Sink().Clear();
         EXPECT_EQ(ReliqBeforeEdit(grid, 2, c.col, false, marca).tipo, kSinEditor) << c.col;
