@@ -129,7 +129,7 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
     if (RowHeight(row) == 0 || ColWidth(col) == 0) return false;
     textEditor_->setMaxLength(32767);
     // The before-edit handler may show the cell as it is typed (a figure
-    // without its thousands points); what the clerk does not change goes back.
+    // without its thousands points); an edit given up puts it back.
     const std::string antes = TextMatrix(row, col);
     int32_t kind = kEditNone;
     if (OnBeforeEdit && !RunHandler([&] { OnBeforeEdit(row, col, kind); })) return false;
