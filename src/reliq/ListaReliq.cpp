@@ -88,6 +88,16 @@ void Marca(GridModel& g, int32_t row, const GridPicturePtr& marca) {
 
 bool Calculada(const GridModel& g, int32_t row) { return ValDbl(Celda(g, row, kRqFijoMes)) != 0; }
 
+// A row is filled from the employee on, left to right: the heading of the
+// first empty cell before col is where the clerk has to start.
+std::string ColumnaPorLlenar(const GridModel& g, int32_t row, int32_t col) {
+    int32_t c = kRqEmpleado;
+    while (c < col - 1 && !TrimBlanks(Celda(g, row, c)).empty()) ++c;
+    const std::string arriba = kCols[static_cast<size_t>(c)].arriba;
+    const std::string abajo = kCols[static_cast<size_t>(c)].abajo;
+    return arriba.empty() ? abajo : arriba + " " + abajo;
+}
+
 }  // namespace
 
 int32_t TipoReliq(int32_t guardado) {
@@ -191,7 +201,8 @@ EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesC
     // Rows are entered one after another.
     if (col == kRqEmpleado && TrimBlanks(Celda(grid, row - 1, kRqMonto)).empty()) return e;
     if (col > kRqEmpleado && TrimBlanks(Celda(grid, row, col - 1)).empty()) {
-        Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos"});
+        Informa({TipoAviso::Advertencia, "Debe ingresar ordenadamente por columna los datos: primero " +
+                                             ColumnaPorLlenar(grid, row, col) + "."});
         return e;
     }
     switch (col) {

@@ -101,7 +101,8 @@ struct EditorCelda {
 // Before a cell opens: which editor, and the cell prepared for it (the
 // amount as a plain number, a month as mm/yyyy).  Nothing opens in a closed
 // month, on the RUT or the results, on the employee of a row that follows
-// one without an amount, nor out of order (a warning).  A click on the mark
+// one without an amount, nor out of order (a warning that names the column
+// to fill first).  A click on the mark
 // column marks or unmarks a calculated row.
 EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesCerrado, const GridPicturePtr& marca);
 

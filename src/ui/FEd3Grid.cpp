@@ -117,11 +117,20 @@ void FEd3Grid::PlaceEditor(QWidget* editor) {
 }
 
 bool FEd3Grid::StartEdit(const QString& typed) {
+    bool rechazada = false;
+    return Abre(typed, rechazada);
+}
+
+bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
+    rechazada = false;
     if (IsEditing() || !CanEdit()) return false;
     const int32_t row = Row(), col = Col();
     if (row < FixedRows() || col < FixedCols() || row >= Rows() || col >= Cols()) return false;
     if (RowHeight(row) == 0 || ColWidth(col) == 0) return false;
     textEditor_->setMaxLength(32767);
+    // The before-edit handler may show the cell as it is typed (a figure
+    // without its thousands points); an edit given up puts it back.
+    const std::string antes = TextMatrix(row, col);
     int32_t kind = kEditNone;
     if (OnBeforeEdit && !RunHandler([&] { OnBeforeEdit(row, col, kind); })) return false;
     if (kind != kEditText && kind != kEditList && kind != kEditCombo) return false;
@@ -129,17 +138,15 @@ bool FEd3Grid::StartEdit(const QString& typed) {
     editRow_ = row;
     editCol_ = col;
     picked_ = false;
+    textoAntes_ = antes;
     const QString text = QStr(TextMatrix(row, col));
+    textoAbierto_ = text;
+    QLineEdit* caja = nullptr;
     if (kind == kEditText) {
         textEditor_->setText(text);
         PlaceEditor(textEditor_);
         textEditor_->setFocus(Qt::OtherFocusReason);
-        if (typed.isEmpty()) {
-            textEditor_->selectAll();
-        } else {
-            textEditor_->clear();
-            InsertFiltered(textEditor_, typed, editFilter_);
-        }
+        caja = textEditor_;
     } else if (kind == kEditList) {
         QComboBox* list = ColList(col);
         list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
@@ -152,12 +159,21 @@ bool FEd3Grid::StartEdit(const QString& typed) {
         combo->setEditText(text);
         PlaceEditor(combo);
         combo->setFocus(Qt::OtherFocusReason);
-        if (typed.isEmpty()) {
-            combo->lineEdit()->selectAll();
-        } else {
-            combo->lineEdit()->clear();
-            InsertFiltered(combo->lineEdit(), typed, editFilter_);
-        }
+        caja = combo->lineEdit();
+    }
+    if (!caja) return true;
+    if (typed.isEmpty()) {
+        caja->selectAll();
+        return true;
+    }
+    caja->clear();
+    InsertFiltered(caja, typed, editFilter_);
+    if (caja->text().isEmpty()) {
+        // The cell refused what was typed (and beeped): no edit starts, and
+        // an empty editor never reaches the cell.
+        rechazada = true;
+        CancelEdit();
+        return false;
     }
     return true;
 }
@@ -171,6 +187,12 @@ void FEd3Grid::CloseEditor() {
         editor->hide();
     }
     if (hadFocus) setFocus(Qt::OtherFocusReason);
+}
+
+void FEd3Grid::RestauraCelda(int32_t row, int32_t col) {
+    if (row >= Rows() || col >= Cols()) return;
+    if (TextMatrix(row, col) == Utf8(textoAbierto_) && TextMatrix(row, col) != textoAntes_)
+        SetTextMatrix(row, col, textoAntes_);
 }
 
 void FEd3Grid::CommitEdit() {
@@ -193,7 +215,9 @@ void FEd3Grid::CommitEdit() {
 void FEd3Grid::CancelEdit() {
     if (!IsEditing() || closing_) return;
     closing_ = true;
+    const int32_t row = editRow_, col = editCol_;
     CloseEditor();
+    RestauraCelda(row, col);
     closing_ = false;
 }
 
@@ -284,7 +308,11 @@ void FEd3Grid::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable && StartEdit(text)) return;
+    if (printable) {
+        // A key the cell refuses has beeped and is spent: it starts nothing.
+        bool rechazada = false;
+        if (Abre(text, rechazada) || rechazada) return;
+    }
     if (OnKeyPress && !text.isEmpty()) {
         int16_t code = KeyCodeOfChar(text.at(0).unicode());
         if (code > 0) OnKeyPress(code);

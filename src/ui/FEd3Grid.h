@@ -8,14 +8,18 @@
 // When the editor closes with Enter, Tab, an arrow, a pick or by leaving it,
 // the after-edit handler gets the text (which it may rewrite) and an answer
 // that is 1 on entry: 2, 4 or any value above 1 refuses the value and the
-// cell keeps its former text.  Esc closes the editor without an after-edit.
+// cell keeps its former text.  Esc closes the editor without an after-edit,
+// and the cell gets back the text it had before the before-edit handler
+// prepared it for typing (a figure without its thousands points).
 // Typed and pasted characters of the editor pass the editor key-press
-// handler, which may change or cancel (0) each one.
+// handler, which may change or cancel (0) each one; a first typed key it
+// refuses opens no editor at all.
 #pragma once
 
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "ui/FlexGrid.h"
 #include "grid/KeyFilter.h"
@@ -67,6 +71,11 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    // StartEdit; rechazada tells that the typed text was all refused.
+    bool Abre(const QString& typed, bool& rechazada);
+    // After an edit given up: the cell's text from before the before-edit
+    // handler, unless something else has written the cell since.
+    void RestauraCelda(int32_t row, int32_t col);
     QComboBox* MakeCombo(bool editable);
     QWidget* Editor() const;
     void PlaceEditor(QWidget* editor);
@@ -80,6 +89,8 @@ private:
     int32_t editKind_ = kEditNone;
     int32_t editRow_ = -1;
     int32_t editCol_ = -1;
+    std::string textoAntes_;  // the cell before the before-edit handler
+    QString textoAbierto_;    // what the editor opened with
     bool closing_ = false;
     bool picked_ = false;
     bool reenviando_ = false;  // a key of the grid is on its way to the editor

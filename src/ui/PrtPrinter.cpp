@@ -84,15 +84,21 @@ bool HayImpresoras() {
 }
 
 std::string EligeNombrePdf(QWidget* parent) {
-    OpenDlgInfo info;
-    info.DialogTitle = "Guardar como PDF";
-    info.Filter = "Documentos PDF (*.pdf)|*.pdf";
-    info.FileName = "Listado.pdf";
-    info.Flags = 0x2 | 0x4;  // ask before replacing; no read-only box
-    info.guardar = true;
-    std::string archivo = PrtDialog(parent, info);
-    if (!archivo.empty() && QFileInfo(QStr(archivo)).suffix().isEmpty()) archivo += ".pdf";
-    return archivo;
+    for (;;) {
+        OpenDlgInfo info;
+        info.DialogTitle = "Guardar como PDF";
+        info.Filter = "Documentos PDF (*.pdf)|*.pdf";
+        info.FileName = "Listado.pdf";
+        info.Flags = 0x2 | 0x4;  // ask before replacing; no read-only box
+        info.guardar = true;
+        std::string archivo = PrtDialog(parent, info);
+        if (archivo.empty() || !QFileInfo(QStr(archivo)).suffix().isEmpty()) return archivo;
+        // The box asked about the name as typed; the file written is another.
+        archivo += ".pdf";
+        if (!QFileInfo::exists(QStr(archivo)) ||
+            Confirma("Ya existe el archivo\r\n" + archivo + "\r\n¿Desea reemplazarlo?", true, TipoAviso::Advertencia))
+            return archivo;
+    }
 }
 
 bool EligeArchivoPdf(QPrinter& printer, QWidget* parent) {

@@ -25,6 +25,14 @@ QPageSize::PageSizeId PageIdOf(int16_t paper) {
     }
 }
 
+// A PDF file is named for one document: the next print asks for its own
+// file instead of writing over this one.  The output stays a PDF file.
+void OlvidaArchivoPdf(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+    printer.setOutputFileName(QString());
+    if (printer.outputFormat() != QPrinter::PdfFormat) printer.setOutputFormat(QPrinter::PdfFormat);
+}
+
 }  // namespace
 
 QString QtFamilyOf(const PageFontFace& face) {
@@ -103,8 +111,11 @@ void QtPageDevice::BeginPage() {
         if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty() &&
             !EligeArchivoPdf(*printer_))
             throw QsrError(482, "No se eligió dónde guardar el PDF; no se imprimió.");
-        if (!painter_.begin(printer_))
-            throw QsrError(482, "No se pudo iniciar la impresión en \"" + DeviceName() + "\".");
+        if (!painter_.begin(printer_)) {
+            const std::string dispositivo = DeviceName();
+            OlvidaArchivoPdf(*printer_);
+            throw QsrError(482, "No se pudo iniciar la impresión en \"" + dispositivo + "\".");
+        }
         started_ = true;
         return;
     }
@@ -112,7 +123,10 @@ void QtPageDevice::BeginPage() {
 }
 
 void QtPageDevice::EndDoc() {
-    if (painter_.isActive()) painter_.end();
+    if (painter_.isActive()) {
+        painter_.end();
+        OlvidaArchivoPdf(*printer_);
+    }
     started_ = false;
 }
 

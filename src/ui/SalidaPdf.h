@@ -2,6 +2,8 @@
 // when the clerk chose the PDF output in the print dialog without naming a
 // file) a print goes to a PDF file, whose name the Save box "Guardar como
 // PDF" asks.  SelPrinter (PrtPrinter.h) offers it for every print command.
+// The printer forgets the file when its document ends, so that each print
+// (a cheque printed without the printer dialog too) asks for its own.
 #pragma once
 
 #include <functional>

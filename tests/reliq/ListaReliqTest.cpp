@@ -159,7 +159,7 @@ TEST_F(ListaReliqTest, ReglasDeEdicion) {
     // A new row: its employee first, then column by column.
     Sink().Clear();
     EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqDescrip, false, marca).tipo, kSinEditor);
-    EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos");
+    EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos: primero Empleado.");
     EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqEmpleado, false, marca).tipo, kEditorLista);
     EXPECT_EQ(ReliqBeforeEdit(grid, 4, kRqEmpleado, false, marca).tipo, kSinEditor);
 
@@ -194,6 +194,32 @@ TEST_F(ListaReliqTest, ReglasDeEdicion) {
     EXPECT_EQ(grid.RowHeight(3), 0);
     EXPECT_EQ(grid.Rows(), filas + 1);
     EXPECT_FALSE(BorraFilaReliq(grid, 5));
+}
+
+// A cell out of order opens nothing, and the warning names the first empty
+// column of the row, where the clerk has to go on.
+TEST_F(ListaReliqTest, FueraDeOrdenNombraLaColumnaPorLlenar) {
+    Carga();
+    const struct {
+        int32_t col;
+        const char* descrip;  // typed into the row before col is tried
+        const char* primero;
+    } casos[] = {
+        {kRqDescrip, nullptr, "Empleado"},
+        {kRqMonto, nullptr, "Descripción"},
+        {kRqHasta, nullptr, "Descripción"},
+        {kRqTipo, "Aumento retroactivo", "Monto"},
+    };
+    for (const auto& c : casos) {
+        if (c.col != kRqDescrip && T(2, kRqEmpleado).empty())
+            ASSERT_TRUE(Edita(2, kRqEmpleado, "Bravo Lagos, Bruno", {kBravo, 0}));
+        if (c.descrip) ASSERT_TRUE(Edita(2, kRqDescrip, c.descrip));
+        Sink().Clear();
+        EXPECT_EQ(ReliqBeforeEdit(grid, 2, c.col, false, marca).tipo, kSinEditor) << c.col;
+        EXPECT_EQ(Sink().Last(),
+                  std::string("Debe ingresar ordenadamente por columna los datos: primero ") + c.primero + ".")
+            << c.col;
+    }
 }
 
 TEST_F(ListaReliqTest, ChequeosAntesDeGrabar) {

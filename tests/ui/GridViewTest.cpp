@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Msg.h"
+#include "common/Numbers.h"
+#include "common/VbFormat.h"
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
@@ -173,6 +175,67 @@ TEST(FEd3Grid, EditableDropDownTakesPickedOrTypedText) {
     combo->setCurrentIndex(1);
     emit combo->activated(1);
     EXPECT_EQ(grid.TextMatrix(1, 1), "Sindicato Dos");
+}
+
+// A figure cell, opened either as it is shown or the way most windows open
+// one (the figure without its thousands points): a key the cell refuses
+// opens nothing and beeps; Esc leaves the cell as it was with no after-edit;
+// Enter or Tab on the editor as it opened give the same figure back.
+TEST(FEd3Grid, WhatTheClerkDidNotChangeLeavesTheCell) {
+    using Tecla = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    const Qt::KeyboardModifiers no = Qt::NoModifier;
+    const Tecla letra{Qt::Key_A, Qt::ShiftModifier}, enter{Qt::Key_Return, no}, f2{Qt::Key_F2, no};
+    const struct {
+        const char* caso;
+        bool prepara;  // the before-edit handler takes the points out
+        std::vector<Tecla> teclas;
+        const char* celda;
+        int despues;  // after-edits run
+    } casos[] = {
+        {"letra rechazada y Enter", true, {letra, enter}, "1.000.000", 0},
+        {"letra rechazada, Enter y Enter", true, {letra, enter, enter}, "1.000.000", 1},
+        {"F2 y Enter", false, {f2, enter}, "1.000.000", 1},
+        {"F2 y Tab", true, {f2, {Qt::Key_Tab, no}}, "1.000.000", 1},
+        {"F2 y Esc", true, {f2, {Qt::Key_Escape, no}}, "1.000.000", 0},
+        {"letra rechazada y luego una cifra", true, {letra, {Qt::Key_5, no}, enter}, "5", 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FEd3Grid grid;
+        grid.resize(300, 150);
+        grid.SetCols(2);
+        grid.SetRows(3);
+        grid.SetColWidth(1, 1500);
+        grid.SetTextMatrix(1, 1, "1.000.000");
+        int despues = 0;
+        grid.OnBeforeEdit = [&](int32_t r, int32_t col, int32_t& kind) {
+            std::string plano = grid.TextMatrix(r, col);
+            std::erase(plano, '.');
+            if (c.prepara) grid.SetTextMatrix(r, col, plano);
+            kind = kEditText;
+        };
+        grid.OnEditKeyPress = KeyEntero;
+        grid.OnAfterEdit = [&](int32_t, int32_t, std::string& text, int16_t&) {
+            ++despues;
+            text = Format(ValDbl(text), "#,##0");
+        };
+        grid.show();
+        grid.SetRow(1);
+        grid.SetCol(1);
+        grid.setFocus();
+        Sink().Clear();
+        for (const Tecla& t : c.teclas) {
+            QWidget* destino = grid.IsEditing() ? static_cast<QWidget*>(grid.TextEditor()) : &grid;
+            QTest::keyClick(destino, t.first, t.second);
+            if (t.first == Qt::Key_A) {
+                EXPECT_FALSE(grid.IsEditing());
+                EXPECT_EQ(Sink().beeps.size(), 1u);
+            }
+        }
+        if (grid.IsEditing()) grid.CancelEdit();
+        EXPECT_EQ(grid.TextMatrix(1, 1), c.celda);
+        EXPECT_EQ(despues, c.despues);
+    }
 }
 
 // A one-line text wider than its cell ends in "…" on screen; hovering shows

@@ -10,6 +10,7 @@
 
 #include "common/MailLink.h"
 #include "employees/FiniquitoFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -200,6 +201,38 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
     EXPECT_EQ(Col("Colac"), "35000");
     EXPECT_EQ(Col("AFC"), "-12000");
     EXPECT_EQ(Col("Modif"), "1");
+}
+
+// A value the clerk typed and did not store is not closed away unasked:
+// "Cerrar", the title bar and Esc ask "¿Desea grabar los cambios?", and
+// "Sí" stores the proposal.  A proposal only calculated asks nothing.
+TEST_F(FrmFiniquitoTest, UnValorEscritoNoSeCierraSinPreguntar) {
+    const struct {
+        const char* caso;
+        bool escribe;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        const char* sBase;  // stored
+    } casos[] = {
+        {"sólo calculada", false, Cierre::Boton, vbYes, false, false, ""},
+        {"Cerrar, Cancelar", true, Cierre::Boton, vbCancel, true, true, ""},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, ""},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, "900000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("UPDATE CausaFiniq SET SBase=NULL");
+        FrmFiniquito f(nullptr, idEmpl);
+        f.show();
+        Fijo(f);
+        Pulsa(f, "bt_Calc");
+        if (c.escribe) Escribe(f, kFqSBase, "900000");
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Close"), c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Col("SBase"), c.sBase);
+    }
 }
 
 TEST_F(FrmFiniquitoTest, UnaGrabacionFallidaNoSeImprime) {

@@ -15,6 +15,7 @@
 #include "filings/contracts/ContrGraba.h"
 #include "filingscontracts/ContrDatosPrueba.h"
 #include "support/TestSupport.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -128,6 +129,38 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
     EXPECT_EQ(g2->TextMatrix(r2, 16), "No");
     EXPECT_EQ(g2->TextMatrix(r2, 20), "12345678-5");
     EXPECT_FALSE(g2->TextMatrix(r2, kContrColClave).empty());
+}
+
+// Typed rows are not closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" and "Sí" stores them as "Guardar" does;
+// "Cerrar" drops them at once, and nothing typed asks nothing.
+TEST_F(FrmContrMasivTest, TypedRowsAreNotClosedAwayUnasked) {
+    const struct {
+        const char* caso;
+        bool escribe;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        int guardadas;
+    } casos[] = {
+        {"nada escrito", false, Cierre::Titulo, vbYes, false, false, 0},
+        {"título, Cancelar", true, Cierre::Titulo, vbCancel, true, true, 0},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, 0},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, 1},
+        {"Cerrar", true, Cierre::Boton, vbYes, false, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM ContrMasiv");
+        FrmContrMasiv f;
+        f.show();
+        FEd3Grid* g = Grilla(f);
+        if (c.escribe) Escribe(g, Fila(g, "ANA"), 62, "45");
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Close"), c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM ContrMasiv WHERE DurJorn=45"), c.guardadas);
+    }
 }
 
 TEST_F(FrmContrMasivTest, AMealBreakLongerThanItsTotalIsRefusedOnSave) {

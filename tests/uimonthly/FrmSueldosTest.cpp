@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -313,6 +314,42 @@ TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     }
+}
+
+// Shift+A on a salary of 1.000.000: the letter opens nothing and beeps;
+// Enter then opens the figure and Enter closes it, 1.000.000 still, and
+// that is what "Aceptar" stores.
+TEST_F(FrmSueldosTest, UnaLetraRechazadaNoBorraElSueldo) {
+    Exec("UPDATE Sueldos SET SueldoBase=1000000 WHERE idEmpl=" + std::to_string(ana) + Mes(kMes));
+    FSueldos f;
+    f.show();
+    FEd3Grid* g = G(f);
+    ASSERT_EQ(g->TextMatrix(2, kSuSueldoBase), "1.000.000");
+    QApplication::setActiveWindow(&f);
+    g->setFocus();
+    g->SetRow(2);
+    g->SetCol(kSuSueldoBase);
+    Sink().Clear();
+    QTest::keyClick(g, Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(Sink().beeps.size(), 1u);
+    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(g->IsEditing());
+    EXPECT_EQ(Utf8(g->TextEditor()->text()), "1000000");
+    const auto foto = [&f](const char* nombre) {
+        if (const char* dir = std::getenv("QSR_CAPTURAS")) {
+            QApplication::processEvents();
+            f.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QString::fromLatin1(nombre));
+        }
+    };
+    foto("FrmSueldos-letra-rechazada.png");
+    QTest::keyClick(g->TextEditor(), Qt::Key_Return);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), "1.000.000");
+    foto("FrmSueldos-letra-rechazada-enter.png");
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana) + Mes(kMes)), 1'000'000);
 }
 
 TEST_F(FrmSueldosTest, OtroMesSinBuscarNoRecibeNadaDeLaGrabacion) {

@@ -14,6 +14,7 @@
 #include "monthly/EntradaMesFixture.h"
 #include "net/maker/SitioFabricante.h"
 #include "support/net/ServidorPrueba.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
@@ -164,6 +165,41 @@ TEST_F(FrmFunesTest, ProcessingReportsAndWritesTheAcceptedPlans) {
     EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a_)), kIsapreConsalud);
     EXPECT_EQ(Txt("SELECT NumContrato FROM IsapreEmp WHERE idEmpl=" + std::to_string(b_)), "7002");
     EXPECT_FALSE(Ctl<QPushButton>(f, "bt_Proc")->isEnabled());
+}
+
+// Answers not yet reported are not closed away unasked: the title bar, Esc
+// and "Cerrar" ask "¿Desea grabar los cambios?"; "Sí" reports them as
+// "Procesar..." does.  The window's own proposals alone ask nothing.
+TEST_F(FrmFunesTest, AnswersNotReportedAreNotClosedAwayUnasked) {
+    const struct {
+        const char* caso;
+        bool responde;
+        Cierre como;  // Boton: "Cerrar"
+        std::vector<int16_t> respuestas;
+        bool pregunta;
+        bool sigueAbierta;
+        bool reporta;
+    } casos[] = {
+        {"sin respuestas", false, Cierre::Titulo, {}, false, false, false},
+        {"título, Cancelar", true, Cierre::Titulo, {vbCancel}, true, true, false},
+        {"Esc, No", true, Cierre::Esc, {vbNo}, true, false, false},
+        {"Cerrar, Sí", true, Cierre::Boton, {vbYes, vbYes}, true, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FrmFunes f;
+        f.show();
+        Pulsa(f, "bt_Buscar");
+        if (c.responde) {
+            std::string t = "Aceptado";
+            int16_t cancel = 1;
+            f.Grid_AfterEdit(2, 8, t, cancel);
+        }
+        const size_t peticiones = srv_.Peticiones().size();
+        EXPECT_EQ(CierraPreguntando(f, c.como, c.respuestas, "bt_Close"), c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(srv_.Peticiones().size() > peticiones, c.reporta);
+    }
 }
 
 TEST_F(FrmFunesTest, TheMenuOpensTheWindowAndTheHelpDownloads) {

@@ -6,6 +6,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "params/TablasFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "ui/FlexGrid.h"
 #include "ui/params/FrmFestivos.h"
 
@@ -54,6 +55,37 @@ TEST_F(VentanaFestivosTest, MarcarYGrabarElMes) {
     CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 2);
     EXPECT_EQ(Ctl<FlexGrid>(f, "Grid")->TextMatrix(5, 4), "29");
     EXPECT_EQ(Color(f, 5, 4), kColorFestivo);
+}
+
+// Marks not saved are not closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" and "Sí" saves them as "Grabar" does;
+// "Cerrar" drops them at once.
+TEST_F(VentanaFestivosTest, MarcasSinGrabarNoSeCierranSinPreguntar) {
+    const struct {
+        const char* caso;
+        bool marca;
+        Cierre como;  // Boton: "Cerrar"
+        int16_t respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        bool grabada;
+    } casos[] = {
+        {"sin marcas", false, Cierre::Titulo, vbYes, false, false, false},
+        {"título, Cancelar", true, Cierre::Titulo, vbCancel, true, true, false},
+        {"Esc, No", true, Cierre::Esc, vbNo, true, false, false},
+        {"título, Sí", true, Cierre::Titulo, vbYes, true, false, true},
+        {"Cerrar", true, Cierre::Boton, vbYes, false, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM Festivos WHERE Fecha=" + std::to_string(Dia(2024, 5, 20)));
+        FrmFestivos f;
+        f.show();
+        if (c.marca) DobleClic(f, 4, 1);  // Monday 20 May
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Cancel"), c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta);
+        EXPECT_EQ(Festivo(Dia(2024, 5, 20)), c.grabada);
+    }
 }
 
 TEST_F(VentanaFestivosTest, SinElPrivilegioSeMarcaPeroNoSeGrabaNiSeDescarga) {

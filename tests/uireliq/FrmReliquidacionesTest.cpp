@@ -18,14 +18,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "common/MailLink.h"
 #include "reliq/FixtureReliq.h"
 #include "reliq/ListaReliq.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -33,6 +37,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "ui/QtMsgSink.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "ui/reliq/RegistroReliquidaciones.h"
 #include "print/PdfText.h"
@@ -281,6 +286,86 @@ TEST_F(FrmReliquidacionesTest, EliminarPreguntaYSeGuardaAlAceptar) {
     EXPECT_FALSE(HayResumen(kBravo, kAbril));
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("Bravo Lagos, Bruno para Abril 2024"), std::string::npos);
+}
+
+// A typed row is never closed away unasked: the title bar and Esc ask
+// "¿Desea grabar los cambios?" ("Cancelar" keeps the window, "No" drops the
+// row, "Sí" stores it as "Aceptar" does, and a row "Aceptar" refuses stays
+// on screen); the button "Cancelar" drops it at once, and a window with
+// nothing typed closes without a question.
+TEST_F(FrmReliquidacionesTest, CerrarConUnaFilaEscritaPregunta) {
+    enum Fila { kNinguna, kSinMeses, kCompleta };
+    const struct {
+        const char* caso;
+        Fila fila;
+        Cierre como;  // Boton: "Cancelar"
+        int16_t respuesta;
+        bool pregunta;
+        bool sigueAbierta;
+        int grabadas;
+    } casos[] = {
+        {"título, Cancelar", kCompleta, Cierre::Titulo, vbCancel, true, true, 0},
+        {"Esc, No", kSinMeses, Cierre::Esc, vbNo, true, false, 0},
+        {"título, Sí", kCompleta, Cierre::Titulo, vbYes, true, false, 1},
+        {"Esc, Sí sin meses", kSinMeses, Cierre::Esc, vbYes, true, true, 0},
+        {"botón Cancelar", kCompleta, Cierre::Boton, vbYes, false, false, 0},
+        {"nada escrito", kNinguna, Cierre::Titulo, vbYes, false, false, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM Reliquidacion");
+        F f;
+        f.show();
+        if (c.fila != kNinguna) {
+            ASSERT_TRUE(Edita(f, 2, kRqEmpleado, "", kBravo));
+            ASSERT_TRUE(Edita(f, 2, kRqDescrip, "Aumento retroactivo"));
+            ASSERT_TRUE(Edita(f, 2, kRqMonto, "100000"));
+        }
+        if (c.fila == kCompleta) {
+            ASSERT_TRUE(Edita(f, 2, kRqDesde, "02/2024"));
+            ASSERT_TRUE(Edita(f, 2, kRqHasta, "3"));
+        }
+        EXPECT_EQ(CierraPreguntando(f, c.como, {c.respuesta}, "bt_Cerrar"), c.pregunta) << Sink().Last();
+        EXPECT_EQ(f.isVisible(), c.sigueAbierta) << Sink().Last();
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Reliquidacion WHERE Descrip='Aumento retroactivo'"), c.grabadas);
+        if (c.sigueAbierta) EXPECT_EQ(G(f)->TextMatrix(2, kRqDescrip), "Aumento retroactivo");
+    }
+}
+
+// The question over the window, for review (QSR_CAPTURAS).
+TEST_F(FrmReliquidacionesTest, FotoDeLaPreguntaAlCerrar) {
+    const char* capturas = std::getenv("QSR_CAPTURAS");
+    if (!capturas) GTEST_SKIP() << "sin QSR_CAPTURAS";
+    F f;
+    f.show();
+    ASSERT_TRUE(Edita(f, 2, kRqEmpleado, "", kBravo));
+    ASSERT_TRUE(Edita(f, 2, kRqDescrip, "Aumento retroactivo"));
+    ASSERT_TRUE(Edita(f, 2, kRqMonto, "100000"));
+    QApplication::processEvents();
+    // The program's own box, drawn over the window where it would appear.
+    struct Foto : MsgSink {
+        QWidget* ventana;
+        QString archivo;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& text, int32_t style) override {
+            std::unique_ptr<QMessageBox> caja(MakeMsgBox(text, style));
+            caja->adjustSize();
+            QPixmap foto = ventana->grab();
+            const QPixmap c = caja->grab();
+            QPainter p(&foto);
+            p.drawPixmap((foto.width() - c.width()) / 2, (foto.height() - c.height()) / 2, c);
+            p.end();
+            foto.save(archivo);
+            return vbCancel;
+        }
+    } foto;
+    foto.ventana = &f;
+    foto.archivo = QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmReliquidaciones-cerrar.png");
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&foto);
+    f.close();
+    SetMsgSink(&antes);
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(FrmReliquidacionesTest, CopiaSinCortarColumnas) {

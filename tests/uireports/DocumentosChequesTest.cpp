@@ -31,8 +31,10 @@
 #include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ImprimeGrilla.h"
 #include "ui/MenuComandos.h"
 #include "ui/PrtPrinter.h"
+#include "ui/SalidaPdf.h"
 #include "common/MailLink.h"
 #include "ui/FlexGrid.h"
 #include "ui/reports/FrmConfigCheque.h"
@@ -267,6 +269,77 @@ TEST_F(DocumentosChequesTest, ChequeRechazosYNumeracion) {
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(otro, "Tx_NumCheque")->text()), "101");
     Pulsa(otro, "Bt_Cancel");
     EXPECT_EQ(otro.Resultado(), 0);
+}
+
+// With no printer every print asks for its own PDF file: a listing saved,
+// then a cheque, which never writes over the listing; a name typed without
+// ".pdf" that would land on an existing file asks before replacing it.
+TEST_F(DocumentosChequesTest, SinImpresoraCadaImpresionPideSuArchivo) {
+    const std::string listado = (d_ / "participacion.pdf").string();
+    const std::string cheque = (d_ / "cheque.pdf").string();
+    SetHayImpresorasHook([] { return false; });
+    QPrinter& q = Printer().QtPrinter();
+    q.setOutputFormat(QPrinter::PdfFormat);
+    q.setOutputFileName(QString());
+    q.setPageSize(QPageSize(QPageSize::Letter));
+    ScriptedFileChooser elige;
+    // The listing, the cheque, then the listing's name without ".pdf"
+    // (not replaced) and a cancel.
+    elige.answers = {listado, cheque, (d_ / "participacion").string(), ""};
+    SetFileChooser(&elige);
+    struct Restaura {
+        ~Restaura() {
+            SetFileChooser(nullptr);
+            SetHayImpresorasHook(nullptr);
+        }
+    } restaura;
+
+    GridModel g;
+    g.SetCols(2);
+    g.SetRows(2);
+    g.SetFixedRows(1);
+    g.SetTextMatrix(0, 0, "Centro de costo");
+    g.SetTextMatrix(0, 1, "Participación");
+    g.SetTextMatrix(1, 0, "Bodega");
+    g.SetTextMatrix(1, 1, "40%");
+    ASSERT_EQ(SelPrinter(true, false), 0);
+    ASSERT_TRUE(ImprimeGrilla([&](ClsPrtFlxGrid& p) {
+        p.Grid = &g;
+        p.SetTitulos({"Participación por centro de costo"});
+        p.NTotLines = 0;
+    })) << Sink().Last();
+    const std::string antes = PdfText(listado);
+    ASSERT_NE(antes.find("Bodega"), std::string::npos) << antes;
+
+    // A cheque as the clerk fills it and prints it.
+    const auto imprime = [](FrmPrtCheque& f, const char* fecha, const char* nombre, const char* numero,
+                            const char* valor) {
+        for (const auto& [caja, texto] : std::vector<std::pair<const char*, const char*>>{
+                 {"Tx_Fecha", fecha}, {"Tx_Nombre", nombre}, {"Tx_NumCheque", numero},
+                 {"Tx_Banco", "Banco Estado"}, {"Tx_Valor", valor}})
+            Ctl<QLineEdit>(f, caja)->setText(QStr(texto));
+        Pulsa(f, "Bt_Prt");
+    };
+    FrmPrtCheque f(nullptr, FrmPrtCheque::Datos{});
+    Sink().Clear();
+    imprime(f, "05/03/2024", "Ana Soto", "100", "850000");
+    EXPECT_EQ(f.Resultado(), 100) << Sink().Last();
+    EXPECT_EQ(elige.titles.size(), 2u);
+    EXPECT_EQ(PdfText(listado), antes);
+    EXPECT_NE(PdfText(cheque).find("Ana Soto"), std::string::npos);
+
+    // Another cheque, named as the listing without its ".pdf": the clerk is
+    // asked, says No, then cancels; nothing is written, nothing is used.
+    FrmPrtCheque otro(nullptr, FrmPrtCheque::Datos{});
+    Sink().Clear();
+    Sink().answers = {vbNo};
+    imprime(otro, "06/03/2024", "Luis Vera", "101", "90000");
+    EXPECT_EQ(elige.titles.size(), 4u);
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Sink().shown.front().text, "Ya existe el archivo\r\n" + listado + "\r\n¿Desea reemplazarlo?");
+    EXPECT_EQ(otro.Resultado(), 0);
+    EXPECT_EQ(PdfText(listado), antes);
+    EXPECT_EQ(PdfText(cheque).find("Luis Vera"), std::string::npos);
 }
 
 // A bank tied to its cheque book: typing another bank empties the number;

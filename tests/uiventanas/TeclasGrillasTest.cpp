@@ -6,6 +6,9 @@
 // arrows, a capital typed with Shift, a value most cells refuse typed and
 // Enter, then a value typed over it and Enter again.  No key may bring the
 // program down, and the windows named below must be among those driven.
+// Before that, on the first cell holding a value whose editor refuses a
+// letter, a capital typed with Shift opens nothing and beeps, and Enter
+// then Enter or Tab leave the value as it was.
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +156,53 @@ void Conduce(QPointer<FEd3Grid> g, const Celda& c) {
     if (g && g->IsEditing()) g->CancelEdit();
 }
 
+// A cell holding a value whose editor refuses a capital letter, and that value.
+struct CeldaConValor {
+    int32_t fila = -1;
+    int32_t col = -1;
+    std::string valor;
+};
+
+std::optional<CeldaConValor> CeldaQueRechazaLetra(FEd3Grid* g) {
+    for (int32_t f = g->FixedRows(); f < std::min(g->Rows(), g->FixedRows() + 6); ++f) {
+        for (int32_t c = g->FixedCols(); c < g->Cols(); ++c) {
+            if (g->RowHeight(f) == 0 || g->ColWidth(c) == 0) continue;
+            const std::string valor = g->TextMatrix(f, c);
+            if (valor.find_first_not_of(' ') == std::string::npos) continue;
+            g->SetRow(f);
+            g->SetCol(c);
+            if (!g->StartEdit()) continue;
+            bool rechaza = false;
+            if ((g->EditKind() == kEditText || g->EditKind() == kEditCombo) && g->OnEditKeyPress) {
+                int16_t letra = 'A';
+                g->OnEditKeyPress(letra);
+                rechaza = letra == 0;
+            }
+            g->CancelEdit();
+            CierraDesplegables();
+            if (rechaza) return CeldaConValor{f, c, valor};
+        }
+    }
+    return std::nullopt;
+}
+
+// Shift+A on the cell, Enter, and the editor Enter may have opened closed
+// with cierre: nothing of it reaches the cell.
+void LetraRechazada(QPointer<FEd3Grid> g, const CeldaConValor& c, Qt::Key cierre) {
+    Enfoca(g, {c.fila, c.col, kEditText});
+    Sink().Clear();
+    Tecla(g, Qt::Key_A, Qt::ShiftModifier);
+    if (!g) return;
+    EXPECT_FALSE(g->IsEditing()) << "la letra rechazada abrió la celda";
+    EXPECT_FALSE(Sink().beeps.empty()) << "la letra rechazada no sonó";
+    Tecla(g, Qt::Key_Return);
+    if (g && g->IsEditing()) Tecla(g, cierre);
+    CierraDesplegables();
+    if (!g) return;
+    if (g->IsEditing()) g->CancelEdit();
+    EXPECT_EQ(g->TextMatrix(c.fila, c.col), c.valor);
+}
+
 // Closes a window without its questions or its save.
 void Cierra(QWidget* w) {
     CierraDesplegables();
@@ -177,6 +228,9 @@ protected:
             Sueldo(id, kMesAnt);
         }
         Plan(ana, kMes);
+        // The month's values as "Valores mensuales" shows them.
+        Exec("UPDATE UF SET ValorUTM=64793, LastDia=" + std::to_string(Dia(2024, 4, 30)) +
+             " WHERE AnoMes=" + std::to_string(kMes));
         Sink().Clear();
     }
     void TearDown() override {
@@ -198,6 +252,16 @@ protected:
             for (FEd3Grid* g : w->findChildren<FEd3Grid*>()) {
                 if (!g->isVisible() || !g->isEnabled()) continue;
                 QPointer<FEd3Grid> grilla = g;
+                if (const std::optional<CeldaConValor> v = CeldaQueRechazaLetra(g)) {
+                    for (const Qt::Key cierre : {Qt::Key_Return, Qt::Key_Tab}) {
+                        if (!grilla) break;
+                        SCOPED_TRACE(destino + " letra rechazada en " + std::to_string(v->fila) + "," +
+                                     std::to_string(v->col) + " (" + v->valor + ")");
+                        LetraRechazada(grilla, *v, cierre);
+                    }
+                    conLetra.insert(destino);
+                }
+                if (!grilla) continue;
                 // A second pass: an item picked in each list (an employee)
                 // opens the row's other cells.
                 std::set<int32_t> tipos;
@@ -254,6 +318,7 @@ protected:
     int32_t ana = 0;
     int32_t beto = 0;
     std::set<std::string> conGrilla;
+    std::set<std::string> conLetra;  // a refused letter was typed on a value
 };
 
 TEST_F(TeclasGrillasTest, NingunaTeclaDerribaUnaGrilla) {
@@ -269,6 +334,11 @@ TEST_F(TeclasGrillasTest, NingunaTeclaDerribaUnaGrilla) {
     for (const char* d : {"FrmSueldos", "FrmReliquidaciones", "FrmGrupoFamiliar.FEdit", "FrmIsapreEmpl",
                           "FrmPartCCostos", "FrmSucursales", "FrmAdicEmpl.FEdit"})
         EXPECT_TRUE(conGrilla.count(d)) << d << " no se recorrió; se recorrieron: " << vistos;
+    std::string conLetras;
+    for (const std::string& d : conLetra) conLetras += d + " ";
+    std::printf("%zu ventanas con una letra rechazada sobre un valor: %s\n", conLetra.size(), conLetras.c_str());
+    for (const char* d : {"FrmSueldos", "FrmValMens"})
+        EXPECT_TRUE(conLetra.count(d)) << d << " no probó la letra rechazada; la probaron: " << conLetras;
 }
 
 }  // namespace

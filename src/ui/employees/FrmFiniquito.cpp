@@ -59,7 +59,7 @@ void AdvierteFiniquito(const std::string& texto) { Informa({TipoAviso::Advertenc
 }  // namespace
 
 FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
-    : QDialog(parent), idEmpl_(idEmpl), empl_(std::make_unique<RegLiquidacion>()) {
+    : DialogoEdicion(parent), idEmpl_(idEmpl), empl_(std::make_unique<RegLiquidacion>()) {
     rowOfCode_.fill(-1);
     setObjectName(QStringLiteral("FrmFiniquito"));
     setWindowTitle(QString::fromUtf8(kCaptionFiniquito));
@@ -214,6 +214,7 @@ void FrmFiniquito::Calcula(bool calcular) {
             }
             LlenaGrid(r);
             hayPropuesta_ = true;
+            editado_ = false;
         }
     });
     // Copying and printing need a proposal on the screen.
@@ -371,6 +372,7 @@ void FrmFiniquito::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto) 
     GridBoldRow(*Grid, row, kColValor, (calculado.empty() && !texto.empty()) || distinto);
     const bool cambio = codigo == kFqDiasVacPagar ? Redondea(ahora, 2) != Redondea(antes, 2) : ahora != antes;
     if (!cambio) return;
+    editado_ = true;
     la_Mod->show();
     RecalcFiniquito(prop_);
     MuestraResultados();
@@ -389,7 +391,13 @@ bool FrmFiniquito::SaveFiniquito() {
     });
     // A proposal not stored stays to be saved.
     bt_Save->setEnabled(!grabado);
+    if (grabado) editado_ = false;
     return grabado;
+}
+
+bool FrmFiniquito::HayCambiosSinGrabar() {
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    return editado_ && bt_Save->isEnabled();
 }
 
 void FrmFiniquito::bt_Save_Click() {

@@ -5,16 +5,17 @@
 // computed one is bold and is what "Guardar" stores), "Guardar" stores the
 // proposal into the termination's cause row, "Imprimir Finiquito" prints the
 // settlement through the document window, "Copiar" puts the proposal on the
-// clipboard.
+// clipboard.  Values the clerk typed and did not store are not closed away
+// unasked (DialogoEdicion).
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "employees/Finiquito.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +27,7 @@ namespace qsr {
 class FEd3Grid;
 struct RegLiquidacion;
 
-class FrmFiniquito : public QDialog {
+class FrmFiniquito : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -45,6 +46,10 @@ public:
     bool SaveFiniquito();
     // The grid row of a row code, -1 when the proposal has no such row.
     int32_t RowOfCode(int16_t codigo) const;
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override { return SaveFiniquito(); }
 
 private:
     void bt_Calc_Click();
@@ -66,6 +71,7 @@ private:
     int32_t idEmpl_ = 0;
     int16_t resultado_ = 2;
     bool hayPropuesta_ = false;
+    bool editado_ = false;  // the clerk changed a value since the proposal was built, loaded or stored
     std::unique_ptr<RegLiquidacion> empl_;
     PropFiniquito prop_;
     std::array<int32_t, kFqCodigos> rowOfCode_{};

@@ -45,7 +45,7 @@ constexpr const char* kMsgSinCodigoComuna =
 
 }  // namespace
 
-FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
+FrmContrMasiv::FrmContrMasiv(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmContrMasiv"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -99,7 +99,7 @@ FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
     connect(bt_Save, &QPushButton::clicked, this, [this] { bt_Save_Click(); });
     connect(bt_Export, &QPushButton::clicked, this, [this] { bt_Export_Click(); });
     connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { Bt_CopyExcel_Click(); });
-    connect(bt_Close, &QPushButton::clicked, this, [this] { close(); });
+    connect(bt_Close, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& k) {
         MuestraError([&] { Grid_BeforeEdit(r, c, k); });
     };
@@ -297,6 +297,13 @@ void FrmContrMasiv::bt_Save_Click() {
             if (r.filaError >= 0) GridGoRow(*Grid, r.filaError, true);
         }
     });
+}
+
+bool FrmContrMasiv::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kContrColEstado, *bt_Save); }
+
+bool FrmContrMasiv::GrabaAlCerrar() {
+    bt_Save_Click();
+    return !bt_Save->isEnabled();
 }
 
 void FrmContrMasiv::bt_Export_Click() {

@@ -6,13 +6,15 @@
 // picker, the text dialog, checked typed values), "Guardar" stores the
 // marked rows in ContrMasiv and "Exportar" writes the directorate's file
 // from the grid.  While edits are pending the date range is frozen and
-// "Exportar" waits for the save.
+// "Exportar" waits for the save.  "Cerrar" drops them at once; the title bar
+// and Esc ask first (DialogoEdicion).
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "ui/DialogoEdicion.h"
 
 class QLineEdit;
 class QPushButton;
@@ -21,7 +23,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmContrMasiv : public QDialog {
+class FrmContrMasiv : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -37,6 +39,10 @@ public:
     void bt_Save_Click();
     void bt_Export_Click();
     FEd3Grid* Grilla() const { return Grid; }
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     void InitContrGrid();

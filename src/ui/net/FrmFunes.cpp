@@ -98,7 +98,7 @@ std::string TextoEstado(int32_t i) {
 
 }  // namespace
 
-FrmFunes::FrmFunes(QWidget* parent) : QDialog(parent) {
+FrmFunes::FrmFunes(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmFunes"));
     setWindowTitle(QStringLiteral("Procesar FUNes"));
     carpeta_ = CarpetaFunes();
@@ -245,6 +245,7 @@ const RegFun* FrmFunes::FunDeFila(int32_t row) const {
 
 void FrmFunes::LoadFunes() {
     porProcesar_ = 0;
+    respuestasPendientes_ = false;
     anoMesBuscado_ = CbGetData(cb_Ano, -1) * 100 + CbGetData(cb_Mes, -1);
     int32_t pendientes = 0;
     const int16_t rc = xdtGetNotif(anoMesBuscado_, funes_, true, nFunes_, pendientes);
@@ -367,6 +368,7 @@ void FrmFunes::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int1
             f.Decision = static_cast<int16_t>(nuevo);
             g.SetTextMatrix(row, kEstadoNum, std::to_string(nuevo));
             LockPeriod(true);
+            respuestasPendientes_ = true;
         }
         GridBackColor(g, row, kEstado,
                       nuevo == 3 ? kAmarilloClaro : nuevo == 2 ? kVerdeClaro : kColorWindowBackground);
@@ -389,6 +391,7 @@ void FrmFunes::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int1
         f.CodCausa = static_cast<int16_t>(codigo);
         f.Causa = texto;
         LockPeriod(true);
+        respuestasPendientes_ = true;
     }
 }
 
@@ -412,6 +415,7 @@ void FrmFunes::bt_AcepFunes_Click() {
         ++n;
     }
     g.SetRedraw(true);
+    if (n > 0) respuestasPendientes_ = true;
     if (n == 0) Informa({TipoAviso::Informacion, "No hay FUNes pendientes."});
 }
 
@@ -423,6 +427,7 @@ void FrmFunes::bt_Proc_Click() {
 
 void FrmFunes::ProcFunes() {
     const bool fallo = xdtSendNotif(anoMesBuscado_, funes_, nFunes_);
+    if (!fallo) respuestasPendientes_ = false;
     if (fallo) {
         PausaReloj pausa;
         Informa({TipoAviso::Advertencia, XdtError});
@@ -439,6 +444,16 @@ void FrmFunes::ProcFunes() {
     }
     if (r.actualizados > 0) AnunciaCambio(Cambio::Empleados);
     Informa({TipoAviso::Informacion, TextoProcesoFunes(r)});
+}
+
+bool FrmFunes::HayCambiosSinGrabar() {
+    if (Grid->IsEditing()) Grid->CommitEdit();
+    return respuestasPendientes_ && bt_Proc->isEnabled();
+}
+
+bool FrmFunes::GrabaAlCerrar() {
+    MuestraError([&] { bt_Proc_Click(); });
+    return !respuestasPendientes_;
 }
 
 void FrmFunes::bt_OpenDir_Click() {

@@ -4,16 +4,16 @@
 // "Procesar..." reports the answers to the portal and writes the accepted
 // plans into the month's health plans in one transaction.  FUNs of
 // employees the user may not see (private roll, other cost centres) stay
-// hidden and are never applied.
+// hidden and are never applied.  Answers the clerk gave and has not
+// reported are not closed away unasked (DialogoEdicion).
 #pragma once
-
-#include <QDialog>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "net/xdata/XData.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QPushButton;
@@ -22,7 +22,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmFunes : public QDialog {
+class FrmFunes : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -37,6 +37,11 @@ public:
 
     // The FUN shown in a grid row (nullptr for a row without one).
     const RegFun* FunDeFila(int32_t row) const;
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    // "Procesar...", with its own question; true when the answers went out.
+    bool GrabaAlCerrar() override;
 
 private:
     void CreaControles();
@@ -68,6 +73,7 @@ private:
     std::string carpeta_;
     bool avisoMostrado_ = false;
     bool bloqueado_ = false;
+    bool respuestasPendientes_ = false;  // the clerk answered FUNs not yet reported
 };
 
 }  // namespace qsr

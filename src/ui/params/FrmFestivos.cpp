@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kCaptionFestivos = "Días Festivos";
 }  // namespace
 
-FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
+FrmFestivos::FrmFestivos(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmFestivos"));
     setWindowTitle(QStr(kCaptionFestivos));
     auto* raiz = new QVBoxLayout(this);
@@ -69,7 +69,7 @@ FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
     connect(cb_Mes, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
     connect(cb_Ano, &QComboBox::currentIndexChanged, this, [this] { cb_Mes_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cancel, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(Bt_CopiarAnoAnt, &QPushButton::clicked, this, [this] { Bt_CopiarAnoAnt_Click(); });
     connect(bt_Obtener, &QPushButton::clicked, this, [this] { bt_Obtener_Click(); });
     Grid->OnDblClick = [this] { Grid_DblClick(); };
@@ -108,12 +108,14 @@ int32_t FrmFestivos::Mes() const { return CbGetData(cb_Mes, -1); }
 void FrmFestivos::LoadCalendario() {
     if (cargando_ || Ano() <= 0 || Mes() <= 0) return;
     CargaCalendario(*Grid, Ano(), Mes(), dias_, &cargadas_);
+    marcasPendientes_ = false;
 }
 
 void FrmFestivos::cb_Mes_Click() { LoadCalendario(); }
 
 void FrmFestivos::Grid_DblClick() {
     if (!MarcaDia(*Grid, Grid->Row(), Grid->Col(), dias_)) return;
+    marcasPendientes_ = true;
     // The marks belong to the month shown until they are saved.
     cb_Mes->setEnabled(false);
     cb_Ano->setEnabled(false);
@@ -132,6 +134,7 @@ bool FrmFestivos::SaveMes() {
         return false;
     }
     if (!g.ok) return false;
+    marcasPendientes_ = false;
     std::string aviso = "Esta modificación puede afectar las liquidaciones emitidas para este mes.\r\n"
                         "Debe re-generar las liquidaciones de este mes que tengan bonos afectos a la Semana Corrida.";
     if (g.resultadosBorrados > 0)
@@ -148,6 +151,10 @@ void FrmFestivos::bt_Ok_Click() {
     cb_Ano->setEnabled(true);
     cb_Mes->setEnabled(true);
 }
+
+bool FrmFestivos::HayCambiosSinGrabar() { return marcasPendientes_ && bt_Ok->isEnabled(); }
+
+bool FrmFestivos::GrabaAlCerrar() { return TienePriv(Payroll(), PrivDatosBasicos) && SaveMes(); }
 
 void FrmFestivos::Bt_CopiarAnoAnt_Click() {
     if (!TienePriv(Payroll(), PrivDatosBasicos)) return;

@@ -3,12 +3,14 @@
 // changes in one transaction and removes the month's results computed with
 // weekly-rest pay.  The previous year can be copied onto the chosen one and
 // the year downloaded from the holiday service (both privilege 0x100).
+// "Cerrar" drops unsaved marks at once; the title bar and Esc ask first
+// (DialogoEdicion).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 
 #include "params/CalendarioFestivos.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QFrame;
@@ -19,7 +21,7 @@ namespace qsr {
 
 class FlexGrid;
 
-class FrmFestivos : public QDialog {
+class FrmFestivos : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -31,6 +33,10 @@ public:
     bool SaveMes();
     // The double click on the current cell, for tests.
     void Grid_DblClick();
+
+protected:
+    bool HayCambiosSinGrabar() override;
+    bool GrabaAlCerrar() override;
 
 private:
     int32_t Ano() const;
@@ -56,6 +62,7 @@ private:
     DiasCalendario dias_{};
     FilasCargadas cargadas_;  // the month's holidays as loaded or last saved, checked by the save
     bool cargando_ = false;
+    bool marcasPendientes_ = false;  // days marked or unmarked since the month was loaded or saved
 };
 
 }  // namespace qsr

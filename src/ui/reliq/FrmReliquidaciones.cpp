@@ -83,7 +83,7 @@ int32_t Entero(const GridModel& g, int32_t r, int32_t c) { return CLngVb(Val(g.T
 
 }  // namespace
 
-FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
+FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmReliquidaciones"));
     setWindowTitle(QString::fromLatin1(kCaptionReliquidaciones));
     QFont letra(QStringLiteral("Liberation Sans"));
@@ -176,7 +176,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
 
     connect(bt_Buscar, &QPushButton::clicked, this, [this] { bt_Buscar_Click(); });
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
-    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { reject(); });
+    connect(bt_Cerrar, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     connect(bt_Calc, &QPushButton::clicked, this, [this] { bt_Calc_Click(); });
     connect(bt_Del, &QPushButton::clicked, this, [this] { bt_Del_Click(); });
     connect(Bt_Detalle, &QPushButton::clicked, this, [this] { Bt_Detalle_Click(); });
@@ -354,6 +354,13 @@ void FrmReliquidaciones::bt_Ok_Click() {
     accept();
 }
 
+bool FrmReliquidaciones::HayCambiosSinGrabar() { return FilasSinGrabar(*Grid, kRqEstado, *bt_Ok); }
+
+bool FrmReliquidaciones::GrabaAlCerrar() {
+    bt_Ok_Click();
+    return result() == QDialog::Accepted;
+}
+
 void FrmReliquidaciones::Bt_Detalle_Click() {
     const int32_t r = Grid->Row();
     if (r < kFilaDatosReliq || Entero(*Grid, r, kRqIdEmpl) <= 0) return;
@@ -473,7 +480,7 @@ void FrmReliquidaciones::Bt_CopyExcel_Click() {
 }
 
 void FrmReliquidaciones::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
+    DialogoEdicion::resizeEvent(e);
     if (!cargando_) Form_Resize();
 }
 

@@ -7,15 +7,16 @@
 // mass modification enters one amount for the employees of the list;
 // marked rows print their reports, and the list prints with its totals.
 // A closed month, or a user without the right to enter pay data, leaves the
-// window read-only.
+// window read-only.  "Cancelar" drops unsaved rows at once; the title bar and
+// Esc ask first (DialogoEdicion).
 #pragma once
 
-#include <QDialog>
 #include <cstdint>
 #include <string>
 
 #include "grid/GridModel.h"
 #include "payroll/FilasCargadas.h"
+#include "ui/DialogoEdicion.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +29,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmReliquidaciones : public QDialog {
+class FrmReliquidaciones : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -50,6 +51,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool HayCambiosSinGrabar() override;
+    // "Aceptar": stored, calculated and closed.
+    bool GrabaAlCerrar() override;
 
 private:
     int32_t AnoMesPago() const;
