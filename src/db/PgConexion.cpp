@@ -164,6 +164,18 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
            "\r\n" + kQueHacer;
 }
 
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail) {
+    WriteLog("PostgreSQL: " + std::string(detenida ? "se detuvo la espera" : "se perdió la conexión") + " (" +
+             PgDondeServidor(conn) + ") mientras se confirmaba una transacción; no se sabe si quedó grabada. " +
+             Recortado(detail));
+    return std::string(detenida ? "Se detuvo la espera de la respuesta del servidor de datos ("
+                                : "Se perdió la conexión con el servidor de datos (") +
+           PgDondeServidor(conn) +
+           ") al confirmar lo que se estaba grabando: no se sabe si quedó grabado. Para saberlo, vuelva a "
+           "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez." +
+           (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
+}
+
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
     WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + Recortado(detail));
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;

@@ -32,6 +32,12 @@ std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog)
 // log only.
 std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, const std::string& detail);
 
+// The clerk's text of a COMMIT sent whose answer never came: the clerk
+// stopped the wait (detenida) or the connection was lost.  The server may
+// have stored the transaction or not; the text says that this is not known
+// and how to see it.  detail (libpq's) goes to the log only.
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail);
+
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/Log.h"
 #include "db/DbText.h"
@@ -217,17 +218,27 @@ void PgDatabase::AseguraConexion() {
 }
 
 void PgDatabase::FailResult(const PGresult* r) {
+    const bool confirmando = std::exchange(confirmando_, false);
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string msg = r ? PQresultErrorMessage(r) : "";
     if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
-    const std::string st = state ? state : (conn_ && PQstatus(conn_) != CONNECTION_OK ? "08006" : "");
+    const bool viva = conn_ && PQstatus(conn_) == CONNECTION_OK;
+    const std::string st = state ? state : (conn_ && !viva ? "08006" : "");
     DbError e = PgError(st, msg);
+    // A COMMIT that the server answered with its error stored nothing; one
+    // whose answer never came (stopped, or the connection lost) may have
+    // been stored.
+    if (confirmando && !(state && viva) && (detenida_ || !viva)) {
+        e = DbError{kDaoDiskIo, PgMensajeConfirmacionIncierta(conn_, detenida_, msg), kPgSource, 0};
+        DbErrors().assign(1, e);
+        throw DbException(e);
+    }
     if (detenida_) {
         // The clerk stopped the wait: whatever the server said (the
         // cancellation, or nothing before the connection was cut), the
         // action is not done, and a transaction under way is given up.
         WriteLog("PostgreSQL: " + msg);
-        e = DbError{kDaoDiskIo, PgMensajeEsperaDetenida(conn_, transLevel_ > 0), kPgSource, 0};
+        e = DbError{kDaoDiskIo, PgMensajeEsperaDetenida(conn_, transLevel_ > 0 || confirmando), kPgSource, 0};
         if (transLevel_ > 0) {
             lost_ = true;
             lostError_ = e;

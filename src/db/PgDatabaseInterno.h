@@ -196,6 +196,7 @@ private:
     };
 
     [[noreturn]] void NoTransaction();
+    void Confirma();
     void Command(const std::string& sql);
     void UndoStatement();
     static Oid ParamType(const DbValue& v);
@@ -311,6 +312,7 @@ private:
     int64_t esperaMs_ = 0;  // longest wait for an answer (PgEsperaMaxima), 0 none
     int llamadas_ = 0;      // calls of the program under way (Llamada)
     bool detenida_ = false;  // the clerk stopped a wait of the call under way
+    bool confirmando_ = false;  // a COMMIT was sent and its answer is awaited (Confirma)
     int64_t lastInsertId_ = 0;
     // Rows written per table (see Written): by the open transaction, and
     // committed since the table was last looked at.

@@ -100,7 +100,7 @@ void PgDatabase::CommitTrans() {
         pending_.clear();
         std::unordered_map<std::string, int64_t> written;
         written.swap(txnWritten_);
-        Command("COMMIT");
+        Confirma();
         for (const auto& [table, rows] : written) Written(table, rows);
         return;
     }
@@ -110,6 +110,20 @@ void PgDatabase::CommitTrans() {
     else
         pending_.push_back("RELEASE SAVEPOINT " + sp);
     --transLevel_;
+}
+
+// The transaction's COMMIT.  Once it is on its way (libpq owns to a failed
+// send only when the answer is read), a stop of the clerk's or a connection
+// lost before its answer leaves unknown whether the server stored the
+// transaction: it may have committed and lost only the answer, and the
+// error says so (FailResult).
+void PgDatabase::Confirma() {
+    CheckOpen();
+    ArriveFirst();
+    confirmando_ = true;
+    PgResult r(EsperaExec("COMMIT"));
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
+    confirmando_ = false;
 }
 
 void PgDatabase::Rollback() {
