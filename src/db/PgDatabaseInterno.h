@@ -250,6 +250,10 @@ private:
     bool StreamFetch(Cursor& c, DbResult& into, size_t rows);
     void EndStream(Cursor& c);
     void Discard(Cursor& c) noexcept;
+    bool TodoLlegado();
+    // How long a cancellation of a recordset left before its end is waited
+    // for before the connection is cut instead.
+    static constexpr int64_t kEntregaCancelacionMs = 2000;
     void DrainStream();
     static DbValue Value(const PGresult* r, int row, int c, Oid type);
 

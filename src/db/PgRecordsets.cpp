@@ -1,12 +1,15 @@
 // The server engine's results: read whole, or, for a query outside a
 // transaction, as its recordset moves; their values in the program's
 // kinds and their expressions typed by their values.
+#include <sys/socket.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/Log.h"
 #include "db/DbRowsRead.h"
 #include "db/PgConexionInterno.h"
 #include "db/PgDatabaseInterno.h"
@@ -58,14 +61,14 @@ std::shared_ptr<const DbColumns> PgDatabase::Typed(const Entry& e, const DbResul
 //
 // Outside a transaction a query's rows come one by one (libpq's
 // single-row mode) and are read as its recordset moves: a large result
-// is never held whole, and a report that stops early reads no further.
+// is not held whole, and a report that stops early reads no further.
 // While they come the connection can send nothing else, so before
 // anything goes to the server (CheckOpen, RefuseIfLost, ArriveFirst,
 // Close) the rows left are read into the recordset's keeping; the
 // recordset then gives those, the rows of the moment it was opened, and
 // an error met while reading them when it reaches it.  A recordset
-// closed before its end has the rest read and dropped at once, so that
-// the server ends the statement and holds nothing for it.  Inside a
+// closed before its end has its statement stopped on the server (see
+// Discard), so that the server holds nothing for it.  Inside a
 // transaction a query is read whole: its savepoint (see InSavepoint)
 // must be released before the next statement.
 
@@ -151,16 +154,45 @@ void PgDatabase::EndStream(Cursor& c) {
 
 // A recordset closed before its end; from a destructor, so it throws
 // nothing, and a stop of an earlier call must not cut this one short.
+// What has come of its rows is dropped.  A statement that has more to make
+// and send is stopped on the server, so that a report that stops at its
+// limit leaves the server no work (and the network no rows) for the rest;
+// the connection is settled before it serves again: the rest of what was
+// sent read and dropped, and the cancellation delivered, or else the
+// connection cut (the next action connects again), so that a late
+// cancellation cannot stop a later statement.
 void PgDatabase::Discard(Cursor& c) noexcept {
     if (llamadas_++ == 0) detenida_ = false;
     try {
         const PgVigilaEspera vigila(conn_, esperaMs_);
-        EndStream(c);
+        if (!conn_ || TodoLlegado()) {
+            EndStream(c);
+        } else {
+            PgCancelacion cancelacion(conn_);
+            EndStream(c);
+            if (!cancelacion.Entregada(kEntregaCancelacionMs) && PQsocket(conn_) >= 0) {
+                WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn_) +
+                         ") no recibió a tiempo la cancelación de una lectura dejada; se cortó la conexión.");
+                ::shutdown(PQsocket(conn_), SHUT_RDWR);
+            }
+        }
     } catch (...) {
         c.live_ = false;
         streaming_ = nullptr;
     }
     --llamadas_;
+}
+
+// Whether all a statement sends is here already, read without waiting
+// (the rows that came dropped): nothing is left for the server to do.
+bool PgDatabase::TodoLlegado() {
+    if (PQconsumeInput(conn_) != 1) return true;  // a lost connection: nothing to stop
+    while (!PQisBusy(conn_)) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) return true;
+        PQclear(r);
+    }
+    return false;
 }
 
 // Before anything else goes to the server (see Cursor).

@@ -5,6 +5,7 @@
 // holds nothing that keeps another connection from writing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -243,6 +244,37 @@ TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
     for (size_t fila = r.rows; fila-- > 0;) {
         ASSERT_EQ(r.values[fila * ncol].I64(), static_cast<int64_t>(fila + 1));
         ASSERT_EQ(r.values[fila * ncol + 1].I64(), fila < 50 ? static_cast<int64_t>((fila + 1) * 10) : 0);
+    }
+}
+
+// On the server a recordset left before its end stops its statement
+// there: the close comes at once, without the rows the server would still
+// have made and sent, and the stop reaches none of the connection's next
+// statements, however soon they follow, also when the statement ends by
+// itself just after the close.
+TEST_F(RsPorBloques, OnServerUnaLecturaDejadaSeDetieneEnElServidor) {
+    std::vector<std::string> consultas = {
+        // Rows made as they are sent, far more than a close could read in time.
+        "SELECT generate_series(1, 20000000) AS n",
+    };
+    // The first rows at once (they fill the server's sending buffer), the
+    // last a moment after the close, as long as a stop takes to arrive or
+    // less: the statement may end by itself before the stop reaches it.
+    for (const char* pausa : {"0.0002", "0.0005", "0.001", "0.002"})
+        consultas.push_back("SELECT n, repeat('x', 200) AS t, pg_sleep(CASE WHEN n = 150 THEN " + std::string(pausa) +
+                            " ELSE 0 END) AS s FROM generate_series(1, 300) AS n");
+    for (const std::string& sql : consultas) {
+        for (int vez = 0; vez < 8; ++vez) {
+            SCOPED_TRACE(sql + " " + std::to_string(vez));
+            RecordsetPtr rs = OpenRs(db, sql, false);
+            ASSERT_TRUE(rs);
+            for (int i = 0; i < vez * 5 && !rs->Eof(); ++i) rs->MoveNext();
+            EXPECT_EQ(GetField(rs->Fields("n")).Lng(), vez * 5 + 1);
+            const auto t0 = std::chrono::steady_clock::now();
+            CloseRs(rs);
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+            EXPECT_EQ(Scalar("SELECT count(*) FROM (SELECT pg_sleep(0.03)) AS s").Lng(), 1);
+        }
     }
 }
 
