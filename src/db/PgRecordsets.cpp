@@ -39,20 +39,8 @@ std::shared_ptr<const DbColumns> PgDatabase::Typed(const Entry& e, const DbResul
     std::vector<DbColumn> typed = e.columns->List();
     for (size_t c = 0; c < ncol; ++c) {
         if (!e.untyped[c]) continue;
-        for (size_t row = 0; row < result.rows; ++row) {
-            const DbValue& v = result.values[row * ncol + c];
-            if (v.IsNull()) continue;
-            JetType t = JetType::LongBinary;
-            switch (v.kind()) {
-                case DbValue::Kind::Integer: t = JetType::Long; break;
-                case DbValue::Kind::Real: t = JetType::Double; break;
-                case DbValue::Kind::Text: t = JetType::Text; break;
-                default: break;
-            }
-            typed[c].typeCode = static_cast<int16_t>(t);
-            typed[c].size = JetFixedSize(static_cast<int16_t>(t));
-            break;
-        }
+        typed[c].typeCode = JetTypeOfValues(result, c);
+        typed[c].size = JetFixedSize(typed[c].typeCode);
     }
     return std::make_shared<DbColumns>(std::move(typed));
 }
@@ -72,9 +60,9 @@ std::shared_ptr<const DbColumns> PgDatabase::Typed(const Entry& e, const DbResul
 // transaction a query is read whole: its savepoint (see InSavepoint)
 // must be released before the next statement.
 
-// A query's first rows (all of a small result), as many as it takes to
-// type its expressions as the whole result would; the rest, if any,
-// left to `rest`.
+// A query's first rows (all of a small result), its expressions typed by
+// them; the rest, if any, left to `rest` (the recordset types an
+// expression that has no value in them yet, see Field::Type).
 DbResult PgDatabase::First(Entry& e, const DbParams& params, std::unique_ptr<DbCursor>& rest) {
     DbResult result;
     if (transLevel_ > 0 || !e.reads) {
@@ -92,18 +80,7 @@ DbResult PgDatabase::First(Entry& e, const DbParams& params, std::unique_ptr<DbC
     auto cursor = std::make_unique<Cursor>(*this, e.types);
     streaming_ = cursor.get();
     result.columns = e.columns;
-    const size_t ncol = e.types.size();
-    std::vector<size_t> untyped;
-    for (size_t c = 0; c < e.untyped.size(); ++c)
-        if (e.untyped[c]) untyped.push_back(c);
-    while (cursor->live_ && (result.rows < kFirstRows || !untyped.empty())) {
-        const size_t from = result.rows;
-        StreamRows(*cursor, result, 1);
-        for (size_t r = from; r < result.rows && !untyped.empty(); ++r) {
-            const DbValue* fila = &result.values[r * ncol];
-            std::erase_if(untyped, [fila](size_t c) { return !fila[c].IsNull(); });
-        }
-    }
+    while (cursor->live_ && result.rows < kFirstRows) StreamRows(*cursor, result, kFirstRows - result.rows);
     result.columns = Typed(e, result);
     if (cursor->live_) rest = std::move(cursor);
     return result;

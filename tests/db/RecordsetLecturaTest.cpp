@@ -156,6 +156,63 @@ TEST_F(RsPorBloques, ExpresionTipadaPorSuPrimerValor) {
     EXPECT_EQ((*r.columns)[1].typeCode, static_cast<int16_t>(JetType::Double));
 }
 
+// Expressions whose first value comes after many rows (a number, a text)
+// or never comes.  A reader that asks their NULLs no more than whether
+// they are NULL reads block by block.  One that reads their values
+// (GetField: a NULL reads 0 in a number column, "" in a text column, the
+// empty value in a column with no value at all) has the rows after read
+// ahead until the types are known, and reads what it would over the whole
+// result.
+TEST_F(RsPorBloques, ExpresionesSinValorEnLasPrimerasFilas) {
+    constexpr int kMuchas = 1000, kPrimerValor = 901;
+    TableDef t;
+    t.name = "Muchas";
+    t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
+    CreateTable(db, t);
+    {
+        DbTransaction tx(db);
+        PreparedSql inserta("INSERT INTO Muchas (id, Monto, Texto) VALUES (?, ?, ?)");
+        for (int i = 1; i <= kMuchas; ++i)
+            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue("m" + std::to_string(i))}), 1);
+        tx.Commit();
+    }
+    const std::string desde = std::to_string(kPrimerValor - 1);
+    const std::string sql = "SELECT id, CASE WHEN id > " + desde + " THEN Monto * 1.5 END AS Numero, CASE WHEN id > " +
+                            desde + " THEN Texto END AS Letras, CASE WHEN id < 0 THEN Monto END AS Nada FROM Muchas "
+                            "ORDER BY id";
+    for (const bool leeValores : {false, true}) {
+        SCOPED_TRACE(leeValores ? "GetField" : "IsNull");
+        const uint64_t antes = DbRowsRead();
+        RecordsetPtr rs = OpenRs(db, sql, false);
+        ASSERT_TRUE(rs);
+        int id = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            ++id;
+            ASSERT_EQ(GetField(rs->Fields("id")).Lng(), id);
+            const bool conValor = id >= kPrimerValor;
+            if (!leeValores) {
+                ASSERT_EQ(rs->Fields("Numero").IsNull(), !conValor);
+                ASSERT_EQ(GetFieldDbl(rs->Fields("Numero")), conValor ? id * 15.0 : 0.0);
+                ASSERT_EQ(rs->Fields("Letras").IsNull(), !conValor);
+                // The first rows and a block or two, not the thousand.
+                if (id == 100) EXPECT_LE(DbRowsRead() - antes, 300u);
+                continue;
+            }
+            const DbValue numero = GetField(rs->Fields("Numero"));
+            const DbValue letras = GetField(rs->Fields("Letras"));
+            ASSERT_EQ(numero.Str(), conValor ? DbValue(id * 15.0).Str() : "0") << id;
+            ASSERT_TRUE(letras.IsText()) << id;
+            ASSERT_EQ(letras.Str(), conValor ? "m" + std::to_string(id) : "") << id;
+            ASSERT_TRUE(GetField(rs->Fields("Nada")).IsEmpty()) << id;
+            ASSERT_EQ(rs->Fields("Numero").Type(), static_cast<int16_t>(JetType::Double)) << id;
+            ASSERT_EQ(rs->Fields("Letras").Type(), static_cast<int16_t>(JetType::Text)) << id;
+            ASSERT_EQ(rs->Fields("Nada").Type(), 0) << id;
+        }
+        EXPECT_EQ(id, kMuchas);
+        CloseRs(rs);
+    }
+}
+
 // A recordset closed before its end, or still open when its connection
 // closes, holds the file no more: another connection writes at once, and
 // the rows read before the close are still there.
