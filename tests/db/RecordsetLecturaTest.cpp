@@ -44,6 +44,20 @@ protected:
         tx.Commit();
     }
 
+    // A table of n rows: id 1 to n, Monto ten times the id, Texto the id
+    // after the prefix.
+    void Tabla(const std::string& nombre, int n, const std::string& prefijo) {
+        TableDef t;
+        t.name = nombre;
+        t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
+        CreateTable(db, t);
+        DbTransaction tx(db);
+        PreparedSql inserta("INSERT INTO " + nombre + " (id, Monto, Texto) VALUES (?, ?, ?)");
+        for (int i = 1; i <= n; ++i)
+            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue(prefijo + std::to_string(i))}), 1);
+        tx.Commit();
+    }
+
     // The ids and amounts a recordset gives from where it stands to its end,
     // running `cadaFila` (with the id) after reading some of its rows.
     std::vector<std::pair<int, int>> Lee(RecordsetPtr& rs, const std::function<void(int)>& cadaFila = {}) {
@@ -165,17 +179,7 @@ TEST_F(RsPorBloques, ExpresionTipadaPorSuPrimerValor) {
 // result.
 TEST_F(RsPorBloques, ExpresionesSinValorEnLasPrimerasFilas) {
     constexpr int kMuchas = 1000, kPrimerValor = 901;
-    TableDef t;
-    t.name = "Muchas";
-    t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
-    CreateTable(db, t);
-    {
-        DbTransaction tx(db);
-        PreparedSql inserta("INSERT INTO Muchas (id, Monto, Texto) VALUES (?, ?, ?)");
-        for (int i = 1; i <= kMuchas; ++i)
-            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue("m" + std::to_string(i))}), 1);
-        tx.Commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(Tabla("Muchas", kMuchas, "m"));
     const std::string desde = std::to_string(kPrimerValor - 1);
     const std::string sql = "SELECT id, CASE WHEN id > " + desde + " THEN Monto * 1.5 END AS Numero, CASE WHEN id > " +
                             desde + " THEN Texto END AS Letras, CASE WHEN id < 0 THEN Monto END AS Nada FROM Muchas "
@@ -243,17 +247,7 @@ TEST_F(RsPorBloques, UnRecordsetDejadoNoRetieneElArchivo) {
 // the rows, to count them or go back over them, still gets them all.
 TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
     constexpr int kGrande = 10000;
-    TableDef t;
-    t.name = "Grande";
-    t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
-    CreateTable(db, t);
-    {
-        DbTransaction tx(db);
-        PreparedSql inserta("INSERT INTO Grande (id, Monto, Texto) VALUES (?, ?, ?)");
-        for (int i = 1; i <= kGrande; ++i)
-            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue("g" + std::to_string(i))}), 1);
-        tx.Commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(Tabla("Grande", kGrande, "g"));
     const std::string sql = "SELECT id, Monto, Texto FROM Grande ORDER BY id";
 
     const uint64_t antes = DbRowsRead();
