@@ -14,7 +14,9 @@
 //                 months of salary rows and month results;
 // and the process's peak resident memory once the sheets have been built.
 // Arguments, when given, name the figures to measure (sheet, incomes, dj1887,
-// ladder); none, every one.
+// ladder); none, every one.  With a server named (ServidorBench.h) the
+// company's data are in a database of their own there, and the ladder,
+// which is the files', is not measured.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "EmpresaBench.h"
+#include "ServidorBench.h"
 #include "common/Rut.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
@@ -52,8 +55,14 @@ std::string RutDe(int id) {
 
 struct Empresa : BaseBench {
     PayrollContext ctx;
+    std::string servidor, base;
 
-    explicit Empresa(int n) : BaseBench("AnualBench", "qsr-anualbench", "-" + std::to_string(n)) {
+    Empresa(int n, const std::string& conexion)
+        : BaseBench("AnualBench", "qsr-anualbench", "-" + std::to_string(n)), servidor(conexion) {
+        if (!servidor.empty()) {
+            base = "qsr_anualbench_" + std::to_string(::getpid()) + "_" + std::to_string(n);
+            CreaBaseServidor(servidor, base);
+        }
         EmpresaDelMes(ctx, kAno * 100 + 12);
         ctx.empresa.Rut = 76123456;
         ctx.empresa.RazonSoc = "Comercial Prueba Ltda.";
@@ -102,6 +111,9 @@ struct Empresa : BaseBench {
             }
         }
         t.Commit();
+    }
+    ~Empresa() {
+        if (!base.empty()) BorraBaseServidor(servidor, base, "AnualBench");
     }
 };
 
@@ -175,7 +187,8 @@ int main(int argc, char** argv) {
     };
     const int n = NumEmpleados(5000);
     const std::string nombre = std::to_string(n) + "x12";
-    Empresa e(n);
+    const std::string servidor = Servidor();
+    Empresa e(n, servidor);
 
     int32_t filas = 0;
     if (pide("sheet")) {
@@ -216,7 +229,7 @@ int main(int argc, char** argv) {
     }
 
     bool escalaOk = true;
-    if (pide("ladder")) {
+    if (pide("ladder") && servidor.empty()) {
         EmpresaV0 v0(e.dir, n);
         const fs::path copia = v0.dir / "copia.db";
         DbRef db;

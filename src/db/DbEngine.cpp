@@ -147,6 +147,22 @@ void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size) {
         size = JetFixedSize(typeCode);
 }
 
+int16_t JetTypeOfValues(const DbResult& rows, size_t column, size_t from) {
+    const size_t ncol = rows.columns ? rows.columns->size() : 0;
+    if (ncol == 0) return 0;
+    for (size_t r = from; r < rows.rows; ++r) {
+        const DbValue& v = rows.values[r * ncol + column];
+        switch (v.kind()) {
+            case DbValue::Kind::Null: continue;
+            case DbValue::Kind::Integer: return static_cast<int16_t>(JetType::Long);
+            case DbValue::Kind::Real: return static_cast<int16_t>(JetType::Double);
+            case DbValue::Kind::Text: return static_cast<int16_t>(JetType::Text);
+            default: return static_cast<int16_t>(JetType::LongBinary);
+        }
+    }
+    return 0;
+}
+
 int16_t DialectOfConnect(const std::string& connect) {
     const std::string upper = UpperAscii(connect);
     static const char* const kServer[] = {"PROVIDER=MSDASQL", "SQL SERVER", "PROVIDER=SQLNCLI", "PROVIDER=SQLOLEDB",

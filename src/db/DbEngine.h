@@ -351,5 +351,10 @@ void CompactDatabase(const std::string& source, const std::string& destination);
 void JetTypeOfDecl(const std::string& decl, int16_t& typeCode, int32_t& size);
 // Defined size of the fixed-size DAO types (Long 4, Double 8, ...).
 int32_t JetFixedSize(int16_t typeCode);
+// The DAO type an expression column takes from its first value that is not
+// NULL (Long for a whole number, Double for another, Text, LongBinary),
+// looked for in column `column` of rows from row `from` on; 0 when every
+// one is NULL.
+int16_t JetTypeOfValues(const DbResult& rows, size_t column, size_t from = 0);
 
 }  // namespace qsr

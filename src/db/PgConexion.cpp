@@ -85,18 +85,6 @@ thread_local bool tEnGancho = false;
 // before the connection is cut.
 constexpr std::chrono::milliseconds kGraciaDetenida{500};
 
-// The server is asked to cancel what the connection runs.  Asking opens a
-// connection of its own, which a server that does not answer would keep
-// waiting: it is done aside, and nothing waits for it.
-void PideCancelar(PGconn* conn) {
-    PGcancel* c = PQgetCancel(conn);
-    if (!c) return;
-    std::thread([c] {
-        char error[256];
-        PQcancel(c, error, sizeof error);
-        PQfreeCancel(c);
-    }).detach();
-}
 
 // Tells the hook, with this thread marked as inside it.
 bool Avisa(const EsperaServidor& e) {
@@ -164,6 +152,18 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
            "\r\n" + kQueHacer;
 }
 
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail) {
+    WriteLog("PostgreSQL: " + std::string(detenida ? "se detuvo la espera" : "se perdió la conexión") + " (" +
+             PgDondeServidor(conn) + ") mientras se confirmaba una transacción; no se sabe si quedó grabada. " +
+             Recortado(detail));
+    return std::string(detenida ? "Se detuvo la espera de la respuesta del servidor de datos ("
+                                : "Se perdió la conexión con el servidor de datos (") +
+           PgDondeServidor(conn) +
+           ") al confirmar lo que se estaba grabando: no se sabe si quedó grabado. Para saberlo, vuelva a "
+           "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez." +
+           (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
+}
+
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
     WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + Recortado(detail));
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;
@@ -188,6 +188,38 @@ std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction) {
     return "Se detuvo la espera de la respuesta del servidor de datos (" + PgDondeServidor(conn) + "). " +
            (inTransaction ? "Lo que se estaba grabando se anuló entero: no se grabó nada de ello."
                           : "La última acción no se completó.");
+}
+
+// Asking opens a connection of its own, which a server that does not answer
+// would keep waiting: it is done aside, and its end told through the state
+// it shares with whoever still waits for it.
+struct PgCancelacion::Estado {
+    std::mutex m;
+    std::condition_variable cv;
+    bool entregada = false;
+};
+
+PgCancelacion::PgCancelacion(PGconn* conn) : estado_(std::make_shared<Estado>()) {
+    PGcancel* c = conn ? PQgetCancel(conn) : nullptr;
+    if (!c) {
+        estado_->entregada = true;
+        return;
+    }
+    std::thread([c, estado = estado_] {
+        char error[256];
+        PQcancel(c, error, sizeof error);
+        PQfreeCancel(c);
+        {
+            std::lock_guard<std::mutex> lk(estado->m);
+            estado->entregada = true;
+        }
+        estado->cv.notify_all();
+    }).detach();
+}
+
+bool PgCancelacion::Entregada(int64_t ms) {
+    std::unique_lock<std::mutex> lk(estado_->m);
+    return estado_->cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return estado_->entregada; });
 }
 
 // The hook's words on one wait: none for a quick answer, then one a slice,
@@ -259,7 +291,8 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
         if (avisos.Sigue(ahora)) continue;
         detenida = true;
         corte = ahora + kGraciaDetenida;
-        PideCancelar(conn);
+        // Not waited for: the cancellation's answer, or the cut, ends it.
+        const PgCancelacion pedida(conn);
     }
     return detenida;
 }

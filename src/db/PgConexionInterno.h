@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace qsr {
@@ -32,6 +33,12 @@ std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog)
 // log only.
 std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, const std::string& detail);
 
+// The clerk's text of a COMMIT sent whose answer never came: the clerk
+// stopped the wait (detenida) or the connection was lost.  The server may
+// have stored the transaction or not; the text says that this is not known
+// and how to see it.  detail (libpq's) goes to the log only.
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail);
+
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 
@@ -43,6 +50,22 @@ bool PgConexionViva(PGconn* conn);
 // The clerk's text of a wait for the server that the clerk stopped:
 // inTransaction says the save in progress was given up whole.
 std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction);
+
+// The server asked to cancel what a connection runs, the request made
+// aside.  When the server has it (PQcancel returned), it has either stopped
+// the statement or, were the statement over, will drop it before it reads
+// the connection's next one; until then a late request could stop a later
+// statement.
+class PgCancelacion {
+public:
+    explicit PgCancelacion(PGconn* conn);
+    // Waits at most ms for the request to be delivered; whether it was.
+    bool Entregada(int64_t ms);
+
+private:
+    struct Estado;
+    std::shared_ptr<Estado> estado_;
+};
 
 // Waits until conn can give, without blocking, the next result of what was
 // sent (or the connection failed), a slice at a time: data still to send

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/DbEngine.h"
+#include "db/SqlRewrite.h"  // PgStatementText, the server text of a statement
 
 namespace qsr {
 
@@ -20,12 +21,5 @@ DbError PgError(const std::string& sqlState, const std::string& message);
 // The connect text with any password taken out, fit for a log line or a
 // message.
 std::string PgConnectForLog(const std::string& connect);
-
-// The server text of a statement written for the embedded engine: "?"
-// marks numbered "$1", "$2"...; [names] and "names" as the server folds
-// unquoted names (lower case); the embedded engine's column types and
-// AUTOINCREMENT in table definitions; Int(, Now( and like( as the
-// program's server functions.  marks receives the number of marks.
-std::string PgStatementText(const std::string& sql, int* marks = nullptr);
 
 }  // namespace qsr

@@ -3,7 +3,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 #include "db/DbText.h"
 
@@ -38,21 +41,92 @@ namespace {
 constexpr size_t kBlockRows = 64;
 }  // namespace
 
+int16_t Field::PendingType() const { return rs_->PendingType(index_); }
+
+int16_t Recordset::PendingType(int index) const {
+    const size_t c = static_cast<size_t>(index);
+    if (aheadTypes_.size() <= c) aheadTypes_.resize(result_.columns->size(), 0);
+    int16_t& tipo = aheadTypes_[c];
+    if (tipo != 0) return std::max<int16_t>(tipo, 0);
+    ahead_.columns = result_.columns;
+    size_t desde = 0;
+    for (;;) {
+        const int16_t t = JetTypeOfValues(ahead_, c, desde);
+        if (t != 0) return tipo = t;
+        desde = ahead_.rows;
+        if (!rest_) break;
+        // An error is kept for the row where it was met; the type stays
+        // unknown until then.
+        const std::vector<DbError> errors = DbErrors();
+        try {
+            if (!rest_->Fetch(ahead_, kBlockRows)) rest_.reset();
+        } catch (...) {
+            aheadError_ = std::current_exception();
+            aheadErrors_ = DbErrors();
+            DbErrors() = errors;
+            rest_.reset();
+            return 0;
+        }
+    }
+    if (!aheadError_) tipo = kNoValue;
+    return 0;
+}
+
+void Recordset::ThrowAheadError() {
+    rest_.reset();
+    DbErrors() = aheadErrors_;
+    std::rethrow_exception(std::exchange(aheadError_, nullptr));
+}
+
+void Recordset::TypeFromBlock() {
+    const DbColumns& cols = *result_.columns;
+    std::vector<DbColumn> typed;
+    for (size_t c = 0; c < cols.size(); ++c) {
+        if (cols[c].typeCode != 0) continue;
+        int16_t t = c < aheadTypes_.size() && aheadTypes_[c] > 0 ? aheadTypes_[c] : 0;
+        if (t == 0) t = JetTypeOfValues(result_, c);
+        if (t == 0) continue;
+        if (typed.empty()) typed = cols.List();
+        typed[c].typeCode = t;
+        typed[c].size = JetFixedSize(t);
+    }
+    if (!typed.empty()) result_.columns = std::make_shared<DbColumns>(std::move(typed));
+}
+
 void Recordset::NextBlock() {
     result_.values.clear();
     result_.rows = 0;
     row_ = 0;
-    bool more = false;
-    try {
-        more = rest_->Fetch(result_, kBlockRows);
-    } catch (...) {
-        rest_.reset();
-        throw;
+    if (ahead_.rows > 0) {
+        // The rows read ahead make the block.
+        result_.values = std::move(ahead_.values);
+        result_.rows = ahead_.rows;
+        ahead_.values.clear();
+        ahead_.rows = 0;
+    } else if (aheadError_) {
+        ThrowAheadError();
+    } else {
+        bool more = false;
+        try {
+            more = rest_->Fetch(result_, kBlockRows);
+        } catch (...) {
+            rest_.reset();
+            throw;
+        }
+        if (!more) rest_.reset();
     }
-    if (!more) rest_.reset();
+    TypeFromBlock();
 }
 
 void Recordset::ReadAll() {
+    if (ahead_.rows > 0) {
+        result_.values.insert(result_.values.end(), std::make_move_iterator(ahead_.values.begin()),
+                              std::make_move_iterator(ahead_.values.end()));
+        result_.rows += ahead_.rows;
+        ahead_.values.clear();
+        ahead_.rows = 0;
+    }
+    if (aheadError_) ThrowAheadError();
     try {
         while (rest_ && rest_->Fetch(result_, static_cast<size_t>(-1))) {
         }
@@ -61,6 +135,7 @@ void Recordset::ReadAll() {
         throw;
     }
     rest_.reset();
+    TypeFromBlock();
 }
 
 const DbResult& Recordset::Result() {
@@ -75,7 +150,7 @@ void Recordset::CheckOpen() const {
 void Recordset::MoveNext() {
     CheckOpen();
     if (row_ >= result_.rows) throw QsrError(kDaoNoCurrentRecord, "No hay un registro activo.");
-    if (++row_ >= result_.rows && rest_) NextBlock();
+    if (++row_ >= result_.rows && MoreRows()) NextBlock();
 }
 
 Field Recordset::Fields(int index) const {
@@ -83,7 +158,7 @@ Field Recordset::Fields(int index) const {
     const auto& cols = *result_.columns;
     if (index < 0 || index >= static_cast<int>(cols.size())) ItemNotFound(std::to_string(index));
     const DbValue* v = row_ < result_.rows ? &result_.values[row_ * cols.size() + index] : nullptr;
-    return Field(&cols[index], v);
+    return Field(&cols[index], v, this, index);
 }
 
 Field Recordset::Fields(const std::string& name) const {
@@ -105,6 +180,8 @@ void Recordset::Close() {
     open_ = false;
     // What was not read is not read: the statement goes back now.
     rest_.reset();
+    ahead_ = DbResult{};
+    aheadError_ = nullptr;
     result_.values.clear();
     result_.values.shrink_to_fit();
     result_.rows = 0;

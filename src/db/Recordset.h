@@ -1,14 +1,22 @@
 // Recordsets: the rows of a query (a snapshot: the rows of the moment it
 // was opened, walked forward with Eof/MoveNext and read from the database
 // a block at a time as the recordset moves, so that a large result is never
-// held whole and one left before its end is read no further) and the table recordset that adds one
-// row to a table and knows the new row's identity as soon as it is started.
+// held whole and one left before its end is read no further) and the table
+// recordset that adds one row to a table and knows the new row's identity
+// as soon as it is started.
+// An expression column takes the type of its first value that is not NULL,
+// as it would over the whole result: met in a block, the type is fixed
+// there; asked for while the column has met only NULLs (Field::Type, and
+// so GetField of a NULL), the rows after are read ahead until it meets a
+// value, and kept for the blocks to come.  A reader that asks nothing of a
+// NULL but whether it is one reads no further than its block.
 // Fields are found by position or by name without regard to case; a missing
 // name raises error 3265 and reading past the last row error 3021, the
 // numbers the callers' error handling tests for.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +25,22 @@
 
 namespace qsr {
 
+class Recordset;
+
 // One field of the current row.  Valid while its recordset lives and stays
 // on that row.
 class Field {
 public:
     Field(const DbColumn* column, const DbValue* value) : column_(column), value_(value) {}
+    // A field of a recordset's row: an expression column whose type its
+    // rows have not told yet asks the recordset for it.
+    Field(const DbColumn* column, const DbValue* value, const Recordset* rs, int index)
+        : column_(column), value_(value), rs_(rs), index_(index) {}
     const std::string& Name() const { return column_->name; }
     // DAO field type (1 Boolean, 4 Long, 7 Double, 8 Date, 10 Text, 12 Memo, ...).
-    int16_t Type() const { return column_->typeCode; }
+    int16_t Type() const { return column_->typeCode != 0 || !rs_ ? column_->typeCode : PendingType(); }
     // Defined size: characters of a text field, bytes of a number field.
-    int32_t Size() const { return column_->size; }
+    int32_t Size() const { return column_->typeCode != 0 || !rs_ ? column_->size : JetFixedSize(PendingType()); }
     const DbColumn& Column() const { return *column_; }
     // The stored value (NULL possible).  Throws QsrError 3021 when the
     // recordset has no current row.
@@ -34,8 +48,12 @@ public:
     bool IsNull() const { return Value().IsNull(); }
 
 private:
+    int16_t PendingType() const;
+
     const DbColumn* column_;
     const DbValue* value_;
+    const Recordset* rs_ = nullptr;
+    int index_ = 0;
 };
 
 // Errors of recordset use, by the numbers callers test for.
@@ -75,15 +93,34 @@ public:
     DbResult TakeResult();
 
 private:
+    friend class Field;
     void CheckOpen() const;
     void NextBlock();
     void ReadAll();
+    bool MoreRows() const { return rest_ || ahead_.rows > 0 || aheadError_; }
+    // The type of expression column `index`, which the rows up to the
+    // block's end have given only NULLs: the rows after are read ahead
+    // until it meets a value (0 when none does).
+    int16_t PendingType(int index) const;
+    // The expression columns still untyped typed by the block's rows, or
+    // by what reading ahead found.
+    void TypeFromBlock();
+    // The error met reading ahead, now that the rows before it are given.
+    [[noreturn]] void ThrowAheadError();
 
-    // The rows of the block the recordset stands in; rest_, while set, the
-    // rows after them, still to read.  While rest_ is set, row_ lies in
-    // the block.
+    // The rows of the block the recordset stands in; after them, those
+    // read ahead (ahead_, and the error met reading them), then rest_,
+    // while set, the rows still to read.  While there are more, row_ lies
+    // in the block.
     DbResult result_;
-    std::unique_ptr<DbCursor> rest_;
+    mutable std::unique_ptr<DbCursor> rest_;
+    mutable DbResult ahead_;
+    mutable std::exception_ptr aheadError_;
+    mutable std::vector<DbError> aheadErrors_;  // the engine's error list of aheadError_
+    // What reading ahead found of each column: its type, kNoValue when
+    // none of the rows has a value, 0 not looked for.
+    static constexpr int16_t kNoValue = -1;
+    mutable std::vector<int16_t> aheadTypes_;
     size_t row_ = 0;
     bool open_ = true;
 };

@@ -8,6 +8,8 @@
 
 namespace qsr {
 
+bool SqlWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
 std::string FirstWord(const std::string& sql) {
     size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
@@ -35,7 +37,6 @@ std::string MakeTableQuery(const std::string& sql) {
     while (i < n && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
     if (FirstWord(sql) != "SELECT") return sql;
     int depth = 0;
-    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
     for (size_t k = i; k < n; ++k) {
         const char c = sql[k];
         if (c == '\'' || c == '"' || c == '[' || c == '`') {
@@ -46,9 +47,9 @@ std::string MakeTableQuery(const std::string& sql) {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0 && word(c) && (k == 0 || !word(sql[k - 1]))) {
+        } else if (depth == 0 && SqlWordChar(c) && (k == 0 || !SqlWordChar(sql[k - 1]))) {
             size_t e = k;
-            while (e < n && word(sql[e])) ++e;
+            while (e < n && SqlWordChar(sql[e])) ++e;
             const std::string_view w(sql.data() + k, e - k);
             if (EqualNoCase(w, "FROM")) return sql;
             if (EqualNoCase(w, "INTO")) {
@@ -61,7 +62,7 @@ std::string MakeTableQuery(const std::string& sql) {
                     t = sql.find(close, t + 1);
                     t = t == std::string::npos ? n : t + 1;
                 } else {
-                    while (t < n && (word(sql[t]) || sql[t] == '.')) ++t;
+                    while (t < n && (SqlWordChar(sql[t]) || sql[t] == '.')) ++t;
                 }
                 if (t == s) return sql;
                 return "CREATE TABLE " + sql.substr(s, t - s) + " AS " + sql.substr(i, k - i) + sql.substr(t);

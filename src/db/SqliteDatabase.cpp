@@ -733,9 +733,9 @@ private:
     }
 
     // The first rows of a query (all of a small result), its expressions
-    // typed by them: as many rows as it takes to find a value that is not
-    // NULL in each expression, so that the types are those the whole
-    // result would give.  The rest, if any may be left, go to a cursor.
+    // typed by them; the rest, if any may be left, go to a cursor (the
+    // recordset types an expression that has no value in them yet, see
+    // Field::Type).
     DbResult ReadFirst(Statement st, const DbParams& params, std::unique_ptr<DbCursor>& rest) {
         rest.reset();
         DrainUnlessReading(st);
@@ -746,20 +746,10 @@ private:
         const int ncol = sqlite3_column_count(st.stmt);
         result.columns = st.entry->columns;
         const auto& cols = *result.columns;
-        // The expressions whose type no row has told yet.
-        std::vector<int> untyped;
-        if (st.entry->untyped)
-            for (int c = 0; c < ncol; ++c)
-                if (cols[c].typeCode == 0) untyped.push_back(c);
         bool more = false;
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st.stmt)) {
             for (int c = 0; c < ncol; ++c) result.values.push_back(ColumnValue(st.stmt, c, cols[c]));
-            ++result.rows;
-            if (!untyped.empty()) {
-                const DbValue* fila = &result.values[(result.rows - 1) * static_cast<size_t>(ncol)];
-                std::erase_if(untyped, [fila](int c) { return !fila[c].IsNull(); });
-            }
-            if (result.rows >= kFirstRows && untyped.empty()) {
+            if (++result.rows >= kFirstRows) {
                 more = true;
                 break;
             }
@@ -820,18 +810,7 @@ private:
         // The type of a column: its own, or for an expression that of its
         // first value that is not NULL (0 when all are).
         auto tipo = [&](int c) -> int16_t {
-            if (cols[c].typeCode != 0) return cols[c].typeCode;
-            for (size_t r = 0; r < result.rows; ++r) {
-                const DbValue& v = result.values[r * ncol + c];
-                if (v.IsNull()) continue;
-                switch (v.kind()) {
-                    case DbValue::Kind::Integer: return static_cast<int16_t>(JetType::Long);
-                    case DbValue::Kind::Real: return static_cast<int16_t>(JetType::Double);
-                    case DbValue::Kind::Text: return static_cast<int16_t>(JetType::Text);
-                    default: return static_cast<int16_t>(JetType::LongBinary);
-                }
-            }
-            return 0;
+            return cols[c].typeCode != 0 ? cols[c].typeCode : JetTypeOfValues(result, static_cast<size_t>(c));
         };
         if (entry.typed) {
             bool same = true;

@@ -575,6 +575,10 @@ ResultadoPlanilla Planilla::Construye() {
     sql += SqlFiltroCCosto(ctx_, sel_.idCCosto, "r");
     if (!ctx_.usuario.RolPrivado) sql += " AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)";
     sql += " ORDER BY " + SqlOrdenEs(SqlNombreEmpl(false, "e")) + ", e.RUT, e.Codigo, r.AnoMes";
+    // The months' UF first: on the server a query sent while the rows come
+    // has every row left read first, and the sheet, which stops at its cell
+    // limit, would read them all.
+    for (int32_t m = desde_; m <= hasta_; ++m) Uf(m);
     RecordsetPtr rs = OpenRs(db_, sql, DbParams{DbValue(ctx_.empresa.idEmpresa), DbValue(desde_), DbValue(hasta_)});
     if (!rs) throw QsrError(kErrInternal, "no se pudo leer la planilla de sueldos");
     RsCloser cierra(rs);

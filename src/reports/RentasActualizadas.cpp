@@ -193,7 +193,9 @@ ResultadoRentasAct LoadRentasAct(PayrollContext& ctx, const DbRef& db, const Sel
         RsCloser cierra(rs);
         for (; !rs->Eof(); rs->MoveNext()) {
             const Recordset& r = *rs;
-            auto v = [&r](const char* n) { return GetField(r[n]).Dbl(); };
+            // Amounts as numbers: a NULL is 0 whatever its column's type, so
+            // the left-joined columns, nearly always NULL, need none.
+            auto v = [&r](const char* n) { return GetFieldDbl(r[n]); };
             const int32_t anoMes = GetField(r["AnoMes"]).Lng();
             const int32_t m = anoMes % 100;
             if (m < 1 || m > 12) continue;

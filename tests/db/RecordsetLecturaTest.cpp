@@ -5,6 +5,7 @@
 // holds nothing that keeps another connection from writing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -40,6 +41,20 @@ protected:
             ASSERT_EQ(ExecSql(db, "INSERT INTO Filas (id, Monto, Texto) VALUES (?, ?, ?)",
                               {DbValue(i), DbValue(i * 10), DbValue("f" + std::to_string(i))}),
                       1);
+        tx.Commit();
+    }
+
+    // A table of n rows: id 1 to n, Monto ten times the id, Texto the id
+    // after the prefix.
+    void Tabla(const std::string& nombre, int n, const std::string& prefijo) {
+        TableDef t;
+        t.name = nombre;
+        t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
+        CreateTable(db, t);
+        DbTransaction tx(db);
+        PreparedSql inserta("INSERT INTO " + nombre + " (id, Monto, Texto) VALUES (?, ?, ?)");
+        for (int i = 1; i <= n; ++i)
+            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue(prefijo + std::to_string(i))}), 1);
         tx.Commit();
     }
 
@@ -155,6 +170,53 @@ TEST_F(RsPorBloques, ExpresionTipadaPorSuPrimerValor) {
     EXPECT_EQ((*r.columns)[1].typeCode, static_cast<int16_t>(JetType::Double));
 }
 
+// Expressions whose first value comes after many rows (a number, a text)
+// or never comes.  A reader that asks their NULLs no more than whether
+// they are NULL reads block by block.  One that reads their values
+// (GetField: a NULL reads 0 in a number column, "" in a text column, the
+// empty value in a column with no value at all) has the rows after read
+// ahead until the types are known, and reads what it would over the whole
+// result.
+TEST_F(RsPorBloques, ExpresionesSinValorEnLasPrimerasFilas) {
+    constexpr int kMuchas = 1000, kPrimerValor = 901;
+    ASSERT_NO_FATAL_FAILURE(Tabla("Muchas", kMuchas, "m"));
+    const std::string desde = std::to_string(kPrimerValor - 1);
+    const std::string sql = "SELECT id, CASE WHEN id > " + desde + " THEN Monto * 1.5 END AS Numero, CASE WHEN id > " +
+                            desde + " THEN Texto END AS Letras, CASE WHEN id < 0 THEN Monto END AS Nada FROM Muchas "
+                            "ORDER BY id";
+    for (const bool leeValores : {false, true}) {
+        SCOPED_TRACE(leeValores ? "GetField" : "IsNull");
+        const uint64_t antes = DbRowsRead();
+        RecordsetPtr rs = OpenRs(db, sql, false);
+        ASSERT_TRUE(rs);
+        int id = 0;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            ++id;
+            ASSERT_EQ(GetField(rs->Fields("id")).Lng(), id);
+            const bool conValor = id >= kPrimerValor;
+            if (!leeValores) {
+                ASSERT_EQ(rs->Fields("Numero").IsNull(), !conValor);
+                ASSERT_EQ(GetFieldDbl(rs->Fields("Numero")), conValor ? id * 15.0 : 0.0);
+                ASSERT_EQ(rs->Fields("Letras").IsNull(), !conValor);
+                // The first rows and a block or two, not the thousand.
+                if (id == 100) EXPECT_LE(DbRowsRead() - antes, 300u);
+                continue;
+            }
+            const DbValue numero = GetField(rs->Fields("Numero"));
+            const DbValue letras = GetField(rs->Fields("Letras"));
+            ASSERT_EQ(numero.Str(), conValor ? DbValue(id * 15.0).Str() : "0") << id;
+            ASSERT_TRUE(letras.IsText()) << id;
+            ASSERT_EQ(letras.Str(), conValor ? "m" + std::to_string(id) : "") << id;
+            ASSERT_TRUE(GetField(rs->Fields("Nada")).IsEmpty()) << id;
+            ASSERT_EQ(rs->Fields("Numero").Type(), static_cast<int16_t>(JetType::Double)) << id;
+            ASSERT_EQ(rs->Fields("Letras").Type(), static_cast<int16_t>(JetType::Text)) << id;
+            ASSERT_EQ(rs->Fields("Nada").Type(), 0) << id;
+        }
+        EXPECT_EQ(id, kMuchas);
+        CloseRs(rs);
+    }
+}
+
 // A recordset closed before its end, or still open when its connection
 // closes, holds the file no more: another connection writes at once, and
 // the rows read before the close are still there.
@@ -185,17 +247,7 @@ TEST_F(RsPorBloques, UnRecordsetDejadoNoRetieneElArchivo) {
 // the rows, to count them or go back over them, still gets them all.
 TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
     constexpr int kGrande = 10000;
-    TableDef t;
-    t.name = "Grande";
-    t.fields = {{"id", JetType::Long}, {"Monto", JetType::Long}, {"Texto", JetType::Text, 20}};
-    CreateTable(db, t);
-    {
-        DbTransaction tx(db);
-        PreparedSql inserta("INSERT INTO Grande (id, Monto, Texto) VALUES (?, ?, ?)");
-        for (int i = 1; i <= kGrande; ++i)
-            ASSERT_EQ(ExecSql(db, inserta, {DbValue(i), DbValue(i * 10), DbValue("g" + std::to_string(i))}), 1);
-        tx.Commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(Tabla("Grande", kGrande, "g"));
     const std::string sql = "SELECT id, Monto, Texto FROM Grande ORDER BY id";
 
     const uint64_t antes = DbRowsRead();
@@ -243,6 +295,37 @@ TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
     for (size_t fila = r.rows; fila-- > 0;) {
         ASSERT_EQ(r.values[fila * ncol].I64(), static_cast<int64_t>(fila + 1));
         ASSERT_EQ(r.values[fila * ncol + 1].I64(), fila < 50 ? static_cast<int64_t>((fila + 1) * 10) : 0);
+    }
+}
+
+// On the server a recordset left before its end stops its statement
+// there: the close comes at once, without the rows the server would still
+// have made and sent, and the stop reaches none of the connection's next
+// statements, however soon they follow, also when the statement ends by
+// itself just after the close.
+TEST_F(RsPorBloques, OnServerUnaLecturaDejadaSeDetieneEnElServidor) {
+    std::vector<std::string> consultas = {
+        // Rows made as they are sent, far more than a close could read in time.
+        "SELECT generate_series(1, 20000000) AS n",
+    };
+    // The first rows at once (they fill the server's sending buffer), the
+    // last a moment after the close, as long as a stop takes to arrive or
+    // less: the statement may end by itself before the stop reaches it.
+    for (const char* pausa : {"0.0002", "0.0005", "0.001", "0.002"})
+        consultas.push_back("SELECT n, repeat('x', 200) AS t, pg_sleep(CASE WHEN n = 150 THEN " + std::string(pausa) +
+                            " ELSE 0 END) AS s FROM generate_series(1, 300) AS n");
+    for (const std::string& sql : consultas) {
+        for (int vez = 0; vez < 8; ++vez) {
+            SCOPED_TRACE(sql + " " + std::to_string(vez));
+            RecordsetPtr rs = OpenRs(db, sql, false);
+            ASSERT_TRUE(rs);
+            for (int i = 0; i < vez * 5 && !rs->Eof(); ++i) rs->MoveNext();
+            EXPECT_EQ(GetField(rs->Fields("n")).Lng(), vez * 5 + 1);
+            const auto t0 = std::chrono::steady_clock::now();
+            CloseRs(rs);
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+            EXPECT_EQ(Scalar("SELECT count(*) FROM (SELECT pg_sleep(0.03)) AS s").Lng(), 1);
+        }
     }
 }
 

@@ -13,8 +13,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "DbFixture.h"
 #include "db/DbSession.h"
@@ -283,6 +286,95 @@ TEST_F(OnServerDetenido, LaGrabacionDetenidaSeAnulaEntera) {
     lento->Rollback();
     ::kill(pid, SIGCONT);
     EXPECT_EQ(lento->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+}
+
+// The socket descriptors the process holds.
+std::set<int> Sockets() {
+    std::set<int> s;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string destino = std::filesystem::read_symlink(e.path(), ec).string();
+        if (!ec && destino.rfind("socket:", 0) == 0) s.insert(std::atoi(e.path().filename().c_str()));
+    }
+    return s;
+}
+
+// The end of a save whose COMMIT loses its answer: the server may have
+// stored it or not, and the text says that this is not known and how to
+// see it, never that the action was not done.  Another session sees the
+// rows all or none, none where the server never had the COMMIT.
+TEST_F(OnServerDetenido, UnaConfirmacionSinRespuestaDiceQueNoSeSabeSiQuedoGrabada) {
+    db->Execute("CREATE TABLE t (a integer)", {});
+    enum Corte {
+        kDetenida,   // the backend stops before the COMMIT reaches it; the clerk stops the wait
+        kTerminada,  // the server ends the connection after the last write
+        kCortada,    // this side's socket is shut after the last write: the COMMIT never goes
+    };
+    struct Caso {
+        Corte corte;
+        const char* empieza;
+    };
+    const Caso casos[] = {
+        {kCortada, "Se perdió la conexión con el servidor de datos (servidor "},
+        {kTerminada, "Se perdió la conexión con el servidor de datos (servidor "},
+        {kDetenida, "Se detuvo la espera de la respuesta del servidor de datos (servidor "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.corte);
+        db->Execute("DELETE FROM t", {});
+        DbOpenOptions opt;
+        opt.connect = server->Connect() + " options='-c statement_timeout=60s'";
+        const std::set<int> antes = Sockets();
+        DbRef propia = OpenDatabase("", opt);
+        std::vector<int> nuevos;
+        for (int fd : Sockets())
+            if (!antes.count(fd)) nuevos.push_back(fd);
+        ASSERT_EQ(nuevos.size(), 1u);
+        pid = static_cast<pid_t>(propia->Query("SELECT pg_backend_pid()", {}).values.at(0).Lng());
+        propia->BeginTrans();
+        propia->Execute("INSERT INTO t (a) VALUES (1)", {});
+        propia->Execute("INSERT INTO t (a) VALUES (2)", {});
+        if (c.corte == kDetenida) {
+            ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        } else if (c.corte == kTerminada) {
+            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
+            db->Query("SELECT pg_terminate_backend(" + std::to_string(pid) + ")", {});
+            for (int i = 0; i < 100 && db->Query(vivo, {}).values.at(0).Lng() > 0; ++i) ::usleep(50000);
+        } else {
+            ASSERT_EQ(::shutdown(nuevos[0], SHUT_RDWR), 0);
+        }
+        avisos = terminadas = 0;
+        armado = true;
+        std::string caja;
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            propia->CommitTrans();
+            ADD_FAILURE() << "a COMMIT without its answer was taken for done";
+        } catch (const DbException& e) {
+            caja = e.what();
+        }
+        armado = false;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.5);
+        EXPECT_EQ(caja.rfind(c.empieza, 0), 0u) << caja;
+        EXPECT_NE(caja.find("no se sabe si quedó grabado"), std::string::npos) << caja;
+        EXPECT_NE(caja.find("vuelva a cargar los datos de la ventana"), std::string::npos) << caja;
+        EXPECT_EQ(caja.find("no se grabó"), std::string::npos) << caja;
+        EXPECT_EQ(caja.find("no se completó"), std::string::npos) << caja;
+        SinInglesNiSql(caja);
+        SinRepetir(caja);
+        EXPECT_EQ(propia->TransLevel(), 0);
+        EXPECT_FALSE(propia->TransactionLost());
+        ::kill(pid, SIGCONT);
+        pid = 0;
+        const int64_t vistas = db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng();
+        if (c.corte == kDetenida)
+            EXPECT_TRUE(vistas == 0 || vistas == 2) << vistas;
+        else
+            EXPECT_EQ(vistas, 0);
+        // The next action works, on a new connection.
+        EXPECT_EQ(propia->Query("SELECT 7", {}).values.at(0).Lng(), 7);
+        propia->Close();
+    }
 }
 
 // A server that works but takes long (a lock, a heavy query) answers the

@@ -253,6 +253,70 @@ TEST_F(RentasActTest, CeldasYTotalesDelAnoConYSinAgruparRut) {
     }
 }
 
+// Seventy-two month rows ahead of the four workers (six workers sorted
+// before them, a year each) leave the four workers' rows, cells and lines
+// of the DJ 1887 file as they are without them: Castro's movements and
+// Duarte's re-liquidation, left-joined and NULL in every row before them,
+// come past the first rows read and are read as they are without them.
+TEST_F(RentasActTest, FilasAntesDeLasCuatroNoCambianSusCifras) {
+    CuatroTrabajadores();
+    TempDir dir;
+    struct Vista {
+        ResultadoRentasAct res;
+        std::vector<std::vector<std::string>> celdas;
+        std::string archivo;
+    };
+    auto lee = [&](const std::string& nombre) {
+        Vista v;
+        v.res = Carga(true);
+        for (const char* rut : {"11.111.111-1", "22.222.222-2", "33.333.333-3", "10.000.013-K"}) {
+            const int32_t r = Fila(rut);
+            std::vector<std::string> fila;
+            for (int32_t c = 0; c < grid.Cols(); ++c) fila.push_back(grid.TextMatrix(r, c));
+            v.celdas.push_back(fila);
+        }
+        const std::string ruta = (dir / nombre).string();
+        EXPECT_TRUE(GenFileDJ1887(Payroll(), v.res, ruta).escrito);
+        v.archivo = ReadFileBytes(ruta);
+        return v;
+    };
+    const Vista solas = lee("solas.csv");
+    for (int i = 1; i <= 6; ++i) {
+        const int32_t id = Emp("ABARCA", ("F" + std::to_string(i)).c_str(), std::to_string(7000000 + i), " ");
+        for (int32_t m = 1; m <= 12; ++m) Mes(id, 202100 + m);
+    }
+    const Vista conOtras = lee("con-otras.csv");
+    ASSERT_EQ(solas.res.filas.size(), 4u);
+    ASSERT_EQ(conOtras.res.filas.size(), 10u);
+    EXPECT_EQ(conOtras.celdas, solas.celdas);
+    for (size_t k = 0; k < 4; ++k) {
+        const FilaRentaAct& a = solas.res.filas[k];
+        const FilaRentaAct& b = conOtras.res.filas[6 + k];
+        SCOPED_TRACE(a.rut);
+        EXPECT_EQ(b.rut, a.rut);
+        EXPECT_EQ(b.monto, a.monto);
+        EXPECT_EQ(b.escrito, a.escrito);
+        EXPECT_EQ(b.marca, a.marca);
+        EXPECT_EQ(b.rentaNetaMes, a.rentaNetaMes);
+        EXPECT_EQ(b.mesEscrito, a.mesEscrito);
+    }
+    // The four workers keep their certificate numbers: their lines are the same.
+    size_t p = 0, lineas = 0;
+    while (p < solas.archivo.size()) {
+        const size_t q = solas.archivo.find("\r\n", p);
+        ASSERT_NE(q, std::string::npos);
+        const std::string linea = solas.archivo.substr(p, q + 2 - p);
+        EXPECT_NE(conOtras.archivo.find(linea), std::string::npos) << linea;
+        p = q + 2;
+        ++lineas;
+    }
+    EXPECT_EQ(lineas, 4u);
+    EXPECT_NE(conOtras.archivo.find("\r\n10000013;K;1986607;66150;0;50500;0;0;0;C;C;;;;;;;;;;;4;980430;976800;0;0;0;0;0;"
+                                    "0;0;0;0;0\r\n"),
+              std::string::npos)
+        << conOtras.archivo;
+}
+
 // Two codes of one RUT paid in the month that opened the row: without
 // grouping a second row and one warning; grouped, one row whose January is
 // the sum of both records (814.000 + 407.000), in the cell and in the
