@@ -5,8 +5,6 @@
 // runs the start-up sequence with the modules' initialisers and the
 // program's windows: the start window, the login and the main window, which
 // then drives the program.
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/RecalculoEscalera.h"
 #include "services/ServiciosInstalados.h"
+#include "ui/Aplicacion.h"
 #include "ui/QtMsgSink.h"
 #include "ui/costcentres/RegistroCCostos.h"
 #include "ui/employees/RegistroEmpleados.h"
@@ -54,7 +53,7 @@ void RegistraModulos() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qsr::Aplicacion app(argc, argv);
     qsr::InstallUiServices();
     qsr::CargaTraduccionesQt();
     qsr::InstalaServiciosRed();
