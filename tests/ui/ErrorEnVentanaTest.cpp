@@ -77,7 +77,8 @@ int Corre() {
     const std::string caja = Sink().shown[0].text;
     if (caja.find("Error del motor de base de datos") == std::string::npos) return Falla(caja.c_str());
     const std::string log = ReadFileBytes(LogFilePath(Now()));
-    if (log.find("Error no atrapado en un evento de QPushButton") == std::string::npos) return Falla(("not logged: " + log).c_str());
+    if (log.find("Error no atrapado en un evento de QPushButton") == std::string::npos)
+        return Falla(("not logged: " + log).c_str());
     if (!ventana.isVisible()) return Falla("the window went");
 
     // The same button works once the rows can be read.
