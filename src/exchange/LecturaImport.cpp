@@ -5,7 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <map>
+#include <utility>
 
 #include "common/Archivos.h"
 #include "common/Clock.h"
@@ -21,6 +22,7 @@
 #include "db/SqlBuilders.h"
 #include "monthly/ImportL21227.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FilasCargadas.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -30,13 +32,18 @@ namespace qsr {
 
 namespace {
 
-// The tables an import writes: the only names a replace deletion or a
-// count may put into its statement.
-bool TablaImport(const std::string& t) {
-    static const std::set<std::string> tablas = {"Bonos",   "Anticipos", "Descuentos", "Prestamos", "IsapreEmp",
-                                                 "DiasLibres", "Licencias", "BonosAdm", "Sueldos"};
-    return tablas.count(t) > 0;
+// The tables an import writes, with their keys: the only names a replace
+// deletion or a count may put into its statement.
+const std::map<std::string, std::string>& TablasImport() {
+    static const std::map<std::string, std::string> tablas = {
+        {"Bonos", "idBono"},         {"Anticipos", "idAnticip"}, {"Descuentos", "idDescuento"},
+        {"Prestamos", "idPrestamo"}, {"IsapreEmp", "idIsapreEmp"}, {"DiasLibres", "idDia"},
+        {"Licencias", "idLicencia"}, {"BonosAdm", "idBonoAdm"},   {"Sueldos", "idSueldos"}};
+    return tablas;
 }
+
+bool TablaImport(const std::string& t) { return TablasImport().count(t) > 0; }
+const std::string& ClaveTablaImport(const std::string& t) { return TablasImport().at(t); }
 
 bool ContieneRut(const std::string& s) {
     std::string m;
@@ -57,10 +64,9 @@ int32_t BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, P
                    {DbValue(anoMes), DbValue(idEmpresa)});
         for (; !q.Eof(); q.MoveNext()) empleados.push_back(q.Lng("idEmpl"));
     }
-    const int32_t n = CuentaFilasMes(ctx, tabla, anoMes);
-    if (ExecSql(DbSession.Db, "DELETE FROM " + tabla + " WHERE AnoMes=? AND idEmpresa=?",
-                {DbValue(anoMes), DbValue(idEmpresa)}, false) < 0)
-        throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+    const int32_t n = ExecSql(DbSession.Db, "DELETE FROM " + tabla + " WHERE AnoMes=? AND idEmpresa=?",
+                              {DbValue(anoMes), DbValue(idEmpresa)}, false);
+    if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
     for (int32_t id : empleados) {
         const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, idEmpresa, id, anoMes, "Import " + tabla, {});
         if (!d.ok) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
@@ -236,10 +242,236 @@ int32_t CuentaFilasMes(const PayrollContext& ctx, const std::string& tabla, int3
     return q.Eof() ? 0 : q.Lng("n");
 }
 
+namespace {
+
+// The kind's questions answered so far, by line and text.
+using Respuestas = std::map<std::pair<int32_t, std::string>, bool>;
+
+// One reading of the file's lines, in one transaction: what it read, what
+// it would publish, and what it kept for after the transaction (the note's
+// lines, the kind's warnings, the questions it could not answer).
+struct Pasada {
+    ResultadoLectura r;
+    PendientesDelLiq pendientes;
+    int32_t borrados = 0;
+    std::vector<std::string> advertencias;
+    std::vector<std::pair<int32_t, std::string>> nuevas;
+    bool grabada = false;
+};
+
+// The same reading again gave the same outcome (the one the clerk was
+// asked about).
+bool MismoResultado(const Pasada& a, const Pasada& b) {
+    return a.r.mensajes == b.r.mensajes && a.r.importados == b.r.importados && a.r.errores == b.r.errores &&
+           a.r.agregados == b.r.agregados && a.borrados == b.borrados && a.advertencias == b.advertencias &&
+           a.nuevas == b.nuevas;
+}
+
+// The month's rows of a replace, kept as one record of the company: every
+// row, every column, in key order.
+FilasCargadas FilasDelMes(const std::string& tabla, int32_t anoMes) {
+    FilasCargadas f(tabla, "idEmpresa");
+    f.JuntaFilas(ClaveTablaImport(tabla), "AnoMes=" + std::to_string(anoMes));
+    return f;
+}
+
+// Whether a reading takes the month's rows or checks they are still those
+// taken.
+enum class Huella { Toma, Comprueba };
+
+// Reads every line inside one transaction, the month's rows of a replace
+// deleted first, and hands the outcome to graba while the transaction is
+// open: true commits, false rolls back.  Nothing is shown meanwhile: the
+// note's lines stay in the result, the kind's warnings in advertencias,
+// and a question of the kind not answered yet is kept in nuevas and
+// answered No for this reading, so no box waits on the clerk with a lock
+// held.  Throws when the file's transaction fails.
+void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
+               const std::vector<std::string>& lineas, int32_t anoMes, const ProcesaLinea& procesa,
+               const Respuestas& respuestas, FilasCargadas* mes, Huella huella, Pasada& p,
+               const std::function<bool(const Pasada&)>& graba) {
+    PayrollContext& ctx = env.ctx;
+    ResultadoLectura& r = p.r;
+    const auto mensaje = [&](const std::string& m) { r.mensajes.push_back(m); };
+    int32_t lineaActual = 0;
+    struct Vuelve {
+        EntornoImport& env;
+        std::function<bool(const std::string&)> pregunta = env.pregunta;
+        std::function<void(const std::string&)> advierte = env.advierte;
+        ~Vuelve() {
+            env.pregunta = pregunta;
+            env.advierte = advierte;
+        }
+    } vuelve{env};
+    env.pregunta = [&](const std::string& texto) {
+        const auto it = respuestas.find({lineaActual, texto});
+        if (it != respuestas.end()) return it->second;
+        p.nuevas.emplace_back(lineaActual, texto);
+        return false;
+    };
+    env.advierte = [&](const std::string& texto) { p.advertencias.push_back(texto); };
+
+    mensaje("-- " + op.tipo + " -- [" + ruta + "]");
+    r.importados = 0;
+    DbTransaction archivo(DbSession.Db);
+    if (mes) {
+        const DbParams empresa = {DbValue(ctx.empresa.idEmpresa)};
+        if (huella == Huella::Toma) {
+            mes->Olvida();
+            mes->Toma("idEmpresa=?", empresa);
+        } else {
+            mes->Comprueba({ctx.empresa.idEmpresa});
+        }
+        p.borrados = BorraMes(env, op.tablaReemplazo, anoMes, p.pendientes);
+    }
+    const auto error = [&](int32_t n, const std::string& resto) {
+        mensaje("línea " + std::to_string(n) + resto);
+        ++r.errores;
+    };
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const int32_t n = int32_t(i) + 1;
+        lineaActual = n;
+        r.lineas = n;
+        if (env.progreso) env.progreso(n, int32_t(lineas.size()));
+        const std::string linea = TrimBlanks(lineas[i]);
+        if (!linea.empty() && linea[0] != '#' && size_t(LargoTexto(linea)) >= op.largoMinLinea) {
+            LineaImport li;
+            li.n = n;
+            li.campos = CamposImport(linea);
+            li.rut = li.campos[0];
+            const bool cabecera = ContieneRut(li.rut) && (op.cabeceraLinea1 ? n == 1 : r.importados == 0);
+            if (op.minCampos > 0 && li.campos.size() < op.minCampos) {
+                error(n, ": faltan columnas.");
+            } else if (cabecera || (op.saltaRutVacio && li.rut.empty()) ||
+                       size_t(LargoTexto(li.rut)) < op.largoMinRut) {
+                // the header, or a line without a RUT
+            } else if (!RutValido(li.rut)) {
+                error(n, op.mensajesMov ? ": RUT inválido '" + li.rut + "'. Debe ser del tipo nnnnnnnn-d."
+                                        : ": El RUT " + li.rut + " es inválido.");
+            } else {
+                try {
+                    DbTransaction unaLinea(DbSession.Db);
+                    std::string malo;
+                    if (op.buscaEmpleado) {
+                        li.idEmpl = BuscaEmpleadoImport(ctx, li.rut);
+                        if (li.idEmpl <= 0) {
+                            malo = !op.mensajeNoExiste.empty() ? ": El RUT " + li.rut + op.mensajeNoExiste
+                                   : op.mensajesMov ? ": No existe un empleado con el RUT " + li.rut + "."
+                                                    : ": El RUT '" + li.rut + "' no existe en la empresa actual.";
+                        } else if (op.revisaCCosto) {
+                            malo = CheckImportCCosto(ctx, li.rut, li.idEmpl, anoMes);
+                        }
+                    }
+                    PlanLinea plan;
+                    if (malo.empty()) {
+                        plan = procesa(li);
+                        malo = plan.error;
+                        for (const std::string& a : plan.avisos) mensaje("línea " + std::to_string(n) + a);
+                    }
+                    if (malo.empty() && plan.omitir) {
+                        unaLinea.RollbackNow();
+                        continue;
+                    }
+                    if (malo.empty()) {
+                        // The kind's own message tells a refused row; a
+                        // later step (period, movement) the database's text.
+                        bool ok = true;
+                        for (size_t k = 0; k < plan.sentencias.size() && ok; ++k) {
+                            const SentenciaGrilla& s = plan.sentencias[k];
+                            std::string e;
+                            if ((s.paso ? s.paso(ctx, e) : ExecSql(DbSession.Db, s.sql, s.params, false)) < 1) {
+                                ok = false;
+                                if (e.rfind(": ", 0) == 0) {
+                                    malo = e;  // the kind's own message for its step
+                                } else if (k == 0 && !plan.errorEscritura.empty()) {
+                                    malo = plan.errorEscritura;
+                                } else {
+                                    const std::string causa = e.empty() ? DbSession.LastErrText : e;
+                                    malo = ": Datos inválidos." + (causa.empty() ? std::string() : " " + causa);
+                                }
+                            }
+                        }
+                        if (ok) {
+                            PendientesDelLiq dePaso;
+                            std::vector<int32_t> meses = plan.mesesInvalidados;
+                            if (op.invalidaMes) meses.insert(meses.begin(), anoMes);
+                            for (int32_t m : meses) {
+                                const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, ctx.empresa.idEmpresa,
+                                                                     li.idEmpl, m, "Rut: " + li.rut, {});
+                                if (!d.ok) {
+                                    malo = ": Datos inválidos.";
+                                    break;
+                                }
+                                dePaso.Agrega(d);
+                            }
+                            if (malo.empty()) {
+                                unaLinea.Commit();
+                                p.pendientes.Agrega(dePaso);
+                                ++r.importados;
+                                r.agregados += plan.filas;
+                                for (const std::string& a : plan.notas) mensaje("línea " + std::to_string(n) + a);
+                            }
+                        }
+                    }
+                    if (!malo.empty()) {
+                        unaLinea.RollbackNow();
+                        error(n, malo);
+                    }
+                } catch (const std::exception& e) {
+                    // The savepoint went back with the line; the next one is read.
+                    error(n, ": Datos inválidos. " + std::string(e.what()));
+                }
+            }
+        }
+        if (op.limiteErrores > 0 && r.errores >= op.limiteErrores) break;
+    }
+    if (graba(p)) {
+        archivo.Commit();
+        p.grabada = true;
+    } else {
+        archivo.RollbackNow();
+    }
+}
+
+// What was read goes to the note and the kind's log, and the kind's
+// warnings are shown: once, after the transaction.
+void DiceLoLeido(EntornoImport& env, const OpcionesLectura& op, const Pasada& p) {
+    for (const std::string& m : p.r.mensajes) AddImportMsg(env, op.tipo, m);
+    for (const std::string& a : p.advertencias) {
+        if (env.advierte) env.advierte(a);
+        else if (env.nota) env.nota(a);
+    }
+}
+
+// A replace that left the month as it was.
+void MesIntacto(EntornoImport& env, const OpcionesLectura& op, int32_t anoMes, ResultadoLectura& r) {
+    r.mesIntacto = true;
+    r.leidos = r.importados;
+    r.importados = 0;
+    r.agregados = 0;
+    r.completo = true;
+    r.cuenta = op.textoCuenta + "0 de " + std::to_string(r.lineas);
+    r.mensajes.push_back(r.cuenta);
+    AddImportMsg(env, op.tipo, r.cuenta);
+    r.aviso = {TipoAviso::Advertencia, MensajeMesIntacto(op, r, anoMes)};
+}
+
+// A reading of a few passes at most: each asks the questions met in the
+// one before; the last answers No to any it meets for the first time.
+constexpr int kMaxPasadas = 8;
+
+}  // namespace
+
+std::string MensajeMesCambiado(const OpcionesLectura& op, int32_t anoMes) {
+    const std::string mes = FmtAnoMes(anoMes, 0);
+    return "Mientras se esperaba la respuesta, otro usuario cambió los datos de " + mes +
+           "; no se importó ningún registro del archivo de " + op.tipo +
+           " y los datos quedaron como los dejó ese usuario.\r\nVuelva a importar el archivo.";
+}
+
 ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
                                   int32_t anoMes, const ProcesaLinea& procesa) {
     ResultadoLectura r;
-    PayrollContext& ctx = env.ctx;
     if (!FileExist(ruta)) {
         r.aviso = {TipoAviso::Advertencia, MensajeArchivoNoEncontrado(ruta)};
         return r;
@@ -257,150 +489,73 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     if (lineas.empty()) return r;  // an empty file: nothing to read, nothing said
 
     WriteLog("Importando " + op.tipo + ", archivos: " + ruta + ", " + DbSource(DbSession.Db));
-    const auto mensaje = [&](const std::string& m) {
-        r.mensajes.push_back(m);
-        AddImportMsg(env, op.tipo, m);
-    };
-    mensaje("-- " + op.tipo + " -- [" + ruta + "]");
-    r.importados = 0;
-
-    PendientesDelLiq pendientes;
     const bool reemplaza = op.reemplazar && TablaImport(op.tablaReemplazo);
-    int32_t borrados = 0;
+    FilasCargadas mes;
+    if (reemplaza) mes = FilasDelMes(op.tablaReemplazo, anoMes);
+    const auto falla = [&](const std::string& causa) {
+        // The file's transaction went back whole: nothing of it is stored.
+        ResultadoLectura f;
+        f.aviso = {TipoAviso::Advertencia,
+                   "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" + causa};
+        return f;
+    };
+    // The month is replaced only by lines read: a file of which nothing
+    // could be imported leaves it, and one with refused lines does so only
+    // when the clerk says so, asked once nothing is held.
+    Respuestas respuestas;
+    Pasada p;
     try {
-        DbTransaction archivo(DbSession.Db);
-        if (reemplaza) borrados = BorraMes(env, op.tablaReemplazo, anoMes, pendientes);
-        const auto error = [&](int32_t n, const std::string& resto) {
-            mensaje("línea " + std::to_string(n) + resto);
-            ++r.errores;
-        };
-        for (size_t i = 0; i < lineas.size(); ++i) {
-            const int32_t n = int32_t(i) + 1;
-            r.lineas = n;
-            if (env.progreso) env.progreso(n, int32_t(lineas.size()));
-            const std::string linea = TrimBlanks(lineas[i]);
-            if (!linea.empty() && linea[0] != '#' && size_t(LargoTexto(linea)) >= op.largoMinLinea) {
-                LineaImport li;
-                li.n = n;
-                li.campos = CamposImport(linea);
-                li.rut = li.campos[0];
-                const bool cabecera =
-                    ContieneRut(li.rut) && (op.cabeceraLinea1 ? n == 1 : r.importados == 0);
-                if (op.minCampos > 0 && li.campos.size() < op.minCampos) {
-                    error(n, ": faltan columnas.");
-                } else if (cabecera || (op.saltaRutVacio && li.rut.empty()) ||
-                           size_t(LargoTexto(li.rut)) < op.largoMinRut) {
-                    // the header, or a line without a RUT
-                } else if (!RutValido(li.rut)) {
-                    error(n, op.mensajesMov ? ": RUT inválido '" + li.rut + "'. Debe ser del tipo nnnnnnnn-d."
-                                            : ": El RUT " + li.rut + " es inválido.");
-                } else {
-                    try {
-                        DbTransaction unaLinea(DbSession.Db);
-                        std::string malo;
-                        if (op.buscaEmpleado) {
-                            li.idEmpl = BuscaEmpleadoImport(ctx, li.rut);
-                            if (li.idEmpl <= 0) {
-                                malo = !op.mensajeNoExiste.empty() ? ": El RUT " + li.rut + op.mensajeNoExiste
-                                       : op.mensajesMov ? ": No existe un empleado con el RUT " + li.rut + "."
-                                                        : ": El RUT '" + li.rut + "' no existe en la empresa actual.";
-                            } else if (op.revisaCCosto) {
-                                malo = CheckImportCCosto(ctx, li.rut, li.idEmpl, anoMes);
-                            }
-                        }
-                        PlanLinea plan;
-                        if (malo.empty()) {
-                            plan = procesa(li);
-                            malo = plan.error;
-                            for (const std::string& a : plan.avisos) mensaje("línea " + std::to_string(n) + a);
-                        }
-                        if (malo.empty() && plan.omitir) {
-                            unaLinea.RollbackNow();
-                            continue;
-                        }
-                        if (malo.empty()) {
-                            // The kind's own message tells a refused row; a
-                            // later step (period, movement) the database's text.
-                            bool ok = true;
-                            for (size_t k = 0; k < plan.sentencias.size() && ok; ++k) {
-                                const SentenciaGrilla& s = plan.sentencias[k];
-                                std::string e;
-                                if ((s.paso ? s.paso(ctx, e) : ExecSql(DbSession.Db, s.sql, s.params, false)) < 1) {
-                                    ok = false;
-                                    if (e.rfind(": ", 0) == 0) {
-                                        malo = e;  // the kind's own message for its step
-                                    } else if (k == 0 && !plan.errorEscritura.empty()) {
-                                        malo = plan.errorEscritura;
-                                    } else {
-                                        const std::string causa = e.empty() ? DbSession.LastErrText : e;
-                                        malo = ": Datos inválidos." + (causa.empty() ? std::string() : " " + causa);
-                                    }
-                                }
-                            }
-                            if (ok) {
-                                PendientesDelLiq dePaso;
-                                std::vector<int32_t> meses = plan.mesesInvalidados;
-                                if (op.invalidaMes) meses.insert(meses.begin(), anoMes);
-                                for (int32_t mes : meses) {
-                                    const ResultadoDelLiq d = DelLiqEmpl(ctx, env.origen, ctx.empresa.idEmpresa,
-                                                                         li.idEmpl, mes, "Rut: " + li.rut, {});
-                                    if (!d.ok) {
-                                        malo = ": Datos inválidos.";
-                                        break;
-                                    }
-                                    dePaso.Agrega(d);
-                                }
-                                if (malo.empty()) {
-                                    unaLinea.Commit();
-                                    pendientes.Agrega(dePaso);
-                                    ++r.importados;
-                                    r.agregados += plan.filas;
-                                    for (const std::string& a : plan.notas) mensaje("línea " + std::to_string(n) + a);
-                                }
-                            }
-                        }
-                        if (!malo.empty()) {
-                            unaLinea.RollbackNow();
-                            error(n, malo);
-                        }
-                    } catch (const std::exception& e) {
-                        // The savepoint went back with the line; the next one is read.
-                        error(n, ": Datos inválidos. " + std::string(e.what()));
-                    }
-                }
-            }
-            if (op.limiteErrores > 0 && r.errores >= op.limiteErrores) break;
+        for (int vuelta = 1;; ++vuelta) {
+            const bool ultima = vuelta == kMaxPasadas;
+            p = Pasada{};
+            LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, reemplaza ? &mes : nullptr, Huella::Toma, p,
+                      [&](const Pasada& x) {
+                          if (!x.nuevas.empty() && !ultima) return false;
+                          return !(reemplaza && (x.r.importados == 0 || x.r.errores > 0));
+                      });
+            if (p.grabada || p.nuevas.empty() || ultima) break;
+            for (const auto& q : p.nuevas) respuestas[q] = env.pregunta && env.pregunta(q.second);
         }
-        // The month is replaced only by lines read: a file of which nothing
-        // could be imported leaves it, and one with refused lines does so
-        // only when the clerk says so.
-        const auto confirma = [&] { return env.pregunta && env.pregunta(PreguntaReemplazo(op, r, anoMes, borrados)); };
-        if (reemplaza && (r.importados == 0 || (r.errores > 0 && !confirma()))) {
-            archivo.RollbackNow();
-            r.mesIntacto = true;
-            r.leidos = r.importados;
-            r.importados = 0;
-            r.agregados = 0;
-            r.completo = true;
-            r.cuenta = op.textoCuenta + "0 de " + std::to_string(r.lineas);
-            mensaje(r.cuenta);
-            r.aviso = {TipoAviso::Advertencia, MensajeMesIntacto(op, r, anoMes)};
+    } catch (const std::exception& e) {
+        return falla(e.what());
+    }
+    DiceLoLeido(env, op, p);
+    r = p.r;
+    PendientesDelLiq pendientes = std::move(p.pendientes);
+    int32_t borrados = p.borrados;
+    if (!p.grabada) {
+        if (r.importados > 0 && env.pregunta && env.pregunta(PreguntaReemplazo(op, r, anoMes, p.borrados))) {
+            // The same reading again, written this time, if it still reads
+            // as the clerk was told and the month's rows are those counted.
+            Pasada b;
+            try {
+                LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, &mes, Huella::Comprueba, b,
+                          [&](const Pasada& x) { return MismoResultado(p, x); });
+            } catch (const FilaCambiada&) {
+                // b not written: told below
+            } catch (const std::exception& e) {
+                return falla(e.what());
+            }
+            if (b.grabada) {
+                pendientes = std::move(b.pendientes);
+                borrados = b.borrados;
+            } else {
+                MesIntacto(env, op, anoMes, r);
+                r.aviso.texto = MensajeMesCambiado(op, anoMes);
+                return r;
+            }
+        } else {
+            MesIntacto(env, op, anoMes, r);
             return r;
         }
-        archivo.Commit();
-    } catch (const std::exception& e) {
-        // The file's transaction went back whole: nothing of it is stored.
-        r.importados = -1;
-        r.aviso = {TipoAviso::Advertencia, "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" +
-                                               std::string(e.what())};
-        return r;
     }
     if (reemplaza) NotaBorrado(env, op.tablaReemplazo, anoMes, borrados);
     pendientes.Publica();
     r.completo = true;
     r.cuenta = op.textoCuenta + std::to_string(r.importados) + " de " + std::to_string(r.lineas) +
                (op.finCuenta ? op.finCuenta(r) : std::string());
-    mensaje(r.cuenta);  // the closing line: not an error line
+    r.mensajes.push_back(r.cuenta);  // the closing line: not an error line
+    AddImportMsg(env, op.tipo, r.cuenta);
     return r;
 }
 

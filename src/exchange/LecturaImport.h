@@ -14,8 +14,15 @@
 // reported and the next one is read.  A "replace" deletion of the month's
 // rows runs in the same transaction, so a file that cannot be read leaves
 // the month as it was; so does a file of which no line is imported, or one
-// with refused lines when the clerk does not confirm the replace.  Windows show what the readers return; nothing here
-// shows a box.
+// with refused lines when the clerk does not confirm the replace.  Windows
+// show what the readers return; nothing here shows a box.
+//
+// No question waits on the clerk with the transaction open (another
+// clerk's save would wait on it, and fail): a reading that meets one (the
+// replace with refused lines, a kind's own question) rolls back, the
+// question is asked, and the file is read again and written in a
+// transaction of its own.  What was read (the note's lines, the kind's
+// warnings) is told once, after the transaction.
 //
 // Text: UTF-8 or Windows-1252, CR LF or LF.  Numbers: plain (sign, digits,
 // "." as decimal point, no thousands separator) whatever the locale.
@@ -46,7 +53,8 @@ struct EntornoImport {
     std::function<void(int32_t linea, int32_t total)> progreso;  // after each line
     // A question the clerk answers Yes or No (No by default) and a warning
     // box, for the kinds that ask while reading.  Without them the answer
-    // is No and the warning goes to the note.
+    // is No and the warning goes to the note.  Both are called with no
+    // transaction open.
     std::function<bool(const std::string&)> pregunta;
     std::function<void(const std::string&)> advierte;
 };
@@ -193,10 +201,14 @@ void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& t
 
 // A replace keeps the month's deletion only with the file's lines: when no
 // line could be imported nothing is deleted, and when some were refused the
-// clerk is asked (PreguntaReemplazo, naming the counts) before the commit;
-// No leaves the month as it was.  MensajeMesIntacto says so.
+// clerk is asked (PreguntaReemplazo, naming the counts) once the reading
+// is rolled back; No leaves the month as it was (MensajeMesIntacto says
+// so), Yes reads the file again and writes it, provided it reads the same
+// and the month's rows are still those counted; else nothing is written
+// and MensajeMesCambiado says why.
 std::string PreguntaReemplazo(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes, int32_t borrados);
 std::string MensajeMesIntacto(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes);
+std::string MensajeMesCambiado(const OpcionesLectura& op, int32_t anoMes);
 
 // "Archivo no encontrado ..." and the other refusals of a whole file.
 std::string MensajeArchivoNoEncontrado(const std::string& ruta);

@@ -10,6 +10,7 @@
 #include "common/QsrError.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
+#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
@@ -70,10 +71,11 @@ namespace {
 // failing, or the database has rolled the run's transaction back.
 bool FalloDeDisco(int32_t numero) { return numero == kDaoDiskFull || numero == kDaoDiskIo; }
 
-}  // namespace
-
-ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
-                            const std::string& origen, const std::function<void(size_t, size_t)>& avance) {
+// One run in one transaction.  A question met in it (cajas) not answered
+// yet, unless in the last run, rolls it back instead of storing it.
+ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
+                          const std::string& origen, const std::function<void(size_t, size_t)>& avance,
+                          CajasDiferidas& cajas, bool ultima) {
     ResultadoCalcMes r;
     auto detiene = [&](const std::string& causa) {
         r.detenido = true;
@@ -129,6 +131,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
         for (size_t i = 0; i < idEmpls.size(); ++i) {
             RegLiquidacion& liq = ctx.gLiq;
             liq.idEmpl = idEmpls[i];
+            cajas.Tema(liq.idEmpl);
             liq.AnoMes = anoMes;
             liq.Nombre.clear();
             liq.Grabada = false;
@@ -173,6 +176,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
             detienePorLaBase();
             return r;
         }
+        if (cajas.HayNuevas() && !ultima) return r;
         trans.Commit();
     } catch (const std::exception& e) {
         SetErr(e);
@@ -180,6 +184,29 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
         return r;
     }
     pendientes.Publica();
+    return r;
+}
+
+// A run of a few passes at most: each asks the questions met in the one
+// before; the last answers any it meets for the first time by its default.
+constexpr int kMaxCorridas = 4;
+
+}  // namespace
+
+ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
+                            const std::string& origen, const std::function<void(size_t, size_t)>& avance) {
+    // No box waits on the clerk with the run's transaction open: its
+    // questions are asked once the run is rolled back, and the run goes
+    // again with the answers; its notices are shown once it is over.
+    CajasDiferidas cajas([&ctx](int32_t idEmpl) { return NombreEmpleado(ctx, idEmpl); });
+    ResultadoCalcMes r;
+    for (int corrida = 1;; ++corrida) {
+        const bool ultima = corrida == kMaxCorridas;
+        r = CorreMes(ctx, anoMes, idEmpls, origen, avance, cajas, ultima);
+        if (r.detenido || !cajas.HayNuevas() || ultima) break;
+        cajas.Pregunta();
+    }
+    cajas.Muestra();
     return r;
 }
 

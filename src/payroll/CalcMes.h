@@ -28,7 +28,10 @@ class PendientesDelLiq;
 // this one (the caller publishes them after its commit).
 // enCamino (with pendientes): the payslip's rows may go to a server
 // without waiting for its answer (see GrabaResumen); true is then
-// provisional until SettleBatch of the number left there.
+// provisional until SettleBatch of the number left there.  Its boxes (the
+// question about a past month's settings, the one about a negative net)
+// are shown through the message sink where it runs: the run below keeps
+// them until its transaction is over.
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
                    PendientesDelLiq* pendientes = nullptr, int64_t* enCamino = nullptr);
 
@@ -47,7 +50,10 @@ struct ResultadoCalcMes {
 // database has rolled back, stops the run at once with one message: nothing
 // of the run is stored and the month stays as it was (detenido).  No
 // exception leaves the run.  avance, when given, is told after each
-// employee how many of how many are done.
+// employee how many of how many are done.  No box waits on the clerk with
+// the run's transaction open (CajasDiferidas.h): a question met is asked
+// once the run is rolled back, the employee named, and the run goes again
+// with the answers; the notices are shown once the run is over.
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                             const std::string& origen,
                             const std::function<void(size_t hechos, size_t total)>& avance = {});

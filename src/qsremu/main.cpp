@@ -5,8 +5,6 @@
 // runs the start-up sequence with the modules' initialisers and the
 // program's windows: the start window, the login and the main window, which
 // then drives the program.
-#include <QApplication>
-
 #include <string>
 #include <vector>
 
@@ -18,12 +16,13 @@
 #include "payroll/RecalculoEscalera.h"
 #include "qsremu/RegistroModulos.h"
 #include "services/ServiciosInstalados.h"
+#include "ui/Aplicacion.h"
 #include "ui/QtMsgSink.h"
 #include "ui/filings/RegistroArchivos.h"
 #include "ui/shell/Shell.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qsr::Aplicacion app(argc, argv);
     qsr::InstallUiServices();
     qsr::CargaTraduccionesQt();
     qsr::InstalaServiciosRed();

@@ -47,12 +47,16 @@ QHBoxLayout* FilaBotones(QBoxLayout* raiz, std::initializer_list<QWidget*> izqui
     return fila;
 }
 
+void MuestraExcepcion(const std::exception& e) {
+    SetErr(e);
+    MsgErr(e.what());
+}
+
 void MuestraError(const std::function<void()>& accion) {
     try {
         accion();
     } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr(e.what());
+        MuestraExcepcion(e);
     }
 }
 

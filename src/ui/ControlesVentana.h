@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 
@@ -33,6 +34,9 @@ QHBoxLayout* FilaBotones(QBoxLayout* raiz, std::initializer_list<QWidget*> izqui
 // Runs a handler or a window's loading; an exception it lets out is
 // recorded (SetErr) and shown to the clerk (MsgErr).
 void MuestraError(const std::function<void()>& accion);
+// How a caught error is recorded and shown: MuestraError's way, also for an
+// error that reaches the program's event dispatch (Aplicacion.h).
+void MuestraExcepcion(const std::exception& e);
 
 // The wait cursor while the object lives.
 class RelojEspera {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "common/Log.h"
 #include "common/Msg.h"
@@ -27,10 +28,15 @@ bool DeLaCaja(const QObject* o, const QWidget* caja) {
     return false;
 }
 
+// The receiver of a refused event, for the log: its class and name.
+std::string Receptor(const QObject* o) {
+    std::string s = o->metaObject()->className();
+    if (!o->objectName().isEmpty()) s += " \"" + o->objectName().toStdString() + "\"";
+    return s;
+}
+
 // While the box is up, the program's windows get what paints them and
-// keeps their shape; their input, timers and calls put off for later do
-// not reach them.  A timer fires again once the box is gone; a call put
-// off for a window is not kept by Qt, and is written to the log.
+// keeps their shape, and nothing else (see EsperaServidorQt.h).
 class FiltroEspera : public QObject {
 public:
     explicit FiltroEspera(QWidget* caja) : caja_(caja) {}
@@ -42,13 +48,15 @@ public:
             e->ignore();
             return true;
         }
-        if (t == QEvent::MetaCall && o->isWidgetType()) {
-            WriteLog(std::string("Espera del servidor: se dejó sin hacer una llamada a ") +
-                     o->metaObject()->className() + ".");
+        if (t == QEvent::MetaCall || t >= QEvent::User) {
+            WriteLog("Espera del servidor de datos: no se hizo " +
+                     (t == QEvent::MetaCall ? std::string("una llamada en cola")
+                                            : "un evento del programa (tipo " + std::to_string(int(t)) + ")") +
+                     " para " + Receptor(o) + ": llegó durante la espera y no se puede dejar para después.");
             return true;
         }
         return e->isInputEvent() || t == QEvent::Timer || t == QEvent::SockAct || t == QEvent::SockClose ||
-               t == QEvent::Shortcut || t == QEvent::Leave || t == QEvent::Drop || t >= QEvent::User;
+               t == QEvent::Shortcut || t == QEvent::Leave || t == QEvent::Drop;
     }
 
 private:
@@ -109,7 +117,9 @@ void Cierra(Caja& c) {
     QApplication::restoreOverrideCursor();
 }
 
-bool Gancho(const EsperaServidor& e) {
+}  // namespace
+
+bool GanchoCajaEspera(const EsperaServidor& e) {
     if (!qApp || QThread::currentThread() != qApp->thread()) return true;
     Caja& c = LaCaja();
     if (e.termina) {
@@ -132,9 +142,7 @@ bool Gancho(const EsperaServidor& e) {
     return !c.detener;
 }
 
-}  // namespace
-
-void InstalaEsperaServidor() { FijaEsperaServidor(Gancho); }
+void InstalaEsperaServidor() { FijaEsperaServidor(GanchoCajaEspera); }
 
 QProgressDialog* CajaEsperaServidor() { return LaCaja().dialogo.get(); }
 

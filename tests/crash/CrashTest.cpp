@@ -7,7 +7,8 @@
 // file must pass the engine's integrity check and the stored state must be
 // the one before the operation or the one after it, never a mix; a company
 // row must never be left without its file.  A replace import of the
-// month's salaries goes the same way.  The Banco de Chile file and its
+// month's salaries goes the same way, also one with a refused line, whose
+// replace question is answered between the reading and the writing.  The Banco de Chile file and its
 // stored agreement number are one outcome: the previous file (whole) with
 // the previous number, or the new file (whole), whose number may only miss
 // a stop between the file's rename and the commit; never the new number
@@ -194,7 +195,7 @@ bool AbreEmpresa(PayrollContext& ctx, int32_t id) {
     return true;
 }
 
-enum class Operacion { Calculo, CierreMes, Borrado, Creacion, Importacion, Banco };
+enum class Operacion { Calculo, CierreMes, Borrado, Creacion, Importacion, ImportacionConPregunta, Banco };
 
 // The month's salary file: every employee of the company, a new base.
 std::string ArchivoSueldos() {
@@ -205,6 +206,9 @@ std::string ArchivoSueldos() {
     }
     return t;
 }
+constexpr const char* kArchivoSueldos = "Sueldos202404.txt";
+// The same with a line of nobody in the company at the end.
+constexpr const char* kArchivoConRechazo = "SueldosRechazo202404.txt";
 
 // The month's pay list for the bank file, every employee with an account.
 Nomina NominaPrueba() {
@@ -286,8 +290,19 @@ int Ejecuta(Operacion op, const fs::path& base, long long limite = 0, bool cache
             if (limite > 0) LimitaArchivos(limite);
             // The window shows the reader's box; the replace question is
             // not asked (no line is refused with room on the disk).
-            const ResultadoLectura r = ImportSueldos(env, kMes, (base / "Sueldos202404.txt").string(), true);
+            const ResultadoLectura r = ImportSueldos(env, kMes, (base / kArchivoSueldos).string(), true);
             const bool hecho = r.completo && !r.mesIntacto && r.errores == 0 && r.importados == kEmpleados;
+            if (!hecho && !r.aviso.texto.empty()) Informa(r.aviso);
+            return Resultado(hecho);
+        }
+        case Operacion::ImportacionConPregunta: {
+            if (!AbreEmpresa(ctx, 1)) return 20;
+            EntornoImport env{ctx};
+            env.carpetaLog = (base / "Log").string();
+            env.pregunta = [](const std::string&) { return true; };
+            if (limite > 0) LimitaArchivos(limite);
+            const ResultadoLectura r = ImportSueldos(env, kMes, (base / kArchivoConRechazo).string(), true);
+            const bool hecho = r.completo && !r.mesIntacto && r.errores == 1 && r.importados == kEmpleados;
             if (!hecho && !r.aviso.texto.empty()) Informa(r.aviso);
             return Resultado(hecho);
         }
@@ -318,6 +333,7 @@ const char* Nombre(Operacion op) {
         case Operacion::Borrado: return "borrado";
         case Operacion::Creacion: return "creacion";
         case Operacion::Importacion: return "importacion";
+        case Operacion::ImportacionConPregunta: return "importacion-pregunta";
         case Operacion::Banco: return "banco";
     }
     return "?";
@@ -344,7 +360,8 @@ protected:
         Exec("INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo) VALUES (1, 'CONVBCO', 0)");
         ASSERT_EQ(NuevaEmpresa(kRutOtra, "Otra Prueba Ltda.", 1), 2) << Sink().Last();
         Empleados(2, 5);
-        WriteFileBytes(base / "Sueldos202404.txt", ArchivoSueldos());
+        WriteFileBytes(base / kArchivoSueldos, ArchivoSueldos());
+        WriteFileBytes(base / kArchivoConRechazo, ArchivoSueldos() + "11111111-1\t\t1\t800000\r\n");
         WriteFileBytes(base / kArchivoBanco, "anterior\r\n");
         Sesion(base);
         std::string problema;
@@ -598,6 +615,10 @@ TEST_F(CrashTest, CompanyDeletionNeverLeavesARowWithoutItsFile) { CadaCorte(Oper
 TEST_F(CrashTest, CompanyCreationIsWholeOrNotAtAll) { CadaCorte(Operacion::Creacion); }
 
 TEST_F(CrashTest, ReplaceImportIsWholeOrNotAtAll) { CadaCorte(Operacion::Importacion); }
+
+TEST_F(CrashTest, ReplaceImportAskedAfterItsReadingIsWholeOrNotAtAll) {
+    CadaCorte(Operacion::ImportacionConPregunta);
+}
 
 TEST_F(CrashTest, BankFileAndItsAgreementNumberAreOneOutcome) { CadaCorteBanco(); }
 

@@ -3,10 +3,14 @@
 // leaves the earlier result, and the negative net carried over once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "StoreEmpresaPrueba.h"
 #include "common/Env.h"
+#include "common/Msg.h"
+#include "db/DbEngine.h"
 #include "payroll/CalcMes.h"
 #include "payroll/RegLiquidacion.h"
 #include "support/db/WriteFaults.h"
@@ -331,3 +335,72 @@ TEST_F(CalcMesTest, NegativeNetIsCarriedOverOnce) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Bonos"), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);
 }
+
+namespace {
+
+// Answers every question Yes after running what another clerk does then;
+// notices are only recorded.
+class ClerkQueResponde : public MsgSink {
+public:
+    explicit ClerkQueResponde(std::function<void()> mientras) : mientras_(std::move(mientras)) {}
+    void Beep(int32_t) override {}
+    int16_t Show(const std::string& texto, int32_t estilo) override {
+        if ((estilo & 0xF) == vbOKOnly) {
+            avisos.push_back(texto);
+            return vbOK;
+        }
+        preguntas.push_back(texto);
+        mientras_();
+        return vbYes;
+    }
+    std::vector<std::string> preguntas, avisos;
+
+private:
+    std::function<void()> mientras_;
+};
+
+// The run's question (a negative net) is up while another clerk, on a
+// connection of his own, saves a change that makes Juan's stored payslip
+// stale: the save goes through at once, though the run had deleted that
+// payslip to replace it; then the run stores both payslips with the
+// carry-over the clerk accepted.  The question, asked after the run's
+// reading, names the employee.
+TEST_F(CalcMesTest, TheRunsQuestionHoldsNothingWhileTheClerkAnswers) {
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");
+    Sink().answers = {vbNo};
+    ASSERT_EQ(CalcMesLiq(ctx, 202404, {1, 2}, "Emitir").grabadas, 2);
+    ASSERT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 2);
+
+    DbOpenOptions opt;
+    if (server_) opt.connect = server_->Connect();
+    DbRef otra = OpenDatabase(server_ ? std::string() : DbSession.Db->Name(), opt);
+    otra->Execute(server_ ? "SET lock_timeout = '1s'" : "PRAGMA busy_timeout = 1000", {});
+    bool guardo = false;
+    ClerkQueResponde clerk([&] {
+        try {
+            guardo = otra->Execute("DELETE FROM Resumen WHERE idEmpresa=1 AND idEmpl=1 AND AnoMes=202404", {}) == 1;
+        } catch (const DbException&) {
+            guardo = false;
+        }
+    });
+    SetMsgSink(&clerk);
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1, 2}, "Emitir");
+    SetMsgSink(&Sink());
+    otra->Close();
+
+    EXPECT_TRUE(guardo) << "the other clerk's save waited on the run and failed";
+    EXPECT_EQ(r.grabadas, 2);
+    ASSERT_EQ(clerk.preguntas.size(), 1u);
+    EXPECT_EQ(clerk.preguntas[0],
+              "Sr. Perez Soto Juan:\r\nEl Sub Total Líquido de esta remuneración es negativo (-81.800).\r\n¿Desea dejar "
+              "esta liquidación en cero, agregando la diferencia como un bono no imponible en este mes y un préstamo a "
+              "pagar en el mes siguiente?");
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 2);
+    EXPECT_EQ(R("Liquido"), 0);
+    EXPECT_EQ(R("TotNoTribut"), 81800);
+    EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos WHERE AnoMes=202405 And NCuotas=1 And CuotaActual=1"), 81800);
+}
+
+}  // namespace

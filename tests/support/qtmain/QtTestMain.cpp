@@ -1,11 +1,12 @@
-// Window tests run inside one QApplication on Qt's offscreen platform.
-#include <QApplication>
+// Window tests run inside the program's own application object (its event
+// dispatch included) on Qt's offscreen platform.
 #include <cstdlib>
 
 #include "support/TestSupport.h"
+#include "ui/Aplicacion.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    qsr::Aplicacion app(argc, argv);
     return qsr::test::RunAllTests(argc, argv);
 }
