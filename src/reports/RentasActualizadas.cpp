@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "app/GuardaConArchivo.h"
 #include "common/Log.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -391,9 +391,7 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
     // The certificate numbers this file creates are kept only with the file:
     // a failure at any point (the numbers, the file, their commit) leaves the
     // previous file and the previous numbers.
-    const std::string datos = "los números de certificado";
-    try {
-        DbTransaction t(DbSession.Db);
+    const bool escrito = GuardaConArchivo(DbSession.Db, ruta, {"GenFileDJ1887", "los números de certificado"}, [&] {
         std::string texto;
         for (const FilaRentaAct& f : res.filas) {
             if (f.idEmpl <= 0) break;
@@ -435,17 +433,9 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
             texto += linea + "\r\n";
             ++out.trabajadores;
         }
-        if (const int e = EscribeArchivoEnteroY(ruta, texto, [&t] { t.Commit(); }); e != 0) {
-            WriteLog("GenFileDJ1887: " + ruta + ": " + SysErrText(e));
-            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
-            return ResultadoDJ1887{};
-        }
-    } catch (const QsrError& e) {
-        WriteLog("GenFileDJ1887: " + ruta + ": " + e.what());
-        const std::string causa = CausaGuardado(e.Number(), e.what());
-        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
-        return ResultadoDJ1887{};
-    }
+        return texto;
+    });
+    if (!escrito) return ResultadoDJ1887{};
     out.escrito = true;
     Informa({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " + std::to_string(out.trabajadores) +
                                          (out.trabajadores == 1 ? " trabajador." : " trabajadores.")});

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "app/AppState.h"
+#include "app/GuardaConArchivo.h"
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
 #include "common/Log.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
@@ -138,26 +138,16 @@ bool GuardaConvBco(const PayrollContext& ctx, int32_t convenio) {
 namespace {
 
 // The Banco de Chile file and its agreement number are one outcome: the
-// number goes into a transaction committed only once the file is in place,
-// so a failure at any point (the store, the file, the commit) leaves the
-// previous file and the previous number, and is told.
+// number is stored in a transaction committed only once the file is in
+// place, so a failure at any point (the store, the file, the commit) leaves
+// the previous file and the previous number, and is told.
 bool GrabaConConvenio(const PayrollContext& ctx, const std::string& ruta, const std::string& bytes,
                       int32_t convenio) {
-    const std::string datos = "el número de convenio guardado";
-    try {
-        DbTransaction t(DbSession.Db);
-        if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-        if (const int e = EscribeArchivoEnteroY(ruta, bytes, [&t] { t.Commit(); }); e != 0) {
-            WriteLog("ExportaArchivoBanco: " + ruta + ": " + SysErrText(e));
-            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
-            return false;
-        }
-    } catch (const QsrError& e) {
-        WriteLog("ExportaArchivoBanco: " + ruta + ": " + e.what());
-        const std::string causa = CausaGuardado(e.Number(), e.what());
-        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
+    if (!GuardaConArchivo(DbSession.Db, ruta, {"ExportaArchivoBanco", "el número de convenio guardado"}, [&] {
+            if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+            return bytes;
+        }))
         return false;
-    }
     ConvBco = convenio;
     return true;
 }

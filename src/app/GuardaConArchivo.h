@@ -1,0 +1,35 @@
+// Data stored together with the file they go with (the DJ 1887 certificate
+// numbers, the Banco de Chile agreement number): one transaction committed
+// with the file's writing, and the clerk told in the program's words when
+// they could not both be kept.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "db/DbEngine.h"
+
+namespace qsr {
+
+// What the save and its file are called in the log and in the message.
+struct TextosGuardaConArchivo {
+    std::string rutina;  // the log line's routine ("GenFileDJ1887")
+    std::string datos;   // the data, as the message names them ("los números de certificado")
+};
+
+// guarda runs inside a transaction of db: it stores the data (a QsrError
+// when it cannot) and gives the file's bytes; the file is then written with
+// EscribeArchivoConDatos (common/ArchivoConDatos.h), the transaction
+// committed with it.  True when both were kept; else false, logged and
+// told: the file, the cause, and that the previous file and the data were
+// left as they were.
+bool GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
+                      const std::function<std::string()>& guarda);
+
+// The cause of a store that failed, in the clerk's words: the words of a
+// full disk for the database's full disk, else the first part of the
+// database's text (before its tab-separated details).
+std::string CausaGuardado(int32_t numero, const std::string& texto);
+
+}  // namespace qsr
