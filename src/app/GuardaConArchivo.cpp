@@ -24,24 +24,42 @@ std::string MensajeArchivoYDatosFallido(const std::string& ruta, const std::stri
            "El archivo anterior, si lo había, y " + datos + " quedaron sin cambios.";
 }
 
+// The data were committed before the file was refused its name.
+std::string MensajeSoloDatos(const std::string& ruta, const std::string& causa, const std::string& guardados) {
+    return "No se pudo escribir el archivo " + ruta + kLb + "Causa: " + causa + "." + kLb +
+           "El archivo anterior, si lo había, quedó sin cambios, pero " + guardados + ".";
+}
+
 }  // namespace
 
-bool GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
-                      const std::function<std::string()>& guarda) {
+GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
+                                    const std::function<std::string()>& guarda,
+                                    const std::function<std::string()>& guardados) {
     try {
         DbTransaction t(db);
         const std::string bytes = guarda();
-        if (const int e = EscribeArchivoConDatos(ruta, bytes, [&t] { t.Commit(); }); e != 0) {
-            WriteLog(textos.rutina + ": " + ruta + ": " + SysErrText(e));
+        // The writer commits before the file takes its name where the
+        // previous file cannot keep a second one: a refusal after that
+        // leaves the data stored.
+        bool confirmado = false;
+        const int e = EscribeArchivoConDatos(ruta, bytes, [&] {
+            t.Commit();
+            confirmado = true;
+        });
+        if (e == 0) return GuardadoConArchivo::Ambos;
+        WriteLog(textos.rutina + ": " + ruta + ": " + SysErrText(e) + (confirmado ? " (los datos quedaron guardados)" : ""));
+        const std::string dichos = confirmado ? guardados() : std::string();
+        if (dichos.empty()) {
             Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), textos.datos)});
-            return false;
+        } else {
+            Informa({TipoAviso::Error, MensajeSoloDatos(ruta, CausaEscritura(e), dichos)});
         }
+        return confirmado ? GuardadoConArchivo::SoloDatos : GuardadoConArchivo::Ninguno;
     } catch (const QsrError& e) {
         WriteLog(textos.rutina + ": " + ruta + ": " + e.what());
         Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaGuardado(e.Number(), e.what()), textos.datos)});
-        return false;
+        return GuardadoConArchivo::Ninguno;
     }
-    return true;
 }
 
 std::string CausaGuardado(int32_t numero, const std::string& texto) {

@@ -18,14 +18,25 @@ struct TextosGuardaConArchivo {
     std::string datos;   // the data, as the message names them ("los números de certificado")
 };
 
+// What was kept of a save with its file.
+enum class GuardadoConArchivo {
+    Ambos,      // the data and the file
+    Ninguno,    // neither: the previous file and data stay
+    SoloDatos,  // the data were committed, then the file could not take its name
+};
+
 // guarda runs inside a transaction of db: it stores the data (a QsrError
 // when it cannot) and gives the file's bytes; the file is then written with
 // EscribeArchivoConDatos (common/ArchivoConDatos.h), the transaction
-// committed with it.  True when both were kept; else false, logged and
-// told: the file, the cause, and that the previous file and the data were
-// left as they were.
-bool GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
-                      const std::function<std::string()>& guarda);
+// committed with it.  Anything but Ambos is logged and told: the file, the
+// cause, and that the previous file and the data were left as they were;
+// or, for SoloDatos, that the previous file was left and what the data
+// stored say (guardados, asked then: "el número de convenio 7 quedó
+// guardado"; empty when nothing new was stored, which is told as nothing
+// kept).
+GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
+                                    const std::function<std::string()>& guarda,
+                                    const std::function<std::string()>& guardados);
 
 // The cause of a store that failed, in the clerk's words: the words of a
 // full disk for the database's full disk, else the first part of the

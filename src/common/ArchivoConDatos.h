@@ -15,7 +15,9 @@ namespace qsr {
 // confirmed, else the errno of the write (confirma not run, the previous
 // file as it was).  Where the disk cannot give the previous file a second
 // name (no hard links, or a folder in the file's place), confirma runs
-// before the whole new file is renamed into place instead.
+// before the whole new file is renamed into place instead: a rename
+// refused then answers its errno with the data confirmed (the caller's
+// confirma knows it ran).
 int EscribeArchivoConDatos(const std::string& ruta, std::string_view bytes, const std::function<void()>& confirma);
 // The second name the previous file keeps meanwhile (a temporary name of
 // the writer, so that a stop leaves nothing the next start keeps).

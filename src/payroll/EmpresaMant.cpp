@@ -426,7 +426,8 @@ int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar) {
 // GenNumCert
 // ---------------------------------------------------------------------------
 
-int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear) {
+int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear, bool* creado) {
+    if (creado) *creado = false;
     if (idEmpl < 1 || ano < 1001) return -1;
     const std::string emp = Txt(ctx.empresa.idEmpresa);
     const std::string empl = Txt(idEmpl);
@@ -484,6 +485,7 @@ int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool 
                                   true);
         if (mov <= 0) return -1;  // the transaction is undone: no number without its counter
         t.Commit();
+        if (creado) *creado = true;
         return n;
     }
     return -1;

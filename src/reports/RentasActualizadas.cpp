@@ -391,7 +391,19 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
     // The certificate numbers this file creates are kept only with the file:
     // a failure at any point (the numbers, the file, their commit) leaves the
     // previous file and the previous numbers.
-    const bool escrito = GuardaConArchivo(DbSession.Db, ruta, {"GenFileDJ1887", "los números de certificado"}, [&] {
+    // The numbers given now, told when the file cannot follow them.
+    std::vector<int32_t> nuevos;
+    const auto guardados = [&nuevos]() -> std::string {
+        if (nuevos.empty()) return {};
+        if (nuevos.size() == 1) return "el número de certificado " + std::to_string(nuevos[0]) + " quedó guardado";
+        const auto [menor, mayor] = std::minmax_element(nuevos.begin(), nuevos.end());
+        if (nuevos.size() == 2)
+            return "los números de certificado " + std::to_string(*menor) + " y " + std::to_string(*mayor) +
+                   " quedaron guardados";
+        return "los " + std::to_string(nuevos.size()) + " números de certificado del " + std::to_string(*menor) +
+               " al " + std::to_string(*mayor) + " quedaron guardados";
+    };
+    const auto guarda = [&] {
         std::string texto;
         for (const FilaRentaAct& f : res.filas) {
             if (f.idEmpl <= 0) break;
@@ -422,7 +434,9 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
                      entero(m(kRaRebZonaAct));
             if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
             for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
-            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true);
+            bool creado = false;
+            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true, &creado);
+            if (creado) nuevos.push_back(cert);
             linea += ";";
             if (cert >= 1)
                 linea += std::to_string(cert);
@@ -434,8 +448,10 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
             ++out.trabajadores;
         }
         return texto;
-    });
-    if (!escrito) return ResultadoDJ1887{};
+    };
+    if (GuardaConArchivo(DbSession.Db, ruta, {"GenFileDJ1887", "los números de certificado"}, guarda, guardados) !=
+        GuardadoConArchivo::Ambos)
+        return ResultadoDJ1887{};
     out.escrito = true;
     Informa({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " + std::to_string(out.trabajadores) +
                                          (out.trabajadores == 1 ? " trabajador." : " trabajadores.")});

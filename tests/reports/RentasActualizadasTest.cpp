@@ -478,6 +478,45 @@ TEST_F(DJ1887Test, SegundaExportacionIgualYEscrituraFallidaNoGuardaNumeros) {
     EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo"), std::string::npos) << Avisos();
 }
 
+// A folder in the file's place: it cannot keep a second name, so the
+// numbers are committed before the file takes its name, and that name is
+// then refused.  The message tells the numbers that stay taken; taking the
+// file again gives the same ones.
+TEST_F(DJ1887Test, CarpetaEnLugarDelArchivoDiceQueNumerosQuedaronGuardados) {
+    const std::string ruta = (dir_ / "dj.csv").string();
+    std::filesystem::create_directory(ruta);
+    const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(r.escrito);
+    EXPECT_TRUE(std::filesystem::is_directory(ruta));
+    // No number before: the two written workers took 1 and 2.
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 1);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=504 AND Ano=2021"), 2);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2021"), 2);
+    EXPECT_EQ(Sink().Last(), "No se pudo escribir el archivo " + ruta +
+                                 "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
+                                 "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
+                                 "certificado 1 y 2 quedaron guardados.")
+        << Avisos();
+
+    // A number already given before is not told as taken now.
+    Sink().Clear();
+    Exec("DELETE FROM CertifEmpl WHERE IdEmpl=501");
+    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 3);
+    EXPECT_NE(Sink().Last().find("pero el número de certificado 3 quedó guardado."), std::string::npos) << Avisos();
+
+    // Nothing new taken: nothing is told as stored.
+    Sink().Clear();
+    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
+              std::string::npos)
+        << Avisos();
+
+    std::filesystem::remove(ruta);
+    ASSERT_TRUE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_NE(ReadFileBytes(ruta).find("10000013;K;500000;0;0;0;0;0;0;;;;;;;;;;;;B;2;"), std::string::npos);
+}
+
 // The whole road: the fixture's year loaded and written.
 TEST_F(RentasActTest, ArchivoDelAnoCargado) {
     CuatroTrabajadores();

@@ -140,16 +140,21 @@ namespace {
 // The Banco de Chile file and its agreement number are one outcome: the
 // number is stored in a transaction committed only once the file is in
 // place, so a failure at any point (the store, the file, the commit) leaves
-// the previous file and the previous number, and is told.
+// the previous file and the previous number, and is told.  Where the
+// previous file cannot keep a second name the number is committed first; a
+// file refused its name after that leaves the number stored, and the
+// session follows it.
 bool GrabaConConvenio(const PayrollContext& ctx, const std::string& ruta, const std::string& bytes,
                       int32_t convenio) {
-    if (!GuardaConArchivo(DbSession.Db, ruta, {"ExportaArchivoBanco", "el número de convenio guardado"}, [&] {
+    const GuardadoConArchivo r = GuardaConArchivo(
+        DbSession.Db, ruta, {"ExportaArchivoBanco", "el número de convenio guardado"},
+        [&] {
             if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             return bytes;
-        }))
-        return false;
-    ConvBco = convenio;
-    return true;
+        },
+        [convenio] { return "el número de convenio " + std::to_string(convenio) + " quedó guardado"; });
+    if (r != GuardadoConArchivo::Ninguno) ConvBco = convenio;
+    return r == GuardadoConArchivo::Ambos;
 }
 
 }  // namespace
