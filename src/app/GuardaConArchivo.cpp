@@ -2,14 +2,11 @@
 // GuardaConArchivo.h).
 #include "app/GuardaConArchivo.h"
 
-#include <cerrno>
-
 #include "common/ArchivoConDatos.h"
 #include "common/Archivos.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "common/Texto.h"
 #include "db/DbSession.h"
 
 namespace qsr {
@@ -35,6 +32,7 @@ std::string MensajeSoloDatos(const std::string& ruta, const std::string& causa, 
 GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
                                     const std::function<std::string()>& guarda,
                                     const std::function<std::string()>& guardados) {
+    const GuardadoQueAvisa avisa;
     try {
         DbTransaction t(db);
         const std::string bytes = guarda();
@@ -60,12 +58,6 @@ GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, co
         Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaGuardado(e.Number(), e.what()), textos.datos)});
         return GuardadoConArchivo::Ninguno;
     }
-}
-
-std::string CausaGuardado(int32_t numero, const std::string& texto) {
-    if (numero == kDaoDiskFull) return CausaEscritura(ENOSPC);
-    const std::string t = TrimBlanks(texto.substr(0, texto.find('\t')));
-    return t.empty() ? "error " + std::to_string(numero) : t;
 }
 
 }  // namespace qsr

@@ -4,7 +4,6 @@
 // they could not both be kept.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,19 +27,15 @@ enum class GuardadoConArchivo {
 // guarda runs inside a transaction of db: it stores the data (a QsrError
 // when it cannot) and gives the file's bytes; the file is then written with
 // EscribeArchivoConDatos (common/ArchivoConDatos.h), the transaction
-// committed with it.  Anything but Ambos is logged and told: the file, the
-// cause, and that the previous file and the data were left as they were;
-// or, for SoloDatos, that the previous file was left and what the data
-// stored say (guardados, asked then: "el número de convenio 7 quedó
-// guardado"; empty when nothing new was stored, which is told as nothing
-// kept).
+// committed with it.  Anything but Ambos is logged and told in one box (a
+// full disk or a lost server shows no box of the database's before it): the
+// file, the cause, and that the previous file and the data were left as
+// they were; or, for SoloDatos, that the previous file was left and what
+// the data stored say (guardados, asked then: "el número de convenio 7
+// quedó guardado"; empty when nothing new was stored, which is told as
+// nothing kept).
 GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
                                     const std::function<std::string()>& guarda,
                                     const std::function<std::string()>& guardados);
-
-// The cause of a store that failed, in the clerk's words: the words of a
-// full disk for the database's full disk, else the first part of the
-// database's text (before its tab-separated details).
-std::string CausaGuardado(int32_t numero, const std::string& texto);
 
 }  // namespace qsr

@@ -392,7 +392,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
         // The file's transaction went back whole: nothing of it is stored.
         r.importados = -1;
         r.aviso = {TipoAviso::Advertencia, "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" +
-                                               std::string(e.what())};
+                                               FraseFalla(ErrNumberOf(e), e.what())};
         return r;
     }
     if (reemplaza) NotaBorrado(env, op.tablaReemplazo, anoMes, borrados);

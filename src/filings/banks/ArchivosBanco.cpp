@@ -393,7 +393,7 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
             d.numArchivo = NextNumNomina(d.hoy);
             if (d.numArchivo <= 0) {
                 Informa({TipoAviso::Error, "No se pudo obtener el número del archivo para el Banco de Chile; no se "
-                                           "generó el archivo.\r\n" + DbSession.LastErrText});
+                                           "generó el archivo.\r\n" + FraseFalla(DbSession.LastErr, DbSession.LastErrText)});
                 return 0;
             }
             a = ArchivoBChile(d);
