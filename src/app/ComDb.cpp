@@ -196,9 +196,10 @@ bool OpenServerDb(const std::string& conexion) {
         if (db->FindObject("Param").schema.empty())
             NewServerDatabase(db, HashPassword(SuperUserInitialPassword()));
     } catch (const QsrError& e) {
-        // The engine's texts name the server without the password.
+        // The engine's texts name the server without the password, and say
+        // what to do in whole sentences: shown as they stand.
         WriteLog("OpenComDb: Error " + std::to_string(e.Number()) + ", " + e.what());
-        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what(), vbExclamation);
+        MsgLog(e.what(), vbExclamation);
         if (db) db->Close();
         return false;
     }

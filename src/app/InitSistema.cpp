@@ -5,7 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/EmpConfig.h"
-#include "common/ArchivosSalida.h"
+#include "common/CarpetasSalida.h"
 #include "common/Env.h"
 #include "common/Log.h"
 #include "db/DbSession.h"

@@ -11,7 +11,7 @@
 
 #include "app/InitSistema.h"
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "common/CarpetasSalida.h"
 #include "common/Env.h"
 #include "common/Log.h"
 

@@ -31,7 +31,7 @@ bool EsSuperDiario(const std::string& nombre);
 int LimpiaSobrantes(const std::vector<std::string>& carpetas, std::time_t antesDe, int niveles = 3);
 
 // The start-up clearing: the working folders and every folder under the
-// work folder the program writes in (ArchivosSalida.h), with their
+// work folder the program writes in (common/CarpetasSalida.h), with their
 // subfolders; and the remembered folders outside them where a file was
 // written (a folder the clerk chose), those without their subfolders,
 // which are the clerk's own.

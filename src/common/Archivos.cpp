@@ -1,7 +1,8 @@
 // File, folder and process routines.  Every system error is turned into the
 // run-time error number the callers test; nothing escapes as an exception.
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "common/ArchivoEnteroInterno.h"
+#include "common/CarpetasSalida.h"
 
 #include <fcntl.h>
 #include <glob.h>
@@ -598,10 +599,8 @@ bool EsNombreTemporal(std::string_view nombre, long* pid) {
     return true;
 }
 
-namespace {
+// ---- the steps of the whole-file writers (ArchivoEnteroInterno.h) ----
 
-// The new bytes written, synced and closed under the temporary name: 0 or
-// the errno (the temporary file removed).
 int EscribeTemporal(const std::string& tmp, std::string_view bytes) {
     // O_NOFOLLOW: a link planted under the temporary name is not followed.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -617,7 +616,6 @@ int EscribeTemporal(const std::string& tmp, std::string_view bytes) {
     return e;
 }
 
-// The new name reaches the disk with the folder.
 void SyncCarpeta(const std::string& ruta) {
     const std::string carpeta = PathFolder(ruta);
     const int dir = ::open(carpeta.empty() ? "." : carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -627,7 +625,6 @@ void SyncCarpeta(const std::string& ruta) {
     }
 }
 
-// The whole temporary takes the file's name; a failure removes it.
 int PonEnSuLugar(const std::string& tmp, const std::string& ruta) {
     if (::rename(tmp.c_str(), ruta.c_str()) != 0) {
         const int e = errno;
@@ -638,60 +635,12 @@ int PonEnSuLugar(const std::string& tmp, const std::string& ruta) {
     return 0;
 }
 
-}  // namespace
-
 int EscribeArchivoEntero(const std::string& ruta, std::string_view bytes) {
     RecuerdaCarpetaSalida(PathFolder(ruta));
     const std::string tmp = NombreTemporal(ruta);
     int e = EscribeTemporal(tmp, bytes);
     if (e == 0) e = PonEnSuLugar(tmp, ruta);
     if (e != 0) return e;
-    SyncCarpeta(ruta);
-    return 0;
-}
-
-std::string NombreAnterior(const std::string& ruta) { return NombreTemporal(ruta + ".ant"); }
-
-int EscribeArchivoEnteroY(const std::string& ruta, std::string_view bytes, const std::function<void()>& confirma) {
-    RecuerdaCarpetaSalida(PathFolder(ruta));
-    const std::string tmp = NombreTemporal(ruta);
-    int e = EscribeTemporal(tmp, bytes);
-    if (e != 0) return e;
-    // A second name for the previous file, so that it can come back when
-    // the data that go with the new one cannot be stored.
-    const std::string anterior = NombreAnterior(ruta);
-    ::unlink(anterior.c_str());
-    struct stat st{};
-    const bool existe = ::lstat(ruta.c_str(), &st) == 0;
-    const bool hayAnterior = existe && ::link(ruta.c_str(), anterior.c_str()) == 0;
-    if (existe && !hayAnterior) {
-        // A disk without second names: the data go first and the whole file
-        // after them, so that a failed commit still keeps the previous file.
-        try {
-            confirma();
-        } catch (...) {
-            ::unlink(tmp.c_str());
-            throw;
-        }
-        if ((e = PonEnSuLugar(tmp, ruta)) != 0) return e;
-        SyncCarpeta(ruta);
-        return 0;
-    }
-    if ((e = PonEnSuLugar(tmp, ruta)) != 0) {
-        if (hayAnterior) ::unlink(anterior.c_str());
-        return e;
-    }
-    try {
-        confirma();
-    } catch (...) {
-        if (hayAnterior)
-            ::rename(anterior.c_str(), ruta.c_str());
-        else
-            ::unlink(ruta.c_str());
-        SyncCarpeta(ruta);
-        throw;
-    }
-    if (hayAnterior) ::unlink(anterior.c_str());
     SyncCarpeta(ruta);
     return 0;
 }
@@ -715,18 +664,6 @@ std::string CausaEscritura(int e) {
             return "error " + std::to_string(n) + ", " + FileErrText(n, e);
         }
     }
-}
-
-std::string MensajeArchivoYDatosFallido(const std::string& ruta, const std::string& causa, const std::string& datos) {
-    return "No se pudo escribir el archivo " + ruta + kLb + "Causa: " + causa + "." + kLb +
-           "El archivo anterior, si lo había, y " + datos + " quedaron sin cambios.";
-}
-
-std::string CausaGuardado(int32_t numero, const std::string& texto) {
-    constexpr int32_t kDiscoLlenoBase = 3035;  // the database layer's full disk
-    if (numero == kDiscoLlenoBase) return CausaEscritura(ENOSPC);
-    const std::string t = TrimBlanks(texto.substr(0, texto.find('\t')));
-    return t.empty() ? "error " + std::to_string(numero) : t;
 }
 
 std::string MensajeEscrituraFallida(const std::string& ruta, int e) {

@@ -1,5 +1,6 @@
 #include "common/Msg.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -14,6 +15,8 @@ ConsoleMsgSink gConsoleSink;
 MsgSink* gSink = nullptr;
 std::string gAppTitle = "QsRemu";
 std::function<void()> gEventPump;
+
+std::vector<int32_t> gTextoEntero;
 
 const std::string kLf = "\n";
 const std::string kCrLf = "\r\n";
@@ -71,7 +74,8 @@ void MsgErr(const std::string& text, int32_t style) {
     const bool shortNumber = err.Number >= INT16_MIN && err.Number <= INT16_MAX;
     const std::string descripcion =
         shortNumber ? ErrTextEs(static_cast<int16_t>(err.Number), err.Description) : err.Description;
-    std::string body = "Error " + std::to_string(err.Number) + ", " + descripcion;
+    const bool entero = std::find(gTextoEntero.begin(), gTextoEntero.end(), err.Number) != gTextoEntero.end();
+    std::string body = entero ? descripcion : "Error " + std::to_string(err.Number) + ", " + descripcion;
     if (err.LastDllError != 0) body += kCrLf + " (DllErr=" + std::to_string(err.LastDllError) + ")";
     // A caller that passes the caught error's own text gets it once; when the
     // number's Spanish text stands in for the description, the caller's text
@@ -82,6 +86,8 @@ void MsgErr(const std::string& text, int32_t style) {
     sink.Beep(vbExclamation);
     sink.Show(body, style);
 }
+
+void FijaErroresDeTextoEntero(const std::vector<int32_t>& numeros) { gTextoEntero = numeros; }
 
 void Informa(const Aviso& aviso) { MsgLog(aviso.texto, static_cast<int32_t>(aviso.tipo)); }
 

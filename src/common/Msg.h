@@ -103,6 +103,10 @@ bool Confirma(const std::string& texto, bool noPorDefecto = false, TipoAviso ico
 // The current error's number and text, then texto (as MsgErr).
 void InformaError(const std::string& texto);
 void MsgErr(const std::string& text, int32_t style = vbExclamation);
+// Error numbers whose descriptions are whole messages in the program's words
+// (the data server's connection failures): MsgErr shows them as they stand,
+// with no "Error n, " before them.  Set by the layer that owns the numbers.
+void FijaErroresDeTextoEntero(const std::vector<int32_t>& numeros);
 std::string ErrTextEs(int16_t number, const std::string& defaultText);
 std::string SysErrText(int32_t code);
 

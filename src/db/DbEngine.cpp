@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 
+#include "common/Msg.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/PgDatabase.h"
@@ -175,7 +176,13 @@ int16_t DialectOfConnect(const std::string& connect) {
 
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
     const int16_t dialect = DialectOfConnect(options.connect);
-    if (dialect == kDialectServer) return OpenPgDatabase(options);
+    if (dialect == kDialectServer) {
+        // The server connection's failures (not opened, lost, not answering)
+        // are told in whole sentences that name the server and say what to
+        // do: boxes show them as they stand.
+        FijaErroresDeTextoEntero({kDaoCantOpen, kDaoDiskIo});
+        return OpenPgDatabase(options);
+    }
     if (dialect != kDialectSqlite)
         ThrowDbError(kDaoNotSupported, "La conexión a este servidor de base de datos no está disponible.", "QsRemu");
     return OpenSqliteDatabase(path, options);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "common/Archivos.h"
 #include "common/Ini.h"
 #include "common/Log.h"
 #include "common/Msg.h"
@@ -136,6 +138,26 @@ bool ServidorPerdido(const DbRef& db) {
     return db && db->Dialect() == kDialectServer && DbSession.LastErr == kDaoDiskIo;
 }
 
+// The saves that tell their own failure (GuardadoQueAvisa) now open, and the
+// failures kept out of a box for them.
+struct FallasCalladas {
+    int64_t cuantas = 0;
+    int32_t numero = 0;  // the last one's
+    std::string texto;
+};
+thread_local int tCallanTodas = 0;
+thread_local int tCallanTerminales = 0;
+thread_local FallasCalladas tCalladas;
+
+// The failed statement's box is left to the save that tells its own failure.
+bool CajaParaElGuardado(const DbRef& db) {
+    if (tCallanTodas == 0 && (tCallanTerminales == 0 || !FallaTerminal(db, DbSession.LastErr))) return false;
+    ++tCalladas.cuantas;
+    tCalladas.numero = DbSession.LastErr;
+    tCalladas.texto = DbSession.LastErrText;
+    return true;
+}
+
 // Runs a statement already read by the lexer (stmt, with its ampersand
 // flag); id is the prepared statement's number, 0 for one run by its text.
 int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
@@ -187,7 +209,12 @@ int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, ui
     // in the box; the log keeps them.
     const bool sinServidor = ServidorPerdido(db);
     int32_t firstErr = 0;
-    if (!sinServidor) DbSession.LastErrText += DaoErrText(db, firstErr);
+    // The engine's list after a tab, as a query's failure keeps it: the
+    // first part alone is the description.
+    if (!sinServidor) {
+        const std::string lista = DaoErrText(db, firstErr);
+        if (!lista.empty()) DbSession.LastErrText += (DbSession.LastErrText.empty() ? "" : "\t") + lista;
+    }
     if (DbSession.LastErrText.empty()) DbSession.LastErrText = "Error";
     WriteLog("ExecSql: bMsg=" + std::string(bMsg ? "True" : "False") + ", " + firstAttempt + "; Error " +
              std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + "; [" + stmt + "] " + DecTail());
@@ -209,7 +236,7 @@ int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, ui
                                       vbYesNo | vbQuestion);
         if (answer == vbYes) return ExecRun(db, stmt, ampersand, id, params, bMsg, 0);
     }
-    if (bMsg)
+    if (bMsg && !CajaParaElGuardado(db))
         MsgLog(sinServidor ? DbSession.LastErrText : firstAttempt + kCrLf + DbSession.LastErrText + "\n[" + stmt + "]",
                vbExclamation);
     return -1;
@@ -252,7 +279,8 @@ RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, 
         if (firstErr != 0) DbSession.LastErr = firstErr;
         WriteLog("OpenRs: Error " + std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + " [" +
                  query + "] " + DecTail());
-        if (bMsg) MsgLog(sinServidor ? DbSession.LastErrText : DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
+        if (bMsg && !CajaParaElGuardado(db))
+            MsgLog(sinServidor ? DbSession.LastErrText : DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
         return nullptr;
     }
     if (NivelDebug == 579) DbgLog("OpenRs: OK Qry=[" + query + "]");
@@ -532,6 +560,46 @@ int32_t CloseDbCheck(bool /*bMsg*/) {
     for (const OpenRsSlot& slot : OpenRsTable)
         if (!slot.rs.expired()) ++live;
     return live;
+}
+
+// ---- Failures a save tells itself ---------------------------------------------
+
+bool FallaTerminal(const DbRef& db, int32_t numero) {
+    return numero == kDaoDiskFull || numero == kDaoDiskIo || (db && db->TransactionLost());
+}
+
+GuardadoQueAvisa::GuardadoQueAvisa(Calla calla) : calla_(calla), desde_(tCalladas.cuantas) {
+    ++(calla_ == Calla::Todas ? tCallanTodas : tCallanTerminales);
+}
+
+GuardadoQueAvisa::~GuardadoQueAvisa() { --(calla_ == Calla::Todas ? tCallanTodas : tCallanTerminales); }
+
+bool GuardadoQueAvisa::Callo() const { return tCalladas.cuantas > desde_; }
+
+int32_t GuardadoQueAvisa::Numero() const { return Callo() ? tCalladas.numero : 0; }
+
+std::string GuardadoQueAvisa::Texto() const { return Callo() ? tCalladas.texto : std::string(); }
+
+std::string GuardadoQueAvisa::Frase() const { return FraseFalla(Numero(), Texto()); }
+
+std::string CausaGuardado(int32_t numero, const std::string& texto) {
+    if (numero == kDaoDiskFull) return CausaEscritura(ENOSPC);
+    std::string t = TrimBlanks(texto.substr(0, texto.find('\t')));
+    // A failing disk: the engine's own words, in parentheses after the
+    // description, say nothing more to the clerk.
+    if (numero == kDaoDiskIo && !t.empty() && t.back() == ')') {
+        const size_t p = t.rfind(". (");
+        if (p != std::string::npos) t.resize(p + 1);
+    }
+    // The message puts its own period after the cause.
+    while (!t.empty() && t.back() == '.') t.pop_back();
+    return t.empty() ? "error " + std::to_string(numero) : t;
+}
+
+std::string FraseFalla(int32_t numero, const std::string& texto) {
+    std::string f = CausaGuardado(numero, texto) + ".";
+    f[0] = UpperAsciiChar(f[0]);
+    return f;
 }
 
 // ---- Transactions ------------------------------------------------------------

@@ -185,6 +185,51 @@ void UnregRs(const void* rs);
 // many slots still hold a live recordset.
 int32_t CloseDbCheck(bool bMsg);
 
+// ---- Failures a save tells itself ----
+// A failure that ends the whole save: the disk is full or failing, the
+// server is lost, or the database gave the open transaction up; nothing
+// after it in the same save can be stored.
+bool FallaTerminal(const DbRef& db, int32_t numero);
+
+// Held by a save that tells its own failure in its own words: while one
+// lives, a statement or query that fails shows no box of its own (it is
+// logged, and kept in LastErr and LastErrText), so that the clerk reads one
+// box, the save's, which names the cause (Frase).  A save that tells only
+// the failures that end it (a run that tells each employee's other
+// failures through the database's box) holds one for those alone
+// (FallaTerminal).
+class GuardadoQueAvisa {
+public:
+    enum class Calla { Todas, Terminales };
+    explicit GuardadoQueAvisa(Calla calla = Calla::Todas);
+    ~GuardadoQueAvisa();
+    GuardadoQueAvisa(const GuardadoQueAvisa&) = delete;
+    GuardadoQueAvisa& operator=(const GuardadoQueAvisa&) = delete;
+    // Whether a failure was kept out of a box since this one was made: the
+    // save has met a failure it must tell.
+    bool Callo() const;
+    // The last one's number and text (as LastErr and LastErrText had them);
+    // 0 and "" when none.
+    int32_t Numero() const;
+    std::string Texto() const;
+    // The last one as a sentence of the save's message (FraseFalla).
+    std::string Frase() const;
+
+private:
+    Calla calla_;
+    int64_t desde_;
+};
+
+// The cause of a store that failed, in the clerk's words, for a message
+// that puts "Causa: " before it and a period after it: the words of a full
+// disk for the database's full disk, else the database's description (the
+// text before the engine's tab-separated list that LastErrText carries;
+// for a failing disk without the engine's own words after it).
+std::string CausaGuardado(int32_t numero, const std::string& texto);
+// The same as a sentence of its own, for a message that closes with it
+// ("No hay espacio en el disco.").
+std::string FraseFalla(int32_t numero, const std::string& texto);
+
 // ---- Transactions ----
 // Nestable: the outermost level writes the file, inner levels are
 // savepoints.  Throw DbException on failure.

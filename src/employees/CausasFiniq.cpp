@@ -58,6 +58,8 @@ bool GrabaCausas(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, int
                  const std::vector<CausaGrabar>& filas) {
     const DbValue emp(ctx.empresa.idEmpresa);
     const DbValue empl(idEmpl);
+    // The save tells its own failure, with its cause, in one box.
+    const GuardadoQueAvisa avisa;
     try {
         DbTransaction t(db);
         for (const CausaGrabar& f : filas) {
@@ -85,7 +87,8 @@ bool GrabaCausas(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, int
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("GrabaCausas: " + std::string(e.what()));
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las causales de término; no se guardó ningún cambio."});
+        Informa({TipoAviso::Advertencia, "No se pudieron grabar las causales de término; no se guardó ningún cambio.\r\n\r\n" +
+                                             FraseFalla(ErrNumberOf(e), e.what())});
         return false;
     }
     return true;

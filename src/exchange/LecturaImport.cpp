@@ -517,7 +517,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             for (const auto& q : p.nuevas) respuestas[q] = env.pregunta && env.pregunta(q.second);
         }
     } catch (const std::exception& e) {
-        return falla(e.what());
+        return falla(FraseFalla(ErrNumberOf(e), e.what()));
     }
     DiceLoLeido(env, op, p);
     r = p.r;
@@ -534,7 +534,7 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             } catch (const FilaCambiada&) {
                 // b not written: told below
             } catch (const std::exception& e) {
-                return falla(e.what());
+                return falla(FraseFalla(ErrNumberOf(e), e.what()));
             }
             if (b.grabada) {
                 pendientes = std::move(b.pendientes);

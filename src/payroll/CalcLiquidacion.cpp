@@ -49,9 +49,7 @@ bool CalcLiquidacion(PayrollContext& ctx, RegLiquidacion& liq, int32_t idReliq, 
     } catch (const QsrError& e) {
         // A full or failing disk, or a transaction the database has rolled
         // back, is the caller's to tell: a run stops whole on it.
-        if (e.Number() == kDaoDiskFull || e.Number() == kDaoDiskIo ||
-            (DbSession.Db && DbSession.Db->TransactionLost()))
-            throw;
+        if (FallaTerminal(DbSession.Db, e.Number())) throw;
         // An amount beyond what a payslip can hold, or a database that could
         // not be read or written: the payslip is abandoned, with one message.
         SetErr(e);

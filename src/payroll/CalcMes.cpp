@@ -67,10 +67,6 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 
 namespace {
 
-// A failure that no later employee can get past: the disk is full or
-// failing, or the database has rolled the run's transaction back.
-bool FalloDeDisco(int32_t numero) { return numero == kDaoDiskFull || numero == kDaoDiskIo; }
-
 // One run in one transaction.  A question met in it (cajas) not answered
 // yet, unless in the last run, rolls it back instead of storing it.
 ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
@@ -100,6 +96,11 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
     ctx.lecturas = &lecturas;
     // Logged and told only once the run is stored.
     PendientesDelLiq pendientes;
+    // A failure no later employee can get past (FallaTerminal) stops the
+    // run, which tells it in its one message: no box of the database's
+    // before it.
+    const GuardadoQueAvisa avisa(GuardadoQueAvisa::Calla::Terminales);
+    const auto terminal = [&](int32_t numero) { return FallaTerminal(DbSession.Db, numero) || avisa.Callo(); };
     try {
         // One file write for the whole run; each employee is a savepoint of it.
         DbTransaction trans(DbSession.Db);
@@ -123,10 +124,14 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
                 return true;
             }
             r.sinGrabar.push_back(e.idEmpl);
-            return !(DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr));
+            return !terminal(DbSession.LastErr);
         };
         const auto detienePorLaBase = [&]() {
-            detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.") : DbSession.LastErrText);
+            if (avisa.Callo())
+                detiene(avisa.Frase());
+            else
+                detiene(DbSession.LastErrText.empty() ? std::string("Error de disco.")
+                                                      : FraseFalla(DbSession.LastErr, DbSession.LastErrText));
         };
         for (size_t i = 0; i < idEmpls.size(); ++i) {
             RegLiquidacion& liq = ctx.gLiq;
@@ -142,7 +147,7 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
             try {
                 ok = CalcYGrabaLiq(ctx, liq, origen, &propios, &lote);
             } catch (const QsrError& e) {
-                if (DbSession.Db->TransactionLost() || FalloDeDisco(e.Number())) throw;
+                if (terminal(e.Number())) throw;
                 // One employee that cannot be read or stored does not stop the
                 // month: it is told and left without a new payslip.
                 SetErr(e);
@@ -151,7 +156,7 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
                 InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
             }
             const int32_t idEmpl = liq.idEmpl;
-            if (!ok && (DbSession.Db->TransactionLost() || FalloDeDisco(DbSession.LastErr))) {
+            if (!ok && terminal(DbSession.LastErr)) {
                 // Every later employee would fail the same way: the run is
                 // given up whole (the transaction goes back as it unwinds).
                 detienePorLaBase();
@@ -180,7 +185,7 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
         trans.Commit();
     } catch (const std::exception& e) {
         SetErr(e);
-        detiene(e.what());
+        detiene(FraseFalla(ErrNumberOf(e), e.what()));
         return r;
     }
     pendientes.Publica();

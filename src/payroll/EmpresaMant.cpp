@@ -426,7 +426,8 @@ int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar) {
 // GenNumCert
 // ---------------------------------------------------------------------------
 
-int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear) {
+int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear, bool* creado) {
+    if (creado) *creado = false;
     if (idEmpl < 1 || ano < 1001) return -1;
     const std::string emp = Txt(ctx.empresa.idEmpresa);
     const std::string empl = Txt(idEmpl);
@@ -454,22 +455,41 @@ int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool 
         }
     }
 
-    DbTransaction t(DbSession.Db);
+    // The statements tell nothing themselves: a number another clerk took
+    // meanwhile is passed over, and any other failure goes to the caller,
+    // who tells it once in its own words.
+    const auto tomado = [&](int32_t n) {
+        return LeeNumero("SELECT Count(*) as N FROM CertifEmpl WHERE IdEmpresa=" + emp + " AND Ano=" + an +
+                             " AND NumCertif=" + Txt(n),
+                         "N") > 0;
+    };
     for (int32_t n = contador + 1; n <= contador + 10; ++n) {
         // A number already given to another employee is passed over.
-        if (LeeNumero("SELECT Count(*) as N FROM CertifEmpl WHERE IdEmpresa=" + emp + " AND Ano=" + an +
-                          " AND NumCertif=" + Txt(n),
-                      "N") > 0)
-            continue;
+        if (tomado(n)) continue;
+        // Each try its own transaction: one refused is taken back whole.
+        DbTransaction t(DbSession.Db);
+        // A write refused: when the number is now another's it was taken
+        // meanwhile (the answer returns), else the refusal goes on as it was.
+        const auto falla = [&] {
+            const QsrError e(DbSession.LastErr, DbSession.LastErrText);
+            bool deOtro = false;
+            try {
+                t.RollbackNow();
+                deOtro = tomado(n);
+            } catch (const std::exception&) {
+            }
+            if (!deOtro) throw e;
+        };
         const int32_t filas =
             hayFila ? ExecSql(DbSession.Db,
                               "UPDATE CertifEmpl SET NumCertif =" + Txt(n) + " WHERE IdEmpresa=" + emp +
                                   " And IdEmpl=" + empl + " AND Ano=" + an,
-                              true)
+                              false)
                     : ExecSql(DbSession.Db,
                               "INSERT INTO CertifEmpl ( IdEmpresa, IdEmpl, Ano, NumCertif ) VALUES ( " + emp + ", " +
                                   empl + ", " + an + ", " + Txt(n) + " )",
-                              true);
+                              false);
+        if (filas < 0) falla();  // returns when the number was taken meanwhile
         if (filas <= 0) continue;
         WriteLog("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + empl + " AND Ano=" + an + ", NuevoCert=" + Txt(n) +
                  ", OldCert=" + Txt(-actual));
@@ -477,13 +497,15 @@ int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool 
             hayContador ? ExecSql(DbSession.Db,
                                   "UPDATE EmpresaAno SET NumCertif =" + Txt(n) + " WHERE IdEmpresa = " + emp +
                                       " AND Ano=" + an,
-                                  true)
+                                  false)
                         : ExecSql(DbSession.Db,
                                   "INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES(" + emp + ", " + an +
                                       ", " + Txt(n) + ")",
-                                  true);
-        if (mov <= 0) return -1;  // the transaction is undone: no number without its counter
+                                  false);
+        if (mov < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+        if (mov == 0) return -1;  // the transaction is undone: no number without its counter
         t.Commit();
+        if (creado) *creado = true;
         return n;
     }
     return -1;

@@ -114,7 +114,10 @@ void ResetFestivosCargados();
 // The employee's salary-certificate number of the year: the stored one, or
 // with crear the next free number of the company-year (the counter moved
 // with it, in one transaction).  -1 when there is none and none could be
-// given.
-int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear);
+// given (the next ten taken meanwhile by other clerks).  A store the
+// database refuses for another cause throws QsrError without a box of its
+// own: the caller tells it.  creado, when given, says whether the number
+// was given now.
+int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear, bool* creado = nullptr);
 
 }  // namespace qsr

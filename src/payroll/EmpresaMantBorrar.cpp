@@ -90,6 +90,8 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
     // file is left behind that no company names.  The other order could
     // leave the row without its file, and the company would then be shown
     // empty.
+    // The window tells the failure, with its cause, in one box.
+    const GuardadoQueAvisa avisa;
     try {
         DbTransaction t(DbSession.Db);
         std::vector<TablaEmpresa> tablas = TablasEmpresa(DbSession.Db);
@@ -103,7 +105,8 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
         }
         t.Commit();
     } catch (const QsrError& err) {
-        error = err.what();
+        error = CausaGuardado(err.Number(), err.what());
+        if (avisa.Callo()) error += " (" + CausaGuardado(avisa.Numero(), avisa.Texto()) + ")";
         WriteLog("EliminaEmpresa: " + error + ", empresa " + id);
         return ResultadoBorrar::Fallo;
     }

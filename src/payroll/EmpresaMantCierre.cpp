@@ -1,6 +1,8 @@
 // Month close and re-opening (see EmpresaMantCierre.h).
 #include "payroll/EmpresaMantCierre.h"
 
+#include <optional>
+
 #include "app/AppState.h"
 #include "app/Cambios.h"
 #include "common/Env.h"
@@ -79,9 +81,9 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
-        r.error = e.what();
+        r.error = CausaGuardado(e.Number(), e.what());
         const LogDeEmpresa empresa(idEmpresa);
-        WriteLog("CierreMes: " + r.error + ", empresa " + emp + ", mes " + m);
+        WriteLog("CierreMes: " + std::string(e.what()) + ", empresa " + emp + ", mes " + m);
     }
     return r;
 }
@@ -115,8 +117,11 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
     // transaction waits on a web service; the rows of both files then go in
     // one transaction.
     ValoresMesSiguiente valores;
+    // The close tells its own failure, with its cause, in one box.
+    std::optional<GuardadoQueAvisa> avisa;
     try {
         valores = ObtieneMesSiguiente(ctx, AnoMesAdd(mes, 1));
+        avisa.emplace();
         DbTransaction t(DbSession.Db);
         r = CierraMesFilas(ctx.empresa.idEmpresa, mes, ctx.opciones.NoVigAuto);
         if (r.ok) {
@@ -127,12 +132,14 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
-        r.error = e.what();
-        WriteLog("CierreMes: " + r.error + ", empresa " + Txt(ctx.empresa.idEmpresa) + ", mes " + Txt(mes));
+        r.error = CausaGuardado(e.Number(), e.what());
+        WriteLog("CierreMes: " + std::string(e.what()) + ", empresa " + Txt(ctx.empresa.idEmpresa) + ", mes " +
+                 Txt(mes));
     }
     if (!r.ok) {
-        Informa({TipoAviso::Advertencia, "No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error +
-                                             ".\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " +
+        std::string texto = "No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error + ".";
+        if (avisa && avisa->Callo()) texto += "\r\n" + avisa->Frase();
+        Informa({TipoAviso::Advertencia, texto + "\r\nNo se modificó ningún dato; el mes de trabajo sigue siendo " +
                                              FmtAnoMes(mes, 0) + "."});
         return r;
     }

@@ -25,7 +25,7 @@ int32_t Entero(const GridModel& g, int32_t r, int32_t c) { return CLngVb(Val(g.T
 // A shown amount read back as the number it shows (an empty cell is 0).
 DbValue Monto(const GridModel& g, int32_t r, int32_t c) { return DbValue(ValDbl(g.TextMatrix(r, c))); }
 
-// A statement that failed: its message has been shown by ExecSql.
+// A statement that failed: its cause is kept by the save's GuardadoQueAvisa.
 struct FallaSentencia {};
 
 void Ejecuta(const std::string& sql, const DbParams& p, int32_t minimo) {
@@ -80,6 +80,8 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             vigiladas.push_back(Entero(grid, r, kRqIdReliq));
     }
     FilasCargadas releidas;
+    // The save tells its own failure, with its cause, in one box.
+    const GuardadoQueAvisa avisa;
     try {
         DbTransaction t(DbSession.Db);
         if (cargadas) cargadas->Comprueba(vigiladas);
@@ -161,7 +163,11 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
                                              std::string(e.what())});
         return false;
     } catch (const FallaSentencia&) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio."});
+        Informa({TipoAviso::Advertencia,
+                 "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio." +
+                     (avisa.Callo() ? "\r\n\r\n" + avisa.Frase()
+                                    : DbSession.LastErr != 0 ? "\r\n\r\n" + FraseFalla(DbSession.LastErr, DbSession.LastErrText)
+                                                             : std::string())});
         return false;
     } catch (const std::exception& e) {
         Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n" +

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "app/GuardaConArchivo.h"
 #include "common/Log.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -392,9 +392,19 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
     // The certificate numbers this file creates are kept only with the file:
     // a failure at any point (the numbers, the file, their commit) leaves the
     // previous file and the previous numbers.
-    const std::string datos = "los números de certificado";
-    try {
-        DbTransaction t(DbSession.Db);
+    // The numbers given now, told when the file cannot follow them.
+    std::vector<int32_t> nuevos;
+    const auto guardados = [&nuevos]() -> std::string {
+        if (nuevos.empty()) return {};
+        if (nuevos.size() == 1) return "el número de certificado " + std::to_string(nuevos[0]) + " quedó guardado";
+        const auto [menor, mayor] = std::minmax_element(nuevos.begin(), nuevos.end());
+        if (nuevos.size() == 2)
+            return "los números de certificado " + std::to_string(*menor) + " y " + std::to_string(*mayor) +
+                   " quedaron guardados";
+        return "los " + std::to_string(nuevos.size()) + " números de certificado del " + std::to_string(*menor) +
+               " al " + std::to_string(*mayor) + " quedaron guardados";
+    };
+    const auto guarda = [&] {
         std::string texto;
         for (const FilaRentaAct& f : res.filas) {
             if (f.idEmpl <= 0) break;
@@ -425,7 +435,9 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
                      entero(m(kRaRebZonaAct));
             if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
             for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
-            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true);
+            bool creado = false;
+            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true, &creado);
+            if (creado) nuevos.push_back(cert);
             linea += ";";
             if (cert >= 1)
                 linea += std::to_string(cert);
@@ -436,17 +448,11 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
             texto += linea + "\r\n";
             ++out.trabajadores;
         }
-        if (const int e = EscribeArchivoEnteroY(ruta, texto, [&t] { t.Commit(); }); e != 0) {
-            WriteLog("GenFileDJ1887: " + ruta + ": " + SysErrText(e));
-            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
-            return ResultadoDJ1887{};
-        }
-    } catch (const QsrError& e) {
-        WriteLog("GenFileDJ1887: " + ruta + ": " + e.what());
-        const std::string causa = CausaGuardado(e.Number(), e.what());
-        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
+        return texto;
+    };
+    if (GuardaConArchivo(DbSession.Db, ruta, {"GenFileDJ1887", "los números de certificado"}, guarda, guardados) !=
+        GuardadoConArchivo::Ambos)
         return ResultadoDJ1887{};
-    }
     out.escrito = true;
     Informa({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " + std::to_string(out.trabajadores) +
                                          (out.trabajadores == 1 ? " trabajador." : " trabajadores.")});

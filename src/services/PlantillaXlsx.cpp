@@ -218,12 +218,18 @@ bool LibroXlsx::Abre(const std::string& path) {
         }
         const unsigned long long tam = st.size;
         total += tam;
-        if (tam > kMaxEntradaXlsx || total > kMaxLibroXlsx ||
+        if (tam > kMaxEntradaXlsx ||
             (tam > kMinRazonXlsx && tam / std::max<unsigned long long>(st.comp_size, 1) > kMaxRazonXlsx)) {
             rechazo_ = "Su contenido \"" + std::string(st.name) + "\" ocupa " + std::to_string(tam) +
                        " bytes al descomprimirlo; una planilla no es tan grande.";
             ok = false;
         }
+    }
+    // No entry too large by itself, but the whole is: the whole is named.
+    if (ok && total > kMaxLibroXlsx) {
+        rechazo_ = "Su contenido ocupa en total " + std::to_string(total) +
+                   " bytes al descomprimirlo; una planilla no es tan grande.";
+        ok = false;
     }
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t st;

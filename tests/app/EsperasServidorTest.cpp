@@ -1,11 +1,13 @@
 // The shared server's settings of [DataBase]: the waits put in the connect
 // text (their defaults, the office's values, 0 for none), the password
 // refused in a settings file others can read, and the Spanish text of a
-// server that cannot be reached.
+// server that cannot be reached, shown as it stands.
 #include <sys/stat.h>
 
 #include "AppFixture.h"
 #include "common/Clock.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
 
 namespace qsr::test {
 namespace {
@@ -59,13 +61,30 @@ TEST_F(AppTest, LaClaveSoloEnUnArchivoPrivado) {
     EXPECT_FALSE(OpenComDb());
     ASSERT_EQ(Sink().shown.size(), 1u);
     const std::string u = Sink().Last();
-    EXPECT_NE(u.find("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1): el servidor no "
-                     "responde.\r\nEspere un momento y vuelva a intentarlo"),
-              std::string::npos)
+    // The box is the program's sentence alone, with no error number before it.
+    EXPECT_EQ(u.rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1): el servidor no "
+                      "responde.\r\nEspere un momento y vuelva a intentarlo",
+                      0),
+              0u)
         << u;
     for (const char* ingles : {"could not", "connection", "refused", "server", "s3creta"})
         EXPECT_EQ(u.find(ingles), std::string::npos) << ingles << " en: " << u;
     EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3creta"), std::string::npos);
+
+    // The same failure caught by a window and shown as its error.
+    Sink().Clear();
+    try {
+        DbOpenOptions opt;
+        opt.connect = "host=127.0.0.1 port=1 dbname=x user=y connect_timeout=2";
+        OpenDatabase("", opt);
+        ADD_FAILURE() << "opened";
+    } catch (const QsrError& e) {
+        SetErr(e);
+        MsgErr(e.what());
+    }
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1)", 0), 0u)
+        << Sink().Last();
 }
 
 }  // namespace

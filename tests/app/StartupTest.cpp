@@ -18,7 +18,7 @@
 #include "app/InstanceLock.h"
 #include "app/Startup.h"
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "common/CarpetasSalida.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"

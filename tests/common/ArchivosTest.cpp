@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
+#include "common/ArchivoConDatos.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
@@ -485,24 +485,24 @@ TEST(EscribeArchivoEntero, ConDatosQueNoSeGuardanVuelveElAnterior) {
     int confirmados = 0;
     const auto confirma = [&] { ++confirmados; };
 
-    EXPECT_THROW(EscribeArchivoEnteroY(ruta.string(), "nuevo", falla), std::runtime_error);
+    EXPECT_THROW(EscribeArchivoConDatos(ruta.string(), "nuevo", falla), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(ruta));
     EXPECT_EQ(cuantos(), 0);
 
     WriteFileBytes(ruta, "anterior");
-    EXPECT_THROW(EscribeArchivoEnteroY(ruta.string(), "nuevo", falla), std::runtime_error);
+    EXPECT_THROW(EscribeArchivoConDatos(ruta.string(), "nuevo", falla), std::runtime_error);
     EXPECT_EQ(ReadFileBytes(ruta), "anterior");
     EXPECT_EQ(cuantos(), 1);
 
     {
         qsr::test::LimiteArchivos lleno(3);
-        EXPECT_EQ(EscribeArchivoEnteroY(ruta.string(), "nuevo", confirma), EFBIG);
+        EXPECT_EQ(EscribeArchivoConDatos(ruta.string(), "nuevo", confirma), EFBIG);
     }
     EXPECT_EQ(confirmados, 0);
     EXPECT_EQ(ReadFileBytes(ruta), "anterior");
     EXPECT_EQ(cuantos(), 1);
 
-    EXPECT_EQ(EscribeArchivoEnteroY(ruta.string(), "nuevo", [&] {
+    EXPECT_EQ(EscribeArchivoConDatos(ruta.string(), "nuevo", [&] {
                   // The commit sees the new file in its place.
                   EXPECT_EQ(ReadFileBytes(ruta), "nuevo");
                   confirma();
@@ -519,8 +519,6 @@ TEST(EscribeArchivoEntero, LaCausaEnPalabrasDelUsuario) {
     for (int e : {ENOSPC, EFBIG})
         EXPECT_EQ(CausaEscritura(e), "no hay espacio en el disco") << e;
     EXPECT_EQ(CausaEscritura(ENOENT), "la carpeta no existe");
-    EXPECT_EQ(CausaGuardado(3035, "disco lleno\tError 3035"), "no hay espacio en el disco");
-    EXPECT_EQ(CausaGuardado(3043, "Error de disco o de red.\tError 3043, (Source: SQLite)"), "Error de disco o de red.");
     EXPECT_EQ(MensajeEscrituraFallida("/x/a.txt", ENOSPC),
               "No se pudo escribir el archivo /x/a.txt\nCausa: no hay espacio en el disco.\n"
               "El archivo anterior, si lo había, quedó sin cambios.");

@@ -276,7 +276,10 @@ int Ejecuta(Operacion op, const fs::path& base, long long limite = 0, bool cache
             if (!LeeEmpresaBorrar(1, e)) return 20;
             std::string error;
             if (limite > 0) LimitaArchivos(limite);
-            return Resultado(EliminaEmpresa(e, error) == ResultadoBorrar::Ok);
+            const ResultadoBorrar r = EliminaEmpresa(e, error);
+            // The window tells the failure with the reason the deletion gives.
+            if (r == ResultadoBorrar::Fallo) Informa({TipoAviso::Advertencia, "No se pudo eliminar la empresa: " + error});
+            return Resultado(r == ResultadoBorrar::Ok);
         }
         case Operacion::Creacion:
             if (!OpenComDb()) return 20;
@@ -454,9 +457,9 @@ protected:
     }
 
     // The operation on a disk that fills up: no file may be written past
-    // limite bytes.  It must end by itself and either refuse with a message
-    // (two boxes at most: the database layer's and its own), leaving the
-    // state as it was, or, with room enough, finish.  True when it refused.
+    // limite bytes.  It must end by itself and either refuse with its one
+    // message (none of the database layer's before it), leaving the state
+    // as it was, or, with room enough, finish.  True when it refused.
     bool DiscoLleno(Operacion op, long long limite, bool cacheChico) {
         const std::string caso =
             std::string(Nombre(op)) + ", limite " + std::to_string(limite) + (cacheChico ? ", cache chico" : "");
@@ -469,8 +472,7 @@ protected:
         const std::string h = HuellaDe(base, caso);
         fs::remove_all(base);
         if (s.codigo >= 10 && s.codigo < 20) {
-            EXPECT_GE(s.codigo, 11) << caso << ": refused without a message";
-            EXPECT_LE(s.codigo, 12) << caso << ": more than two messages";
+            EXPECT_EQ(s.codigo, 11) << caso << ": not one message";
             EXPECT_EQ(h, antes_) << caso << ": a refused operation changed the data";
             return true;
         }
@@ -581,7 +583,7 @@ protected:
         EXPECT_TRUE(Temporales(base).empty()) << caso;
         fs::remove_all(base);
         if (s.codigo >= 10 && s.codigo < 20) {
-            EXPECT_GE(s.codigo, 11) << caso << ": refused without a message";
+            EXPECT_EQ(s.codigo, 11) << caso << ": not one message";
             EXPECT_EQ(e.archivo, "anterior\r\n") << caso;
             EXPECT_EQ(e.convenio, 0) << caso;
             return true;

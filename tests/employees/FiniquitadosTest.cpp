@@ -156,7 +156,12 @@ TEST_F(CausasFiniqTest, AllRowsOrNone) {
     Sink().Clear();
     EXPECT_FALSE(GrabaCausas(Payroll(), DbSession.Db, id, kMes,
                              {{"U", c[0].idCausa, mayo, 0, 18}, {"I", 0, abril, 0, 4}, {"I", 0, mayo, 0, 19}}));
-    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las causales de término; no se guardó ningún cambio.");
+    // One box, the save's, with the cause: none of the database's before it.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar las causales de término; no se guardó ningún cambio.\r\n\r\n", 0),
+              0u)
+        << Sink().Last();
+    EXPECT_EQ(Sink().Last().find("INSERT"), std::string::npos) << Sink().Last();
     c = LeeCausas(Payroll(), id);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].fAvisoEscr, Dia(2024, 5, 1));

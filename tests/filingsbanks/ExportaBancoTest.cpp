@@ -172,6 +172,22 @@ TEST_F(ExportaBancoTest, ConvenioYArchivoSonUnSoloResultado) {
     EXPECT_EQ(ConvBco, 7);
 }
 
+// A folder in the file's place cannot keep a second name: the agreement
+// number is committed before the file takes its name, and that name is then
+// refused.  The message and the session say the number was stored.
+TEST_F(ExportaBancoTest, CarpetaEnLugarDelArchivoDiceQueElConvenioQuedoGuardado) {
+    fs::create_directory(Ruta());
+    EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 0);
+    EXPECT_TRUE(fs::is_directory(Ruta()));
+    EXPECT_EQ(ConvenioGuardado(), 7);
+    EXPECT_EQ(ConvBco, 7);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last(), "No se pudo escribir el archivo " + Ruta() +
+                                 "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
+                                 "El archivo anterior, si lo había, quedó sin cambios, pero el número de convenio 7 "
+                                 "quedó guardado.");
+}
+
 TEST_F(ExportaBancoTest, SinCuentasNiCuentaDeCargo) {
     // Nobody with an account: the notice, no file, and the file of that
     // name from before as it was.

@@ -103,8 +103,12 @@ TEST_P(BorrarTest, UnaFallaDejaLaEmpresaEntera) {
     ASSERT_TRUE(LeeEmpresaBorrar(a, e));
     const int32_t antes = Filas(a);
     std::string error;
+    Sink().Clear();
     EXPECT_EQ(EliminaEmpresa(e, error), ResultadoBorrar::Fallo);
-    EXPECT_FALSE(error.empty());
+    // The window tells it in one box: the reason carries the cause, and no
+    // box of the database's comes before.
+    EXPECT_NE(error.find("bloqueado"), std::string::npos) << error;
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_EQ(Filas(a), antes);
     if (GetParam() == DbLayout::Separate) {
         EXPECT_TRUE(fs::exists(EmpPath(76123456, a)));

@@ -160,6 +160,11 @@ TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
     EXPECT_EQ(Campo("Cierre", 202403), 0);
     EXPECT_EQ(Activo(1), 1);
     EXPECT_EQ(Sink().Last().rfind("No se pudo cerrar el mes Mar 2024", 0), 0u) << Sink().Last();
+    // The question, then the close's one box with the cause: none of the
+    // database's before it.
+    ASSERT_EQ(Sink().shown.size(), 2u) << Sink().shown[1].text;
+    EXPECT_NE(Sink().Last().find("bloqueado"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(Sink().Last().find("INSERT"), std::string::npos) << Sink().Last();
 }
 
 // Without the outside services the close still happens, and the clerk is

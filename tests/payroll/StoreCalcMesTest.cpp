@@ -259,8 +259,8 @@ TEST_F(CalcMesTest, PastMonthRecomputedTellsOfTheOldResult) {
 }
 
 // A disk that fills up in the middle of the run: the run stops at once
-// with its one message after the database's, and nothing of it is stored,
-// neither the employees before the full disk nor those after.
+// with its one message (none of the database's before it), and nothing of
+// it is stored, neither the employees before the full disk nor those after.
 TEST_F(CalcMesTest, FullDiskStopsTheRunWhole) {
     std::vector<int32_t> ids{1};
     for (int32_t id = 2; id <= 60; ++id) {
@@ -280,13 +280,9 @@ TEST_F(CalcMesTest, FullDiskStopsTheRunWhole) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
-    ASSERT_GE(Sink().shown.size(), 1u);
-    EXPECT_LE(Sink().shown.size(), 2u);
-    EXPECT_EQ(Sink().Last().rfind("El cálculo de Abr 2024 se detuvo: no se grabó ninguna liquidación y el mes quedó "
-                                  "como estaba.",
-                                  0),
-              0u)
-        << Sink().Last();
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().Last(), "El cálculo de Abr 2024 se detuvo: no se grabó ninguna liquidación y el mes quedó "
+                             "como estaba.\r\n\r\nNo hay espacio en el disco.");
     EXPECT_EQ(DbSession.Db->TransLevel(), 0);
 
     // With room again the same run stores every payslip.
@@ -294,6 +290,41 @@ TEST_F(CalcMesTest, FullDiskStopsTheRunWhole) {
     const ResultadoCalcMes otra = CalcMesLiq(ctx, 202404, ids, "Emitir");
     EXPECT_FALSE(otra.detenido);
     EXPECT_EQ(otra.grabadas, 60);
+}
+
+// The server's connection cut while the run stores its payslips: the run
+// stops whole and the clerk reads the lost connection once, in the run's
+// one box.
+TEST_F(CalcMesTest, OnServerALostConnectionIsToldInOneBox) {
+    if (!test::OnServer()) GTEST_SKIP() << "a server's connection";
+    std::vector<int32_t> ids{1};
+    for (int32_t id = 2; id <= 5; ++id) {
+        Empleado(id);
+        Sueldo(id, 202404);
+        ids.push_back(id);
+    }
+    // The session's connection ends as the third payslip is stored.
+    int resumenes = 0;
+    const std::string connect = server_->Connect();
+    const std::string base = server_->Name();
+    SetSqlTrace([&](const std::string& sql) {
+        if (sql.rfind("INSERT INTO Resumen", 0) != 0 || ++resumenes != 3) return;
+        test::ServerExec(connect, {"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + base +
+                                   "' AND pid <> pg_backend_pid()"});
+    });
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, ids, "Emitir");
+    SetSqlTrace(nullptr);
+    EXPECT_TRUE(r.detenido);
+    EXPECT_EQ(r.grabadas, 0);
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    const std::string& t = Sink().Last();
+    EXPECT_EQ(t.rfind("El cálculo de Abr 2024 se detuvo: no se grabó ninguna liquidación y el mes quedó como estaba."
+                      "\r\n\r\nSe perdió la conexión con el servidor de datos",
+                      0),
+              0u)
+        << t;
+    // The next action connects again; nothing of the run was stored.
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
 }
 
 TEST_F(CalcMesTest, NegativeNetIsCarriedOverOnce) {

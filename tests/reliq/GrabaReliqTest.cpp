@@ -113,9 +113,15 @@ TEST_F(GrabaReliqTest, UnaSentenciaQueFallaNoGuardaNada) {
     Sink().Clear();
     EXPECT_FALSE(SaveReliqGrid(ctx(), grid, kAbril, "Reliquidaciones", true));
 
-    // Told, and nothing stored: the earlier row as it was, no new row, the
-    // April results still there.
-    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.");
+    // Told in one box with its cause (none of the database's before it),
+    // and nothing stored: the earlier row as it was, no new row, the April
+    // results still there.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n", 0),
+              0u)
+        << Sink().Last();
+    EXPECT_NE(Sink().Last().find("falla de prueba"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(Sink().Last().find("INSERT"), std::string::npos) << Sink().Last();
     for (const auto& s : Sink().shown) EXPECT_EQ(s.text.find("Se eliminó"), std::string::npos) << s.text;
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Reliquidacion WHERE Descrip='Reajuste'"), 1);

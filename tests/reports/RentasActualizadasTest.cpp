@@ -5,7 +5,10 @@
 // amount times that month's factor, rounded to the peso.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "reports/FixtureReportes.h"
 #include "reports/RentasActualizadas.h"
 #include "support/TestSupport.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -540,6 +544,84 @@ TEST_F(DJ1887Test, SegundaExportacionIgualYEscrituraFallidaNoGuardaNumeros) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2020 AND IdEmpl=501"), 0);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2020"), 7);
     EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo"), std::string::npos) << Avisos();
+}
+
+// A folder in the file's place: it cannot keep a second name, so the
+// numbers are committed before the file takes its name, and that name is
+// then refused.  The message tells the numbers that stay taken; taking the
+// file again gives the same ones.
+TEST_F(DJ1887Test, CarpetaEnLugarDelArchivoDiceQueNumerosQuedaronGuardados) {
+    const std::string ruta = (dir_ / "dj.csv").string();
+    std::filesystem::create_directory(ruta);
+    const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(r.escrito);
+    EXPECT_TRUE(std::filesystem::is_directory(ruta));
+    // No number before: the two written workers took 1 and 2.
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 1);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=504 AND Ano=2021"), 2);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2021"), 2);
+    EXPECT_EQ(Sink().Last(), "No se pudo escribir el archivo " + ruta +
+                                 "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
+                                 "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
+                                 "certificado 1 y 2 quedaron guardados.")
+        << Avisos();
+
+    // A number already given before is not told as taken now.
+    Sink().Clear();
+    Exec("DELETE FROM CertifEmpl WHERE IdEmpl=501");
+    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 3);
+    EXPECT_NE(Sink().Last().find("pero el número de certificado 3 quedó guardado."), std::string::npos) << Avisos();
+
+    // Nothing new taken: nothing is told as stored.
+    Sink().Clear();
+    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
+              std::string::npos)
+        << Avisos();
+
+    std::filesystem::remove(ruta);
+    ASSERT_TRUE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    EXPECT_NE(ReadFileBytes(ruta).find("10000013;K;500000;0;0;0;0;0;0;;;;;;;;;;;;B;2;"), std::string::npos);
+}
+
+// The numbers refused by the database (a full disk, a write the table
+// refuses): one box, the program's, with the cause in its words; nothing
+// stored, the previous file kept, and no certificate left out of a file.
+TEST_F(DJ1887Test, NumerosQueNoSeGuardanSeDicenEnUnaSolaCaja) {
+    const std::string ruta = (dir_ / "dj.csv").string();
+    const std::string fin = "\nEl archivo anterior, si lo había, y los números de certificado quedaron sin cambios.";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> pon, quita;
+    };
+    std::unique_ptr<LimiteArchivos> limite;
+    const Caso casos[] = {
+        // On a server its own disk has room: the file's write is refused.
+        {"disco lleno", [&] { limite = std::make_unique<LimiteArchivos>(64); }, [&] { limite.reset(); }},
+        {"escritura rechazada", [] { test::RefuseWrites(DbSession.Db, "NoCert", "CertifEmpl", "INSERT"); },
+         [] { test::DropRefusal(DbSession.Db, "NoCert", "CertifEmpl"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        WriteFileBytes(ruta, "anterior\r\n");
+        Sink().Clear();
+        // Only the rows that go in the file: no notice of a row left out.
+        ResultadoRentasAct modelo = Modelo(2021);
+        modelo.filas.erase(modelo.filas.begin() + 1, modelo.filas.begin() + 3);
+        c.pon();
+        const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), modelo, ruta);
+        c.quita();
+        EXPECT_FALSE(r.escrito);
+        EXPECT_EQ(ReadFileBytes(ruta), "anterior\r\n");
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2021"), 0);
+        ASSERT_EQ(Sink().shown.size(), 1u) << Avisos();
+        const std::string& t = Sink().Last();
+        EXPECT_EQ(t.rfind("No se pudo escribir el archivo " + ruta + "\nCausa: ", 0), 0u) << t;
+        EXPECT_EQ(t.substr(t.size() - std::min(t.size(), fin.size())), fin) << t;
+        for (const char* ajeno : {"Source", "INSERT", "disk", "database", "Error 30", "\t"})
+            EXPECT_EQ(t.find(ajeno), std::string::npos) << ajeno << " en: " << t;
+    }
 }
 
 // The whole road: the fixture's year loaded and written.

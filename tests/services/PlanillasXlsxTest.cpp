@@ -139,16 +139,20 @@ TEST_F(PlantillaTest, NamesMarkTheFirstRowOfTheirPageAndValuesGoBelowIt) {
     EXPECT_EQ(ReadFileBytes(d_ / "base.xlsx"), wb);
 }
 
-// The template with one more entry of n zero bytes.
-std::string ConRelleno(const fs::path& plantilla, const fs::path& destino, size_t n) {
+// The template with cuantas more entries of n zero bytes each
+// ("xl/media/relleno.bin", then "relleno2.bin" ...).
+std::string ConRelleno(const fs::path& plantilla, const fs::path& destino, size_t n, int cuantas = 1) {
     fs::copy_file(plantilla, destino, fs::copy_options::overwrite_existing);
     int err = 0;
     zip_t* z = zip_open(destino.c_str(), 0, &err);
     if (!z) return {};
     static std::string ceros;
     ceros.assign(n, '\0');
-    zip_source_t* src = zip_source_buffer(z, ceros.data(), ceros.size(), 0);
-    if (zip_file_add(z, "xl/media/relleno.bin", src, ZIP_FL_OVERWRITE) < 0) zip_source_free(src);
+    for (int i = 1; i <= cuantas; ++i) {
+        const std::string nombre = "xl/media/relleno" + (i == 1 ? std::string() : std::to_string(i)) + ".bin";
+        zip_source_t* src = zip_source_buffer(z, ceros.data(), ceros.size(), 0);
+        if (zip_file_add(z, nombre.c_str(), src, ZIP_FL_OVERWRITE) < 0) zip_source_free(src);
+    }
     zip_close(z);
     return destino.string();
 }
@@ -180,6 +184,33 @@ TEST_F(PlantillaTest, AnEntryTooLargeToUnpackRefusesTheTemplate) {
             EXPECT_FALSE(l.TieneHoja("Resumen"));
         }
     }
+}
+
+// Entries each of a modest size that together unpack beyond what a
+// template holds: the refusal names the total, not one of them.
+TEST_F(PlantillaTest, ManyModestEntriesRefuseTheTemplateForTheirTotal) {
+    const size_t cada = 900u << 10;  // below the size whose packing is looked at
+    const int cuantas = static_cast<int>(kMaxLibroXlsx / cada) + 2;
+    const std::string ruta = ConRelleno(plantilla_, d_ / "muchos.xlsx", cada, cuantas);
+    ASSERT_FALSE(ruta.empty());
+    unsigned long long total = 0;
+    {
+        int err = 0;
+        zip_t* z = zip_open(ruta.c_str(), ZIP_RDONLY, &err);
+        ASSERT_NE(z, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+            total += st.size;
+        }
+        zip_close(z);
+    }
+    ASSERT_GT(total, kMaxLibroXlsx);
+    LibroXlsx l;
+    EXPECT_FALSE(l.Abre(ruta));
+    EXPECT_EQ(l.Rechazo(), "Su contenido ocupa en total " + std::to_string(total) +
+                               " bytes al descomprimirlo; una planilla no es tan grande.");
+    EXPECT_FALSE(l.TieneHoja("Resumen"));
 }
 
 TEST_F(PlantillaTest, WhatIsNotAWorkbookIsRefusedAndAFailedSaveKeepsTheOldFile) {

@@ -141,7 +141,11 @@ TEST_F(FrmCausalFinTest, UnaFilaRechazadaNoGuardaNingunaYLaVentanaSigueAbierta) 
          ", " + std::to_string(id) + ", " + std::to_string(mayo) + ", 0, 18, 202405)");
     Sink().Clear();
     Pulsa(f, "bt_Ok");
-    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las causales de término; no se guardó ningún cambio.");
+    // One box, the save's, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar las causales de término; no se guardó ningún cambio.\r\n\r\n", 0),
+              0u)
+        << Sink().Last();
     EXPECT_EQ(f.Resultado(), 2);
     EXPECT_EQ(Num("SELECT FAvisoEscr as N FROM CausaFiniq WHERE idMovPersonal=" + std::to_string(abril)), 0);
     EXPECT_EQ(Num("SELECT CodArtic as N FROM CausaFiniq WHERE idMovPersonal=" + std::to_string(mayo)), 18);

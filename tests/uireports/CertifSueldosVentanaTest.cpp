@@ -17,6 +17,7 @@
 #include "print/PrtGridSetup.h"
 #include "reports/CertifSueldos.h"
 #include "reports/FixtureReportes.h"
+#include "support/db/WriteFaults.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
@@ -99,6 +100,21 @@ TEST_F(CertifVentanaTest, AbreConElPrimeroYBuscaPorRutTecleado) {
 
     if (const char* carpeta = std::getenv("QSR_CAPTURAS"))
         f.grab().save(QStr(std::string(carpeta) + "/FrmCertifSueldos.png"));
+}
+
+// A certificate number the database refuses: told in one box, the
+// program's, and the copy goes on without a number.
+TEST_F(CertifVentanaTest, NumeroQueNoSeGuardaSeDiceUnaVez) {
+    FrmCertifSueldos f;
+    RefuseWrites(DbSession.Db, "NoCert", "CertifEmpl", "INSERT");
+    Sink().Clear();
+    Pulsa(f, "Bt_CopyExcel");
+    DropRefusal(DbSession.Db, "NoCert", "CertifEmpl");
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().shown[0].text;
+    EXPECT_EQ(Sink().Last().rfind("No se pudo guardar el número del certificado.\r\n", 0), 0u) << Sink().Last();
+    EXPECT_NE(Sink().Last().find("bloqueado"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(copiado.rfind("Certificado sobre Sueldos - Comercial los Aromos Ltda. N° -1\r\n", 0), 0u) << copiado;
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl"), 0);
 }
 
 TEST_F(CertifVentanaTest, ImprimeNumeroParrafoYFirma) {

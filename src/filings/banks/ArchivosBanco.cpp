@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "app/AppState.h"
+#include "app/GuardaConArchivo.h"
 #include "common/Archivos.h"
-#include "common/ArchivosSalida.h"
 #include "common/Log.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
@@ -138,28 +138,23 @@ bool GuardaConvBco(const PayrollContext& ctx, int32_t convenio) {
 namespace {
 
 // The Banco de Chile file and its agreement number are one outcome: the
-// number goes into a transaction committed only once the file is in place,
-// so a failure at any point (the store, the file, the commit) leaves the
-// previous file and the previous number, and is told.
+// number is stored in a transaction committed only once the file is in
+// place, so a failure at any point (the store, the file, the commit) leaves
+// the previous file and the previous number, and is told.  Where the
+// previous file cannot keep a second name the number is committed first; a
+// file refused its name after that leaves the number stored, and the
+// session follows it.
 bool GrabaConConvenio(const PayrollContext& ctx, const std::string& ruta, const std::string& bytes,
                       int32_t convenio) {
-    const std::string datos = "el número de convenio guardado";
-    try {
-        DbTransaction t(DbSession.Db);
-        if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-        if (const int e = EscribeArchivoEnteroY(ruta, bytes, [&t] { t.Commit(); }); e != 0) {
-            WriteLog("ExportaArchivoBanco: " + ruta + ": " + SysErrText(e));
-            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), datos)});
-            return false;
-        }
-    } catch (const QsrError& e) {
-        WriteLog("ExportaArchivoBanco: " + ruta + ": " + e.what());
-        const std::string causa = CausaGuardado(e.Number(), e.what());
-        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, causa, datos)});
-        return false;
-    }
-    ConvBco = convenio;
-    return true;
+    const GuardadoConArchivo r = GuardaConArchivo(
+        DbSession.Db, ruta, {"ExportaArchivoBanco", "el número de convenio guardado"},
+        [&] {
+            if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+            return bytes;
+        },
+        [convenio] { return "el número de convenio " + std::to_string(convenio) + " quedó guardado"; });
+    if (r != GuardadoConArchivo::Ninguno) ConvBco = convenio;
+    return r == GuardadoConArchivo::Ambos;
 }
 
 }  // namespace
@@ -398,7 +393,7 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
             d.numArchivo = NextNumNomina(d.hoy);
             if (d.numArchivo <= 0) {
                 Informa({TipoAviso::Error, "No se pudo obtener el número del archivo para el Banco de Chile; no se "
-                                           "generó el archivo.\r\n" + DbSession.LastErrText});
+                                           "generó el archivo.\r\n" + FraseFalla(DbSession.LastErr, DbSession.LastErrText)});
                 return 0;
             }
             a = ArchivoBChile(d);

@@ -167,7 +167,13 @@ void FrmCertifSueldos::Cargar() {
 bool FrmCertifSueldos::PuedeCopiar() { return Actual() && idEmplCert_ >= 1; }
 
 std::string FrmCertifSueldos::Titulo() {
-    const int32_t n = GenNumCert(Payroll(), idEmplCert_, anoCert_, true);
+    int32_t n = -1;
+    try {
+        n = GenNumCert(Payroll(), idEmplCert_, anoCert_, true);
+    } catch (const QsrError& e) {
+        // The number could not be stored: told once, the title without it.
+        Informa({TipoAviso::Error, "No se pudo guardar el número del certificado.\r\n" + FraseFalla(e.Number(), e.what())});
+    }
     return Utf8(windowTitle()) + " N° " + std::to_string(n);
 }
 

@@ -1,5 +1,5 @@
-// The folders the program writes its files in (see ArchivosSalida.h).
-#include "common/ArchivosSalida.h"
+// The folders the program writes its files in (see CarpetasSalida.h).
+#include "common/CarpetasSalida.h"
 
 #include <algorithm>
 #include <atomic>
