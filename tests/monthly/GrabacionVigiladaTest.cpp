@@ -101,7 +101,8 @@ TEST_F(GrabacionVigiladaTest, LaVentanaSigueConLoQueGraboSuGrabacion) {
              return bonoJuan;
          }},
     };
-    for (const Caso& c : casos) {
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const Caso& c = casos[i];
         SCOPED_TRACE(c.nombre);
         FilasCargadas cargadas = Carga();
         int32_t fila = 0;
@@ -113,7 +114,7 @@ TEST_F(GrabacionVigiladaTest, LaVentanaSigueConLoQueGraboSuGrabacion) {
         ASSERT_GT(fila, 0);
         EXPECT_EQ(GrabaMonto(cargadas, fila, 7000), "");
         EXPECT_EQ(Monto(fila), 7000);
-        CambiaOtro(fila, "Cambiado por otro");
+        CambiaOtro(fila, "Cambiado por otro " + std::to_string(i));
         EXPECT_TRUE(Contiene(GrabaMonto(cargadas, fila, 8000), "Otro usuario cambió")) << fila;
         EXPECT_EQ(Monto(fila), 7000);
     }
