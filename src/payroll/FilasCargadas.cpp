@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "common/Msg.h"
 #include "common/Rut.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
 #include "db/SchemaChanges.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/SqlLiq.h"
@@ -20,6 +23,16 @@ namespace qsr {
 
 namespace {
 
+// From this many rows checked, a save is one of many rows (GrabacionVigilada).
+constexpr size_t kMuchasFilas = 64;
+
+void AgregaNumero(std::string& s, char tipo, int64_t n) {
+    char b[24];
+    s += tipo;
+    s.append(b, std::to_chars(b, b + sizeof b, n).ptr);
+    s += ';';
+}
+
 // One value as exact text: a number that is whole is written as one
 // whatever kind the engine gave it, other reals by their bits, texts with
 // their length so no two rows' texts run into each other.
@@ -27,26 +40,24 @@ void AgregaValor(std::string& s, const DbValue& v) {
     switch (v.kind()) {
         case DbValue::Kind::Null: s += "n;"; return;
         case DbValue::Kind::Empty: s += "e;"; return;
-        case DbValue::Kind::Integer: s += "i" + std::to_string(v.I64()) + ";"; return;
+        case DbValue::Kind::Integer: AgregaNumero(s, 'i', v.I64()); return;
         case DbValue::Kind::Real: {
             const double d = v.Dbl();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
-                s += "i" + std::to_string(static_cast<int64_t>(d)) + ";";
-            } else {
-                char b[24];
-                std::snprintf(b, sizeof b, "r%016llx;",
-                              static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
-                s += b;
-            }
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+                AgregaNumero(s, 'i', static_cast<int64_t>(d));
+            else
+                AgregaNumero(s, 'r', std::bit_cast<int64_t>(d));
             return;
         }
         case DbValue::Kind::Text:
         case DbValue::Kind::Blob:
-            s += "t" + std::to_string(v.Raw().size()) + ":" + v.Raw() + ";";
+            AgregaNumero(s, 't', static_cast<int64_t>(v.Raw().size()));
+            s.back() = ':';
+            s += v.Raw();
+            s += ';';
             return;
     }
 }
-
 
 }  // namespace
 
@@ -94,17 +105,21 @@ FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string q
     : tabla_(std::move(tabla)), clave_(std::move(clave)), que_(std::move(que)) {}
 
 FilasCargadas::Filas FilasCargadas::FilasDe(Recordset& rs) const {
+    // Every statement of a large save returns its rows here: the names are
+    // compared as the engines spell them, plain ASCII.
     int colClave = -1, colEmpl = -1;
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-        const std::string nombre = LCase(rs.Fields(i).Name());
-        if (nombre == LCase(clave_)) colClave = i;
-        if (nombre == "idempl") colEmpl = i;
+    const int columnas = rs.FieldCount();
+    for (int i = 0; i < columnas; ++i) {
+        const std::string nombre = rs.Fields(i).Name();
+        if (EqualNoCase(nombre, clave_)) colClave = i;
+        if (EqualNoCase(nombre, "idEmpl")) colEmpl = i;
     }
     if (colClave < 0) throw QsrError(kErrInternal, "La tabla " + tabla_ + " no tiene la columna " + clave_ + ".");
     Filas filas;
     for (; !rs.Eof(); rs.MoveNext()) {
         Fila f;
-        for (int i = 0; i < rs.FieldCount(); ++i) AgregaValor(f.valores, rs.Fields(i).Value());
+        f.valores.reserve(static_cast<size_t>(columnas) * 12);
+        for (int i = 0; i < columnas; ++i) AgregaValor(f.valores, rs.Fields(i).Value());
         if (colEmpl >= 0) f.idEmpl = rs.Fields(colEmpl).Value().Lng();
         if (orden_.empty()) filas[rs.Fields(colClave).Value().I64()] = std::move(f);
         else filas[rs.Fields(colClave).Value().I64()].valores += "|" + f.valores;
@@ -185,8 +200,9 @@ void FilasCargadas::TomaClaves(const std::vector<int64_t>& claves) {
 
 void FilasCargadas::Comprueba(const DbRef& db, const std::vector<int64_t>& claves) const {
     std::vector<int64_t> vistas;
+    std::unordered_set<int64_t> una;
     for (int64_t c : claves)
-        if (filas_.count(c) && std::find(vistas.begin(), vistas.end(), c) == vistas.end()) vistas.push_back(c);
+        if (filas_.count(c) && una.insert(c).second) vistas.push_back(c);
     if (vistas.empty()) return;
     std::vector<int64_t> orden = vistas;
     std::sort(orden.begin(), orden.end());
@@ -233,6 +249,11 @@ GrabacionVigilada::GrabacionVigilada(FilasCargadas* cargadas, const std::vector<
     cargadas_->Comprueba(db_, claves);
     for (int64_t c : claves)
         if (cargadas_->Tiene(c)) Conserva(c);
+    // A save of a few rows (a card, a few lines) has them back with its
+    // writes, sparing the server a round trip; one of many (a month's grid)
+    // writes them plainly and reads them again in one statement at the
+    // commit, which costs less than a row returned by each write.
+    devuelve_ = cargadas_->orden_.empty() && conservar_.size() < kMuchasFilas;
 }
 
 void GrabacionVigilada::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) {
@@ -242,40 +263,52 @@ void GrabacionVigilada::CompruebaNueva(const std::string& donde, const DbParams&
 }
 
 void GrabacionVigilada::Conserva(int64_t clave) {
-    if (cargadas_ && clave > 0 && !Conservada(clave)) conservar_.push_back(clave);
+    if (cargadas_ && clave > 0 && conservadas_.insert(clave).second) conservar_.push_back(clave);
 }
 
 void GrabacionVigilada::Releer(const std::vector<int64_t>& claves) {
     if (!cargadas_) return;
     for (int64_t c : claves) {
         Conserva(c);
-        if (c > 0 && std::find(releer_.begin(), releer_.end(), c) == releer_.end()) releer_.push_back(c);
+        if (c > 0) releer_.insert(c);
     }
 }
 
 bool GrabacionVigilada::Conservada(int64_t clave) const {
-    return std::find(conservar_.begin(), conservar_.end(), clave) != conservar_.end();
+    return conservadas_.count(clave) != 0;
+}
+
+bool GrabacionVigilada::QueInserta(const std::string& sql) const {
+    return cargadas_ && Clase(sql) == 'I';
 }
 
 char GrabacionVigilada::QueEscribe(const std::string& sql) const {
-    if (!cargadas_ || !cargadas_->orden_.empty()) return 0;
+    if (!cargadas_ || !devuelve_) return 0;
+    return Clase(sql);
+}
+
+char GrabacionVigilada::Clase(const std::string& sql) const {
     // The statement's first words and the table it names.
-    std::vector<std::string> palabras;
-    size_t i = 0;
-    while (palabras.size() < 3 && i < sql.size()) {
+    std::string_view palabras[3];
+    size_t n = 0, i = 0;
+    while (n < 3 && i < sql.size()) {
         while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
         size_t fin = i;
         while (fin < sql.size() && !std::isspace(static_cast<unsigned char>(sql[fin])) && sql[fin] != '(') ++fin;
         if (fin == i) break;
-        palabras.push_back(LCase(sql.substr(i, fin - i)));
+        palabras[n++] = std::string_view(sql).substr(i, fin - i);
         i = fin;
     }
-    const auto es = [&](size_t n, const char* p) { return palabras.size() > n && palabras[n] == p; };
-    const auto tabla = [&](size_t n) { return palabras.size() > n && palabras[n] == LCase(cargadas_->tabla_); };
+    const auto es = [&](size_t k, std::string_view p) { return k < n && EqualNoCase(palabras[k], p); };
+    const auto tabla = [&](size_t k) { return k < n && EqualNoCase(palabras[k], cargadas_->tabla_); };
     if (es(0, "insert") && es(1, "into") && tabla(2)) return 'I';
     if (es(0, "delete") && es(1, "from") && tabla(2)) return 'D';
     // An update that joins other tables would return their columns too.
-    if (es(0, "update") && tabla(1) && UCase(sql).find(" FROM ") == std::string::npos) return 'U';
+    if (es(0, "update") && tabla(1)) {
+        for (size_t k = 0; k + 6 <= sql.size(); ++k)
+            if (EqualNoCase(std::string_view(sql).substr(k, 6), " FROM ")) return 0;
+        return 'U';
+    }
     return 0;
 }
 
@@ -315,21 +348,24 @@ int32_t GrabacionVigilada::Escribe(const std::string& sql, const DbParams& param
 
 int64_t GrabacionVigilada::Inserta(const std::string& sql, const std::string& idColumn, const DbParams& params,
                                    bool bMsg) {
-    if (QueEscribe(sql) == 'I' && LCase(idColumn) == LCase(cargadas_->clave_)) {
+    if (QueEscribe(sql) == 'I' && EqualNoCase(idColumn, cargadas_->clave_)) {
         const size_t antes = conservar_.size();
         if (Ejecuta(sql, params, bMsg) != 1 || conservar_.size() != antes + 1) return 0;
         return conservar_.back();
     }
     RecordsetPtr rs = OpenRs(db_, InsertIdSql(sql, idColumn), params, bMsg);
     RsCloser cierre(rs);
-    return rs && !rs->Eof() ? rs->Fields(0).Value().I64() : 0;
+    const int64_t id = rs && !rs->Eof() ? rs->Fields(0).Value().I64() : 0;
+    // A row of the loaded table, kept by the window from now on.
+    if (id > 0 && cargadas_ && EqualNoCase(idColumn, cargadas_->clave_) && QueInserta(sql)) Conserva(id);
+    return id;
 }
 
 void GrabacionVigilada::Commit() {
     if (cargadas_) {
         std::vector<int64_t> faltan;
         for (int64_t c : conservar_)
-            if (!escritas_.count(c) || std::find(releer_.begin(), releer_.end(), c) != releer_.end())
+            if (!escritas_.count(c) || releer_.count(c))
                 faltan.push_back(c);
         FilasCargadas::Filas ahora = cargadas_->LeeClaves(db_, faltan, false);
         for (int64_t c : faltan) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/QsrError.h"
@@ -165,16 +166,17 @@ private:
 // written, that the rows the save changes or deletes still hold what the
 // window loaded (FilaCambiada for the first that does not: nothing is
 // written, and the window shows the refusal with InformaFilaCambiada).
-// The save's statements go through it: those that write the loaded table
-// return the rows they wrote within themselves, which the window keeps
-// once Commit stores the save, so that its next save is checked against
-// what this one stored.  Left without Commit (a refusal, an error, a
+// The save's statements go through it: in a save of a few rows those that
+// write the loaded table return the rows they wrote within themselves (in a
+// save of many, the rows are read again in one statement before the
+// commit), and the window keeps them once Commit stores the save, so that
+// its next save is checked against what this one stored.  Left without Commit (a refusal, an error, a
 // return), the save is rolled back and the window keeps what it had.
 //
 // Without rows (nullptr, or rows never taken) it is the save's transaction
 // alone.  On the server the check is one statement whatever the number of
-// rows, and nothing else is sent for the check but the turn taken once
-// before the first new natural key.
+// rows, and, in a save of a few rows, nothing else is sent for it but the
+// turn taken once before the first new natural key.
 class GrabacionVigilada {
 public:
     GrabacionVigilada(FilasCargadas* cargadas, const std::vector<int64_t>& claves, const DbRef& db = DbSession.Db);
@@ -210,18 +212,23 @@ public:
     void Commit();
 
 private:
-    // What a statement writes of the loaded table: 'I', 'U', 'D', or 0.
+    // What a statement writes of the loaded table: 'I', 'U', 'D', or 0;
+    // QueEscribe only for a statement that returns what it wrote.
+    char Clase(const std::string& sql) const;
     char QueEscribe(const std::string& sql) const;
+    bool QueInserta(const std::string& sql) const;
     bool Conservada(int64_t clave) const;
 
     FilasCargadas* cargadas_;  // nullptr: nothing checked, nothing kept
     DbRef db_;
     DbTransaction t_;
-    std::vector<int64_t> conservar_;  // checked, taken over or added
+    std::vector<int64_t> conservar_;  // checked, taken over or added, in that order
+    std::unordered_set<int64_t> conservadas_;  // the same, to look up
     // The kept rows as the save left them; nullopt: deleted.
     std::unordered_map<int64_t, std::optional<FilasCargadas::Fila>> escritas_;
-    std::vector<int64_t> releer_;  // Releer
+    std::unordered_set<int64_t> releer_;  // Releer
     bool turno_ = false;  // the server's turn for new keys is taken
+    bool devuelve_ = false;  // the writes return their rows (a save of few rows)
 };
 
 }  // namespace qsr
