@@ -120,6 +120,34 @@ TEST_F(GrabacionVigiladaTest, LaVentanaSigueConLoQueGraboSuGrabacion) {
     }
 }
 
+// A save of many rows (a month's grid) writes them plainly and reads them
+// again in one statement before its commit: the window keeps them as
+// stored all the same, a deleted one forgotten.
+TEST_F(GrabacionVigiladaTest, UnaGrabacionDeMuchasFilasLasLeeAlConfirmar) {
+    std::vector<int64_t> bonos{bonoJuan, bonoAna};
+    for (int i = 0; i < 70; ++i) bonos.push_back(Bono(i % 2 ? juan : ana, kMes, "Turno", 1000 + i));
+    FilasCargadas cargadas = Carga();
+    std::vector<std::string> sentencias;
+    SetSqlTrace([&](const std::string& sql) { sentencias.push_back(sql); });
+    {
+        GrabacionVigilada t(&cargadas, bonos);
+        for (size_t i = 1; i < bonos.size(); ++i)
+            EXPECT_EQ(t.Ejecuta("UPDATE Bonos SET Monto=Monto+1 WHERE idBono=?", {DbValue(bonos[i])}), 1);
+        EXPECT_EQ(t.Ejecuta("DELETE FROM Bonos WHERE idBono=?", {DbValue(bonos[0])}), 1);
+        t.Commit();
+    }
+    SetSqlTrace({});
+    // The check, the writes, the reading again.
+    EXPECT_EQ(sentencias.size(), bonos.size() + 2);
+    EXPECT_FALSE(Contiene(sentencias[1], "RETURNING"));
+    EXPECT_FALSE(cargadas.Tiene(bonos[0]));
+    for (size_t i : {size_t{1}, bonos.size() - 1}) {
+        EXPECT_EQ(GrabaMonto(cargadas, static_cast<int32_t>(bonos[i]), 9000), "") << i;
+        CambiaOtro(static_cast<int32_t>(bonos[i]), "Cambiado por otro");
+        EXPECT_TRUE(Contiene(GrabaMonto(cargadas, static_cast<int32_t>(bonos[i]), 9100), "Otro usuario cambió")) << i;
+    }
+}
+
 // A save that ends without its commit (an error, a refusal, a return)
 // stores nothing and leaves the window as it was: its rows are still those
 // loaded, so the next save goes through and a deleted row it wrote is
