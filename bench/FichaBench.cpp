@@ -18,13 +18,10 @@
 // start <folder> writes <folder>/connect.txt); the company is then a
 // database of its own there, dropped at the end, and the lines say
 // "server card".
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,26 +36,12 @@ namespace {
 
 constexpr int32_t kMes = 202405;
 
-int Veces() {
-    const char* v = std::getenv("QSR_BENCH_VECES");
-    return v ? std::max(1, std::atoi(v)) : 400;
-}
-
-struct Empresa {
-    std::unique_ptr<BaseBench> archivo;
-    std::string servidor, base;
+struct Empresa : BaseEmpresaBench {
     PayrollContext ctx;
     int n;
 
-    Empresa(int empleados, const std::string& conexion) : servidor(conexion), n(empleados) {
-        if (servidor.empty()) {
-            archivo = std::make_unique<BaseBench>("FichaBench", "qsr-fichabench");
-        } else {
-            NombreBench() = "FichaBench";
-            SetMsgSink(&Sink());
-            base = "qsr_fichabench_" + std::to_string(::getpid());
-            CreaBaseServidor(servidor, base);
-        }
+    Empresa(int empleados, const std::string& conexion)
+        : BaseEmpresaBench("FichaBench", "qsr-fichabench", conexion), n(empleados) {
         EmpresaDelMes(ctx, kMes);
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc, AnoMes) VALUES (1, '76123456-0', 'Comercial Prueba "
@@ -66,23 +49,8 @@ struct Empresa {
              {DbValue(kMes)});
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 37500, 65000, 500000)", {DbValue(kMes)});
-        for (int id = 1; id <= n; ++id) {
-            Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
-                 " FTermino, Activo, Regimen, idAFP, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?,"
-                 " 43000, 0, 1, 0, 1, 1, 0, 0)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
-                  DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15])});
-            Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
-                 " DiasSemana, idCCosto, Colac, Moviliz, Gratific, TramoAsigFam, NCargasFam) VALUES (1, ?, ?, ?, 1, 30,"
-                 " 45, 5, 1, 40000, 30000, -1, 1, 1)",
-                 {DbValue(kMes), DbValue(id), DbValue(500000.0 + id * 100)});
-        }
+        for (int id = 1; id <= n; ++id) EmpleadoConFicha(id, kMes, 1);
         t.Commit();
-    }
-    ~Empresa() {
-        if (base.empty()) return;
-        BorraBaseServidor(servidor, base, "FichaBench");
-        SetMsgSink(nullptr);
     }
 };
 
@@ -129,7 +97,7 @@ int main() {
     if (!Ficha(e, 2, 0, carga, graba)) return 1;
     SetSqlTrace({});
     std::vector<long> cargas, grabas, ambas;
-    for (int i = 0; i < Veces(); ++i) {
+    for (int i = 0; i < VecesBench(400); ++i) {
         if (!Ficha(e, 1 + i % e.n, i + 1, carga, graba)) return 1;
         cargas.push_back(carga);
         grabas.push_back(graba);

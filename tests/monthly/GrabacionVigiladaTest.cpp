@@ -28,13 +28,6 @@ protected:
         MesEmpresa(kMes);
         bonoJuan = Bono(juan, kMes, "Producción", 10000);
         bonoAna = Bono(ana, kMes, "Producción", 20000);
-        otra = OtraSesion();
-        ASSERT_TRUE(otra);
-    }
-    void TearDown() override {
-        if (otra) otra->Close();
-        otra.reset();
-        MensualTest::TearDown();
     }
     // The month's bonuses as a window loads them.
     FilasCargadas Carga() {
@@ -56,16 +49,19 @@ protected:
         return "";
     }
     double Monto(int32_t bono) { return Num("SELECT Monto as N FROM Bonos WHERE idBono=" + std::to_string(bono)); }
+    // Another clerk, on a connection of their own, changes the row.
     void CambiaOtro(int32_t bono, const std::string& descrip) {
+        const DbRef otra = OtraSesion();
+        ASSERT_TRUE(otra);
         ComoOtro(otra, [&] {
-            ASSERT_EQ(ExecSql(DbSession.Db, "UPDATE Bonos SET Descrip=? WHERE idBono=?",
+            EXPECT_EQ(ExecSql(DbSession.Db, "UPDATE Bonos SET Descrip=? WHERE idBono=?",
                               {DbValue(descrip), DbValue(bono)}, false),
                       1);
         });
+        otra->Close();
     }
 
     int32_t bonoJuan = 0, bonoAna = 0;
-    DbRef otra;
 };
 
 // However the first save wrote the row, the window's next save of it goes

@@ -40,6 +40,13 @@ protected:
         Ctl<QLineEdit>(f, caja)->setText(QString::fromUtf8(texto));
         SetDataChanged(Ctl<QLineEdit>(f, caja), true);
     }
+    // Juan's card of the month (500.000) loaded in f; another clerk then
+    // stores 510.000, and f's clerk types 520.000.
+    void OtroCambiaLaFicha(FrmFichaSueldo& f) {
+        Pulsa(f, "bt_Buscar");
+        Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
+        Pone(f, "Tx_SueldoBase", "520.000");
+    }
     double Base(int32_t idEmpl, int32_t anoMes) {
         return Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(idEmpl) +
                    " AND AnoMes=" + std::to_string(anoMes));
@@ -249,9 +256,7 @@ TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
 TEST_F(FrmFichaSueldoTest, OtroUsuarioGraboLaFichaAntes) {
     Ficha(juan, kMes, 500000);
     FrmFichaSueldo f(nullptr, juan);
-    Pulsa(f, "bt_Buscar");
-    Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
-    Pone(f, "Tx_SueldoBase", "520.000");
+    OtroCambiaLaFicha(f);
     // The refusal offers the stored card: not now.
     Sink().answers = {vbNo};
     Pulsa(f, "bt_Ok");
@@ -282,9 +287,7 @@ TEST_F(FrmFichaSueldoTest, OtroUsuarioGraboLaFichaAntes) {
 TEST_F(FrmFichaSueldoTest, LaGrabacionRechazadaOfreceLaFichaGuardada) {
     Ficha(juan, kMes, 500000);
     FrmFichaSueldo f(nullptr, juan);
-    Pulsa(f, "bt_Buscar");
-    Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
-    Pone(f, "Tx_SueldoBase", "520.000");
+    OtroCambiaLaFicha(f);
     // The refusal as the clerk sees it, for review (QSR_CAPTURAS names a folder).
     if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
         f.show();
