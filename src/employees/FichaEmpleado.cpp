@@ -144,7 +144,8 @@ int32_t InsertaFila(const PayrollContext& ctx, GrabacionVigilada& g, const Colum
         marcas += ", ?";
         params.push_back(valor);
     }
-    const auto id = static_cast<int32_t>(g.Inserta("INSERT INTO Empleados (" + cols + ") VALUES (" + marcas + ")", "idEmpl", params));
+    const auto id = static_cast<int32_t>(
+        g.Inserta("INSERT INTO Empleados (" + cols + ") VALUES (" + marcas + ")", "idEmpl", params));
     if (id < 1) throw QsrError(DbSession.LastErr, "No se pudo crear el Empleado, intente nuevamente");
     return id;
 }

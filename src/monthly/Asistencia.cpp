@@ -323,9 +323,9 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                 nuevo = InsertaGrabacion(t, sql, "idAsist", p);
             } else if (estado == "U") {
                 t.Escribe("UPDATE AsistDiario SET DiasTrab=?,DiasFest=?,Diario=? WHERE idAsist=? And idEmpl=?"
-                                 " And idEmpresa=?",
-                                 {Cuenta(g, r, kAsDiasTrab), Cuenta(g, r, kAsDomFest), DbValue(diario),
-                                  DbValue(SuId(g, r, kAsIdAsist)), DbValue(idEmpl), DbValue(empresa)});
+                          " And idEmpresa=?",
+                          {Cuenta(g, r, kAsDiasTrab), Cuenta(g, r, kAsDomFest), DbValue(diario),
+                           DbValue(SuId(g, r, kAsIdAsist)), DbValue(idEmpl), DbValue(empresa)});
             }
             escritas.push_back({r, nuevo});
             // The stored result no longer matches the attendance.

@@ -241,9 +241,9 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         LiqsInvalidadas liqs(ctx, anoMes);
         if (!e.idsBorrar.empty()) {
             t.Escribe(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                           " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
-                                               ") AND AnoMes=? And idEmpresa=?"),
-                             {DbValue(anoMes), DbValue(empresa)});
+                                    " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
+                                        ") AND AnoMes=? And idEmpresa=?"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         // Deleted rows first, so that a day deleted and entered again in a
         // new row is stored anew.
@@ -268,13 +268,13 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                     nuevo = InsertaGrabacion(t, sql, "idHrsDomingo", p);
                 } else if (estado == "U") {
                     t.Escribe("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
-                                     " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",
-                                     {DbValue(idEmpl), dia, horas, extra, adic, porcExtra,
-                                      DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
+                              " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",
+                              {DbValue(idEmpl), dia, horas, extra, adic, porcExtra,
+                               DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
                 } else if (estado == "D" && !g.TextMatrix(r, kDoIdHrs).empty()) {
                     t.Escribe(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                                   " WHERE idHrsDomingo=? And idEmpresa=?"),
-                                     {DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
+                                            " WHERE idHrsDomingo=? And idEmpresa=?"),
+                              {DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
                 }
                 escritas.push_back({r, nuevo});
                 // The stored result no longer matches the Sunday hours.

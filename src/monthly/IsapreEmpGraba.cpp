@@ -103,17 +103,17 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
         // stored anew.
         if (e.copiado && !e.emplBorrar.empty()) {
             t.Escribe(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
-                                               SqlIntList(ListaIds(e.emplBorrar)) + ")"),
-                             {DbValue(anoMes), DbValue(empresa)});
+                                    " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
+                                        SqlIntList(ListaIds(e.emplBorrar)) + ")"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {
             if (g.TextMatrix(r, kIsEstado) != "D" || Nombre(g, r).empty()) continue;
             fila = r;
             if (!g.TextMatrix(r, kIsIdIsapreEmp).empty())
                 t.Escribe(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                               " WHERE AnoMes=? And idEmpresa=? AND idIsapreEmp=?"),
-                                 {DbValue(anoMes), DbValue(empresa), DbValue(SuId(g, r, kIsIdIsapreEmp))});
+                                        " WHERE AnoMes=? And idEmpresa=? AND idIsapreEmp=?"),
+                          {DbValue(anoMes), DbValue(empresa), DbValue(SuId(g, r, kIsIdIsapreEmp))});
             escritas.push_back({r, 0});
             liqs.Invalida(ctx, e.origen, SuId(g, r, kIsIdEmpl), Nombre(g, r));
         }
@@ -126,11 +126,11 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
                 nuevo = Inserta(t, g, r, empresa, anoMes);
             } else if (estado == "U") {
                 t.Escribe("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, TipoValor=?,"
-                                 " idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND idIsapreEmp=? And idEmpresa=?",
-                                 {Monto(g, r, kIsPlan), Monto(g, r, kIsAdic), Monto(g, r, kIsMonAdic),
-                                  Monto(g, r, kIsGes), Monto(g, r, kIsTipoValor), DbValue(SuId(g, r, kIsIdEmpl)),
-                                  DbValue(SuId(g, r, kIsIdIsapre)), Contrato(g, r), DbValue(anoMes),
-                                  DbValue(SuId(g, r, kIsIdIsapreEmp)), DbValue(empresa)});
+                          " idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND idIsapreEmp=? And idEmpresa=?",
+                          {Monto(g, r, kIsPlan), Monto(g, r, kIsAdic), Monto(g, r, kIsMonAdic),
+                           Monto(g, r, kIsGes), Monto(g, r, kIsTipoValor), DbValue(SuId(g, r, kIsIdEmpl)),
+                           DbValue(SuId(g, r, kIsIdIsapre)), Contrato(g, r), DbValue(anoMes),
+                           DbValue(SuId(g, r, kIsIdIsapreEmp)), DbValue(empresa)});
             }
             escritas.push_back({r, nuevo});
             // The stored result no longer matches the health plan.

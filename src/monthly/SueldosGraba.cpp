@@ -117,12 +117,12 @@ void EscribeFila(GrabacionVigilada& t, const GridModel& g, int32_t r, int32_t id
         DbValue(idSueldos),
     };
     t.Escribe("UPDATE Sueldos SET SueldoBase=?,ImpSegCes=?,ImpSIS=?,idEmpl=?,Bono=?,Comision=?,MayorRet=?,Gratific=?,"
-            "Colac=?,Moviliz=?,DiasNoTrab=?,AsigFamiliar=?,DiasSemana=?,HorasSem=?,HorasExt=?,HorasExt100=?,"
-            "OtrasHrsExt=?,nOtrasHrsExt=?,MinAtrasos=?,DiasMensuales=?,DiasLicenc=?,idCCosto=?, NCargasFam=?,"
-            " NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?,"
-            " PTPesado=?,idSucursal=?,RebBImptoEx=?,AdicAfp=?,SegCovid=?,AFP_FCS=?,CodBonoLre=?,Retenc3P=?"
-            " WHERE AnoMes=? And idEmpresa=? And idEmpl=? AND idSueldos=?",
-            p);
+              "Colac=?,Moviliz=?,DiasNoTrab=?,AsigFamiliar=?,DiasSemana=?,HorasSem=?,HorasExt=?,HorasExt100=?,"
+              "OtrasHrsExt=?,nOtrasHrsExt=?,MinAtrasos=?,DiasMensuales=?,DiasLicenc=?,idCCosto=?, NCargasFam=?,"
+              " NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?,"
+              " PTPesado=?,idSucursal=?,RebBImptoEx=?,AdicAfp=?,SegCovid=?,AFP_FCS=?,CodBonoLre=?,Retenc3P=?"
+              " WHERE AnoMes=? And idEmpresa=? And idEmpl=? AND idSueldos=?",
+              p);
 }
 
 // The movements Previred needs for a written row, inside the save's
@@ -281,9 +281,9 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
             t.Escribe(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
-                                      SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
-                    {DbValue(anoMes), DbValue(empresa)});
+                                    " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
+                                        SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
             const int32_t idEmpl = SuId(g, r, kSuIdEmpl);
@@ -302,11 +302,12 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
                 } else if (estado == "D" && !g.TextMatrix(r, kSuIdSueldos).empty()) {
                     const DbParams clave{DbValue(anoMes), DbValue(empresa), DbValue(idEmpl)};
                     t.Escribe(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                          " WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? And idEmpl=?"),
-                            {DbValue(anoMes), DbValue(idSueldos), DbValue(empresa), DbValue(idEmpl)});
+                                            " WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? And idEmpl=?"),
+                              {DbValue(anoMes), DbValue(idSueldos), DbValue(empresa), DbValue(idEmpl)});
                     for (const char* tabla : {"EmplHist", "AsistDiario"})
-                        t.Escribe(DeleteJoinSql(DbSession.Dialect, tabla, " WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
-                                clave);
+                        t.Escribe(DeleteJoinSql(DbSession.Dialect, tabla,
+                                                " WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
+                                  clave);
                 }
                 escritas.push_back({r, nuevo});
                 // The stored result no longer matches the salary row.
@@ -314,8 +315,8 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
             }
             if (e.cCostoMesesAnt && idEmpl > 0 && idCCosto > 0)
                 t.Escribe("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? And AnoMes < ? And idEmpl=?"
-                        " And (idCCosto IS NULL Or idCCosto <= 0)",
-                        {DbValue(idCCosto), DbValue(empresa), DbValue(anoMes), DbValue(idEmpl)});
+                          " And (idCCosto IS NULL Or idCCosto <= 0)",
+                          {DbValue(idCCosto), DbValue(empresa), DbValue(anoMes), DbValue(idEmpl)});
         }
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written

@@ -77,13 +77,14 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
             const std::string mensaje = TrimBlanks(f.mensaje).empty() ? std::string(" ") : TrimBlanks(f.mensaje);
             if (f.estado == 'I') {
                 t.Escribe("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?, ?, ?, ?)",
-                        {empresa, mes, DbValue(f.idEmpl), DbValue(mensaje)});
+                          {empresa, mes, DbValue(f.idEmpl), DbValue(mensaje)});
             } else if (f.estado == 'U') {
                 t.Escribe("UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? And idEmpresa=? AND idAlerta=?",
-                        {DbValue(f.idEmpl), DbValue(mensaje), mes, empresa, DbValue(f.idAlerta)});
+                          {DbValue(f.idEmpl), DbValue(mensaje), mes, empresa, DbValue(f.idAlerta)});
             } else if (f.estado == 'D' && f.idAlerta > 0) {
-                t.Escribe(DeleteJoinSql(SessionDialect(db), "Alertas", " WHERE AnoMes=? And idEmpresa=? AND idAlerta=?"),
-                        {mes, empresa, DbValue(f.idAlerta)});
+                t.Escribe(
+                    DeleteJoinSql(SessionDialect(db), "Alertas", " WHERE AnoMes=? And idEmpresa=? AND idAlerta=?"),
+                    {mes, empresa, DbValue(f.idAlerta)});
             }
         }
         t.Commit();

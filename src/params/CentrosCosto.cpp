@@ -73,15 +73,15 @@ bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCos
         for (const FilaCCosto& f : filas)
             if (f.estado == 'D' && f.idCCosto > 0)
                 t.Escribe(DeleteJoinSql(SessionDialect(db), "CCostos", " WHERE idEmpresa=? And idCCosto=?"),
-                        {empresa, DbValue(f.idCCosto)});
+                          {empresa, DbValue(f.idCCosto)});
         for (const FilaCCosto& f : filas) {
             const DbValue vigente(f.vigente ? 1 : 0);
             if (f.estado == 'U' && f.idCCosto > 0) {
                 t.Escribe("UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?",
-                        {Texto(f.codigo), Texto(f.descrip), vigente, empresa, DbValue(f.idCCosto)});
+                          {Texto(f.codigo), Texto(f.descrip), vigente, empresa, DbValue(f.idCCosto)});
             } else if (f.estado == 'I' || (f.estado == 'U' && f.idCCosto <= 0)) {
                 t.Escribe("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?, ?, ?, ?)",
-                        {empresa, Texto(f.codigo), Texto(f.descrip), vigente});
+                          {empresa, Texto(f.codigo), Texto(f.descrip), vigente});
             }
         }
         t.Commit();

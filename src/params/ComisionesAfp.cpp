@@ -22,7 +22,8 @@ std::vector<FilaPorItem> PorItem(const std::vector<FilaComisAfp>& filas) {
     std::vector<FilaPorItem> v;
     for (const FilaComisAfp& f : filas) {
         const double c = f.comision.value_or(0) / 100;
-        v.push_back({f.idComisAfp, f.idAfp, f.afp, f.estado, {DbValue(c), DbValue(c), DbValue(f.sis.value_or(0) / 100)}});
+        v.push_back(
+            {f.idComisAfp, f.idAfp, f.afp, f.estado, {DbValue(c), DbValue(c), DbValue(f.sis.value_or(0) / 100)}});
     }
     return v;
 }

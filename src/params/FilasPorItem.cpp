@@ -56,7 +56,8 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
         sets += std::string(c) + "=?, ";
     }
     const std::string tabla(d.tabla), clave(d.clave), item(d.columnaItem);
-    const std::string insert = "INSERT INTO " + tabla + " (AnoMes" + columnas + ", " + item + ") VALUES (?" + marcas + ", ?)";
+    const std::string insert =
+        "INSERT INTO " + tabla + " (AnoMes" + columnas + ", " + item + ") VALUES (?" + marcas + ", ?)";
     const std::string update = "UPDATE " + tabla + " SET " + sets + item + "=? WHERE AnoMes=? AND " + clave + "=?";
 
     // A copy replaces every row of the month the window loaded.
@@ -71,9 +72,9 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
         if (!f.nombre.empty() && (f.estado == 'I' || f.estado == 'U'))
             t.CompruebaNueva("AnoMes=? AND " + item + "=?", {DbValue(anoMes), DbValue(f.item)},
                              NombreFilaPorItem(d, f.nombre, anoMes));
+    const std::string borraItem = "DELETE FROM " + tabla + " WHERE " + item + "=? AND AnoMes=?";
     for (int32_t id : reemplazadas)
-        if (t.Ejecuta("DELETE FROM " + tabla + " WHERE " + item + "=? AND AnoMes=?", {DbValue(id), DbValue(anoMes)}) < 0)
-            return g;
+        if (t.Ejecuta(borraItem, {DbValue(id), DbValue(anoMes)}) < 0) return g;
     for (const FilaPorItem& f : filas) {
         if (f.nombre.empty()) continue;
         int32_t n = 0;
@@ -87,7 +88,8 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
             p.insert(p.end(), {DbValue(f.item), DbValue(anoMes), DbValue(f.id)});
             n = t.Ejecuta(update, p);
         } else if (f.estado == 'D' && f.id > 0) {
-            n = t.Ejecuta("DELETE FROM " + tabla + " WHERE AnoMes=? AND " + clave + "=?", {DbValue(anoMes), DbValue(f.id)});
+            n = t.Ejecuta("DELETE FROM " + tabla + " WHERE AnoMes=? AND " + clave + "=?",
+                          {DbValue(anoMes), DbValue(f.id)});
         }
         if (n < 0) return g;
     }

@@ -19,7 +19,8 @@ const DefFilasPorItem kParamZonas{"ParamZonas", "idParamZona", "IdZona", {"Porc"
 std::vector<FilaPorItem> PorItem(const std::vector<FilaParamZona>& filas) {
     std::vector<FilaPorItem> v;
     for (const FilaParamZona& f : filas)
-        v.push_back({f.idParamZona, f.idZona, f.zona, f.estado, {DbValue(f.porc.value_or(0) / 100), DbValue(f.tope.value_or(0))}});
+        v.push_back({f.idParamZona, f.idZona, f.zona, f.estado,
+                     {DbValue(f.porc.value_or(0) / 100), DbValue(f.tope.value_or(0))}});
     return v;
 }
 

@@ -68,9 +68,10 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
         const FilaTramoAF& f = filas[static_cast<size_t>(n)];
         int32_t r = 0;
         if (f.estado == 'I') {
-            r = t.Ejecuta("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
-                          " VALUES (?, ?, ?, ?, ?, 0)",
-                          {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)});
+            r = t.Ejecuta(
+                "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
+                " VALUES (?, ?, ?, ?, ?, 0)",
+                {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)});
         } else if (f.estado == 'U') {
             r = t.Ejecuta("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
                           {DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta), DbValue(f.idTramo)});

@@ -186,7 +186,8 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
         int32_t n = -1;
         if (f.estado == 'I') {
             n = t.Ejecuta(
-                "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?)",
                 {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18),
                  DbValue(f.factor)});
         } else {

@@ -90,14 +90,13 @@ std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio) {
            "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
-bool AvisaFilaCambiada(const std::string& rechazo, const VueltaGuardados& vuelta) {
-    if (!vuelta.carga) {
-        Informa({TipoAviso::Advertencia,
-                 rechazo + (vuelta.como.empty() ? std::string() : "\r\nEn esta ventana, " + vuelta.como + ".")});
+bool AvisaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga) {
+    if (!carga) {
+        Informa({TipoAviso::Advertencia, rechazo});
         return false;
     }
     if (!Confirma(rechazo + "\r\n\r\n" + kMsgCargarGuardados, true, TipoAviso::Advertencia)) return false;
-    vuelta.carga();
+    carga();
     return true;
 }
 

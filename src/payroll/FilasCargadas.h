@@ -59,27 +59,21 @@ enum class CambioFila : uint8_t { Cambiada, Borrada, Agregada };
 std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio);
 
 // The way back to the stored values that a window gives with the refusal
-// of a stale save (one of the two).
-struct VueltaGuardados {
-    // What the clerk does in the window to load the stored values while
-    // the typed ones are on screen ("presione «Buscar»").
-    std::string como;
-    // A window that cannot load again while it holds edits: its own
-    // loading of the stored values, run when the clerk accepts the offer.
-    std::function<void()> carga;
-};
+// of a stale save: its own loading of them.  A window that holds its month
+// or its lists while it has edits (or asks for a save before a search)
+// cannot load again otherwise.
+using CargaGuardados = std::function<void()>;
 
 // The offer's question, for the windows and their tests.
 inline constexpr const char* kMsgCargarGuardados =
-    "¿Desea cargar ahora los valores guardados? Lo que usted ingresó se perderá; con «No» lo ingresado sigue en la "
-    "ventana.";
+    "¿Desea cargar ahora los valores guardados? Lo que usted ingresó se perderá; con «No» lo ingresado sigue "
+    "en la ventana.";
 
 // Tells the clerk a stale save's refusal (rechazo: that nothing was saved,
-// who did what) with the way back: what to do in the window, or the offer
-// to load the stored values now ("No", what a box answers when nobody is
-// there, keeps the typed values).  True when the clerk took the offer and
-// the window loaded them.
-bool AvisaFilaCambiada(const std::string& rechazo, const VueltaGuardados& vuelta);
+// who did what) and, with carga, offers to load the stored values now
+// ("No", what a box answers when nobody is there, keeps the typed values).
+// True when the clerk took the offer and the window loaded them.
+bool AvisaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga);
 
 class GrabacionVigilada;
 
@@ -170,8 +164,9 @@ private:
 // write the loaded table return the rows they wrote within themselves (in a
 // save of many, the rows are read again in one statement before the
 // commit), and the window keeps them once Commit stores the save, so that
-// its next save is checked against what this one stored.  Left without Commit (a refusal, an error, a
-// return), the save is rolled back and the window keeps what it had.
+// its next save is checked against what this one stored.  Left without
+// Commit (a refusal, an error, a return), the save is rolled back and the
+// window keeps what it had.
 //
 // Without rows (nullptr, or rows never taken) it is the save's transaction
 // alone.  On the server the check is one statement whatever the number of

@@ -62,7 +62,7 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago) {
 }
 
 bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg,
-                   FilasCargadas* cargadas, const VueltaGuardados& vuelta) {
+                   FilasCargadas* cargadas, const CargaGuardados& carga) {
     if (!ValidaReliqGrid(grid, anoMesPago)) return false;
     const DbValue empresa(ctx.empresa.idEmpresa);
     // Told once the save is stored: a notice of a save rolled back would be
@@ -120,11 +120,11 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             if (estado == "I") {
                 // Inserted whole, its key read back: no half-made row can be
                 // left behind.
-                const int64_t id =
-                    t.Inserta("INSERT INTO Reliquidacion (Monto, ImpTrib, IdEmpl, IdEmpresa, AnoMesInicio, AnoMesTermino,"
-                              " AnoMes, Descrip, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, Saldo)"
-                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                              "IdReliq", fila);
+                const int64_t id = t.Inserta(
+                    "INSERT INTO Reliquidacion (Monto, ImpTrib, IdEmpl, IdEmpresa, AnoMesInicio, AnoMesTermino,"
+                    " AnoMes, Descrip, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, Saldo)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "IdReliq", fila);
                 if (id <= 0) throw FallaSentencia{};
                 nuevas.emplace_back(r, id);
             } else if (estado == "U") {
@@ -132,9 +132,9 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
                 p.emplace_back(idReliq);
                 p.push_back(empresa);
                 Ejecuta(t, "UPDATE Reliquidacion SET Monto=?, ImpTrib=?, IdEmpl=?, IdEmpresa=?, AnoMesInicio=?,"
-                        " AnoMesTermino=?, AnoMes=?, Descrip=?, UTMsMes=?, FijoMes=?, DifImpuesto=?, DifAFP=?,"
-                        " DifIsapre=?, DifCCAF=?, Saldo=? WHERE IdReliq=? And IdEmpresa=?",
-                        p, 0);
+                           " AnoMesTermino=?, AnoMes=?, Descrip=?, UTMsMes=?, FijoMes=?, DifImpuesto=?, DifAFP=?,"
+                           " DifIsapre=?, DifCCAF=?, Saldo=? WHERE IdReliq=? And IdEmpresa=?",
+                           p, 0);
             } else if (estado == "D" && idReliq > 0) {
                 const DbParams clave{DbValue(idReliq), DbValue(idEmpl), empresa};
                 const std::string donde = " WHERE idReliq=? And idEmpl=? And idEmpresa=?";
@@ -165,7 +165,7 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             if (Entero(grid, r, kRqIdReliq) == e.Clave()) GridSelRange(grid, r, kRqDescrip);
         AvisaFilaCambiada(
             "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" + std::string(e.what()),
-            vuelta);
+            carga);
         return false;
     } catch (const FallaSentencia&) {
         Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio."});

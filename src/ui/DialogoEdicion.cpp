@@ -32,14 +32,14 @@ void DialogoEdicion::done(int r) {
     QDialog::done(r);
 }
 
-bool InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e, const VueltaGuardados& vuelta) {
-    return InformaFilaCambiada(noGrabado + "\r\n\r\n" + e.what(), vuelta);
+bool InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e, const CargaGuardados& carga) {
+    return InformaFilaCambiada(noGrabado + "\r\n\r\n" + e.what(), carga);
 }
 
-bool InformaFilaCambiada(const std::string& rechazo, const VueltaGuardados& vuelta) {
-    VueltaGuardados v{vuelta.como, {}};
-    if (vuelta.carga) v.carga = [&vuelta] { MuestraError(vuelta.carga); };
-    return AvisaFilaCambiada(rechazo, v);
+bool InformaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga) {
+    CargaGuardados muestra;
+    if (carga) muestra = [&carga] { MuestraError(carga); };
+    return AvisaFilaCambiada(rechazo, muestra);
 }
 
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {

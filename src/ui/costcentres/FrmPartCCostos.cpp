@@ -542,7 +542,7 @@ bool FrmPartCCostos::bt_Aceptar_Click() {
     if (!r.ok) {
         if (r.filaCambiada)
             InformaFilaCambiada(MensajeGrabacionFallida("las participaciones", r),
-                                {.carga = [this] { bt_Buscar_Click(); }});
+                                [this] { bt_Buscar_Click(); });
         else
             MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
         return false;

@@ -247,12 +247,13 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
     o.cargada = &cargada_;
     const ResultadoGraba g = GrabaEmpleado(ctx, DbSession.Db, d, o);
     if (!g.ok) {
-        const std::string rechazo = "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" + g.error;
+        const std::string rechazo =
+            "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" + g.error;
         if (g.filaCambiada)
-            InformaFilaCambiada(rechazo, {.carga = [this] {
-                                    reabrir_ = true;
-                                    CierraSinPreguntar();
-                                }});
+            InformaFilaCambiada(rechazo, [this] {
+                reabrir_ = true;
+                CierraSinPreguntar();
+            });
         else
             Informa({TipoAviso::Advertencia, rechazo});
         return false;

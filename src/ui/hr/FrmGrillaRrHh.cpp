@@ -356,7 +356,7 @@ bool FrmGrillaRrHh::Graba() {
         }
         // A search asks for a save first: the stored rows are offered here.
         if (cambiada)
-            InformaFilaCambiada(f.mensaje, {.carga = [this] { CargaYModo(); }});
+            InformaFilaCambiada(f.mensaje, [this] { CargaYModo(); });
         else
             Informa({TipoAviso::Advertencia, f.mensaje});
     }

@@ -329,7 +329,7 @@ bool FrmRegistroRrHh::Graba() {
         if (f.fila < Grid->Rows()) GridSelRange(*Grid, f.fila, f.col);
         // A search asks for a save first: the stored rows are offered here.
         if (cambiada)
-            InformaFilaCambiada(f.mensaje, {.carga = [this] { CargaYModo(); }});
+            InformaFilaCambiada(f.mensaje, [this] { CargaYModo(); });
         else
             Informa({TipoAviso::Advertencia, f.mensaje});
     }

@@ -533,7 +533,7 @@ bool FrmEntradaMensual::SaveGrid() {
             m += "\r\n\r\nLa fila que no se pudo grabar es la de " + TrimBlanks(Celda(r.filaError, 0)) + ".";
         if (conFila) GridSelRange(*Grid, r.filaError, 0);
         if (r.filaCambiada)
-            InformaFilaCambiada(m, {.carga = [this] { CargaDatos(); }});
+            InformaFilaCambiada(m, [this] { CargaDatos(); });
         else
             Informa(m);
         return false;

@@ -681,7 +681,7 @@ bool FrmFichaSueldo::GrabaFicha() {
         // another user's change offers the stored card at once.
         const std::string rechazo = "No se pudo grabar la ficha; no se guardó ningún cambio.\r\n\r\n" + r.error;
         if (r.filaCambiada)
-            InformaFilaCambiada(rechazo, {.carga = [this] { bt_Buscar_Click(); }});
+            InformaFilaCambiada(rechazo, [this] { bt_Buscar_Click(); });
         else
             Informa({TipoAviso::Advertencia, r.diasExcedidos ? r.error : rechazo});
         return false;

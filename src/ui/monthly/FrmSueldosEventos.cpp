@@ -366,7 +366,7 @@ bool FrmSueldos::SaveSueldos() {
     if (r.fila >= kSuPrimeraFila) GridGoRow(*Grid, r.fila, true);
     if (!r.ok) {
         if (r.filaCambiada)
-            InformaFilaCambiada(r.error, {.carga = [this] { CargaGuardados(); }});
+            InformaFilaCambiada(r.error, [this] { CargaGuardados(); });
         else if (!r.error.empty())
             AdvierteSueldosEventos(r.error);
         return false;

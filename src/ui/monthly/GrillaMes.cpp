@@ -75,7 +75,7 @@ bool GrillaMes::InformaGrabacion(bool ok, int32_t fila, const std::string& error
     if (!ok) {
         if (fila >= primeraFila) GridGoRow(*Grid, fila, true);
         if (filaCambiada)
-            InformaFilaCambiada(error, {.carga = [this] { CargaGuardados(); }});
+            InformaFilaCambiada(error, [this] { CargaGuardados(); });
         else
             Informa({TipoAviso::Advertencia, error});
         return false;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "payroll/FilasCargadas.h"
+
 class QComboBox;
 
 namespace qsr {
@@ -51,7 +53,7 @@ bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int3
 // stored month again (carga, the window's own "Buscar").  On success the
 // legal tables are announced as changed.
 bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error,
-                   const std::function<void()>& carga);
+                   const CargaGuardados& carga);
 
 // The copy key on the grid: the grid with the caption and the month shown
 // on top.

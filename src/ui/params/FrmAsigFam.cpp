@@ -222,7 +222,7 @@ bool FrmAsigFam::SaveGrid() {
         if (!GrabaTramosAF(Payroll(), MesElegido(), filas, &cargadas_).ok) return false;
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada("No se grabaron los tramos de asignación familiar.", e,
-                            {.carga = [this] { bt_Buscar_Click(); }});
+                            [this] { bt_Buscar_Click(); });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);

@@ -322,14 +322,14 @@ bool FrmReliquidaciones::SaveReliqGrid() {
     bool grabado = false;
     // The month is held while the grid has edits: a refusal offers the
     // stored rows at once.
-    const VueltaGuardados vuelta{{}, [this] {
-                                     LoadReliqGrid();
-                                     SetReliqEditMode(true);
-                                     cb_Mes->setEnabled(true);
-                                     cb_Ano->setEnabled(true);
-                                 }};
+    const CargaGuardados carga = [this] {
+        LoadReliqGrid();
+        SetReliqEditMode(true);
+        cb_Mes->setEnabled(true);
+        cb_Ano->setEnabled(true);
+    };
     MuestraError([&] {
-        grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_, &cargadas_, vuelta);
+        grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_, &cargadas_, carga);
     });
     return grabado;
 }

@@ -239,7 +239,7 @@ bool FrmSucursales::SaveSucursales() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e, {.carga = [this] { LoadSucursales(); }});
+        InformaFilaCambiada(kNoGrabado, e, [this] { LoadSucursales(); });
         return false;
     }
     AnunciaCambio(Cambio::Sucursales);
