@@ -47,7 +47,8 @@ struct Empresa : BaseEmpresaBench {
         Exec("INSERT INTO Empresas (IdEmpresa, Rut, RazonSoc, AnoMes) VALUES (1, '76123456-0', 'Comercial Prueba "
              "Ltda.', ?)",
              {DbValue(kMes)});
-        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
+        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)",
+             {DbValue(kMes)});
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 37500, 65000, 500000)", {DbValue(kMes)});
         for (int id = 1; id <= n; ++id) EmpleadoConFicha(id, kMes, 1);
         t.Commit();
