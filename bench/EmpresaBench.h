@@ -70,6 +70,13 @@ inline int NumEmpleados(int porDefecto) {
     return n ? std::max(1, std::atoi(n)) : porDefecto;
 }
 
+// How many runs of what is measured: QSR_BENCH_VECES, else porDefecto; at
+// least one.
+inline int VecesBench(int porDefecto) {
+    const char* v = std::getenv("QSR_BENCH_VECES");
+    return v ? std::max(1, std::atoi(v)) : porDefecto;
+}
+
 // The database of a bench: in the folder carpeta-<process id><sufijo> of
 // the temporary folder, or in dirFijo, which is kept afterwards.
 class BaseBench {
@@ -123,6 +130,22 @@ inline void EmpresaDeLiquidaciones(PayrollContext& ctx, int32_t anoMes, const fs
     ctx.empresa.Comuna = "Santiago";
     ctx.empresa.DirLiquidaciones = (dir / "Liquidaciones" / "76123456").string();
     ctx.FechaDb = fechaDb;
+}
+
+// Employee id of company 1, active since 2017 in the first AFP, with the
+// month's salary card: a monthly base of 500.000 + 100 × id, meal and
+// transport allowances, the legal gratification and one family charge of
+// the first bracket, in the cost centre idCCosto.
+inline void EmpleadoConFicha(int32_t id, int32_t anoMes, int32_t idCCosto) {
+    Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
+         " FTermino, Activo, Regimen, idAFP, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?,"
+         " 43000, 0, 1, 0, 1, 1, 0, 0)",
+         {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
+          DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15])});
+    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
+         " DiasSemana, idCCosto, Colac, Moviliz, Gratific, TramoAsigFam, NCargasFam) VALUES (1, ?, ?, ?, 1, 30,"
+         " 45, 5, ?, 40000, 30000, -1, 1, 1)",
+         {DbValue(anoMes), DbValue(id), DbValue(500000.0 + id * 100), DbValue(idCCosto)});
 }
 
 // The AFP rates of a month for the given AFPs: 0,46 % and 0,13 % more for

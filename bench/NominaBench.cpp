@@ -16,7 +16,6 @@
 // start <folder> writes <folder>/connect.txt); each company is then a
 // database of its own there, dropped at the end.  QSR_BENCH_EMPLEADOS
 // replaces the two sizes by one.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,35 +38,15 @@ namespace {
 
 constexpr int32_t kMes = 202403;
 
-
-int Veces() {
-    const char* v = std::getenv("QSR_BENCH_VECES");
-    return v ? std::max(1, std::atoi(v)) : 5;
-}
-
 // One company of n employees with its month's results and advances, on the
 // server when one is given (a database of its own), else in a file.
-struct Empresa {
-    std::unique_ptr<BaseBench> archivo;
-    std::string servidor, base;
+struct Empresa : BaseEmpresaBench {
     PayrollContext ctx;
 
-    Empresa(int n, const std::string& conexion) : servidor(conexion) {
-        if (servidor.empty()) {
-            archivo = std::make_unique<BaseBench>("NominaBench", "qsr-nominabench", "-" + std::to_string(n));
-        } else {
-            NombreBench() = "NominaBench";
-            SetMsgSink(&Sink());
-            base = "qsr_nominabench_" + std::to_string(::getpid()) + "_" + std::to_string(n);
-            CreaBaseServidor(servidor, base);
-        }
+    Empresa(int n, const std::string& conexion)
+        : BaseEmpresaBench("NominaBench", "qsr-nominabench", conexion, "-" + std::to_string(n)) {
         EmpresaDelMes(ctx, kMes);
         Llena(n);
-    }
-    ~Empresa() {
-        if (base.empty()) return;
-        BorraBaseServidor(servidor, base, "NominaBench");
-        SetMsgSink(nullptr);
     }
 
     void Llena(int n) {
@@ -151,7 +130,7 @@ Medida Mide(const PayrollContext& ctx, const FiltroNomina& f, size_t& filas) {
     filas = LoadNomina(ctx, f).filas.size();
     SetSqlTrace({});
     std::vector<long> v;
-    for (int i = 0; i < Veces(); ++i) {
+    for (int i = 0; i < VecesBench(5); ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         filas = LoadNomina(ctx, f).filas.size();
         v.push_back(static_cast<long>(

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include <memory>
+#include <unistd.h>
+
+#include "EmpresaBench.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
 
@@ -59,5 +63,40 @@ inline void BorraBaseServidor(const std::string& servidor, const std::string& ba
         std::fprintf(stderr, "%s: %s left on the server: %s\n", bench, base.c_str(), e.what());
     }
 }
+
+// The database of a bench's company: a file of its own (BaseBench), or,
+// when servidor names a server, a database of its own there (named after
+// the bench, the process and sufijo), dropped at the end.
+class BaseEmpresaBench {
+public:
+    BaseEmpresaBench(const char* nombre, const std::string& carpeta, const std::string& servidor,
+                     const std::string& sufijo = "")
+        : nombre_(nombre), servidor_(servidor) {
+        if (servidor_.empty()) {
+            archivo_ = std::make_unique<BaseBench>(nombre, carpeta, sufijo);
+            return;
+        }
+        NombreBench() = nombre;
+        SetMsgSink(&Sink());
+        std::string base;
+        for (char c : carpeta) base += c == '-' ? '_' : c;
+        base_ = base + "_" + std::to_string(::getpid()) + sufijo;
+        for (char& c : base_)
+            if (c == '-') c = '_';
+        CreaBaseServidor(servidor_, base_);
+    }
+    ~BaseEmpresaBench() {
+        if (base_.empty()) return;
+        BorraBaseServidor(servidor_, base_, nombre_);
+        SetMsgSink(nullptr);
+    }
+    BaseEmpresaBench(const BaseEmpresaBench&) = delete;
+    BaseEmpresaBench& operator=(const BaseEmpresaBench&) = delete;
+
+private:
+    const char* nombre_;
+    std::string servidor_, base_;
+    std::unique_ptr<BaseBench> archivo_;
+};
 
 }  // namespace qsr::bench

@@ -39,17 +39,7 @@ struct Empresa : BaseBench {
         DbTransaction t(DbSession.Db);
         Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, AsigFamPorTramo) VALUES (1, ?, 0, 1)", {DbValue(kMes)});
         Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (?, 38416, 67294, 500000)", {DbValue(kMes)});
-        for (int id = 1; id <= n; ++id) {
-            Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, FIngreso,"
-                 " FTermino, Activo, Regimen, idAFP, ConSegCes, Nacional, RolPrivado) VALUES (?, 1, ?, ' ', ?, ?, ?,"
-                 " 43000, 0, 1, 0, 1, 1, 0, 0)",
-                 {DbValue(id), DbValue(std::to_string(5000000 + id * 7)), DbValue(kNombresBench[id % 10]),
-                  DbValue(kApellidosBench[id % 15]), DbValue(kApellidosBench[(id / 15) % 15])});
-            Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, DiasMensuales, HorasSem,"
-                 " DiasSemana, idCCosto, Colac, Moviliz, Gratific, TramoAsigFam, NCargasFam) VALUES (1, ?, ?, ?, 1, 30,"
-                 " 45, 5, ?, 40000, 30000, -1, 1, 1)",
-                 {DbValue(kMes), DbValue(id), DbValue(500000.0 + id * 100), DbValue(1 + id % 5)});
-        }
+        for (int id = 1; id <= n; ++id) EmpleadoConFicha(id, kMes, 1 + id % 5);
         t.Commit();
     }
     // A stored result for every employee, as the month's calculation leaves.

@@ -13,7 +13,6 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "employees/MovPersonal.h"
 #include "payroll/DelLiq.h"
 #include "payroll/ListaEmpleados.h"
@@ -136,7 +135,7 @@ int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& params)
     return n;
 }
 
-int32_t InsertaFila(const PayrollContext& ctx, const DbRef& db, const Columnas& c) {
+int32_t InsertaFila(const PayrollContext& ctx, GrabacionVigilada& g, const Columnas& c) {
     std::string cols = "idEmpresa";
     std::string marcas = "?";
     DbParams params{DbValue(ctx.empresa.idEmpresa)};
@@ -145,16 +144,13 @@ int32_t InsertaFila(const PayrollContext& ctx, const DbRef& db, const Columnas& 
         marcas += ", ?";
         params.push_back(valor);
     }
-    RecordsetPtr rs =
-        OpenRs(db, InsertIdSql("INSERT INTO Empleados (" + cols + ") VALUES (" + marcas + ")", "idEmpl"), params, true);
-    int32_t id = 0;
-    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
-    CloseRs(rs);
+    const auto id = static_cast<int32_t>(
+        g.Inserta("INSERT INTO Empleados (" + cols + ") VALUES (" + marcas + ")", "idEmpl", params));
     if (id < 1) throw QsrError(DbSession.LastErr, "No se pudo crear el Empleado, intente nuevamente");
     return id;
 }
 
-void ActualizaFila(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, const Columnas& c) {
+void ActualizaFila(const PayrollContext& ctx, GrabacionVigilada& g, int32_t idEmpl, const Columnas& c) {
     std::string set;
     DbParams params;
     for (const auto& [nombre, valor] : c) {
@@ -164,7 +160,9 @@ void ActualizaFila(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, c
     }
     params.push_back(DbValue(idEmpl));
     params.push_back(DbValue(ctx.empresa.idEmpresa));
-    if (Ejecuta(db, "UPDATE Empleados SET " + set + " WHERE idEmpl=? And idEmpresa=?", params) != 1)
+    const int32_t n = g.Ejecuta("UPDATE Empleados SET " + set + " WHERE idEmpl=? And idEmpresa=?", params);
+    if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+    if (n != 1)
         throw QsrError(kDaoNoCurrentRecord, "El empleado ya no existe en la empresa.");
 }
 
@@ -290,12 +288,12 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
     ResultadoGraba r;
     const Columnas valores = ValoresFila(d);
     PendientesDelLiq pendientes;
-    FilasCargadas releida;
+    // A new employee's window keeps the row its save adds.
+    if (o.cargada && o.cargada->Tabla().empty()) *o.cargada = EmpleadoCargado();
     try {
-        DbTransaction t(db);
-        if (o.cargada && d.idEmpl > 0) o.cargada->Comprueba({d.idEmpl});
-        const int32_t id = d.idEmpl > 0 ? d.idEmpl : InsertaFila(ctx, db, valores);
-        if (d.idEmpl > 0) ActualizaFila(ctx, db, id, valores);
+        GrabacionVigilada t(o.cargada, {d.idEmpl}, db);
+        const int32_t id = d.idEmpl > 0 ? d.idEmpl : InsertaFila(ctx, t, valores);
+        if (d.idEmpl > 0) ActualizaFila(ctx, t, id, valores);
 
         const DbValue empresa(ctx.empresa.idEmpresa);
         if (o.borrarDespuesDe > 0) {
@@ -324,15 +322,14 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
                                          {.avisa = true, .pideRecalculo = true}));
             if (DbSession.LastErr != 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
-        if (o.cargada) releida = (o.cargada->Vacia() ? EmpleadoCargado() : *o.cargada).Relee({id});
         t.Commit();
-        if (o.cargada) o.cargada->Adopta(releida);
         d.idEmpl = id;
         r.ok = true;
         r.idEmpl = id;
     } catch (const std::exception& e) {
         SetErr(e);
         r.error = e.what();
+        r.filaCambiada = dynamic_cast<const FilaCambiada*>(&e) != nullptr;
         WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + r.error);
         return r;
     }

@@ -137,6 +137,7 @@ struct ResultadoGraba {
     bool ok = false;
     int32_t idEmpl = 0;
     std::string error;  // why nothing was saved
+    bool filaCambiada = false;  // another user changed or deleted the row since the window loaded it
 };
 
 // Inserts (idEmpl 0) or updates the row and does what the options ask, in

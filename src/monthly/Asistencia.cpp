@@ -304,10 +304,8 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
     std::vector<int64_t> vigiladas;
     for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
         if (g.TextMatrix(r, kAsEstado) == "U" && SuId(g, r, kAsIdAsist) > 0) vigiladas.push_back(SuId(g, r, kAsIdAsist));
-    FilasCargadas releidas;
     try {
-        DbTransaction t(DbSession.Db);
-        if (cargadas) cargadas->Comprueba(vigiladas);
+        GrabacionVigilada t(cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, m.anoMes);
         for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r) {
             const std::string estado = g.TextMatrix(r, kAsEstado);
@@ -322,21 +320,16 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                 const DbParams p{DbValue(m.anoMes),          DbValue(idEmpl),
                                  DbValue(empresa),           Cuenta(g, r, kAsDiasTrab),
                                  Cuenta(g, r, kAsDomFest),   DbValue(diario)};
-                nuevo = InsertaGrabacion(sql, "idAsist", p);
+                nuevo = InsertaGrabacion(t, sql, "idAsist", p);
             } else if (estado == "U") {
-                EjecutaGrabacion("UPDATE AsistDiario SET DiasTrab=?,DiasFest=?,Diario=? WHERE idAsist=? And idEmpl=?"
-                                 " And idEmpresa=?",
-                                 {Cuenta(g, r, kAsDiasTrab), Cuenta(g, r, kAsDomFest), DbValue(diario),
-                                  DbValue(SuId(g, r, kAsIdAsist)), DbValue(idEmpl), DbValue(empresa)});
+                t.Escribe("UPDATE AsistDiario SET DiasTrab=?,DiasFest=?,Diario=? WHERE idAsist=? And idEmpl=?"
+                          " And idEmpresa=?",
+                          {Cuenta(g, r, kAsDiasTrab), Cuenta(g, r, kAsDomFest), DbValue(diario),
+                           DbValue(SuId(g, r, kAsIdAsist)), DbValue(idEmpl), DbValue(empresa)});
             }
             escritas.push_back({r, nuevo});
             // The stored result no longer matches the attendance.
             liqs.Invalida(ctx, origen, idEmpl, Nombre(g, r));
-        }
-        if (cargadas) {
-            for (const Escrita& w : escritas)
-                if (w.id > 0) vigiladas.push_back(w.id);
-            releidas = cargadas->Relee(vigiladas);
         }
         t.Commit();
         liqs.Confirmada();
@@ -344,6 +337,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
         res.reliq = liqs.Reliq();
     } catch (const FilaCambiada& ex) {
         WriteLog("SaveAsistencia: " + std::string(ex.what()));
+        res.filaCambiada = true;
         for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
             if (SuId(g, r, kAsIdAsist) == ex.Clave()) res.fila = r;
         res.error = "No se pudo grabar la asistencia; no se guardó ningún cambio.\r\n\r\n" + std::string(ex.what());
@@ -357,7 +351,6 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                         : "No se pudo grabar la asistencia; no se guardó ningún cambio.";
         return res;
     }
-    if (cargadas) cargadas->Adopta(releidas);
     for (const Escrita& w : escritas) {
         if (w.id > 0) g.SetTextMatrix(w.fila, kAsIdAsist, std::to_string(w.id));
         g.SetTextMatrix(w.fila, kAsEstado, "");

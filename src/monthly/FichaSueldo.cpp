@@ -54,13 +54,6 @@ DbParams Valores(const FichaSueldo& f) {
             DbValue(f.AFP_FCS),      DbValue(f.CodBonoLRE),    DbValue(f.Retenc3P)};
 }
 
-// A statement of the save; a failure ends the transaction.
-int32_t Ejecuta(const std::string& sql, const DbParams& params) {
-    const int32_t n = ExecSql(DbSession.Db, sql, params, false);
-    if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-    return n;
-}
-
 std::string FiltroRolPrivado(const PayrollContext& ctx) {
     return ctx.usuario.RolPrivado ? std::string() : " AND (RolPrivado = 0 OR RolPrivado IS NULL)";
 }
@@ -236,20 +229,25 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
     const auto d1 = static_cast<int32_t>(DateSerialVb(f.AnoMes / 100, f.AnoMes % 100, 1));
     int32_t idSueldos = f.idSueldos;
     PendientesDelLiq pendientes;
-    FilasCargadas releidas;
+    // Nobody changed what the window loaded: the card it updates, or every
+    // card of the month that a copy replaces.
+    std::vector<int64_t> vigiladas;
+    if (o.cargadas) {
+        if (o.copiaPendiente)
+            vigiladas = o.cargadas->Claves();
+        else if (idSueldos != 0)
+            vigiladas = {idSueldos};
+    }
     try {
-        DbTransaction t(DbSession.Db);
-        // Nobody changed what the window loaded: the card it updates, or
-        // every card of the month that a copy replaces.
-        if (o.cargadas) {
-            if (o.copiaPendiente)
-                o.cargadas->Comprueba(o.cargadas->Claves());
-            else if (idSueldos != 0)
-                o.cargadas->Comprueba({idSueldos});
-        }
+        GrabacionVigilada t(o.cargadas, vigiladas);
+        const auto ejecuta = [&t](const std::string& sql, const DbParams& p) {
+            const int32_t n = t.Ejecuta(sql, p, false);
+            if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+            return n;
+        };
         // The stored card that a copy from the previous month replaces.
         if (o.copiaPendiente)
-            Ejecuta(DeleteJoinSql(SessionDialect(), "Sueldos", " WHERE AnoMes=? And idEmpresa=? AND idEmpl=?"),
+            ejecuta(DeleteJoinSql(SessionDialect(), "Sueldos", " WHERE AnoMes=? And idEmpresa=? AND idEmpl=?"),
                     {DbValue(f.AnoMes), DbValue(empresa), DbValue(f.idEmpl)});
         DbParams valores = Valores(f);
         if (idSueldos != 0) {
@@ -258,7 +256,7 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
             DbParams p{DbValue(f.idEmpl)};
             p.insert(p.end(), valores.begin(), valores.end());
             p.insert(p.end(), {DbValue(f.AnoMes), DbValue(empresa), DbValue(idSueldos), DbValue(f.idEmpl)});
-            if (Ejecuta("UPDATE Sueldos SET " + set + " WHERE AnoMes=? And idEmpresa=? AND idSueldos=? And IdEmpl=?",
+            if (ejecuta("UPDATE Sueldos SET " + set + " WHERE AnoMes=? And idEmpresa=? AND idSueldos=? And IdEmpl=?",
                         p) != 1)
                 throw QsrError(kErrInternal, "La ficha ya no existe en la base de datos.");
         } else {
@@ -270,10 +268,9 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
             }
             DbParams p{DbValue(empresa), DbValue(f.AnoMes), DbValue(f.idEmpl)};
             p.insert(p.end(), valores.begin(), valores.end());
-            Ejecuta("INSERT INTO Sueldos (" + cols + ") VALUES (" + marcas + ")", p);
-            Consulta q("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? And AnoMes=? And IdEmpl=?",
-                       {DbValue(empresa), DbValue(f.AnoMes), DbValue(f.idEmpl)});
-            idSueldos = q.Lng("idSueldos");
+            idSueldos = static_cast<int32_t>(
+                t.Inserta("INSERT INTO Sueldos (" + cols + ") VALUES (" + marcas + ")", "idSueldos", p, false));
+            if (idSueldos <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
         // A worker whose contract ended before the month is paid something
         // in it: the contribution file needs the movement, whether the card
@@ -296,17 +293,15 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
                       " días.";
             return r;  // rolled back
         }
-        if (o.cargadas) {
-            std::vector<int64_t> claves = o.cargadas->Claves();
-            claves.push_back(idSueldos);
-            releidas = o.cargadas->Relee(claves);
-        }
         t.Commit();
+    } catch (const FilaCambiada& e) {
+        r.filaCambiada = true;
+        r.error = e.what();
+        return r;
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;
     }
-    if (o.cargadas) o.cargadas->Adopta(releidas);
     // Told only now: the days check above can still take the deletion back.
     pendientes.Publica();
     f.idSueldos = idSueldos;

@@ -122,6 +122,7 @@ struct ResultadoFicha {
     bool ok = false;
     bool rechazada = false;    // no employee or a month before 200001: nothing written, no message
     bool diasExcedidos = false;  // the monthly days passed 30: rolled back
+    bool filaCambiada = false;   // another user changed or deleted the card since it was loaded
     std::string error;
 };
 // Writes the card in one transaction (updates idSueldos after an insert).

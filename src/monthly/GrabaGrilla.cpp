@@ -46,14 +46,12 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     PendientesDelLiq registros;  // the invalidations' log lines, for after the commit
     std::vector<int64_t> vigiladas;
     for (const FilaVigilada& v : plan.vigiladas) vigiladas.push_back(v.clave);
-    FilasCargadas releidas;
     try {
-        DbTransaction t(DbSession.Db);
-        if (plan.cargadas) plan.cargadas->Comprueba(vigiladas);
+        GrabacionVigilada t(plan.cargadas, vigiladas);
         std::set<std::pair<int32_t, int32_t>> invalidados;
         for (const SentenciaGrilla& s : plan.sentencias) {
             std::string error;
-            const int32_t n = s.paso ? s.paso(ctx, error) : ExecSql(DbSession.Db, s.sql, s.params, false);
+            const int32_t n = s.paso ? s.paso(ctx, error) : t.Ejecuta(s.sql, s.params, false);
             if (n < 0 || (s.filasEsperadas >= 0 && n != s.filasEsperadas)) {
                 r.filaError = s.fila;
                 if (n >= 0) {
@@ -79,12 +77,12 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
             }
             ++r.sentencias;
         }
-        if (plan.cargadas) releidas = plan.cargadas->Relee(vigiladas);
         t.Commit();
         r.ok = true;
     } catch (const FilaCambiada& e) {
         r.sentencias = 0;
         r.error = e.what();
+        r.filaCambiada = true;
         for (const FilaVigilada& v : plan.vigiladas)
             if (v.clave == e.Clave()) r.filaError = v.fila;
         return r;
@@ -95,7 +93,6 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         r.avisos.clear();
         return r;
     }
-    if (plan.cargadas) plan.cargadas->Adopta(releidas);
     registros.Publica();
     for (const std::string& a : r.avisos) Informa({TipoAviso::Advertencia, a});
     return r;

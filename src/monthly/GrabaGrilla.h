@@ -91,6 +91,7 @@ struct ResultadoGrabacion {
     int32_t sentencias = 0;  // statements written (when ok)
     int32_t filaError = -1;  // grid row whose statement failed, -1 none
     std::string error;       // what failed (the database's text)
+    bool filaCambiada = false;  // refused: another user changed a row since the window loaded it
     std::vector<std::string> avisos;  // DelLiqEmpl's notices, shown after the commit
 };
 

@@ -20,17 +20,9 @@ std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
 
 }  // namespace
 
-int32_t EjecutaGrabacion(const std::string& sql, const DbParams& params) {
-    const int32_t n = ExecSql(DbSession.Db, sql, params, true);
-    if (n < 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return n;
-}
-
-int32_t InsertaGrabacion(const std::string& sql, const std::string& idColumn, const DbParams& params) {
-    RecordsetPtr rs = OpenRs(DbSession.Db, InsertIdSql(sql, idColumn), params, true);
-    RsCloser cierre(rs);
-    int32_t id = 0;
-    if (rs && !rs->Eof()) id = GetField(rs->Fields(0)).Lng();
+int32_t InsertaGrabacion(GrabacionVigilada& g, const std::string& sql, const std::string& idColumn,
+                         const DbParams& params) {
+    const auto id = static_cast<int32_t>(g.Inserta(sql, idColumn, params, true));
     if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
     return id;
 }

@@ -13,17 +13,17 @@
 
 #include "db/DbSession.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
 struct PayrollContext;
 
-// Runs one statement of a save's transaction; a failure (already reported
-// by the database layer) throws QsrError so that the transaction rolls back.
-int32_t EjecutaGrabacion(const std::string& sql, const DbParams& params);
-// Runs one INSERT of a save's transaction and returns the new row's idColumn;
-// a failure, or no key read back, throws QsrError as EjecutaGrabacion does.
-int32_t InsertaGrabacion(const std::string& sql, const std::string& idColumn, const DbParams& params);
+// Runs one INSERT of a save through its guard and returns the new row's
+// idColumn; a failure, or no key read back, throws QsrError as the guard's
+// Escribe does.
+int32_t InsertaGrabacion(GrabacionVigilada& g, const std::string& sql, const std::string& idColumn,
+                         const DbParams& params);
 
 // The stored results (Resumen) and re-liquidation details of a month that a
 // save removes, collected employee by employee for the one notice.  Built

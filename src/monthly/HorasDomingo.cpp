@@ -236,16 +236,14 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         if ((estado == "U" || estado == "D") && !Nombre(g, r).empty() && SuId(g, r, kDoIdHrs) > 0)
             vigiladas.push_back(SuId(g, r, kDoIdHrs));
     }
-    FilasCargadas releidas;
     try {
-        DbTransaction t(DbSession.Db);
-        e.cargadas.Comprueba(vigiladas);
+        GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
         if (!e.idsBorrar.empty()) {
-            EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                           " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
-                                               ") AND AnoMes=? And idEmpresa=?"),
-                             {DbValue(anoMes), DbValue(empresa)});
+            t.Escribe(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
+                                    " WHERE idHrsDomingo IN (" + SqlIntList(ListaIds(e.idsBorrar)) +
+                                        ") AND AnoMes=? And idEmpresa=?"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         // Deleted rows first, so that a day deleted and entered again in a
         // new row is stored anew.
@@ -267,31 +265,29 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                         " VALUES (?,?,?,?,?,?,?,? )";
                     const DbParams p{DbValue(empresa), DbValue(anoMes), DbValue(idEmpl), dia,
                                      horas,            extra,           adic,            porcExtra};
-                    nuevo = InsertaGrabacion(sql, "idHrsDomingo", p);
+                    nuevo = InsertaGrabacion(t, sql, "idHrsDomingo", p);
                 } else if (estado == "U") {
-                    EjecutaGrabacion("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
-                                     " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",
-                                     {DbValue(idEmpl), dia, horas, extra, adic, porcExtra,
-                                      DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
+                    t.Escribe("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
+                              " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",
+                              {DbValue(idEmpl), dia, horas, extra, adic, porcExtra,
+                               DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
                 } else if (estado == "D" && !g.TextMatrix(r, kDoIdHrs).empty()) {
-                    EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
-                                                   " WHERE idHrsDomingo=? And idEmpresa=?"),
-                                     {DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
+                    t.Escribe(DeleteJoinSql(DbSession.Dialect, "HorasDomingo",
+                                            " WHERE idHrsDomingo=? And idEmpresa=?"),
+                              {DbValue(SuId(g, r, kDoIdHrs)), DbValue(empresa)});
                 }
                 escritas.push_back({r, nuevo});
                 // The stored result no longer matches the Sunday hours.
                 liqs.Invalida(ctx, e.origen, idEmpl, Nombre(g, r));
             }
         }
-        for (const Escrita& w : escritas)
-            if (w.id > 0) vigiladas.push_back(w.id);
-        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const FilaCambiada& ex) {
         WriteLog("SaveDomingo: " + std::string(ex.what()));
+        res.filaCambiada = true;
         for (int32_t r = kDoPrimeraFila; r < g.Rows(); ++r)
             if (SuId(g, r, kDoIdHrs) == ex.Clave()) res.fila = r;
         res.error = "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.\r\n\r\n" +
@@ -311,7 +307,6 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         g.SetTextMatrix(w.fila, kDoEstado, "");
     }
     e.idsBorrar.clear();
-    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

@@ -96,6 +96,7 @@ struct ResultadoGrabaDomingo {
     bool ok = false;
     int32_t fila = -1;
     std::string error;
+    bool filaCambiada = false;  // refused: another user changed a row since the window loaded it
     int32_t filas = 0;
     std::vector<std::string> liqBorradas;
     bool reliq = false;

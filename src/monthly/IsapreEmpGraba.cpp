@@ -31,7 +31,7 @@ DbValue Contrato(const GridModel& g, int32_t r) { return TextoGrabado(g.TextMatr
 
 bool ConEmpleado(const GridModel& g, int32_t r) { return !g.TextMatrix(r, kIsIdEmpl).empty(); }
 
-int32_t Inserta(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes) {
+int32_t Inserta(GrabacionVigilada& t, const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes) {
     const DbParams p{DbValue(anoMes),           DbValue(SuId(g, r, kIsIdEmpl)),    DbValue(SuId(g, r, kIsIdIsapre)),
                      Monto(g, r, kIsPlan),      Monto(g, r, kIsGes),              Monto(g, r, kIsTipoValor),
                      DbValue(idEmpresa),        Contrato(g, r),                   Monto(g, r, kIsAdic),
@@ -39,7 +39,7 @@ int32_t Inserta(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes
     const std::string sql =
         "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf, Valor, TipoValor, idEmpresa, NumContrato, AdicSalud,"
         " monAdicSalud) VALUES (?,?,?,?,?,?,?,?,?,?)";
-    return InsertaGrabacion(sql, "idIsapreEmp", p);
+    return InsertaGrabacion(t, sql, "idIsapreEmp", p);
 }
 
 }  // namespace
@@ -95,27 +95,25 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     }
     if (e.copiado)
         for (int64_t c : e.cargadas.ClavesDe(e.emplBorrar)) vigiladas.push_back(c);
-    FilasCargadas releidas;
     try {
-        DbTransaction t(DbSession.Db);
-        e.cargadas.Comprueba(vigiladas);
+        GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
         // The stored rows the copy replaces, then the deleted rows, go first,
         // so that an employee deleted and chosen again in a new row is
         // stored anew.
         if (e.copiado && !e.emplBorrar.empty()) {
-            EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                           " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
-                                               SqlIntList(ListaIds(e.emplBorrar)) + ")"),
-                             {DbValue(anoMes), DbValue(empresa)});
+            t.Escribe(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
+                                    " WHERE AnoMes=? And idEmpresa=? AND idEmpl IN(" +
+                                        SqlIntList(ListaIds(e.emplBorrar)) + ")"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {
             if (g.TextMatrix(r, kIsEstado) != "D" || Nombre(g, r).empty()) continue;
             fila = r;
             if (!g.TextMatrix(r, kIsIdIsapreEmp).empty())
-                EjecutaGrabacion(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
-                                               " WHERE AnoMes=? And idEmpresa=? AND idIsapreEmp=?"),
-                                 {DbValue(anoMes), DbValue(empresa), DbValue(SuId(g, r, kIsIdIsapreEmp))});
+                t.Escribe(DeleteJoinSql(DbSession.Dialect, "IsapreEmp",
+                                        " WHERE AnoMes=? And idEmpresa=? AND idIsapreEmp=?"),
+                          {DbValue(anoMes), DbValue(empresa), DbValue(SuId(g, r, kIsIdIsapreEmp))});
             escritas.push_back({r, 0});
             liqs.Invalida(ctx, e.origen, SuId(g, r, kIsIdEmpl), Nombre(g, r));
         }
@@ -125,28 +123,26 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
             fila = r;
             int32_t nuevo = 0;
             if (estado == "I") {
-                nuevo = Inserta(g, r, empresa, anoMes);
+                nuevo = Inserta(t, g, r, empresa, anoMes);
             } else if (estado == "U") {
-                EjecutaGrabacion("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, TipoValor=?,"
-                                 " idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND idIsapreEmp=? And idEmpresa=?",
-                                 {Monto(g, r, kIsPlan), Monto(g, r, kIsAdic), Monto(g, r, kIsMonAdic),
-                                  Monto(g, r, kIsGes), Monto(g, r, kIsTipoValor), DbValue(SuId(g, r, kIsIdEmpl)),
-                                  DbValue(SuId(g, r, kIsIdIsapre)), Contrato(g, r), DbValue(anoMes),
-                                  DbValue(SuId(g, r, kIsIdIsapreEmp)), DbValue(empresa)});
+                t.Escribe("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, TipoValor=?,"
+                          " idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND idIsapreEmp=? And idEmpresa=?",
+                          {Monto(g, r, kIsPlan), Monto(g, r, kIsAdic), Monto(g, r, kIsMonAdic),
+                           Monto(g, r, kIsGes), Monto(g, r, kIsTipoValor), DbValue(SuId(g, r, kIsIdEmpl)),
+                           DbValue(SuId(g, r, kIsIdIsapre)), Contrato(g, r), DbValue(anoMes),
+                           DbValue(SuId(g, r, kIsIdIsapreEmp)), DbValue(empresa)});
             }
             escritas.push_back({r, nuevo});
             // The stored result no longer matches the health plan.
             liqs.Invalida(ctx, e.origen, SuId(g, r, kIsIdEmpl), Nombre(g, r));
         }
-        for (const Escrita& w : escritas)
-            if (w.id > 0) vigiladas.push_back(w.id);
-        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const FilaCambiada& ex) {
         WriteLog("GrabaIsapre: " + std::string(ex.what()));
+        res.filaCambiada = true;
         for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r)
             if (SuId(g, r, kIsIdIsapreEmp) == ex.Clave()) res.fila = r;
         res.error = "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.\r\n\r\n" +
@@ -169,7 +165,6 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     }
     e.emplBorrar.clear();
     e.copiado = false;
-    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

@@ -47,6 +47,7 @@ struct ResultadoGrabaIsapre {
     bool ok = false;
     int32_t fila = -1;                     // the row that failed
     std::string error;                     // why nothing was written
+    bool filaCambiada = false;             // refused: another user changed a row since the window loaded it
     int32_t filas = 0;                     // rows written or deleted
     std::vector<std::string> liqBorradas;  // employees whose stored result of the month went
     bool reliq = false;                    // ... and re-liquidations covering the month were reset

@@ -49,9 +49,6 @@ int32_t Tramo(const GridModel& g, int32_t r) {
     return t < 0 || t > 4 ? 0 : t;
 }
 
-// A statement of the save: a failure ends the transaction.
-int32_t Ejecuta(const std::string& sql, const DbParams& params) { return EjecutaGrabacion(sql, params); }
-
 std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
     std::set<int32_t> ids;
     for (Consulta q(sql, params); !q.Eof(); q.MoveNext()) ids.insert(q.Lng("idEmpl"));
@@ -61,16 +58,20 @@ std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
 // The stored row of an employee-month, or a new one: its idSueldos.  A row
 // already stored (kept out of this user's view, or by another window) is
 // taken over and updated instead of failing on the duplicate key.
-int32_t FilaSueldo(int32_t idEmpresa, int32_t anoMes, int32_t idEmpl) {
+int32_t FilaSueldo(GrabacionVigilada& t, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl) {
     const DbParams clave{DbValue(idEmpresa), DbValue(anoMes), DbValue(idEmpl)};
     {
         Consulta q("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? And AnoMes=? And idEmpl=?", clave);
-        if (!q.Eof()) return q.Lng("idSueldos");
+        if (!q.Eof()) {
+            t.Conserva(q.Lng("idSueldos"));
+            return q.Lng("idSueldos");
+        }
     }
-    return InsertaGrabacion("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos", clave);
+    return InsertaGrabacion(t, "INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos", clave);
 }
 
-void EscribeFila(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl, int32_t idSueldos) {
+void EscribeFila(GrabacionVigilada& t, const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl,
+                 int32_t idSueldos) {
     const DbParams p{
         Regional(g, r, kSuSueldoBase),
         Monto(g, r, kSuImpSegCes),
@@ -115,13 +116,13 @@ void EscribeFila(const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMe
         DbValue(idEmpl),
         DbValue(idSueldos),
     };
-    Ejecuta("UPDATE Sueldos SET SueldoBase=?,ImpSegCes=?,ImpSIS=?,idEmpl=?,Bono=?,Comision=?,MayorRet=?,Gratific=?,"
-            "Colac=?,Moviliz=?,DiasNoTrab=?,AsigFamiliar=?,DiasSemana=?,HorasSem=?,HorasExt=?,HorasExt100=?,"
-            "OtrasHrsExt=?,nOtrasHrsExt=?,MinAtrasos=?,DiasMensuales=?,DiasLicenc=?,idCCosto=?, NCargasFam=?,"
-            " NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?,"
-            " PTPesado=?,idSucursal=?,RebBImptoEx=?,AdicAfp=?,SegCovid=?,AFP_FCS=?,CodBonoLre=?,Retenc3P=?"
-            " WHERE AnoMes=? And idEmpresa=? And idEmpl=? AND idSueldos=?",
-            p);
+    t.Escribe("UPDATE Sueldos SET SueldoBase=?,ImpSegCes=?,ImpSIS=?,idEmpl=?,Bono=?,Comision=?,MayorRet=?,Gratific=?,"
+              "Colac=?,Moviliz=?,DiasNoTrab=?,AsigFamiliar=?,DiasSemana=?,HorasSem=?,HorasExt=?,HorasExt100=?,"
+              "OtrasHrsExt=?,nOtrasHrsExt=?,MinAtrasos=?,DiasMensuales=?,DiasLicenc=?,idCCosto=?, NCargasFam=?,"
+              " NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?,"
+              " PTPesado=?,idSucursal=?,RebBImptoEx=?,AdicAfp=?,SegCovid=?,AFP_FCS=?,CodBonoLre=?,Retenc3P=?"
+              " WHERE AnoMes=? And idEmpresa=? And idEmpl=? AND idSueldos=?",
+              p);
 }
 
 // The movements Previred needs for a written row, inside the save's
@@ -265,7 +266,6 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         int32_t idSueldos;  // above 0: a new row's id
     };
     std::vector<Escrita> escritas;
-    FilasCargadas releidas;
     // The stored rows the save updates or deletes, as the grid loaded them.
     std::vector<int64_t> vigiladas;
     for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
@@ -276,15 +276,14 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
     if (e.copiaMesAnt)
         for (int64_t c : e.cargadas.ClavesDe(e.emplReemplazo)) vigiladas.push_back(c);
     try {
-        DbTransaction t(DbSession.Db);
-        e.cargadas.Comprueba(vigiladas);
+        GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
 
         if (e.copiaMesAnt && !e.emplReemplazo.empty()) {
-            Ejecuta(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                  " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
-                                      SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
-                    {DbValue(anoMes), DbValue(empresa)});
+            t.Escribe(DeleteJoinSql(DbSession.Dialect, "Sueldos",
+                                    " WHERE AnoMes=? AND idEmpresa=? AND idEmpl IN (" +
+                                        SqlIntList(ListaIds(e.emplReemplazo)) + ")"),
+                      {DbValue(anoMes), DbValue(empresa)});
         }
         for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r) {
             const int32_t idEmpl = SuId(g, r, kSuIdEmpl);
@@ -294,41 +293,40 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
                 int32_t idSueldos = SuId(g, r, kSuIdSueldos);
                 int32_t nuevo = 0;
                 if (estado == "I") {
-                    idSueldos = FilaSueldo(empresa, anoMes, idEmpl);
+                    idSueldos = FilaSueldo(t, empresa, anoMes, idEmpl);
                     nuevo = idSueldos;
                 }
                 if (estado == "I" || estado == "U") {
-                    EscribeFila(g, r, empresa, anoMes, idEmpl, idSueldos);
+                    EscribeFila(t, g, r, empresa, anoMes, idEmpl, idSueldos);
                     RegistraMovimientos(ctx, g, r, idEmpl, anoMes, primerDia);
                 } else if (estado == "D" && !g.TextMatrix(r, kSuIdSueldos).empty()) {
                     const DbParams clave{DbValue(anoMes), DbValue(empresa), DbValue(idEmpl)};
-                    Ejecuta(DeleteJoinSql(DbSession.Dialect, "Sueldos",
-                                          " WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? And idEmpl=?"),
-                            {DbValue(anoMes), DbValue(idSueldos), DbValue(empresa), DbValue(idEmpl)});
+                    t.Escribe(DeleteJoinSql(DbSession.Dialect, "Sueldos",
+                                            " WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? And idEmpl=?"),
+                              {DbValue(anoMes), DbValue(idSueldos), DbValue(empresa), DbValue(idEmpl)});
                     for (const char* tabla : {"EmplHist", "AsistDiario"})
-                        Ejecuta(DeleteJoinSql(DbSession.Dialect, tabla, " WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
-                                clave);
+                        t.Escribe(DeleteJoinSql(DbSession.Dialect, tabla,
+                                                " WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
+                                  clave);
                 }
                 escritas.push_back({r, nuevo});
                 // The stored result no longer matches the salary row.
                 liqs.Invalida(ctx, e.origen, idEmpl, Nombre(g, r));
             }
             if (e.cCostoMesesAnt && idEmpl > 0 && idCCosto > 0)
-                Ejecuta("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? And AnoMes < ? And idEmpl=?"
-                        " And (idCCosto IS NULL Or idCCosto <= 0)",
-                        {DbValue(idCCosto), DbValue(empresa), DbValue(anoMes), DbValue(idEmpl)});
+                t.Escribe("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? And AnoMes < ? And idEmpl=?"
+                          " And (idCCosto IS NULL Or idCCosto <= 0)",
+                          {DbValue(idCCosto), DbValue(empresa), DbValue(anoMes), DbValue(idEmpl)});
         }
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written
-        for (const Escrita& w : escritas)
-            if (w.idSueldos > 0) vigiladas.push_back(w.idSueldos);
-        releidas = e.cargadas.Relee(vigiladas);
         t.Commit();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
     } catch (const FilaCambiada& ex) {
         WriteLog("GrabaSueldos: " + std::string(ex.what()));
+        res.filaCambiada = true;
         for (int32_t r = kSuPrimeraFila; r < g.Rows(); ++r)
             if (SuId(g, r, kSuIdSueldos) == ex.Clave()) res.fila = r;
         res.error = "No se pudieron grabar los sueldos; no se guardó ningún cambio.\r\n\r\n" + std::string(ex.what());
@@ -347,7 +345,6 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         g.SetTextMatrix(w.fila, kSuEstado, "");
     }
     e.emplReemplazo.clear();
-    e.cargadas.Adopta(releidas);
     res.filas = static_cast<int32_t>(escritas.size());
     res.ok = true;
     return res;

@@ -51,6 +51,7 @@ struct ResultadoGrabaSueldos {
     bool ok = false;
     int32_t fila = -1;                 // the row to select after a refusal
     std::string error;                 // why nothing was written ("" after a refused check)
+    bool filaCambiada = false;         // refused: another user changed a row since the window loaded it
     int32_t filas = 0;                 // rows written or deleted
     std::vector<std::string> liqBorradas;  // employees whose stored result of the month was removed
     bool reliq = false;                // ... and re-liquidations covering the month were reset

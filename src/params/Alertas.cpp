@@ -13,12 +13,6 @@ namespace qsr {
 
 namespace {
 
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
 }  // namespace
 
 std::vector<FilaAlerta> LeeAlertas(const PayrollContext& ctx, int32_t anoMes, FilasCargadas* cargadas) {
@@ -68,32 +62,29 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
 }
 
 bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
-                  const FilasCargadas* cargadas) {
+                  FilasCargadas* cargadas) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
+    // Alerts have no key of their own besides their number: a new one never
+    // takes another user's place.
+    std::vector<int64_t> claves;
+    for (const FilaAlerta& f : filas)
+        if (f.idEmpl >= 0 && (f.estado == 'U' || f.estado == 'D') && f.idAlerta > 0) claves.push_back(f.idAlerta);
     try {
-        DbTransaction t(db);
-        // Alerts have no key of their own besides their number: a new one
-        // never takes another user's place.
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaAlerta& f : filas)
-                if (f.idEmpl >= 0 && (f.estado == 'U' || f.estado == 'D') && f.idAlerta > 0) claves.push_back(f.idAlerta);
-            cargadas->Comprueba(claves);
-        }
+        GrabacionVigilada t(cargadas, claves, db);
         for (const FilaAlerta& f : filas) {
             if (f.idEmpl < 0 || f.estado == 0) continue;
             const std::string mensaje = TrimBlanks(f.mensaje).empty() ? std::string(" ") : TrimBlanks(f.mensaje);
             if (f.estado == 'I') {
-                Ejecuta(db, "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?, ?, ?, ?)",
-                        {empresa, mes, DbValue(f.idEmpl), DbValue(mensaje)});
+                t.Escribe("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?, ?, ?, ?)",
+                          {empresa, mes, DbValue(f.idEmpl), DbValue(mensaje)});
             } else if (f.estado == 'U') {
-                Ejecuta(db, "UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? And idEmpresa=? AND idAlerta=?",
-                        {DbValue(f.idEmpl), DbValue(mensaje), mes, empresa, DbValue(f.idAlerta)});
+                t.Escribe("UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? And idEmpresa=? AND idAlerta=?",
+                          {DbValue(f.idEmpl), DbValue(mensaje), mes, empresa, DbValue(f.idAlerta)});
             } else if (f.estado == 'D' && f.idAlerta > 0) {
-                Ejecuta(db,
-                        DeleteJoinSql(SessionDialect(db), "Alertas", " WHERE AnoMes=? And idEmpresa=? AND idAlerta=?"),
-                        {mes, empresa, DbValue(f.idAlerta)});
+                t.Escribe(
+                    DeleteJoinSql(SessionDialect(db), "Alertas", " WHERE AnoMes=? And idEmpresa=? AND idAlerta=?"),
+                    {mes, empresa, DbValue(f.idAlerta)});
             }
         }
         t.Commit();

@@ -47,6 +47,6 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
 // With cargadas, a changed or deleted alert another user changed or
 // deleted since throws FilaCambiada and nothing is written.
 bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
-                  const FilasCargadas* cargadas = nullptr);
+                  FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

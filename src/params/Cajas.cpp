@@ -23,23 +23,20 @@ FilasCargadas CajasCargadas() {
 }
 
 bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
-                const FilasCargadas* cargadas) {
+                FilasCargadas* cargadas) {
     if (!PuedeEditarCajas(ctx)) return false;
+    std::vector<int64_t> claves;
+    for (const FilaCaja& f : filas)
+        if (f.estado == 'U' && f.id > 0 && !TrimBlanks(f.nombre).empty()) claves.push_back(f.id);
     try {
-        DbTransaction t(db);
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaCaja& f : filas)
-                if (f.estado == 'U' && f.id > 0 && !TrimBlanks(f.nombre).empty()) claves.push_back(f.id);
-            cargadas->Comprueba(claves);
-            // Name and Previred code are each held by one Caja only.
-            for (const FilaCaja& f : filas) {
-                const std::string nombre = TrimBlanks(f.nombre);
-                if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
-                const std::string que = "la Caja de Compensación " + nombre;
-                cargadas->CompruebaNueva("Caja=?", {DbValue(nombre)}, que);
-                if (!f.codPrevired.empty()) cargadas->CompruebaNueva("CodPrevired=?", {DbValue(f.codPrevired)}, que);
-            }
+        GrabacionVigilada t(cargadas, claves, db);
+        // Name and Previred code are each held by one Caja only.
+        for (const FilaCaja& f : filas) {
+            const std::string nombre = TrimBlanks(f.nombre);
+            if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
+            const std::string que = "la Caja de Compensación " + nombre;
+            t.CompruebaNueva("Caja=?", {DbValue(nombre)}, que);
+            if (!f.codPrevired.empty()) t.CompruebaNueva("CodPrevired=?", {DbValue(f.codPrevired)}, que);
         }
         for (const FilaCaja& f : filas) {
             const std::string nombre = TrimBlanks(f.nombre);
@@ -48,11 +45,11 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
             const DbValue codPrevired = f.codPrevired.empty() ? DbValue() : DbValue(f.codPrevired);
             int32_t n = 0;
             if (f.estado == 'I')
-                n = ExecSql(db, "INSERT INTO Cajas (Caja, CodPrevired, CodDT) VALUES (?, ?, ?)",
-                            DbParams{DbValue(nombre), codPrevired, codDT}, true);
+                n = t.Ejecuta("INSERT INTO Cajas (Caja, CodPrevired, CodDT) VALUES (?, ?, ?)",
+                              DbParams{DbValue(nombre), codPrevired, codDT});
             else
-                n = ExecSql(db, "UPDATE Cajas SET Caja=?, CodPrevired=?, CodDT=? WHERE idCaja=?",
-                            DbParams{DbValue(nombre), codPrevired, codDT, DbValue(f.id)}, true);
+                n = t.Ejecuta("UPDATE Cajas SET Caja=?, CodPrevired=?, CodDT=? WHERE idCaja=?",
+                              DbParams{DbValue(nombre), codPrevired, codDT, DbValue(f.id)});
             if (n < 0) throw QsrError(kErrInternal, "caja " + nombre);
         }
         t.Commit();

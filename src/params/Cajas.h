@@ -40,6 +40,6 @@ FilasCargadas CajasCargadas();
 // or Previred code another user gave a Caja since, throws FilaCambiada and
 // nothing is written.
 bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
-                const FilasCargadas* cargadas = nullptr);
+                FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -110,39 +110,31 @@ bool HayCambiosCalendario(const DiasCalendario& dias) {
 GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalendario& dias, FilasCargadas* cargadas) {
     GrabacionFestivos g;
     PendientesDelLiq pendientes;
-    DbTransaction t(DbSession.Db);
-    std::vector<int64_t> cambiados;
+    std::vector<int64_t> quitados;
     for (const DiaCalendario& x : dias)
-        if (x.fecha > 0 && x.festivo != x.guardado) cambiados.push_back(x.fecha);
-    if (cargadas) {
-        std::vector<int64_t> quitados;
-        for (const DiaCalendario& x : dias)
-            if (x.fecha > 0 && x.guardado && !x.festivo) quitados.push_back(x.fecha);
-        cargadas->Comprueba(quitados);
-        for (const DiaCalendario& x : dias)
-            if (x.fecha > 0 && x.festivo && !x.guardado)
-                cargadas->CompruebaNueva("Fecha=?", {DbValue(x.fecha)}, NombreFestivo(x.fecha));
-    }
+        if (x.fecha > 0 && x.guardado && !x.festivo) quitados.push_back(x.fecha);
+    // The window stays on the month: its next save is checked against what
+    // this one stores.
+    GrabacionVigilada t(cargadas, quitados);
+    for (const DiaCalendario& x : dias)
+        if (x.fecha > 0 && x.festivo && !x.guardado)
+            t.CompruebaNueva("Fecha=?", {DbValue(x.fecha)}, NombreFestivo(x.fecha));
+    std::vector<int64_t> cambiados;
     for (const DiaCalendario& x : dias) {
         if (x.fecha <= 0 || x.festivo == x.guardado) continue;
-        const int32_t n = x.festivo
-                              ? ExecSql(DbSession.Db, "INSERT INTO Festivos (Fecha) VALUES (?)", {DbValue(x.fecha)}, true)
-                              : ExecSql(DbSession.Db, "DELETE FROM Festivos WHERE Fecha=?", {DbValue(x.fecha)}, true);
+        cambiados.push_back(x.fecha);
+        const int32_t n = x.festivo ? t.Ejecuta("INSERT INTO Festivos (Fecha) VALUES (?)", {DbValue(x.fecha)})
+                                    : t.Ejecuta("DELETE FROM Festivos WHERE Fecha=?", {DbValue(x.fecha)});
         if (n < 0) return g;
         ++g.cambios;
     }
     if (g.cambios > 0)
         g.resultadosBorrados =
             BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
-    // The window stays on the month: its next save is checked against
-    // what this one stored.
-    const FilasCargadas releidas = cargadas ? cargadas->Relee(cambiados) : FilasCargadas();
     t.Commit();
     pendientes.Publica();
-    if (cargadas) {
-        cargadas->Adopta(releidas);
+    if (cargadas)
         for (int64_t f : cambiados) cargadas->Nombra(f, NombreFestivo(static_cast<int32_t>(f)));
-    }
     // Only now are the marks what the table holds.
     for (DiaCalendario& x : dias) x.guardado = x.festivo;
     g.ok = true;

@@ -12,12 +12,6 @@ namespace qsr {
 
 namespace {
 
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
 std::string Texto(const std::string& s) {
     const std::string t = TrimBlanks(s);
     return t.empty() ? std::string(" ") : t;
@@ -64,33 +58,30 @@ FilasCargadas CCostosCargados(int32_t idEmpresa) {
 }
 
 bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
-                  const FilasCargadas* cargadas) {
+                  FilasCargadas* cargadas) {
     const DbValue empresa(idEmpresa);
+    std::vector<int64_t> claves;
+    for (const FilaCCosto& f : filas)
+        if ((f.estado == 'U' || f.estado == 'D') && f.idCCosto > 0) claves.push_back(f.idCCosto);
     try {
-        DbTransaction t(db);
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaCCosto& f : filas)
-                if ((f.estado == 'U' || f.estado == 'D') && f.idCCosto > 0) claves.push_back(f.idCCosto);
-            cargadas->Comprueba(claves);
-            // The table's index refuses a code twice, whatever its case.
-            for (const FilaCCosto& f : filas)
-                if (f.estado == 'I' || f.estado == 'U')
-                    cargadas->CompruebaNueva("idEmpresa=? And upper(CCosto)=upper(?)", {empresa, DbValue(Texto(f.codigo))},
-                                             "el centro de costo " + TrimBlanks(f.codigo));
-        }
+        GrabacionVigilada t(cargadas, claves, db);
+        // The table's index refuses a code twice, whatever its case.
+        for (const FilaCCosto& f : filas)
+            if (f.estado == 'I' || f.estado == 'U')
+                t.CompruebaNueva("idEmpresa=? And upper(CCosto)=upper(?)", {empresa, DbValue(Texto(f.codigo))},
+                                 "el centro de costo " + TrimBlanks(f.codigo));
         for (const FilaCCosto& f : filas)
             if (f.estado == 'D' && f.idCCosto > 0)
-                Ejecuta(db, DeleteJoinSql(SessionDialect(db), "CCostos", " WHERE idEmpresa=? And idCCosto=?"),
-                        {empresa, DbValue(f.idCCosto)});
+                t.Escribe(DeleteJoinSql(SessionDialect(db), "CCostos", " WHERE idEmpresa=? And idCCosto=?"),
+                          {empresa, DbValue(f.idCCosto)});
         for (const FilaCCosto& f : filas) {
             const DbValue vigente(f.vigente ? 1 : 0);
             if (f.estado == 'U' && f.idCCosto > 0) {
-                Ejecuta(db, "UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?",
-                        {Texto(f.codigo), Texto(f.descrip), vigente, empresa, DbValue(f.idCCosto)});
+                t.Escribe("UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?",
+                          {Texto(f.codigo), Texto(f.descrip), vigente, empresa, DbValue(f.idCCosto)});
             } else if (f.estado == 'I' || (f.estado == 'U' && f.idCCosto <= 0)) {
-                Ejecuta(db, "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?, ?, ?, ?)",
-                        {empresa, Texto(f.codigo), Texto(f.descrip), vigente});
+                t.Escribe("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?, ?, ?, ?)",
+                          {empresa, Texto(f.codigo), Texto(f.descrip), vigente});
             }
         }
         t.Commit();

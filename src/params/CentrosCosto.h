@@ -43,6 +43,6 @@ FilasCargadas CCostosCargados(int32_t idEmpresa);
 // since, or a code another user gave a cost centre since, throws
 // FilaCambiada and nothing is written.
 bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
-                  const FilasCargadas* cargadas = nullptr);
+                  FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

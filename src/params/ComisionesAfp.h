@@ -56,7 +56,7 @@ std::vector<int32_t> AfpsAfectadas(const std::vector<FilaComisAfp>& filas, const
 // deleted since, or a row another user added since for the same AFP,
 // throws FilaCambiada inside the transaction: nothing is written.
 GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaComisAfp>& filas,
-                             const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas = nullptr);
+                             const std::vector<int32_t>& reemplazadas, FilasCargadas* cargadas = nullptr);
 
 // The entry of Previred's list whose name equals the AFP's, regardless of
 // case; the list ends at the first empty name.  nullptr when none.

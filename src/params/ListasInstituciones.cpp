@@ -206,12 +206,6 @@ int32_t Repetido(const std::vector<FilaLista>& filas, int32_t fila, int32_t col)
     return -1;
 }
 
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
 DbValue ValorCampo(const ColLista& c, const std::string& celda) {
     const std::string t = TrimBlanks(celda);
     switch (c.tipo) {
@@ -432,7 +426,7 @@ FilasCargadas ListaCargada(const DefLista& d) {
     return c;
 }
 
-bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas, const FilasCargadas* cargadas) {
+bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas, FilasCargadas* cargadas) {
     std::string campos;
     std::string marcas;
     std::string sets;
@@ -444,28 +438,24 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
     const std::string insert = std::string("INSERT INTO ") + d.tabla + " (" + campos + ") VALUES (" + marcas + ")";
     const std::string update = std::string("UPDATE ") + d.tabla + " SET " + sets + " WHERE " + d.clave + "=?";
     std::vector<int32_t> nuevas(filas.size(), 0);
+    std::vector<int64_t> claves;
+    for (const FilaLista& f : filas)
+        if (!TrimBlanks(f.celdas[0]).empty() && f.estado == 'U' && f.id > 0) claves.push_back(f.id);
     try {
-        DbTransaction t(db);
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaLista& f : filas)
-                if (!TrimBlanks(f.celdas[0]).empty() && f.estado == 'U' && f.id > 0) claves.push_back(f.id);
-            cargadas->Comprueba(claves);
-            // The name (where the table's index holds it once) and the
-            // Previred code are each one row's.
-            const int32_t colPrevired = ColDeTipo(d, TipoColLista::CodPrevired);
-            for (const FilaLista& f : filas) {
-                const std::string nombre = TrimBlanks(f.celdas[0]);
-                if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
-                const std::string que = NombreFilaLista(d, nombre);
-                if (d.nombreUnico)
-                    cargadas->CompruebaNueva(std::string(d.columnas[0].campo) + "=?", {DbValue(nombre)}, que);
-                if (colPrevired >= 0) {
-                    const std::string cod = TrimBlanks(f.celdas[static_cast<size_t>(colPrevired)]);
-                    if (!cod.empty())
-                        cargadas->CompruebaNueva(std::string(d.columnas[static_cast<size_t>(colPrevired)].campo) + "=?",
-                                                 {DbValue(cod)}, que);
-                }
+        GrabacionVigilada t(cargadas, claves, db);
+        // The name (where the table's index holds it once) and the Previred
+        // code are each one row's.
+        const int32_t colPrevired = ColDeTipo(d, TipoColLista::CodPrevired);
+        for (const FilaLista& f : filas) {
+            const std::string nombre = TrimBlanks(f.celdas[0]);
+            if (nombre.empty() || (f.estado != 'I' && f.estado != 'U')) continue;
+            const std::string que = NombreFilaLista(d, nombre);
+            if (d.nombreUnico) t.CompruebaNueva(std::string(d.columnas[0].campo) + "=?", {DbValue(nombre)}, que);
+            if (colPrevired >= 0) {
+                const std::string cod = TrimBlanks(f.celdas[static_cast<size_t>(colPrevired)]);
+                if (!cod.empty())
+                    t.CompruebaNueva(std::string(d.columnas[static_cast<size_t>(colPrevired)].campo) + "=?",
+                                     {DbValue(cod)}, que);
             }
         }
         for (size_t i = 0; i < filas.size(); ++i) {
@@ -475,10 +465,10 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
             for (size_t c = 0; c < d.columnas.size(); ++c) p.push_back(ValorCampo(d.columnas[c], f.celdas[c]));
             if (f.estado == 'U' && f.id > 0) {
                 p.push_back(DbValue(f.id));
-                Ejecuta(db, update, p);
+                t.Escribe(update, p);
             } else {
-                Ejecuta(db, insert, p);
-                nuevas[i] = static_cast<int32_t>(db->LastInsertId());
+                nuevas[i] = static_cast<int32_t>(t.Inserta(insert, d.clave, p));
+                if (nuevas[i] <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             }
         }
         t.Commit();

@@ -143,6 +143,6 @@ FilasCargadas ListaCargada(const DefLista& d);
 // code another user gave a row since, throws FilaCambiada and nothing is
 // written.
 bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas,
-                const FilasCargadas* cargadas = nullptr);
+                FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

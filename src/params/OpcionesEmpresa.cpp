@@ -16,14 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs one statement; -1 ends the save.
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
-void GrabaFila(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg, const OpcionDef& o) {
+void GrabaFila(GrabacionVigilada& t, int32_t idEmpresa, const EmpConfigRecord& cfg, const OpcionDef& o) {
     const DbValue empresa(idEmpresa);
     const DbValue tipo{std::string(o.tipo)};
     int32_t codigo = CodigoOpcion(cfg, o);
@@ -32,26 +25,26 @@ void GrabaFila(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg, c
     switch (o.forma) {
         case FormaOpcion::Codigo:
         case FormaOpcion::ValidaRut:
-            n = Ejecuta(db, "UPDATE Param SET Codigo=? WHERE idEmpresa=? AND Tipo=?", {DbValue(codigo), empresa, tipo});
+            n = t.Escribe("UPDATE Param SET Codigo=? WHERE idEmpresa=? AND Tipo=?", {DbValue(codigo), empresa, tipo});
             break;
         case FormaOpcion::Encabezado:
         case FormaOpcion::Firma:
             valor = ValorOpcion(cfg, o);
-            n = Ejecuta(db, "UPDATE Param SET Codigo=?, Valor=? WHERE idEmpresa=? AND Tipo=?",
-                        {DbValue(codigo), DbValue(valor), empresa, tipo});
+            n = t.Escribe("UPDATE Param SET Codigo=?, Valor=? WHERE idEmpresa=? AND Tipo=?",
+                          {DbValue(codigo), DbValue(valor), empresa, tipo});
             break;
         case FormaOpcion::Config:
             codigo = o.codigo;
             valor = ValorOpcion(cfg, o);
-            n = Ejecuta(db, "UPDATE Param SET Valor=? WHERE idEmpresa=? AND Tipo=? AND Codigo=?",
-                        {DbValue(valor), empresa, tipo, DbValue(codigo)});
+            n = t.Escribe("UPDATE Param SET Valor=? WHERE idEmpresa=? AND Tipo=? AND Codigo=?",
+                          {DbValue(valor), empresa, tipo, DbValue(codigo)});
             break;
     }
     // A row lost since the company was opened is made again, so the option
     // the user saved is the one the next opening reads.
     if (n == 0)
-        Ejecuta(db, "INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES (?,?,?,?)",
-                {empresa, tipo, DbValue(codigo), DbValue(valor)});
+        t.Escribe("INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES (?,?,?,?)",
+                  {empresa, tipo, DbValue(codigo), DbValue(valor)});
 }
 
 std::string NombreDe(const std::string& ruta) { return fs::path(ruta).filename().string(); }
@@ -75,11 +68,10 @@ FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg) {
 }
 
 bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
-                          const FilasCargadas* cargadas) {
+                          FilasCargadas* cargadas) {
     try {
-        DbTransaction t(db);
-        if (cargadas) cargadas->Comprueba({idEmpresa});
-        for (const OpcionDef& o : TablaOpciones()) GrabaFila(db, idEmpresa, cfg, o);
+        GrabacionVigilada t(cargadas, {idEmpresa}, db);
+        for (const OpcionDef& o : TablaOpciones()) GrabaFila(t, idEmpresa, cfg, o);
         t.Commit();
         return true;
     } catch (const FilaCambiada&) {

@@ -25,7 +25,7 @@ FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 // With cargadas, option rows another user changed since they were kept
 // throw FilaCambiada and nothing is written.
 bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
-                          const FilasCargadas* cargadas = nullptr);
+                          FilasCargadas* cargadas = nullptr);
 
 // ---- logo and signature pictures ----
 enum class ImagenEmpresa : uint8_t { Logo, Firma };

@@ -49,6 +49,6 @@ std::vector<int32_t> ZonasAfectadas(const std::vector<FilaParamZona>& filas, con
 // deleted since, or a row another user added since for the same zone,
 // throws FilaCambiada inside the transaction: nothing is written.
 GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaParamZona>& filas,
-                               const std::vector<int32_t>& reemplazadas, const FilasCargadas* cargadas = nullptr);
+                               const std::vector<int32_t>& reemplazadas, FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -27,12 +27,6 @@ ChequeoMes Alto(std::string texto, const char* control) { return {std::move(text
 // are the same single.
 bool MismaTasa(double a, double b) { return static_cast<float>(a) == static_cast<float>(b); }
 
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
 }  // namespace
 
 FilaAnoMesEmpr LeeAnoMesEmpr(int32_t idEmpresa, int32_t anoMes, FilasCargadas* cargada) {
@@ -146,24 +140,22 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     PendientesDelLiq pendientes;
-    FilasCargadas releida;
+    // A window that found the month without parameters keeps the row its
+    // save adds.
+    if (cargada && cargada->Tabla().empty())
+        *cargada = FilasCargadas("AnoMesEmpr", "idAnoMesEmp", "los parámetros de la empresa para este mes");
     try {
-        DbTransaction t(db);
-        if (cargada) {
-            cargada->Comprueba(cargada->Claves());
-            // A month the window found without parameters may not take
-            // another user's since.
-            cargada->CompruebaNueva("idEmpresa=? AND AnoMes=?", {empresa, mes},
-                                    "los parámetros de la empresa para " + FmtAnoMes(anoMes, 1));
-        }
-        const int32_t idGuardado = LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp;
-        if (idGuardado == 0)
-            Ejecuta(db, "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (?, ?)", {empresa, mes});
-        Ejecuta(db,
-                "UPDATE AnoMesEmpr SET Seguro=?, PorcSeguro=?, PorcCaja=?, idCaja=?, TxBono=?, RangoSIS=?, "
-                "FactorZona=?, TopeZona=?, AsigFamPorTramo=?, idZona=?, idCiaCovid=?, PrimaCovid=? "
-                "WHERE idEmpresa=? AND AnoMes=?",
-                {DbValue(fila.seguro), DbValue(fila.porcSeguro), DbValue(fila.porcCaja), DbValue(fila.idCaja),
+        GrabacionVigilada t(cargada, cargada ? cargada->Claves() : std::vector<int64_t>{}, db);
+        // A month the window found without parameters may not take another
+        // user's since.
+        t.CompruebaNueva("idEmpresa=? AND AnoMes=?", {empresa, mes},
+                         "los parámetros de la empresa para " + FmtAnoMes(anoMes, 1));
+        if (LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp == 0)
+            t.Escribe("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (?, ?)", {empresa, mes});
+        t.Escribe("UPDATE AnoMesEmpr SET Seguro=?, PorcSeguro=?, PorcCaja=?, idCaja=?, TxBono=?, RangoSIS=?, "
+                  "FactorZona=?, TopeZona=?, AsigFamPorTramo=?, idZona=?, idCiaCovid=?, PrimaCovid=? "
+                  "WHERE idEmpresa=? AND AnoMes=?",
+                  {DbValue(fila.seguro), DbValue(fila.porcSeguro), DbValue(fila.porcCaja), DbValue(fila.idCaja),
                  DbValue(fila.txBono.empty() ? std::string(" ") : fila.txBono), DbValue(fila.rangoSis),
                  DbValue(fila.factorZona), DbValue(fila.topeZona), DbValue(fila.asigFamPorTramo ? 1 : 0),
                  DbValue(fila.idZona), DbValue(fila.idCiaCovid),
@@ -181,15 +173,6 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                           "N") > 0)
                 throw QsrError(kErrInternal, "No se pudieron eliminar los resultados del mes.");
         }
-        if (cargada) {
-            std::vector<int64_t> claves = cargada->Claves();
-            // Only a row this save inserted needs its number read.
-            claves.push_back(idGuardado != 0 ? idGuardado : LeeAnoMesEmpr(idEmpresa, anoMes).idAnoMesEmp);
-            releida = (cargada->Vacia() ? FilasCargadas("AnoMesEmpr", "idAnoMesEmp",
-                                                        "los parámetros de la empresa para este mes")
-                                        : *cargada)
-                          .Relee(claves);
-        }
         t.Commit();
     } catch (const FilaCambiada& e) {
         WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
@@ -202,7 +185,6 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                  ", " + e.what());
         return false;
     }
-    if (cargada) cargada->Adopta(releida);
     pendientes.Publica();
     return true;
 }

@@ -17,12 +17,6 @@ const DefNivelGeo kNiveles[] = {
     {"Comunas", "CodComuna", "Comuna", "idComuna", "CodCiudad", "Comuna", "Comunas", 30, 6},
 };
 
-int32_t Ejecuta(const DbRef& db, const std::string& sql, const DbParams& p) {
-    const int32_t n = ExecSql(db, sql, p, true);
-    if (n < 0) throw QsrError(kErrInternal, sql);
-    return n;
-}
-
 // The row as the clerk knows it: "la región …", "la provincia …", "la comuna …".
 std::string NombreGeo(NivelGeo nivel, const std::string& nombre) {
     static constexpr const char* kClase[] = {"la región ", "la provincia ", "la comuna "};
@@ -137,21 +131,18 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
                            : std::string(") VALUES (?, ?)");
     update += std::string(" WHERE ") + d.campoId + "=?";
     std::vector<int32_t> nuevas(filas.size(), 0);
-    FilasCargadas releidas;
+    std::vector<int64_t> claves;
+    for (const FilaGeo& f : filas)
+        if (f.estado == 'U' && f.id > 0) claves.push_back(f.id);
     try {
-        DbTransaction t(db);
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaGeo& f : filas)
-                if (f.estado == 'U' && f.id > 0) claves.push_back(f.id);
-            cargadas->Comprueba(claves);
-            // Codes and names are each held by one row of the whole table.
-            for (const FilaGeo& f : filas)
-                if (f.estado == 'I' || f.estado == 'U')
-                    cargadas->CompruebaNueva(std::string("(") + d.campoCod + "=? OR " + d.campoNombre + "=?)",
-                                             {DbValue(f.codigo), DbValue(TrimBlanks(f.nombre))},
-                                             NombreGeo(nivel, f.nombre));
-        }
+        // The window stays on the level: its next save is checked against
+        // what this one stores.
+        GrabacionVigilada t(cargadas, claves, db);
+        // Codes and names are each held by one row of the whole table.
+        for (const FilaGeo& f : filas)
+            if (f.estado == 'I' || f.estado == 'U')
+                t.CompruebaNueva(std::string("(") + d.campoCod + "=? OR " + d.campoNombre + "=?)",
+                                 {DbValue(f.codigo), DbValue(TrimBlanks(f.nombre))}, NombreGeo(nivel, f.nombre));
         for (size_t i = 0; i < filas.size(); ++i) {
             const FilaGeo& f = filas[i];
             if (f.estado != 'I' && f.estado != 'U') continue;
@@ -162,22 +153,12 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
             }
             if (f.estado == 'U' && f.id > 0) {
                 p.push_back(DbValue(f.id));
-                Ejecuta(db, update, p);
+                t.Escribe(update, p);
             } else {
                 if (d.campoPadre) p.push_back(DbValue(codPadre));
-                Ejecuta(db, insert, p);
-                nuevas[i] = static_cast<int32_t>(db->LastInsertId());
+                nuevas[i] = static_cast<int32_t>(t.Inserta(insert, d.campoId, p));
+                if (nuevas[i] <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             }
-        }
-        // The window stays on the level: its next save is checked against
-        // what this one stored.
-        if (cargadas) {
-            std::vector<int64_t> escritas;
-            for (size_t i = 0; i < filas.size(); ++i) {
-                if (nuevas[i] > 0) escritas.push_back(nuevas[i]);
-                else if (filas[i].estado == 'U' && filas[i].id > 0) escritas.push_back(filas[i].id);
-            }
-            releidas = cargadas->Relee(escritas);
         }
         t.Commit();
     } catch (const FilaCambiada&) {
@@ -185,7 +166,6 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
     } catch (const std::exception&) {
         return false;
     }
-    if (cargadas) cargadas->Adopta(releidas);
     for (size_t i = 0; i < filas.size(); ++i) {
         if (nuevas[i] > 0) filas[i].id = nuevas[i];
         if (cargadas && filas[i].estado != 0 && filas[i].id > 0)

@@ -161,22 +161,19 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal) {
 }
 
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas, const FilasCargadas* cargadas) {
+                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas) {
     if (!PuedeEditarSucursales(ctx)) return false;
     const DbValue empresa(idEmpresa);
+    std::vector<int64_t> claves;
+    for (const FilaSucursal& f : filas)
+        if ((f.estado == 'U' || f.estado == 'D') && f.id > 0) claves.push_back(f.id);
     try {
-        DbTransaction t(db);
-        if (cargadas) {
-            std::vector<int64_t> claves;
-            for (const FilaSucursal& f : filas)
-                if ((f.estado == 'U' || f.estado == 'D') && f.id > 0) claves.push_back(f.id);
-            cargadas->Comprueba(claves);
-            // Two branches of a company never share a name.
-            for (const FilaSucursal& f : filas)
-                if (f.estado == 'I' || f.estado == 'U')
-                    cargadas->CompruebaNueva("idEmpresa=? And Sucursal=?", {empresa, Texto(f.nombre)},
-                                             "la sucursal " + TrimBlanks(f.nombre));
-        }
+        GrabacionVigilada t(cargadas, claves, db);
+        // Two branches of a company never share a name.
+        for (const FilaSucursal& f : filas)
+            if (f.estado == 'I' || f.estado == 'U')
+                t.CompruebaNueva("idEmpresa=? And Sucursal=?", {empresa, Texto(f.nombre)},
+                                 "la sucursal " + TrimBlanks(f.nombre));
         for (const FilaSucursal& f : filas) {
             const DbValue vigente(f.vigente ? 1 : 0);
             const DbValue comuna(f.codComuna);
@@ -184,22 +181,17 @@ bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpre
             const DbValue id(f.id);
             int32_t n = 0;
             if (f.estado == 'I') {
-                n = ExecSql(db,
-                            "INSERT INTO Sucursales ( idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, "
-                            "Vigente ) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                            DbParams{empresa, Texto(f.nombre), comuna, Texto(f.rolAvaluo), Texto(f.rolPatente), tipo,
-                                     vigente},
-                            true);
+                n = t.Ejecuta("INSERT INTO Sucursales ( idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, "
+                              "Vigente ) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                              DbParams{empresa, Texto(f.nombre), comuna, Texto(f.rolAvaluo), Texto(f.rolPatente), tipo,
+                                       vigente});
             } else if (f.estado == 'U') {
-                n = ExecSql(db,
-                            "UPDATE Sucursales SET Sucursal=?, CodComuna=?, RolAvaluo=?, RolPatente=?, Tipo=?, "
-                            "Vigente=? WHERE idEmpresa=? And idSucursal=?",
-                            DbParams{Texto(f.nombre), comuna, Texto(f.rolAvaluo), Texto(f.rolPatente), tipo, vigente,
-                                     empresa, id},
-                            true);
+                n = t.Ejecuta("UPDATE Sucursales SET Sucursal=?, CodComuna=?, RolAvaluo=?, RolPatente=?, Tipo=?, "
+                              "Vigente=? WHERE idEmpresa=? And idSucursal=?",
+                              DbParams{Texto(f.nombre), comuna, Texto(f.rolAvaluo), Texto(f.rolPatente), tipo, vigente,
+                                       empresa, id});
             } else if (f.estado == 'D') {
-                n = ExecSql(db, "DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?", DbParams{empresa, id},
-                            true);
+                n = t.Ejecuta("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?", DbParams{empresa, id});
             }
             if (n < 0) throw QsrError(kErrInternal, "sucursal " + f.nombre);
         }

@@ -72,6 +72,6 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal);
 // or deleted since, or a name another user gave a branch since, throws
 // FilaCambiada and nothing is written.
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas, const FilasCargadas* cargadas = nullptr);
+                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

@@ -51,35 +51,30 @@ FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas) {
 }
 
 GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
-                             const FilasCargadas* cargadas) {
+                             FilasCargadas* cargadas) {
     GrabacionTabla g;
     PendientesDelLiq pendientes;
-    DbTransaction t(DbSession.Db);
-    if (cargadas) {
-        std::vector<int64_t> claves;
-        for (int32_t n = 1; n <= 4; ++n) {
-            const FilaTramoAF& f = filas[static_cast<size_t>(n)];
-            if (f.estado == 'U' && f.idTramo > 0) claves.push_back(f.idTramo);
-        }
-        cargadas->Comprueba(claves);
-        for (int32_t n = 1; n <= 4; ++n)
-            if (filas[static_cast<size_t>(n)].estado == 'I')
-                cargadas->CompruebaNueva("AnoMes=? AND NumTramo=?", {DbValue(anoMes), DbValue(n)}, NombreTramo(n, anoMes));
+    std::vector<int64_t> claves;
+    for (int32_t n = 1; n <= 4; ++n) {
+        const FilaTramoAF& f = filas[static_cast<size_t>(n)];
+        if (f.estado == 'U' && f.idTramo > 0) claves.push_back(f.idTramo);
     }
+    GrabacionVigilada t(cargadas, claves);
+    for (int32_t n = 1; n <= 4; ++n)
+        if (filas[static_cast<size_t>(n)].estado == 'I')
+            t.CompruebaNueva("AnoMes=? AND NumTramo=?", {DbValue(anoMes), DbValue(n)}, NombreTramo(n, anoMes));
     bool escrito = false;
     for (int32_t n = 1; n <= 4; ++n) {
         const FilaTramoAF& f = filas[static_cast<size_t>(n)];
         int32_t r = 0;
         if (f.estado == 'I') {
-            r = ExecSql(DbSession.Db,
-                        "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
-                        " VALUES (?, ?, ?, ?, ?, 0)",
-                        {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)},
-                        true);
+            r = t.Ejecuta(
+                "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
+                " VALUES (?, ?, ?, ?, ?, 0)",
+                {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)});
         } else if (f.estado == 'U') {
-            r = ExecSql(DbSession.Db,
-                        "UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
-                        {DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta), DbValue(f.idTramo)}, true);
+            r = t.Ejecuta("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
+                          {DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta), DbValue(f.idTramo)});
         } else {
             continue;
         }

@@ -40,7 +40,7 @@ FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 // or a new one another user stored since, throws FilaCambiada inside the
 // transaction: nothing is written.
 GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
-                             const FilasCargadas* cargadas = nullptr);
+                             FilasCargadas* cargadas = nullptr);
 
 // "Obtener datos": replaces the month's brackets from Previred, Suseso or
 // the estimate (UpdTramosAsigFam, with its questions and notices).  When

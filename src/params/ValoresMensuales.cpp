@@ -160,7 +160,7 @@ FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas) {
 }
 
 GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas,
-                               const FilasCargadas* cargadas) {
+                               FilasCargadas* cargadas) {
     GrabacionTabla g;
     if (!ValidaValoresMes(filas).Ok()) return g;
 
@@ -175,30 +175,25 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
     }
 
     PendientesDelLiq pendientes;
-    DbTransaction t(DbSession.Db);
-    if (cargadas) {
-        std::vector<int64_t> claves;
-        for (const FilaValoresMes& f : filas)
-            if (f.estado == 'U') claves.push_back(f.anoMes);
-        cargadas->Comprueba(claves);
-        for (const FilaValoresMes& f : filas)
-            if (f.estado == 'I') cargadas->CompruebaNueva("AnoMes=?", {DbValue(f.anoMes)}, NombreMes(f.anoMes));
-    }
+    std::vector<int64_t> claves;
+    for (const FilaValoresMes& f : filas)
+        if (f.estado == 'U') claves.push_back(f.anoMes);
+    GrabacionVigilada t(cargadas, claves);
+    for (const FilaValoresMes& f : filas)
+        if (f.estado == 'I') t.CompruebaNueva("AnoMes=?", {DbValue(f.anoMes)}, NombreMes(f.anoMes));
     for (const FilaValoresMes& f : filas) {
         if (f.estado == 0) continue;
         int32_t n = -1;
         if (f.estado == 'I') {
-            n = ExecSql(DbSession.Db,
-                        "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                        {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm),
-                         DbValue(f.imm18), DbValue(f.factor)},
-                        true);
+            n = t.Ejecuta(
+                "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18),
+                 DbValue(f.factor)});
         } else {
-            n = ExecSql(DbSession.Db,
-                        "UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?",
-                        {DbValue(f.uf), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18), DbValue(f.factor),
-                         DbValue(f.lastDia)},
-                        true);
+            n = t.Ejecuta("UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?",
+                          {DbValue(f.uf), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18), DbValue(f.factor),
+                           DbValue(f.lastDia)});
         }
         if (n < 0) return g;
         // Without a UTM the month's brackets stay as they are.

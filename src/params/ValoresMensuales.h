@@ -113,6 +113,6 @@ FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas);
 // a new month another user stored since, throws FilaCambiada inside the
 // transaction: nothing is written.
 GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValoresMes>& filas,
-                               const FilasCargadas* cargadas = nullptr);
+                               FilasCargadas* cargadas = nullptr);
 
 }  // namespace qsr

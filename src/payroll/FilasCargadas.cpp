@@ -3,13 +3,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
+#include "common/Msg.h"
 #include "common/Rut.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
+#include "db/DbText.h"
+#include "db/SchemaChanges.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/SqlLiq.h"
 
@@ -17,8 +23,15 @@ namespace qsr {
 
 namespace {
 
-// Keys per statement of a check: a month of a large company in a few reads.
-constexpr size_t kClavesPorLectura = 500;
+// From this many rows checked, a save is one of many rows (GrabacionVigilada).
+constexpr size_t kMuchasFilas = 64;
+
+void AgregaNumero(std::string& s, char tipo, int64_t n) {
+    char b[24];
+    s += tipo;
+    s.append(b, std::to_chars(b, b + sizeof b, n).ptr);
+    s += ';';
+}
 
 // One value as exact text: a number that is whole is written as one
 // whatever kind the engine gave it, other reals by their bits, texts with
@@ -27,30 +40,23 @@ void AgregaValor(std::string& s, const DbValue& v) {
     switch (v.kind()) {
         case DbValue::Kind::Null: s += "n;"; return;
         case DbValue::Kind::Empty: s += "e;"; return;
-        case DbValue::Kind::Integer: s += "i" + std::to_string(v.I64()) + ";"; return;
+        case DbValue::Kind::Integer: AgregaNumero(s, 'i', v.I64()); return;
         case DbValue::Kind::Real: {
             const double d = v.Dbl();
-            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15) {
-                s += "i" + std::to_string(static_cast<int64_t>(d)) + ";";
-            } else {
-                char b[24];
-                std::snprintf(b, sizeof b, "r%016llx;",
-                              static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
-                s += b;
-            }
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+                AgregaNumero(s, 'i', static_cast<int64_t>(d));
+            else
+                AgregaNumero(s, 'r', std::bit_cast<int64_t>(d));
             return;
         }
         case DbValue::Kind::Text:
         case DbValue::Kind::Blob:
-            s += "t" + std::to_string(v.Raw().size()) + ":" + v.Raw() + ";";
+            AgregaNumero(s, 't', static_cast<int64_t>(v.Raw().size()));
+            s.back() = ':';
+            s += v.Raw();
+            s += ';';
             return;
     }
-}
-
-std::string ListaClaves(const std::vector<int64_t>& claves, size_t desde, size_t hasta) {
-    std::string s;
-    for (size_t i = desde; i < hasta; ++i) s += (s.empty() ? "" : ",") + std::to_string(claves[i]);
-    return s;
 }
 
 }  // namespace
@@ -84,36 +90,67 @@ std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio) {
            "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
+bool AvisaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga) {
+    if (!carga) {
+        Informa({TipoAviso::Advertencia, rechazo});
+        return false;
+    }
+    if (!Confirma(rechazo + "\r\n\r\n" + kMsgCargarGuardados, true, TipoAviso::Advertencia)) return false;
+    carga();
+    return true;
+}
+
 FilasCargadas::FilasCargadas(std::string tabla, std::string clave, std::string que)
     : tabla_(std::move(tabla)), clave_(std::move(clave)), que_(std::move(que)) {}
 
-std::unordered_map<int64_t, FilasCargadas::Fila> FilasCargadas::Lee(const std::string& donde, const DbParams& params,
-                                                                    bool bloquea) const {
+FilasCargadas::Filas FilasCargadas::FilasDe(Recordset& rs) const {
+    // Every statement of a large save returns its rows here: the names are
+    // compared as the engines spell them, plain ASCII.
+    int colClave = -1, colEmpl = -1;
+    const int columnas = rs.FieldCount();
+    for (int i = 0; i < columnas; ++i) {
+        const std::string nombre = rs.Fields(i).Name();
+        if (EqualNoCase(nombre, clave_)) colClave = i;
+        if (EqualNoCase(nombre, "idEmpl")) colEmpl = i;
+    }
+    if (colClave < 0) throw QsrError(kErrInternal, "La tabla " + tabla_ + " no tiene la columna " + clave_ + ".");
+    Filas filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Fila f;
+        f.valores.reserve(static_cast<size_t>(columnas) * 12);
+        for (int i = 0; i < columnas; ++i) AgregaValor(f.valores, rs.Fields(i).Value());
+        if (colEmpl >= 0) f.idEmpl = rs.Fields(colEmpl).Value().Lng();
+        if (orden_.empty()) filas[rs.Fields(colClave).Value().I64()] = std::move(f);
+        else filas[rs.Fields(colClave).Value().I64()].valores += "|" + f.valores;
+    }
+    return filas;
+}
+
+FilasCargadas::Filas FilasCargadas::Lee(const DbRef& db, const std::string& donde, const DbParams& params,
+                                        bool bloquea) const {
     std::string sql = "SELECT * FROM " + tabla_ + " WHERE ";
     sql += filtro_.empty() ? donde : "(" + donde + ") AND (" + filtro_ + ")";
-    const bool servidor = bloquea && SessionDialect() == kDialectServer;
+    const bool servidor = bloquea && DbDialect(db) == kDialectServer;
     if (!orden_.empty()) sql += " ORDER BY " + clave_ + ", " + orden_;
     else if (servidor) sql += " ORDER BY " + clave_;
     if (servidor) sql += " FOR UPDATE";
-    RecordsetPtr rs = OpenRs(DbSession.Db, sql, params, true);
+    RecordsetPtr rs = OpenRs(db, sql, params, true);
     RsCloser cierre(rs);
     if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    int colClave = -1, colEmpl = -1;
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-        const std::string nombre = LCase(rs->Fields(i).Name());
-        if (nombre == LCase(clave_)) colClave = i;
-        if (nombre == "idempl") colEmpl = i;
-    }
-    if (colClave < 0) throw QsrError(kErrInternal, "La tabla " + tabla_ + " no tiene la columna " + clave_ + ".");
-    std::unordered_map<int64_t, Fila> filas;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        Fila f;
-        for (int i = 0; i < rs->FieldCount(); ++i) AgregaValor(f.valores, rs->Fields(i).Value());
-        if (colEmpl >= 0) f.idEmpl = rs->Fields(colEmpl).Value().Lng();
-        if (orden_.empty()) filas[rs->Fields(colClave).Value().I64()] = std::move(f);
-        else filas[rs->Fields(colClave).Value().I64()].valores += "|" + f.valores;
-    }
-    return filas;
+    return FilasDe(*rs);
+}
+
+FilasCargadas::Filas FilasCargadas::LeeClaves(const DbRef& db, const std::vector<int64_t>& claves,
+                                              bool bloquea) const {
+    if (claves.empty()) return {};
+    // The keys go as one bound value, so that the statement's text is the
+    // same for any keys: the server prepares it once for the session, where
+    // a text with the keys written in it would be prepared anew each save.
+    std::string lista;
+    for (int64_t c : claves) lista += (lista.empty() ? "" : ",") + std::to_string(c);
+    if (DbDialect(db) == kDialectServer)
+        return Lee(db, clave_ + " = ANY (CAST(? AS bigint ARRAY))", {DbValue("{" + lista + "}")}, bloquea);
+    return Lee(db, clave_ + " IN (SELECT value FROM json_each(?))", {DbValue("[" + lista + "]")}, bloquea);
 }
 
 std::vector<int64_t> FilasCargadas::Claves() const {
@@ -148,7 +185,7 @@ std::string FilasCargadas::Mensaje(const Fila& f, bool borrada) const {
 
 void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
     if (tabla_.empty()) return;
-    for (auto& [clave, fila] : Lee(donde, params, false)) filas_[clave] = std::move(fila);
+    for (auto& [clave, fila] : Lee(DbSession.Db, donde, params, false)) filas_[clave] = std::move(fila);
 }
 
 void FilasCargadas::TomaClaves(const std::vector<int64_t>& claves) {
@@ -157,26 +194,18 @@ void FilasCargadas::TomaClaves(const std::vector<int64_t>& claves) {
     for (int64_t c : claves)
         if (c > 0 && !filas_.count(c) && std::find(faltan.begin(), faltan.end(), c) == faltan.end())
             faltan.push_back(c);
-    for (size_t i = 0; i < faltan.size(); i += kClavesPorLectura) {
-        const size_t fin = std::min(faltan.size(), i + kClavesPorLectura);
-        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(faltan, i, fin) + ")", {}, false))
-            filas_[c] = std::move(f);
-    }
+    for (auto& [c, f] : LeeClaves(DbSession.Db, faltan, false)) filas_[c] = std::move(f);
 }
 
-void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
+void FilasCargadas::Comprueba(const DbRef& db, const std::vector<int64_t>& claves) const {
     std::vector<int64_t> vistas;
+    std::unordered_set<int64_t> una;
     for (int64_t c : claves)
-        if (filas_.count(c) && std::find(vistas.begin(), vistas.end(), c) == vistas.end()) vistas.push_back(c);
+        if (filas_.count(c) && una.insert(c).second) vistas.push_back(c);
     if (vistas.empty()) return;
     std::vector<int64_t> orden = vistas;
     std::sort(orden.begin(), orden.end());
-    std::unordered_map<int64_t, Fila> ahora;
-    for (size_t i = 0; i < orden.size(); i += kClavesPorLectura) {
-        const size_t fin = std::min(orden.size(), i + kClavesPorLectura);
-        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(orden, i, fin) + ")", {}, true))
-            ahora[c] = std::move(f);
-    }
+    const Filas ahora = LeeClaves(db, orden, true);
     // The first changed row in the caller's order: the one the clerk reads
     // about is the first the save would have written.
     for (int64_t c : vistas) {
@@ -188,18 +217,23 @@ void FilasCargadas::Comprueba(const std::vector<int64_t>& claves) const {
 }
 
 void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const {
+    CompruebaNueva(DbSession.Db, donde, params, fila, true);
+}
+
+void FilasCargadas::CompruebaNueva(const DbRef& db, const std::string& donde, const DbParams& params,
+                                   const std::string& fila, bool tomaTurno) const {
     if (tabla_.empty()) return;
-    if (SessionDialect() == kDialectServer) {
+    if (tomaTurno && DbDialect(db) == kDialectServer) {
         // Nothing locks a row that is not there yet: two saves adding one
         // key at once would both find it free.  Saves that add to a table
         // take their turns until their transactions end (the data file's
         // saves already do, one at a time), so the later one finds the row.
-        RecordsetPtr turno = OpenRs(DbSession.Db, "SELECT pg_advisory_xact_lock(hashtext(?))",
+        RecordsetPtr turno = OpenRs(db, "SELECT pg_advisory_xact_lock(hashtext(?))",
                                     {DbValue("qsr.agrega." + LCase(tabla_))}, true);
         RsCloser cierreTurno(turno);
         if (!turno) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
     }
-    RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
+    RecordsetPtr rs = OpenRs(db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
     RsCloser cierre(rs);
     if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -208,35 +242,148 @@ void FilasCargadas::CompruebaNueva(const std::string& donde, const DbParams& par
     }
 }
 
-FilasCargadas FilasCargadas::Relee(const std::vector<int64_t>& claves) const {
-    FilasCargadas r(tabla_, clave_, que_);
-    r.JuntaFilas(orden_, filtro_);
-    if (tabla_.empty()) return r;
+GrabacionVigilada::GrabacionVigilada(FilasCargadas* cargadas, const std::vector<int64_t>& claves, const DbRef& db)
+    : cargadas_(cargadas && !cargadas->tabla_.empty() ? cargadas : nullptr), db_(db), t_(db) {
+    if (!cargadas_) return;
+    cargadas_->Comprueba(db_, claves);
     for (int64_t c : claves)
-        if (c > 0) r.releidas_.push_back(c);
-    for (size_t i = 0; i < r.releidas_.size(); i += kClavesPorLectura) {
-        const size_t fin = std::min(r.releidas_.size(), i + kClavesPorLectura);
-        for (auto& [c, f] : Lee(clave_ + " IN (" + ListaClaves(r.releidas_, i, fin) + ")", {}, false))
-            r.filas_[c] = std::move(f);
-    }
-    return r;
+        if (cargadas_->Tiene(c)) Conserva(c);
+    // A save of a few rows (a card, a few lines) has them back with its
+    // writes, sparing the server a round trip; one of many (a month's grid)
+    // writes them plainly and reads them again in one statement at the
+    // commit, which costs less than a row returned by each write.
+    devuelve_ = cargadas_->orden_.empty() && conservar_.size() < kMuchasFilas;
 }
 
-void FilasCargadas::Adopta(const FilasCargadas& releidas) {
-    if (tabla_.empty()) {
-        *this = FilasCargadas(releidas.tabla_, releidas.clave_, releidas.que_);
-        JuntaFilas(releidas.orden_, releidas.filtro_);
+void GrabacionVigilada::CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) {
+    if (!cargadas_) return;
+    cargadas_->CompruebaNueva(db_, donde, params, fila, !turno_);
+    turno_ = true;
+}
+
+void GrabacionVigilada::Conserva(int64_t clave) {
+    if (cargadas_ && clave > 0 && conservadas_.insert(clave).second) conservar_.push_back(clave);
+}
+
+void GrabacionVigilada::Releer(const std::vector<int64_t>& claves) {
+    if (!cargadas_) return;
+    for (int64_t c : claves) {
+        Conserva(c);
+        if (c > 0) releer_.insert(c);
     }
-    for (int64_t c : releidas.releidas_) {
-        const auto it = releidas.filas_.find(c);
-        if (it == releidas.filas_.end()) {
-            filas_.erase(c);
-        } else {
-            std::string fila = filas_.count(c) ? filas_[c].fila : std::string();
-            filas_[c] = it->second;
-            if (filas_[c].fila.empty()) filas_[c].fila = std::move(fila);
+}
+
+bool GrabacionVigilada::Conservada(int64_t clave) const {
+    return conservadas_.count(clave) != 0;
+}
+
+bool GrabacionVigilada::QueInserta(const std::string& sql) const {
+    return cargadas_ && Clase(sql) == 'I';
+}
+
+char GrabacionVigilada::QueEscribe(const std::string& sql) const {
+    if (!cargadas_ || !devuelve_) return 0;
+    return Clase(sql);
+}
+
+char GrabacionVigilada::Clase(const std::string& sql) const {
+    // The statement's first words and the table it names.
+    std::string_view palabras[3];
+    size_t n = 0, i = 0;
+    while (n < 3 && i < sql.size()) {
+        while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+        size_t fin = i;
+        while (fin < sql.size() && !std::isspace(static_cast<unsigned char>(sql[fin])) && sql[fin] != '(') ++fin;
+        if (fin == i) break;
+        palabras[n++] = std::string_view(sql).substr(i, fin - i);
+        i = fin;
+    }
+    const auto es = [&](size_t k, std::string_view p) { return k < n && EqualNoCase(palabras[k], p); };
+    const auto tabla = [&](size_t k) { return k < n && EqualNoCase(palabras[k], cargadas_->tabla_); };
+    if (es(0, "insert") && es(1, "into") && tabla(2)) return 'I';
+    if (es(0, "delete") && es(1, "from") && tabla(2)) return 'D';
+    // An update that joins other tables would return their columns too.
+    if (es(0, "update") && tabla(1)) {
+        for (size_t k = 0; k + 6 <= sql.size(); ++k)
+            if (EqualNoCase(std::string_view(sql).substr(k, 6), " FROM ")) return 0;
+        return 'U';
+    }
+    return 0;
+}
+
+int32_t GrabacionVigilada::Ejecuta(const std::string& sql, const DbParams& params, bool bMsg) {
+    const char escribe = QueEscribe(sql);
+    if (!escribe) return ExecSql(db_, sql, params, bMsg);
+    std::string texto = sql;
+    while (!texto.empty() && (texto.back() == ';' || std::isspace(static_cast<unsigned char>(texto.back()))))
+        texto.pop_back();
+    // The rows as the statement left them, in the same round trip.
+    texto += " RETURNING " + (escribe == 'D' ? cargadas_->clave_ : std::string("*"));
+    RecordsetPtr rs = OpenRs(db_, texto, params, bMsg);
+    RsCloser cierre(rs);
+    if (!rs) return -1;
+    int32_t n = 0;
+    if (escribe == 'D') {
+        for (; !rs->Eof(); rs->MoveNext(), ++n) {
+            const int64_t c = rs->Fields(0).Value().I64();
+            if (Conservada(c) || cargadas_->Tiene(c)) escritas_[c] = std::nullopt;
+        }
+    } else {
+        for (auto& [c, f] : cargadas_->FilasDe(*rs)) {
+            ++n;
+            if (escribe == 'I') Conserva(c);
+            if (Conservada(c) || cargadas_->Tiene(c)) escritas_[c] = std::move(f);
         }
     }
+    DbSession.RecordsAffected = n;
+    return n;
+}
+
+int32_t GrabacionVigilada::Escribe(const std::string& sql, const DbParams& params) {
+    const int32_t n = Ejecuta(sql, params, true);
+    if (n < 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    return n;
+}
+
+int64_t GrabacionVigilada::Inserta(const std::string& sql, const std::string& idColumn, const DbParams& params,
+                                   bool bMsg) {
+    if (QueEscribe(sql) == 'I' && EqualNoCase(idColumn, cargadas_->clave_)) {
+        const size_t antes = conservar_.size();
+        if (Ejecuta(sql, params, bMsg) != 1 || conservar_.size() != antes + 1) return 0;
+        return conservar_.back();
+    }
+    RecordsetPtr rs = OpenRs(db_, InsertIdSql(sql, idColumn), params, bMsg);
+    RsCloser cierre(rs);
+    const int64_t id = rs && !rs->Eof() ? rs->Fields(0).Value().I64() : 0;
+    // A row of the loaded table, kept by the window from now on.
+    if (id > 0 && cargadas_ && EqualNoCase(idColumn, cargadas_->clave_) && QueInserta(sql)) Conserva(id);
+    return id;
+}
+
+void GrabacionVigilada::Commit() {
+    if (cargadas_) {
+        std::vector<int64_t> faltan;
+        for (int64_t c : conservar_)
+            if (!escritas_.count(c) || releer_.count(c))
+                faltan.push_back(c);
+        FilasCargadas::Filas ahora = cargadas_->LeeClaves(db_, faltan, false);
+        for (int64_t c : faltan) {
+            const auto it = ahora.find(c);
+            escritas_[c] = it == ahora.end() ? std::nullopt : std::optional<FilasCargadas::Fila>(std::move(it->second));
+        }
+    }
+    t_.Commit();
+    if (!cargadas_) return;
+    for (auto& [c, f] : escritas_) {
+        if (!f) {
+            cargadas_->filas_.erase(c);
+            continue;
+        }
+        const auto it = cargadas_->filas_.find(c);
+        if (it != cargadas_->filas_.end()) f->fila = std::move(it->second.fila);
+        cargadas_->filas_[c] = std::move(*f);
+    }
+    escritas_.clear();
 }
 
 }  // namespace qsr

@@ -6,8 +6,9 @@
 // saved work is written over without a word.
 //
 // What is kept of a row is every stored column's value, read by the same
-// query at load and at the check, so nothing depends on which columns the
-// window writes and no stored file needs a column of its own.  The rows are
+// query at load and at the check (and returned so by the save's own
+// statements), so nothing depends on which columns the window writes and
+// no stored file needs a column of its own.  The rows are
 // read before the window's own query, so a change that slips in between
 // refuses a save rather than being lost.  On the server the check locks the
 // rows it reads (FOR UPDATE) until the save ends: a second save of the same
@@ -15,11 +16,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/QsrError.h"
+#include "db/DbSession.h"
 #include "db/DbValue.h"
 
 namespace qsr {
@@ -53,6 +58,25 @@ enum class CambioFila : uint8_t { Cambiada, Borrada, Agregada };
 // "los ..." ("los valores de Marzo de 2024"); an added one is the row itself.
 std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio);
 
+// The way back to the stored values that a window gives with the refusal
+// of a stale save: its own loading of them.  A window that holds its month
+// or its lists while it has edits (or asks for a save before a search)
+// cannot load again otherwise.
+using CargaGuardados = std::function<void()>;
+
+// The offer's question, for the windows and their tests.
+inline constexpr const char* kMsgCargarGuardados =
+    "¿Desea cargar ahora los valores guardados? Lo que usted ingresó se perderá; con «No» lo ingresado sigue "
+    "en la ventana.";
+
+// Tells the clerk a stale save's refusal (rechazo: that nothing was saved,
+// who did what) and, with carga, offers to load the stored values now
+// ("No", what a box answers when nobody is there, keeps the typed values).
+// True when the clerk took the offer and the window loaded them.
+bool AvisaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga);
+
+class GrabacionVigilada;
+
 class FilasCargadas {
 public:
     FilasCargadas() = default;
@@ -76,56 +100,130 @@ public:
     void TomaClaves(const std::vector<int64_t>& claves);
     // Names a kept row in the clerk's words ("la sucursal Centro"), for the
     // message about it; a row not named is told by its employee or by the
-    // table's que.  A row read again by Relee keeps its name.
+    // table's que.  A row a save writes keeps its name.
     void Nombra(int64_t clave, std::string fila);
     // Forgets every row (a new search takes them again).
     void Olvida() { filas_.clear(); }
     bool Tiene(int64_t clave) const { return filas_.count(clave) != 0; }
     bool Vacia() const { return filas_.empty(); }
+    // The table the rows are kept of; empty for rows never taken.
+    const std::string& Tabla() const { return tabla_; }
     // The keys kept, in ascending order.
     std::vector<int64_t> Claves() const;
     // The keys kept of the employees' rows, in ascending order.
     std::vector<int64_t> ClavesDe(const std::vector<int32_t>& empleados) const;
 
-    // Inside the save's transaction, before it writes: each of the keys that
-    // was loaded still holds what was kept; throws FilaCambiada for the
-    // first that does not (changed or gone).  A key never loaded is not
-    // looked at.  The rows stay locked on the server until the save ends.
-    void Comprueba(const std::vector<int64_t>& claves) const;
-
-    // Inside the save's transaction, before it writes a row whose natural key
+    // Inside a save's transaction, before it writes a row whose natural key
     // (the condition, with bound values) is new to the window: no stored row
     // has that key other than rows the window loaded, or else another user
     // added it since, and FilaCambiada naming fila (as for Nombra) is thrown.
     // Checked before the table's own index would refuse the row with the
-    // engine's words, or, where no index holds the key, take it twice.
+    // engine's words, or, where no index holds the key, take it twice.  A
+    // save asks it through its GrabacionVigilada.
     void CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila) const;
 
-    // Inside the save's transaction, after it wrote: what the keys hold now
-    // (nothing for a deleted row), to be kept once the save commits.
-    FilasCargadas Relee(const std::vector<int64_t>& claves) const;
-    // After the commit: the reread rows replace what was kept of them, and
-    // the keys reread without a row are forgotten.
-    void Adopta(const FilasCargadas& releidas);
-
 private:
+    friend class GrabacionVigilada;
     struct Fila {
         std::string valores;  // every column, one exact text
         int32_t idEmpl = 0;   // the employee the row belongs to, 0 none
         std::string fila;     // the row in the clerk's words (Nombra), "" none
     };
+    using Filas = std::unordered_map<int64_t, Fila>;
+
     // The message about a kept row.
     std::string Mensaje(const Fila& f, bool borrada) const;
-    // The rows of the keys as stored now.
-    std::unordered_map<int64_t, Fila> Lee(const std::string& donde, const DbParams& params, bool bloquea) const;
+    // The rows the condition selects as stored now, on db; bloquea (inside
+    // a save) locks them on the server until the save ends.
+    Filas Lee(const DbRef& db, const std::string& donde, const DbParams& params, bool bloquea) const;
+    // The same for a list of keys, in one statement whatever their number.
+    Filas LeeClaves(const DbRef& db, const std::vector<int64_t>& claves, bool bloquea) const;
+    // The rows of a result that holds the table's columns (a query's, or
+    // those a write returns).
+    Filas FilasDe(Recordset& rs) const;
+    // Each of the keys that was loaded still holds what was kept; throws
+    // FilaCambiada for the first that does not (changed or gone).
+    void Comprueba(const DbRef& db, const std::vector<int64_t>& claves) const;
+    void CompruebaNueva(const DbRef& db, const std::string& donde, const DbParams& params, const std::string& fila,
+                        bool tomaTurno) const;
 
     std::string tabla_;
     std::string clave_;
     std::string que_;
     std::string orden_;   // JuntaFilas: "" while each key is one row
     std::string filtro_;
-    std::unordered_map<int64_t, Fila> filas_;
-    std::vector<int64_t> releidas_;  // Relee's keys, those without a row included
+    Filas filas_;
+};
+
+// The one way a save writes rows a window loaded.  Taken inside the save,
+// it begins the save's transaction and checks there, before anything is
+// written, that the rows the save changes or deletes still hold what the
+// window loaded (FilaCambiada for the first that does not: nothing is
+// written, and the window shows the refusal with InformaFilaCambiada).
+// The save's statements go through it: in a save of a few rows those that
+// write the loaded table return the rows they wrote within themselves (in a
+// save of many, the rows are read again in one statement before the
+// commit), and the window keeps them once Commit stores the save, so that
+// its next save is checked against what this one stored.  Left without
+// Commit (a refusal, an error, a return), the save is rolled back and the
+// window keeps what it had.
+//
+// Without rows (nullptr, or rows never taken) it is the save's transaction
+// alone.  On the server the check is one statement whatever the number of
+// rows, and, in a save of a few rows, nothing else is sent for it but the
+// turn taken once before the first new natural key.
+class GrabacionVigilada {
+public:
+    GrabacionVigilada(FilasCargadas* cargadas, const std::vector<int64_t>& claves, const DbRef& db = DbSession.Db);
+    ~GrabacionVigilada() = default;
+    GrabacionVigilada(const GrabacionVigilada&) = delete;
+    GrabacionVigilada& operator=(const GrabacionVigilada&) = delete;
+
+    // A row the save adds: FilasCargadas::CompruebaNueva.
+    void CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila);
+
+    // A statement of the save, as ExecSql runs it: the rows it wrote, or -1
+    // (told when bMsg).  One that writes the loaded table keeps what it
+    // wrote for the window: the rows it inserted, and those it updated or
+    // deleted among the rows the window keeps.
+    int32_t Ejecuta(const std::string& sql, const DbParams& params, bool bMsg = true);
+    // The same for a statement the save cannot do without: its failure
+    // (told) throws QsrError, so that the save rolls back.
+    int32_t Escribe(const std::string& sql, const DbParams& params);
+    // An INSERT of one row: the key (idColumn) it was given, 0 when it
+    // failed (told when bMsg).
+    int64_t Inserta(const std::string& sql, const std::string& idColumn, const DbParams& params, bool bMsg = true);
+    // A stored row the window did not load that the save takes over (a row
+    // kept out of the clerk's view, written anew): the window keeps it too.
+    void Conserva(int64_t clave);
+    // Kept rows that a step of the save writes besides its statements (the
+    // removal of a stored result resets its re-liquidations): read again
+    // before the commit, whatever a statement returned of them.
+    void Releer(const std::vector<int64_t>& claves);
+
+    // Stores the save.  Rows the window keeps that no statement returned
+    // (written by a step of its own, or checked and left) are read again
+    // first, so that the window keeps the rows as stored.
+    void Commit();
+
+private:
+    // What a statement writes of the loaded table: 'I', 'U', 'D', or 0;
+    // QueEscribe only for a statement that returns what it wrote.
+    char Clase(const std::string& sql) const;
+    char QueEscribe(const std::string& sql) const;
+    bool QueInserta(const std::string& sql) const;
+    bool Conservada(int64_t clave) const;
+
+    FilasCargadas* cargadas_;  // nullptr: nothing checked, nothing kept
+    DbRef db_;
+    DbTransaction t_;
+    std::vector<int64_t> conservar_;  // checked, taken over or added, in that order
+    std::unordered_set<int64_t> conservadas_;  // the same, to look up
+    // The kept rows as the save left them; nullopt: deleted.
+    std::unordered_map<int64_t, std::optional<FilasCargadas::Fila>> escritas_;
+    std::unordered_set<int64_t> releer_;  // Releer
+    bool turno_ = false;  // the server's turn for new keys is taken
+    bool devuelve_ = false;  // the writes return their rows (a save of few rows)
 };
 
 }  // namespace qsr

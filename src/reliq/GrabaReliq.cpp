@@ -28,8 +28,8 @@ DbValue Monto(const GridModel& g, int32_t r, int32_t c) { return DbValue(ValDbl(
 // A statement that failed: its cause is kept by the save's GuardadoQueAvisa.
 struct FallaSentencia {};
 
-void Ejecuta(const std::string& sql, const DbParams& p, int32_t minimo) {
-    if (ExecSql(DbSession.Db, sql, p, true) < minimo) throw FallaSentencia{};
+void Ejecuta(GrabacionVigilada& t, const std::string& sql, const DbParams& p, int32_t minimo) {
+    if (t.Ejecuta(sql, p, true) < minimo) throw FallaSentencia{};
 }
 
 bool Falla(GridModel& g, int32_t r, int32_t c, const char* aviso) {
@@ -62,7 +62,7 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago) {
 }
 
 bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg,
-                   FilasCargadas* cargadas) {
+                   FilasCargadas* cargadas, const CargaGuardados& carga) {
     if (!ValidaReliqGrid(grid, anoMesPago)) return false;
     const DbValue empresa(ctx.empresa.idEmpresa);
     // Told once the save is stored: a notice of a save rolled back would be
@@ -79,12 +79,11 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             Entero(grid, r, kRqIdReliq) > 0)
             vigiladas.push_back(Entero(grid, r, kRqIdReliq));
     }
-    FilasCargadas releidas;
+    std::vector<int32_t> empleados;  // those whose rows the save reaches
     // The save tells its own failure, with its cause, in one box.
     const GuardadoQueAvisa avisa;
     try {
-        DbTransaction t(DbSession.Db);
-        if (cargadas) cargadas->Comprueba(vigiladas);
+        GrabacionVigilada t(cargadas, vigiladas);
         for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r) {
             const std::string estado = Celda(grid, r, kRqEstado);
             const std::string nombre = Celda(grid, r, kRqEmpleado);
@@ -123,44 +122,52 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
             if (estado == "I") {
                 // Inserted whole, its key read back: no half-made row can be
                 // left behind.
-                Ejecuta("INSERT INTO Reliquidacion (Monto, ImpTrib, IdEmpl, IdEmpresa, AnoMesInicio, AnoMesTermino,"
-                        " AnoMes, Descrip, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, Saldo)"
-                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                        fila, 1);
-                nuevas.emplace_back(r, DbSession.Db->LastInsertId());
+                const int64_t id = t.Inserta(
+                    "INSERT INTO Reliquidacion (Monto, ImpTrib, IdEmpl, IdEmpresa, AnoMesInicio, AnoMesTermino,"
+                    " AnoMes, Descrip, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, Saldo)"
+                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "IdReliq", fila);
+                if (id <= 0) throw FallaSentencia{};
+                nuevas.emplace_back(r, id);
             } else if (estado == "U") {
                 DbParams p = fila;
                 p.emplace_back(idReliq);
                 p.push_back(empresa);
-                Ejecuta("UPDATE Reliquidacion SET Monto=?, ImpTrib=?, IdEmpl=?, IdEmpresa=?, AnoMesInicio=?,"
-                        " AnoMesTermino=?, AnoMes=?, Descrip=?, UTMsMes=?, FijoMes=?, DifImpuesto=?, DifAFP=?,"
-                        " DifIsapre=?, DifCCAF=?, Saldo=? WHERE IdReliq=? And IdEmpresa=?",
-                        p, 0);
+                Ejecuta(t, "UPDATE Reliquidacion SET Monto=?, ImpTrib=?, IdEmpl=?, IdEmpresa=?, AnoMesInicio=?,"
+                           " AnoMesTermino=?, AnoMes=?, Descrip=?, UTMsMes=?, FijoMes=?, DifImpuesto=?, DifAFP=?,"
+                           " DifIsapre=?, DifCCAF=?, Saldo=? WHERE IdReliq=? And IdEmpresa=?",
+                           p, 0);
             } else if (estado == "D" && idReliq > 0) {
                 const DbParams clave{DbValue(idReliq), DbValue(idEmpl), empresa};
                 const std::string donde = " WHERE idReliq=? And idEmpl=? And idEmpresa=?";
-                Ejecuta(DeleteJoinSql(DbSession.Dialect, "DetReliq", donde), clave, 0);
-                Ejecuta(DeleteJoinSql(DbSession.Dialect, "Reliquidacion", donde), clave, 0);
+                Ejecuta(t, DeleteJoinSql(DbSession.Dialect, "DetReliq", donde), clave, 0);
+                Ejecuta(t, DeleteJoinSql(DbSession.Dialect, "Reliquidacion", donde), clave, 0);
             }
             // Whatever the row's state, the employee's payment month is to be
             // computed again before its payslip is issued.
             const ResultadoDelLiq borrado = DelLiqEmpl(ctx, origen, ctx.empresa.idEmpresa, idEmpl, anoMesPago, nombre,
                                                        {.pideRecalculo = true});
             if (!borrado.ok) throw FallaSentencia{};
+            empleados.push_back(idEmpl);
             registros.Agrega(borrado);
             if (bMsg && !borrado.aviso.empty()) avisos.push_back({TipoAviso::Advertencia, borrado.aviso});
             guardo = true;
         }
+        // The removal of the payment month's results resets the Caja
+        // difference of the employee's re-liquidations that cover it, the
+        // rows just written and others the window shows.
         if (cargadas) {
             for (const auto& n : nuevas) vigiladas.push_back(n.second);
-            releidas = cargadas->Relee(vigiladas);
+            for (int64_t c : cargadas->ClavesDe(empleados)) vigiladas.push_back(c);
+            t.Releer(vigiladas);
         }
         t.Commit();
     } catch (const FilaCambiada& e) {
         for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r)
             if (Entero(grid, r, kRqIdReliq) == e.Clave()) GridSelRange(grid, r, kRqDescrip);
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" +
-                                             std::string(e.what())});
+        AvisaFilaCambiada(
+            "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" + std::string(e.what()),
+            carga);
         return false;
     } catch (const FallaSentencia&) {
         Informa({TipoAviso::Advertencia,
@@ -174,7 +181,6 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
                                              std::string(e.what())});
         return false;
     }
-    if (cargadas) cargadas->Adopta(releidas);
     for (const auto& [r, id] : nuevas) {
         grid.SetTextMatrix(r, kRqIdReliq, std::to_string(id));
         grid.SetTextMatrix(r, kRqEstado, "U");

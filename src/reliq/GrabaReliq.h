@@ -31,9 +31,10 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago);
 // after the save (otherwise only the certificate notices are).  Announces
 // Cambio::Reliquidaciones when something was stored.  cargadas: the rows as
 // LoadReliqGrid read them; a changed or deleted row that the save would
-// update or delete refuses it with the message naming the employee, and a
+// update or delete refuses it with the message naming the employee (and
+// the offer to load the stored rows with the window's own carga), and a
 // stored save keeps what it wrote there.
 bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, const std::string& origen, bool bMsg,
-                   FilasCargadas* cargadas = nullptr);
+                   FilasCargadas* cargadas = nullptr, const CargaGuardados& carga = {});
 
 }  // namespace qsr

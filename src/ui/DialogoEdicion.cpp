@@ -4,6 +4,7 @@
 #include "common/Msg.h"
 #include "grid/GridModel.h"
 #include "payroll/FilasCargadas.h"
+#include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 
@@ -31,8 +32,14 @@ void DialogoEdicion::done(int r) {
     QDialog::done(r);
 }
 
-void InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e) {
-    Informa({TipoAviso::Advertencia, noGrabado + "\r\n\r\n" + e.what()});
+bool InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e, const CargaGuardados& carga) {
+    return InformaFilaCambiada(noGrabado + "\r\n\r\n" + e.what(), carga);
+}
+
+bool InformaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga) {
+    CargaGuardados muestra;
+    if (carga) muestra = [&carga] { MuestraError(carga); };
+    return AvisaFilaCambiada(rechazo, muestra);
 }
 
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {

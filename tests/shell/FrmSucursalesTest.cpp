@@ -178,10 +178,13 @@ TEST_F(SucursalesTest, OtroUsuarioBorroLaSucursal) {
     Pulsa(f, "bt_Ok");
     EXPECT_TRUE(f.isVisible());
     EXPECT_NE(f.result(), QDialog::Accepted);
+    // The refusal offers the stored branches; the box's own answer, "No",
+    // keeps what was typed.
     EXPECT_EQ(Sink().Last(), "No se pudieron grabar las sucursales; no se guardó ningún cambio.\r\n\r\n"
                              "Otro usuario borró los datos de la sucursal Casa después de que esta ventana los "
                              "cargó; lo que usted ingresó sigue en la ventana.\r\n"
-                             "Vuelva a cargar los datos para ver los valores guardados.");
+                             "Vuelva a cargar los datos para ver los valores guardados.\r\n\r\n" +
+                                 std::string(kMsgCargarGuardados));
     EXPECT_EQ(Filas(), 0);
     EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColNombre), "Casa Central");
     EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, S::kColEstado), "U");

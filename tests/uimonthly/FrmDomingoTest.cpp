@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "common/MailLink.h"
+#include "common/Numbers.h"
 #include "common/Rut.h"
 #include "monthly/EntradaMesFixture.h"
 #include "monthly/HorasDomingo.h"
@@ -191,6 +192,26 @@ TEST_F(FrmDomingoTest, OtroUsuarioCambioLasHoras) {
               std::string::npos)
         << Sink().Last();
     EXPECT_EQ(Num("SELECT Horas as N FROM HorasDomingo WHERE idHrsDomingo=" + std::to_string(idAna7)), 6);
+}
+
+// The month is held while the grid has edits: the refusal offers the
+// month as stored, and "Sí" shows it with nothing marked and the month
+// free; the window saves from there.
+TEST_F(FrmDomingoTest, LaNegativaOfreceElMesGuardado) {
+    FDomingo f;
+    ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "5"));
+    Exec("UPDATE HorasDomingo SET Horas=6 WHERE idHrsDomingo=" + std::to_string(idAna7));
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_NE(Sink().Last().find(kMsgCargarGuardados), std::string::npos) << Sink().Last();
+    EXPECT_EQ(ValDbl(G(f)->TextMatrix(1, kDoHoras)), 6);
+    EXPECT_EQ(G(f)->TextMatrix(1, kDoEstado), "");
+    EXPECT_TRUE(Ctl<QComboBox>(f, "cb_Mes")->isEnabled());
+    ASSERT_TRUE(EditaCelda(f, 1, kDoHoras, "7"));
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(Num("SELECT Horas as N FROM HorasDomingo WHERE idHrsDomingo=" + std::to_string(idAna7)), 7);
 }
 
 TEST_F(FrmDomingoTest, DesdeLaFichaUnSoloEmpleadoAunqueInactivo) {

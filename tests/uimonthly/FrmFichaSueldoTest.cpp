@@ -8,7 +8,9 @@
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <cstdlib>
 
@@ -20,6 +22,7 @@
 #include "ui/DialogoEdicion.h"
 #include "monthly/FichaSueldo.h"
 #include "ui/MenuComandos.h"
+#include "ui/QtMsgSink.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/RegistroMensual.h"
 
@@ -36,6 +39,13 @@ protected:
     static void Pone(const QWidget& f, const char* caja, const char* texto) {
         Ctl<QLineEdit>(f, caja)->setText(QString::fromUtf8(texto));
         SetDataChanged(Ctl<QLineEdit>(f, caja), true);
+    }
+    // Juan's card of the month (500.000) loaded in f; another clerk then
+    // stores 510.000, and f's clerk types 520.000.
+    void OtroCambiaLaFicha(FrmFichaSueldo& f) {
+        Pulsa(f, "bt_Buscar");
+        Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
+        Pone(f, "Tx_SueldoBase", "520.000");
     }
     double Base(int32_t idEmpl, int32_t anoMes) {
         return Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(idEmpl) +
@@ -246,10 +256,9 @@ TEST_F(FrmFichaSueldoTest, AceptarPreguntaYUnaFallaNoCierra) {
 TEST_F(FrmFichaSueldoTest, OtroUsuarioGraboLaFichaAntes) {
     Ficha(juan, kMes, 500000);
     FrmFichaSueldo f(nullptr, juan);
-    Pulsa(f, "bt_Buscar");
-    Exec("UPDATE Sueldos SET SueldoBase=510000 WHERE idEmpl=" + std::to_string(juan));
-    Pone(f, "Tx_SueldoBase", "520.000");
-    Sink().answers = {vbYes};
+    OtroCambiaLaFicha(f);
+    // The refusal offers the stored card: not now.
+    Sink().answers = {vbNo};
     Pulsa(f, "bt_Ok");
     EXPECT_NE(f.Resultado(), 1);
     EXPECT_NE(Sink().Last().find("No se pudo grabar la ficha; no se guardó ningún cambio.\r\n\r\nOtro usuario cambió "
@@ -270,6 +279,48 @@ TEST_F(FrmFichaSueldoTest, OtroUsuarioGraboLaFichaAntes) {
     Pone(g, "Tx_SueldoBase", "540.000");
     Pulsa(g, "bt_Save");
     EXPECT_EQ(Base(juan, kMes), 540000);
+}
+
+// The card's lists are held while it has changes, so the refusal of a save
+// that another clerk's change went before offers the stored card at once:
+// "No" keeps what was typed; "Sí" shows the stored values, which then save.
+TEST_F(FrmFichaSueldoTest, LaGrabacionRechazadaOfreceLaFichaGuardada) {
+    Ficha(juan, kMes, 500000);
+    FrmFichaSueldo f(nullptr, juan);
+    OtroCambiaLaFicha(f);
+    // The refusal as the clerk sees it, for review (QSR_CAPTURAS names a folder).
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        f.show();
+        QTest::qWait(20);
+        QtMsgSink caja;
+        caja.beforeShow = [capturas](QMessageBox& box) {
+            QTimer::singleShot(50, &box, [&box, capturas] {
+                box.grab().save(QStr(std::string(capturas) + "/FrmFichaSueldo-rechazo.png"));
+                for (QAbstractButton* b : box.buttons())
+                    if (b->text() == QStringLiteral("&No")) b->click();
+            });
+        };
+        SetMsgSink(&caja);
+        Pulsa(f, "bt_Save");
+        SetMsgSink(&Sink());
+        EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "520.000");
+    }
+    Sink().Clear();
+    Sink().answers = {vbNo};
+    Pulsa(f, "bt_Save");
+    const std::string rechazo = Sink().Last();
+    EXPECT_NE(rechazo.find("Otro usuario cambió los datos de Juan Pérez Soto (RUT 12.345.678-5)"), std::string::npos)
+        << rechazo;
+    EXPECT_NE(rechazo.find(kMsgCargarGuardados), std::string::npos) << rechazo;
+    EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "520.000");
+    EXPECT_EQ(Base(juan, kMes), 510000);
+
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Save");
+    EXPECT_EQ(Texto(f, "Tx_SueldoBase"), "510.000");
+    Pone(f, "Tx_SueldoBase", "530.000");
+    Pulsa(f, "bt_Save");
+    EXPECT_EQ(Base(juan, kMes), 530000);
 }
 
 TEST_F(FrmFichaSueldoTest, GrabarDesdeElMenuConLaListaPorCentroDeCosto) {

@@ -99,10 +99,13 @@ TEST_F(ComiAFPTest, OtroUsuarioCambioLasTasas) {
     Pulsa(f, "bt_Ok");
     EXPECT_NE(f.result(), QDialog::Accepted);
     EXPECT_TRUE(f.isVisible());
+    // The window holds the month while it has edits: the refusal offers the
+    // stored rates (the box's own answer, "No", keeps the typed ones).
     EXPECT_EQ(Sink().Last(), "No se grabaron las tasas de cotización.\r\n\r\n"
                              "Otro usuario cambió los datos de la AFP Capital en Mayo de 2024 después de que esta "
                              "ventana los cargó; lo que usted ingresó sigue en la ventana.\r\n"
-                             "Vuelva a cargar los datos para ver los valores guardados.");
+                             "Vuelva a cargar los datos para ver los valores guardados.\r\n\r\n" +
+                                 std::string(kMsgCargarGuardados));
     EXPECT_NEAR(Num(comision + std::to_string(capital)), 0.0116, 1e-7);
     EXPECT_NEAR(Num("SELECT ComSIS as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=" + std::to_string(habitat)),
                 0.0149, 1e-7);
@@ -110,6 +113,27 @@ TEST_F(ComiAFPTest, OtroUsuarioCambioLasTasas) {
     EXPECT_EQ(Celda(f, 1, F::kColComision), "1,50");
     EXPECT_EQ(Celda(f, 1, F::kColEstado), "U");
     EXPECT_EQ(Celda(f, r, F::kColSis), "1,60");
+}
+
+// Taking the refusal's offer shows the month as stored, with nothing
+// marked, and the window saves from there.
+TEST_F(ComiAFPTest, LaOfertaDeLaNegativaCargaLasTasasGuardadas) {
+    F f;
+    f.show();
+    ASSERT_TRUE(Edita(f, 1, F::kColComision, "1,5"));
+    Exec("UPDATE ComisAFP SET Comision=0.0116 WHERE AnoMes=202405 AND IdAFP=" + std::to_string(capital));
+    Sink().Clear();
+    Sink().answers = {vbYes, vbYes};  // the results of the AFPs reached go; the stored rates, now
+    Pulsa(f, "bt_Ok");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Celda(f, 1, F::kColComision), "1,16");
+    EXPECT_EQ(Celda(f, 1, F::kColEstado), "");
+    ASSERT_TRUE(Edita(f, 1, F::kColComision, "1,2"));
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_NEAR(Num("SELECT Comision as N FROM ComisAFP WHERE AnoMes=202405 AND IdAFP=" + std::to_string(capital)),
+                0.012, 1e-7);
 }
 
 TEST_F(ComiAFPTest, CerrarConTasasEscritasPreguntaSiGrabar) {

@@ -540,7 +540,11 @@ bool FrmPartCCostos::bt_Aceptar_Click() {
     const ResultadoGrabacion r =
         GrabaPlan(Payroll(), PlanParticipaciones(Payroll(), mesMostrado_, filas, cola_, n, &cargadas_));
     if (!r.ok) {
-        MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
+        if (r.filaCambiada)
+            InformaFilaCambiada(MensajeGrabacionFallida("las participaciones", r),
+                                [this] { bt_Buscar_Click(); });
+        else
+            MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
         return false;
     }
     CCAdv().NCCostosPorEmpl = n;

@@ -247,8 +247,15 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
     o.cargada = &cargada_;
     const ResultadoGraba g = GrabaEmpleado(ctx, DbSession.Db, d, o);
     if (!g.ok) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" +
-                                             g.error});
+        const std::string rechazo =
+            "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" + g.error;
+        if (g.filaCambiada)
+            InformaFilaCambiada(rechazo, [this] {
+                reabrir_ = true;
+                CierraSinPreguntar();
+            });
+        else
+            Informa({TipoAviso::Advertencia, rechazo});
         return false;
     }
     idEmpl_ = g.idEmpl;
@@ -321,14 +328,24 @@ int16_t FrmEmpleado::FNew(QWidget* parent, ResumenEmpleado* resumen) {
     FrmEmpleado f(parent, kNuevo, 0);
     f.exec();
     if (resumen && f.Resultado() == 1) *resumen = f.Resumen();
+    // A new employee stored by an earlier save of the card, then refused.
+    if (f.reabrir_) {
+        const int16_t r = FEdit(parent, f.IdEmpl(), resumen);
+        return f.Resultado() == 1 ? 1 : r;
+    }
     return f.Resultado();
 }
 
 int16_t FrmEmpleado::FEdit(QWidget* parent, int32_t idEmpl, ResumenEmpleado* resumen) {
-    FrmEmpleado f(parent, kEditar, idEmpl);
-    f.exec();
-    if (resumen && f.Resultado() == 1) *resumen = f.Resumen();
-    return f.Resultado();
+    int16_t r = 2;
+    for (bool abre = true; abre;) {
+        FrmEmpleado f(parent, kEditar, idEmpl);
+        f.exec();
+        if (resumen && f.Resultado() == 1) *resumen = f.Resumen();
+        if (f.Resultado() == 1) r = 1;
+        abre = f.reabrir_;
+    }
+    return r;
 }
 
 int16_t FrmEmpleado::FView(QWidget* parent, int32_t idEmpl) {

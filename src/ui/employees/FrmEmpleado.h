@@ -238,6 +238,10 @@ private:
     bool bRutFormateado = false;
     bool bEdadPension = false;
     bool guardado_ = false;        // a save of this window wrote the row
+    // The clerk asked for the stored values after a refused stale save: the
+    // card is closed and opened again on the employee (its lists are filled
+    // once, when it opens).
+    bool reabrir_ = false;
     FilasCargadas cargada_;        // the row as loaded, checked by the save
     DatosEmpleado cargado_;        // the record as loaded (or last saved)
     ResumenEmpleado resumen_;

@@ -243,7 +243,7 @@ bool FrmListaCajas::SaveCajas() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { LoadCajas(); });
         return false;
     }
     AnunciaCambio(Cambio::Instituciones);

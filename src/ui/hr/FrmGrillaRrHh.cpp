@@ -328,7 +328,7 @@ bool FrmGrillaRrHh::Graba() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
     FallaRrHh f;
-    bool hecho = false;
+    bool hecho = false, cambiada = false;
     MuestraError([&] {
         f = Chequea();
         if (f.Hay()) return;
@@ -340,6 +340,7 @@ bool FrmGrillaRrHh::Graba() {
             hecho = true;
             return;
         }
+        cambiada = r.filaCambiada;
         f.fila = r.filaError;
         f.col = cols_.nombre;
         std::string que = "los datos";
@@ -349,11 +350,15 @@ bool FrmGrillaRrHh::Graba() {
     });
     if (hecho) return true;
     if (f.Hay()) {
-        Informa({TipoAviso::Advertencia, f.mensaje});
         if (f.fila < Grid->Rows()) {
             Grid->SetRow(f.fila);
             Grid->SetCol(f.col >= 0 ? f.col : cols_.nombre);
         }
+        // A search asks for a save first: the stored rows are offered here.
+        if (cambiada)
+            InformaFilaCambiada(f.mensaje, [this] { CargaYModo(); });
+        else
+            Informa({TipoAviso::Advertencia, f.mensaje});
     }
     return false;
 }

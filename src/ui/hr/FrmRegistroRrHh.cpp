@@ -305,7 +305,7 @@ bool FrmRegistroRrHh::Graba() {
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
     NormalizaAnos();
     FallaRrHh f;
-    bool hecho = false;
+    bool hecho = false, cambiada = false;
     MuestraError([&] {
         f = ChequeaRegistroRrHh(def_, *Grid, Entorno());
         if (f.Hay()) return;
@@ -317,6 +317,7 @@ bool FrmRegistroRrHh::Graba() {
             hecho = true;
             return;
         }
+        cambiada = r.filaCambiada;
         f.fila = r.filaError >= 0 ? r.filaError : Grid->FixedRows();
         f.col = kRegNombre;
         std::string que = "los datos";
@@ -325,8 +326,12 @@ bool FrmRegistroRrHh::Graba() {
     });
     if (hecho) return true;
     if (f.Hay()) {
-        Informa({TipoAviso::Advertencia, f.mensaje});
         if (f.fila < Grid->Rows()) GridSelRange(*Grid, f.fila, f.col);
+        // A search asks for a save first: the stored rows are offered here.
+        if (cambiada)
+            InformaFilaCambiada(f.mensaje, [this] { CargaYModo(); });
+        else
+            Informa({TipoAviso::Advertencia, f.mensaje});
     }
     return false;
 }

@@ -149,7 +149,7 @@ bool FrmAsistencia::SaveAsistencia() {
         r = qsr::SaveAsistencia(Payroll(), *Grid, mes_, kCaptionAsistencia, &cargadas_);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, mes_.anoMes) : "",
-                            kAsPrimeraFila);
+                            kAsPrimeraFila, r.filaCambiada);
 }
 
 bool FrmAsistencia::HayCambiosSinGrabar() {

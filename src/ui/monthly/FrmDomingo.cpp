@@ -264,7 +264,7 @@ bool FrmDomingo::SaveDomingo() {
         r = qsr::SaveDomingo(Payroll(), *Grid, estado_);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes) : "",
-                            kDoPrimeraFila);
+                            kDoPrimeraFila, r.filaCambiada);
 }
 
 bool FrmDomingo::HayCambiosSinGrabar() {

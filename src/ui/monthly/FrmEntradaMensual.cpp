@@ -173,15 +173,17 @@ void FrmEntradaMensual::Inicia() {
         InitGrid();
     });
     cargando_ = false;
-    MuestraError([this] {
-        if (cfg_.mensual) {
-            bt_Buscar_Click();
-        } else {
-            cargadas_ = FilasCargadas(cfg_.tabla, cfg_.campoClave);
-            LoadGrid(false, PrimeraFila());
-            TomaMostradas();
-        }
-    });
+    MuestraError([this] { CargaDatos(); });
+}
+
+void FrmEntradaMensual::CargaDatos() {
+    if (cfg_.mensual) {
+        bt_Buscar_Click();
+        return;
+    }
+    cargadas_ = FilasCargadas(cfg_.tabla, cfg_.campoClave);
+    LoadGrid(false, PrimeraFila());
+    TomaMostradas();
 }
 
 int32_t FrmEntradaMensual::PrimeraFila() const { return Grid->FixedRows(); }
@@ -529,8 +531,11 @@ bool FrmEntradaMensual::SaveGrid() {
         const bool conFila = r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
         if (conFila && !TrimBlanks(Celda(r.filaError, 0)).empty())
             m += "\r\n\r\nLa fila que no se pudo grabar es la de " + TrimBlanks(Celda(r.filaError, 0)) + ".";
-        Informa(m);
         if (conFila) GridSelRange(*Grid, r.filaError, 0);
+        if (r.filaCambiada)
+            InformaFilaCambiada(m, [this] { CargaDatos(); });
+        else
+            Informa(m);
         return false;
     }
     return true;

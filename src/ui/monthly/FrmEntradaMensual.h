@@ -253,6 +253,9 @@ private:
     void Rellena();
     // Keeps the shown stored rows that the month's reading did not take.
     void TomaMostradas();
+    // The rows as stored: the month's search, or the whole table of a
+    // window without months (also after a stale save's refusal).
+    void CargaDatos();
 
     Config cfg_;
     int32_t idEmpl_ = 0;

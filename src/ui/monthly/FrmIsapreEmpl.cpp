@@ -329,7 +329,7 @@ bool FrmIsapreEmpl::SaveIsapre() {
         r = qsr::GrabaIsapre(Payroll(), *Grid, estado_);
     }
     return InformaGrabacion(r.ok, r.fila, r.error, r.ok ? AvisoLiqBorradas(r.liqBorradas, r.reliq, estado_.anoMes) : "",
-                            kIsPrimeraFila);
+                            kIsPrimeraFila, r.filaCambiada);
 }
 
 bool FrmIsapreEmpl::HayCambiosSinGrabar() {

@@ -365,7 +365,10 @@ bool FrmSueldos::SaveSueldos() {
     if (!leido) return false;
     if (r.fila >= kSuPrimeraFila) GridGoRow(*Grid, r.fila, true);
     if (!r.ok) {
-        if (!r.error.empty()) AdvierteSueldosEventos(r.error);
+        if (r.filaCambiada)
+            InformaFilaCambiada(r.error, [this] { CargaGuardados(); });
+        else if (!r.error.empty())
+            AdvierteSueldosEventos(r.error);
         return false;
     }
     const std::string aviso = AvisoLiqBorradas(r, estado_.anoMes);

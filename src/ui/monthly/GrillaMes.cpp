@@ -58,16 +58,26 @@ void GrillaMes::FijaMes() {
     cb_Ano->setEnabled(false);
 }
 
+void GrillaMes::CargaGuardados() {
+    mesFijo_ = false;
+    cb_Mes->setEnabled(true);
+    cb_Ano->setEnabled(true);
+    bt_Buscar_Click();
+}
+
 void GrillaMes::BorraSeleccion(int32_t colEmpl, int32_t colClave, int32_t colEstado) {
     RelojEspera reloj;
     GridDelSelRows(*Grid, colEmpl, colClave, colEstado);
 }
 
 bool GrillaMes::InformaGrabacion(bool ok, int32_t fila, const std::string& error, const std::string& aviso,
-                                 int32_t primeraFila) {
+                                 int32_t primeraFila, bool filaCambiada) {
     if (!ok) {
         if (fila >= primeraFila) GridGoRow(*Grid, fila, true);
-        Informa({TipoAviso::Advertencia, error});
+        if (filaCambiada)
+            InformaFilaCambiada(error, [this] { CargaGuardados(); });
+        else
+            Informa({TipoAviso::Advertencia, error});
         return false;
     }
     if (!aviso.empty()) Informa({TipoAviso::Advertencia, aviso});

@@ -69,9 +69,15 @@ protected:
     void BorraSeleccion(int32_t colEmpl, int32_t colClave, int32_t colEstado);
     // A save's answer: a failure goes to its row (when it names one at or
     // below primeraFila) and says why; a success tells the notice of the
-    // stored results it removed, when there is one.  Returns ok.
+    // stored results it removed, when there is one.  Returns ok.  A save
+    // refused for another user's change (filaCambiada) offers to load the
+    // month as stored (CargaGuardados), since the month is held while the
+    // grid has edits.
     bool InformaGrabacion(bool ok, int32_t fila, const std::string& error, const std::string& aviso,
-                          int32_t primeraFila);
+                          int32_t primeraFila, bool filaCambiada = false);
+    // The month shown loaded again as stored, the edits dropped and the
+    // month free to change.
+    void CargaGuardados();
 
     // Layout beside the grid: the buttons stacked from y at x, each
     // kAltoBotonMes high, 4 pixels apart and 14 after those in separan.

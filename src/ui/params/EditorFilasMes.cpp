@@ -87,7 +87,8 @@ bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int3
     return true;
 }
 
-bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error) {
+bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error,
+                   const CargaGuardados& carga) {
     if (!falla.Ok()) {
         GridSelRange(grid, grid.FixedRows() + falla.fila, falla.columna);
         return false;
@@ -95,7 +96,7 @@ bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<b
     try {
         if (!graba()) return false;
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(error, e);
+        InformaFilaCambiada(error, e, carga);
         return false;
     } catch (const std::exception& e) {
         SetErr(e);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "payroll/FilasCargadas.h"
+
 class QComboBox;
 
 namespace qsr {
@@ -47,8 +49,11 @@ bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int3
 
 // Saves the rows: a refused row selects its cell; a failed write shows
 // error, and a save refused because another user changed a row since the
-// window loaded it shows error with that refusal.  On success the legal tables are announced as changed.
-bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error);
+// window loaded it shows error with that refusal and offers to load the
+// stored month again (carga, the window's own "Buscar").  On success the
+// legal tables are announced as changed.
+bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error,
+                   const CargaGuardados& carga);
 
 // The copy key on the grid: the grid with the caption and the month shown
 // on top.

@@ -216,7 +216,7 @@ bool FrmAlertas::SaveAlertas() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { bt_Buscar_Click(); });
         return false;
     }
     return true;

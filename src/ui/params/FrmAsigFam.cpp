@@ -221,7 +221,8 @@ bool FrmAsigFam::SaveGrid() {
     try {
         if (!GrabaTramosAF(Payroll(), MesElegido(), filas, &cargadas_).ok) return false;
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los tramos de asignación familiar.", e);
+        InformaFilaCambiada("No se grabaron los tramos de asignación familiar.", e,
+                            [this] { bt_Buscar_Click(); });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);

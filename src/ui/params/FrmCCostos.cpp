@@ -179,7 +179,7 @@ bool FrmCCostos::SaveCCostos() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { LoadGrid(); });
         return false;
     }
     return true;

@@ -343,7 +343,7 @@ bool FrmComiAFP::SaveComisiones() {
     const int32_t anoMes = MesElegido();
     return GrabaFilasMes(
         *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_, &cargadas_).ok; },
-        "No se grabaron las tasas de cotización.");
+        "No se grabaron las tasas de cotización.", [this] { bt_Buscar_Click(); });
 }
 
 bool FrmComiAFP::HayCambiosSinGrabar() {

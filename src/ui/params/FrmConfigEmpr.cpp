@@ -391,7 +391,7 @@ bool FrmConfigEmpr::SaveConfig() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { Form_Load(); });
         return false;
     }
     // The session takes the options only once they are stored.

@@ -464,8 +464,13 @@ bool FrmEmpresaMes::SaveAll() {
     std::string error;
     if (!GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra, copia_ ? nullptr : &cargada_,
                          &error)) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio." +
-                                             (error.empty() ? std::string() : "\r\n\r\n" + error)});
+        constexpr const char* kNoGrabado =
+            "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio.";
+        // Only a refusal for another user's change comes with its text.
+        if (error.empty())
+            Informa({TipoAviso::Advertencia, kNoGrabado});
+        else
+            InformaFilaCambiada(std::string(kNoGrabado) + "\r\n\r\n" + error, [this] { bt_Buscar_Click(); });
         return false;
     }
     AnunciaCambio(Cambio::ParametrosMes);

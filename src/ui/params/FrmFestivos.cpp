@@ -126,7 +126,11 @@ bool FrmFestivos::SaveMes() {
     try {
         g = GrabaCalendario(Payroll(), Ano() * 100 + Mes(), dias_, &cargadas_);
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los festivos.", e);
+        InformaFilaCambiada("No se grabaron los festivos.", e, [this] {
+            LoadCalendario();
+            cb_Ano->setEnabled(true);
+            cb_Mes->setEnabled(true);
+        });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);

@@ -200,7 +200,7 @@ bool FrmListaInst::SaveLista() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { LoadGrid(); });
         return false;
     }
     if (def_.avisoFinal) Informa({TipoAviso::Informacion, def_.avisoFinal});

@@ -247,7 +247,7 @@ bool FrmParamZonas::SaveZonas() {
     const std::vector<FilaParamZona> filas = Filas();
     return GrabaFilasMes(
         *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_, &cargadas_).ok; },
-        "No se grabaron los parámetros de zona.");
+        "No se grabaron los parámetros de zona.", [this] { bt_Buscar_Click(); });
 }
 
 void FrmParamZonas::bt_Ok_Click() {

@@ -316,7 +316,11 @@ bool FrmRegiones::SaveGrid() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] {
+            LoadGrid();
+            BloqueaListas(false);
+            pendiente_ = false;
+        });
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

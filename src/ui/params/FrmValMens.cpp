@@ -365,7 +365,10 @@ bool FrmValMens::SaveGrid() {
         RelojEspera reloj;
         g = GrabaValoresMes(Payroll(), filas, &cargadas_);
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los valores mensuales.", e);
+        InformaFilaCambiada("No se grabaron los valores mensuales.", e, [this] {
+            cb_Ano_Click();
+            cb_Ano->setEnabled(true);
+        });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);

@@ -320,7 +320,16 @@ void FrmReliquidaciones::bt_Del_Click() {
 bool FrmReliquidaciones::SaveReliqGrid() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     bool grabado = false;
-    MuestraError([&] { grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_, &cargadas_);
+    // The month is held while the grid has edits: a refusal offers the
+    // stored rows at once.
+    const CargaGuardados carga = [this] {
+        LoadReliqGrid();
+        SetReliqEditMode(true);
+        cb_Mes->setEnabled(true);
+        cb_Ano->setEnabled(true);
+    };
+    MuestraError([&] {
+        grabado = qsr::SaveReliqGrid(Payroll(), *Grid, AnoMesPago(), Utf8(windowTitle()), bMsg_, &cargadas_, carga);
     });
     return grabado;
 }

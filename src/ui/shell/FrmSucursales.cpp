@@ -239,7 +239,7 @@ bool FrmSucursales::SaveSucursales() {
             return false;
         }
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada(kNoGrabado, e);
+        InformaFilaCambiada(kNoGrabado, e, [this] { LoadSucursales(); });
         return false;
     }
     AnunciaCambio(Cambio::Sucursales);
