@@ -236,62 +236,121 @@ UpgradeResult UpgradeRun::Finished(int16_t last) const {
     return Result(UpgradeStatus::Incomplete);
 }
 
-void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
-    for (const UpgradeStep& step : steps) {
-        if (!run.ok || run.version < step.first || run.version > step.last) continue;
-        const int16_t at = run.version;
-        // A step and its version row are written together or not at all: a
-        // run cut short, or a step whose counted operation failed, leaves the
-        // file whole at the version before the step, and the next run
-        // repeats the step from its first operation.
-        bool inTrans = false;
+namespace {
+
+// Steps written to the file in one commit.  Each commit flushes the disk
+// several times, which cost the ladder more than its steps' work; a stop
+// loses at most this many steps, which the next run repeats.
+constexpr int kStepsPerCommit = 8;
+
+void ReportStopped(int16_t at, const std::string& why) {
+    WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
+             std::to_string(at) + (why.empty() ? "" : ": " + why));
+    // A counted operation has shown its own message (the column it could
+    // not add); a failure the step did not expect is shown here.
+    if (!why.empty())
+        MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
+                   ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
+                   "de nuevo la próxima vez.",
+               vbExclamation);
+}
+
+// One step and its version row in a transaction level of their own (a
+// savepoint inside the group's transaction): a step whose counted operation
+// failed, or that failed in a way it did not expect, is taken back whole and
+// leaves the version at the step's own.
+void RunStep(UpgradeRun& run, const UpgradeStep& step) {
+    const int16_t at = run.version;
+    bool inTrans = false;
+    try {
+        BeginTrans(run.db);
+        inTrans = true;
+    } catch (const std::exception&) {
+        // Without a transaction the step still runs, as on an engine that
+        // keeps structure changes out of transactions.
+    }
+    run.counting = step.counted;
+    run.ForgetPlaces();
+    std::string why;
+    try {
+        if (step.run) step.run(run);
+        run.PlaceColumns();
+    } catch (const std::exception& e) {
+        // A failure the step did not expect counts as well.
+        run.ok = false;
+        why = e.what();
+    }
+    run.ForgetPlaces();
+    run.counting = true;
+    if (run.ok && step.next > 0) run.SetVersion(step.next);
+    if (!inTrans) return;
+    if (run.ok) {
         try {
-            BeginTrans(run.db);
-            inTrans = true;
-        } catch (const std::exception&) {
-            // Without a transaction the step still runs, as on an engine
-            // that keeps structure changes out of transactions.
-        }
-        run.counting = step.counted;
-        run.ForgetPlaces();
-        std::string why;
-        try {
-            if (step.run) step.run(run);
-            run.PlaceColumns();
+            CommitTrans(run.db);
+            return;
         } catch (const std::exception& e) {
-            // A failure the step did not expect counts as well.
             run.ok = false;
             why = e.what();
         }
-        run.ForgetPlaces();
-        run.counting = true;
-        if (run.ok && step.next > 0) run.SetVersion(step.next);
-        if (!inTrans) continue;
-        if (run.ok) {
-            try {
-                CommitTrans(run.db);
-                continue;
-            } catch (const std::exception& e) {
-                run.ok = false;
-                why = e.what();
-            }
+    }
+    try {
+        Rollback(run.db);
+    } catch (const std::exception&) {
+        // The engine has already given the transaction up.
+    }
+    run.version = at;
+    // The engine took back the whole group's transaction: the group's end
+    // tells which version the file kept.
+    if (run.db->TransactionLost()) return;
+    ReportStopped(at, why);
+}
+
+}  // namespace
+
+void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
+    // The steps go to the file kStepsPerCommit at a time, each group in one
+    // transaction: a run cut short leaves the file whole at the version
+    // before the group (the last one committed), and the next run repeats
+    // the group from its first step.  A failed step is taken back alone;
+    // the steps before it in its group are kept.
+    bool group = false;
+    int16_t groupStart = 0;
+    int inGroup = 0;
+    auto closeGroup = [&] {
+        if (!group) return;
+        group = false;
+        inGroup = 0;
+        std::string why;
+        try {
+            CommitTrans(run.db);
+            return;
+        } catch (const std::exception& e) {
+            why = e.what();
         }
         try {
             Rollback(run.db);
         } catch (const std::exception&) {
             // The engine has already given the transaction up.
         }
-        run.version = at;
-        WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
-                 std::to_string(at) + (why.empty() ? "" : ": " + why));
-        // A counted operation has shown its own message (the column it could
-        // not add); a failure the step did not expect is shown here.
-        if (!why.empty())
-            MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
-                       ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
-                       "de nuevo la próxima vez.",
-                   vbExclamation);
+        run.ok = false;
+        run.version = groupStart;
+        ReportStopped(groupStart, why);
+    };
+    for (const UpgradeStep& step : steps) {
+        if (!run.ok || run.version < step.first || run.version > step.last) continue;
+        if (!group) {
+            try {
+                BeginTrans(run.db);
+                group = true;
+                groupStart = run.version;
+            } catch (const std::exception&) {
+                // Each step then tries a transaction of its own.
+            }
+        }
+        RunStep(run, step);
+        if (++inGroup == kStepsPerCommit || !run.ok) closeGroup();
     }
+    closeGroup();
 }
 
 int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const std::string& key) {

@@ -5,8 +5,9 @@
 // A structure version is the number of the next step to apply.  The steps of
 // a ladder are tested once each, in table order, in one pass: a step runs
 // when the version lies in its range and no counted operation has failed in
-// this run; then the version becomes the step's successor and is stored at
-// once, so an interrupted run resumes at the first unfinished step.
+// this run; then the version becomes the step's successor and is stored with
+// the step's changes.  The steps are committed a few at a time, so an
+// interrupted run resumes at the first step of the group it was in.
 //
 // The engines never end the program: a file they must refuse (written by a
 // newer program, or older than any step this program holds) comes back as a
@@ -145,7 +146,8 @@ int CataloguePosition(const DbRef& db, const std::string& table, const std::stri
 // The same among the named columns, in their order.
 int CataloguePositionIn(const std::string& table, const std::string& field, const std::vector<std::string>& current);
 
-// Tests every step once, in order, as described above.
+// Tests every step once, in order, as described above: each step in a
+// savepoint of its own, a few steps to a transaction.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
 
 // The version of a file, read from its settings table (-1 when the row is
