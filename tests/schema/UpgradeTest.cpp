@@ -268,10 +268,13 @@ std::vector<std::string> ByA(const DbRef& db, const std::string& column) {
     return values;
 }
 
-const FieldDef* FieldOf(const TableDef& def, const std::string& name) {
-    for (const FieldDef& f : def.fields)
-        if (f.name == name) return &f;
-    return nullptr;
+// A column of a table as the file describes it (no name when missing).
+FieldDef FieldIn(const DbRef& db, const std::string& table, const std::string& name) {
+    TableDef def;
+    if (ReadTableDef(db, table, def))
+        for (const FieldDef& f : def.fields)
+            if (f.name == name) return f;
+    return FieldDef{};
 }
 
 // A column with a default: the rows there before hold NULL, and every row
@@ -302,10 +305,7 @@ TEST_F(UpgradeTest, RowsAddedAfterOthersWereDeletedGetTheNewColumnsDefault) {
         DbRef db = PruebasAt12(Open(path));
         EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, c.steps).version, c.version) << c.caso;
         EXPECT_EQ(ByA(db, "B"), (std::vector<std::string>{"NULL", "5", "9", "5"})) << c.caso;
-        TableDef leida;
-        ASSERT_TRUE(ReadTableDef(db, "Pruebas", leida));
-        ASSERT_NE(FieldOf(leida, "B"), nullptr);
-        EXPECT_EQ(FieldOf(leida, "B")->defaultValue, "5") << c.caso;
+        EXPECT_EQ(FieldIn(db, "Pruebas", "B").defaultValue, "5") << c.caso;
         EXPECT_EQ(Int(db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger'"), 0) << c.caso;
         db->Close();
     }
@@ -330,10 +330,7 @@ TEST_F(UpgradeTest, ChangesOfATableFindTheColumnsEarlierStepsAddedInPlace) {
     EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, steps).version, 15);
     EXPECT_EQ(ColumnsOf(db, "Pruebas"), (std::vector<std::string>{"A", "B", "E", "C"}));
     EXPECT_EQ(ByA(db, "B"), (std::vector<std::string>{"NULL", "NULL", "NULL", "5"}));
-    TableDef leida;
-    ASSERT_TRUE(ReadTableDef(db, "Pruebas", leida));
-    ASSERT_NE(FieldOf(leida, "C"), nullptr);
-    EXPECT_EQ(FieldOf(leida, "C")->type, JetType::Double);
+    EXPECT_EQ(FieldIn(db, "Pruebas", "C").type, JetType::Double);
 }
 
 // A step's type changes of one table go with its pending columns; one that
@@ -357,11 +354,8 @@ TEST_F(UpgradeTest, ATypeChangeThatCannotBeMadeLeavesItsColumnAndTheOthersAreMad
     EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, steps).version, 13);
     EXPECT_EQ(ColumnsOf(db, "Pruebas"), (std::vector<std::string>{"A", "B", "C", "K"}));
     EXPECT_EQ(ByA(db, "K"), (std::vector<std::string>{"01", "1", "x", "y"}));
-    TableDef leida;
-    ASSERT_TRUE(ReadTableDef(db, "Pruebas", leida));
-    ASSERT_NE(FieldOf(leida, "K"), nullptr);
-    EXPECT_EQ(FieldOf(leida, "K")->type, JetType::Text);
-    EXPECT_EQ(FieldOf(leida, "C")->type, JetType::Double);
+    EXPECT_EQ(FieldIn(db, "Pruebas", "K").type, JetType::Text);
+    EXPECT_EQ(FieldIn(db, "Pruebas", "C").type, JetType::Double);
     EXPECT_NE(LogText().find("AlterField: Error"), std::string::npos);
 }
 

@@ -360,6 +360,26 @@ void ReportStopped(int16_t at, const std::string& why) {
                vbExclamation);
 }
 
+// Ends the innermost transaction level: commits it when asked, else (or
+// when the commit fails, why then telling the failure) rolls it back.  True
+// when it was committed.
+bool EndLevel(const DbRef& db, bool commit, std::string& why) {
+    if (commit) {
+        try {
+            CommitTrans(db);
+            return true;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+    }
+    try {
+        Rollback(db);
+    } catch (const std::exception&) {
+        // The engine has already given the transaction up.
+    }
+    return false;
+}
+
 // One step and its version row in a transaction level of their own (a
 // savepoint inside the group's transaction): a step whose counted operation
 // failed, or that failed in a way it did not expect, is taken back whole and
@@ -386,21 +406,8 @@ void RunStep(UpgradeRun& run, const UpgradeStep& step) {
     }
     run.counting = true;
     if (run.ok && step.next > 0) run.SetVersion(step.next);
-    if (!inTrans) return;
-    if (run.ok) {
-        try {
-            CommitTrans(run.db);
-            return;
-        } catch (const std::exception& e) {
-            run.ok = false;
-            why = e.what();
-        }
-    }
-    try {
-        Rollback(run.db);
-    } catch (const std::exception&) {
-        // The engine has already given the transaction up.
-    }
+    if (!inTrans || EndLevel(run.db, run.ok, why)) return;
+    run.ok = false;
     run.BackToMark();
     run.version = at;
     // The engine took back the whole group's transaction: the group's end
@@ -438,19 +445,7 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
         }
         group = false;
         inGroup = 0;
-        if (why.empty()) {
-            try {
-                CommitTrans(run.db);
-                return;
-            } catch (const std::exception& e) {
-                why = e.what();
-            }
-        }
-        try {
-            Rollback(run.db);
-        } catch (const std::exception&) {
-            // The engine has already given the transaction up.
-        }
+        if (EndLevel(run.db, why.empty(), why)) return;
         run.ForgetPlaces();
         run.ok = false;
         run.version = groupStart;
