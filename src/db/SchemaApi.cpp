@@ -216,6 +216,25 @@ std::string ColumnDeclaration(const FieldDef& f) {
     return d;
 }
 
+namespace {
+
+ColumnsWatcher& Watcher() {
+    static ColumnsWatcher watcher;
+    return watcher;
+}
+
+}  // namespace
+
+ColumnsWatcher WatchColumnChanges(ColumnsWatcher watcher) {
+    ColumnsWatcher before = std::move(Watcher());
+    Watcher() = std::move(watcher);
+    return before;
+}
+
+void ColumnsChanging(const DbRef& db, const std::string& table) {
+    if (Watcher()) Watcher()(db, table);
+}
+
 bool CurrentColumns(const DbRef& db, const std::string& table, std::vector<RebuildColumn>& columns) {
     columns.clear();
     TableDef current;
@@ -305,6 +324,7 @@ void CreateTables(const DbRef& db, const std::vector<const TableDef*>& defs) {
 
 void AddField(const DbRef& db, const std::string& table, const FieldDef& field, int position) {
     if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    ColumnsChanging(db, table);
     const std::string schema = RequireTable(*db, table);
     const auto cols = db->TableColumns(table, schema);
     for (const auto& c : cols)
@@ -344,6 +364,7 @@ void AddField(const DbRef& db, const std::string& table, const FieldDef& field, 
 
 void DropField(const DbRef& db, const std::string& table, const std::string& field) {
     if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    ColumnsChanging(db, table);
     TableDef current;
     if (!ReadTableDef(db, table, current)) NotFound(table);
     const std::string schema = RequireTable(*db, table);
@@ -416,6 +437,7 @@ void DropIndex(const DbRef& db, const std::string& table, const std::string& ind
 
 void DropTable(const DbRef& db, const std::string& table) {
     if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    ColumnsChanging(db, table);
     const std::string schema = db->FindObject(table, "main").type == "table" ? "main" : std::string();
     if (schema.empty()) NotFound(table);
     DbTransaction tx(db);
@@ -429,6 +451,7 @@ void DropTable(const DbRef& db, const std::string& table) {
 
 void RenameTable(const DbRef& db, const std::string& table, const std::string& newName) {
     if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    ColumnsChanging(db, table);
     const std::string schema = db->FindObject(table, "main").type == "table" ? "main" : std::string();
     if (schema.empty()) NotFound(table);
     DbTransaction tx(db);
@@ -522,6 +545,7 @@ void RebuildTable(const DbRef& db, const std::string& table, const std::vector<R
                   RebuildStage* failedAt, bool copyMsg) {
     if (failedAt) *failedAt = RebuildStage::Prepare;
     if (!db) ThrowDbError(91, "No hay base de datos abierta.", kSource);
+    ColumnsChanging(db, table);
     const std::string schema = RequireTable(*db, table);
     const auto oldCols = db->TableColumns(table, schema);
     const auto oldIndexes = db->TableIndexes(table, schema);

@@ -13,6 +13,7 @@
 // exists, 3265 no such table, field or index.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ bool ReadTableDef(const DbRef& db, const std::string& table, TableDef& def);
 std::string EngineIndexName(const std::string& table, const std::string& index);
 // The column declaration the schema API writes for a field (embedded engine).
 std::string ColumnDeclaration(const FieldDef& field);
+
+// A watcher told before AddField, DropField, RebuildTable, DropTable,
+// RenameTable or AlterField change a table's columns, and by code that
+// changes them by a statement of its own: the upgrade ladder puts in place
+// first the columns it keeps pending for that table.  One at a time;
+// installing one returns the one before (empty: none).
+using ColumnsWatcher = std::function<void(const DbRef& db, const std::string& table)>;
+ColumnsWatcher WatchColumnChanges(ColumnsWatcher watcher);
+void ColumnsChanging(const DbRef& db, const std::string& table);
 
 // Rebuilds a table with a changed column list, keeping its rows, column
 // order, indexes and auto-increment counter.  Each entry names the column's

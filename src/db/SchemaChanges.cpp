@@ -67,10 +67,47 @@ std::string NumberDefault(const std::string& value) {
 
 }  // namespace
 
+bool ChangesColumnType(const FieldDef& field, int16_t newType, int32_t newSize) {
+    return static_cast<int16_t>(field.type) != newType || (newSize > 0 && field.size != newSize);
+}
+
+void ChangeColumnType(const DbRef& db, RebuildColumn& column, int16_t newType, int32_t newSize,
+                      const std::string& sourceExpr, uint8_t options, const std::string& defaultValue, bool required) {
+    FieldDef& f = column.field;
+    const int16_t oldType = static_cast<int16_t>(f.type);
+    f.type = static_cast<JetType>(newType);
+    if (newSize > 0)
+        f.size = newSize;
+    else
+        f.size = IsTextType(newType) ? 255 : JetFixedSize(newType);
+    if (options & 1)
+        f.defaultValue = defaultValue;
+    else if (IsNumberType(newType))
+        f.defaultValue = NumberDefault(f.defaultValue);
+    if (options & 2) f.notNull = required;
+    // Allow-zero-length has no counterpart: an empty text is always allowed.
+    column.declaration = ColumnDeclaration(f);
+    const std::string self = column.source;
+    column.source = sourceExpr.empty() ? self : sourceExpr;
+    if (sourceExpr.empty() && IsNumberType(newType) && DbDialect(db) == kDialectServer &&
+        (oldType == static_cast<int16_t>(JetType::Text) || oldType == static_cast<int16_t>(JetType::FixedText) ||
+         oldType == static_cast<int16_t>(JetType::Memo))) {
+        // The server turns no text into a number by itself: a text that
+        // reads as a number becomes it, any other becomes NULL, as the
+        // embedded engine's own conversion would leave no number either.
+        const std::string trimmed = "trim(" + self + ")";
+        column.source = "CASE WHEN " + trimmed + " COLLATE \"C\" ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(" +
+                             trimmed + " AS numeric) END";
+    }
+}
+
 int16_t AlterField(const DbRef& db, const std::string& table, const std::string& column, int16_t newType,
                    int32_t newSize, const std::string& sourceExpr, uint8_t options, const std::string& defaultValue,
                    bool required, bool /*allowZeroLength*/) {
     DbgLog("2038: >> AlterField: '" + table + "." + column + "'.");
+    // The upgrade ladder's columns pending for the table go in place first
+    // (their failure is the caller's).
+    if (db) ColumnsChanging(db, table);
     std::vector<RebuildColumn> columns;
     bool found = false;
     try {
@@ -91,41 +128,11 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
         WriteLog("2049: AlterField: No existe el campo " + table + "." + column);
         return -3;
     }
-    FieldDef& f = columns[at].field;
-    if (static_cast<int16_t>(f.type) == newType) {
-        if (newSize <= 0) {
-            DbgLog("2061: << AlterField: No cambia el tipo.");
-            return -3;
-        }
-        if (f.size == newSize) {
-            DbgLog("2057: << AlterField: No cambia el tipo ni tamaño.");
-            return -3;
-        }
+    if (!ChangesColumnType(columns[at].field, newType, newSize)) {
+        DbgLog(newSize <= 0 ? "2061: << AlterField: No cambia el tipo." : "2057: << AlterField: No cambia el tipo ni tamaño.");
+        return -3;
     }
-    const int16_t oldType = static_cast<int16_t>(f.type);
-    f.type = static_cast<JetType>(newType);
-    if (newSize > 0)
-        f.size = newSize;
-    else
-        f.size = IsTextType(newType) ? 255 : JetFixedSize(newType);
-    if (options & 1)
-        f.defaultValue = defaultValue;
-    else if (IsNumberType(newType))
-        f.defaultValue = NumberDefault(f.defaultValue);
-    if (options & 2) f.notNull = required;
-    // Allow-zero-length has no counterpart: an empty text is always allowed.
-    columns[at].declaration = ColumnDeclaration(f);
-    columns[at].source = sourceExpr.empty() ? QuoteIdent(column) : sourceExpr;
-    if (sourceExpr.empty() && IsNumberType(newType) && DbDialect(db) == kDialectServer &&
-        (oldType == static_cast<int16_t>(JetType::Text) || oldType == static_cast<int16_t>(JetType::FixedText) ||
-         oldType == static_cast<int16_t>(JetType::Memo))) {
-        // The server turns no text into a number by itself: a text that
-        // reads as a number becomes it, any other becomes NULL, as the
-        // embedded engine's own conversion would leave no number either.
-        const std::string trimmed = "trim(" + QuoteIdent(column) + ")";
-        columns[at].source = "CASE WHEN " + trimmed + " COLLATE \"C\" ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(" +
-                             trimmed + " AS numeric) END";
-    }
+    ChangeColumnType(db, columns[at], newType, newSize, sourceExpr, options, defaultValue, required);
 
     RebuildStage stage = RebuildStage::None;
     try {

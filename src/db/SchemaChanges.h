@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/DbEngine.h"
+#include "db/SchemaApi.h"
 
 namespace qsr {
 
@@ -21,6 +22,16 @@ namespace qsr {
 int16_t AlterField(const DbRef& db, const std::string& table, const std::string& column, int16_t newType,
                    int32_t newSize, const std::string& sourceExpr = "", uint8_t options = 0,
                    const std::string& defaultValue = "", bool required = false, bool allowZeroLength = true);
+
+// Whether AlterField with that type and size changes the column (a size
+// of 0 keeps the size).
+bool ChangesColumnType(const FieldDef& field, int16_t newType, int32_t newSize);
+// The change AlterField makes to the column of a rebuild's list (as
+// CurrentColumns gives it): its type, size, default and declaration, and the
+// expression that fills it.  For a column whose type or size does change.
+void ChangeColumnType(const DbRef& db, RebuildColumn& column, int16_t newType, int32_t newSize,
+                      const std::string& sourceExpr = "", uint8_t options = 0, const std::string& defaultValue = "",
+                      bool required = false);
 
 // Adds a row holding only default values (and keyColumn = keyValue when
 // both are given) and returns its identity, or -1 (logged; a message when

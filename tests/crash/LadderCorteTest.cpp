@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 const char kRut[] = "76123456-7";
 constexpr int16_t kEmpresa = 7;
-constexpr int kDesde = 100;  // the stops are made from here to the end
+constexpr int kDesde = 74;  // the stops are made from here to the end
 
 // A data folder with a common file naming company 7 and that company's own
 // file, brought to version `desde` from version 0 with a few rows.

@@ -10,6 +10,7 @@
 #include "common/Log.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
+#include "db/SchemaChanges.h"
 #include "db/schema/NewDatabase.h"
 #include "db/schema/SeedData.h"
 #include "db/schema/UpgradeBase.h"
@@ -236,6 +237,126 @@ TEST_F(UpgradeTest, AStepsColumnsStandInTheirPlaces) {
     ASSERT_EQ(leida.fields.size(), 5u);
     EXPECT_EQ(leida.fields[2].name, "B");
     EXPECT_EQ(leida.fields[2].defaultValue, "5");
+}
+
+// The test table Pruebas (A, C) with rows A = 1 to 3, C = 10 A, in a new
+// company file at version 12.
+DbRef PruebasAt12(const DbRef& db, const std::vector<FieldDef>& extra = {}, const std::vector<IndexDef>& indexes = {}) {
+    db->Execute("UPDATE ParamEmp SET Codigo=12 WHERE Tipo='VERBDEMP'");
+    TableDef t;
+    t.name = "Pruebas";
+    t.fields = {LongField("A"), LongField("C")};
+    t.fields.insert(t.fields.end(), extra.begin(), extra.end());
+    t.indexes = indexes;
+    CreateTable(db, t);
+    for (int a = 1; a <= 3; ++a)
+        db->Execute("INSERT INTO Pruebas (A, C) VALUES (?, ?)", {DbValue(a), DbValue(a * 10)});
+    return db;
+}
+
+std::vector<std::string> ColumnsOf(const DbRef& db, const std::string& table) {
+    std::vector<std::string> names;
+    for (const auto& c : db->TableColumns(table, "main")) names.push_back(c.name);
+    return names;
+}
+
+// A column of Pruebas row by row in the order of A, "NULL" for no value.
+std::vector<std::string> ByA(const DbRef& db, const std::string& column) {
+    const DbResult r = db->Query("SELECT " + column + " FROM Pruebas ORDER BY A");
+    std::vector<std::string> values;
+    for (size_t i = 0; i < r.rows; ++i) values.push_back(r.values[i].IsNull() ? "NULL" : r.values[i].Str());
+    return values;
+}
+
+// A column of a table as the file describes it (no name when missing).
+FieldDef FieldIn(const DbRef& db, const std::string& table, const std::string& name) {
+    TableDef def;
+    if (ReadTableDef(db, table, def))
+        for (const FieldDef& f : def.fields)
+            if (f.name == name) return f;
+    return FieldDef{};
+}
+
+// A column with a default: the rows there before hold NULL, and every row
+// added afterwards without a value for it gets the default, also one that
+// takes the number of a row deleted since, in the step that added the
+// column or in a later one; nothing of the ladder's own stays in the file.
+TEST_F(UpgradeTest, RowsAddedAfterOthersWereDeletedGetTheNewColumnsDefault) {
+    FieldDef b = LongField("B");
+    b.defaultValue = "5";
+    const auto agrega = [&](UpgradeRun& run) { EXPECT_TRUE(run.AddColumn("Pruebas", b, 1)); };
+    const auto borraYAgrega = [](UpgradeRun& run) {
+        EXPECT_EQ(run.Exec("DELETE FROM Pruebas WHERE A >= 2", false), 2);
+        run.Exec("INSERT INTO Pruebas (A, C) VALUES (4, 40)", false);
+        run.Exec("INSERT INTO Pruebas (A, B, C) VALUES (5, 9, 50)", false);
+        run.Exec("INSERT INTO Pruebas (A, C) VALUES (6, 60)", false);
+    };
+    const struct {
+        const char* caso;
+        UpgradeSteps steps;
+        int16_t version;
+    } casos[] = {
+        {"mismo paso", {{12, 12, 13, [&](UpgradeRun& run) { agrega(run); borraYAgrega(run); }}}, 13},
+        {"paso siguiente", {{12, 12, 13, agrega}, {13, 13, 14, borraYAgrega}}, 14},
+    };
+    for (const auto& c : casos) {
+        const std::string path = Path(std::string(c.caso) + ".db");
+        NewCompanyDatabase(path);
+        DbRef db = PruebasAt12(Open(path));
+        EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, c.steps).version, c.version) << c.caso;
+        EXPECT_EQ(ByA(db, "B"), (std::vector<std::string>{"NULL", "5", "9", "5"})) << c.caso;
+        EXPECT_EQ(FieldIn(db, "Pruebas", "B").defaultValue, "5") << c.caso;
+        EXPECT_EQ(Int(db, "SELECT count(*) FROM temp.sqlite_master WHERE type = 'trigger'"), 0) << c.caso;
+        db->Close();
+    }
+}
+
+// What else changes a table finds the columns earlier steps of the same
+// commit added to it in their places, with their defaults: a column added
+// at a position counts them, and after a type change the rows added still
+// get the default.
+TEST_F(UpgradeTest, ChangesOfATableFindTheColumnsEarlierStepsAddedInPlace) {
+    DbRef db = PruebasAt12(NewCompany());
+    FieldDef b = LongField("B");
+    b.defaultValue = "5";
+    const UpgradeSteps steps = {
+        {12, 12, 13, [&](UpgradeRun& run) { EXPECT_TRUE(run.AddColumn("Pruebas", b, 1)); }},
+        {13, 13, 14, [](UpgradeRun& run) { AddField(run.db, "Pruebas", LongField("E"), 2); }},
+        {14, 14, 15, [](UpgradeRun& run) {
+             AlterField(run.db, "Pruebas", "C", static_cast<int16_t>(JetType::Double), 0);
+             run.Exec("INSERT INTO Pruebas (A, C) VALUES (4, 40)", false);
+         }},
+    };
+    EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, steps).version, 15);
+    EXPECT_EQ(ColumnsOf(db, "Pruebas"), (std::vector<std::string>{"A", "B", "E", "C"}));
+    EXPECT_EQ(ByA(db, "B"), (std::vector<std::string>{"NULL", "NULL", "NULL", "5"}));
+    EXPECT_EQ(FieldIn(db, "Pruebas", "C").type, JetType::Double);
+}
+
+// A step's type changes of one table go with its pending columns; one that
+// cannot be made leaves its column as it was, logged as AlterField logs it,
+// while the others are made and the step goes on.
+TEST_F(UpgradeTest, ATypeChangeThatCannotBeMadeLeavesItsColumnAndTheOthersAreMade) {
+    FieldDef k;
+    k.name = "K";
+    k.type = JetType::Text;
+    k.size = 10;
+    DbRef db = PruebasAt12(NewCompany(), {k}, {IndexDef{"UnK", {"K"}, false, true}});
+    // '01' and '1' are one number: K cannot become one and stay unique.
+    db->Execute("UPDATE Pruebas SET K = CASE A WHEN 1 THEN '01' WHEN 2 THEN '1' ELSE 'x' END");
+    const UpgradeSteps steps = {
+        {12, 12, 13, [](UpgradeRun& run) {
+             EXPECT_TRUE(run.AddColumn("Pruebas", LongField("B"), 1));
+             run.Alter("Pruebas", {{"K", JetType::Long}, {"C", JetType::Double}});
+             EXPECT_EQ(run.Exec("INSERT INTO Pruebas (A, K, C) VALUES (4, 'y', 40)", false), 1);
+         }},
+    };
+    EXPECT_EQ(CorrigeBaseEmpr(db, 7, true, steps).version, 13);
+    EXPECT_EQ(ColumnsOf(db, "Pruebas"), (std::vector<std::string>{"A", "B", "C", "K"}));
+    EXPECT_EQ(ByA(db, "K"), (std::vector<std::string>{"01", "1", "x", "y"}));
+    EXPECT_EQ(FieldIn(db, "Pruebas", "K").type, JetType::Text);
+    EXPECT_EQ(FieldIn(db, "Pruebas", "C").type, JetType::Double);
+    EXPECT_NE(LogText().find("AlterField: Error"), std::string::npos);
 }
 
 // Failures in blocks that do not count show nothing and stop nothing; a run

@@ -36,6 +36,10 @@ void UpgradeRun::Failed(int32_t number, const std::string& text, const std::stri
 
 int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field) {
     if (!db || !FindTableDef(table)) return -1;
+    // Asked before adding the column: the ladder's columns pending for the
+    // table go in place first, so that the position counts them where they
+    // will stand.
+    ColumnsChanging(db, table);
     std::vector<RebuildColumn> current;
     if (!CurrentColumns(db, table, current)) return -1;
     std::vector<std::string> names;
@@ -63,7 +67,25 @@ int CataloguePositionIn(const std::string& table, const std::string& field, cons
     return -1;
 }
 
+// Sets the flag for the run's own changes of the tables while it lives, so
+// that the watcher of column changes leaves them alone.
+class UpgradeRun::OwnChange {
+public:
+    explicit OwnChange(UpgradeRun& run) : run_(run), was_(run.ownChange_) { run_.ownChange_ = true; }
+    ~OwnChange() { run_.ownChange_ = was_; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+private:
+    UpgradeRun& run_;
+    const bool was_;
+};
+
 void UpgradeRun::AddFieldPlaced(const std::string& table, const FieldDef& field, int position) {
+    // AddField rebuilds the table for an auto-increment column: what is
+    // pending for it goes in place first.
+    if (field.autoIncrement) PlaceColumns(table);
+    const OwnChange own(*this);
     auto p = std::find_if(placing_.begin(), placing_.end(),
                           [&](const Placing& x) { return EqualNoCase(x.table, table); });
     std::vector<std::string> names;
@@ -79,17 +101,25 @@ void UpgradeRun::AddFieldPlaced(const std::string& table, const FieldDef& field,
     // A column with a default must hold NULL in the rows already there,
     // which AddField gets by writing every row again.  On the file it is
     // added without its default instead (those rows hold NULL then), and
-    // takes it in the rebuild at the step's end, which gives it to the
-    // rows the step added meanwhile without a value for it.
+    // a trigger of this connection gives the default to each row added
+    // from then on without a value for it, whatever its rowid (a row that
+    // takes the number of one deleted since gets it too); the rebuild that
+    // puts the column in place gives the column its default and drops the
+    // trigger.
     const bool defaultLater = db->Dialect() != kDialectServer && !field.defaultValue.empty() && !field.notNull &&
                               !field.autoIncrement;
-    int64_t lastRow = 0;
+    std::string trigger;
     if (defaultLater) {
         FieldDef bare = field;
         bare.defaultValue.clear();
         AddField(db, table, bare, -1);
-        const DbResult r = db->Query("SELECT max(rowid) FROM " + QuoteIdent(table), {});
-        if (r.rows > 0) lastRow = r.values[0].I64();
+        trigger = "qsr_defecto_" + table + "_" + field.name;
+        const std::string column = QuoteIdent(field.name);
+        db->Execute("CREATE TEMP TRIGGER " + QuoteIdent(trigger) + " AFTER INSERT ON " +
+                        QuoteIdent(db->FindObject(table).schema) + "." + QuoteIdent(table) + " FOR EACH ROW WHEN NEW." +
+                        column + " IS NULL BEGIN UPDATE " + QuoteIdent(table) + " SET " + column + " = (" +
+                        field.defaultValue + ") WHERE rowid = NEW.rowid; END",
+                    {});
     } else {
         AddField(db, table, field, -1);
     }
@@ -98,45 +128,74 @@ void UpgradeRun::AddFieldPlaced(const std::string& table, const FieldDef& field,
         p = std::prev(placing_.end());
     }
     p->order.insert(p->order.begin() + static_cast<std::ptrdiff_t>(at), field.name);
-    if (defaultLater) p->defaults.push_back({field, lastRow});
+    if (defaultLater) p->defaults.push_back({field, trigger});
 }
 
 void UpgradeRun::PlaceColumns() {
-    const std::vector<Placing> list = std::move(placing_);
-    placing_.clear();
-    for (const Placing& p : list) {
-        std::vector<RebuildColumn> current;
-        if (!CurrentColumns(db, p.table, current)) continue;
-        // The columns in their places; any the step made otherwise (or
-        // that its own rebuilds brought) after them, as they stand.
-        std::vector<RebuildColumn> placed;
-        std::vector<bool> taken(current.size(), false);
-        for (const std::string& name : p.order) {
-            for (size_t i = 0; i < current.size(); ++i) {
-                if (taken[i] || !EqualNoCase(current[i].field.name, name)) continue;
-                taken[i] = true;
-                placed.push_back(current[i]);
-                break;
-            }
-        }
-        for (size_t i = 0; i < current.size(); ++i)
-            if (!taken[i]) placed.push_back(current[i]);
-        bool same = true;
-        for (size_t i = 0; i < current.size() && same; ++i)
-            same = EqualNoCase(current[i].field.name, placed[i].field.name);
-        for (const Placing::Default& d : p.defaults) {
-            for (RebuildColumn& c : placed) {
-                if (!EqualNoCase(c.field.name, d.field.name)) continue;
-                const std::string name = QuoteIdent(d.field.name);
-                c.field = d.field;
-                c.declaration.clear();
-                c.source = "CASE WHEN rowid > " + std::to_string(d.lastRow) + " AND " + name + " IS NULL THEN (" +
-                           d.field.defaultValue + ") ELSE " + name + " END";
-                same = false;
-            }
-        }
-        if (!same) RebuildTable(db, p.table, placed);
+    const OwnChange own(*this);
+    while (!placing_.empty()) {
+        const Placing p = std::move(placing_.front());
+        placing_.erase(placing_.begin());
+        Rebuild(p, {});
     }
+}
+
+void UpgradeRun::PlaceColumns(const std::string& table) {
+    if (ownChange_) return;
+    if (std::none_of(placing_.begin(), placing_.end(), [&](const Placing& x) { return EqualNoCase(x.table, table); }))
+        return;
+    const Placing p = TakePlacing(table);
+    const OwnChange own(*this);
+    Rebuild(p, {});
+}
+
+UpgradeRun::Placing UpgradeRun::TakePlacing(const std::string& table) {
+    auto at = std::find_if(placing_.begin(), placing_.end(),
+                           [&](const Placing& x) { return EqualNoCase(x.table, table); });
+    if (at == placing_.end()) return Placing{table, {}, {}};
+    Placing p = std::move(*at);
+    placing_.erase(at);
+    return p;
+}
+
+void UpgradeRun::Rebuild(const Placing& p, const std::vector<ColumnType>& changes) {
+    for (const Placing::Default& d : p.defaults)
+        db->Execute("DROP TRIGGER IF EXISTS temp." + QuoteIdent(d.trigger), {});
+    std::vector<RebuildColumn> current;
+    if (!CurrentColumns(db, p.table, current)) return;
+    // The columns in their places; any made otherwise (or that rebuilds
+    // brought) after them, as they stand.
+    std::vector<RebuildColumn> placed;
+    std::vector<bool> taken(current.size(), false);
+    for (const std::string& name : p.order) {
+        for (size_t i = 0; i < current.size(); ++i) {
+            if (taken[i] || !EqualNoCase(current[i].field.name, name)) continue;
+            taken[i] = true;
+            placed.push_back(current[i]);
+            break;
+        }
+    }
+    for (size_t i = 0; i < current.size(); ++i)
+        if (!taken[i]) placed.push_back(current[i]);
+    bool same = true;
+    for (size_t i = 0; i < current.size() && same; ++i)
+        same = EqualNoCase(current[i].field.name, placed[i].field.name);
+    for (const Placing::Default& d : p.defaults) {
+        for (RebuildColumn& c : placed) {
+            if (!EqualNoCase(c.field.name, d.field.name)) continue;
+            c.field = d.field;
+            c.declaration.clear();
+            same = false;
+        }
+    }
+    for (const ColumnType& t : changes) {
+        for (RebuildColumn& c : placed) {
+            if (!EqualNoCase(c.field.name, t.column)) continue;
+            ChangeColumnType(db, c, static_cast<int16_t>(t.type), t.size);
+            same = false;
+        }
+    }
+    if (!same) RebuildTable(db, p.table, placed);
 }
 
 bool UpgradeRun::AddColumn(const std::string& table, const FieldDef& field, int position) {
@@ -184,7 +243,35 @@ void UpgradeRun::CreateTableDef(const TableDef& def) {
 int32_t UpgradeRun::Exec(const std::string& sql, bool bMsg) { return ExecSql(db, sql, bMsg); }
 
 void UpgradeRun::Alter(const std::string& table, const std::string& column, JetType type, int32_t size) {
-    AlterField(db, table, column, static_cast<int16_t>(type), size);
+    Alter(table, {ColumnType{column, type, size}});
+}
+
+void UpgradeRun::Alter(const std::string& table, const std::vector<ColumnType>& changes) {
+    const OwnChange own(*this);
+    auto alone = [&](const ColumnType& t) { AlterField(db, table, t.column, static_cast<int16_t>(t.type), t.size); };
+    // A missing column, or one of that type and size already, is AlterField's
+    // to log; it changes nothing.
+    std::vector<ColumnType> made;
+    std::vector<RebuildColumn> current;
+    const bool found = CurrentColumns(db, table, current);
+    for (const ColumnType& t : changes) {
+        const auto c = std::find_if(current.begin(), current.end(),
+                                    [&](const RebuildColumn& x) { return EqualNoCase(x.field.name, t.column); });
+        if (found && c != current.end() && ChangesColumnType(c->field, static_cast<int16_t>(t.type), t.size))
+            made.push_back(t);
+        else
+            alone(t);
+    }
+    if (made.empty()) return;
+    const Placing p = TakePlacing(table);
+    try {
+        Rebuild(p, made);
+        return;
+    } catch (const std::exception&) {
+        // The rebuild left nothing behind: see below.
+    }
+    Rebuild(p, {});
+    for (const ColumnType& t : made) alone(t);
 }
 
 void UpgradeRun::DefineQuery(const std::string& name, const std::string& sql) {
@@ -236,62 +323,150 @@ UpgradeResult UpgradeRun::Finished(int16_t last) const {
     return Result(UpgradeStatus::Incomplete);
 }
 
-void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
-    for (const UpgradeStep& step : steps) {
-        if (!run.ok || run.version < step.first || run.version > step.last) continue;
-        const int16_t at = run.version;
-        // A step and its version row are written together or not at all: a
-        // run cut short, or a step whose counted operation failed, leaves the
-        // file whole at the version before the step, and the next run
-        // repeats the step from its first operation.
-        bool inTrans = false;
+namespace {
+
+// Steps written to the file in one commit.  Each commit flushes the disk
+// several times, which cost the ladder more than its steps' work; a stop
+// loses at most this many steps, which the next run repeats.
+constexpr int kStepsPerCommit = 16;
+
+// While the steps run, a change of a table's columns by anything but the
+// run itself first puts in place the columns the run keeps pending for that
+// table, so that the change finds the table as it would stand had every
+// step's columns been placed as the step ended.
+class Watching {
+public:
+    explicit Watching(UpgradeRun& run)
+        : before_(WatchColumnChanges([&run](const DbRef& db, const std::string& table) {
+              if (db.get() == run.db.get()) run.PlaceColumns(table);
+          })) {}
+    ~Watching() { WatchColumnChanges(std::move(before_)); }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    ColumnsWatcher before_;
+};
+
+void ReportStopped(int16_t at, const std::string& why) {
+    WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
+             std::to_string(at) + (why.empty() ? "" : ": " + why));
+    // A counted operation has shown its own message (the column it could
+    // not add); a failure the step did not expect is shown here.
+    if (!why.empty())
+        MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
+                   ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
+                   "de nuevo la próxima vez.",
+               vbExclamation);
+}
+
+// Ends the innermost transaction level: commits it when asked, else (or
+// when the commit fails, why then telling the failure) rolls it back.  True
+// when it was committed.
+bool EndLevel(const DbRef& db, bool commit, std::string& why) {
+    if (commit) {
         try {
-            BeginTrans(run.db);
-            inTrans = true;
-        } catch (const std::exception&) {
-            // Without a transaction the step still runs, as on an engine
-            // that keeps structure changes out of transactions.
-        }
-        run.counting = step.counted;
-        run.ForgetPlaces();
-        std::string why;
-        try {
-            if (step.run) step.run(run);
-            run.PlaceColumns();
+            CommitTrans(db);
+            return true;
         } catch (const std::exception& e) {
-            // A failure the step did not expect counts as well.
-            run.ok = false;
             why = e.what();
         }
+    }
+    try {
+        Rollback(db);
+    } catch (const std::exception&) {
+        // The engine has already given the transaction up.
+    }
+    return false;
+}
+
+// One step and its version row in a transaction level of their own (a
+// savepoint inside the group's transaction): a step whose counted operation
+// failed, or that failed in a way it did not expect, is taken back whole and
+// leaves the version at the step's own.
+void RunStep(UpgradeRun& run, const UpgradeStep& step) {
+    const int16_t at = run.version;
+    bool inTrans = false;
+    try {
+        BeginTrans(run.db);
+        inTrans = true;
+    } catch (const std::exception&) {
+        // Without a transaction the step still runs, as on an engine that
+        // keeps structure changes out of transactions.
+    }
+    run.counting = step.counted;
+    run.MarkPlaces();
+    std::string why;
+    try {
+        if (step.run) step.run(run);
+    } catch (const std::exception& e) {
+        // A failure the step did not expect counts as well.
+        run.ok = false;
+        why = e.what();
+    }
+    run.counting = true;
+    if (run.ok && step.next > 0) run.SetVersion(step.next);
+    if (!inTrans || EndLevel(run.db, run.ok, why)) return;
+    run.ok = false;
+    run.BackToMark();
+    run.version = at;
+    // The engine took back the whole group's transaction: the group's end
+    // tells which version the file kept.
+    if (run.db->TransactionLost()) return;
+    ReportStopped(at, why);
+}
+
+}  // namespace
+
+void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
+    // The steps go to the file kStepsPerCommit at a time, each group in one
+    // transaction: a run cut short leaves the file whole at the version
+    // before the group (the last one committed), and the next run repeats
+    // the group from its first step.  A failed step is taken back alone;
+    // the steps before it in its group are kept.  The columns the group's
+    // steps added go in place once, when the group ends, or before anything
+    // else changes their table's columns.
+    const Watching watching(run);
+    bool group = false;
+    int16_t groupStart = 0;
+    int inGroup = 0;
+    auto closeGroup = [&] {
+        std::string why;
+        try {
+            run.PlaceColumns();
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (!group) {
+            if (why.empty()) return;
+            run.ok = false;
+            ReportStopped(run.version, why);
+            return;
+        }
+        group = false;
+        inGroup = 0;
+        if (EndLevel(run.db, why.empty(), why)) return;
         run.ForgetPlaces();
-        run.counting = true;
-        if (run.ok && step.next > 0) run.SetVersion(step.next);
-        if (!inTrans) continue;
-        if (run.ok) {
+        run.ok = false;
+        run.version = groupStart;
+        ReportStopped(groupStart, why);
+    };
+    for (const UpgradeStep& step : steps) {
+        if (!run.ok || run.version < step.first || run.version > step.last) continue;
+        if (!group) {
             try {
-                CommitTrans(run.db);
-                continue;
-            } catch (const std::exception& e) {
-                run.ok = false;
-                why = e.what();
+                BeginTrans(run.db);
+                group = true;
+                groupStart = run.version;
+            } catch (const std::exception&) {
+                // Each step then tries a transaction of its own, and its
+                // columns go in place as it ends.
             }
         }
-        try {
-            Rollback(run.db);
-        } catch (const std::exception&) {
-            // The engine has already given the transaction up.
-        }
-        run.version = at;
-        WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
-                 std::to_string(at) + (why.empty() ? "" : ": " + why));
-        // A counted operation has shown its own message (the column it could
-        // not add); a failure the step did not expect is shown here.
-        if (!why.empty())
-            MsgLog("La actualización de la estructura de la base de datos se detuvo en el paso " + std::to_string(at) +
-                       ":\r\n" + why + "\r\n\r\nLa base de datos quedó como estaba antes de ese paso; se intentará " +
-                       "de nuevo la próxima vez.",
-                   vbExclamation);
+        RunStep(run, step);
+        if (!group || ++inGroup == kStepsPerCommit || !run.ok) closeGroup();
     }
+    closeGroup();
 }
 
 int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const std::string& key) {

@@ -5,8 +5,9 @@
 // A structure version is the number of the next step to apply.  The steps of
 // a ladder are tested once each, in table order, in one pass: a step runs
 // when the version lies in its range and no counted operation has failed in
-// this run; then the version becomes the step's successor and is stored at
-// once, so an interrupted run resumes at the first unfinished step.
+// this run; then the version becomes the step's successor and is stored with
+// the step's changes.  The steps are committed a few at a time, so an
+// interrupted run resumes at the first step of the group it was in.
 //
 // The engines never end the program: a file they must refuse (written by a
 // newer program, or older than any step this program holds) comes back as a
@@ -67,8 +68,19 @@ public:
     // A statement through ExecSql, reported in a box when bMsg; its result
     // never touches ok.
     int32_t Exec(const std::string& sql, bool bMsg);
-    // Type or size change through AlterField; its result is not used.
+    // Type or size change as AlterField makes it; its result is not used.
     void Alter(const std::string& table, const std::string& column, JetType type, int32_t size);
+    // Several changes of one table's columns (size 0: as AlterField takes
+    // it), made as AlterField would make them one after another, in one
+    // rebuild that also puts in place the columns pending for the table.
+    // Should that rebuild fail, the pending columns go in place alone and
+    // AlterField makes each change, logging what fails.
+    struct ColumnType {
+        std::string column;
+        JetType type;
+        int32_t size = 0;
+    };
+    void Alter(const std::string& table, const std::vector<ColumnType>& changes);
     // Removes the saved query (a missing one is passed over) and makes it
     // again; failures are passed over.
     void DefineQuery(const std::string& name, const std::string& sql);
@@ -76,19 +88,28 @@ public:
     // Adds a column for the running step: at the end of the table at once,
     // and where the ladder places it (position, or by the catalogue when
     // -1, among the columns as they would stand had each been placed as
-    // it came) when the step ends, with every other column the step adds
-    // to that table, in one rebuild (PlaceColumns): a step that adds ten
-    // columns to a large table copies it once, not ten times.  On the file
-    // a column with a default is added without it and takes it in that
-    // rebuild (the rows already there hold NULL, as AddField leaves them;
-    // those the step adds without it get the default).  Throws as
-    // AddField.
+    // it came) later, with every other column the steps of the same
+    // transaction add to that table, in one rebuild (PlaceColumns): steps
+    // that add twenty columns to a large table copy it once, not twenty
+    // times.  On the file a column with a default is added without it, so
+    // the rows already there hold NULL, as AddField leaves them; until the
+    // rebuild gives the column its default, a trigger of this connection
+    // gives it to every row added without a value for it (NULL counts as
+    // none), whatever rowid the row takes: a step that deletes rows and
+    // adds others gets the default in the new ones.  Throws as AddField.
     void AddFieldPlaced(const std::string& table, const FieldDef& field, int position = -1);
-    // That rebuild of each table the step added columns to, when they are
-    // not in their places already; RunUpgradeSteps runs it inside each
-    // step's transaction, after the step.  Throws as RebuildTable.
+    // That rebuild of each table columns were added to, when they are not
+    // in their places already (a column with a default always is rebuilt).
+    // RunUpgradeSteps runs it before each commit, and for one table before
+    // anything else changes that table's columns through the schema API.
+    // Throws as RebuildTable.
     void PlaceColumns();
-    // Forgets the places of a step that did not end (rolled back).
+    void PlaceColumns(const std::string& table);
+    // The pending places at a step's start, put back when the step is taken
+    // back (its savepoint undoes what it did to the tables).
+    void MarkPlaces() { marked_ = placing_; }
+    void BackToMark() { placing_ = marked_; }
+    // Forgets the pending places of steps whose transaction was rolled back.
     void ForgetPlaces() { placing_.clear(); }
 
     // Stores v as the version (in memory and in the version row).  From
@@ -109,20 +130,28 @@ public:
 private:
     void Failed(int32_t number, const std::string& text, const std::string& label);
     const int16_t updFrom_;
-    // A table the step added columns to, and its columns' names in the
+    // A table the steps added columns to, and its columns' names in the
     // order they would stand in had each column been placed as it came.
-    // The columns with a default added without it, each with the last
-    // row the table held then.
+    // The columns with a default added without it, each with the trigger
+    // that gives it meanwhile.
     struct Placing {
         struct Default {
             FieldDef field;
-            int64_t lastRow = 0;
+            std::string trigger;
         };
         std::string table;
         std::vector<std::string> order;
         std::vector<Default> defaults;
     };
     std::vector<Placing> placing_;
+    std::vector<Placing> marked_;
+    // The placing of a table, taken out of those pending (empty when none).
+    Placing TakePlacing(const std::string& table);
+    // The table rebuilt with its columns in place and their defaults, and
+    // the type changes given, when any of that changes it.
+    void Rebuild(const Placing& p, const std::vector<ColumnType>& changes);
+    class OwnChange;
+    bool ownChange_ = false;  // the run is changing a table itself
 };
 
 // One block of a ladder: it runs when the version lies in [first, last];
@@ -141,11 +170,13 @@ using UpgradeSteps = std::vector<UpgradeStep>;
 // precedes it in the catalogue's table and is already there, so that a file
 // brought up step by step keeps the column order of a file made new.  -1
 // (at the end) when that is the end, or for a column the catalogue lacks.
+// Asked before the column is added (see ColumnsChanging).
 int CataloguePosition(const DbRef& db, const std::string& table, const std::string& field);
 // The same among the named columns, in their order.
 int CataloguePositionIn(const std::string& table, const std::string& field, const std::vector<std::string>& current);
 
-// Tests every step once, in order, as described above.
+// Tests every step once, in order, as described above: each step in a
+// savepoint of its own, a few steps to a transaction.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
 
 // The version of a file, read from its settings table (-1 when the row is

@@ -23,6 +23,8 @@ void Add(UpgradeRun& r, const char* table, const FieldDef& f, int position = -1)
 void AddU(UpgradeRun& r, const char* table, const FieldDef& f, int position = -1);
 // A type or size change that keeps the data (nothing when already so).
 void Alter(UpgradeRun& r, const char* table, const char* column, JetType type, int32_t size = 0);
+// Several of one table, in one rebuild.
+void Alter(UpgradeRun& r, const char* table, const std::vector<UpgradeRun::ColumnType>& changes);
 
 // The table as the catalogue holds it, with only the named columns (in the
 // catalogue's order) and no index.

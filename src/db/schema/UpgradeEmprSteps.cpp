@@ -37,6 +37,10 @@ void Alter(UpgradeRun& r, const char* table, const char* column, JetType type, i
     r.Alter(table, column, type, size);
 }
 
+void Alter(UpgradeRun& r, const char* table, const std::vector<UpgradeRun::ColumnType>& changes) {
+    r.Alter(table, changes);
+}
+
 namespace {
 
 const TableDef& Catalogued(const char* table) {
@@ -208,8 +212,7 @@ void Step8(UpgradeRun& r) {
             "Resumen INNER JOIN Sueldos ON Resumen.idEmpl=Sueldos.idEmpl AND Resumen.idEmpresa=Sueldos.idEmpresa "
             "AND Resumen.AnoMes=Sueldos.AnoMes",
             "NOT Sueldos.idAFP IS NULL OR Sueldos.idAFP = 0", false);
-    Alter(r, "Empleados", "ApPaterno", JetType::Text, 25);
-    Alter(r, "Empleados", "ApMaterno", JetType::Text, 25);
+    Alter(r, "Empleados", {{"ApPaterno", JetType::Text, 25}, {"ApMaterno", JetType::Text, 25}});
 }
 
 void Step9(UpgradeRun& r) {
@@ -221,8 +224,7 @@ void Step9(UpgradeRun& r) {
 }
 
 void Step11(UpgradeRun& r) {
-    Alter(r, "DiasLibres", "nDias", kSingle);
-    Alter(r, "DiasLibres", "nHabiles", kSingle);
+    Alter(r, "DiasLibres", {{"nDias", kSingle}, {"nHabiles", kSingle}});
     Alter(r, "Sueldos", "DiasNoTrab", kSingle);
     Alter(r, "Licencias", "nDias", kSingle);
     Add(r, "Sueldos", F("ImpSIS", kLong));
@@ -268,8 +270,7 @@ void Step20(UpgradeRun& r) {
 }
 
 void Step21(UpgradeRun& r) {
-    Alter(r, "Resumen", "DiasTrab", kSingle);
-    Alter(r, "Resumen", "DiasNoTrab", kSingle);
+    Alter(r, "Resumen", {{"DiasTrab", kSingle}, {"DiasNoTrab", kSingle}});
     Add(r, "Resumen", F("DiasTrabReal", kSingle));
     Add(r, "Resumen", F("ValSemCorr", kDouble));
     Add(r, "Resumen", F("ImponSegCesEmpl", kLong));
@@ -282,8 +283,7 @@ void Step24(UpgradeRun& r) {
 }
 
 void Step27(UpgradeRun& r) {
-    Alter(r, "Empleados", "Tel", JetType::Text, 20);
-    Alter(r, "Empleados", "Cel", JetType::Text, 20);
+    Alter(r, "Empleados", {{"Tel", JetType::Text, 20}, {"Cel", JetType::Text, 20}});
     NewTable(r, Initial("AsistDiario", {"idAsist", "idEmpl", "AnoMes", "idEmpresa", "DiasTrab", "DiasFest", "Diario"}));
     Index(r, "AsistDiario", Pk("AnoMesEmpl", {"AnoMes", "idEmpl"}));
     if (!FieldExists(r.db, "AsistDiario", "idAsist")) Add(r, "AsistDiario", Auto("idAsist"), 0);
@@ -313,16 +313,14 @@ void Step31(UpgradeRun& r) {
     // swaps the values back.
     bool nueva = false;
     try {
-        AddField(r.db, "Resumen", F("Aux", kDouble));
+        r.AddFieldPlaced("Resumen", F("Aux", kDouble));
         nueva = true;
     } catch (const QsrError& e) {
         if (e.Number() != kDaoFieldExists) Add(r, "Resumen", F("Aux", kDouble));
     }
     if (!nueva) return;
-    Sql(r, "UPDATE Resumen SET Aux = APVCEmpr", false);
-    Sql(r, "UPDATE Resumen SET APVCEmpr = APVCEmpl", false);
-    Sql(r, "UPDATE Resumen SET APVCEmpl = Aux", false);
-    Sql(r, "UPDATE Resumen SET Aux = NULL", false);
+    // Both sides of each assignment read the row as it was: one pass swaps.
+    Sql(r, "UPDATE Resumen SET APVCEmpr = APVCEmpl, APVCEmpl = APVCEmpr", false);
 }
 
 }  // namespace
@@ -345,9 +343,7 @@ void StepsTo31(UpgradeSteps& s) {
     s.push_back({16, 16, 17, Step16});
     s.push_back({17, 17, 18, [](UpgradeRun& r) { Add(r, "Resumen", F("TotalHaberes", kLong)); }});
     s.push_back({18, 18, 19, [](UpgradeRun& r) {
-                     Alter(r, "Sueldos", "HorasSem", kSingle);
-                     Alter(r, "Sueldos", "DiasMensuales", kSingle);
-                     Alter(r, "Sueldos", "DiasSemana", kSingle);
+                     Alter(r, "Sueldos", {{"HorasSem", kSingle}, {"DiasMensuales", kSingle}, {"DiasSemana", kSingle}});
                  }});
     s.push_back({19, 19, 20, Step19});
     s.push_back({20, 20, 21, Step20});

@@ -175,6 +175,7 @@ void Step54(UpgradeRun& r) {
 void RenameColumn(UpgradeRun& r, const char* from, const char* to) {
     if (!FieldExists(r.db, "Sueldos", from)) return;
     try {
+        ColumnsChanging(r.db, "Sueldos");
         DbTransaction tx(r.db);
         // Saved queries keep their text: the name comes back one step later.
         r.db->Execute("PRAGMA legacy_alter_table = ON", {});
@@ -307,8 +308,7 @@ void StepsTo73(UpgradeSteps& s) {
                  }});
     s.push_back({42, 42, 43, Step42});
     s.push_back({43, 43, 44, [](UpgradeRun& r) {
-                     Alter(r, "Bonos", "Monto", kDouble);
-                     Alter(r, "Bonos", "Valor", kDouble);
+                     Alter(r, "Bonos", {{"Monto", kDouble}, {"Valor", kDouble}});
                      Alter(r, "Prestamos", "Monto", kDouble);
                      Alter(r, "Descuentos", "Monto", kDouble);
                  }});

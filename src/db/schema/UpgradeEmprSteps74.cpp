@@ -110,9 +110,15 @@ void Step75(UpgradeRun& r) {
 
 void Step80(UpgradeRun& r) {
     Add0(r, "Resumen", "CotCCAF21227", kLong);
+    // The seven columns' empty values become 0 in one pass over the month
+    // results.
+    std::string set, where;
     for (const char* c : {"CotAfp21227", "CotSalud21227", "CotSIS21227", "CotAcc21227", "CotSCesTrab21227",
-                          "CotSCesEmpr21227", "CotCCAF21227"})
-        Sql(r, std::string("UPDATE Resumen SET ") + c + "=0 WHERE " + c + " IS NULL", true);
+                          "CotSCesEmpr21227", "CotCCAF21227"}) {
+        set += std::string(set.empty() ? "" : ", ") + c + "=coalesce(" + c + ", 0)";
+        where += std::string(where.empty() ? "" : " OR ") + c + " IS NULL";
+    }
+    Sql(r, "UPDATE Resumen SET " + set + " WHERE " + where, true);
     if (r.db->FindObject("QMov21227").schema.empty())
         Query(r, "QMov21227",
               "SELECT IdMovPersonal, IdEmpl, AnoMes, TipoMov, Desde, Hasta, IdEmpresa, Reduc21227, ImponPactado FROM "

@@ -85,8 +85,7 @@ void Step115(UpgradeRun& run) {
 }
 
 void Step117(UpgradeRun& run) {
-    run.Alter("Param", "Tipo", kText, 15);
-    run.Alter("Param", "Valor", kText, 255);
+    run.Alter("Param", {{"Tipo", kText, 15}, {"Valor", kText, 255}});
 }
 
 // The advanced cost-centre settings of a company: their warnings are
