@@ -313,14 +313,15 @@ void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string&
 
     mensaje("-- " + op.tipo + " -- [" + ruta + "]");
     r.importados = 0;
-    DbTransaction archivo(DbSession.Db);
+    // A checking reading refuses, before anything is written, a month
+    // another user changed since it was taken.
+    const bool comprueba = mes && huella == Huella::Comprueba;
+    GrabacionVigilada archivo(comprueba ? mes : nullptr,
+                              comprueba ? std::vector<int64_t>{ctx.empresa.idEmpresa} : std::vector<int64_t>{});
     if (mes) {
-        const DbParams empresa = {DbValue(ctx.empresa.idEmpresa)};
-        if (huella == Huella::Toma) {
+        if (!comprueba) {
             mes->Olvida();
-            mes->Toma("idEmpresa=?", empresa);
-        } else {
-            mes->Comprueba({ctx.empresa.idEmpresa});
+            mes->Toma("idEmpresa=?", {DbValue(ctx.empresa.idEmpresa)});
         }
         p.borrados = BorraMes(env, op.tablaReemplazo, anoMes, p.pendientes);
     }
@@ -425,11 +426,10 @@ void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string&
         }
         if (op.limiteErrores > 0 && r.errores >= op.limiteErrores) break;
     }
+    // Not stored: the reading's transaction goes back as it ends.
     if (graba(p)) {
         archivo.Commit();
         p.grabada = true;
-    } else {
-        archivo.RollbackNow();
     }
 }
 
