@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "common/Log.h"
 #include "db/EsperaServidor.h"
@@ -32,6 +33,9 @@ std::string Recortado(std::string s) {
 }
 
 bool Tiene(const std::string& texto, const char* parte) { return texto.find(parte) != std::string::npos; }
+
+// A wait in whole seconds, rounded up: "3 segundos", "1 segundo".
+std::string Segundos(int64_t s) { return std::to_string(s) + (s == 1 ? " segundo" : " segundos"); }
 
 const char kQueHacer[] =
     "Espere un momento y vuelva a intentarlo; si el servidor sigue sin responder, avise al administrador de la "
@@ -152,16 +156,38 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
            "\r\n" + kQueHacer;
 }
 
-std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail) {
-    WriteLog("PostgreSQL: " + std::string(detenida ? "se detuvo la espera" : "se perdió la conexión") + " (" +
-             PgDondeServidor(conn) + ") mientras se confirmaba una transacción; no se sabe si quedó grabada. " +
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
+                                         int64_t segundosSinRespuesta) {
+    const bool enPlazo = !detenida && segundosSinRespuesta > 0;
+    WriteLog("PostgreSQL: " +
+             std::string(detenida  ? "se detuvo la espera"
+                         : enPlazo ? "el servidor no respondió a tiempo y se cortó la conexión"
+                                   : "se perdió la conexión") +
+             " (" + PgDondeServidor(conn) + ") mientras se confirmaba una transacción; no se sabe si quedó grabada. " +
              Recortado(detail));
-    return std::string(detenida ? "Se detuvo la espera de la respuesta del servidor de datos ("
-                                : "Se perdió la conexión con el servidor de datos (") +
-           PgDondeServidor(conn) +
-           ") al confirmar lo que se estaba grabando: no se sabe si quedó grabado. Para saberlo, vuelva a "
+    const std::string que =
+        detenida  ? "Se detuvo la espera de la respuesta del servidor de datos (" + PgDondeServidor(conn) + ")"
+        : enPlazo ? "El servidor de datos (" + PgDondeServidor(conn) + ") no respondió dentro de " +
+                        Segundos(segundosSinRespuesta) + " y se cortó la conexión"
+                  : "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + ")";
+    return que +
+           " al confirmar lo que se estaba grabando: no se sabe si quedó grabado. Para saberlo, vuelva a "
            "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez." +
            (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
+}
+
+std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t segundos, bool cortada, bool inTransaction) {
+    WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) + ") no respondió dentro de " + Segundos(segundos) +
+             (cortada ? "; se cortó la conexión." : "; terminó la instrucción."));
+    std::string t = "El servidor de datos (" + PgDondeServidor(conn) + ") no respondió dentro de " +
+                    Segundos(segundos);
+    if (cortada)
+        t += ": se dejó de esperar y se cortó la conexión. " +
+             std::string(inTransaction ? "Lo que se estaba grabando se anuló entero: no se grabó nada de ello."
+                                       : "La última acción no se completó.");
+    else
+        t += " y canceló la instrucción, que no se completó.";
+    return t + "\r\n" + kQueHacer;
 }
 
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
@@ -345,20 +371,27 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
     return detenida;
 }
 
-int64_t PgEsperaMaxima(PGconn* conn) {
+int64_t PgEsperaMaxima(PGconn* conn, int64_t* plazoMs) {
+    if (plazoMs) *plazoMs = 0;
     if (!conn) return 0;
     PGresult* r = PQexec(conn, "SELECT setting FROM pg_settings WHERE name = 'statement_timeout'");
     int64_t ms = 0;
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) ms = std::atoll(PQgetvalue(r, 0, 0));
     PQclear(r);
     if (ms <= 0) return 0;
+    if (plazoMs) *plazoMs = ms;
     // The server ends a statement at its time-out and answers; a server
     // that does not answer by then is given a little more.
     return ms + std::min<int64_t>(std::max<int64_t>(ms / 2, 1000), 10000);
 }
 
-PgVigilaEspera::PgVigilaEspera(PGconn* conn, int64_t ms) {
+namespace {
+thread_local const PgVigilaEspera* tVigilaActual = nullptr;
+}  // namespace
+
+PgVigilaEspera::PgVigilaEspera(PGconn* conn, int64_t ms) : ms_(ms) {
     if (!conn || ms <= 0 || PQsocket(conn) < 0) return;
+    antes_ = std::exchange(tVigilaActual, this);
     Vigia& v = ElVigia();
     std::lock_guard<std::mutex> lk(v.m);
     if (!v.andando) {
@@ -371,6 +404,7 @@ PgVigilaEspera::PgVigilaEspera(PGconn* conn, int64_t ms) {
 
 PgVigilaEspera::~PgVigilaEspera() {
     if (id_ == 0) return;
+    tVigilaActual = antes_;
     Vigia& v = ElVigia();
     bool cortada = false;
     {
@@ -382,6 +416,15 @@ PgVigilaEspera::~PgVigilaEspera() {
         }
     }
     if (cortada) WriteLog("PostgreSQL: el servidor no respondió dentro del tiempo de espera; se cortó la conexión.");
+}
+
+int64_t PgEsperaCortada() {
+    const PgVigilaEspera* w = tVigilaActual;
+    if (!w || w->id_ == 0) return 0;
+    Vigia& v = ElVigia();
+    std::lock_guard<std::mutex> lk(v.m);
+    const auto it = v.esperas.find(w->id_);
+    return it != v.esperas.end() && it->second.cortada ? w->ms_ : 0;
 }
 
 }  // namespace qsr

@@ -37,7 +37,9 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 // stopped the wait (detenida) or the connection was lost.  The server may
 // have stored the transaction or not; the text says that this is not known
 // and how to see it.  detail (libpq's) goes to the log only.
-std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail);
+// segundosSinRespuesta: the connection was cut after that long a wait.
+std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
+                                         int64_t segundosSinRespuesta = 0);
 
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
@@ -90,7 +92,8 @@ bool PgEsperaConexion(PGconn* conn, bool reset);
 // The longest wait for one answer of the server, in milliseconds: the
 // connection's statement time-out plus a margin for the answer to arrive;
 // 0 (no watch) when the connection has no time-out.
-int64_t PgEsperaMaxima(PGconn* conn);
+// plazoMs, when given, receives the time-out itself (0 none).
+int64_t PgEsperaMaxima(PGconn* conn, int64_t* plazoMs = nullptr);
 
 // While it lives, a call that waits for the server longer than ms is cut:
 // the connection's socket is shut, so the call returns with the connection
@@ -105,6 +108,20 @@ public:
 
 private:
     uint64_t id_ = 0;
+    int64_t ms_ = 0;
+    const PgVigilaEspera* antes_ = nullptr;  // the watch this one is inside of, on this thread
+    friend int64_t PgEsperaCortada();
 };
+
+// The length, in milliseconds, of the wait the innermost live watch of
+// this thread cut; 0 when it cut nothing.  A connection lost that way is a
+// server that did not answer in time, and is told as such.
+int64_t PgEsperaCortada();
+
+// The clerk's text for a server that did not answer within segundos: the
+// wait was given up and the connection cut (cortada), or the server ended
+// the statement at its own time-out.  In a transaction, a cut gives it up
+// whole.
+std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t segundos, bool cortada, bool inTransaction);
 
 }  // namespace qsr

@@ -125,7 +125,7 @@ std::string PgConnectForLog(const std::string& connect) {
 PgDatabase::PgDatabase(PGconn* conn, std::string connect, bool readOnly)
     : conn_(conn), connect_(std::move(connect)), readOnly_(readOnly) {
     name_ = PQdb(conn_) ? PQdb(conn_) : "";
-    esperaMs_ = PgEsperaMaxima(conn_);
+    esperaMs_ = PgEsperaMaxima(conn_, &plazoMs_);
     // Sent as the server takes it (PgEsperaRespuesta): a server that
     // stops reading never holds the window in a send.
     PQsetnonblocking(conn_, 1);
@@ -181,6 +181,13 @@ void PgDatabase::RefuseIfLost() {
 // A connection lost while in use: the clerk's text (the server and port,
 // what became of the work, what to do); libpq's goes to the log.
 DbError PgDatabase::ConexionPerdida(const std::string& detail) {
+    // A connection the watch cut is a server that did not answer in time.
+    if (const int64_t cortadaMs = PgEsperaCortada(); cortadaMs > 0) {
+        WriteLog("PostgreSQL: " + detail);
+        return DbError{kDaoDiskIo,
+                       PgMensajeSinRespuestaEnPlazo(conn_, (cortadaMs + 999) / 1000, true, transLevel_ > 0),
+                       kPgSource, 0};
+    }
     return DbError{kDaoDiskIo, PgMensajeConexionPerdida(conn_, transLevel_ > 0, detail), kPgSource, 0};
 }
 
@@ -212,7 +219,7 @@ void PgDatabase::AseguraConexion() {
         DbErrors().assign(1, e);
         throw DbException(e);
     }
-    esperaMs_ = PgEsperaMaxima(conn_);
+    esperaMs_ = PgEsperaMaxima(conn_, &plazoMs_);
     PQsetnonblocking(conn_, 1);
     WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
 }
@@ -229,7 +236,9 @@ void PgDatabase::FailResult(const PGresult* r) {
     // whose answer never came (stopped, or the connection lost) may have
     // been stored.
     if (confirmando && !(state && viva) && (detenida_ || !viva)) {
-        e = DbError{kDaoDiskIo, PgMensajeConfirmacionIncierta(conn_, detenida_, msg), kPgSource, 0};
+        e = DbError{kDaoDiskIo,
+                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, (PgEsperaCortada() + 999) / 1000),
+                    kPgSource, 0};
         DbErrors().assign(1, e);
         throw DbException(e);
     }
@@ -253,6 +262,14 @@ void PgDatabase::FailResult(const PGresult* r) {
     }
     const bool perdida = st.compare(0, 2, "08") == 0 || (conn_ && PQstatus(conn_) == CONNECTION_BAD);
     if (perdida) e = ConexionPerdida(msg);
+    // The server ended the statement at its own time-out (the clerk's
+    // stop, which it also answers so, was told above).
+    if (st == "57014" && plazoMs_ > 0) {
+        WriteLog("PostgreSQL: " + msg);
+        // Told whole, as a server that does not answer is.
+        e = DbError{kDaoDiskIo, PgMensajeSinRespuestaEnPlazo(conn_, (plazoMs_ + 999) / 1000, false, transLevel_ > 0),
+                    kPgSource, 0};
+    }
     if (perdida && transLevel_ > 0) {
         lost_ = true;
         lostError_ = e;

@@ -314,6 +314,7 @@ private:
     bool lost_ = false;
     DbError lostError_;
     int64_t esperaMs_ = 0;  // longest wait for an answer (PgEsperaMaxima), 0 none
+    int64_t plazoMs_ = 0;   // the server's own time-out for a statement, 0 none
     int llamadas_ = 0;      // calls of the program under way (Llamada)
     bool detenida_ = false;  // the clerk stopped a wait of the call under way
     bool confirmando_ = false;  // a COMMIT was sent and its answer is awaited (Confirma)

@@ -158,11 +158,33 @@ TEST_F(OnServerCongelado, SeDejaDeEsperarDentroDelTiempo) {
     // 2 s of time-out, 1 s for the answer, the watch's step.
     EXPECT_LT(s, 4.0);
     EXPECT_GE(s, 2.0);
+    // Told as a server that did not answer in time, not as a lost connection.
     const std::string caja = test::Sink().Last();
-    EXPECT_NE(caja.find("Se perdió la conexión con el servidor de datos (servidor "), std::string::npos) << caja;
-    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    EXPECT_NE(caja.find("El servidor de datos (servidor "), std::string::npos) << caja;
+    EXPECT_NE(caja.find(") no respondió dentro de 3 segundos: se dejó de esperar y se cortó la conexión. "
+                        "La última acción no se completó."),
+              std::string::npos)
+        << caja;
+    EXPECT_EQ(caja.find("Se perdió la conexión"), std::string::npos) << caja;
     SinInglesNiSql(caja);
     ::kill(pid, SIGCONT);
+    EXPECT_EQ(lento->Query("SELECT 3", {}).values.at(0).Lng(), 3);
+    lento->Close();
+}
+
+// A statement the server itself ends at its time-out: told with the
+// time-out, and the connection goes on.
+TEST_F(OnServerCongelado, UnaInstruccionQueElServidorTerminaDiceSuPlazo) {
+    DbOpenOptions opt;
+    opt.connect = server->Connect() + " options='-c statement_timeout=1s'";
+    DbRef lento = OpenDatabase("", opt);
+    test::Sink().Clear();
+    EXPECT_EQ(ExecSql(lento, "SELECT pg_sleep(3)", true), -1);
+    const std::string caja = test::Sink().Last();
+    EXPECT_NE(caja.find(") no respondió dentro de 1 segundo y canceló la instrucción, que no se completó."),
+              std::string::npos)
+        << caja;
+    SinInglesNiSql(caja);
     EXPECT_EQ(lento->Query("SELECT 3", {}).values.at(0).Lng(), 3);
     lento->Close();
 }
