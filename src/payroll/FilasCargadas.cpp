@@ -283,7 +283,11 @@ bool GrabacionVigilada::QueInserta(const std::string& sql) const {
 
 char GrabacionVigilada::QueEscribe(const std::string& sql) const {
     if (!cargadas_ || !devuelve_) return 0;
-    return Clase(sql);
+    const char c = Clase(sql);
+    // An update or a delete returns rows only to keep them: with none kept,
+    // and none loaded, there is nothing for it to return.
+    if (c != 'I' && conservar_.empty() && cargadas_->filas_.empty()) return 0;
+    return c;
 }
 
 char GrabacionVigilada::Clase(const std::string& sql) const {
