@@ -197,6 +197,7 @@ private:
 
     [[noreturn]] void NoTransaction();
     void Confirma();
+    bool SinComenzar() const;
     void Command(const std::string& sql);
     void UndoStatement();
     static Oid ParamType(const DbValue& v);
@@ -251,9 +252,6 @@ private:
     void EndStream(Cursor& c);
     void Discard(Cursor& c) noexcept;
     bool TodoLlegado();
-    // How long a cancellation of a recordset left before its end is waited
-    // for before the connection is cut instead.
-    static constexpr int64_t kEntregaCancelacionMs = 2000;
     void DrainStream();
     static DbValue Value(const PGresult* r, int row, int c, Oid type);
 

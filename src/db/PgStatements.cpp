@@ -75,13 +75,19 @@ void PgDatabase::BeginTrans() {
     const Llamada llamada(*this);
     CheckOpen();
     if (transLevel_ == 0) AseguraConexion();
-    const PgVigilaEspera vigila(conn_, esperaMs_);
+    // The transaction's BEGIN, as a nested level's savepoint, goes with
+    // its first statement, in the same round trip; a transaction in which
+    // nothing ran sends nothing at all.
     if (transLevel_ == 0)
-        Command(readOnly_ ? "BEGIN READ ONLY" : "BEGIN");
+        pending_.push_back(readOnly_ ? "BEGIN READ ONLY" : "BEGIN");
     else
         pending_.push_back("SAVEPOINT qsr_t" + std::to_string(transLevel_));
     ++transLevel_;
 }
+
+// Whether the transaction's BEGIN still waits for its first statement
+// (every sending of pending_ sends it whole).
+bool PgDatabase::SinComenzar() const { return !pending_.empty() && pending_.front().rfind("BEGIN", 0) == 0; }
 
 void PgDatabase::CommitTrans() {
     const Llamada llamada(*this);
@@ -96,10 +102,12 @@ void PgDatabase::CommitTrans() {
         // A refused commit (a deferred check, a serialisation failure)
         // leaves nothing written: the level is gone either way.
         transLevel_ = 0;
+        const bool sinComenzar = SinComenzar();
         // The commit takes every savepoint with it.
         pending_.clear();
         std::unordered_map<std::string, int64_t> written;
         written.swap(txnWritten_);
+        if (sinComenzar) return;  // the server never saw it
         Confirma();
         for (const auto& [table, rows] : written) Written(table, rows);
         return;
@@ -142,9 +150,10 @@ void PgDatabase::Rollback() {
     }
     if (transLevel_ == 1) {
         transLevel_ = 0;
+        const bool sinComenzar = SinComenzar();
         pending_.clear();
         txnWritten_.clear();
-        Command("ROLLBACK");
+        if (!sinComenzar) Command("ROLLBACK");
     } else {
         const std::string sp = "qsr_t" + std::to_string(transLevel_ - 1);
         if (!pending_.empty() && pending_.back() == "SAVEPOINT " + sp)
