@@ -60,12 +60,20 @@ MsgSink& GetMsgSink() { return gSink ? *gSink : gConsoleSink; }
 void SetAppTitle(const std::string& title) { gAppTitle = title; }
 const std::string& AppTitle() { return gAppTitle; }
 
+std::string SinContradecirLoIncierto(const std::string& texto) {
+    const size_t p = texto.find(kNoSeSabeSiQuedoGrabado);
+    if (p == std::string::npos) return texto;
+    const size_t linea = texto.rfind('\n', p);
+    return linea == std::string::npos ? texto : texto.substr(linea + 1);
+}
+
 int16_t MsgLog(const std::string& text, int32_t style) {
     // What the log holds so far is on disk before anybody reads an error.
     if ((style & 112) == vbCritical) FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(style & 112);
-    return sink.Show(text, style);
+    // A question keeps its words: its answer depends on them.
+    return sink.Show((style & 7) == vbOKOnly ? SinContradecirLoIncierto(text) : text, style);
 }
 
 void MsgErr(const std::string& text, int32_t style) {
@@ -80,7 +88,8 @@ void MsgErr(const std::string& text, int32_t style) {
     // A caller that passes the caught error's own text gets it once; when the
     // number's Spanish text stands in for the description, the caller's text
     // still follows, as it is the only place the cause is said.
-    if (!text.empty() && text != descripcion) body += kLf + text;
+    if (!text.empty() && text != descripcion && descripcion.find(kNoSeSabeSiQuedoGrabado) == std::string::npos)
+        body += kLf + text;
     FlushLog();
     MsgSink& sink = GetMsgSink();
     sink.Beep(vbExclamation);

@@ -89,6 +89,13 @@ const std::string& AppTitle();
 
 int16_t MsgLog(const std::string& text, int32_t style = vbOKOnly);
 
+// The words of a failure after which nobody knows whether a save was
+// stored (its commit sent, the answer never come).  A notice that holds
+// them shows them alone, from their line on: what its caller put before
+// them ("no se guardó ningún cambio", "No se grabaron ...") could be false.
+inline constexpr char kNoSeSabeSiQuedoGrabado[] = "no se sabe si quedó grabado";
+std::string SinContradecirLoIncierto(const std::string& texto);
+
 // Typed doors for new code: the box styles stay inside Msg.cpp.  A notice
 // of a kind, shown through the sink with that kind's beep and icon.
 enum class TipoAviso : int32_t { Simple = 0, Error = 16, Pregunta = 32, Advertencia = 48, Informacion = 64 };

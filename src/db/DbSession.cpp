@@ -626,6 +626,9 @@ DbTransaction::DbTransaction(const DbRef& db) : db_(db) {
 
 DbTransaction::~DbTransaction() {
     if (!open_) return;
+    // A commit that failed once sent (the server's answer lost) leaves no
+    // transaction to take back.
+    if (db_ && db_->TransLevel() == 0) return;
     try {
         db_->Rollback();
     } catch (const std::exception& e) {

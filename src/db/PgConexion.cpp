@@ -12,11 +12,13 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
 
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "db/EsperaServidor.h"
 
 namespace qsr {
@@ -171,7 +173,7 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
                         Segundos(segundosSinRespuesta) + " y se cortó la conexión"
                   : "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + ")";
     return que +
-           " al confirmar lo que se estaba grabando: no se sabe si quedó grabado. Para saberlo, vuelva a "
+           " al confirmar lo que se estaba grabando: " + kNoSeSabeSiQuedoGrabado + ". Para saberlo, vuelva a "
            "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez." +
            (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
 }
@@ -294,6 +296,7 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
     const Reloj::time_point inicio = Reloj::now();
     Reloj::time_point corte = inicio + kGraciaDetenida;  // a stopped wait's end
     bool cortada = false;
+    std::optional<PgCancelacion> pedida;
     AvisosEspera avisos(conn, limiteMs, inicio);
     for (;;) {
         const int envio = PQflush(conn);  // 1: more to send
@@ -317,8 +320,16 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
         if (avisos.Sigue(ahora)) continue;
         detenida = true;
         corte = ahora + kGraciaDetenida;
-        // Not waited for: the cancellation's answer, or the cut, ends it.
-        const PgCancelacion pedida(conn);
+        // Not waited for here: the cancellation's answer, or the cut, ends it.
+        pedida.emplace(conn);
+    }
+    // A statement that ended by itself as the clerk stopped it: its
+    // cancellation, still on its way, must not stop the next one.
+    if (pedida && !pedida->Entregada(kEntregaCancelacionMs) && PQstatus(conn) == CONNECTION_OK &&
+        PQsocket(conn) >= 0) {
+        WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) +
+                 ") no recibió a tiempo la cancelación pedida; se cortó la conexión.");
+        ::shutdown(PQsocket(conn), SHUT_RDWR);
     }
     return detenida;
 }

@@ -58,6 +58,10 @@ std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction);
 // the statement or, were the statement over, will drop it before it reads
 // the connection's next one; until then a late request could stop a later
 // statement.
+// How long a cancellation is waited for to be delivered before the
+// connection is cut instead.
+inline constexpr int64_t kEntregaCancelacionMs = 2000;
+
 class PgCancelacion {
 public:
     explicit PgCancelacion(PGconn* conn);

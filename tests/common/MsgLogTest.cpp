@@ -191,3 +191,39 @@ TEST(Clock, DayNumbersMatchTheDateSerial) {
     CivilFromDays(45356, y, m, d);
     EXPECT_EQ(y * 10000 + m * 100 + d, 20240305);
 }
+
+// After a commit whose answer never came nobody knows whether the save was
+// stored: a notice that says so says nothing else, whatever its caller put
+// before it ("no se guardó ningún cambio") or after it.
+TEST(Msg, UnaConfirmacionInciertaNoSeContradice) {
+    const std::string incierta =
+        "Se perdió la conexión con el servidor de datos (servidor srv, puerto 5432) al confirmar lo que se estaba "
+        "grabando: no se sabe si quedó grabado. Para saberlo, vuelva a cargar los datos de la ventana.\r\n"
+        "Espere un momento y vuelva a intentarlo.";
+    struct Caso {
+        std::string texto;
+        std::string muestra;
+    } casos[] = {
+        {"No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" + incierta, incierta},
+        {"No se pudo importar a.txt; no se guardó ningún cambio.\n" + incierta, incierta},
+        {incierta, incierta},
+        // Any other notice stands as written.
+        {"No se grabaron los festivos.\r\n\r\nEl disco está lleno.", "No se grabaron los festivos.\r\n\r\nEl disco está lleno."},
+    };
+    for (const Caso& c : casos) {
+        Sink().Clear();
+        Informa({TipoAviso::Advertencia, c.texto});
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().shown[0].text, c.muestra);
+    }
+    // The error's box leaves out the caller's "not saved".
+    FijaErroresDeTextoEntero({3043});
+    Sink().Clear();
+    Err().Number = 3043;
+    Err().Description = incierta;
+    InformaError("No se grabaron los festivos.");
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text, incierta);
+    Err().Clear();
+    FijaErroresDeTextoEntero({});
+}
