@@ -22,6 +22,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbText.h"
+#include "db/SqlRewrite.h"
 
 namespace qsr {
 
@@ -62,20 +63,8 @@ Scan ScanSql(const std::string& sql, bool nullEmpty) {
     while (i < n) {
         const char c = sql[i];
         if (c == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                if (j >= n) break;
-                if (sql[j] == '\'') {
-                    if (j + 1 < n && sql[j + 1] == '\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            const size_t end = std::min(j + 1, n);
-            if (nullEmpty && end - i == 2 && j < n)
+            const size_t end = QuotedEnd(sql, i);
+            if (nullEmpty && end - i == 2 && sql[i + 1] == '\'')
                 out.sql += "NULL";
             else
                 out.sql.append(sql, i, end - i);

@@ -1,6 +1,7 @@
 // Rewrites of the program's Jet-flavoured SQL shared by the engines.
 #include "db/SqlRewrite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -9,6 +10,14 @@
 namespace qsr {
 
 bool SqlWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+size_t QuotedEnd(const std::string& sql, size_t i) {
+    const char q = sql[i];
+    const size_t n = sql.size();
+    size_t j = i + 1;
+    while (j < n && !(sql[j] == q && (j + 1 >= n || sql[j + 1] != q))) j += sql[j] == q ? 2 : 1;
+    return std::min(j + 1, n);
+}
 
 std::string FirstWord(const std::string& sql) {
     size_t i = 0;

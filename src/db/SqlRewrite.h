@@ -3,6 +3,7 @@
 // forms (SqlRewritePg.cpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -10,6 +11,9 @@ namespace qsr {
 
 // A character of a name or keyword written without quotes.
 bool SqlWordChar(char c);
+// Just past the quoted text or name that starts at i (its quote doubled
+// inside it stands for itself), or the end of an unclosed one.
+size_t QuotedEnd(const std::string& sql, size_t i);
 // First keyword of a statement, upper case.
 std::string FirstWord(const std::string& sql);
 // Jet's "DELETE * FROM t" as "DELETE FROM t".

@@ -34,16 +34,6 @@ std::string SchemaOrName(const std::string& lower, bool qualifier) {
     return QuoteIdent(lower);
 }
 
-// Just past the quoted text or name that starts at i (its quote doubled
-// inside it stands for itself), or the end of an unclosed one.
-size_t QuotedEnd(const std::string& sql, size_t i) {
-    const char q = sql[i];
-    const size_t n = sql.size();
-    size_t j = i + 1;
-    while (j < n && !(sql[j] == q && (j + 1 >= n || sql[j + 1] != q))) j += sql[j] == q ? 2 : 1;
-    return std::min(j + 1, n);
-}
-
 // Just past the "--" comment that starts at i: its line's end.
 size_t CommentEnd(const std::string& sql, size_t i) {
     const size_t j = sql.find('\n', i);
@@ -248,16 +238,7 @@ std::string PgStatementText(const std::string& original, int* marks) {
     while (i < n) {
         const char c = sql[i];
         if (c == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                while (j < n && sql[j] != '\'') ++j;
-                if (j + 1 < n && sql[j + 1] == '\'') {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            j = std::min(j + 1, n);
+            const size_t j = QuotedEnd(sql, i);
             out.append(sql, i, j - i);
             i = j;
         } else if (c == '"' || c == '[' || c == '`') {
