@@ -45,4 +45,9 @@ inline IndexDef Plain(const char* name, std::vector<std::string> fields) {
     return IndexDef{name, std::move(fields), false, false};
 }
 
+// The company tables kept in CatalogueCompanyRegistros.cpp, in the
+// catalogue's order after the monthly entry tables.
+void AddOrganisationTables(std::vector<TableDef>& t);
+void AddHumanResourcesTables(std::vector<TableDef>& t);
+
 }  // namespace qsr::catalogue
