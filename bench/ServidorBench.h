@@ -78,9 +78,7 @@ public:
         }
         NombreBench() = nombre;
         SetMsgSink(&Sink());
-        std::string base;
-        for (char c : carpeta) base += c == '-' ? '_' : c;
-        base_ = base + "_" + std::to_string(::getpid()) + sufijo;
+        base_ = carpeta + "_" + std::to_string(::getpid()) + sufijo;
         for (char& c : base_)
             if (c == '-') c = '_';
         CreaBaseServidor(servidor_, base_);

@@ -25,6 +25,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+    // Again after SetWorkDir, which points the log at the work folder.
+    void Aplica() const { SetLogFolder(dir_); }
     LogTemporal(const LogTemporal&) = delete;
     LogTemporal& operator=(const LogTemporal&) = delete;
 

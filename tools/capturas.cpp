@@ -65,20 +65,6 @@ int Lista() {
     return 0;
 }
 
-// A menu item as the list writes it: "MC_PlantillasDocs(1)" is entry 1 of
-// the array MC_PlantillasDocs; any other name is itself, without index.
-struct ItemMenu {
-    std::string nombre;
-    int16_t indice = -1;
-};
-ItemMenu LeeItemMenu(const std::string& clave) {
-    const size_t abre = clave.find('(');
-    if (abre == std::string::npos || clave.size() < abre + 3 || clave.back() != ')') return {clave};
-    const std::string digitos = clave.substr(abre + 1, clave.size() - abre - 2);
-    if (digitos.size() > 3 || digitos.find_first_not_of("0123456789") != std::string::npos) return {clave};
-    return {clave.substr(0, abre), static_cast<int16_t>(std::stoi(digitos))};
-}
-
 // A password nobody is told: the sample's superuser is never logged in.
 std::string ClaveAlAzar() {
     std::random_device rd;
@@ -202,9 +188,15 @@ int main(int argc, char** argv) {
         if (captura()) reloj.stop();
     });
     reloj.start();
-    const ItemMenu item = LeeItemMenu(ventana);
-    if (qsr::BuscaMenuDef(item.nombre, item.indice))
-        main.Comando(item.nombre, item.indice);
+    // A menu item as the list writes it (MenuClave).
+    const qsr::MenuDef* item = nullptr;
+    for (const qsr::MenuDef& d : qsr::MenuTabla())
+        if (d.nombre && *d.nombre && qsr::MenuClave(d.nombre, d.indice) == ventana) {
+            item = &d;
+            break;
+        }
+    if (item)
+        main.Comando(item->nombre, item->indice);
     else if (qsr::HayVentana(ventana))
         qsr::AbreVentana(ventana, &main, ventana);
     else {

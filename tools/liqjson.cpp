@@ -254,6 +254,7 @@ int main(int argc, char** argv) {
         SetCmdLine({"/Dir=" + carpeta.string() + "/"});
         SetWorkDir(carpeta.parent_path().string());
         InitQel();
+        log.Aplica();
         // Only the named folder: never a database created elsewhere.
         if (fs::path(DataFolder()) / kComDbName != carpeta / kComDbName)
             throw QsrError(kErrInternal, "La carpeta de datos no se pudo fijar: " + DataFolder());

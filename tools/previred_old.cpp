@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         SetCmdLine({"/Dir=" + carpeta.string() + "/"});
         SetWorkDir(carpeta.parent_path().string());
         InitQel();
+        log.Aplica();
         if (fs::path(DataFolder()) / kComDbName != carpeta / kComDbName)
             throw QsrError(kErrInternal, "La carpeta de datos no se pudo fijar: " + DataFolder());
         if (!OpenComDb()) throw QsrError(kErrInternal, "No se pudo abrir la base de datos común.");

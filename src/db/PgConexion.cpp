@@ -36,8 +36,12 @@ std::string Recortado(std::string s) {
 
 bool Tiene(const std::string& texto, const char* parte) { return texto.find(parte) != std::string::npos; }
 
-// A wait in whole seconds, rounded up: "3 segundos", "1 segundo".
-std::string Segundos(int64_t s) { return std::to_string(s) + (s == 1 ? " segundo" : " segundos"); }
+// A wait of ms milliseconds in whole seconds, rounded up: "3 segundos",
+// "1 segundo".
+std::string Segundos(int64_t ms) {
+    const int64_t s = (ms + 999) / 1000;
+    return std::to_string(s) + (s == 1 ? " segundo" : " segundos");
+}
 
 const char kQueHacer[] =
     "Espere un momento y vuelva a intentarlo; si el servidor sigue sin responder, avise al administrador de la "
@@ -159,8 +163,8 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 }
 
 std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
-                                         int64_t segundosSinRespuesta) {
-    const bool enPlazo = !detenida && segundosSinRespuesta > 0;
+                                         int64_t msSinRespuesta) {
+    const bool enPlazo = !detenida && msSinRespuesta > 0;
     WriteLog("PostgreSQL: " +
              std::string(detenida  ? "se detuvo la espera"
                          : enPlazo ? "el servidor no respondió a tiempo y se cortó la conexión"
@@ -170,7 +174,7 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
     const std::string que =
         detenida  ? "Se detuvo la espera de la respuesta del servidor de datos (" + PgDondeServidor(conn) + ")"
         : enPlazo ? "El servidor de datos (" + PgDondeServidor(conn) + ") no respondió dentro de " +
-                        Segundos(segundosSinRespuesta) + " y se cortó la conexión"
+                        Segundos(msSinRespuesta) + " y se cortó la conexión"
                   : "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + ")";
     return que +
            " al confirmar lo que se estaba grabando: " + kNoSeSabeSiQuedoGrabado + ". Para saberlo, vuelva a "
@@ -178,11 +182,11 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
            (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
 }
 
-std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t segundos, bool cortada, bool inTransaction) {
-    WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) + ") no respondió dentro de " + Segundos(segundos) +
+std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t ms, bool cortada, bool inTransaction) {
+    WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) + ") no respondió dentro de " + Segundos(ms) +
              (cortada ? "; se cortó la conexión." : "; terminó la instrucción."));
     std::string t = "El servidor de datos (" + PgDondeServidor(conn) + ") no respondió dentro de " +
-                    Segundos(segundos);
+                    Segundos(ms);
     if (cortada)
         t += ": se dejó de esperar y se cortó la conexión. " +
              std::string(inTransaction ? "Lo que se estaba grabando se anuló entero: no se grabó nada de ello."
@@ -245,9 +249,16 @@ PgCancelacion::PgCancelacion(PGconn* conn) : estado_(std::make_shared<Estado>())
     }).detach();
 }
 
-bool PgCancelacion::Entregada(int64_t ms) {
-    std::unique_lock<std::mutex> lk(estado_->m);
-    return estado_->cv.wait_for(lk, std::chrono::milliseconds(ms), [this] { return estado_->entregada; });
+void PgCancelacion::EntregadaOCorta(PGconn* conn, const char* que) {
+    constexpr std::chrono::milliseconds kEntrega{2000};
+    {
+        std::unique_lock<std::mutex> lk(estado_->m);
+        if (estado_->cv.wait_for(lk, kEntrega, [this] { return estado_->entregada; })) return;
+    }
+    if (PQstatus(conn) != CONNECTION_OK || PQsocket(conn) < 0) return;
+    WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) + ") no recibió a tiempo la cancelación de " + que +
+             "; se cortó la conexión.");
+    ::shutdown(PQsocket(conn), SHUT_RDWR);
 }
 
 // The hook's words on one wait: none for a quick answer, then one a slice,
@@ -325,12 +336,7 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
     }
     // A statement that ended by itself as the clerk stopped it: its
     // cancellation, still on its way, must not stop the next one.
-    if (pedida && !pedida->Entregada(kEntregaCancelacionMs) && PQstatus(conn) == CONNECTION_OK &&
-        PQsocket(conn) >= 0) {
-        WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) +
-                 ") no recibió a tiempo la cancelación pedida; se cortó la conexión.");
-        ::shutdown(PQsocket(conn), SHUT_RDWR);
-    }
+    if (pedida) pedida->EntregadaOCorta(conn, "la instrucción detenida");
     return detenida;
 }
 

@@ -37,9 +37,9 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 // stopped the wait (detenida) or the connection was lost.  The server may
 // have stored the transaction or not; the text says that this is not known
 // and how to see it.  detail (libpq's) goes to the log only.
-// segundosSinRespuesta: the connection was cut after that long a wait.
+// msSinRespuesta: the connection was cut after that long a wait.
 std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
-                                         int64_t segundosSinRespuesta = 0);
+                                         int64_t msSinRespuesta = 0);
 
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
@@ -58,15 +58,13 @@ std::string PgMensajeEsperaDetenida(const PGconn* conn, bool inTransaction);
 // the statement or, were the statement over, will drop it before it reads
 // the connection's next one; until then a late request could stop a later
 // statement.
-// How long a cancellation is waited for to be delivered before the
-// connection is cut instead.
-inline constexpr int64_t kEntregaCancelacionMs = 2000;
-
 class PgCancelacion {
 public:
     explicit PgCancelacion(PGconn* conn);
-    // Waits at most ms for the request to be delivered; whether it was.
-    bool Entregada(int64_t ms);
+    // Waits a moment for the request to be delivered; one that is not has
+    // conn's connection cut instead, so that it cannot stop what is sent
+    // next (the log names que, what was being cancelled).
+    void EntregadaOCorta(PGconn* conn, const char* que);
 
 private:
     struct Estado;
@@ -122,10 +120,10 @@ private:
 // server that did not answer in time, and is told as such.
 int64_t PgEsperaCortada();
 
-// The clerk's text for a server that did not answer within segundos: the
+// The clerk's text for a server that did not answer within ms: the
 // wait was given up and the connection cut (cortada), or the server ended
 // the statement at its own time-out.  In a transaction, a cut gives it up
 // whole.
-std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t segundos, bool cortada, bool inTransaction);
+std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t ms, bool cortada, bool inTransaction);
 
 }  // namespace qsr

@@ -185,7 +185,7 @@ DbError PgDatabase::ConexionPerdida(const std::string& detail) {
     if (const int64_t cortadaMs = PgEsperaCortada(); cortadaMs > 0) {
         WriteLog("PostgreSQL: " + detail);
         return DbError{kDaoDiskIo,
-                       PgMensajeSinRespuestaEnPlazo(conn_, (cortadaMs + 999) / 1000, true, transLevel_ > 0),
+                       PgMensajeSinRespuestaEnPlazo(conn_, cortadaMs, true, transLevel_ > 0),
                        kPgSource, 0};
     }
     return DbError{kDaoDiskIo, PgMensajeConexionPerdida(conn_, transLevel_ > 0, detail), kPgSource, 0};
@@ -224,8 +224,7 @@ void PgDatabase::AseguraConexion() {
     WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
 }
 
-void PgDatabase::FailResult(const PGresult* r) {
-    const bool confirmando = std::exchange(confirmando_, false);
+void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string msg = r ? PQresultErrorMessage(r) : "";
     if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
@@ -237,7 +236,7 @@ void PgDatabase::FailResult(const PGresult* r) {
     // been stored.
     if (confirmando && !(state && viva) && (detenida_ || !viva)) {
         e = DbError{kDaoDiskIo,
-                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, (PgEsperaCortada() + 999) / 1000),
+                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada()),
                     kPgSource, 0};
         DbErrors().assign(1, e);
         throw DbException(e);
@@ -267,7 +266,7 @@ void PgDatabase::FailResult(const PGresult* r) {
     if (st == "57014" && plazoMs_ > 0) {
         WriteLog("PostgreSQL: " + msg);
         // Told whole, as a server that does not answer is.
-        e = DbError{kDaoDiskIo, PgMensajeSinRespuestaEnPlazo(conn_, (plazoMs_ + 999) / 1000, false, transLevel_ > 0),
+        e = DbError{kDaoDiskIo, PgMensajeSinRespuestaEnPlazo(conn_, plazoMs_, false, transLevel_ > 0),
                     kPgSource, 0};
     }
     if (perdida && transLevel_ > 0) {

@@ -158,7 +158,8 @@ private:
     void RefuseIfLost();
     DbError ConexionPerdida(const std::string& detail);
     void AseguraConexion();
-    [[noreturn]] void FailResult(const PGresult* r);
+    // confirmando: r answers the transaction's COMMIT.
+    [[noreturn]] void FailResult(const PGresult* r, bool confirmando = false);
     PGresult* EsperaExec(const char* sql);
     PGresult* EsperaParams(const char* sql, int n, const Oid* types, const char* const* values, const int* lengths,
                            const int* formats, int resultFormat);
@@ -196,9 +197,8 @@ private:
     };
 
     [[noreturn]] void NoTransaction();
-    void Confirma();
     bool SinComenzar() const;
-    void Command(const std::string& sql);
+    void Command(const std::string& sql, bool commit = false);
     void UndoStatement();
     static Oid ParamType(const DbValue& v);
     static std::string Signature(const DbParams& params);
@@ -315,7 +315,6 @@ private:
     int64_t plazoMs_ = 0;   // the server's own time-out for a statement, 0 none
     int llamadas_ = 0;      // calls of the program under way (Llamada)
     bool detenida_ = false;  // the clerk stopped a wait of the call under way
-    bool confirmando_ = false;  // a COMMIT was sent and its answer is awaited (Confirma)
     int64_t lastInsertId_ = 0;
     // Rows written per table (see Written): by the open transaction, and
     // committed since the table was last looked at.

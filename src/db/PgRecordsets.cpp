@@ -1,7 +1,6 @@
 // The server engine's results: read whole, or, for a query outside a
 // transaction, as its recordset moves; their values in the program's
 // kinds and their expressions typed by their values.
-#include <sys/socket.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -147,11 +146,7 @@ void PgDatabase::Discard(Cursor& c) noexcept {
         } else {
             PgCancelacion cancelacion(conn_);
             EndStream(c);
-            if (!cancelacion.Entregada(kEntregaCancelacionMs) && PQsocket(conn_) >= 0) {
-                WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn_) +
-                         ") no recibió a tiempo la cancelación de una lectura dejada; se cortó la conexión.");
-                ::shutdown(PQsocket(conn_), SHUT_RDWR);
-            }
+            cancelacion.EntregadaOCorta(conn_, "una lectura dejada");
         }
     } catch (...) {
         c.live_ = false;
@@ -164,12 +159,8 @@ void PgDatabase::Discard(Cursor& c) noexcept {
 // (the rows that came dropped): nothing is left for the server to do.
 bool PgDatabase::TodoLlegado() {
     if (PQconsumeInput(conn_) != 1) return true;  // a lost connection: nothing to stop
-    while (!PQisBusy(conn_)) {
-        PGresult* r = PQgetResult(conn_);
-        if (!r) return true;
-        PQclear(r);
-    }
-    return false;
+    Libre();
+    return !PQisBusy(conn_);
 }
 
 // Before anything else goes to the server (see Cursor).

@@ -108,7 +108,10 @@ void PgDatabase::CommitTrans() {
         std::unordered_map<std::string, int64_t> written;
         written.swap(txnWritten_);
         if (sinComenzar) return;  // the server never saw it
-        Confirma();
+        // Once the COMMIT is on its way, a stop of the clerk's or a
+        // connection lost before its answer leaves unknown whether the
+        // server stored the transaction (FailResult says so).
+        Command("COMMIT", true);
         for (const auto& [table, rows] : written) Written(table, rows);
         return;
     }
@@ -118,20 +121,6 @@ void PgDatabase::CommitTrans() {
     else
         pending_.push_back("RELEASE SAVEPOINT " + sp);
     --transLevel_;
-}
-
-// The transaction's COMMIT.  Once it is on its way (libpq owns to a failed
-// send only when the answer is read), a stop of the clerk's or a connection
-// lost before its answer leaves unknown whether the server stored the
-// transaction: it may have committed and lost only the answer, and the
-// error says so (FailResult).
-void PgDatabase::Confirma() {
-    CheckOpen();
-    ArriveFirst();
-    confirmando_ = true;
-    PgResult r(EsperaExec("COMMIT"));
-    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
-    confirmando_ = false;
 }
 
 void PgDatabase::Rollback() {
@@ -169,8 +158,9 @@ void PgDatabase::NoTransaction() {
     ThrowDbError(3034, "Intentó confirmar o revertir una transacción sin haberla iniciado.", kPgSource);
 }
 
-// A statement without values or result, run as it stands.
-void PgDatabase::Command(const std::string& sql) {
+// A statement without values or result, run as it stands; commit: it is
+// the transaction's COMMIT (see FailResult).
+void PgDatabase::Command(const std::string& sql, bool commit) {
     CheckOpen();
     ArriveFirst();
     // The savepoint commands waiting for a statement go in the same round trip.
@@ -179,7 +169,7 @@ void PgDatabase::Command(const std::string& sql) {
     pending_.clear();
     text += sql;
     PgResult r(EsperaExec(text.c_str()));
-    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r);
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) FailResult(r.r, commit);
 }
 
 void PgDatabase::UndoStatement() {

@@ -160,9 +160,7 @@ void ActualizaFila(const PayrollContext& ctx, GrabacionVigilada& g, int32_t idEm
     }
     params.push_back(DbValue(idEmpl));
     params.push_back(DbValue(ctx.empresa.idEmpresa));
-    const int32_t n = g.Ejecuta("UPDATE Empleados SET " + set + " WHERE idEmpl=? And idEmpresa=?", params);
-    if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-    if (n != 1)
+    if (g.Escribe("UPDATE Empleados SET " + set + " WHERE idEmpl=? And idEmpresa=?", params) != 1)
         throw QsrError(kDaoNoCurrentRecord, "El empleado ya no existe en la empresa.");
 }
 

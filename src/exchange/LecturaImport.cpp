@@ -314,10 +314,12 @@ void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string&
     mensaje("-- " + op.tipo + " -- [" + ruta + "]");
     r.importados = 0;
     // A checking reading refuses, before anything is written, a month
-    // another user changed since it was taken.
+    // another user changed since it was taken; nothing of it is kept (each
+    // reading takes the month anew).
     const bool comprueba = mes && huella == Huella::Comprueba;
     GrabacionVigilada archivo(comprueba ? mes : nullptr,
                               comprueba ? std::vector<int64_t>{ctx.empresa.idEmpresa} : std::vector<int64_t>{});
+    archivo.SoloComprueba();
     if (mes) {
         if (!comprueba) {
             mes->Olvida();

@@ -320,7 +320,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
                 const DbParams p{DbValue(m.anoMes),          DbValue(idEmpl),
                                  DbValue(empresa),           Cuenta(g, r, kAsDiasTrab),
                                  Cuenta(g, r, kAsDomFest),   DbValue(diario)};
-                nuevo = InsertaGrabacion(t, sql, "idAsist", p);
+                nuevo = static_cast<int32_t>(t.InsertaOFalla(sql, "idAsist", p));
             } else if (estado == "U") {
                 t.Escribe("UPDATE AsistDiario SET DiasTrab=?,DiasFest=?,Diario=? WHERE idAsist=? And idEmpl=?"
                           " And idEmpresa=?",

@@ -240,15 +240,10 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
     }
     try {
         GrabacionVigilada t(o.cargadas, vigiladas);
-        const auto ejecuta = [&t](const std::string& sql, const DbParams& p) {
-            const int32_t n = t.Ejecuta(sql, p, false);
-            if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-            return n;
-        };
         // The stored card that a copy from the previous month replaces.
         if (o.copiaPendiente)
-            ejecuta(DeleteJoinSql(SessionDialect(), "Sueldos", " WHERE AnoMes=? And idEmpresa=? AND idEmpl=?"),
-                    {DbValue(f.AnoMes), DbValue(empresa), DbValue(f.idEmpl)});
+            t.Escribe(DeleteJoinSql(SessionDialect(), "Sueldos", " WHERE AnoMes=? And idEmpresa=? AND idEmpl=?"),
+                      {DbValue(f.AnoMes), DbValue(empresa), DbValue(f.idEmpl)}, false);
         DbParams valores = Valores(f);
         if (idSueldos != 0) {
             std::string set = "idEmpl=?";
@@ -256,8 +251,8 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
             DbParams p{DbValue(f.idEmpl)};
             p.insert(p.end(), valores.begin(), valores.end());
             p.insert(p.end(), {DbValue(f.AnoMes), DbValue(empresa), DbValue(idSueldos), DbValue(f.idEmpl)});
-            if (ejecuta("UPDATE Sueldos SET " + set + " WHERE AnoMes=? And idEmpresa=? AND idSueldos=? And IdEmpl=?",
-                        p) != 1)
+            if (t.Escribe("UPDATE Sueldos SET " + set + " WHERE AnoMes=? And idEmpresa=? AND idSueldos=? And IdEmpl=?",
+                          p, false) != 1)
                 throw QsrError(kErrInternal, "La ficha ya no existe en la base de datos.");
         } else {
             std::string cols = "idEmpresa, AnoMes, idEmpl, SueldoUF";
@@ -269,8 +264,7 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
             DbParams p{DbValue(empresa), DbValue(f.AnoMes), DbValue(f.idEmpl)};
             p.insert(p.end(), valores.begin(), valores.end());
             idSueldos = static_cast<int32_t>(
-                t.Inserta("INSERT INTO Sueldos (" + cols + ") VALUES (" + marcas + ")", "idSueldos", p, false));
-            if (idSueldos <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+                t.InsertaOFalla("INSERT INTO Sueldos (" + cols + ") VALUES (" + marcas + ")", "idSueldos", p, false));
         }
         // A worker whose contract ended before the month is paid something
         // in it: the contribution file needs the movement, whether the card

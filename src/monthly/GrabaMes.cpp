@@ -20,13 +20,6 @@ std::set<int32_t> Empleados(const std::string& sql, const DbParams& params) {
 
 }  // namespace
 
-int32_t InsertaGrabacion(GrabacionVigilada& g, const std::string& sql, const std::string& idColumn,
-                         const DbParams& params) {
-    const auto id = static_cast<int32_t>(g.Inserta(sql, idColumn, params, true));
-    if (id <= 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-    return id;
-}
-
 LiqsInvalidadas::LiqsInvalidadas(const PayrollContext& ctx, int32_t anoMes)
     : idEmpresa_(ctx.empresa.idEmpresa), anoMes_(anoMes) {
     // Who has a stored result, or re-liquidation details, this month: what

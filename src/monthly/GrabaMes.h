@@ -19,12 +19,6 @@ namespace qsr {
 
 struct PayrollContext;
 
-// Runs one INSERT of a save through its guard and returns the new row's
-// idColumn; a failure, or no key read back, throws QsrError as the guard's
-// Escribe does.
-int32_t InsertaGrabacion(GrabacionVigilada& g, const std::string& sql, const std::string& idColumn,
-                         const DbParams& params);
-
 // The stored results (Resumen) and re-liquidation details of a month that a
 // save removes, collected employee by employee for the one notice.  Built
 // inside the save's transaction, before the first row is written.

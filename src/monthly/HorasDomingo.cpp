@@ -265,7 +265,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                         " VALUES (?,?,?,?,?,?,?,? )";
                     const DbParams p{DbValue(empresa), DbValue(anoMes), DbValue(idEmpl), dia,
                                      horas,            extra,           adic,            porcExtra};
-                    nuevo = InsertaGrabacion(t, sql, "idHrsDomingo", p);
+                    nuevo = static_cast<int32_t>(t.InsertaOFalla(sql, "idHrsDomingo", p));
                 } else if (estado == "U") {
                     t.Escribe("UPDATE HorasDomingo SET   idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?,"
                               " PorcExtra=? WHERE idHrsDomingo=? And idEmpresa=?",

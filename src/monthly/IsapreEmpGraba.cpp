@@ -39,7 +39,7 @@ int32_t Inserta(GrabacionVigilada& t, const GridModel& g, int32_t r, int32_t idE
     const std::string sql =
         "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf, Valor, TipoValor, idEmpresa, NumContrato, AdicSalud,"
         " monAdicSalud) VALUES (?,?,?,?,?,?,?,?,?,?)";
-    return InsertaGrabacion(t, sql, "idIsapreEmp", p);
+    return static_cast<int32_t>(t.InsertaOFalla(sql, "idIsapreEmp", p));
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ int32_t FilaSueldo(GrabacionVigilada& t, int32_t idEmpresa, int32_t anoMes, int3
             return q.Lng("idSueldos");
         }
     }
-    return InsertaGrabacion(t, "INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos", clave);
+    return static_cast<int32_t>(
+        t.InsertaOFalla("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (?, ?, ?)", "idSueldos", clave));
 }
 
 void EscribeFila(GrabacionVigilada& t, const GridModel& g, int32_t r, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl,

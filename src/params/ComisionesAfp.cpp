@@ -72,10 +72,6 @@ FallaFila ValidaComisAfp(int32_t anoMes, const std::vector<FilaComisAfp>& filas)
     return {};
 }
 
-std::vector<int32_t> AfpsAfectadas(const std::vector<FilaComisAfp>& filas, const std::vector<int32_t>& reemplazadas) {
-    return ItemsAfectados(kComisAfp, PorItem(filas), reemplazadas);
-}
-
 GrabacionTabla GrabaComisAfp(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaComisAfp>& filas,
                              const std::vector<int32_t>& reemplazadas, FilasCargadas* cargadas) {
     return GrabaFilasPorItem(ctx, kComisAfp, anoMes, PorItem(filas), reemplazadas, cargadas);

@@ -41,11 +41,6 @@ inline constexpr int32_t kMesSISSeparado = 201107;
 // The refusal is shown.
 FallaFila ValidaComisAfp(int32_t anoMes, const std::vector<FilaComisAfp>& filas);
 
-// The AFPs whose employees' results of the month a save reaches: the AFP a
-// changed or deleted stored row had and the one it has now, and the AFPs
-// whose stored rows a copy replaces.
-std::vector<int32_t> AfpsAfectadas(const std::vector<FilaComisAfp>& filas, const std::vector<int32_t>& reemplazadas);
-
 // Writes the marked rows in one transaction: first the stored rows of the
 // AFPs a copy replaces, then each row by its state.  The results of the
 // AFPs reached are removed when DecideBorrarResultados says so (asked

@@ -22,12 +22,9 @@ int32_t ItemGuardado(const DefFilasPorItem& d, int32_t id) {
     return q.Eof() ? 0 : q.Lng(d.columnaItem);
 }
 
-}  // namespace
-
-std::string NombreFilaPorItem(const DefFilasPorItem& d, const std::string& nombre, int32_t anoMes) {
-    return std::string(d.item) + " " + TrimBlanks(nombre) + " en " + FmtAnoMes(anoMes, 1);
-}
-
+// The items whose employees' results of the month a save reaches: the item a
+// changed or deleted stored row had and the one it has now, and the items
+// whose stored rows a copy replaces.
 std::vector<int32_t> ItemsAfectados(const DefFilasPorItem& d, const std::vector<FilaPorItem>& filas,
                                     const std::vector<int32_t>& reemplazadas) {
     std::vector<int32_t> v;
@@ -40,6 +37,12 @@ std::vector<int32_t> ItemsAfectados(const DefFilasPorItem& d, const std::vector<
     }
     for (int32_t id : reemplazadas) Agrega(v, id);
     return v;
+}
+
+}  // namespace
+
+std::string NombreFilaPorItem(const DefFilasPorItem& d, const std::string& nombre, int32_t anoMes) {
+    return std::string(d.item) + " " + TrimBlanks(nombre) + " en " + FmtAnoMes(anoMes, 1);
 }
 
 GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, int32_t anoMes,

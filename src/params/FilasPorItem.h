@@ -44,12 +44,6 @@ struct FilaPorItem {
 // Marzo de 2024").
 std::string NombreFilaPorItem(const DefFilasPorItem& d, const std::string& nombre, int32_t anoMes);
 
-// The items whose employees' results of the month a save reaches: the item a
-// changed or deleted stored row had and the one it has now, and the items
-// whose stored rows a copy replaces.
-std::vector<int32_t> ItemsAfectados(const DefFilasPorItem& d, const std::vector<FilaPorItem>& filas,
-                                    const std::vector<int32_t>& reemplazadas);
-
 // Writes the marked rows in one transaction: first the stored rows of the
 // items a copy replaces, then each row by its state.  The results of the
 // items reached are removed when DecideBorrarResultados says so (asked

@@ -467,8 +467,7 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
                 p.push_back(DbValue(f.id));
                 t.Escribe(update, p);
             } else {
-                nuevas[i] = static_cast<int32_t>(t.Inserta(insert, d.clave, p));
-                if (nuevas[i] <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+                nuevas[i] = static_cast<int32_t>(t.InsertaOFalla(insert, d.clave, p));
             }
         }
         t.Commit();

@@ -67,10 +67,6 @@ FallaFila ValidaParamZonas(const std::vector<FilaParamZona>& filas) {
     return {};
 }
 
-std::vector<int32_t> ZonasAfectadas(const std::vector<FilaParamZona>& filas, const std::vector<int32_t>& reemplazadas) {
-    return ItemsAfectados(kParamZonas, PorItem(filas), reemplazadas);
-}
-
 GrabacionTabla GrabaParamZonas(PayrollContext& ctx, int32_t anoMes, const std::vector<FilaParamZona>& filas,
                                const std::vector<int32_t>& reemplazadas, FilasCargadas* cargadas) {
     return GrabaFilasPorItem(ctx, kParamZonas, anoMes, PorItem(filas), reemplazadas, cargadas);

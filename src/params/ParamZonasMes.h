@@ -35,11 +35,6 @@ std::vector<FilaParamZona> LeeParamZonas(int32_t anoMes, FilasCargadas* cargadas
 // written: percentage and cap are required.  The refusal is shown.
 FallaFila ValidaParamZonas(const std::vector<FilaParamZona>& filas);
 
-// The zones whose employees' results of the month a save reaches: the zone
-// a changed or deleted stored row had and the one it has now, and the zones
-// whose stored rows a copy replaces.
-std::vector<int32_t> ZonasAfectadas(const std::vector<FilaParamZona>& filas, const std::vector<int32_t>& reemplazadas);
-
 // Writes the marked rows in one transaction, the stored rows of the zones a
 // copy replaces first.  The results of the zones reached are removed when
 // DecideBorrarResultados says so, and with separate company files the

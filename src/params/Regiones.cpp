@@ -156,8 +156,7 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
                 t.Escribe(update, p);
             } else {
                 if (d.campoPadre) p.push_back(DbValue(codPadre));
-                nuevas[i] = static_cast<int32_t>(t.Inserta(insert, d.campoId, p));
-                if (nuevas[i] <= 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+                nuevas[i] = static_cast<int32_t>(t.InsertaOFalla(insert, d.campoId, p));
             }
         }
         t.Commit();

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <unordered_set>
 
 #include "common/Msg.h"
@@ -203,9 +202,8 @@ void FilasCargadas::Comprueba(const DbRef& db, const std::vector<int64_t>& clave
     for (int64_t c : claves)
         if (filas_.count(c) && una.insert(c).second) vistas.push_back(c);
     if (vistas.empty()) return;
-    std::vector<int64_t> orden = vistas;
-    std::sort(orden.begin(), orden.end());
-    const Filas ahora = LeeClaves(db, orden, true);
+    // On the server the statement locks them in key order (Lee).
+    const Filas ahora = LeeClaves(db, vistas, true);
     // The first changed row in the caller's order: the one the clerk reads
     // about is the first the save would have written.
     for (int64_t c : vistas) {
@@ -277,10 +275,6 @@ bool GrabacionVigilada::Conservada(int64_t clave) const {
     return conservadas_.count(clave) != 0;
 }
 
-bool GrabacionVigilada::QueInserta(const std::string& sql) const {
-    return cargadas_ && Clase(sql) == 'I';
-}
-
 char GrabacionVigilada::QueEscribe(const std::string& sql) const {
     if (!cargadas_ || !devuelve_) return 0;
     const char c = Clase(sql);
@@ -318,12 +312,9 @@ char GrabacionVigilada::Clase(const std::string& sql) const {
 int32_t GrabacionVigilada::Ejecuta(const std::string& sql, const DbParams& params, bool bMsg) {
     const char escribe = QueEscribe(sql);
     if (!escribe) return ExecSql(db_, sql, params, bMsg);
-    std::string texto = sql;
-    while (!texto.empty() && (texto.back() == ';' || std::isspace(static_cast<unsigned char>(texto.back()))))
-        texto.pop_back();
     // The rows as the statement left them, in the same round trip.
-    texto += " RETURNING " + (escribe == 'D' ? cargadas_->clave_ : std::string("*"));
-    RecordsetPtr rs = OpenRs(db_, texto, params, bMsg);
+    RecordsetPtr rs =
+        OpenRs(db_, InsertIdSql(sql, escribe == 'D' ? cargadas_->clave_ : std::string("*")), params, bMsg);
     RsCloser cierre(rs);
     if (!rs) return -1;
     int32_t n = 0;
@@ -343,15 +334,30 @@ int32_t GrabacionVigilada::Ejecuta(const std::string& sql, const DbParams& param
     return n;
 }
 
-int32_t GrabacionVigilada::Escribe(const std::string& sql, const DbParams& params) {
-    const int32_t n = Ejecuta(sql, params, true);
-    if (n < 0) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+namespace {
+[[noreturn]] void FallaGrabacion() {
+    throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+}
+}  // namespace
+
+int32_t GrabacionVigilada::Escribe(const std::string& sql, const DbParams& params, bool bMsg) {
+    const int32_t n = Ejecuta(sql, params, bMsg);
+    if (n < 0) FallaGrabacion();
     return n;
+}
+
+int64_t GrabacionVigilada::InsertaOFalla(const std::string& sql, const std::string& idColumn, const DbParams& params,
+                                         bool bMsg) {
+    const int64_t id = Inserta(sql, idColumn, params, bMsg);
+    if (id <= 0) FallaGrabacion();
+    return id;
 }
 
 int64_t GrabacionVigilada::Inserta(const std::string& sql, const std::string& idColumn, const DbParams& params,
                                    bool bMsg) {
-    if (QueEscribe(sql) == 'I' && EqualNoCase(idColumn, cargadas_->clave_)) {
+    // A row of the loaded table, kept by the window from now on.
+    const bool laTabla = cargadas_ && EqualNoCase(idColumn, cargadas_->clave_) && Clase(sql) == 'I';
+    if (laTabla && devuelve_) {
         const size_t antes = conservar_.size();
         if (Ejecuta(sql, params, bMsg) != 1 || conservar_.size() != antes + 1) return 0;
         return conservar_.back();
@@ -359,8 +365,7 @@ int64_t GrabacionVigilada::Inserta(const std::string& sql, const std::string& id
     RecordsetPtr rs = OpenRs(db_, InsertIdSql(sql, idColumn), params, bMsg);
     RsCloser cierre(rs);
     const int64_t id = rs && !rs->Eof() ? rs->Fields(0).Value().I64() : 0;
-    // A row of the loaded table, kept by the window from now on.
-    if (id > 0 && cargadas_ && EqualNoCase(idColumn, cargadas_->clave_) && QueInserta(sql)) Conserva(id);
+    if (id > 0 && laTabla) Conserva(id);
     return id;
 }
 

@@ -105,7 +105,6 @@ public:
     // Forgets every row (a new search takes them again).
     void Olvida() { filas_.clear(); }
     bool Tiene(int64_t clave) const { return filas_.count(clave) != 0; }
-    bool Vacia() const { return filas_.empty(); }
     // The table the rows are kept of; empty for rows never taken.
     const std::string& Tabla() const { return tabla_; }
     // The keys kept, in ascending order.
@@ -188,11 +187,19 @@ public:
     // deleted among the rows the window keeps.
     int32_t Ejecuta(const std::string& sql, const DbParams& params, bool bMsg = true);
     // The same for a statement the save cannot do without: its failure
-    // (told) throws QsrError, so that the save rolls back.
-    int32_t Escribe(const std::string& sql, const DbParams& params);
+    // (told when bMsg) throws QsrError, so that the save rolls back.
+    int32_t Escribe(const std::string& sql, const DbParams& params, bool bMsg = true);
     // An INSERT of one row: the key (idColumn) it was given, 0 when it
     // failed (told when bMsg).
     int64_t Inserta(const std::string& sql, const std::string& idColumn, const DbParams& params, bool bMsg = true);
+    // The same for a row the save cannot do without: a failure, or no key
+    // read back, throws QsrError as Escribe does.
+    int64_t InsertaOFalla(const std::string& sql, const std::string& idColumn, const DbParams& params,
+                          bool bMsg = true);
+    // Once checked, the rows are let go: a save whose caller keeps nothing
+    // of what it writes (the replace import reads the month anew) commits
+    // without reading them back, and they stay as they were taken.
+    void SoloComprueba() { cargadas_ = nullptr; }
     // A stored row the window did not load that the save takes over (a row
     // kept out of the clerk's view, written anew): the window keeps it too.
     void Conserva(int64_t clave);
@@ -211,7 +218,6 @@ private:
     // QueEscribe only for a statement that returns what it wrote.
     char Clase(const std::string& sql) const;
     char QueEscribe(const std::string& sql) const;
-    bool QueInserta(const std::string& sql) const;
     bool Conservada(int64_t clave) const;
 
     FilasCargadas* cargadas_;  // nullptr: nothing checked, nothing kept

@@ -575,10 +575,17 @@ ResultadoPlanilla Planilla::Construye() {
     sql += SqlFiltroCCosto(ctx_, sel_.idCCosto, "r");
     if (!ctx_.usuario.RolPrivado) sql += " AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)";
     sql += " ORDER BY " + SqlOrdenEs(SqlNombreEmpl(false, "e")) + ", e.RUT, e.Codigo, r.AnoMes";
-    // The months' UF first: on the server a query sent while the rows come
-    // has every row left read first, and the sheet, which stops at its cell
-    // limit, would read them all.
-    for (int32_t m = desde_; m <= hasta_; ++m) Uf(m);
+    // The months' UF first, in one query: on the server a query sent while
+    // the rows come has every row left read first, and the sheet, which
+    // stops at its cell limit, would read them all.  A month without its row
+    // is -1, as GetValorUF gives it.
+    for (int32_t m = desde_; m > 0 && m <= hasta_; m = AnoMesAdd(m, 1)) ufs_[m] = -1;
+    {
+        RecordsetPtr uf = OpenRs(db_, "SELECT AnoMes, ValorUF FROM UF WHERE AnoMes Between ? And ?",
+                                 DbParams{DbValue(desde_), DbValue(hasta_)});
+        RsCloser cierraUf(uf);
+        for (; uf && !uf->Eof(); uf->MoveNext()) ufs_[GetField((*uf)["AnoMes"]).Lng()] = GetField((*uf)["ValorUF"]).Dbl();
+    }
     RecordsetPtr rs = OpenRs(db_, sql, DbParams{DbValue(ctx_.empresa.idEmpresa), DbValue(desde_), DbValue(hasta_)});
     if (!rs) throw QsrError(kErrInternal, "no se pudo leer la planilla de sueldos");
     RsCloser cierra(rs);

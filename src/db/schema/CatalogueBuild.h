@@ -10,6 +10,9 @@
 
 namespace qsr::catalogue {
 
+// The file the company tables live in.
+inline constexpr DbFileKind kCompany = DbFileKind::Company;
+
 inline constexpr JetType kBool = JetType::Boolean;
 inline constexpr JetType kByte = JetType::Byte;
 inline constexpr JetType kInt = JetType::Integer;

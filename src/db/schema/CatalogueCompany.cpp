@@ -12,8 +12,6 @@ namespace {
 
 using namespace catalogue;
 
-constexpr DbFileKind kCompany = DbFileKind::Company;
-
 // ---------------------------------------------------------------------------
 // Employees, salary rows and company months.
 // ---------------------------------------------------------------------------

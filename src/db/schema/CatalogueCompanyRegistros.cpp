@@ -7,10 +7,6 @@
 
 namespace qsr::catalogue {
 
-namespace {
-constexpr DbFileKind kCompany = DbFileKind::Company;
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Organisation, documents, counters, re-liquidations and terminations.
 // ---------------------------------------------------------------------------

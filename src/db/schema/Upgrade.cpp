@@ -142,9 +142,8 @@ void UpgradeRun::PlaceColumns() {
 
 void UpgradeRun::PlaceColumns(const std::string& table) {
     if (ownChange_) return;
-    if (std::none_of(placing_.begin(), placing_.end(), [&](const Placing& x) { return EqualNoCase(x.table, table); }))
-        return;
     const Placing p = TakePlacing(table);
+    if (p.order.empty()) return;  // nothing pending for it
     const OwnChange own(*this);
     Rebuild(p, {});
 }
