@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "common/Msg.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
 #include "db/PgDatabase.h"
@@ -206,7 +207,7 @@ DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
         // The server connection's failures (not opened, lost, not answering)
         // are told in whole sentences that name the server and say what to
         // do: boxes show them as they stand.
-        FijaErroresDeTextoEntero({kDaoCantOpen, kDaoDiskIo});
+        FijaErroresDeTextoEntero({kDaoCantOpen, kDaoDiskIo, kDbConfirmacionIncierta});
         return OpenPgDatabase(options);
     }
     if (dialect != kDialectSqlite)

@@ -21,6 +21,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbText.h"
 #include "db/SqlRewrite.h"
 
@@ -554,7 +555,8 @@ int32_t CloseDbCheck(bool /*bMsg*/) {
 // ---- Failures a save tells itself ---------------------------------------------
 
 bool FallaTerminal(const DbRef& db, int32_t numero) {
-    return numero == kDaoDiskFull || numero == kDaoDiskIo || (db && db->TransactionLost());
+    return numero == kDaoDiskFull || numero == kDaoDiskIo || EsConfirmacionIncierta(numero) ||
+           (db && db->TransactionLost());
 }
 
 GuardadoQueAvisa::GuardadoQueAvisa(Calla calla) : calla_(calla), desde_(tCalladas.cuantas) {

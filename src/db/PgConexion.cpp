@@ -178,8 +178,7 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
                   : "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + ")";
     return que +
            " al confirmar lo que se estaba grabando: " + kNoSeSabeSiQuedoGrabado + ". Para saberlo, vuelva a "
-           "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez." +
-           (detenida ? std::string() : "\r\n" + std::string(kQueHacer));
+           "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez.";
 }
 
 std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t ms, bool cortada, bool inTransaction) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "common/Log.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbText.h"
 #include "db/EsperaServidor.h"
 #include "db/PgConexionInterno.h"
@@ -235,7 +236,7 @@ void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
     // whose answer never came (stopped, or the connection lost) may have
     // been stored.
     if (confirmando && !(state && viva) && (detenida_ || !viva)) {
-        e = DbError{kDaoDiskIo,
+        e = DbError{kDbConfirmacionIncierta,
                     PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada()),
                     kPgSource, 0};
         DbErrors().assign(1, e);
