@@ -4,6 +4,7 @@
 #include "app/EmpresaRecientes.h"
 #include "common/Ini.h"
 #include "payroll/EmpresaMantAbrir.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -148,6 +149,19 @@ TEST_F(AbrirTest, TramosDeEnero2013UnaVezPorInstalacion) {
     EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301"), 0);
     EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "1");
     EXPECT_FALSE(UpdImpuestos2013(201301));
+}
+
+// Brackets that could not be written are not marked as rebuilt: the next
+// opening tries again, and then marks them.
+TEST_F(AbrirTest, TramosDeEnero2013QueNoSeGrabanSeIntentanOtraVez) {
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM) VALUES (201301, 22840, 40085)");
+    RefuseWrites(DbSession.Db, "NoMasTramos", "Impuestos", "INSERT");
+    EXPECT_FALSE(UpdImpuestos2013(201301));
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "");
+    DropRefusal(DbSession.Db, "NoMasTramos", "Impuestos");
+    EXPECT_TRUE(UpdImpuestos2013(201301));
+    EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301"), 0);
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "1");
 }
 
 }  // namespace
