@@ -8,6 +8,7 @@
 // server stored.  These are about the server alone.
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <cstdlib>
 #include <functional>
@@ -18,12 +19,15 @@
 
 #include "app/ComDb.h"
 #include "common/Ini.h"
+#include "common/Fechas.h"
 #include "common/Msg.h"
 #include "monthly/MensualFixture.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/monthly/FrmFichaSueldo.h"
+#include "ui/shell/FrmCierreMes.h"
+#include "ui/shell/FrmListaEmpr.h"
 
 namespace qsr::test {
 namespace {
@@ -130,7 +134,42 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() { return
 
 // ---- h5cierre ----
 // The month close and the company deletion.
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() { return {}; }
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
+    return {
+        // The session then works on the month the server holds: the next.
+        {"CierreMes", {},
+         [](OnServerConfirmacionIncierta& t) {
+             Sink().answers = {vbYes};
+             t.Arma();
+             MP_CierreMes_Click(nullptr);
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=" + t.Emp() +
+                                     " AND AnoMes=" + std::to_string(kMes)),
+                       "1");
+             EXPECT_EQ(EmpresaActual.AnoMes, AnoMesAdd(kMes, 1));
+         }},
+        // The list then shows what the server holds: the company gone.
+        {"EliminaEmpresa", {},
+         [](OnServerConfirmacionIncierta& t) {
+             FrmListaEmpr f(nullptr, FrmListaEmpr::kBorrar);
+             const auto fila = [&f, &t] {
+                 for (int i = 0; i < f.ls_Empresas->count(); ++i)
+                     if (std::to_string(f.ls_Empresas->item(i)->data(Qt::UserRole).toInt()) == t.Emp()) return i;
+                 return -1;
+             };
+             ASSERT_GE(fila(), 0);
+             f.ls_Empresas->setCurrentRow(fila());
+             Sink().answers = {vbYes, vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Del");
+             EXPECT_EQ(fila(), -1);
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Empresas WHERE idEmpresa=" + t.Emp()), "0");
+         }},
+    };
+}
 
 // ---- h7escalera ----
 // The imports.
