@@ -182,7 +182,8 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
                  Txt(mes));
     }
     if (r.incierto) {
-        // Neither closed nor left as it was: the words that say so alone.
+        // Closed or not, nobody knows: the words that say so alone, then
+        // the session follows what the server holds.
         r.mesNuevo = AnoMesAdd(mes, 1);
         avisa.reset();
         Informa({TipoAviso::Advertencia, r.error});
