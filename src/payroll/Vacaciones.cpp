@@ -93,7 +93,8 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
         n = kTopeSaldo;
     } else {
         prop.Tope = 0;
-        fraccion = prop.Saldo - Redondea(prop.Saldo, 0);
+        // Only days owed are paid: an overdrawn balance pays no fraction.
+        if (prop.Saldo > 0) fraccion = prop.Saldo - Redondea(prop.Saldo, 0);
     }
 
     int32_t contados = 0;

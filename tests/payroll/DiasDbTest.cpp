@@ -181,28 +181,35 @@ TEST_F(DiasDb, ProportionalVacationOfATermination) {
 //    30 June: 1,25 x 5 + 1,25 x 16/30 = 6,25 + 0,6667 = 6,9167 -> 6,92
 //    working days; 7 laid from 1 July: 1-5 (5), 8-9 (7), 9 calendar days
 //    (Saturday 6 and Sunday 7 inside), less the 0,08 not owed: 8,92.
+//  - the same with 7,5 days already taken: 0,58 overdrawn, nothing to pay
+//    (no fraction of a day either).
 TEST_F(DiasDb, ProportionalVacationCountsTheLastDay) {
     Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 7, 16)) + ")");
     const struct {
         int32_t ingreso;
+        double tomados;
         float ganados;
+        float saldo;
         int32_t saldoDias;
         int32_t inhabiles;
         int32_t festivos;
         double corridos;
     } casos[] = {
-        {Dia(2023, 7, 1), 15, 15, 6, 1, 22},
-        {Dia(2024, 1, 15), 6.92f, 7, 2, 0, 8.92},
+        {Dia(2023, 7, 1), 0, 15, 15, 15, 6, 1, 22},
+        {Dia(2024, 1, 15), 0, 6.92f, 6.92f, 7, 2, 0, 8.92},
+        {Dia(2024, 1, 15), 7.5, 6.92f, -0.58f, -1, 0, 0, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ingreso);
+        Exec("DELETE FROM DiasLibres");
+        if (c.tomados > 0) Libre(202404, 1, 8, 8, c.tomados);
         RegLiquidacion r = Mensual(202406);
         r.FIngreso = c.ingreso;
         r.FTermino = Dia(2024, 6, 30);
         VacaProp p;
         ASSERT_FALSE(CalcVacaProp(ctx, r, p));
         EXPECT_FLOAT_EQ(p.DiasGanados, c.ganados);
-        EXPECT_FLOAT_EQ(p.Saldo, c.ganados);
+        EXPECT_FLOAT_EQ(p.Saldo, c.saldo);
         EXPECT_EQ(p.SaldoDias, c.saldoDias);
         EXPECT_EQ(p.DiasInhabiles, c.inhabiles);
         EXPECT_EQ(p.DiasFestivos, c.festivos);
