@@ -146,8 +146,9 @@ std::string AsignaEntrada(PropFiniquito& p, int16_t codigo, const std::string& t
 // Derives every result of the proposal from its inputs (salaries, the two
 // indemnities, the vacation pay, the amount to pay).  The discount is the
 // contributions (AporteAFC) cut to the years-of-service indemnity (0
-// without one), so it follows the years and salary the clerk gives.  A vacation value of
-// 999,999,999 pesos or more is told ("Valor inválidos") and paid as 0.
+// without one), so it follows the years and salary the clerk gives.  A
+// vacation value of 999,999,999 pesos or more is told ("Valor inválidos")
+// and paid as 0.
 void RecalcFiniquito(PropFiniquito& p);
 
 // Opens the termination-cause window on the movement's month and the
