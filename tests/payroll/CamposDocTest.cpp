@@ -279,7 +279,7 @@ TEST_F(CamposDocEmplTest, EveryFieldOfAnEmployeeWithTerminationAndSalaryMonth) {
         {"<causalfin>", "Necesidades de la empresa"},
         {"<mesfiniq>", "Marzo de 2024"},
         {"<aporteafc>", "35.000"},
-        {"<retalim>", Marca("<retalim>")},
+        {"<retalim>", "0"},  // none: the stored total counted it as 0
         {"<indaviso>", "800.000"},
         {"<indanos>", "2.400.000"},
         {"<indferiado>", "150.000"},
