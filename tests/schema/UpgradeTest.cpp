@@ -8,6 +8,7 @@
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Log.h"
+#include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
@@ -17,7 +18,10 @@
 #include "db/schema/UpgradeCodigosDT.h"
 #include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeGen.h"
+#include "db/schema/UpgradeLegacy.h"
+#include "OldFiles.h"
 #include "support/TestSupport.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr {
 namespace {
@@ -449,6 +453,94 @@ TEST_F(UpgradeTest, DirectorateCodeRefresh) {
     db->Execute("UPDATE Isapres SET CodDT=NULL" + where);
     UpdCodigosDT(db);
     EXPECT_EQ(Int(db, "SELECT count(*) FROM Isapres" + where + " AND CodDT IS NULL"), 1);
+}
+
+// The first reference row with a directorate code of each table the
+// refresh fills.
+struct CodigoReferencia {
+    const char* tabla;
+    const char* columna;  // the name column
+    InstitutionSeed fila;
+};
+std::vector<CodigoReferencia> CodigosReferencia() {
+    std::vector<CodigoReferencia> v;
+    auto primera = [&](const char* tabla, const char* columna, auto filas, auto inst) {
+        for (const auto& f : filas) {
+            const InstitutionSeed& i = inst(f);
+            if (i.codDT > 0 && i.codPrevired && *i.codPrevired) {
+                v.push_back({tabla, columna, i});
+                return;
+            }
+        }
+        ADD_FAILURE() << "no reference row with a code in " << tabla;
+    };
+    const auto mismo = [](const InstitutionSeed& i) -> const InstitutionSeed& { return i; };
+    primera("AFP", "AFP", SeedAfp(), [](const AfpSeed& a) -> const InstitutionSeed& { return a.inst; });
+    primera("Cajas", "Caja", SeedCajas(), mismo);
+    primera("Isapres", "Isapre", SeedIsapres(), mismo);
+    primera("Mutual", "Mutual", SeedMutuales(), mismo);
+    return v;
+}
+
+// A file whose upgrade stopped before the step that adds the code columns
+// (a step that fails: a full disk), or whose refresh had one write refused,
+// does not count the refresh as done: the run is no success, and the next
+// opening that can write them gives every row its code.
+TEST_F(UpgradeTest, DirectorateCodesAfterAStoppedUpgrade) {
+    const std::vector<CodigoReferencia> referencias = CodigosReferencia();
+    const auto codigo = [&](const DbRef& db, const CodigoReferencia& c) {
+        return Int(db, std::string("SELECT coalesce(CodDT, 0) FROM ") + c.tabla + " WHERE CodPrevired='" +
+                           c.fila.codPrevired + "'");
+    };
+
+    // The ladder stops at step 130 of a file brought up from the oldest
+    // structure, whose institution rows have no code column yet.
+    {
+        SCOPED_TRACE("ladder stopped before the code columns");
+        db_ = test::MakeOldestFile(Path("Viejo.db"), -1);
+        ASSERT_EQ(CorrigeBaseLegacy(db_).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias)
+            db_->Execute(std::string("INSERT INTO ") + c.tabla + " (" + c.columna + ", CodPrevired) VALUES (?, ?)",
+                         {DbValue(std::string("Prueba ") + c.tabla), DbValue(c.fila.codPrevired)});
+        WriteIni(CfgFile, "Config", "UpdDT", "");
+        UpgradeSteps detenida = CommonUpgradeSteps();
+        for (UpgradeStep& s : detenida)
+            if (s.first == 130) s.run = [](UpgradeRun&) { throw QsrError(kErrInternal, "disco lleno"); };
+        const UpgradeResult r = CorrigeBaseGen(db_, detenida);
+        EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+        ASSERT_EQ(r.version, 130);
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "");
+        test::Sink().Clear();
+
+        EXPECT_EQ(CorrigeBaseGen(db_).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias) EXPECT_EQ(codigo(db_, c), c.fila.codDT) << c.tabla;
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), std::to_string(QelEnv.AppExeDate));
+        for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
+        db_->Close();
+    }
+
+    // One table refuses the refresh's write: the other tables get their
+    // codes, the run is no success, and the next opening fills the one left.
+    for (const CodigoReferencia& refusada : referencias) {
+        SCOPED_TRACE(std::string("refused write in ") + refusada.tabla);
+        const std::string path = Path(std::string("Comun") + refusada.tabla + ".db");
+        NewCommonDatabase(path, DbLayout::Separate, "x");
+        DbRef db = Open(path);
+        for (const CodigoReferencia& c : referencias) db->Execute(std::string("UPDATE ") + c.tabla + " SET CodDT=NULL");
+        WriteIni(CfgFile, "Config", "UpdDT", "");
+        test::RefuseWrites(db, "codigos", refusada.tabla, "UPDATE");
+        EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::StepFailed);
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "");
+        for (const CodigoReferencia& c : referencias)
+            EXPECT_EQ(codigo(db, c), &c == &refusada ? 0 : c.fila.codDT) << c.tabla;
+
+        test::DropRefusal(db, "codigos", refusada.tabla);
+        EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias) EXPECT_EQ(codigo(db, c), c.fila.codDT) << c.tabla;
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), std::to_string(QelEnv.AppExeDate));
+        db->Close();
+    }
+    for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
 }
 
 }  // namespace
