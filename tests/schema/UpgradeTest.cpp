@@ -4,6 +4,8 @@
 // combined-file start-up upgrade and the directorate code refresh.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
@@ -389,6 +391,47 @@ TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
     EXPECT_EQ(Text(db, "SELECT Valor FROM ParamEmp WHERE Tipo='VERBDEMP'"), "Versión B.D. Empr");
     ASSERT_EQ(test::Sink().shown.size(), 1u);
     EXPECT_NE(test::Sink().shown[0].text.find("desde la versión 1 a la 120"), std::string::npos);
+}
+
+// The boxes of the steps wait until the transaction they are met in is
+// over (the steps' tables stay locked until it is): a notice is shown
+// then, in order; a question takes its default answer and is logged.
+TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
+    DbRef db = NewCompany();
+    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+    struct Vigia : MsgSink {
+        DbRef db;
+        std::vector<std::string> textos;
+        std::vector<int> niveles;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& texto, int32_t estilo) override {
+            textos.push_back(texto);
+            niveles.push_back(db->TransLevel());
+            return DefaultAnswer(estilo) == vbNo ? vbYes : vbNo;  // never the default
+        }
+    } vigia;
+    vigia.db = db;
+    bool respuesta = true;
+    const UpgradeSteps steps = {
+        {117, 117, 118,
+         [&](UpgradeRun&) {
+             MsgLog("Aviso del paso 117", vbExclamation);
+             respuesta = Confirma("¿Seguir con el paso 117?", true);
+         }},
+        {118, 119, 120, [](UpgradeRun& run) { run.AddColumn("NoHayTabla", LongField("X")); }},
+    };
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&vigia);
+    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
+    SetMsgSink(&antes);
+    EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+    EXPECT_EQ(r.version, 118);
+    ASSERT_EQ(vigia.textos.size(), 2u);
+    EXPECT_EQ(vigia.textos[0], "Aviso del paso 117");
+    EXPECT_NE(vigia.textos[1].find("NoHayTabla.X"), std::string::npos) << vigia.textos[1];
+    EXPECT_EQ(vigia.niveles, (std::vector<int>{0, 0}));
+    EXPECT_FALSE(respuesta);
+    EXPECT_NE(LogText().find("¿Seguir con el paso 117?"), std::string::npos);
 }
 
 TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {

@@ -353,9 +353,11 @@ private:
 // step's message, the notice of a month the ladder works out again) waits
 // until that transaction is over: the tables the steps changed stay locked
 // until the commit, and another clerk's work would wait on them, and fail.
-// A notice is kept and shown then, in order; a question, which none of the
-// steps asks, is answered by its default button and logged.  A box met
-// with no transaction open is shown at once, after those kept.
+// A notice is kept and shown then, in order.  A question cannot wait for
+// the clerk then either: none of the steps asks one, and one the quiet
+// calculation of a month worked out again might ask is answered by its
+// default button and logged.  A box met with no transaction open is shown
+// at once, after those kept.
 class CajasFueraDeTransaccion : public MsgSink {
 public:
     explicit CajasFueraDeTransaccion(const DbRef& db) : db_(db), anterior_(GetMsgSink()) { SetMsgSink(this); }
