@@ -1,7 +1,6 @@
 // The refresh of the labour-directorate codes (CodDT) of the institution
 // tables from the reference rows of this program.  Each release carries the
-// directorate's current codes in its reference rows (where the Windows
-// program shipped them in a new empty template file); a common database
+// directorate's current codes in its reference rows; a common database
 // opened by a newer release than the one that last refreshed it receives the
 // codes it lacks.
 #pragma once
