@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/DbCompact.h"
 #include "app/EmpDb.h"
 #include "common/Archivos.h"
 #include "common/Env.h"
@@ -221,6 +222,7 @@ bool OpenComDb() {
 
     std::error_code ec;
     fs::create_directories(dir, ec);  // a failure shows in the write test below
+    TerminaCompactacion(path);
     // A new common database only in a folder that holds nothing yet: beside
     // company files a new empty one would hide every company from the list.
     if (!fs::exists(path, ec)) {
