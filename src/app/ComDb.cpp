@@ -141,6 +141,7 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
         options.connect = connect;
         return OpenDatabase(path, options);
     } catch (const QsrError& e) {
+        WriteLog("AbreArchivoDatos: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
         MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
         return nullptr;
     }
