@@ -23,6 +23,7 @@
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "db/TextoConexion.h"
 #include "db/schema/NewDatabase.h"
 
 namespace qsr {
@@ -44,12 +45,12 @@ std::string ServerConnectText(const std::string& conexion, const std::string& pa
     return conexion + " password=" + quoted + "'";
 }
 
-std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave) {
+std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave, const std::string& donde) {
     if (clave.empty()) return std::string();
     struct stat st{};
     if (::stat(cfgFile.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return std::string();
-    return "El archivo de configuración\r\n" + cfgFile +
-           "\r\nguarda la clave de la base de datos (Clave) y otros usuarios de este computador pueden leerlo.\r\n\r\n"
+    return "El archivo de configuración\r\n" + cfgFile + "\r\nguarda la clave de la base de datos (" + donde +
+           ") y otros usuarios de este computador pueden leerlo.\r\n\r\n"
            "No se usó la clave ni se abrió la base de datos. Deje el archivo legible sólo por su dueño, con la orden\r\n"
            "    chmod 600 " + cfgFile + "\r\ny vuelva a abrir el programa.";
 }
@@ -179,8 +180,25 @@ namespace {
 
 // The common database on the shared data server.
 bool OpenServerDb(const std::string& conexion) {
+    // Conexion in either of libpq's forms (keywords or a postgresql://
+    // address) is read into keywords, so that the waits can go before it
+    // and a password given in it is found; a text libpq cannot read is
+    // refused here, for libpq's complaint would quote it, password and all.
+    ParesConexion pares;
+    if (!LeeTextoConexion(conexion, pares)) {
+        WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile);
+        Informa({TipoAviso::Error,
+                 "La conexión con el servidor de datos (Conexion, sección [DataBase]) del archivo de configuración\r\n" +
+                     CfgFile +
+                     "\r\nno se puede leer. Escríbala con las palabras de libpq (host=... port=... dbname=... "
+                     "user=...) o como dirección (postgresql://usuario@servidor:puerto/base), y vuelva a abrir el "
+                     "programa."});
+        return false;
+    }
     const std::string clave = DbPassword();
-    const std::string expuesta = ClaveExpuesta(CfgFile, clave);
+    const std::string claveConexion = ClaveDeConexion(pares);
+    const std::string donde = clave.empty() ? "Conexion" : claveConexion.empty() ? "Clave" : "Clave y Conexion";
+    const std::string expuesta = ClaveExpuesta(CfgFile, clave.empty() ? claveConexion : clave, donde);
     if (!expuesta.empty()) {
         WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " + CfgFile);
         Informa({TipoAviso::Error, expuesta});
@@ -190,7 +208,7 @@ bool OpenServerDb(const std::string& conexion) {
     try {
         DbOpenOptions options;
         // The office's own keywords in Conexion come after the waits, and win.
-        options.connect = ServerConnectText(ServerWaitsText() + " " + conexion, clave);
+        options.connect = ServerConnectText(ServerWaitsText() + " " + TextoConexion(pares), clave);
         db = OpenDatabase("", options);
         DbSession.ConnectStr = options.connect;
         // An empty database (the first start after the server was set up)
