@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/DbCompact.h"
 #include "app/EmpDb.h"
 #include "common/Archivos.h"
 #include "common/Env.h"
@@ -22,6 +23,7 @@
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "db/TextoConexion.h"
 #include "db/schema/NewDatabase.h"
 
 namespace qsr {
@@ -43,12 +45,12 @@ std::string ServerConnectText(const std::string& conexion, const std::string& pa
     return conexion + " password=" + quoted + "'";
 }
 
-std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave) {
+std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave, const std::string& donde) {
     if (clave.empty()) return std::string();
     struct stat st{};
     if (::stat(cfgFile.c_str(), &st) != 0 || (st.st_mode & 077) == 0) return std::string();
-    return "El archivo de configuración\r\n" + cfgFile +
-           "\r\nguarda la clave de la base de datos (Clave) y otros usuarios de este computador pueden leerlo.\r\n\r\n"
+    return "El archivo de configuración\r\n" + cfgFile + "\r\nguarda la clave de la base de datos (" + donde +
+           ") y otros usuarios de este computador pueden leerlo.\r\n\r\n"
            "No se usó la clave ni se abrió la base de datos. Deje el archivo legible sólo por su dueño, con la orden\r\n"
            "    chmod 600 " + cfgFile + "\r\ny vuelva a abrir el programa.";
 }
@@ -140,6 +142,7 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
         options.connect = connect;
         return OpenDatabase(path, options);
     } catch (const QsrError& e) {
+        WriteLog("AbreArchivoDatos: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
         MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
         return nullptr;
     }
@@ -177,8 +180,25 @@ namespace {
 
 // The common database on the shared data server.
 bool OpenServerDb(const std::string& conexion) {
+    // Conexion in either of libpq's forms (keywords or a postgresql://
+    // address) is read into keywords, so that the waits can go before it
+    // and a password given in it is found; a text libpq cannot read is
+    // refused here, for libpq's complaint would quote it, password and all.
+    ParesConexion pares;
+    if (!LeeTextoConexion(conexion, pares)) {
+        WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile);
+        Informa({TipoAviso::Error,
+                 "La conexión con el servidor de datos (Conexion, sección [DataBase]) del archivo de configuración\r\n" +
+                     CfgFile +
+                     "\r\nno se puede leer. Escríbala con las palabras de libpq (host=... port=... dbname=... "
+                     "user=...) o como dirección (postgresql://usuario@servidor:puerto/base), y vuelva a abrir el "
+                     "programa."});
+        return false;
+    }
     const std::string clave = DbPassword();
-    const std::string expuesta = ClaveExpuesta(CfgFile, clave);
+    const std::string claveConexion = ClaveDeConexion(pares);
+    const std::string donde = clave.empty() ? "Conexion" : claveConexion.empty() ? "Clave" : "Clave y Conexion";
+    const std::string expuesta = ClaveExpuesta(CfgFile, clave.empty() ? claveConexion : clave, donde);
     if (!expuesta.empty()) {
         WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " + CfgFile);
         Informa({TipoAviso::Error, expuesta});
@@ -188,7 +208,7 @@ bool OpenServerDb(const std::string& conexion) {
     try {
         DbOpenOptions options;
         // The office's own keywords in Conexion come after the waits, and win.
-        options.connect = ServerConnectText(ServerWaitsText() + " " + conexion, clave);
+        options.connect = ServerConnectText(ServerWaitsText() + " " + TextoConexion(pares), clave);
         db = OpenDatabase("", options);
         DbSession.ConnectStr = options.connect;
         // An empty database (the first start after the server was set up)
@@ -221,6 +241,7 @@ bool OpenComDb() {
 
     std::error_code ec;
     fs::create_directories(dir, ec);  // a failure shows in the write test below
+    TerminaCompactacion(path);
     // A new common database only in a folder that holds nothing yet: beside
     // company files a new empty one would hide every company from the list.
     if (!fs::exists(path, ec)) {

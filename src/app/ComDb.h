@@ -22,15 +22,18 @@ inline constexpr const char* kProtectCode = "RT904M15C8";
 std::string DbPassword();
 // The refusal of a database password kept in a settings file that group or
 // others may read (as libpq refuses such a ~/.pgpass): the message naming
-// the file and the fix, "" when the file is private or there is no password.
-std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave);
+// the file, the setting that holds it (donde: "Clave", "Conexion") and the
+// fix; "" when the file is private or there is no password.
+std::string ClaveExpuesta(const std::string& cfgFile, const std::string& clave, const std::string& donde = "Clave");
 // Initial password of the built-in superuser of a new common database:
 // Config/ClaveInicial of the configuration file, "" when not set.
 std::string SuperUserInitialPassword();
 
 // The shared data server: DataBase/Conexion of the configuration file, in
-// libpq keywords ("host=... port=... dbname=... user=..."); "" when the
-// data live in the data folder's files.
+// libpq keywords ("host=... port=... dbname=... user=...") or as a libpq
+// address ("postgresql://user@host:port/dbname"); "" when the data live in
+// the data folder's files.  A password may be given in it: then the file
+// must be private, as for Clave.
 std::string ServerConnection();
 // The connect text for the server: the connection with the database
 // password as its password when one is set (else libpq finds it in

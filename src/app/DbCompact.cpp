@@ -8,6 +8,7 @@
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
+#include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Ini.h"
 #include "common/Log.h"
@@ -55,6 +56,52 @@ int32_t RenameOrReport(const std::string& from, const std::string& to) {
     WriteLog("CompactDb: Error " + std::to_string(number) + ", " + text + ", " + from);
     MsgLog(std::string(kRenameText) + kCrLf + std::to_string(number) + ": " + text, vbExclamation);
     return number;
+}
+
+// The compacted copy beside the file, and the temporary name of a backup
+// being copied.
+const char kSufijoCompactando[] = ".compactando";
+const char kSufijoCopiando[] = ".copiando";
+
+std::string NombreRespaldo(const std::string& dbPath, int n) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "_%02d", n);
+    return dbPath + suffix;
+}
+
+// Keeps the file's data under the backup's name as well: a second link to
+// the same file, or, where the file system has no links, a copy made under a
+// temporary name first so that a stop in the middle leaves no backup that
+// looks whole.  On failure shows the problem and returns its number.
+int32_t GuardaRespaldo(const std::string& name, const std::string& backup) {
+    std::error_code ec;
+    fs::create_hard_link(name, backup, ec);
+    if (!ec) return 0;
+    const std::string temporal = backup + kSufijoCopiando;
+    ec.clear();
+    fs::copy_file(name, temporal, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temporal, backup, ec);
+    if (!ec) return 0;
+    RemoveQuietly(temporal);
+    const int32_t number = FileErrNumber(ec.value(), backup);
+    const std::string text = FileErrText(number, ec.value());
+    WriteLog("CompactDb: Error " + std::to_string(number) + ", " + text + ", " + backup);
+    MsgLog(std::string(kRenameText) + kCrLf + std::to_string(number) + ": " + text, vbExclamation);
+    return number;
+}
+
+// The backup a stopped compaction left: the last of the numbered run that
+// ends before the first free number (a compaction takes the first free one);
+// "" when there is none.
+std::string UltimoRespaldo(const std::string& dbPath) {
+    std::string ultimo;
+    for (int n = 1; n <= 99; ++n) {
+        const std::string candidato = NombreRespaldo(dbPath, n);
+        std::error_code ec;
+        if (!fs::exists(candidato, ec)) break;
+        ultimo = candidato;
+    }
+    return ultimo;
 }
 
 // True when nobody else holds the file: it can be locked for this process alone.
@@ -137,9 +184,7 @@ int16_t AccessFileFormat(const std::string& path) {
 
 std::string CompactBackupName(const std::string& dbPath) {
     for (int n = 1; n <= 99; ++n) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "_%02d", n);
-        const std::string candidate = dbPath + suffix;
+        const std::string candidate = NombreRespaldo(dbPath, n);
         std::error_code ec;
         if (!fs::exists(candidate, ec)) return candidate;
     }
@@ -179,7 +224,7 @@ CompactOutcome CompactDb(DbRef& db) {
 
     // The compacted copy is made and checked beside the file; the file
     // itself is not touched until the copy is known to be good.
-    const std::string fresh = name + ".compactando";
+    const std::string fresh = name + kSufijoCompactando;
     RemoveQuietly(fresh);
     try {
         CompactDatabase(name, fresh);
@@ -202,15 +247,16 @@ CompactOutcome CompactDb(DbRef& db) {
         return out;
     }
 
-    if ((out.code = RenameOrReport(name, backup)) != 0) {
+    // The file's data are kept under the backup's name, then the checked
+    // copy replaces the file in one rename: whatever moment the program is
+    // stopped at, the file is whole under its own name, compacted or not.
+    if ((out.code = GuardaRespaldo(name, backup)) != 0) {
         RemoveQuietly(fresh);
         return out;
     }
     if ((out.code = RenameOrReport(fresh, name)) != 0) {
-        // The uncompacted file goes back under its name.
-        std::error_code ec;
-        fs::rename(backup, name, ec);
-        if (ec) WriteLog("CompactDb: no se pudo restituir " + name + " desde " + backup);
+        // The file was not touched: its backup name goes with the copy.
+        RemoveQuietly(backup);
         RemoveQuietly(fresh);
         return out;
     }
@@ -221,6 +267,83 @@ CompactOutcome CompactDb(DbRef& db) {
     WriteIni(CfgFile, "DataBase", "Compact", std::to_string(FechaDb));
     WriteLog("CompactDb: " + name + " compactada, respaldo " + backup);
     return out;
+}
+
+void TerminaCompactacion(const std::string& dbPath) {
+    const std::string fresh = dbPath + kSufijoCompactando;
+    std::error_code ec;
+    if (!fs::exists(fresh, ec)) return;
+    // A backup copy stopped half-way is not a backup.
+    for (int n = 1; n <= 99; ++n) {
+        const std::string temporal = NombreRespaldo(dbPath, n) + kSufijoCopiando;
+        if (fs::exists(temporal, ec)) {
+            RemoveQuietly(temporal);
+            WriteLog("TerminaCompactacion: se borró la copia incompleta " + temporal);
+        }
+    }
+
+    if (fs::exists(dbPath, ec)) {
+        // Stopped before the copy took the file's place: the file is as it
+        // was.  The copy may be incomplete, and a backup name that is still
+        // the file itself (its second link) would change with every save.
+        RemoveQuietly(fresh);
+        for (int n = 1; n <= 99; ++n) {
+            const std::string respaldo = NombreRespaldo(dbPath, n);
+            std::error_code ec2;
+            if (fs::exists(respaldo, ec2) && fs::equivalent(dbPath, respaldo, ec2) && !ec2) RemoveQuietly(respaldo);
+        }
+        WriteLog("TerminaCompactacion: compactación interrumpida antes de cambiar los archivos; " + dbPath +
+                 " queda como estaba, se borró " + fresh);
+        Informa({TipoAviso::Informacion,
+                 "La última compactación de la base de datos se interrumpió antes de terminar. La base de datos "
+                 "quedó como estaba, sin compactar:\r\n" + dbPath +
+                 "\r\n\r\nSe borró la copia compactada que había quedado a medio hacer. Puede volver a compactar "
+                 "con «Compactar base de datos...»."});
+        return;
+    }
+
+    // The file is missing: the compaction was stopped after the file was
+    // set aside as a backup and before the copy took its name.  The copy was
+    // checked before the file was set aside; it is checked again here.
+    const std::string respaldo = UltimoRespaldo(dbPath);
+    std::string problema;
+    if (IntegrityOk(fresh, problema)) {
+        fs::rename(fresh, dbPath, ec);
+        if (!ec) {
+            WriteLog("TerminaCompactacion: " + fresh + " pasa a ser " + dbPath +
+                     (respaldo.empty() ? std::string() : ", respaldo " + respaldo));
+            WriteIni(CfgFile, "DataBase", "Compact", std::to_string(static_cast<int32_t>(std::floor(Today()))));
+            Informa({TipoAviso::Informacion,
+                     "La última compactación de la base de datos se interrumpió antes de terminar y el archivo de "
+                     "datos no estaba en su lugar. Se terminó ahora: la copia compactada, revisada, es la base de "
+                     "datos\r\n" + dbPath +
+                     (respaldo.empty() ? std::string(".")
+                                       : "\r\ny el archivo anterior, sin compactar, quedó como respaldo:\r\n" +
+                                             respaldo)});
+            return;
+        }
+        problema = SysErrText(ec.value());
+    }
+    WriteLog("TerminaCompactacion: no se usó la copia compactada " + fresh + ", " + problema);
+    // The copy cannot take the file's place: the backup goes back instead.
+    std::string problemaRespaldo;
+    if (!respaldo.empty() && IntegrityOk(respaldo, problemaRespaldo)) {
+        fs::rename(respaldo, dbPath, ec);
+        if (!ec) {
+            RemoveQuietly(fresh);
+            WriteLog("TerminaCompactacion: " + respaldo + " vuelve a ser " + dbPath);
+            Informa({TipoAviso::Advertencia,
+                     "La última compactación de la base de datos se interrumpió antes de terminar y el archivo de "
+                     "datos no estaba en su lugar. La copia compactada no se pudo usar, así que se devolvió el "
+                     "archivo anterior, sin compactar, a su lugar:\r\n" + respaldo + "\r\nes otra vez\r\n" +
+                     dbPath});
+            return;
+        }
+        problemaRespaldo = SysErrText(ec.value());
+    }
+    // Nothing could be put back: the opening tells the file is missing and
+    // lists the folder.
+    WriteLog("TerminaCompactacion: no se pudo devolver " + respaldo + " a " + dbPath + ", " + problemaRespaldo);
 }
 
 }  // namespace qsr

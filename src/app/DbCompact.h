@@ -1,8 +1,9 @@
 // The database as a file: the size warning, the file-format probe and the
 // compaction behind the window "Compactar Base".  The compaction writes a
 // compacted copy beside the file, checks it, and only then keeps the file as
-// a numbered backup and puts the copy in its place, so the user is never left
-// without a database file.
+// a numbered backup and puts the copy in its place with one rename, so the
+// user is never left without a database file; the opening of a data file
+// finishes or undoes a compaction that was stopped part-way.
 #pragma once
 
 #include <cstdint>
@@ -57,5 +58,14 @@ struct CompactOutcome {
 // Refusals and failures are shown; on any failure the uncompacted file stays
 // in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
 CompactOutcome CompactDb(DbRef& db);
+
+// Before a data file is opened: what a compaction stopped part-way left
+// beside it.  Without the file, a checked compacted copy takes its place
+// (or, when the copy does not pass the check, the file's newest numbered
+// backup goes back under its name); beside the file, the copy and a backup
+// name still held by the file itself are removed, leaving the file as it
+// was.  The clerk is told what was done and the log says it too.  Nothing
+// is done when there is no copy.
+void TerminaCompactacion(const std::string& dbPath);
 
 }  // namespace qsr

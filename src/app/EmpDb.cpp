@@ -205,6 +205,7 @@ bool OpenEmpDb(int32_t idEmpresa, bool nueva) {
     const int32_t previousFecha = FechaDb;
 
     const std::string path = EmpFilePath(rut, idEmpresa);
+    TerminaCompactacion(path);
     if (!Exists(path)) {
         if (!nueva) {
             ReportaArchivoFaltante(path);

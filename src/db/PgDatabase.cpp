@@ -22,6 +22,7 @@
 #include "db/EsperaServidor.h"
 #include "db/PgConexionInterno.h"
 #include "db/PgDatabaseInterno.h"
+#include "db/TextoConexion.h"
 
 namespace qsr {
 
@@ -63,6 +64,11 @@ const StateRule kStateRules[] = {
     {"08", kDaoDiskIo, "Se perdió la conexión con el servidor PostgreSQL."},
 };
 
+const char kConexionIlegibleText[] =
+    "No se pudo leer la conexión con el servidor de datos (Conexion, sección [DataBase] del archivo de "
+    "configuración). Escríbala con las palabras de libpq (host=... port=... dbname=... user=...) o como dirección "
+    "(postgresql://usuario@servidor:puerto/base), o avise al administrador de la oficina.";
+
 // A database call started from inside the hook of a wait for the server.
 const char kEnEsperaText[] =
     "El programa espera la respuesta del servidor de datos; esta acción no se hizo. Vuelva a intentarla cuando "
@@ -91,34 +97,15 @@ DbError PgError(const std::string& sqlState, const std::string& message) {
 }
 
 std::string PgConnectForLog(const std::string& connect) {
-    // keyword = value pairs, values optionally in single quotes.
+    // Read as libpq reads it, in either of its forms: an address holds its
+    // password where no keyword names it.
+    ParesConexion pares;
+    if (!LeeTextoConexion(connect, pares)) return "texto de conexión ilegible";
     std::string out;
-    size_t i = 0;
-    const size_t n = connect.size();
-    while (i < n) {
-        while (i < n && std::isspace(static_cast<unsigned char>(connect[i]))) ++i;
-        if (i >= n) break;
-        size_t k = i;
-        while (k < n && connect[k] != '=' && !std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
-        const std::string key = connect.substr(i, k - i);
-        while (k < n && std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
-        if (k < n && connect[k] == '=') ++k;
-        while (k < n && std::isspace(static_cast<unsigned char>(connect[k]))) ++k;
-        std::string value;
-        if (k < n && connect[k] == '\'') {
-            ++k;
-            while (k < n && connect[k] != '\'') {
-                if (connect[k] == '\\' && k + 1 < n) ++k;
-                value += connect[k++];
-            }
-            ++k;
-        } else {
-            while (k < n && !std::isspace(static_cast<unsigned char>(connect[k]))) value += connect[k++];
-        }
-        i = k;
-        if (EqualNoCase(key, "password")) continue;
+    for (const auto& [palabra, valor] : pares) {
+        if (EsClaveConexion(palabra)) continue;
         if (!out.empty()) out += ' ';
-        out += key + "=" + value;
+        out += palabra + "=" + valor;
     }
     return out;
 }
@@ -379,6 +366,13 @@ DbRef OpenPgDatabase(const DbOpenOptions& options) {
     DbErrorsRefresh();
     if (EnEsperaServidor())
         ThrowDbError(kDaoReserved, kEnEsperaText, kPgSource);
+    // A text libpq cannot read would come back quoted in its complaint,
+    // password and all: it is refused here in the program's words.
+    ParesConexion pares;
+    if (!LeeTextoConexion(options.connect, pares)) {
+        WriteLog("PostgreSQL: no se pudo leer el texto de conexión");
+        ThrowDbError(kDaoCantOpen, kConexionIlegibleText, kPgSource);
+    }
     PGconn* conn = PQconnectStart(options.connect.c_str());
     const bool detenida = PgEsperaConexion(conn, false);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {

@@ -18,8 +18,9 @@ DbRef OpenPgDatabase(const DbOpenOptions& options);
 // The DAO error of a server error (its SQLSTATE and message).
 DbError PgError(const std::string& sqlState, const std::string& message);
 
-// The connect text with any password taken out, fit for a log line or a
-// message.
+// The connect text, in either of libpq's forms, as keyword=value pairs with
+// any password taken out, fit for a log line or a message; a text libpq
+// cannot read is not shown at all.
 std::string PgConnectForLog(const std::string& connect);
 
 }  // namespace qsr

@@ -19,6 +19,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "common/Log.h"
 #include "db/DbCursorLeido.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
@@ -37,6 +38,10 @@ struct ErrorRule {
     const char* message;  // substring of SQLite's message (lower case); nullptr any
     int32_t number;       // DAO number
     const char* text;     // description the program shows
+    // A fault of the data file itself (damaged, locked, unreadable, full):
+    // the clerk gets the program's words alone, and the engine's own text,
+    // which tells nothing the clerk can act on, goes to the log.
+    bool archivo = false;
 };
 
 // First matching rule wins; extended codes before their primary code.
@@ -61,16 +66,17 @@ const ErrorRule kErrorRules[] = {
     {SQLITE_ERROR, "syntax error", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
     {SQLITE_ERROR, "incomplete input", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
     {SQLITE_ERROR, "unrecognized token", kDaoSyntax, "Error de sintaxis en la instrucción SQL."},
-    {SQLITE_BUSY, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada por otro usuario."},
-    {SQLITE_LOCKED, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada."},
-    {SQLITE_READONLY, nullptr, kDaoReadOnly, "No se puede actualizar. La base de datos es de sólo lectura."},
-    {SQLITE_PERM, nullptr, kDaoCantOpen, "No tiene permiso para usar el archivo de la base de datos."},
-    {SQLITE_CANTOPEN, nullptr, kDaoCantOpen, "No se puede abrir el archivo de la base de datos."},
-    {SQLITE_NOTADB, nullptr, kDaoBadFormat, "Formato de base de datos no reconocido."},
-    {SQLITE_CORRUPT, nullptr, kDaoBadFormat, "El archivo de la base de datos está dañado."},
+    {SQLITE_BUSY, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada por otro usuario.",
+     true},
+    {SQLITE_LOCKED, nullptr, kDaoLocked, "No se pudo actualizar; la base de datos está bloqueada.", true},
+    {SQLITE_READONLY, nullptr, kDaoReadOnly, "No se puede actualizar. La base de datos es de sólo lectura.", true},
+    {SQLITE_PERM, nullptr, kDaoCantOpen, "No tiene permiso para usar el archivo de la base de datos.", true},
+    {SQLITE_CANTOPEN, nullptr, kDaoCantOpen, "No se puede abrir el archivo de la base de datos.", true},
+    {SQLITE_NOTADB, nullptr, kDaoBadFormat, "Formato de base de datos no reconocido.", true},
+    {SQLITE_CORRUPT, nullptr, kDaoBadFormat, "El archivo de la base de datos está dañado.", true},
     {SQLITE_MISMATCH, nullptr, kDaoTypeMismatch, "No coinciden los tipos de datos en la expresión."},
-    {SQLITE_IOERR, nullptr, kDaoDiskIo, "Error de disco o de red."},
-    {SQLITE_FULL, nullptr, kDaoDiskFull, "Se agotaron los recursos del sistema (disco lleno)."},
+    {SQLITE_IOERR, nullptr, kDaoDiskIo, "Error de disco o de red.", true},
+    {SQLITE_FULL, nullptr, kDaoDiskFull, "Se agotaron los recursos del sistema (disco lleno).", true},
     {-1, nullptr, kDaoReserved, "Error del motor de base de datos."},
 };
 
@@ -93,6 +99,10 @@ DbError SqliteError(int extendedCode, const std::string& message) {
                 number = kDaoTableExists;
                 text = "La tabla ya existe.";
             }
+        }
+        if (r.archivo) {
+            WriteLog(std::string(kSource) + ": " + text + " (" + message + ")");
+            return DbError{number, text, kSource, extendedCode};
         }
         return DbError{number, std::string(text) + " (" + message + ")", kSource, extendedCode};
     }

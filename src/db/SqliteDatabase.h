@@ -19,6 +19,8 @@ void CompactSqliteDatabase(const std::string& source, const std::string& destina
 void RegisterSqliteFunctions(sqlite3* db);
 
 // The DAO error number and description of an SQLite result code and message.
+// A fault of the data file (damaged, locked, unreadable, full) is described
+// in the program's words alone, and the engine's message goes to the log.
 DbError SqliteError(int extendedCode, const std::string& message);
 
 }  // namespace qsr

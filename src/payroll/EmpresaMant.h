@@ -97,8 +97,9 @@ std::string NombreZipExport(const std::string& archivo, double fecha);
 // NombreZipExport.  The copies are taken through the database engine (never
 // the live files) and keep only the rows of company idEmpresa and the
 // general rows: other companies' rows, the users' stored passwords and the
-// mail accounts are left out.  Returns the zip's path, or "" after the
-// message when it failed.
+// mail accounts are left out (the built-in user of the copy then logs in as
+// on a fresh installation, see ValidaLogin).  Returns the zip's path, or ""
+// after the message when it failed.
 std::string GenZip(const std::string& archivo, const std::string& zip, int32_t idEmpresa);
 
 // Replaces the year's public holidays with those of the holiday service,

@@ -221,8 +221,6 @@ int32_t TransportErrCode(const std::string& errMsg) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
-int32_t CdoMail::TransportErrText() const { return TransportErrCode(ErrMsg); }
-
 int32_t CdoMail::Send(const std::string& mTo, const std::string& Subject, const std::string& Message,
                       const std::string& HtmlMessage, const std::string& mCC, const std::string& mBCC) {
     ErrMsg.clear();
@@ -272,8 +270,8 @@ int32_t CdoMail::Send(const std::string& mTo, const std::string& Subject, const 
                ", SSL=" + (bUseSSL ? "true" : "false") + ", TimeOut=" + std::to_string(TimeOut) + ", From=" + From);
     }
     if (!HostValido(host) || Port < 1 || Port > kPuertoMax)
-        return falla(kMailNoConecta, "No se pudo conectar con el servidor SMTP: servidor o puerto inválido [" +
-                                         UnaLinea(host) + "], Port=" + std::to_string(Port));
+        return falla(kMailNoConecta, "No se pudo conectar con el servidor SMTP: el servidor [" + UnaLinea(host) +
+                                         "] o el puerto " + std::to_string(Port) + " no es válido.");
 
     const std::string url = (Port == 465 ? "smtps://" : "smtp://") + host + ":" + std::to_string(Port);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -350,39 +348,66 @@ int32_t CdoMail::Send(const std::string& mTo, const std::string& Subject, const 
 
     long respuesta = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &respuesta);
+    // The transfer library's text is English and goes to the log only; the
+    // clerk is told in the program's words, naming the server and port.
     const std::string textoCurl = detalle[0] ? std::string(detalle) : std::string(curl_easy_strerror(rc));
+    const std::string smtp = "servidor SMTP " + host + " (puerto " + std::to_string(Port) + ")";
+    const std::string donde = "el " + smtp;
     const std::string servidor = respuesta > 0 ? " Respuesta del servidor: " + std::to_string(respuesta) + "." : "";
     int32_t codigo = kMailNoEnviado;
     switch (rc) {
         case CURLE_LOGIN_DENIED:
-            ErrMsg = "El mensaje no se pudo enviar al servidor SMTP. The transport error code was 0x" +
-                     Hex(kMailTransporteClave) + "." + servidor + " (" + textoCurl + ")";
+            TranspErr = kMailTransporteClave;
+            ErrMsg = "El mensaje no se pudo enviar: " + donde +
+                     " rechazó el usuario o la clave de la cuenta de correo." + servidor;
             break;
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
             if (textoCurl.rfind("RCPT failed", 0) == 0 || textoCurl.rfind("MAIL failed", 0) == 0) {
                 codigo = kMailRechazoDestino;
-                ErrMsg = "El servidor rechazó el remitente o uno o más destinatarios." + servidor + " (" +
-                         textoCurl + ")";
+                ErrMsg = "El servidor rechazó el remitente o uno o más destinatarios." + servidor;
             } else {
-                ErrMsg = "El mensaje no se pudo enviar al servidor SMTP." + servidor + " (" + textoCurl + ")";
+                ErrMsg = "El mensaje no se pudo enviar: se cortó la comunicación con " + donde + "." + servidor;
             }
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
+            codigo = kMailNoConecta;
+            ErrMsg = "No se encontró el servidor SMTP " + host +
+                     ". Revise el nombre del servidor en la cuenta de correo y la conexión a Internet.";
+            break;
         case CURLE_COULDNT_CONNECT:
+            codigo = kMailNoConecta;
+            ErrMsg = "No se pudo conectar con " + donde +
+                     ": no responde o no acepta conexiones. Revise el servidor y el puerto de la cuenta de correo.";
+            break;
         case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
+            codigo = kMailNoConecta;
+            ErrMsg = "El " + smtp + " no respondió a tiempo; no se envió el mensaje.";
+            break;
         case CURLE_USE_SSL_FAILED:
+            codigo = kMailNoConecta;
+            ErrMsg = "No se envió el mensaje: " + donde +
+                     " no ofrece una conexión cifrada, y la cuenta la exige (usa SSL o envía una clave, que nunca "
+                     "viaja sin cifrar). Revise el puerto de la cuenta de correo.";
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            codigo = kMailNoConecta;
+            ErrMsg = "No se envió el mensaje: el certificado del " + smtp +
+                     " no es válido o no lo emitió una autoridad de confianza.";
+            break;
         case CURLE_SSL_CACERT_BADFILE:
             codigo = kMailNoConecta;
-            ErrMsg = "No se pudo conectar con el servidor SMTP. (" + textoCurl + ")";
+            ErrMsg = "No se envió el mensaje: no se pudo leer el archivo de autoridades de certificación "
+                     "(clave cafile de la sección email de la configuración).";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+            codigo = kMailNoConecta;
+            ErrMsg = "No se pudo establecer una conexión cifrada con " + donde + ".";
             break;
         default:
-            ErrMsg = "El mensaje no se pudo enviar al servidor SMTP." + servidor + " (" + textoCurl + ")";
+            ErrMsg = "El mensaje no se pudo enviar a " + donde + "." + servidor;
     }
-    WriteLog("cdo.Send: error 0x" + Hex(codigo) + ", " + ErrMsg);
-    TranspErr = TransportErrText();
+    WriteLog("cdo.Send: error 0x" + Hex(codigo) + ", " + ErrMsg + " [" + textoCurl + "]");
     if (TranspErr == kMailTransporteClave) {
         WriteLog("cdo.Send: verifique usuario y clave.");
     } else if (codigo == kMailRechazoDestino) {

@@ -8,8 +8,8 @@
 //
 // The send blocks its caller until the server answered or the time-out
 // (key "timeout" of the same section, seconds, default 30) ran out.
-// Failures come back as numbers and a description, as the mail component
-// of earlier versions reported them, and are written to the log; the
+// Failures come back as numbers and a description in the program's words,
+// and are written to the log with the transfer library's own text; the
 // password is never logged.
 #pragma once
 
@@ -28,8 +28,7 @@ inline constexpr int32_t kMailFaltaAdjunto = -3;     // an attachment is missing
 inline constexpr int32_t kMailRechazoDestino = static_cast<int32_t>(0x8004020Fu);  // sender or recipient refused
 inline constexpr int32_t kMailNoEnviado = static_cast<int32_t>(0x80040211u);       // the server did not take it
 inline constexpr int32_t kMailNoConecta = static_cast<int32_t>(0x80040213u);       // no (trusted) connection
-// Transport code of a refused user name or password, after the marker
-// "Transport error code was " in ErrMsg.
+// Transport code of a refused user name or password (TranspErr).
 inline constexpr int32_t kMailTransporteClave = static_cast<int32_t>(0x80040217u);
 
 // One message's settings and outcome.
@@ -49,17 +48,14 @@ public:
     bool bUseSSL = false;
     std::string CaFile;       // certificate authorities to trust; "" the system's
 
-    std::string ErrMsg;       // after Send: the last error's text, "" after a success
-    int32_t TranspErr = 0;    // after a failed Send: the transport code read out of ErrMsg
+    std::string ErrMsg;       // after Send: the last error's text in the program's words, "" after a success
+    int32_t TranspErr = 0;    // after a failed Send: kMailTransporteClave when the server refused the login
 
     // Sends to the ";"- or ","-separated lists; either body may be empty.
     // Returns 0 when the server accepted the message, else one of the codes
     // above, with ErrMsg and TranspErr set and the log written.
     int32_t Send(const std::string& mTo, const std::string& Subject, const std::string& Message,
                  const std::string& HtmlMessage, const std::string& mCC, const std::string& mBCC);
-
-private:
-    int32_t TransportErrText() const;
 };
 
 // Sends one message with the account: the body becomes the text part and,

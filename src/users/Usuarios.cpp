@@ -1,6 +1,7 @@
 // Users and privileges without windows (see Usuarios.h).
 #include "users/Usuarios.h"
 
+#include "app/ComDb.h"
 #include "common/Hash.h"
 #include "common/Log.h"
 #include "common/Msg.h"
@@ -57,8 +58,13 @@ ResultadoClave ValidaLogin(const std::string& nombreTecleado, const std::string&
     }
     const std::string guardada = rs->Value("Clave").Str();
     // A stored value that is not a password hash (an old numeric one) never
-    // matches: the user must be given a new password.
-    if (!VerifyPassword(TrimBlanks(clave), guardada)) {
+    // matches: the user must be given a new password.  The built-in user
+    // without one (a company export's copy carries no password) logs in as
+    // on a fresh installation, with this computer's initial password.
+    const bool valida = guardada.empty() && EsSuperusuario(nombre)
+                            ? TrimBlanks(clave) == SuperUserInitialPassword()
+                            : VerifyPassword(TrimBlanks(clave), guardada);
+    if (!valida) {
         CloseRs(rs);
         return ResultadoClave::ClaveIncorrecta;
     }

@@ -38,7 +38,9 @@ enum class ResultadoClave : uint8_t {
 // Checks the typed name and password against Usuarios.  On Ok, sesion gets
 // the user: id, name (trimmed, lower case), mask and company filter; the
 // built-in superuser gets every privilege and no company filter.  sesion is
-// left untouched otherwise.
+// left untouched otherwise.  A user without a stored password never gets
+// in, but for the built-in superuser, whose password is then the initial
+// one of a fresh installation (SuperUserInitialPassword).
 ResultadoClave ValidaLogin(const std::string& nombreTecleado, const std::string& clave,
                            SesionUsuarioRecord& sesion);
 

@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "common/Clock.h"
 #include "common/Env.h"
+#include "common/Log.h"
 #include "support/pg/TestServer.h"
 
 namespace qsr::test {
@@ -149,6 +150,54 @@ TEST_F(AppTest, ReadOnlyCommonDatabaseIsRefusedAndKeptReadOnly) {
     EXPECT_TRUE(OpenComDb());
     ASSERT_EQ(::stat(ComPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A damaged data file is told in the program's words, with its path; the
+// engine's own text goes to the log only.
+TEST_F(AppTest, DamagedDataFileIsToldInTheProgramsWords) {
+    enum class Dano { Vacio, NoEsBase, PaginasDanadas };
+    const struct {
+        const char* que;
+        Dano dano;
+        const char* caja;
+        const char* motor;  // the engine's text, in the log
+    } casos[] = {
+        {"empty", Dano::Vacio, "Error 3343, Formato de base de datos no reconocido.", "file is not a database"},
+        {"not a database", Dano::NoEsBase, "Error 3343, Formato de base de datos no reconocido.",
+         "file is not a database"},
+        {"damaged pages", Dano::PaginasDanadas, "Error 3343, El archivo de la base de datos está dañado.",
+         "database disk image is malformed"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        std::filesystem::remove(ComPath());
+        if (c.dano == Dano::PaginasDanadas) {
+            // A whole file whose first page (the header and the table list) is
+            // sound and whose other pages are not.
+            OpenCommon();
+            for (int i = 0; i < 20; ++i) AddCompany(std::to_string(1000000 + i));
+            CloseObj(DbSession.Db);
+            std::string bytes = ReadFileBytes(ComPath());
+            const size_t pagina = 4096;
+            ASSERT_GT(bytes.size(), 2 * pagina);
+            std::fill(bytes.begin() + 2 * pagina, bytes.end(), '\x7f');
+            WriteFileBytes(ComPath(), bytes);
+        } else {
+            std::filesystem::create_directories(DataDir());
+            WriteFileBytes(ComPath(), c.dano == Dano::Vacio ? std::string() : std::string(4096, 'x'));
+        }
+        const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        EXPECT_FALSE(DbSession.Db);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), std::string(c.caja) + "\n" + ComPath());
+        for (const char* ingles : {"database", "file", "malformed", "disk image", "("})
+            EXPECT_EQ(Sink().Last().find(ingles), std::string::npos) << ingles << " en: " << Sink().Last();
+        const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
+        EXPECT_NE(log.find(c.motor), std::string::npos) << log;
+        EXPECT_NE(log.find("AbreArchivoDatos: Error 3343, "), std::string::npos) << log;
+    }
 }
 
 }  // namespace

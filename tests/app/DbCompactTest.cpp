@@ -3,7 +3,9 @@
 // ever leaving the user without the original file.
 #include "AppFixture.h"
 #include "app/DbCompact.h"
+#include "common/Clock.h"
 #include "common/Fechas.h"
+#include "common/Log.h"
 #include "common/Ini.h"
 #include "support/pg/TestServer.h"
 
@@ -76,6 +78,8 @@ TEST_F(DbCompactTest, CompactionKeepsTheOriginalAsNumberedBackup) {
     ASSERT_TRUE(OpenComDb());
     EXPECT_EQ(Int("SELECT count(*) FROM Usuarios"), users);
     EXPECT_EQ(Text("PRAGMA integrity_check"), "ok");
+    // The backup is a file of its own, not a second name of the new one.
+    EXPECT_FALSE(std::filesystem::equivalent(out.backup, ComPath()));
 
     // The next one takes the next number; a declined one changes nothing.
     Sink().answers.push_back(vbYes);
@@ -110,6 +114,68 @@ TEST_F(DbCompactTest, FailedCompactionLeavesTheFileInPlace) {
     EXPECT_FALSE(CompactDb(DbSession.Db).done);
     EXPECT_TRUE(DbSession.Db && DbSession.Db->IsOpen());
     EXPECT_EQ(Sink().Last(), "Elimine alguno de los respaldos de la base y vuelva a intentarlo.");
+}
+
+// A compaction stopped part-way: the next opening of the data file finishes
+// or undoes it by itself, never leaves the folder without the file, and says
+// what it did.
+TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
+    namespace fs = std::filesystem;
+    enum class Copia { Buena, Danada };
+    struct Caso {
+        const char* que;
+        bool archivoApartado;      // the file already renamed to its backup
+        Copia copia;
+        bool respaldoEsElArchivo;  // the backup still a second link of the file
+        const char* aviso;         // what the clerk is told
+        bool quedaRespaldo;
+    };
+    const Caso casos[] = {
+        {"between the two renames", true, Copia::Buena, false,
+         "Se terminó ahora: la copia compactada, revisada, es la base de datos", true},
+        {"between the renames, the copy unusable", true, Copia::Danada, false,
+         "La copia compactada no se pudo usar, así que se devolvió el archivo anterior", false},
+        {"before the copy took the file's place", false, Copia::Danada, true,
+         "La base de datos quedó como estaba, sin compactar", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const std::string& p : {ComPath(), ComPath() + "_01", ComPath() + ".compactando"}) fs::remove(p);
+        OpenCommon();
+        for (const char* rut : {"76123456", "5126663", "11111111"}) AddCompany(rut);
+        const int32_t empresas = Int("SELECT count(*) FROM Empresas");
+        CloseObj(DbSession.Db);
+        const std::string copia = ComPath() + ".compactando";
+        if (c.copia == Copia::Buena) {
+            CompactDatabase(ComPath(), copia);
+        } else {
+            WriteFileBytes(copia, "SQLite format 3");  // cut short
+        }
+        if (c.archivoApartado) fs::rename(ComPath(), ComPath() + "_01");
+        if (c.respaldoEsElArchivo) fs::create_hard_link(ComPath(), ComPath() + "_01");
+        Sink().Clear();
+
+        ASSERT_TRUE(OpenComDb()) << Sink().Last();
+        EXPECT_EQ(Int("SELECT count(*) FROM Empresas"), empresas);
+        EXPECT_EQ(Text("PRAGMA integrity_check"), "ok");
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_NE(Sink().Last().find(c.aviso), std::string::npos) << Sink().Last();
+        EXPECT_NE(Sink().Last().find(ComPath()), std::string::npos) << Sink().Last();
+        EXPECT_FALSE(fs::exists(copia));
+        EXPECT_EQ(fs::exists(ComPath() + "_01"), c.quedaRespaldo);
+        if (c.quedaRespaldo) {
+            EXPECT_NE(Sink().Last().find(ComPath() + "_01"), std::string::npos) << Sink().Last();
+            DbRef respaldo = OpenDatabase(ComPath() + "_01");
+            EXPECT_EQ(respaldo->Query("SELECT count(*) FROM Empresas").values.at(0).Lng(), empresas);
+            respaldo->Close();
+        }
+        EXPECT_NE(ReadFileBytes(LogFilePath(Now())).find("TerminaCompactacion: "), std::string::npos);
+        CloseObj(DbSession.Db);
+    }
+    // Nothing left over: nothing said.
+    Sink().Clear();
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 }
 
 // A server database has no file to compact, zip or copy: each command says

@@ -228,7 +228,7 @@ TEST_F(EmpDbTest, EmptyCompanyFileIsRefusedAsDamaged) {
     EXPECT_EQ(DbSession.Db, common);
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido. (file is not a database)\n" + path);
+    EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido.\n" + path);
 }
 
 TEST_F(EmpDbTest, CombinedLayoutKeepsCompanyDataInTheCommonFile) {

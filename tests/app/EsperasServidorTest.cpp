@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "common/Clock.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 
@@ -85,6 +86,66 @@ TEST_F(AppTest, LaClaveSoloEnUnArchivoPrivado) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().Last().rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1)", 0), 0u)
         << Sink().Last();
+}
+
+// A password may also be written inside Conexion, as a keyword or in a
+// libpq address: the file must then be private too, the address is read
+// (the server named by its own address, not as the local one), and the
+// password never reaches a box or the log.
+TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
+    const char* formas[] = {
+        "host=127.0.0.1 port=1 dbname=x user=y password=s3creta",
+        "postgresql://y:s3creta@127.0.0.1:1/x",
+        "postgresql://127.0.0.1:1/x?user=y&password=s3creta",
+        "postgres://y:s3cr%65ta@127.0.0.1:1/x",
+    };
+    WriteIni(CfgFile, "DataBase", "TiempoConexion", "2");
+    for (const char* conexion : formas) {
+        SCOPED_TRACE(conexion);
+        WriteIni(CfgFile, "DataBase", "Conexion", conexion);
+        ASSERT_EQ(::chmod(CfgFile.c_str(), 0644), 0);
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string t = Sink().Last();
+        EXPECT_NE(t.find("El archivo de configuración\r\n" + CfgFile +
+                         "\r\nguarda la clave de la base de datos (Conexion) y otros usuarios"),
+                  std::string::npos)
+            << t;
+        EXPECT_NE(t.find("chmod 600 " + CfgFile), std::string::npos) << t;
+        EXPECT_FALSE(DbSession.Db);
+
+        ASSERT_EQ(::chmod(CfgFile.c_str(), 0600), 0);
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last().rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto 1): el "
+                                      "servidor no responde.",
+                                      0),
+                  0u)
+            << Sink().Last();
+        const std::string log = ReadFileBytes(LogFilePath(Now()));
+        EXPECT_NE(log.find("PostgreSQL: no se pudo conectar ("), std::string::npos);
+        for (const std::string& texto : {std::string("s3cr"), std::string("postgres")}) {
+            EXPECT_EQ(t.find(texto), std::string::npos) << texto;
+            EXPECT_EQ(Sink().Last().find(texto), std::string::npos) << texto;
+            EXPECT_EQ(log.find(texto), std::string::npos) << texto;
+        }
+    }
+
+    // A text libpq cannot read is refused in the program's words: libpq's
+    // own complaint would quote it.
+    for (const char* ilegible : {"postgresql://y:s3creta@127.0.0.1:1/x?no_existe=1",
+                                 "host=127.0.0.1 password='s3creta"}) {
+        SCOPED_TRACE(ilegible);
+        WriteIni(CfgFile, "DataBase", "Conexion", ilegible);
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_NE(Sink().Last().find("no se puede leer"), std::string::npos) << Sink().Last();
+        EXPECT_EQ(Sink().Last().find("s3cr"), std::string::npos) << Sink().Last();
+        EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3cr"), std::string::npos);
+    }
 }
 
 }  // namespace

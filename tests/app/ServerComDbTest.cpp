@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "common/Clock.h"
+#include "common/Log.h"
 #include "db/SqlBuilders.h"
 #include "support/pg/TestServer.h"
 
@@ -102,6 +103,49 @@ TEST_F(AppTest, OnServerTheReadmeSetUpWorks) {
     Sink().Clear();
     EXPECT_FALSE(OpenComDb());
     EXPECT_EQ(Sink().shown.size(), 1u);
+    if (before)
+        ::setenv("PGPASSFILE", saved.c_str(), 1);
+    else
+        ::unsetenv("PGPASSFILE");
+    Admin("DROP DATABASE " + who + " WITH (FORCE)");
+    Admin("DROP ROLE " + who);
+}
+
+// Conexion written as a libpq address with its password, in a private
+// settings file: the database opens, the log never holds the password, and
+// a refused password names the server by its address.
+TEST_F(AppTest, OnServerConexionComoDireccionConSuClave) {
+    const std::string who = "qsremu_uri_" + std::to_string(::getpid());
+    Admin("CREATE ROLE " + who + " LOGIN PASSWORD 'clave-de-prueba'");
+    Admin("CREATE DATABASE " + who + " OWNER " + who + " TEMPLATE template0 ENCODING 'UTF8'");
+    const std::string port = ConnectValue(ServerConnect(), "port");
+    const char* before = std::getenv("PGPASSFILE");
+    const std::string saved = before ? before : "";
+    ::setenv("PGPASSFILE", (dir_ / "sin-pgpass").c_str(), 1);  // the password comes from the address alone
+    ASSERT_EQ(::chmod(CfgFile.c_str(), 0600), 0);
+    WriteIni(CfgFile, "DataBase", "Conexion",
+             "postgresql://" + who + ":clave-de-prueba@127.0.0.1:" + port + "/" + who);
+    Sink().Clear();
+    const bool opened = OpenComDb();
+    EXPECT_TRUE(opened) << Sink().Last();
+    if (opened) {
+        EXPECT_EQ(Int("SELECT count(*) FROM Usuarios WHERE Nombre='gerentex'"), 1);
+        CloseObj(DbSession.Db);
+    }
+    WriteIni(CfgFile, "DataBase", "Conexion", "postgresql://" + who + ":otra@127.0.0.1:" + port + "/" + who);
+    Sink().Clear();
+    EXPECT_FALSE(OpenComDb());
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().Last().rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto " + port +
+                                      "): el servidor rechazó el usuario o la contraseña.",
+                                  0),
+              0u)
+        << Sink().Last();
+    const std::string log = ReadFileBytes(LogFilePath(Now()));
+    for (const char* clave : {"clave-de-prueba", ":otra@"}) {
+        EXPECT_EQ(log.find(clave), std::string::npos) << clave;
+        EXPECT_EQ(Sink().Last().find(clave), std::string::npos) << clave;
+    }
     if (before)
         ::setenv("PGPASSFILE", saved.c_str(), 1);
     else

@@ -221,7 +221,7 @@ TEST_F(StartupTest, EmptyOrDamagedCommonDatabaseEndsTheStart) {
         ReleaseInstanceLock();
         EXPECT_FALSE(DbSession.Db);
         ASSERT_EQ(Sink().shown.size(), 1u);
-        EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido. (file is not a database)\n" + path);
+        EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido.\n" + path);
         EXPECT_EQ(Sink().shown[0].style, 48);
         EXPECT_TRUE(ReadFileBytes(path) == content);
         EXPECT_NE(ExitCode(StartupResult::NoDatabase), 0);

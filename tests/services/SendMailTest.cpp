@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -211,6 +212,62 @@ TEST_F(SendMailTest, FallosDelServidorYCertificados) {
     a.Password = "secreta";
     EXPECT_EQ(SendMail5(a, "juan@correo.cl", "", "Prueba", "Hola", "", false), kMailNoConecta);
     EXPECT_TRUE(stub.Recibidos().empty());
+}
+
+// Each failure is told in the program's words, naming the server; the
+// transfer library's own text goes to the log only.
+TEST_F(SendMailTest, LosFallosSeDicenEnCastellanoYElTextoDeLaBibliotecaVaAlLog) {
+    enum class Servidor { Normal, SinStartTls, ExigeAuth, Ausente };
+    struct Caso {
+        const char* que;
+        Servidor servidor;
+        const char* clave;
+        bool confiaCertificado;
+        int32_t esperado;
+        const char* caja;    // in the box, after the number line
+        const char* enLog;   // the library's text, in the log
+    };
+    const Caso casos[] = {
+        {"server absent", Servidor::Ausente, "secreta", true, kMailNoConecta, ": no responde o no acepta conexiones",
+         "Couldn't connect"},
+        {"no STARTTLS offered", Servidor::SinStartTls, "secreta", true, kMailNoConecta,
+         " no ofrece una conexión cifrada, y la cuenta la exige", "STARTTLS not supported"},
+        {"password refused", Servidor::Normal, "equivocada", true, kMailNoEnviado,
+         " rechazó el usuario o la clave de la cuenta de correo.", "Login denied"},
+        {"sender refused", Servidor::ExigeAuth, "", true, kMailRechazoDestino,
+         "El servidor rechazó el remitente o uno o más destinatarios.", "MAIL failed"},
+        {"untrusted certificate", Servidor::Normal, "secreta", false, kMailNoConecta,
+         " no es válido o no lo emitió una autoridad de confianza.", "certificate problem"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        auto stub = std::make_unique<SmtpStub>(SmtpStub::Tls::StartTls);
+        const int puerto = stub->Puerto();
+        ASSERT_GT(puerto, 0);
+        stub->sinStartTls = c.servidor == Servidor::SinStartTls;
+        stub->exigeAuth = c.servidor == Servidor::ExigeAuth;
+        if (c.servidor == Servidor::Ausente) stub.reset();  // nothing listens on the port any more
+        WriteIni(IniFile, "email", std::string("cafile"),
+                 c.confiaCertificado ? std::optional<std::string>(SmtpStub::CaFile()) : std::nullopt);
+        MailAccount a = Cuenta(puerto);
+        a.SSL = false;
+        a.Password = c.clave;
+        const size_t logAntes = LogHoy().size();
+        Sink().Clear();
+        EXPECT_EQ(SendMail5(a, "juan@correo.cl", "", "Prueba", "Hola", "", true), c.esperado);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string caja = Sink().Last();
+        EXPECT_NE(caja.find(c.caja), std::string::npos) << caja;
+        const std::string donde = "127.0.0.1 (puerto " + std::to_string(puerto) + ")";
+        if (c.esperado != kMailRechazoDestino) EXPECT_NE(caja.find(donde), std::string::npos) << caja;
+        for (const char* ingles : {"ailed", "ouldn't", "not supported", "denied", "certificate", "server", "STARTTLS",
+                                   "response", "Operation", "connect to", "[", "transport"})
+            EXPECT_EQ(caja.find(ingles), std::string::npos) << ingles << " en: " << caja;
+        const std::string log = LogHoy().substr(logAntes);
+        EXPECT_NE(log.find("cdo.Send: error 0x"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.enLog), std::string::npos) << log;
+        EXPECT_EQ(log.find(c.clave[0] ? c.clave : "\x01"), std::string::npos);  // never the password
+    }
 }
 
 TEST_F(SendMailTest, TlsImplicitoEnEl465) {

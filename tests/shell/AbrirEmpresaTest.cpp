@@ -11,6 +11,8 @@
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
+#include "common/Hash.h"
+#include "db/schema/SeedData.h"
 #include "common/Ini.h"
 #include "payroll/EmpresaFixture.h"
 #include "payroll/RelevoEmpresa.h"
@@ -154,6 +156,80 @@ TEST_P(MainEmpresaTest, ElEncabezadoMuestraElNombreComoSeGuardo) {
     AbreDesdeMenu(main, b);
     EXPECT_EQ(main.Lb_Empresa->text(), QStringLiteral("Servicios Beta Ltda"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("QsRemu - Servicios Beta Ltda"));
+}
+
+// The export clears every password, so whoever receives the copy logs in as
+// on a fresh installation: the built-in user with the initial password of
+// his own computer, the other users only once the built-in user gives them
+// a new one.  The message after the export says so.
+TEST_P(MainEmpresaTest, LaCopiaExportadaSeAbreComoUnaInstalacionNueva) {
+    Abre(GetParam());
+    NombreSuperusuario = kSuperUserName;
+    const int32_t a = Nueva(76123456, "Exportada", 202403);
+    VuelveComun();
+    Exec("UPDATE Usuarios SET Clave='" + HashPassword("Oficina9", 1000) + "' WHERE Nombre='gerentex'");
+    Exec("INSERT INTO Usuarios (Nombre, Clave, Privilegios) VALUES ('maria', '" + HashPassword("Maria1", 1000) +
+         "', 0)");
+    FrmMain main;
+    main.Load();
+    AbreDesdeMenu(main, a);
+    const std::string zip = (dir_ / "export.zip").string();
+    SetExportSaveHook([&](const std::string&) { return zip; });
+    Sink().Clear();
+    Sink().answers = {vbNo};
+    main.Comando("MH_Export");
+    ASSERT_TRUE(fs::exists(zip)) << Sink().Last();
+    EXPECT_EQ(Sink().Last(),
+              "Se generó el archivo\r\n" + zip +
+                  "\r\n\r\nLa copia no lleva las claves de los usuarios. Quien la abra entra con el usuario gerentex "
+                  "y la clave inicial de una instalación nueva (vacía, salvo que su configuración indique otra); los "
+                  "demás usuarios quedan sin clave hasta que gerentex les dé una nueva en Configuración > Usuarios."
+                  "\r\n\r\n¿Desea abrir la carpeta del archivo?");
+    main.CierraEmpresa();
+    CloseObj(DbSession.Db);
+
+    // The copy unzipped on another computer and opened as its data folder.
+    const fs::path recibida = dir_ / "recibida";
+    fs::create_directories(recibida);
+    ASSERT_EQ(std::system(("unzip -q '" + zip + "' -d '" + recibida.string() + "'").c_str()), 0);
+    SetCmdLine(std::vector<std::string>{"--dir=" + recibida.string()});
+    ASSERT_TRUE(OpenComDb()) << Sink().Last();
+    struct Caso {
+        const char* inicial;  // Config/ClaveInicial of the receiving computer; nullptr: none
+        const char* nombre;
+        const char* clave;
+        ResultadoClave esperado;
+    };
+    const Caso casos[] = {
+        {nullptr, "gerentex", "", ResultadoClave::Ok},
+        {nullptr, "GERENTEX", "  ", ResultadoClave::Ok},
+        {nullptr, "gerentex", "Oficina9", ResultadoClave::ClaveIncorrecta},  // the office's password stayed there
+        {nullptr, "maria", "Maria1", ResultadoClave::ClaveIncorrecta},
+        {nullptr, "maria", "", ResultadoClave::ClaveIncorrecta},
+        {"Inicial7", "gerentex", "Inicial7", ResultadoClave::Ok},
+        {"Inicial7", "gerentex", "", ResultadoClave::ClaveIncorrecta},
+        {"Inicial7", "maria", "Inicial7", ResultadoClave::ClaveIncorrecta},
+    };
+    for (const Caso& c : casos) {
+        WriteIni(CfgFile, "Config", "ClaveInicial",
+                 c.inicial ? std::optional<std::string>(c.inicial) : std::optional<std::string>());
+        SesionUsuarioRecord s;
+        EXPECT_EQ(ValidaLogin(c.nombre, c.clave, s), c.esperado)
+            << (c.inicial ? c.inicial : "-") << " / " << c.nombre << " / " << c.clave;
+    }
+    // Once the built-in user gives her one, the other user gets in.
+    WriteIni(CfgFile, "Config", "ClaveInicial", std::optional<std::string>());
+    SesionUsuarioRecord super;
+    ASSERT_EQ(ValidaLogin("gerentex", "", super), ResultadoClave::Ok);
+    SetSesionUsuario(super);
+    UsuarioGrabar maria;
+    maria.idUsuario = IdUsuarioPorNombre("maria");
+    maria.nombre = maria.nombreCargado = "maria";
+    maria.cambiaClave = true;
+    maria.clave = "Nueva2";
+    ASSERT_EQ(GrabaUsuario(maria), ResultadoGrabar::Ok) << Sink().Last();
+    SesionUsuarioRecord s;
+    EXPECT_EQ(ValidaLogin("maria", "Nueva2", s), ResultadoClave::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

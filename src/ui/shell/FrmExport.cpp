@@ -99,7 +99,15 @@ bool MH_Export_Click(QWidget* mainWindow) {
         zip = GenZip(archivo, elegido, EmpresaActual.idEmpresa);
     }
     if (zip.empty()) return false;
-    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n¿Desea abrir la carpeta del archivo?",
+    // Whoever receives the copy must know how to get in: no password leaves
+    // the office with it.
+    const std::string claves =
+        "La copia no lleva las claves de los usuarios. Quien la abra entra con el usuario " + NombreSuperusuario +
+        " y la clave inicial de una instalación nueva (vacía, salvo que su configuración indique otra); los demás "
+        "usuarios quedan sin clave hasta que " + NombreSuperusuario +
+        " les dé una nueva en Configuración > Usuarios.";
+    if (MsgLog("Se generó el archivo\r\n" + zip + "\r\n\r\n" + claves +
+                   "\r\n\r\n¿Desea abrir la carpeta del archivo?",
                vbYesNo | vbInformation) == vbYes)
         OpenFolder(zip, true);
     return true;

@@ -211,8 +211,11 @@ void SmtpStub::Atiende(int fd) {
         const std::string cmd = Mayus(linea.substr(0, linea.find(' ')));
         if (cmd == "EHLO" || cmd == "HELO") {
             std::string r = "250-stub.qsremu\r\n";
-            if (!con.Tls()) r += "250-STARTTLS\r\n";
-            else r += "250-AUTH PLAIN\r\n";
+            if (!con.Tls()) {
+                if (!sinStartTls) r += "250-STARTTLS\r\n";
+            } else {
+                r += "250-AUTH PLAIN\r\n";
+            }
             con.Escribe(r + "250 8BITMIME\r\n");
         } else if (cmd == "STARTTLS") {
             con.Escribe("220 Ready to start TLS\r\n");

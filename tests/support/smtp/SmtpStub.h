@@ -39,6 +39,8 @@ public:
     std::string clave = "secreta";
     // Refuses MAIL FROM with 530 until someone logged in.
     bool exigeAuth = false;
+    // Speaks only in the clear: STARTTLS is not offered.
+    bool sinStartTls = false;
 
     std::vector<Mensaje> Recibidos();
     int Conexiones() const { return conexiones_; }
