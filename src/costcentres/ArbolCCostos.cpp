@@ -243,6 +243,9 @@ ResultadoCCosto MueveCCosto(const PayrollContext& ctx, const std::string& codigo
     const int16_t d = SessionDialect();
     const DbValue emp(ctx.empresa.idEmpresa);
     // The "$" mark keeps every code unique while the two subtrees trade places.
+    // A prefix is bound as text: the server cannot tell a bare parameter's
+    // type inside Concat.
+    const std::string prefijo = "CAST(? AS VARCHAR)";
     r.ok = EnTransaccion(r, "No se pudo mover el centro de costo; no se cambió nada.", [&] {
         int32_t k = ExecSql(DbSession.Db,
                             "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "'$'", "Codigo") + " WHERE " +
@@ -250,13 +253,13 @@ ResultadoCCosto MueveCCosto(const PayrollContext& ctx, const std::string& codigo
                             {DbValue(po), emp}, false);
         if (k < 0) return false;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "?", "substr(Codigo, " + std::to_string(n + 1) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 1) + ")") +
                         " WHERE " + SqlLeft("Codigo", n, d) + " = ? AND idEmpresa=?",
                     {DbValue(po), DbValue(ps), emp}, false);
         if (k < 0) return false;
         r.filas = k;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "?", "substr(Codigo, " + std::to_string(n + 2) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 2) + ")") +
                         " WHERE " + SqlLeft("Codigo", n + 1, d) + " = ? AND idEmpresa=?",
                     {DbValue(ps), DbValue("$" + po), emp}, false);
         if (k < 0) return false;
