@@ -34,6 +34,8 @@
 #include "monthly/IsapreEmp.h"
 #include "monthly/MensualFixture.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/CalcMes.h"
+#include "payroll/RegLiquidacion.h"
 #include "payroll/TramosImpuesto.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
@@ -494,6 +496,44 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          },
          [valor, id](T& t) {
              EXPECT_EQ(valor(t, "SELECT Descrip FROM Reliquidacion WHERE IdEmpl=" + id(t.juan)), "Reajuste IPC");
+         }},
+        // The re-liquidations' calculation, after a save with nothing to store.
+        {"CalculoReliquidacion",
+         [id](T& t) {
+             const std::string afp = id(t.idAfp);
+             for (const int32_t m : {202403, 202404, kMes}) {
+                 const std::string am = id(m);
+                 t.Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (" + am +
+                        ", 37000, 65000, 460000, 343000)");
+                 t.Exec("DELETE FROM AnoMesEmpr WHERE AnoMes=" + am + " AND idEmpresa=" + t.Emp());
+                 t.Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Seguro, PorcSeguro, idCaja, PorcCaja, RangoSIS)"
+                        " VALUES (" + t.Emp() + ", " + am + ", 1, 0.0093, 0, 0, 2)");
+                 t.Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" + afp + ", " + am +
+                        ", 0.0058, 0.0058, 0.0149)");
+                 UpdImpuestos(m, 65000);
+                 t.Ficha(t.juan, m, 1000000);
+                 t.Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES (" +
+                        am + ", " + id(t.juan) + ", " + t.Emp() + ", 1, 0, 0, 2)");
+             }
+             for (const int32_t m : {202403, 202404}) {
+                 RegLiquidacion liq;
+                 liq.idEmpl = t.juan;
+                 liq.AnoMes = m;
+                 ASSERT_TRUE(CalcYGrabaLiq(Payroll(), liq, "Emitir")) << Sink().Last();
+             }
+             t.Exec("INSERT INTO Reliquidacion (IdEmpl, IdEmpresa, AnoMes, AnoMesInicio, AnoMesTermino, Monto, ImpTrib,"
+                    " Descrip) VALUES (" + id(t.juan) + ", " + t.Emp() + ", " + id(kMes) + ", 202403, 202404, 200000, 1,"
+                    " 'Reajuste')");
+         },
+         [](T& t) {
+             FrmReliquidaciones f;
+             ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kFilaReliq, kColReliqDescrip), "Reajuste");
+             Sink().answers = {vbYes};  // saved before it is calculated
+             t.Arma();
+             Pulsa(f, "bt_Calc");
+         },
+         [valor, id](T& t) {
+             EXPECT_EQ(valor(t, "SELECT count(*) FROM DetReliq WHERE idEmpl=" + id(t.juan)), "2");
          }},
         // Human resources: a grid of one row per employee, and a register.
         {"AdicionalesRrHh",
