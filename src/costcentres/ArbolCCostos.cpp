@@ -253,13 +253,15 @@ ResultadoCCosto MueveCCosto(const PayrollContext& ctx, const std::string& codigo
                             {DbValue(po), emp}, false);
         if (k < 0) return false;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 1) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " +
+                        SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 1) + ")") +
                         " WHERE " + SqlLeft("Codigo", n, d) + " = ? AND idEmpresa=?",
                     {DbValue(po), DbValue(ps), emp}, false);
         if (k < 0) return false;
         r.filas = k;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 2) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " +
+                        SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 2) + ")") +
                         " WHERE " + SqlLeft("Codigo", n + 1, d) + " = ? AND idEmpresa=?",
                     {DbValue(ps), DbValue("$" + po), emp}, false);
         if (k < 0) return false;
