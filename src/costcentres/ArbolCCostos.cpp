@@ -3,8 +3,10 @@
 
 #include <exception>
 
+#include "common/Log.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/Recordset.h"
 #include "db/SqlBuilders.h"
@@ -34,19 +36,26 @@ NodoCCosto NodoDe(const Recordset& rs) {
 
 constexpr const char* kColumnas = "SELECT IdCCostoAdv, Codigo, Nombre, Descripcion, Nivel, idPadre, Estado FROM CCostosAdv";
 
-// Runs statements in one transaction; false (rolled back) at the first failure.
+// Runs statements in one transaction; false (rolled back) at the first
+// failure, with r.mensaje the change's own message and the cause after it.
+// A commit whose answer never came gives false too, with its own words
+// alone in r.mensaje (r.incierta).
 template <class F>
-bool EnTransaccion(std::string& error, F&& cuerpo) {
+bool EnTransaccion(ResultadoCCosto& r, const std::string& propio, F&& cuerpo) {
+    const auto falla = [&](const std::string& error) {
+        r.mensaje = propio;
+        if (!error.empty()) r.mensaje += "\r\n" + error;
+        return false;
+    };
     try {
         DbTransaction t(DbSession.Db);
-        if (!cuerpo()) {
-            error = DbSession.LastErrText;
-            return false;
-        }
+        if (!cuerpo()) return falla(DbSession.LastErrText);
         t.Commit();
         return true;
     } catch (const std::exception& e) {
-        error = e.what();
+        if (!EsConfirmacionIncierta(e)) return falla(e.what());
+        r.incierta = true;
+        r.mensaje = e.what();
         return false;
     }
 }
@@ -149,9 +158,8 @@ ResultadoCCosto GrabaCCosto(const PayrollContext& ctx, RegCCostoAdv& reg, bool n
             if (!r.codigoPropuesto.empty()) r.mensaje += " Se propone el código " + r.codigoPropuesto + ".";
             return r;
         }
-        std::string error;
         int32_t nuevoId = 0;
-        const bool ok = EnTransaccion(error, [&] {
+        const bool ok = EnTransaccion(r, "Error al crear Centro de Costo", [&] {
             if (ExecSql(DbSession.Db,
                         "INSERT INTO CCostosAdv (IdEmpresa, idPadre, Codigo, Nombre, Descripcion, Nivel, Estado) "
                         "VALUES (?,?,?,?,?,?,1)",
@@ -162,11 +170,7 @@ ResultadoCCosto GrabaCCosto(const PayrollContext& ctx, RegCCostoAdv& reg, bool n
                              {DbValue(codigo), DbValue(emp)});
             return nuevoId > 0;
         });
-        if (!ok) {
-            r.mensaje = "Error al crear Centro de Costo";
-            if (!error.empty()) r.mensaje += "\r\n" + error;
-            return r;
-        }
+        if (!ok) return r;
         reg.IdCCostoAdv = nuevoId;
         r.filas = 1;
     } else {
@@ -213,14 +217,12 @@ ResultadoCCosto BorraRamaCCosto(const PayrollContext& ctx, int32_t id) {
     }
     DbParams p = cond.params;
     p.emplace_back(ctx.empresa.idEmpresa);
-    std::string error;
-    r.ok = EnTransaccion(error, [&] {
+    r.ok = EnTransaccion(r, "No se pudo eliminar el centro de costo.", [&] {
         r.filas = ExecSql(DbSession.Db,
                           DeleteJoinSql(SessionDialect(), "CCostosAdv", " WHERE" + cond.sql + " AND idEmpresa=?"), p,
                           false);
         return r.filas >= 0;
     });
-    if (!r.ok) r.mensaje = "No se pudo eliminar el centro de costo.\r\n" + error;
     return r;
 }
 
@@ -240,29 +242,32 @@ ResultadoCCosto MueveCCosto(const PayrollContext& ctx, const std::string& codigo
     const std::string po = o.substr(0, n);
     const int16_t d = SessionDialect();
     const DbValue emp(ctx.empresa.idEmpresa);
-    std::string error;
     // The "$" mark keeps every code unique while the two subtrees trade places.
-    r.ok = EnTransaccion(error, [&] {
+    // A prefix is bound as text: the server cannot tell a bare parameter's
+    // type inside Concat.
+    const std::string prefijo = "CAST(? AS VARCHAR)";
+    r.ok = EnTransaccion(r, "No se pudo mover el centro de costo; no se cambió nada.", [&] {
         int32_t k = ExecSql(DbSession.Db,
                             "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "'$'", "Codigo") + " WHERE " +
                                 SqlLeft("Codigo", n, d) + " = ? AND idEmpresa=?",
                             {DbValue(po), emp}, false);
         if (k < 0) return false;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "?", "substr(Codigo, " + std::to_string(n + 1) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " +
+                        SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 1) + ")") +
                         " WHERE " + SqlLeft("Codigo", n, d) + " = ? AND idEmpresa=?",
                     {DbValue(po), DbValue(ps), emp}, false);
         if (k < 0) return false;
         r.filas = k;
         k = ExecSql(DbSession.Db,
-                    "UPDATE CCostosAdv SET Codigo = " + SqlConcat(d, "?", "substr(Codigo, " + std::to_string(n + 2) + ")") +
+                    "UPDATE CCostosAdv SET Codigo = " +
+                        SqlConcat(d, prefijo, "substr(Codigo, " + std::to_string(n + 2) + ")") +
                         " WHERE " + SqlLeft("Codigo", n + 1, d) + " = ? AND idEmpresa=?",
                     {DbValue(ps), DbValue("$" + po), emp}, false);
         if (k < 0) return false;
         r.filas += k;
         return true;
     });
-    if (!r.ok) r.mensaje = "No se pudo mover el centro de costo; no se cambió nada.\r\n" + error;
     return r;
 }
 
@@ -293,8 +298,7 @@ ChequeoNivMax ChequeaNivMax(const PayrollContext& ctx, int32_t n) {
 ResultadoCCosto GrabaNivMax(const PayrollContext& ctx, int16_t n, bool borraParticipaciones) {
     ResultadoCCosto r;
     const DbValue emp(ctx.empresa.idEmpresa);
-    std::string error;
-    r.ok = EnTransaccion(error, [&] {
+    r.ok = EnTransaccion(r, "No se pudo grabar el nivel máximo; no se cambió nada.", [&] {
         if (borraParticipaciones &&
             ExecSql(DbSession.Db, DeleteJoinSql(SessionDialect(), "EmplCCostosAdv", " WHERE IdEmpresa = ?"), {emp},
                     false) < 0)
@@ -323,10 +327,15 @@ ResultadoCCosto GrabaNivMax(const PayrollContext& ctx, int16_t n, bool borraPart
         return ExecSql(DbSession.Db, "UPDATE Empresas SET NivMaxCCostosAdv = ? WHERE IdEmpresa = ?", {DbValue(n), emp},
                        false) >= 0;
     });
-    if (!r.ok) {
-        r.mensaje = "No se pudo grabar el nivel máximo; no se cambió nada.\r\n" + error;
-        return r;
+    if (r.incierta) {
+        // The session's layout follows what the company's row holds now.
+        try {
+            LoadCfgCCostosAdv(ctx);
+        } catch (const std::exception& e) {
+            WriteLog("GrabaNivMax: " + std::string(e.what()));
+        }
     }
+    if (!r.ok) return r;
     CCAdv().NivMaxCCAdv = n;
     GenMascaraCCostosAdv();
     return r;

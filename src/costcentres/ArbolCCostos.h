@@ -49,6 +49,9 @@ std::string ValidaCCosto(const PayrollContext& ctx, const RegCCostoAdv& reg);
 struct ResultadoCCosto {
     bool ok = false;
     std::string mensaje;           // why nothing was saved (or deleted)
+    // The commit's answer never came: the change may be stored or not, and
+    // mensaje holds only the words that say so (ConfirmacionIncierta.h).
+    bool incierta = false;
     std::string codigoPropuesto;   // a code taken by another user: the next free one
     int32_t filas = 0;             // rows deleted or changed
 };
@@ -86,7 +89,8 @@ ChequeoNivMax ChequeaNivMax(const PayrollContext& ctx, int32_t n);
 // Saves the level (and deletes every share row of the company first when
 // asked) in one transaction, with every centre's code brought to the length
 // of the new layout; the module level and mask change only after it is
-// stored.
+// stored (after a commit whose answer never came they are read again from
+// the company's row, as the next opening would read them).
 ResultadoCCosto GrabaNivMax(const PayrollContext& ctx, int16_t n, bool borraParticipaciones);
 
 // One row of the list window.

@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
@@ -87,8 +88,10 @@ bool GrabaCausas(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, int
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("GrabaCausas: " + std::string(e.what()));
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las causales de término; no se guardó ningún cambio.\r\n\r\n" +
-                                             FraseFalla(ErrNumberOf(e), e.what())});
+        Informa({TipoAviso::Advertencia,
+                 MensajeFallaGrabacion(e, "No se pudieron grabar las causales de término; no se guardó ningún "
+                                          "cambio.\r\n\r\n" +
+                                              FraseFalla(ErrNumberOf(e), e.what()))});
         return false;
     }
     return true;

@@ -8,10 +8,12 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "employees/MovPersonal.h"
 #include "payroll/DelLiq.h"
@@ -328,6 +330,7 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
         SetErr(e);
         r.error = e.what();
         r.filaCambiada = dynamic_cast<const FilaCambiada*>(&e) != nullptr;
+        r.incierta = EsConfirmacionIncierta(e);
         WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + r.error);
         return r;
     }
@@ -363,7 +366,10 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
         r.pideMovimiento = pide;
     };
     auto registra = [&r](int32_t id) {
-        if (id < 0) r.ok = false;
+        if (id >= 0) return;
+        r.ok = false;
+        // RegMovPersonal has told it; its error is the current one.
+        r.incierta = EsConfirmacionIncierta(Err().Number);
     };
     const int32_t primero = FechaYMD(ctx.empresa.AnoMes / 100, ctx.empresa.AnoMes % 100, 1);
     if (c.nuevo || S0 <= 0) {
@@ -401,6 +407,10 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
         } catch (const std::exception& e) {
             SetErr(e);
             r.ok = false;
+            // A failed statement was told by the database layer; a commit
+            // whose answer never came is told here, in its own words.
+            r.incierta = EsConfirmacionIncierta(e);
+            if (r.incierta) Informa({TipoAviso::Advertencia, e.what()});
         }
         abre(primero);
     } else {

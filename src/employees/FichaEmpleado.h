@@ -138,6 +138,9 @@ struct ResultadoGraba {
     int32_t idEmpl = 0;
     std::string error;  // why nothing was saved
     bool filaCambiada = false;  // another user changed or deleted the row since the window loaded it
+    // The commit's answer never came: the record may be stored or not, and
+    // error holds the words that say so (ConfirmacionIncierta.h).
+    bool incierta = false;
 };
 
 // Inserts (idEmpl 0) or updates the row and does what the options ask, in
@@ -187,6 +190,9 @@ struct ResultadoMovContrato {
     int32_t dia = 0;             // ... on this day's month
     bool pideMovimiento = false; // ... asking the user to add the movement that fits
     bool ok = true;              // false: the registration failed (reported; nothing written)
+    // With ok false: the commit's answer never came (reported in its own
+    // words); the movement may be stored or not.
+    bool incierta = false;
 };
 // Registers the hiring or the contract change of the employee: a hiring
 // (code 1, or 7 to the end date) for a new employee or one without a loaded

@@ -14,6 +14,7 @@
 #include "common/Rut.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
@@ -75,7 +76,7 @@ std::string NombreIsapre(const std::string& isapre) {
 
 }  // namespace
 
-int32_t ReparaRutEmpleados(const PayrollContext& ctx, const DbRef& db) {
+int32_t ReparaRutEmpleados(const PayrollContext& ctx, const DbRef& db, std::string* falla) {
     struct Fila {
         int32_t id;
         int32_t rut;
@@ -103,6 +104,9 @@ int32_t ReparaRutEmpleados(const PayrollContext& ctx, const DbRef& db) {
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("ReparaRutEmpleados: " + std::string(e.what()));
+        if (falla)
+            *falla = MensajeFallaGrabacion(
+                e, "No se pudieron corregir los RUT guardados con guión; se muestran como están.");
         return -1;
     }
     return static_cast<int32_t>(filas.size());
@@ -381,7 +385,7 @@ ResultadoBorraEmpl EliminaEmpleado(const PayrollContext& ctx, const DbRef& db, i
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("EliminaEmpleado: idEmpl " + std::to_string(idEmpl) + ", " + e.what());
-        return ResultadoBorraEmpl::Fallo;
+        return EsConfirmacionIncierta(e) ? ResultadoBorraEmpl::Incierto : ResultadoBorraEmpl::Fallo;
     }
 }
 

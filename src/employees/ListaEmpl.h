@@ -40,8 +40,10 @@ enum ColListaEmpl : int32_t {
 
 // Rewrites the company's RUTs stored with a dash (dotted or not) as their
 // numbers, an empty affiliate RUT as NULL; one transaction.  The rows
-// repaired, -1 when the repair failed (nothing changed).
-int32_t ReparaRutEmpleados(const PayrollContext& ctx, const DbRef& db);
+// repaired, -1 when the repair did not end well: nothing changed, or, for a
+// commit whose answer never came, nobody knows; falla then receives what
+// to tell the clerk.
+int32_t ReparaRutEmpleados(const PayrollContext& ctx, const DbRef& db, std::string* falla = nullptr);
 
 // The list statement with its bound values; false (after "RUT inválido.")
 // when a RUT search holds no valid RUT.
@@ -86,7 +88,9 @@ std::vector<std::string> TablasConIdEmpl();
 // The tables of payroll data that hold rows of the employee.
 std::vector<std::string> DatosDeSueldoEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl);
 
-enum class ResultadoBorraEmpl : uint8_t { Borrado, ConDatos, Fallo };
+// Incierto: the commit's answer never came, the employee may be deleted or
+// not (Err() holds the words that say so).
+enum class ResultadoBorraEmpl : uint8_t { Borrado, ConDatos, Fallo, Incierto };
 // Deletes the employee and the rows of TablasDelEmpleado in one
 // transaction, unless payroll data exist (tablas receives where).
 ResultadoBorraEmpl EliminaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl,

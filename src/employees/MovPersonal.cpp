@@ -10,6 +10,7 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 #include "payroll/DelLiq.h"
@@ -102,6 +103,9 @@ int32_t RegistraMov(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_
 // nothing of it kept when it failed.  The stale payslips' log lines and
 // notices are published after the commit, or handed to the caller whose
 // transaction this one runs in (delLlamador), to publish after its own.
+// A failed statement was told by the database layer; a commit whose answer
+// never came (the call's own, outside any other transaction) is told here
+// in its own words, and gives -1 too: nothing of it may be taken as stored.
 template <class F>
 int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
     PendientesDelLiq pendientes;
@@ -113,6 +117,7 @@ int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("MovPersonal: " + std::string(e.what()));
+        if (EsConfirmacionIncierta(e)) Informa({TipoAviso::Advertencia, e.what()});
         return -1;
     }
     if (delLlamador)

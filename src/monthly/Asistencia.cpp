@@ -8,6 +8,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
@@ -345,10 +346,12 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("SaveAsistencia: " + std::string(ex.what()));
-        res.fila = fila;
-        res.error = fila >= kAsPrimeraFila
-                        ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
-                        : "No se pudo grabar la asistencia; no se guardó ningún cambio.";
+        // A commit whose answer never came has no failing row.
+        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
+        res.error = MensajeFallaGrabacion(
+            ex, fila >= kAsPrimeraFila
+                    ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                    : "No se pudo grabar la asistencia; no se guardó ningún cambio.");
         return res;
     }
     for (const Escrita& w : escritas) {

@@ -9,6 +9,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcLiquidacion.h"
@@ -128,6 +129,7 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
         r.ok = true;
     } catch (const std::exception& ex) {
         r.error = ex.what();
+        r.incierta = EsConfirmacionIncierta(ex);
         return r;
     }
     pendientes.Publica();

@@ -55,6 +55,9 @@ struct FilaBonoAjuste {
 };
 struct ResultadoBonoAjuste {
     bool ok = false;
+    // The commit's answer never came: the rows may be stored or not, and
+    // error holds the words that say so (ConfirmacionIncierta.h).
+    bool incierta = false;
     std::string error;
 };
 // Stores the settings and the rows in one transaction: the expected and

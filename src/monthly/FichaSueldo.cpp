@@ -7,6 +7,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "employees/MovPersonal.h"
@@ -294,6 +295,7 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
         return r;
     } catch (const std::exception& e) {
         r.error = e.what();
+        r.incierta = EsConfirmacionIncierta(e);
         return r;
     }
     // Told only now: the days check above can still take the deletion back.

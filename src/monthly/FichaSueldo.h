@@ -123,6 +123,9 @@ struct ResultadoFicha {
     bool rechazada = false;    // no employee or a month before 200001: nothing written, no message
     bool diasExcedidos = false;  // the monthly days passed 30: rolled back
     bool filaCambiada = false;   // another user changed or deleted the card since it was loaded
+    // The commit's answer never came: the card may be stored or not, and
+    // error holds the words that say so (ConfirmacionIncierta.h).
+    bool incierta = false;
     std::string error;
 };
 // Writes the card in one transaction (updates idSueldos after an insert).

@@ -9,6 +9,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/DelLiq.h"
@@ -90,6 +91,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
         r.ok = false;
         r.sentencias = 0;
         r.error = e.what();
+        r.incierta = EsConfirmacionIncierta(e);
         r.avisos.clear();
         return r;
     }
@@ -99,6 +101,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
 }
 
 std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r) {
+    if (r.incierta) return r.error;
     std::string m = "No se pudo grabar " + que + "; no se guardó ningún cambio.";
     if (!r.error.empty()) m += "\r\n\r\n" + r.error;
     return m;

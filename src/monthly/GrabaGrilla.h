@@ -92,6 +92,9 @@ struct ResultadoGrabacion {
     int32_t filaError = -1;  // grid row whose statement failed, -1 none
     std::string error;       // what failed (the database's text)
     bool filaCambiada = false;  // refused: another user changed a row since the window loaded it
+    // The commit's answer never came: the pass may be stored or not, and
+    // error holds the words that say so (ConfirmacionIncierta.h).
+    bool incierta = false;
     std::vector<std::string> avisos;  // DelLiqEmpl's notices, shown after the commit
 };
 
@@ -101,7 +104,8 @@ struct ResultadoGrabacion {
 // after the commit DelLiqEmpl's notices are told, each once.
 ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan);
 
-// The message a window shows when the save failed: nothing was stored.
+// The message a window shows when the save failed: nothing was stored.  For
+// a commit whose answer never came, its own words alone.
 std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r);
 
 // "1,5,9": the ids as SQL text, rebuilt from the numbers themselves.

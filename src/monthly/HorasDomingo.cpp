@@ -8,6 +8,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "monthly/GrabaGrilla.h"
@@ -296,10 +297,12 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("SaveDomingo: " + std::string(ex.what()));
-        res.fila = fila;
-        res.error = fila >= kDoPrimeraFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
-                                                 " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
-                                           : "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.";
+        // A commit whose answer never came has no failing row.
+        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
+        res.error = MensajeFallaGrabacion(
+            ex, fila >= kDoPrimeraFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) + " (día " +
+                                             g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
+                                       : "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.");
         return res;
     }
     for (const Escrita& w : escritas) {

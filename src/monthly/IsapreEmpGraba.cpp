@@ -5,6 +5,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "monthly/GrabaGrilla.h"
@@ -151,11 +152,12 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     } catch (const std::exception& ex) {
         SetErr(ex);
         WriteLog("GrabaIsapre: " + std::string(ex.what()));
-        res.fila = fila;
-        res.error = fila >= kIsPrimeraFila ? "No se pudo grabar la fila de " + Nombre(g, fila) +
-                                                 "; no se guardó ningún cambio."
-                                           : "No se pudieron grabar las cotizaciones de salud; no se guardó ningún "
-                                             "cambio.";
+        // A commit whose answer never came has no failing row.
+        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
+        res.error = MensajeFallaGrabacion(
+            ex, fila >= kIsPrimeraFila
+                    ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                    : "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.");
         return res;
     }
     // Committed: the grid takes the stored state.

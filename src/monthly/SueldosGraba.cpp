@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "employees/MovPersonal.h"
@@ -337,7 +338,7 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         WriteLog("GrabaSueldos: " + std::string(ex.what()));
         res.liqBorradas.clear();
         res.reliq = false;
-        res.error = "No se pudieron grabar los sueldos; no se guardó ningún cambio.";
+        res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.");
         return res;
     }
     // Committed: the grid takes the stored state.

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
 #include "payroll/CajasDiferidas.h"
@@ -185,6 +186,16 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
         trans.Commit();
     } catch (const std::exception& e) {
         SetErr(e);
+        if (EsConfirmacionIncierta(e)) {
+            // Stored or not, nobody knows: nothing is said of what the run
+            // stored, and what it would publish once stored stays untold.
+            r.incierto = true;
+            r.error = e.what();
+            r.grabadas = 0;
+            WriteLog("CalcMesLiq: cálculo de " + std::to_string(anoMes) + ", " + r.error);
+            Informa({TipoAviso::Advertencia, r.error});
+            return r;
+        }
         detiene(FraseFalla(ErrNumberOf(e), e.what()));
         return r;
     }
@@ -208,7 +219,7 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     for (int corrida = 1;; ++corrida) {
         const bool ultima = corrida == kMaxCorridas;
         r = CorreMes(ctx, anoMes, idEmpls, origen, avance, cajas, ultima);
-        if (r.detenido || !cajas.HayNuevas() || ultima) break;
+        if (r.detenido || r.incierto || !cajas.HayNuevas() || ultima) break;
         cajas.Pregunta();
     }
     cajas.Muestra();

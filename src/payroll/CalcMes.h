@@ -40,6 +40,10 @@ struct ResultadoCalcMes {
     int32_t grabadas = 0;             // payslips stored
     std::vector<int32_t> sinGrabar;   // employees whose payslip was not stored
     bool detenido = false;            // the run stopped and stored nothing
+    // The run's commit got no answer: the payslips it computed may be
+    // stored or not (those of sinGrabar are not).  Told in its own words
+    // alone, which error holds; grabadas is 0.
+    bool incierto = false;
     std::string error;                // why it stopped
 };
 
@@ -48,7 +52,8 @@ struct ResultadoCalcMes {
 // employee whose payslip fails is reported (its message shown) and the run
 // goes on with the next.  A full or failing disk, or a transaction the
 // database has rolled back, stops the run at once with one message: nothing
-// of the run is stored and the month stays as it was (detenido).  No
+// of the run is stored and the month stays as it was (detenido).  A commit
+// whose answer never came is told in its own words alone (incierto).  No
 // exception leaves the run.  avance, when given, is told after each
 // employee how many of how many are done.  No box waits on the clerk with
 // the run's transaction open (CajasDiferidas.h): a question met is asked

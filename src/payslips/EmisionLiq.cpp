@@ -311,6 +311,9 @@ ResultadoEmision EmisionLiq::Genera(const std::vector<FilaEmision>& filas, const
 
     // Each employee's old result, new computation and storage go as one:
     // a payslip that cannot be computed or stored leaves the one he had.
+    // A run whose commit got no answer has told so alone: its payslips are
+    // neither stored nor failed, and nothing follows as if they were stored.
+    bool incierto = false;
     if (!aceptadas.empty()) {
         std::vector<int32_t> ids;
         ids.reserve(aceptadas.size());
@@ -320,9 +323,13 @@ ResultadoEmision EmisionLiq::Genera(const std::vector<FilaEmision>& filas, const
             if (avance && hechos >= 1 && hechos <= aceptadas.size()) avance(aceptadas[hechos - 1] + 1, total);
         });
         r.detenido = c.detenido;
+        incierto = c.incierto;
         for (size_t k = 0; k < aceptadas.size(); ++k) {
             const bool fallo = std::find(c.sinGrabar.begin(), c.sinGrabar.end(), ids[k]) != c.sinGrabar.end();
-            (fallo ? r.noGrabadas : r.calculadas).push_back(aceptadas[k]);
+            if (fallo)
+                r.noGrabadas.push_back(aceptadas[k]);
+            else if (!incierto)
+                r.calculadas.push_back(aceptadas[k]);
         }
     }
 
@@ -333,6 +340,7 @@ ResultadoEmision EmisionLiq::Genera(const std::vector<FilaEmision>& filas, const
                  "No se pudo calcular o grabar " +
                      (r.noGrabadas.size() == 1 ? std::string("1 liquidación") : N(static_cast<int64_t>(r.noGrabadas.size())) + " liquidaciones") +
                      "; conservan el resultado anterior y quedan seleccionadas."});
+    if (incierto) return r;
     if (r.procesadas > 0)
         Informa({TipoAviso::Informacion, "Recuerde que debe imprimir las liquidaciones generadas."});
     else

@@ -8,6 +8,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/DelLiq.h"
@@ -177,8 +178,9 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
                                                              : std::string())});
         return false;
     } catch (const std::exception& e) {
-        Informa({TipoAviso::Advertencia, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n" +
-                                             std::string(e.what())});
+        Informa({TipoAviso::Advertencia,
+                 MensajeFallaGrabacion(e, "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n" +
+                                              std::string(e.what()))});
         return false;
     }
     for (const auto& [r, id] : nuevas) {

@@ -26,7 +26,9 @@ bool ValidaReliqGrid(GridModel& grid, int32_t anoMesPago);
 // Checks (ValidaReliqGrid) and stores the rows of the grid that carry a
 // state.  True when stored: new rows then hold their key and the state "U".
 // False when a check refused a row or a statement failed; then nothing was
-// stored, the grid is as it was and the user has been told.  origen names
+// stored, the grid is as it was and the user has been told.  False too when
+// the commit's answer never came: the user is told only that nobody knows
+// whether it was stored, and the grid keeps its rows as typed.  origen names
 // the window in the log; with bMsg each employee's cleared result is told
 // after the save (otherwise only the certificate notices are).  Announces
 // Cambio::Reliquidaciones when something was stored.  cargadas: the rows as

@@ -7,6 +7,7 @@
 #include "costcentres/ArbolCCostos.h"
 #include "costcentres/FixtureCCostos.h"
 #include "db/SqlBuilders.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -170,13 +171,13 @@ TEST_F(ArbolCCostosTest, EditorSaveRefusesACodeTakenMeanwhile) {
     EXPECT_EQ(Text("SELECT Descripcion FROM CCostosAdv WHERE IdCCostoAdv=" + std::to_string(ajeno)), "SUYO");
 
     // A failing insert says so and stores nothing.
-    Exec("CREATE TEMP TRIGGER falla BEFORE INSERT ON CCostosAdv BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    RefuseWrites(DbSession.Db, "falla", "CCostosAdv", "INSERT", "", "disco lleno");
     r.Codigo = g.codigoPropuesto;
     const ResultadoCCosto f = GrabaCCosto(Payroll(), r, true);
     EXPECT_FALSE(f.ok);
     EXPECT_EQ(f.mensaje.rfind("Error al crear Centro de Costo", 0), 0u) << f.mensaje;
     EXPECT_EQ(Cuenta("Codigo='0102000000'"), 0);
-    Exec("DROP TRIGGER falla");
+    DropRefusal(DbSession.Db, "falla", "CCostosAdv");
 
     const ResultadoCCosto ok = GrabaCCosto(Payroll(), r, true);
     ASSERT_TRUE(ok.ok) << ok.mensaje;
@@ -238,8 +239,8 @@ TEST_F(ArbolCCostosTest, MovingSwapsBothSubtreesInTheOpenCompanyOnly) {
     EXPECT_EQ(Cuenta("Codigo LIKE '$%'"), 0);
 
     // A failure in the last statement leaves both subtrees where they were.
-    Exec("CREATE TEMP TRIGGER falla BEFORE UPDATE ON CCostosAdv WHEN NEW.Codigo LIKE '0103%' AND "
-         "OLD.Codigo LIKE '$%' BEGIN SELECT RAISE(ABORT, 'falla'); END");
+    RefuseWrites(DbSession.Db, "falla", "CCostosAdv", "UPDATE", "NEW.Codigo LIKE '0103%' AND OLD.Codigo LIKE '$%'",
+                 "falla");
     EXPECT_FALSE(MueveCCosto(Payroll(), "01-03-00-00-00", "01-04-00-00-00", 2).ok);
     EXPECT_EQ(Codigo(tres), "0104000000");
     EXPECT_EQ(Codigo(cuatro), "0103000000");
@@ -280,11 +281,11 @@ TEST_F(ArbolCCostosTest, MaximumLevel) {
     Parte(1, 202402, hoja, 100);
     Parte(1, 202403, hoja, 100);
     EXPECT_TRUE(ChequeaNivMax(Payroll(), 5).hayParticipaciones);
-    Exec("CREATE TEMP TRIGGER falla BEFORE UPDATE ON Empresas BEGIN SELECT RAISE(ABORT, 'falla'); END");
+    RefuseWrites(DbSession.Db, "falla", "Empresas", "UPDATE", "", "falla");
     EXPECT_FALSE(GrabaNivMax(Payroll(), 4, true).ok);
     EXPECT_EQ(Int("SELECT Count(*) FROM EmplCCostosAdv"), 2);
     EXPECT_EQ(CCAdv().NivMaxCCAdv, 5);
-    Exec("DROP TRIGGER falla");
+    DropRefusal(DbSession.Db, "falla", "Empresas");
     // Without the check's refusal the save itself works (codes of 10 digits
     // fit level 5).
     ASSERT_TRUE(GrabaNivMax(Payroll(), 5, true).ok);

@@ -29,6 +29,7 @@
 #include "common/MailLink.h"
 #include "reliq/FixtureReliq.h"
 #include "reliq/ListaReliq.h"
+#include "support/db/WriteFaults.h"
 #include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
@@ -202,6 +203,32 @@ TEST_F(FrmReliquidacionesTest, IngresaCalculaReleeDetallaEImprime) {
     const std::string texto = PdfText(lista);
     for (const char* s : {"Reliquidaciones", "Abril 2024", "Araya Soto, Ana", "Totales", "5.200", "240.260"})
         EXPECT_NE(texto.find(s), std::string::npos) << s << "\n" << texto;
+}
+
+// A change made in the detail window that the save cannot store is neither
+// calculated nor read back over: the row keeps the amount typed there, still
+// to be saved, and the clerk hears the save's one message.
+TEST_F(FrmReliquidacionesTest, UnDetalleQueNoSeGrabaQuedaComoSeEscribio) {
+    Reliq(kAraya, kAbril, kFebrero, kMarzo, 200000);
+    F f;
+    ASSERT_EQ(G(f)->TextMatrix(2, kRqMonto), "200.000");
+    G(f)->SetRow(2);
+    RefuseWrites(DbSession.Db, "NoReliq", "Reliquidacion", "UPDATE");
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        Ctl<QLineEdit>(*w, "Tx_Monto")->setText(QStringLiteral("300.000"));
+        Pulsa(*w, "bt_Ok");
+    });
+    Sink().Clear();
+    Pulsa(f, "Bt_Detalle");
+    DropRefusal(DbSession.Db, "NoReliq", "Reliquidacion");
+    EXPECT_EQ(G(f)->TextMatrix(2, kRqMonto), "300.000");
+    EXPECT_EQ(G(f)->TextMatrix(2, kRqEstado), "U");
+    EXPECT_EQ(Col("Reliquidacion", "Monto", "Descrip='Reajuste'"), 200000);
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.", 0), 0u)
+        << Sink().Last();
 }
 
 TEST_F(FrmReliquidacionesTest, MesCerradoYSinPrivilegioSoloLectura) {

@@ -11,6 +11,7 @@
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
@@ -545,6 +546,16 @@ bool FrmPartCCostos::bt_Aceptar_Click() {
                                 [this] { bt_Buscar_Click(); });
         else
             MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
+        // Stored or not, nobody knows: the number of columns the session
+        // keeps follows the company's row as it is now.  A read that fails
+        // as well is only logged: the clerk has been told what to do.
+        if (r.incierta) {
+            try {
+                LoadCfgCCostosAdv(Payroll());
+            } catch (const std::exception& e) {
+                WriteLog("FrmPartCCostos: " + std::string(e.what()));
+            }
+        }
         return false;
     }
     CCAdv().NCCostosPorEmpl = n;

@@ -255,7 +255,7 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
                 CierraSinPreguntar();
             });
         else
-            Informa({TipoAviso::Advertencia, rechazo});
+            Informa({TipoAviso::Advertencia, g.incierta ? g.error : rechazo});
         return false;
     }
     idEmpl_ = g.idEmpl;

@@ -474,6 +474,9 @@ void FrmEmpleado::RegMovContrato() {
     const ResultadoMovContrato r = qsr::RegMovContrato(Payroll(), idEmpl_, c);
     bContratNoReg = r.noRegistrado;
     if (!r.aviso.empty()) Advierte(r.aviso);
+    // A commit whose answer never came was told in its own words alone;
+    // what the server holds is seen by loading the movements again.
+    if (r.incierta) return;
     if (!r.ok) Advierte("No se pudo registrar el movimiento de personal del contrato; no se registró ningún cambio.");
     if (!r.abre) return;
     bChgContrato = false;

@@ -186,8 +186,8 @@ void FrmListaEmpl::LlenaLista() {
     f.contrato = CbGetData(Cb_Contrato, -1);
     f.regimen = CbGetData(Cb_Regimen, -1);
     f.inactivos = ch_Inactivos->isChecked();
-    if (ReparaRutEmpleados(ctx, DbSession.Db) < 0)
-        Informa({TipoAviso::Advertencia, "No se pudieron corregir los RUT guardados con guión; se muestran como están."});
+    std::string falla;
+    if (ReparaRutEmpleados(ctx, DbSession.Db, &falla) < 0) Informa({TipoAviso::Advertencia, falla});
     std::string sql;
     DbParams params;
     if (!SqlListaEmpleados(ctx, f, sql, params)) {
@@ -372,6 +372,11 @@ void FrmListaEmpl::bt_Del_Click() {
             case ResultadoBorraEmpl::Fallo:
                 Informa({TipoAviso::Advertencia,
                          "No se pudo eliminar a " + nombre + "; no se eliminó ningún dato.\r\n" + Err().Description});
+                break;
+            case ResultadoBorraEmpl::Incierto:
+                // The row stays in the list: what the server holds is known
+                // only by loading it again.
+                Informa({TipoAviso::Advertencia, Err().Description});
                 break;
         }
     } catch (const std::exception& e) {

@@ -428,8 +428,9 @@ bool FrmCalcBonoAjuste::Graba() {
                          CLngVb(ValDbl(Utf8(Tx_MaxDif->text()))), Ck_NoSegCes->isChecked(), Ck_NoBonos->isChecked(),
                          filas);
     if (!r.ok)
-        Informa({TipoAviso::Advertencia, "No se pudo grabar los bonos de ajuste; no se guardó ningún cambio.\r\n\r\n" +
-                                             r.error});
+        Informa({TipoAviso::Advertencia,
+                 r.incierta ? r.error
+                            : "No se pudo grabar los bonos de ajuste; no se guardó ningún cambio.\r\n\r\n" + r.error});
     return r.ok;
 }
 

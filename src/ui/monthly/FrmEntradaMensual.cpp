@@ -528,7 +528,8 @@ bool FrmEntradaMensual::SaveGrid() {
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
         std::string m = MensajeGrabacionFallida(cfg_.queSeGraba, r);
-        const bool conFila = r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
+        // A commit whose answer never came has no failing row.
+        const bool conFila = !r.incierta && r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
         if (conFila && !TrimBlanks(Celda(r.filaError, 0)).empty())
             m += "\r\n\r\nLa fila que no se pudo grabar es la de " + TrimBlanks(Celda(r.filaError, 0)) + ".";
         if (conFila) GridSelRange(*Grid, r.filaError, 0);

@@ -676,14 +676,15 @@ bool FrmFichaSueldo::GrabaFicha() {
     const ResultadoFicha r = GrabaFichaSueldo(Payroll(), f, o);
     if (r.rechazada) return false;
     if (!r.ok) {
-        // Nothing was written: the card keeps its changes and the window
-        // stays.  Its lists are held while it has changes, so a refusal for
-        // another user's change offers the stored card at once.
+        // Nothing was written (or, for a commit whose answer never came,
+        // nobody knows): the card keeps its changes and the window stays.
+        // Its lists are held while it has changes, so a refusal for another
+        // user's change offers the stored card at once.
         const std::string rechazo = "No se pudo grabar la ficha; no se guardó ningún cambio.\r\n\r\n" + r.error;
         if (r.filaCambiada)
             InformaFilaCambiada(rechazo, [this] { bt_Buscar_Click(); });
         else
-            Informa({TipoAviso::Advertencia, r.diasExcedidos ? r.error : rechazo});
+            Informa({TipoAviso::Advertencia, r.diasExcedidos || r.incierta ? r.error : rechazo});
         return false;
     }
     IdSueldos_ = f.idSueldos;

@@ -383,8 +383,12 @@ void FrmReliquidaciones::Bt_Detalle_Click() {
     RelojEspera reloj;
     MuestraError([&] {
         EscribeDetalleReliq(*Grid, r, desde, hasta, monto, tipo);
-        SaveReliqGrid();
+        const bool grabado = SaveReliqGrid();
         Grid->SetTextMatrix(r, kRqCambio, "M");
+        // A save not stored (or not known to be) keeps the rows as typed:
+        // the calculation and the reading would put the stored ones in
+        // their place.
+        if (!grabado) return;
         Calc(true);
         LoadReliqGrid();
     });
