@@ -91,6 +91,22 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida);
 // it.
 bool PgEsperaConexion(PGconn* conn, bool reset);
 
+// The server's time-out for a statement of the connection, in
+// milliseconds; 0 none.
+int64_t PgPlazoSentencia(PGconn* conn);
+
+// How long a statement waits for a lock another session holds (another
+// clerk's save of the same rows): a little less than the statement's
+// time-out plazoMs (0 none), so that the server tells the lock it could not
+// get rather than its time-out; at most 15 seconds.
+int64_t PgEsperaBloqueoMs(int64_t plazoMs);
+
+// The clerk's text of a save the server gave up because rows it had to
+// write were held by another session (a lock not got in time, a conflict):
+// nothing of it was stored, and it may be saved again in a moment.
+// detail (the server's) goes to the log only.
+std::string PgMensajeDatosBloqueados(const PGconn* conn, const std::string& detail);
+
 // The longest wait for one answer of the server, in milliseconds: the
 // connection's statement time-out plus a margin for the answer to arrive;
 // 0 (no watch) when the connection has no time-out.
