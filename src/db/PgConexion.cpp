@@ -200,6 +200,15 @@ std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail)
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;
 }
 
+void PgCortaConexion(PGconn* conn, const char* que) {
+    if (!conn || PQstatus(conn) != CONNECTION_OK || PQsocket(conn) < 0) return;
+    WriteLog("PostgreSQL: no se pudo enviar " + std::string(que) + " al servidor (" + PgDondeServidor(conn) +
+             "); se cortó la conexión. " + Recortado(PQerrorMessage(conn)));
+    ::shutdown(PQsocket(conn), SHUT_RDWR);
+    // libpq learns it on its next read, which this is.
+    PQconsumeInput(conn);
+}
+
 bool PgConexionViva(PGconn* conn) {
     if (!conn || PQstatus(conn) != CONNECTION_OK) return false;
     const int fd = PQsocket(conn);

@@ -44,6 +44,13 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 
+// A connection that would not take what was to be sent (libpq refused it,
+// the connection still standing): what the server holds of it is no longer
+// known, so it is cut (the server takes back a transaction left open), and
+// the call under way fails as on a connection lost, a COMMIT as one whose
+// answer never came; que names what was not sent, for the log.
+void PgCortaConexion(PGconn* conn, const char* que);
+
 // Whether an idle connection (no statement under way, nothing pending)
 // still stands: a server that shut down or restarted has closed it, which
 // the socket tells without a round trip.

@@ -336,7 +336,11 @@ void PgDatabase::Libre() {
 }
 
 PGresult* PgDatabase::Respuesta(bool sent) {
-    if (!sent) return nullptr;
+    if (!sent) {
+        // Never taken for done, nor for a refusal of the server's.
+        PgCortaConexion(conn_, "una instrucción");
+        return nullptr;
+    }
     PGresult* last = nullptr;
     while (PGresult* r = Siguiente()) {
         PQclear(last);

@@ -635,21 +635,25 @@ bool PgDatabase::Send(const std::vector<Entry*>& es, const std::vector<const Enc
     sent.first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + sent.level;
     sent.statements = es.size();
     sent.transLevel = transLevel_;
+    // Only what libpq took is awaited; once it refuses one, nothing more is
+    // sent and the connection is cut, so that what did go fails as on a lost
+    // connection instead of a later answer being taken for the one refused.
+    bool tomado = true;
     const auto command = [&](const char* sql, size_t statement) {
-        PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        sent.items.push_back({statement, false});
+        tomado = tomado && PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (tomado) sent.items.push_back({statement, false});
     };
     for (const std::string& c : pending_) command(c.c_str(), 0);
     pending_.clear();
     if (!sent.first) command("SAVEPOINT qsr_s", 0);
-    for (size_t i = 0; i < es.size(); ++i) {
+    for (size_t i = 0; i < es.size() && tomado; ++i) {
         const Encoded& v = *enc[i];
-        PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
-                            v.lengths.data(), v.formats.data(), 0);
-        sent.items.push_back({i, true});
+        tomado = PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
+                                     v.lengths.data(), v.formats.data(), 0) == 1;
+        if (tomado) sent.items.push_back({i, true});
     }
     if (!sent.first) command("RELEASE SAVEPOINT qsr_s", es.size() - 1);
-    PQpipelineSync(conn_);
+    if (!tomado || PQpipelineSync(conn_) != 1) PgCortaConexion(conn_, "las instrucciones de una grabación");
     return true;
 }
 
