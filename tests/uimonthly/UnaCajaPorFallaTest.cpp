@@ -1,5 +1,5 @@
-// One failure of a save, one box: the salary card and the month's salary
-// grid saved as a clerk saves them while a statement of the save fails (the
+// One failure of a save, one box: the salary card, the month's salary grid
+// and an entry grid (the bonuses) saved as a clerk saves them while a statement of the save fails (the
 // check of the rows the window loaded, or a write): the connection lost, the
 // server not answering, another clerk's save holding the rows, a write the
 // database refuses.  The clerk reads one box, the window's, that says
@@ -20,6 +20,8 @@
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
+#include "uimonthly/EdicionGrilla.h"
+#include "ui/monthly/FrmBonos.h"
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmSueldos.h"
 
@@ -58,10 +60,10 @@ const std::vector<CasoCorte>& CasosDeCorte() {
     return casos;
 }
 
-bool EsDondeCorta(Donde d, const std::string& sql) {
-    if (d == Donde::Escritura) return sql.rfind("UPDATE Sueldos SET", 0) == 0;
+bool EsDondeCorta(Donde d, const std::string& tabla, const std::string& sql) {
+    if (d == Donde::Escritura) return sql.rfind("UPDATE " + tabla + " SET", 0) == 0;
     // The guard's check reads the rows of the table by their keys.
-    return sql.find("FROM Sueldos WHERE") != std::string::npos &&
+    return sql.find("FROM " + tabla + " WHERE") != std::string::npos &&
            (sql.find("FOR UPDATE") != std::string::npos || sql.find("json_each") != std::string::npos);
 }
 
@@ -76,14 +78,16 @@ size_t VecesEn(const std::string& texto, const std::string& parte) {
 // time-out of 1 second (the wait is given up after 2).
 class Cortador {
 public:
-    Cortador(const ServerDb* servidor, const CasoCorte& c) : servidor_(servidor), caso_(c) {
+    // tabla: the table the window loaded and saves.
+    Cortador(const ServerDb* servidor, const CasoCorte& c, std::string tabla)
+        : servidor_(servidor), caso_(c), tabla_(std::move(tabla)) {
         if (caso_.corte == Corte::Rechazada) {
-            RefuseWrites(DbSession.Db, "falla_Sueldos", "Sueldos", "UPDATE", "", "falla inyectada");
+            RefuseWrites(DbSession.Db, "falla_" + tabla_, tabla_, "UPDATE", "", "falla inyectada");
             return;
         }
         pid_ = static_cast<pid_t>(LeeNumero("SELECT pg_backend_pid() as N", "N"));
         SetSqlTrace([this](const std::string& sql) {
-            if (!hecho_ && EsDondeCorta(caso_.donde, sql)) Corta();
+            if (!hecho_ && EsDondeCorta(caso_.donde, tabla_, sql)) Corta();
         });
     }
     ~Cortador() {
@@ -93,7 +97,7 @@ public:
             otra_->Rollback();
             otra_->Close();
         }
-        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, "falla_Sueldos", "Sueldos");
+        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, "falla_" + tabla_, tabla_);
     }
     Cortador(const Cortador&) = delete;
     Cortador& operator=(const Cortador&) = delete;
@@ -114,12 +118,13 @@ private:
             opt.connect = servidor_->Connect();
             otra_ = OpenDatabase("", opt);
             otra_->BeginTrans();
-            otra_->Execute("UPDATE Sueldos SET Colac = Colac", {});
+            otra_->Execute("UPDATE " + tabla_ + " SET idEmpresa = idEmpresa", {});
         }
     }
 
     const ServerDb* servidor_;
     CasoCorte caso_;
+    std::string tabla_;
     pid_t pid_ = 0;
     bool hecho_ = false;
     DbRef otra_;
@@ -183,7 +188,7 @@ TEST_F(UnaCajaFichaTest, LaFichaDiceUnaFallaEnUnaCaja) {
         SetDataChanged(base, true);
         Sink().Clear();
         {
-            const Cortador corte(server_.get(), c);
+            const Cortador corte(server_.get(), c, "Sueldos");
             Pulsa(f, "bt_Save");
             EXPECT_TRUE(corte.Hecho());
         }
@@ -225,7 +230,7 @@ TEST_F(UnaCajaSueldosTest, LaGrillaDiceUnaFallaEnUnaCaja) {
         ASSERT_EQ(g->TextMatrix(2, kSuEstado), "U");
         Sink().Clear();
         {
-            const Cortador corte(server_.get(), c);
+            const Cortador corte(server_.get(), c, "Sueldos");
             Pulsa(f, "bt_Ok");
             EXPECT_TRUE(corte.Hecho());
         }
@@ -233,6 +238,37 @@ TEST_F(UnaCajaSueldosTest, LaGrillaDiceUnaFallaEnUnaCaja) {
         UnaCaja("No se pudieron grabar los sueldos; no se guardó ningún cambio.", c);
         EXPECT_EQ(g->TextMatrix(2, kSuColac), "45.000");
         EXPECT_EQ(Colac(), 0);
+    }
+}
+
+class UnaCajaBonosTest : public MensualTest {
+protected:
+    void SetUp() override {
+        MensualTest::SetUp();
+        MesEmpresa(kAbril);
+        Ficha(juan, kMes, 600000);
+        Bono(juan, kMes, "Producción", 10000);
+    }
+};
+
+TEST_F(UnaCajaBonosTest, LaGrillaDeBonosDiceUnaFallaEnUnaCaja) {
+    for (const CasoCorte& c : CasosDeCorte()) {
+        if (!server_ && c.corte != Corte::Rechazada) continue;
+        SCOPED_TRACE(c.nombre);
+        const ConPlazo plazo(server_.get());
+        FrmBonos f;
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        ASSERT_TRUE(Escribe(g, 1, FrmBonos::kColMonto, "11000"));
+        Sink().Clear();
+        {
+            const Cortador corte(server_.get(), c, "Bonos");
+            Pulsa(f, "bt_Ok");
+            EXPECT_TRUE(corte.Hecho());
+        }
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        UnaCaja("No se pudo grabar los bonos; no se guardó ningún cambio.", c);
+        EXPECT_EQ(g->TextMatrix(1, FrmBonos::kColEstado), "U");
+        EXPECT_EQ(Num("SELECT Monto as N FROM Bonos"), 10000);
     }
 }
 
