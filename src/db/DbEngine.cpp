@@ -2,12 +2,9 @@
 // declared column types, and the choice of engine when a database is opened.
 #include "db/DbEngine.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <mutex>
 
 #include "common/Msg.h"
 #include "db/ConfirmacionIncierta.h"
@@ -178,30 +175,7 @@ int16_t DialectOfConnect(const std::string& connect) {
     return kDialectSqlite;
 }
 
-namespace {
-
-// Results are read a block of rows at a time, and the large pieces of work
-// built from them (a report's grid, a month's save) free what they built
-// when they end and build it again the next time.  The C library gives the
-// freed memory at the top of the heap back to the system as soon as it
-// passes 128 KB, unless it has seen large blocks freed, and every page given
-// back is faulted in and zeroed again on the next run.  The process keeps
-// up to 64 MB, and takes blocks under 32 MB from the heap: the limits the
-// library moves to by itself once it has seen blocks that large freed.
-void KeepFreedMemory() {
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-#endif
-}
-
-}  // namespace
-
 DbRef OpenDatabase(const std::string& path, const DbOpenOptions& options) {
-    KeepFreedMemory();
     const int16_t dialect = DialectOfConnect(options.connect);
     if (dialect == kDialectServer) {
         // The server connection's failures (not opened, lost, not answering)

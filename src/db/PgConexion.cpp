@@ -200,6 +200,15 @@ std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail)
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;
 }
 
+void PgCortaConexion(PGconn* conn, const char* que) {
+    if (!conn || PQstatus(conn) != CONNECTION_OK || PQsocket(conn) < 0) return;
+    WriteLog("PostgreSQL: no se pudo enviar " + std::string(que) + " al servidor (" + PgDondeServidor(conn) +
+             "); se cortó la conexión. " + Recortado(PQerrorMessage(conn)));
+    ::shutdown(PQsocket(conn), SHUT_RDWR);
+    // libpq learns it on its next read, which this is.
+    PQconsumeInput(conn);
+}
+
 bool PgConexionViva(PGconn* conn) {
     if (!conn || PQstatus(conn) != CONNECTION_OK) return false;
     const int fd = PQsocket(conn);
@@ -387,13 +396,35 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
     return detenida;
 }
 
-int64_t PgEsperaMaxima(PGconn* conn, int64_t* plazoMs) {
-    if (plazoMs) *plazoMs = 0;
+int64_t PgPlazoSentencia(PGconn* conn) {
     if (!conn) return 0;
     PGresult* r = PQexec(conn, "SELECT setting FROM pg_settings WHERE name = 'statement_timeout'");
     int64_t ms = 0;
     if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1) ms = std::atoll(PQgetvalue(r, 0, 0));
     PQclear(r);
+    return std::max<int64_t>(ms, 0);
+}
+
+int64_t PgEsperaBloqueoMs(int64_t plazoMs) {
+    constexpr int64_t kBloqueoMs = 15000;
+    if (plazoMs <= 0) return kBloqueoMs;
+    // Short of the time-out by a tenth, within a tenth of a second and one
+    // second: the server's answer to the lock comes before its time-out's.
+    const int64_t antes = plazoMs - std::clamp<int64_t>(plazoMs / 10, 100, 1000);
+    return std::min(kBloqueoMs, std::max<int64_t>(antes, std::max<int64_t>(plazoMs / 2, 1)));
+}
+
+std::string PgMensajeDatosBloqueados(const PGconn* conn, const std::string& detail) {
+    WriteLog("PostgreSQL: otra sesión tenía bloqueados los datos que se grababan (" + PgDondeServidor(conn) +
+             "); se anuló la transacción. " + Recortado(detail));
+    return "Otro usuario está grabando esos datos en este momento, y esta grabación no pudo esperar a que "
+           "terminara: no se grabó nada de ella. Espere un momento y vuelva a grabar.";
+}
+
+int64_t PgEsperaMaxima(PGconn* conn, int64_t* plazoMs) {
+    if (plazoMs) *plazoMs = 0;
+    if (!conn) return 0;
+    const int64_t ms = PgPlazoSentencia(conn);
     if (ms <= 0) return 0;
     if (plazoMs) *plazoMs = ms;
     // The server ends a statement at its time-out and answers; a server

@@ -44,6 +44,13 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 
+// A connection that would not take what was to be sent (libpq refused it,
+// the connection still standing): what the server holds of it is no longer
+// known, so it is cut (the server takes back a transaction left open), and
+// the call under way fails as on a connection lost, a COMMIT as one whose
+// answer never came; que names what was not sent, for the log.
+void PgCortaConexion(PGconn* conn, const char* que);
+
 // Whether an idle connection (no statement under way, nothing pending)
 // still stands: a server that shut down or restarted has closed it, which
 // the socket tells without a round trip.
@@ -90,6 +97,22 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida);
 // PQstatus then tells whether it opened.  Returns whether the clerk stopped
 // it.
 bool PgEsperaConexion(PGconn* conn, bool reset);
+
+// The server's time-out for a statement of the connection, in
+// milliseconds; 0 none.
+int64_t PgPlazoSentencia(PGconn* conn);
+
+// How long a statement waits for a lock another session holds (another
+// clerk's save of the same rows): a little less than the statement's
+// time-out plazoMs (0 none), so that the server tells the lock it could not
+// get rather than its time-out; at most 15 seconds.
+int64_t PgEsperaBloqueoMs(int64_t plazoMs);
+
+// The clerk's text of a save the server gave up because rows it had to
+// write were held by another session (a lock not got in time, a conflict):
+// nothing of it was stored, and it may be saved again in a moment.
+// detail (the server's) goes to the log only.
+std::string PgMensajeDatosBloqueados(const PGconn* conn, const std::string& detail);
 
 // The longest wait for one answer of the server, in milliseconds: the
 // connection's statement time-out plus a margin for the answer to arrive;

@@ -265,9 +265,9 @@ void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
     } else if (transLevel_ > 0 && IsLockState(st)) {
         // The server gives up the whole transaction on a lock it could
         // not get or a conflict with another session; so does this
-        // connection: nothing of it is written, and the caller is told.
-        e.Description = "El servidor PostgreSQL revirtió la transacción: no se grabó nada de ella. " +
-                        e.Description;
+        // connection: nothing of it is written, and the caller is told
+        // that another clerk's save holds those rows.
+        e.Description = PgMensajeDatosBloqueados(conn_, msg);
         lost_ = true;
         lostError_ = e;
         pending_.clear();
@@ -323,7 +323,11 @@ void PgDatabase::Libre() {
 }
 
 PGresult* PgDatabase::Respuesta(bool sent) {
-    if (!sent) return nullptr;
+    if (!sent) {
+        // Never taken for done, nor for a refusal of the server's.
+        PgCortaConexion(conn_, "una instrucción");
+        return nullptr;
+    }
     PGresult* last = nullptr;
     while (PGresult* r = Siguiente()) {
         PQclear(last);
@@ -357,8 +361,9 @@ void PgPreparaSesion(PGconn* conn, bool readOnly) {
     PgExec(conn, "SET client_encoding = 'UTF8'");
     PgExec(conn, "SET standard_conforming_strings = on");
     // A lock another session holds is waited for this long, then the
-    // statement fails with the lock error (3218).
-    PgExec(conn, "SET lock_timeout = '15s'");
+    // statement fails with the lock error (3218), told as another clerk's
+    // save under way rather than as a server that did not answer.
+    PgExec(conn, "SET lock_timeout = '" + std::to_string(PgEsperaBloqueoMs(PgPlazoSentencia(conn))) + "ms'");
     if (readOnly) PgExec(conn, "SET default_transaction_read_only = on");
 }
 

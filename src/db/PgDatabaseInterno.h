@@ -203,6 +203,9 @@ private:
     static Oid ParamType(const DbValue& v);
     static std::string Signature(const DbParams& params);
     Entry& Acquire(uint32_t id, const std::string& sql, const DbParams& params);
+    static std::string NombreTabla(const std::string& text, size_t p, size_t* fin = nullptr);
+    static std::string TablaDeInsert(const std::string& text, size_t* fin = nullptr);
+    static std::string NombreSimple(std::string tabla);
     std::string ConflictForm(const std::string& text);
     std::string InsertIdentity(const std::string& text);
     void Prepare(Entry& e, const std::string& original, const DbParams& params);

@@ -239,6 +239,43 @@ PgDatabase::Entry& PgDatabase::Acquire(uint32_t id, const std::string& sql, cons
     return cache_.emplace(key, std::move(e)).first->second;
 }
 
+// The table name that begins at p of a statement's text (blanks before it
+// skipped), as written there: quoted, and with its schema, when it is so;
+// fin receives where it ends.  "" when none is there.
+std::string PgDatabase::NombreTabla(const std::string& text, size_t p, size_t* fin) {
+    p = text.find_first_not_of(" \t\r\n", p);
+    if (p == std::string::npos) p = text.size();
+    size_t te = p;
+    while (te < text.size() && (SqlWordChar(text[te]) || text[te] == '"' || text[te] == '.')) ++te;
+    if (fin) *fin = te;
+    return text.substr(p, te - p);
+}
+
+// "INSERT [OR how] INTO table": the table, as NombreTabla gives it.
+std::string PgDatabase::TablaDeInsert(const std::string& text, size_t* fin) {
+    size_t p = 0;
+    for (int palabra = 0; palabra < 4; ++palabra) {
+        p = text.find_first_not_of(" \t\r\n", p);
+        if (p == std::string::npos) break;
+        size_t fe = p;
+        while (fe < text.size() && SqlWordChar(text[fe])) ++fe;
+        if (fe == p) break;
+        const bool into = EqualNoCase(std::string_view(text).substr(p, fe - p), "INTO");
+        p = fe;
+        if (into) return NombreTabla(text, p, fin);
+    }
+    if (fin) *fin = text.size();
+    return std::string();
+}
+
+// A table's name as the catalogue keys it: without its schema or quotes.
+std::string PgDatabase::NombreSimple(std::string tabla) {
+    const size_t dot = tabla.rfind('.');
+    if (dot != std::string::npos) tabla = tabla.substr(dot + 1);
+    tabla.erase(std::remove(tabla.begin(), tabla.end(), '"'), tabla.end());
+    return tabla;
+}
+
 // "INSERT OR IGNORE/REPLACE INTO t (cols) ..." in the server's form.
 std::string PgDatabase::ConflictForm(const std::string& text) {
     size_t i = text.find_first_not_of(" \t\r\n");
@@ -253,29 +290,22 @@ std::string PgDatabase::ConflictForm(const std::string& text) {
     if (how == "IGNORE") return "INSERT" + rest + " ON CONFLICT DO NOTHING";
     if (how != "REPLACE") return text;
     // INTO table (columns)
-    size_t p = rest.find_first_not_of(" \t\r\n");
-    p += 4;  // INTO
-    p = rest.find_first_not_of(" \t\r\n", p);
-    size_t te = p;
-    while (te < rest.size() && (SqlWordChar(rest[te]) || rest[te] == '"' || rest[te] == '.')) ++te;
-    std::string table = rest.substr(p, te - p);
-    const size_t dot = table.rfind('.');
-    if (dot != std::string::npos) table = table.substr(dot + 1);
-    table.erase(std::remove(table.begin(), table.end(), '"'), table.end());
-    const size_t open = rest.find('(', te);
-    const size_t close = rest.find(')', open);
+    size_t te = 0;
+    const std::string table = NombreSimple(TablaDeInsert(text, &te));
+    const size_t open = text.find('(', te);
+    const size_t close = text.find(')', open);
     if (open == std::string::npos || close == std::string::npos) return text;
     std::vector<std::string> cols;
     std::string cur;
     for (size_t c = open + 1; c <= close; ++c) {
-        if (rest[c] == ',' || c == close) {
+        if (text[c] == ',' || c == close) {
             cur.erase(std::remove_if(cur.begin(), cur.end(),
                                      [](char ch) { return std::isspace(static_cast<unsigned char>(ch)) || ch == '"'; }),
                       cur.end());
             if (!cur.empty()) cols.push_back(LowerAscii(cur));
             cur.clear();
         } else {
-            cur += rest[c];
+            cur += text[c];
         }
     }
     const std::vector<std::string>& keys = KeyColumns(table);
@@ -292,15 +322,8 @@ std::string PgDatabase::ConflictForm(const std::string& text) {
 // The identity column of the table an INSERT writes, so that the
 // statement returns the new row's number (LastInsertId).
 std::string PgDatabase::InsertIdentity(const std::string& text) {
-    size_t p = UpperAscii(text).find("INTO");
-    if (p == std::string::npos) return std::string();
-    p = text.find_first_not_of(" \t\r\n", p + 4);
-    size_t te = p;
-    while (te < text.size() && (SqlWordChar(text[te]) || text[te] == '"' || text[te] == '.')) ++te;
-    std::string table = text.substr(p, te - p);
-    const size_t dot = table.rfind('.');
-    if (dot != std::string::npos) table = table.substr(dot + 1);
-    table.erase(std::remove(table.begin(), table.end(), '"'), table.end());
+    const std::string table = NombreSimple(TablaDeInsert(text));
+    if (table.empty()) return std::string();
     auto it = identity_.find(LowerAscii(table));
     if (it != identity_.end()) return it->second;
     std::string key;
@@ -562,23 +585,17 @@ void PgDatabase::Written(const std::string& table, int64_t rows) {
 // The table an INSERT, UPDATE or DELETE writes, as written in the
 // server's text ("" when it cannot tell).
 std::string PgDatabase::TargetTable(const std::string& text, const std::string& word) {
+    if (word == "INSERT") return TablaDeInsert(text);
     const std::string upper = UpperAscii(text.substr(0, 200));
     size_t p = std::string::npos;
-    if (word == "INSERT") {
-        p = upper.find(" INTO ");
-        if (p != std::string::npos) p += 6;
-    } else if (word == "UPDATE") {
+    if (word == "UPDATE") {
         p = upper.find("UPDATE") + 6;
     } else if (word == "DELETE") {
         p = upper.find(" FROM ");
         if (p != std::string::npos) p += 6;
     }
     if (p == std::string::npos) return std::string();
-    p = text.find_first_not_of(" \t\r\n", p);
-    if (p == std::string::npos) return std::string();
-    size_t end = p;
-    while (end < text.size() && (SqlWordChar(text[end]) || text[end] == '"' || text[end] == '.')) ++end;
-    return text.substr(p, end - p);
+    return NombreTabla(text, p);
 }
 
 // Statements inside a transaction, undone together when one fails, as
@@ -618,21 +635,25 @@ bool PgDatabase::Send(const std::vector<Entry*>& es, const std::vector<const Enc
     sent.first = transLevel_ > 1 && !pending_.empty() && pending_.back() == "SAVEPOINT " + sent.level;
     sent.statements = es.size();
     sent.transLevel = transLevel_;
+    // Only what libpq took is awaited; once it refuses one, nothing more is
+    // sent and the connection is cut, so that what did go fails as on a lost
+    // connection instead of a later answer being taken for the one refused.
+    bool tomado = true;
     const auto command = [&](const char* sql, size_t statement) {
-        PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        sent.items.push_back({statement, false});
+        tomado = tomado && PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (tomado) sent.items.push_back({statement, false});
     };
     for (const std::string& c : pending_) command(c.c_str(), 0);
     pending_.clear();
     if (!sent.first) command("SAVEPOINT qsr_s", 0);
-    for (size_t i = 0; i < es.size(); ++i) {
+    for (size_t i = 0; i < es.size() && tomado; ++i) {
         const Encoded& v = *enc[i];
-        PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
-                            v.lengths.data(), v.formats.data(), 0);
-        sent.items.push_back({i, true});
+        tomado = PQsendQueryPrepared(conn_, es[i]->name.c_str(), static_cast<int>(v.values.size()), v.values.data(),
+                                     v.lengths.data(), v.formats.data(), 0) == 1;
+        if (tomado) sent.items.push_back({i, true});
     }
     if (!sent.first) command("RELEASE SAVEPOINT qsr_s", es.size() - 1);
-    PQpipelineSync(conn_);
+    if (!tomado || PQpipelineSync(conn_) != 1) PgCortaConexion(conn_, "las instrucciones de una grabación");
     return true;
 }
 

@@ -239,6 +239,8 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
         else if (idSueldos != 0)
             vigiladas = {idSueldos};
     }
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(o.cargadas, vigiladas);
         // The stored card that a copy from the previous month replaces.
@@ -294,8 +296,8 @@ ResultadoFicha GrabaFichaSueldo(PayrollContext& ctx, FichaSueldo& f, const Opcio
         r.error = e.what();
         return r;
     } catch (const std::exception& e) {
-        r.error = e.what();
         r.incierta = EsConfirmacionIncierta(e);
+        r.error = r.incierta ? std::string(e.what()) : FraseFalla(ErrNumberOf(e), e.what());
         return r;
     }
     // Told only now: the days check above can still take the deletion back.

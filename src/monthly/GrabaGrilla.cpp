@@ -47,6 +47,14 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     PendientesDelLiq registros;  // the invalidations' log lines, for after the commit
     std::vector<int64_t> vigiladas;
     for (const FilaVigilada& v : plan.vigiladas) vigiladas.push_back(v.clave);
+    // The save tells its own failure, with its cause, in the window's one
+    // box (MensajeGrabacionFallida): what a statement kept out of a box.
+    const GuardadoQueAvisa avisa;
+    const auto causa = [&avisa](const std::string& propia) {
+        if (propia.empty())
+            return DbSession.LastErrText.empty() ? std::string() : FraseFalla(DbSession.LastErr, DbSession.LastErrText);
+        return avisa.Callo() ? propia + " " + avisa.Frase() : propia;
+    };
     try {
         GrabacionVigilada t(plan.cargadas, vigiladas);
         std::set<std::pair<int32_t, int32_t>> invalidados;
@@ -58,7 +66,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
                 if (n >= 0) {
                     r.error = "El registro ya no existe en la base de datos.";
                 } else {
-                    r.error = error.empty() ? DbSession.LastErrText : error;
+                    r.error = causa(error);
                 }
                 return r;  // the transaction rolls back
             }
@@ -69,7 +77,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
                                                      m.nombre, {.pideRecalculo = true});
                 if (!d.ok) {
                     r.filaError = s.fila;
-                    r.error = DbSession.LastErrText;
+                    r.error = causa("");
                     r.avisos.clear();
                     return r;
                 }
@@ -90,8 +98,8 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     } catch (const std::exception& e) {
         r.ok = false;
         r.sentencias = 0;
-        r.error = e.what();
         r.incierta = EsConfirmacionIncierta(e);
+        r.error = r.incierta ? std::string(e.what()) : FraseFalla(ErrNumberOf(e), e.what());
         r.avisos.clear();
         return r;
     }

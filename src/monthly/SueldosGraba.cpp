@@ -277,6 +277,8 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
     }
     if (e.copiaMesAnt)
         for (int64_t c : e.cargadas.ClavesDe(e.emplReemplazo)) vigiladas.push_back(c);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
@@ -338,7 +340,10 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         WriteLog("GrabaSueldos: " + std::string(ex.what()));
         res.liqBorradas.clear();
         res.reliq = false;
-        res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.");
+        res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.
+
+" +
+                                                  (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
         return res;
     }
     // Committed: the grid takes the stored state.

@@ -12,6 +12,7 @@
 #include "common/Rut.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/DbText.h"
 #include "db/SchemaChanges.h"
@@ -58,9 +59,19 @@ void AgregaValor(std::string& s, const DbValue& v) {
     }
 }
 
-}  // namespace
+// The failure of a read or write of the guard's own, as the session kept
+// it: thrown with its number and its description (the sentence before the
+// engine's list of errors), which the save's message names once.
+[[noreturn]] void FallaSentencia() {
+    const std::string& texto = DbSession.LastErrText;
+    std::string causa = TrimBlanks(texto.substr(0, texto.find('\t')));
+    if (causa.empty()) causa = "La base de datos no confirmó la fila escrita.";
+    throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, causa);
+}
 
-std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool borrada) {
+// Whose data a changed row of an employee holds: "los datos de Juan Pérez
+// Soto (RUT 12.345.678-5)", or que when the row names no employee.
+std::string QuienEmpleado(int32_t idEmpl, const std::string& que) {
     std::string quien = que;
     if (idEmpl > 0) {
         Consulta q("SELECT " + SqlNombreEmplSimple(true) + ", Rut FROM Empleados WHERE idEmpl=?",
@@ -70,17 +81,38 @@ std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool bor
             if (q.Dbl("Rut") > 0) quien += " (RUT " + FmtRut(q.Dbl("Rut")) + ")";
         }
     }
-    return std::string("Otro usuario ") + (borrada ? "borró " : "cambió ") + quien +
+    return quien;
+}
+
+// The same for a row named in the clerk's words: a row named by its values
+// ("los valores de Marzo de 2024") is said as it is; "de el feriado" is
+// written "del feriado".
+std::string QuienFila(const std::string& fila) {
+    if (fila.rfind("los ", 0) == 0) return fila;
+    return fila.rfind("el ", 0) == 0 ? "los datos del " + fila.substr(3) : "los datos de " + fila;
+}
+
+// A change found after a save whose commit's answer never came: what was
+// found (hecho: "Se cambiaron los datos de ..."), and that it may be that
+// save's own doing, never another user's.
+std::string MensajeIncierto(const std::string& hecho, bool agregada) {
+    return hecho +
+           (agregada ? " después de que esta ventana cargó los datos." : " después de que esta ventana los cargó.") +
+           " Puede haberlo hecho su propia grabación anterior, de la que no se supo si quedó grabada: los valores "
+           "guardados pueden ser los suyos. Lo que usted ingresó sigue en la ventana.\r\n"
+           "Vuelva a cargar los datos para ver los valores guardados.";
+}
+
+}  // namespace
+
+std::string MensajeFilaCambiada(int32_t idEmpl, const std::string& que, bool borrada) {
+    return std::string("Otro usuario ") + (borrada ? "borró " : "cambió ") + QuienEmpleado(idEmpl, que) +
            " después de que esta ventana los cargó; lo que usted ingresó sigue en la ventana.\r\n"
            "Vuelva a cargar los datos para ver los valores guardados.";
 }
 
 std::string MensajeFilaCambiada(const std::string& fila, CambioFila cambio) {
-    std::string quien = fila;
-    // A row named by its values ("los valores de Marzo de 2024") is said as
-    // it is; "de el feriado" is written "del feriado".
-    if (cambio != CambioFila::Agregada && fila.rfind("los ", 0) != 0)
-        quien = fila.rfind("el ", 0) == 0 ? "los datos del " + fila.substr(3) : "los datos de " + fila;
+    const std::string quien = cambio == CambioFila::Agregada ? fila : QuienFila(fila);
     const char* hizo = cambio == CambioFila::Cambiada ? "cambió " : cambio == CambioFila::Borrada ? "borró " : "agregó ";
     const char* cuando = cambio == CambioFila::Agregada ? " después de que esta ventana cargó los datos"
                                                         : " después de que esta ventana los cargó";
@@ -135,7 +167,7 @@ FilasCargadas::Filas FilasCargadas::Lee(const DbRef& db, const std::string& dond
     if (servidor) sql += " FOR UPDATE";
     RecordsetPtr rs = OpenRs(db, sql, params, true);
     RsCloser cierre(rs);
-    if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    if (!rs) FallaSentencia();
     return FilasDe(*rs);
 }
 
@@ -178,12 +210,29 @@ void FilasCargadas::Nombra(int64_t clave, std::string fila) {
 }
 
 std::string FilasCargadas::Mensaje(const Fila& f, bool borrada) const {
+    if (incierta_)
+        return MensajeIncierto(std::string(borrada ? "Se borraron " : "Se cambiaron ") +
+                                   (f.fila.empty() ? QuienEmpleado(f.idEmpl, que_) : QuienFila(f.fila)),
+                               false);
     if (!f.fila.empty()) return MensajeFilaCambiada(f.fila, borrada ? CambioFila::Borrada : CambioFila::Cambiada);
     return MensajeFilaCambiada(f.idEmpl, que_, borrada);
 }
 
+void FilasCargadas::Olvida() {
+    filas_.clear();
+    incierta_ = false;
+    inciertas_.clear();
+}
+
+void FilasCargadas::RecuerdaIncierta(Escritas escritas) {
+    incierta_ = true;
+    for (auto& [c, f] : escritas) inciertas_[c] = std::move(f);
+}
+
 void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
     if (tabla_.empty()) return;
+    incierta_ = false;
+    inciertas_.clear();
     for (auto& [clave, fila] : Lee(DbSession.Db, donde, params, false)) filas_[clave] = std::move(fila);
 }
 
@@ -201,9 +250,17 @@ void FilasCargadas::Comprueba(const DbRef& db, const std::vector<int64_t>& clave
     std::unordered_set<int64_t> una;
     for (int64_t c : claves)
         if (filas_.count(c) && una.insert(c).second) vistas.push_back(c);
-    if (vistas.empty()) return;
+    // The rows a save whose outcome was not known wrote, in key order after
+    // those of this save: read in the same statement.
+    std::vector<int64_t> suyas;
+    for (const auto& [c, f] : inciertas_)
+        if (!una.count(c)) suyas.push_back(c);
+    std::sort(suyas.begin(), suyas.end());
+    std::vector<int64_t> leidas = vistas;
+    leidas.insert(leidas.end(), suyas.begin(), suyas.end());
+    if (leidas.empty()) return;
     // On the server the statement locks them in key order (Lee).
-    const Filas ahora = LeeClaves(db, vistas, true);
+    const Filas ahora = LeeClaves(db, leidas, true);
     // The first changed row in the caller's order: the one the clerk reads
     // about is the first the save would have written.
     for (int64_t c : vistas) {
@@ -211,6 +268,19 @@ void FilasCargadas::Comprueba(const DbRef& db, const std::vector<int64_t>& clave
         const auto it = ahora.find(c);
         if (it == ahora.end()) throw FilaCambiada(Mensaje(antes, true), c, true);
         if (it->second.valores != antes.valores) throw FilaCambiada(Mensaje(antes, false), c, false);
+    }
+    for (int64_t c : suyas) {
+        const auto it = ahora.find(c);
+        const auto cargada = filas_.find(c);
+        if (cargada == filas_.end()) {
+            // A row that save added, stored now: saving again would add it twice.
+            if (it != ahora.end())
+                throw FilaCambiada(MensajeIncierto("Se agregaron " + QuienEmpleado(it->second.idEmpl, que_), true),
+                                   c, false);
+            continue;
+        }
+        if (it == ahora.end()) throw FilaCambiada(Mensaje(cargada->second, true), c, true);
+        if (it->second.valores != cargada->second.valores) throw FilaCambiada(Mensaje(cargada->second, false), c, false);
     }
 }
 
@@ -229,14 +299,17 @@ void FilasCargadas::CompruebaNueva(const DbRef& db, const std::string& donde, co
         RecordsetPtr turno = OpenRs(db, "SELECT pg_advisory_xact_lock(hashtext(?))",
                                     {DbValue("qsr.agrega." + LCase(tabla_))}, true);
         RsCloser cierreTurno(turno);
-        if (!turno) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+        if (!turno) FallaSentencia();
     }
     RecordsetPtr rs = OpenRs(db, "SELECT " + clave_ + " FROM " + tabla_ + " WHERE " + donde, params, true);
     RsCloser cierre(rs);
-    if (!rs) throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
+    if (!rs) FallaSentencia();
     for (; !rs->Eof(); rs->MoveNext()) {
         const int64_t c = rs->Fields(0).Value().I64();
-        if (!filas_.count(c)) throw FilaCambiada(MensajeFilaCambiada(fila, CambioFila::Agregada), c, false);
+        if (filas_.count(c)) continue;
+        throw FilaCambiada(incierta_ ? MensajeIncierto("Se agregó " + fila, true)
+                                     : MensajeFilaCambiada(fila, CambioFila::Agregada),
+                           c, false);
     }
 }
 
@@ -334,22 +407,16 @@ int32_t GrabacionVigilada::Ejecuta(const std::string& sql, const DbParams& param
     return n;
 }
 
-namespace {
-[[noreturn]] void FallaGrabacion() {
-    throw QsrError(DbSession.LastErr != 0 ? DbSession.LastErr : kErrInternal, DbSession.LastErrText);
-}
-}  // namespace
-
 int32_t GrabacionVigilada::Escribe(const std::string& sql, const DbParams& params, bool bMsg) {
     const int32_t n = Ejecuta(sql, params, bMsg);
-    if (n < 0) FallaGrabacion();
+    if (n < 0) FallaSentencia();
     return n;
 }
 
 int64_t GrabacionVigilada::InsertaOFalla(const std::string& sql, const std::string& idColumn, const DbParams& params,
                                          bool bMsg) {
     const int64_t id = Inserta(sql, idColumn, params, bMsg);
-    if (id <= 0) FallaGrabacion();
+    if (id <= 0) FallaSentencia();
     return id;
 }
 
@@ -381,8 +448,16 @@ void GrabacionVigilada::Commit() {
             escritas_[c] = it == ahora.end() ? std::nullopt : std::optional<FilasCargadas::Fila>(std::move(it->second));
         }
     }
-    t_.Commit();
+    try {
+        t_.Commit();
+    } catch (const std::exception& e) {
+        // Stored or not, nobody knows: the window keeps the rows it loaded,
+        // and its next check tells a change of them as possibly this save's.
+        if (cargadas_ && EsConfirmacionIncierta(e)) cargadas_->RecuerdaIncierta(std::move(escritas_));
+        throw;
+    }
     if (!cargadas_) return;
+    // Only now, once the server has stored them, are they the window's.
     for (auto& [c, f] : escritas_) {
         if (!f) {
             cargadas_->filas_.erase(c);

@@ -94,6 +94,7 @@ public:
     // Reads the rows the condition selects (the text after WHERE, with
     // bound values) on the session's database and keeps what each holds,
     // besides what was kept of other rows.  Before the window's own query.
+    // A load: a save whose outcome was not known is forgotten.
     void Toma(const std::string& donde, const DbParams& params);
     // Reads and keeps the rows of the keys not kept yet (rows a window
     // shows that its month's reading did not take).
@@ -102,8 +103,9 @@ public:
     // message about it; a row not named is told by its employee or by the
     // table's que.  A row a save writes keeps its name.
     void Nombra(int64_t clave, std::string fila);
-    // Forgets every row (a new search takes them again).
-    void Olvida() { filas_.clear(); }
+    // Forgets every row (a new search takes them again), and a save whose
+    // outcome was not known.
+    void Olvida();
     bool Tiene(int64_t clave) const { return filas_.count(clave) != 0; }
     // The table the rows are kept of; empty for rows never taken.
     const std::string& Tabla() const { return tabla_; }
@@ -115,7 +117,8 @@ public:
     // Inside a save's transaction, before it writes a row whose natural key
     // (the condition, with bound values) is new to the window: no stored row
     // has that key other than rows the window loaded, or else another user
-    // added it since, and FilaCambiada naming fila (as for Nombra) is thrown.
+    // added it since, and FilaCambiada naming fila (as for Nombra) is thrown
+    // (after a save whose outcome was not known, saying it may be its own).
     // Checked before the table's own index would refuse the row with the
     // engine's words, or, where no index holds the key, take it twice.  A
     // save asks it through its GrabacionVigilada.
@@ -130,8 +133,13 @@ private:
     };
     using Filas = std::unordered_map<int64_t, Fila>;
 
+    using Escritas = std::unordered_map<int64_t, std::optional<Fila>>;
+
     // The message about a kept row.
     std::string Mensaje(const Fila& f, bool borrada) const;
+    // A save whose commit's answer never came: escritas, the rows as it
+    // would have left them (nullopt: deleted), kept until the next load.
+    void RecuerdaIncierta(Escritas escritas);
     // The rows the condition selects as stored now, on db; bloquea (inside
     // a save) locks them on the server until the save ends.
     Filas Lee(const DbRef& db, const std::string& donde, const DbParams& params, bool bloquea) const;
@@ -141,7 +149,10 @@ private:
     // those a write returns).
     Filas FilasDe(Recordset& rs) const;
     // Each of the keys that was loaded still holds what was kept; throws
-    // FilaCambiada for the first that does not (changed or gone).
+    // FilaCambiada for the first that does not (changed or gone).  After a
+    // save whose outcome was not known, the rows it wrote are looked at
+    // too: one of them changed (or added) may be its own doing, and every
+    // change found is told so.
     void Comprueba(const DbRef& db, const std::vector<int64_t>& claves) const;
     void CompruebaNueva(const DbRef& db, const std::string& donde, const DbParams& params, const std::string& fila,
                         bool tomaTurno) const;
@@ -152,6 +163,10 @@ private:
     std::string orden_;   // JuntaFilas: "" while each key is one row
     std::string filtro_;
     Filas filas_;
+    // A save whose commit's answer never came since the last load, and the
+    // rows as it would have left them.
+    bool incierta_ = false;
+    Escritas inciertas_;
 };
 
 // The one way a save writes rows a window loaded.  Taken inside the save,
@@ -166,6 +181,11 @@ private:
 // its next save is checked against what this one stored.  Left without
 // Commit (a refusal, an error, a return), the save is rolled back and the
 // window keeps what it had.
+//
+// A read of its own that fails (a lost connection, a time-out) is told as
+// its statements are (no box while the save holds a GuardadoQueAvisa) and
+// thrown as QsrError with the database's number and description, for the
+// save's one message to name.
 //
 // Without rows (nullptr, or rows never taken) it is the save's transaction
 // alone.  On the server the check is one statement whatever the number of
@@ -182,12 +202,13 @@ public:
     void CompruebaNueva(const std::string& donde, const DbParams& params, const std::string& fila);
 
     // A statement of the save, as ExecSql runs it: the rows it wrote, or -1
-    // (told when bMsg).  One that writes the loaded table keeps what it
+    // (told when bMsg, unless the save tells its own failure: GuardadoQueAvisa).  One that writes the loaded table keeps what it
     // wrote for the window: the rows it inserted, and those it updated or
     // deleted among the rows the window keeps.
     int32_t Ejecuta(const std::string& sql, const DbParams& params, bool bMsg = true);
     // The same for a statement the save cannot do without: its failure
-    // (told when bMsg) throws QsrError, so that the save rolls back.
+    // (told as Ejecuta tells it) throws QsrError with the database's number
+    // and description, so that the save rolls back and can name the cause.
     int32_t Escribe(const std::string& sql, const DbParams& params, bool bMsg = true);
     // An INSERT of one row: the key (idColumn) it was given, 0 when it
     // failed (told when bMsg).
@@ -210,7 +231,11 @@ public:
 
     // Stores the save.  Rows the window keeps that no statement returned
     // (written by a step of its own, or checked and left) are read again
-    // first, so that the window keeps the rows as stored.
+    // first, and the window keeps the rows as stored once the commit has
+    // answered.  A commit the server refused leaves the window as it was; one
+    // whose answer never came (kDbConfirmacionIncierta, thrown on) leaves the
+    // rows as loaded and has them remember it: the next save that finds a row
+    // changed says that the stored values may be this save's.
     void Commit();
 
 private:

@@ -14,6 +14,7 @@
 #include "net/ServiciosRed.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RecalculoEscalera.h"
+#include "platform/MemoriaProceso.h"
 #include "qsremu/RegistroModulos.h"
 #include "services/ServiciosInstalados.h"
 #include "ui/Aplicacion.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/Shell.h"
 
 int main(int argc, char** argv) {
+    qsr::ConservaMemoriaLiberada();
     qsr::Aplicacion app(argc, argv);
     qsr::InstallUiServices();
     qsr::CargaTraduccionesQt();

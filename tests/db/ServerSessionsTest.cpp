@@ -90,7 +90,7 @@ TEST_F(OnServerSessions, SameEmployeeMonthKeepsOneWholeSave) {
         FAIL() << "the second save went through a lock held by the first";
     } catch (const DbException& e) {
         EXPECT_EQ(e.Number(), kDaoLocked);
-        EXPECT_NE(std::string(e.what()).find("PostgreSQL"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Otro usuario está grabando esos datos", 0), 0u) << e.what();
         EXPECT_NE(std::string(e.what()).find("no se grabó nada"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(other->TransactionLost());
@@ -103,6 +103,44 @@ TEST_F(OnServerSessions, SameEmployeeMonthKeepsOneWholeSave) {
     // The second clerk's connection takes the next save as usual.
     Save(*other, 1, 400);
     EXPECT_EQ(Rows(1), "401 402 403 ");
+}
+
+// A save that meets rows another clerk's save holds (its transaction
+// open) waits for them less than the statement's time-out: the server then
+// answers with the lock it could not get, and the clerk reads that another
+// user is saving those data, that nothing of this save was stored and what
+// to do; never that the server did not answer.  The guard's check (FOR
+// UPDATE) and a plain write alike.
+TEST_F(OnServerSessions, UnaFilaQueOtroEstaGrabandoSeDiceComoTal) {
+    Save(*db, 1, 100);
+    DbOpenOptions opt;
+    opt.connect = server->Connect() + " options='-c statement_timeout=2s'";
+    DbRef clerk = OpenDatabase("", opt);
+    for (const char* sql : {"SELECT Valor FROM Liq WHERE idEmp = 1 ORDER BY Item FOR UPDATE",
+                            "UPDATE Liq SET Valor = 5 WHERE idEmp = 1"}) {
+        SCOPED_TRACE(sql);
+        other->BeginTrans();
+        other->Execute("UPDATE Liq SET Valor = 0 WHERE idEmp = 1", {});
+        clerk->BeginTrans();
+        std::string texto;
+        const auto t0 = std::chrono::steady_clock::now();
+        try {
+            clerk->Execute(sql, {});
+            ADD_FAILURE() << "went through a row another save holds";
+        } catch (const DbException& e) {
+            EXPECT_EQ(e.Number(), kDaoLocked);
+            texto = e.what();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(s, 2.0);
+        EXPECT_EQ(texto, "Otro usuario está grabando esos datos en este momento, y esta grabación no pudo esperar a "
+                         "que terminara: no se grabó nada de ella. Espere un momento y vuelva a grabar.");
+        EXPECT_TRUE(clerk->TransactionLost());
+        clerk->Rollback();
+        other->Rollback();
+    }
+    EXPECT_EQ(Rows(1), "101 102 103 ");
+    clerk->Close();
 }
 
 // Outside a transaction a statement that meets a lock is tried again after

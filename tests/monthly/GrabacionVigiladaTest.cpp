@@ -1,15 +1,21 @@
 // The one way a save writes rows a window loaded (GrabacionVigilada): the
 // window keeps what its save stored, however the save wrote it, so that its
 // next save goes through and another clerk's later change is still caught;
-// a save left without its commit leaves the rows and the window as they
-// were; and the check costs one statement of the same text whatever the
-// rows, with nothing read again after the writes.
+// a save left without its commit, or whose commit the database refused,
+// leaves the rows and the window as they were; one whose commit's answer
+// never came has the window's next save say that a change it finds may be
+// the clerk's own; and the check costs one statement of the same text
+// whatever the rows, with nothing read again after the writes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "db/ConfirmacionIncierta.h"
+#include "db/EsperaServidor.h"
 #include "monthly/GrabaGrilla.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/FilasCargadas.h"
@@ -236,6 +242,172 @@ TEST_F(GrabacionVigiladaTest, ReliquidacionesQueElBorradoDelMesReinicia) {
     EXPECT_EQ(Num("SELECT count(*) as N FROM Reliquidacion WHERE DifCCAF IS NULL"), 2);
     EXPECT_TRUE(cambia(kFilaDatosReliq + 1, "Bono B2")) << Sink().Last();
     EXPECT_EQ(Txt("SELECT Descrip FROM Reliquidacion WHERE Descrip LIKE 'Bono B%'"), "Bono B2");
+}
+
+// A commit the database refuses (a check it makes only then: here a
+// deferred foreign key) stores nothing and leaves the window with the rows
+// it loaded: the same edit saved again goes through, not refused as
+// another user's change.
+TEST_F(GrabacionVigiladaTest, UnaConfirmacionRechazadaDejaLaVentanaComoEstaba) {
+    const std::string tabla =
+        "CREATE TABLE AlConfirmar (idBono INTEGER REFERENCES Bonos (idBono) DEFERRABLE INITIALLY DEFERRED)";
+    if (server_) {
+        ServerExec(server_->Connect(), {tabla});
+    } else {
+        Exec(tabla);
+        Exec("PRAGMA foreign_keys = ON");
+    }
+    FilasCargadas cargadas = Carga();
+    std::string error;
+    try {
+        GrabacionVigilada t(&cargadas, {bonoJuan});
+        EXPECT_EQ(t.Ejecuta("UPDATE Bonos SET Monto=? WHERE idBono=?", {DbValue(15000), DbValue(bonoJuan)}), 1);
+        EXPECT_EQ(ExecSql(DbSession.Db, "INSERT INTO AlConfirmar (idBono) VALUES (?)", {DbValue(-1)}, false), 1);
+        t.Commit();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!server_) Exec("PRAGMA foreign_keys = OFF");
+    EXPECT_FALSE(error.empty()) << "the commit was not refused";
+    EXPECT_EQ(Monto(bonoJuan), 10000);
+    EXPECT_EQ(GrabaMonto(cargadas, bonoJuan, 15000), "");
+    EXPECT_EQ(Monto(bonoJuan), 15000);
+}
+
+// A save whose commit's answer never came (on the server): whether it was
+// stored nobody knows, so the window's next save that finds a row changed
+// (one that save wrote, or added, or a new key taken) says that the stored
+// values may be the clerk's own, never another user's, and nothing is
+// written.  Where it was not stored the next save goes through, and a new
+// load forgets it.
+TEST_F(GrabacionVigiladaTest, TrasUnaConfirmacionSinRespuestaElCambioPuedeSerPropio) {
+    if (!server_) GTEST_SKIP() << "only the server leaves a commit without its answer";
+    enum class Corte {
+        Guardada,    // the backend, held before the COMMIT, stores it once let go; the clerk stopped the wait
+        NoGuardada,  // the server ended the connection before the COMMIT reached it
+    };
+    const auto valor = [this](const std::string& sql) { return ServerValue(server_->Connect(), sql); };
+    const auto montoJuan = [&] { return valor("SELECT monto FROM bonos WHERE idbono = " + std::to_string(bonoJuan)); };
+    const auto nuevos = [&] { return valor("SELECT count(*) FROM bonos WHERE descrip = 'Nuevo'"); };
+    const auto nuevaDeAna = [this](FilasCargadas& c) -> std::string {
+        try {
+            GrabacionVigilada t(&c, {});
+            t.CompruebaNueva("idEmpl=? AND Descrip=?", {DbValue(ana), DbValue("Nuevo")}, "el bono Nuevo de Ana");
+            t.Commit();
+        } catch (const FilaCambiada& e) {
+            return e.what();
+        }
+        return "";
+    };
+    const std::string agregaAna = "INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (?, ?, ?, 'Nuevo', 5000)";
+    struct Caso {
+        const char* nombre;
+        Corte corte;
+        std::vector<int32_t*> vigiladas;                  // the rows the uncertain save checks
+        std::function<void(GrabacionVigilada&)> graba;    // its writes
+        std::function<bool()> guardada;                   // the server shows it stored
+        std::function<std::string(FilasCargadas&)> siguiente;  // the next save: its refusal, "" stored
+        std::string rechazo;                              // how that refusal begins; "" none
+    };
+    const std::string juanRut = "los datos de Juan Pérez Soto (RUT 12.345.678-5)";
+    const std::vector<Caso> casos = {
+        {"la misma fila", Corte::Guardada, {&bonoJuan},
+         [&](GrabacionVigilada& t) {
+             t.Escribe("UPDATE Bonos SET Monto=15000 WHERE idBono=?", {DbValue(bonoJuan)});
+         },
+         [&] { return montoJuan() == "15000"; },
+         [&](FilasCargadas& c) { return GrabaMonto(c, bonoJuan, 16000); },
+         "Se cambiaron " + juanRut + " después de que esta ventana los cargó."},
+        {"otra fila de la ventana", Corte::Guardada, {&bonoJuan},
+         [&](GrabacionVigilada& t) {
+             t.Escribe("UPDATE Bonos SET Monto=15000 WHERE idBono=?", {DbValue(bonoJuan)});
+         },
+         [&] { return montoJuan() == "15000"; },
+         [&](FilasCargadas& c) { return GrabaMonto(c, bonoAna, 26000); },
+         "Se cambiaron " + juanRut + " después de que esta ventana los cargó."},
+        {"una fila agregada", Corte::Guardada, {},
+         [&](GrabacionVigilada& t) {
+             EXPECT_GT(t.Inserta(agregaAna, "idBono", {DbValue(EmpresaActual.idEmpresa), DbValue(ana), DbValue(kMes)}), 0);
+         },
+         [&] { return nuevos() == "1"; },
+         [&](FilasCargadas& c) { return GrabaMonto(c, bonoJuan, 16000); },
+         "Se agregaron los datos de Ana Vera Lagos (RUT "},
+        {"una clave nueva tomada", Corte::Guardada, {},
+         [&](GrabacionVigilada&) {
+             EXPECT_EQ(ExecSql(DbSession.Db, agregaAna,
+                               {DbValue(EmpresaActual.idEmpresa), DbValue(ana), DbValue(kMes)}, false),
+                       1);
+         },
+         [&] { return nuevos() == "1"; }, nuevaDeAna,
+         "Se agregó el bono Nuevo de Ana después de que esta ventana cargó los datos."},
+        {"no quedó grabada", Corte::NoGuardada, {&bonoJuan},
+         [&](GrabacionVigilada& t) {
+             t.Escribe("UPDATE Bonos SET Monto=15000 WHERE idBono=?", {DbValue(bonoJuan)});
+         },
+         nullptr, [&](FilasCargadas& c) { return GrabaMonto(c, bonoJuan, 16000); }, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Exec("DELETE FROM Bonos");
+        bonoJuan = Bono(juan, kMes, "Producción", 10000);
+        bonoAna = Bono(ana, kMes, "Producción", 20000);
+        FilasCargadas cargadas = Carga();
+        const pid_t pid = static_cast<pid_t>(Num("SELECT pg_backend_pid() as N"));
+        ASSERT_GT(pid, 0);
+        struct Sigue {
+            pid_t pid;
+            ~Sigue() {
+                ::kill(pid, SIGCONT);
+                FijaEsperaServidor({});
+            }
+        } sigue{pid};
+        std::string incierta;
+        try {
+            std::vector<int64_t> vigiladas;
+            for (const int32_t* b : c.vigiladas) vigiladas.push_back(*b);
+            GrabacionVigilada t(&cargadas, vigiladas);
+            c.graba(t);
+            if (c.corte == Corte::Guardada) {
+                ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+                // The clerk stops the wait for the answer.
+                FijaEsperaServidor([](const EsperaServidor& e) { return e.termina; });
+            } else {
+                const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
+                ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
+                for (int i = 0; i < 100 && valor(vivo) != "0"; ++i) ::usleep(50000);
+            }
+            t.Commit();
+            ADD_FAILURE() << "a commit without its answer was taken for done";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(EsConfirmacionIncierta(e)) << e.what();
+            incierta = e.what();
+        }
+        ASSERT_NE(incierta.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << incierta;
+        ::kill(pid, SIGCONT);
+        FijaEsperaServidor({});
+        if (c.guardada) {
+            bool guardada = false;
+            for (int i = 0; i < 100 && !(guardada = c.guardada()); ++i) ::usleep(50000);
+            ASSERT_TRUE(guardada) << "the held backend did not store the save";
+        }
+        const std::string montoAntes = montoJuan();
+        const std::string rechazo = c.siguiente(cargadas);
+        if (c.rechazo.empty()) {
+            EXPECT_EQ(rechazo, "");
+            EXPECT_EQ(montoJuan(), "16000");
+            continue;
+        }
+        EXPECT_EQ(rechazo.rfind(c.rechazo, 0), 0u) << rechazo;
+        EXPECT_NE(rechazo.find("Puede haberlo hecho su propia grabación anterior, de la que no se supo si quedó "
+                               "grabada: los valores guardados pueden ser los suyos."),
+                  std::string::npos)
+            << rechazo;
+        EXPECT_EQ(rechazo.find("tro usuario"), std::string::npos) << rechazo;
+        EXPECT_EQ(montoJuan(), montoAntes);
+        // Loaded again, the window's save goes through.
+        cargadas.Toma("AnoMes=? AND idEmpresa=?", {DbValue(kMes), DbValue(EmpresaActual.idEmpresa)});
+        EXPECT_EQ(c.siguiente(cargadas), "");
+    }
 }
 
 }  // namespace

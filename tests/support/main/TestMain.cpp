@@ -1,3 +1,7 @@
+#include "platform/MemoriaProceso.h"
 #include "support/TestSupport.h"
 
-int main(int argc, char** argv) { return qsr::test::RunAllTests(argc, argv); }
+int main(int argc, char** argv) {
+    qsr::ConservaMemoriaLiberada();
+    return qsr::test::RunAllTests(argc, argv);
+}
