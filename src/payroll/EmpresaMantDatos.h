@@ -74,8 +74,9 @@ std::string MsgRutRepetido(int32_t rut, const EmpresaExistente& existente);
 // the first empty code.  Returns the new id, or 0 after the message when
 // anything failed, with nothing left behind and the session's database as
 // it was (after a commit whose answer never came, the message is its own
-// words alone: the company may have been created).  The log records the creation, under the new company's id, as made
-// by hand or brought from the program named by origen.
+// words alone: the company may have been created).  The log records the
+// creation, under the new company's id, as made by hand or brought from
+// the program named by origen.
 enum class OrigenEmpresa : uint8_t { Manual, Contabilidad, ProductoNR };
 int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos,
                     OrigenEmpresa origen = OrigenEmpresa::Manual);
