@@ -6,6 +6,7 @@
 // says that it was not stored, that nothing changed, or that somebody else
 // changed the data.  Where a case says so, another session sees what the
 // server stored.  These are about the server alone.
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -24,6 +25,23 @@
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/monthly/FrmFichaSueldo.h"
+#include "app/EmpConfig.h"
+#include "app/EmpresaServicios.h"
+#include "common/Clock.h"
+#include "common/Texto.h"
+#include "params/ListasInstituciones.h"
+#include "ui/FEd3Grid.h"
+#include "ui/FlexGrid.h"
+#include "ui/ListHelpers.h"
+#include "ui/filings/FrmListaCajas.h"
+#include "ui/params/FrmAlertas.h"
+#include "ui/params/FrmCCostos.h"
+#include "ui/params/FrmConfigEmpr.h"
+#include "ui/params/FrmEmpresaMes.h"
+#include "ui/params/FrmFestivos.h"
+#include "ui/params/FrmListaInst.h"
+#include "ui/params/FrmRegiones.h"
+#include "ui/shell/FrmSucursales.h"
 
 namespace qsr::test {
 namespace {
@@ -122,7 +140,216 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
 
 // ---- h3param ----
 // The parameters, company data, users, templates and the other lists.
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() { return {}; }
+
+// The clerk types into a grid cell as the window lets him: its before-edit
+// opens the cell (a list editor set to the item of the data given), its
+// after-edit takes or refuses the text.  False when the cell did not open or
+// the text was refused.
+template <class F>
+bool TecleaCelda(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 0) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    int32_t kind = kEditNone;
+    f.Grid_BeforeEdit(r, c, kind);
+    if (kind == kEditNone) return false;
+    std::string texto = valor;
+    if (kind == kEditList) {
+        CbSelData(g->ColList(c), dato);
+        texto = Utf8(g->ColList(c)->currentText());
+    }
+    if constexpr (requires(int16_t& cancel) { f.Grid_AfterEdit(r, c, texto, cancel); }) {
+        int16_t cancel = 1;
+        f.Grid_AfterEdit(r, c, texto, cancel);
+        if (cancel > 1) return false;
+    } else {
+        f.Grid_AfterEdit(r, c, texto);
+    }
+    g->SetTextMatrix(r, c, texto);
+    return true;
+}
+
+// The first data row of the grid whose first cell is empty.
+int32_t PrimeraLibre(const QWidget& f) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        if (TrimBlanks(g->TextMatrix(r, 0)).empty()) return r;
+    return -1;
+}
+
+// The data row of the grid whose column holds the text.
+int32_t FilaCon(const QWidget& f, int32_t col, const std::string& texto) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, col) == texto) return r;
+    return -1;
+}
+
+int32_t DiaDe(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
+
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
+    using T = OnServerConfirmacionIncierta;
+    const auto emp = [](T& t) { return t.Emp(); };
+    const auto marcado = std::make_shared<int32_t>(0);
+    return {
+        {"Sucursales",
+         [emp](T& t) {
+             t.Exec("DELETE FROM Sucursales WHERE idEmpresa=" + emp(t));
+             t.Exec("INSERT INTO Sucursales (idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, Vigente) "
+                    "VALUES (" + emp(t) + ", 'Centro', 13123, '00123-004', 'AB-12', 1, 1)");
+         },
+         [](T& t) {
+             FrmSucursales f;
+             const int32_t r = FilaCon(f, FrmSucursales::kColNombre, "Centro");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmSucursales::kColNombre, "Centro Norte"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Sucursal FROM Sucursales WHERE idEmpresa=" + emp(t)), "Centro Norte");
+         }},
+        {"Cajas", nullptr,
+         [](T& t) {
+             FrmListaCajas f;
+             const int32_t r = FilaCon(f, FrmListaCajas::kColCaja, "Los Andes");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Cajas WHERE Caja='Los Andes Norte'"), "1"); }},
+        {"Alertas", nullptr,
+         [](T& t) {
+             FrmAlertas f;
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColNombre, "", 0));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColMensaje, "Revisar bonos"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Mensaje FROM Alertas WHERE idEmpresa=" + emp(t)), "Revisar bonos");
+         }},
+        {"CentrosCosto", nullptr,
+         [](T& t) {
+             FrmCCostos f;
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColCodigo, "ADM"));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColDescrip, "Administración"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Descrip FROM CCostos WHERE CCosto='ADM' AND idEmpresa=" + emp(t)),
+                       "Administración");
+         }},
+        {"Comunas", nullptr,
+         [](T& t) {
+             FrmRegiones f;
+             Ctl<QComboBox>(f, "cb_Provinc")->setCurrentIndex(1);
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColNombre, "Villa Nueva"));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColCod, "99001"));
+             t.Arma();
+             Pulsa(f, "bt_Save");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT Comuna FROM Comunas WHERE CodComuna=99001"), "Villa Nueva"); }},
+        {"ListaBancos", nullptr,
+         [](T& t) {
+             FrmListaInst f(nullptr, *BuscaLista("FrmListaBancos"));
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, 0, "Banco del Sur"));
+             ASSERT_TRUE(TecleaCelda(f, r, 1, "12345"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             const DefLista& d = *BuscaLista("FrmListaBancos");
+             EXPECT_EQ(t.DelServidor(std::string("SELECT count(*) FROM ") + d.tabla + " WHERE " + d.columnas[0].campo +
+                                     "='Banco del Sur'"),
+                       "1");
+         }},
+        // The session's options are those the server stored, as the next
+        // opening reads them.
+        {"OpcionesEmpresa", [](T&) { ASSERT_TRUE(LoadEmpConfig()); },
+         [](T& t) {
+             FrmConfigEmpr f;
+             Ctl<QLineEdit>(f, "Tx_PieLiq")->setText(QStringLiteral("Recibido conforme"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Valor FROM Param WHERE Tipo='CONFIG' AND Codigo=2 AND idEmpresa=" + emp(t)),
+                       "Recibido conforme");
+             EXPECT_EQ(EmpConfig.PieLiq, "Recibido conforme");
+         }},
+        // The session reads the month's parameters again where it next
+        // needs them.
+        {"ParametrosMes", nullptr,
+         [](T& t) {
+             FrmEmpresaMes f;
+             Ctl<QLineEdit>(f, "Tx_PorcSeg")->setText(QStringLiteral("0,95"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(PorcSeguro * 10000) FROM AnoMesEmpr WHERE AnoMes=" +
+                                     std::to_string(kMes) + " AND idEmpresa=" + emp(t)),
+                       "95");
+             EXPECT_NE(Payroll().gMesEmpr.idEmpresa, EmpresaActual.idEmpresa);
+         }},
+        {"Festivos", nullptr,
+         [marcado](T& t) {
+             FrmFestivos f;
+             // The first Monday of the month shown, marked as a holiday.
+             FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
+             int32_t r = g->FixedRows();
+             while (r < g->Rows() && TrimBlanks(g->TextMatrix(r, 1)).empty()) ++r;
+             ASSERT_LT(r, g->Rows());
+             *marcado = DiaDe(CbGetData(Ctl<QComboBox>(f, "cb_Ano"), 0), CbGetData(Ctl<QComboBox>(f, "cb_Mes"), 0),
+                              std::atoi(g->TextMatrix(r, 1).c_str()));
+             g->SetRow(r);
+             g->SetCol(1);
+             f.Grid_DblClick();
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [marcado](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" + std::to_string(*marcado)), "1");
+         }},
+        {"FestivosCopiados",
+         [](T& t) { t.Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(DiaDe(2023, 9, 18)) + ")"); },
+         [](T& t) {
+             FrmFestivos f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "Bt_CopiarAnoAnt");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" +
+                                     std::to_string(DiaDe(2024, 9, 18))),
+                       "1");
+         }},
+        {"FestivosDescargados", nullptr,
+         [](T& t) {
+             const auto antes = ServiciosEmpresa().GetFeriados;
+             ServiciosEmpresa().GetFeriados = [](std::vector<int32_t>& v, int32_t ano, int32_t, bool) {
+                 v = {DiaDe(ano, 1, 1), DiaDe(ano, 12, 25)};
+                 return 2;
+             };
+             FrmFestivos f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Obtener");
+             ServiciosEmpresa().GetFeriados = antes;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" +
+                                     std::to_string(DiaDe(2024, 12, 25))),
+                       "1");
+         }},
+    };
+}
 
 // ---- h4sinCaja ----
 // The files whose data are stored with them (DJ 1887, bank files).
