@@ -9,8 +9,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -42,6 +45,24 @@
 #include "ui/params/FrmListaInst.h"
 #include "ui/params/FrmRegiones.h"
 #include "ui/shell/FrmSucursales.h"
+#include "common/MailLink.h"
+#include "filings/contracts/ContrCampos.h"
+#include "monthly/Anticipos.h"
+#include "payroll/Privilegios.h"
+#include "ui/DateBox.h"
+#include "ui/filings/FrmContrMasiv.h"
+#include "ui/filings/FrmSindicat.h"
+#include "ui/params/FrmAsigFam.h"
+#include "ui/params/FrmComiAFP.h"
+#include "ui/params/FrmImpuesto.h"
+#include "ui/params/FrmParamZonas.h"
+#include "ui/params/FrmValMens.h"
+#include "ui/reports/FrmCertifSueldos.h"
+#include "ui/reports/FrmPlantillasDocs.h"
+#include "ui/shell/FrmEmpresa.h"
+#include "ui/shell/FrmFoliacion.h"
+#include "ui/shell/FrmMantUsuario.h"
+#include "ui/shell/FrmUsuarios.h"
 
 namespace qsr::test {
 namespace {
@@ -189,6 +210,14 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
     using T = OnServerConfirmacionIncierta;
     const auto emp = [](T& t) { return t.Emp(); };
     const auto marcado = std::make_shared<int32_t>(0);
+    // May's legal values, and no family-allowance brackets.
+    const auto valoresMayo = [](T& t) {
+        t.Exec("DELETE FROM UF WHERE AnoMes=" + std::to_string(kMes));
+        t.Exec("DELETE FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes));
+        t.Exec("INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct) VALUES (" +
+               std::to_string(kMes) + ", 37438.91, " + std::to_string(DiaDe(2024, 5, 31)) +
+               ", 65443, 460000, 343249, 1.002)");
+    };
     return {
         {"Sucursales",
          [emp](T& t) {
@@ -347,6 +376,270 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" +
                                      std::to_string(DiaDe(2024, 12, 25))),
                        "1");
+         }},
+        {"TramosAsigFam",
+         [](T& t) {
+             t.Exec("DELETE FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes));
+             const int32_t tramos[4][3] = {{20328, 0, 539328}, {12475, 539328, 787746}, {3942, 787746, 1228614},
+                                           {0, 1228614, 999999999}};
+             for (int n = 0; n < 4; ++n)
+                 t.Exec("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES (" +
+                        std::to_string(kMes) + ", " + std::to_string(n + 1) + ", " + std::to_string(tramos[n][0]) +
+                        ", " + std::to_string(tramos[n][1]) + ", " + std::to_string(tramos[n][2]) + ", 1)");
+         },
+         [](T& t) {
+             FrmAsigFam f;
+             ASSERT_TRUE(TecleaCelda(f, 2, FrmAsigFam::kColMonto, "13000"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Monto FROM TramosAsigFam WHERE NumTramo=2 AND AnoMes=" +
+                                     std::to_string(kMes)),
+                       "13000");
+         }},
+        // Without the brackets of the sites the clerk takes the estimate.
+        {"TramosAsigFamObtenidos", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmAsigFam f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Update");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes)), "4");
+         }},
+        {"ValoresMensuales", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmValMens f;
+             ASSERT_TRUE(TecleaCelda(f, 5, FrmValMens::kColUTM, "66000"));
+             Sink().answers = {vbNo, vbNo};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(ValorUTM) FROM UF WHERE AnoMes=" + std::to_string(kMes)), "66000");
+         }},
+        {"ComisionesAfp",
+         [](T& t) {
+             t.Exec("DELETE FROM ComisAFP WHERE AnoMes=" + std::to_string(kMes));
+             t.Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" +
+                    std::to_string(t.idAfp) + ", " + std::to_string(kMes) + ", 0.0058, 0.0058, 0.0149)");
+         },
+         [](T& t) {
+             FrmComiAFP f;
+             ASSERT_TRUE(TecleaCelda(f, 1, FrmComiAFP::kColComision, "1,5"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(Comision * 1000) FROM ComisAFP WHERE AnoMes=" +
+                                     std::to_string(kMes) + " AND IdAFP=" + std::to_string(t.idAfp)),
+                       "15");
+         }},
+        {"ParamZonas",
+         [](T& t) {
+             t.Exec("INSERT INTO Zonas (Zona) VALUES ('Arica')");
+             t.Exec("INSERT INTO ParamZonas (IdZona, AnoMes, Porc, Tope) SELECT idZona, " + std::to_string(kMes) +
+                    ", 0.5, 400000 FROM Zonas WHERE Zona='Arica'");
+         },
+         [](T& t) {
+             FrmParamZonas f;
+             const int32_t r = FilaCon(f, FrmParamZonas::kColZona, "Arica");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmParamZonas::kColPorc, "40"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(Porc * 100) FROM ParamZonas WHERE AnoMes=" + std::to_string(kMes)),
+                       "40");
+         }},
+        {"TablaImpuesto", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmImpuesto f;
+             t.Arma();
+             Pulsa(f, "Bt_Upd");
+         },
+         [](T& t) {
+             EXPECT_NE(t.DelServidor("SELECT count(*) FROM Impuestos WHERE AnoMes=" + std::to_string(kMes)), "0");
+         }},
+        // The session's counters are those the server stored: its next
+        // save makes no row twice.
+        {"Folios", nullptr,
+         [](T& t) {
+             FrmFoliacion f;
+             f.Tx_UltImpreso->setText(QStringLiteral("8"));
+             TxSetDate(f.Tx_FUltImpreso, DiaDe(2024, 5, 2));
+             t.Arma();
+             f.Bt_Ok_Click();
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT UltImpreso FROM Timbraje WHERE idEmpresa=" + emp(t)), "8");
+             EXPECT_EQ(Payroll().folios.Estado, 1);
+             EXPECT_EQ(Payroll().folios.UltImpreso, 8);
+         }},
+        // The open company takes its data as the server stored them.
+        {"DatosEmpresa", nullptr,
+         [](T& t) {
+             FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+             Ctl<QLineEdit>(f, "Tx_Razon")->setText(QStringLiteral("Comercial Andes SpA"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + emp(t)), "Comercial Andes SpA");
+             EXPECT_EQ(EmpresaActual.RazonSoc, "Comercial Andes SpA");
+         }},
+        {"EmpresaNueva", nullptr,
+         [](T& t) {
+             FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+             Ctl<QLineEdit>(f, "tx_Rut")->setText(QStringLiteral("77111222-6"));
+             Ctl<QLineEdit>(f, "Tx_Razon")->setText(QStringLiteral("Repuestos del Sur Ltda."));
+             Ctl<QLineEdit>(f, "Tx_Giro")->setText(QStringLiteral("Venta de repuestos"));
+             Ctl<QLineEdit>(f, "Tx_Dir")->setText(QStringLiteral("Av. Providencia"));
+             Ctl<QLineEdit>(f, "tx_DirNro")->setText(QStringLiteral("1234"));
+             CbSelData(Ctl<QComboBox>(f, "cb_Region"), 13);
+             CbSelData(Ctl<QComboBox>(f, "cb_Provinc"), 131);
+             CbSelData(Ctl<QComboBox>(f, "Cb_Comuna"), 13123);
+             CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2024);
+             CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 5);
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Empresas WHERE Rut='77111222'"), "1"); }},
+        {"UsuarioNuevo", nullptr,
+         [](T& t) {
+             FrmMantUsuario f(nullptr, FrmMantUsuario::kNuevo, -1);
+             f.Tx_Usuario->setText(QStringLiteral("anamaria"));
+             f.Tx_Clave1->setText(QStringLiteral("Abc123"));
+             f.Tx_Clave2->setText(QStringLiteral("Abc123"));
+             t.Arma();
+             f.bt_OK->click();
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Usuarios WHERE Nombre='anamaria'"), "1"); }},
+        // The logged-in user changes his own privileges: his session takes
+        // those the server stored.
+        {"UsuarioPropio",
+         [](T& t) {
+             t.Exec("INSERT INTO Usuarios (Nombre, Clave, idPerfil, Privilegios, FiltroEmpresa) VALUES ('jose', NULL, "
+                    "0, " + std::to_string(PrivReportes) + ", 0)");
+         },
+         [](T& t) {
+             const int32_t id = static_cast<int32_t>(t.Num("SELECT IdUsuario as N FROM Usuarios WHERE Nombre='jose'"));
+             FrmMantUsuario f(nullptr, FrmMantUsuario::kEditar, id);
+             const int32_t i = CbFindData(f.Ls_Priv, PrivPrevired);
+             ASSERT_GE(i, 0);
+             f.Ls_Priv->item(i)->setCheckState(Qt::Checked);
+             const std::string antes = SesionUsuario.Nombre;
+             SesionUsuario.Nombre = "jose";
+             t.Arma();
+             f.bt_OK->click();
+             SesionUsuario.Nombre = antes;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Privilegios FROM Usuarios WHERE Nombre='jose'"),
+                       std::to_string(PrivReportes | PrivPrevired));
+             EXPECT_EQ(SesionUsuario.Privilegios, PrivReportes | PrivPrevired);
+         }},
+        {"UsuarioEliminado",
+         [](T& t) {
+             t.Exec("INSERT INTO Usuarios (Nombre, Clave, idPerfil, Privilegios, FiltroEmpresa) VALUES ('pedro', NULL, "
+                    "0, 0, 0)");
+         },
+         [](T& t) {
+             FrmUsuarios u;
+             int32_t i = 0;
+             while (i < u.Ls_Usuario->count() && Utf8(u.Ls_Usuario->item(i)->text()) != "pedro") ++i;
+             ASSERT_LT(i, u.Ls_Usuario->count());
+             u.Ls_Usuario->setCurrentRow(i);
+             u.Ls_Usuario->item(i)->setSelected(true);
+             Sink().answers = {vbYes};
+             t.Arma();
+             u.bt_Del->click();
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Usuarios WHERE Nombre='pedro'"), "0"); }},
+        {"PlantillasDoc",
+         [](T& t) {
+             const std::string carpeta = CarpetaPlantillas(Payroll(), false);
+             std::filesystem::create_directories(carpeta);
+             WriteFileBytes(std::filesystem::path(carpeta) / "contrato.RTF", "{\\rtf1}");
+             t.Exec("INSERT INTO TipoDoc (Nombre, FileRTF, TipoDocRTF) VALUES ('Contrato', 'contrato.RTF', 1)");
+         },
+         [](T& t) {
+             FrmPlantillasDocs f(nullptr, false);
+             const int32_t r = FilaCon(f, 0, "Contrato");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, 0, "Contrato Indefinido"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM TipoDoc WHERE Nombre='Contrato Indefinido'"), "1");
+         }},
+        {"Sindicatos", nullptr,
+         [](T& t) {
+             FrmSindicat f;
+             FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+             const auto escribe = [g](int32_t r, int32_t c, const char* texto) {
+                 g->SetRow(r);
+                 g->SetCol(c);
+                 ASSERT_TRUE(g->StartEdit(QString::fromUtf8(texto))) << c;
+                 g->TextEditor()->setText(QString::fromUtf8(texto));
+                 g->CommitEdit();
+             };
+             escribe(1, 1, "9876543-3");
+             escribe(1, 2, "SINDICATO UNO");
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Sindicato FROM Sindicatos WHERE idEmpresa=" + emp(t)), "SINDICATO UNO");
+         }},
+        {"ContratosMasivos",
+         [](T& t) {
+             t.Exec("UPDATE Empleados SET FIngreso=" + std::to_string(DiaDe(2024, 5, 2)) +
+                    " WHERE idEmpl=" + std::to_string(t.juan));
+         },
+         [](T& t) {
+             FrmContrMasiv f;
+             FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+             int32_t r = g->FixedRows();
+             while (r < g->Rows() && g->TextMatrix(r, kContrColEmpl) != std::to_string(t.juan)) ++r;
+             ASSERT_LT(r, g->Rows());
+             g->SetRow(r);
+             g->SetCol(62);
+             ASSERT_TRUE(g->StartEdit(QStringLiteral("45")));
+             g->TextEditor()->setText(QStringLiteral("45"));
+             g->CommitEdit();
+             t.Arma();
+             Pulsa(f, "bt_Save");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT DurJorn FROM ContrMasiv WHERE idEmpl=" + std::to_string(t.juan)), "45");
+         }},
+        {"NumeroCertificado",
+         [](T& t) {
+             // The year the window shows first: the working month's.
+             t.Exec("DELETE FROM UF WHERE AnoMes BETWEEN 202401 AND 202412");
+             for (int32_t m = 1; m <= 12; ++m)
+                 t.Exec("INSERT INTO UF (AnoMes, ValorUF, FactorAct) VALUES (" + std::to_string(202400 + m) +
+                        ", 37000, 1.01)");
+             t.Sueldo(t.juan, 202401);
+             t.Resumen(t.juan, 202401);
+         },
+         [](T& t) {
+             SetClipboardWriter([](const std::string&) {});
+             FrmCertifSueldos f;
+             ASSERT_EQ(f.IdEmplCert(), t.juan);
+             t.Arma();
+             Pulsa(f, "Bt_CopyExcel");
+             SetClipboardWriter(nullptr);
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT NumCertif FROM CertifEmpl WHERE idEmpresa=" + emp(t)), "1");
          }},
     };
 }
