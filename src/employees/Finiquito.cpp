@@ -55,6 +55,20 @@ int32_t AnosIndemnizables(double anosServ) {
     return static_cast<int32_t>(enteros) + (anos - enteros > 0.5 ? 1 : 0);
 }
 
+// The years-of-service indemnity the inputs give: the years indemnified
+// times the monthly salary for indemnities within the cap.
+int64_t IndemnizacionAnos(const PropFiniquito& p) {
+    const int64_t salario = p.BVariab + p.SBase + p.SemCorr + p.BFijos + p.Gratif + p.Colac + p.Moviliz;
+    return Redondeo(static_cast<double>(p.AnosIndem) * static_cast<double>(std::min(p.TopeAnual, salario)));
+}
+
+// Law 19.728 Art. 13 lets the employer take its contributions only out of
+// the years-of-service indemnity, and never more than it: without that
+// indemnity there is nothing to discount.
+int64_t DescuentoAFC(int64_t aporte, int64_t indemnizacion) {
+    return -std::min(std::abs(aporte), std::max<int64_t>(0, indemnizacion));
+}
+
 // The first row's column of a sum; 0 without rows or for NULL.
 double Suma(const std::string& sql, const DbParams& params, const std::string& campo) {
     Consulta q(sql, params);
@@ -148,7 +162,10 @@ std::string AsignaEntrada(PropFiniquito& p, int16_t codigo, const std::string& t
                 Informacion(
                     "Atención\r\nLos días de vacaciones a pagar ingresados son más del doble de los días adeudados.");
             return Format(p.DiasVacPagar, "#,##0.00");
-        case kFqAFC: p.AFC = -std::abs(Redondeo(v)); break;
+        case kFqAFC:
+            p.AporteAFC = std::abs(Redondeo(v));
+            p.AFC = -p.AporteAFC;
+            break;
         case kFqRetAlimentos:
             p.RetAlimentos = -std::abs(Redondeo(v));
             return t.empty() ? std::string() : Format(static_cast<double>(p.RetAlimentos), "#,##0");
@@ -160,8 +177,7 @@ std::string AsignaEntrada(PropFiniquito& p, int16_t codigo, const std::string& t
 void RecalcFiniquito(PropFiniquito& p) {
     p.SalarioVac = p.BVariab + p.SBase + p.SemCorr;
     p.SalarioIndem = p.SalarioVac + p.BFijos + p.Gratif + p.Colac + p.Moviliz;
-    p.IndemAnosServ = Redondeo(static_cast<double>(p.AnosIndem) *
-                               static_cast<double>(std::min(p.TopeAnual, p.SalarioIndem)));
+    p.IndemAnosServ = IndemnizacionAnos(p);
     const double v = static_cast<double>(p.SalarioVac) / 30 * p.DiasVacPagar;
     if (v >= 999999999) {
         Advierte("Valor inválidos");
@@ -171,10 +187,9 @@ void RecalcFiniquito(PropFiniquito& p) {
     }
     p.IndAnos = p.IndemAnosServ;
     if (p.bAviso) p.IndAviso = std::min(p.SalarioIndem, p.TopeAnual);
-    // Law 19.728 Art. 13 lets the employer take its contributions only out
-    // of the years-of-service indemnity, and never more than it: without
-    // that indemnity there is nothing to discount.
-    if (p.bAFC) p.AFC = std::max(p.AFC, -std::max<int64_t>(0, p.IndAnos));
+    // Worked from the contributions each time, so the discount follows the
+    // indemnity up as well as down.
+    if (p.bAFC) p.AFC = DescuentoAFC(p.AporteAFC, p.IndAnos);
     p.Finiquito = (p.bAFC ? p.AFC : 0) + p.IndAnos + p.IndAviso + p.IndFeriado + p.RetAlimentos;
 }
 
@@ -192,7 +207,8 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
         return r;
     }
     p.AnoMesRetiro = AnoMesDe(empl.FTermino);
-    const int32_t dias = empl.FTermino - empl.FIngreso;
+    // The termination day is a day in the company too.
+    const int32_t dias = empl.FTermino - empl.FIngreso + 1;
 
     // 4. The data month: the latest stored month without a deduction for
     // days not worked, up to the termination month (a month stored after it,
@@ -351,14 +367,17 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
     // to the solidarity fund and is not the worker's).  The account's
     // returns are not known here; the clerk may add them.
     if (p.bAFC) {
-        p.AFC = -Redondeo(kAporteCuentaIndividual *
-                          Suma("SELECT Sum(r.ImponSegCes) as Base FROM Resumen as r WHERE r.idEmpresa=? And"
-                               " r.idEmpl=? And r.AnoMes between ? And ? And r.ContrIndef<>0",
-                               {emp, idEmpl, DbValue(AnoMesDe(empl.FIngreso)), DbValue(p.AnoMesRetiro)}, "Base"));
+        p.AporteAFC = Redondeo(kAporteCuentaIndividual *
+                               Suma("SELECT Sum(r.ImponSegCes) as Base FROM Resumen as r WHERE r.idEmpresa=? And"
+                                    " r.idEmpl=? And r.AnoMes between ? And ? And r.ContrIndef<>0",
+                                    {emp, idEmpl, DbValue(AnoMesDe(empl.FIngreso)), DbValue(p.AnoMesRetiro)},
+                                    "Base"));
+        p.AFC = -p.AporteAFC;
     }
-    // 21, 22. Years of service and years indemnified.
+    // 21, 22. Years of service, from the first day to the termination day
+    // both worked, and years indemnified.
     int32_t meses = 0;
-    p.AnosServ = CalcMeses(empl.FIngreso, meses, empl.FTermino);
+    p.AnosServ = CalcMesesServidos(empl.FIngreso, meses, empl.FTermino);
     // Art. 163 indemnifies only a contract that lasted a year or more.
     if (p.AnosServ < 1)
         p.AnosIndem = 0;
@@ -403,8 +422,13 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
     }
     // 26. Only the causes of Art. 161 discount the contributions.
     if (p.CodArtic != kCausalNecesidades && p.CodArtic != kCausalDesahucio) {
-        p.AFC = 0;
-        r.calculada.AFC = 0;
+        p.AporteAFC = p.AFC = 0;
+        r.calculada.AporteAFC = r.calculada.AFC = 0;
+    } else if (r.guardado[kFqAFC] && p.AFC != DescuentoAFC(p.AporteAFC, IndemnizacionAnos(p))) {
+        // A stored discount other than the one the contributions allow under
+        // the stored indemnity is a figure the clerk typed: it is what
+        // follows the indemnity from now on.
+        p.AporteAFC = -p.AFC;
     }
     r.mesCompleto = mesDatos < p.AnoMesRetiro;
     r.cCosto = mes.Descrip;
@@ -413,13 +437,8 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
     RecalcFiniquito(p);
     // The computed discount the clerk's value is compared with is the one
     // the computed indemnity allows.
-    if (r.calculada.bAFC) {
-        const PropFiniquito& c = r.calculada;
-        const int64_t salario = c.BVariab + c.SBase + c.SemCorr + c.BFijos + c.Gratif + c.Colac + c.Moviliz;
-        const int64_t indem =
-            Redondeo(static_cast<double>(c.AnosIndem) * static_cast<double>(std::min(c.TopeAnual, salario)));
-        r.calculada.AFC = std::max(c.AFC, -std::max<int64_t>(0, indem));
-    }
+    if (r.calculada.bAFC)
+        r.calculada.AFC = DescuentoAFC(r.calculada.AporteAFC, IndemnizacionAnos(r.calculada));
     r.prop = p;
     r.ok = true;
     return r;

@@ -16,6 +16,9 @@
 //  - Art. 163: 30 days of the last monthly salary per year of service, at
 //    most 11 years, and a fraction of a year counts only when it is OVER
 //    six months (3 years 6 months give 3; 3 years 6 months 1 day give 4).
+//    The service runs from the first day to the termination day, both
+//    worked: hired 1 July 2023 and dismissed 30 June 2024 is one year.
+//    A contract that lasted less than a year is not indemnified.
 //  - Art. 172: the salary for indemnities is capped at 90 UF of the month
 //    before the termination; without that UF nothing is proposed.
 //  - Art. 161 inc. 1 (code 18) without 30 days' written notice adds one
@@ -23,6 +26,8 @@
 //  - Art. 13 of Law 19.728: for the causes of Art. 161 the employer
 //    discounts its unemployment-insurance contributions, only from the
 //    years-of-service indemnity and never above it (none when none is due).
+//    The contributions are kept apart from the discount, so the discount
+//    follows the indemnity whenever the clerk changes it.
 #pragma once
 
 #include <array>
@@ -96,7 +101,8 @@ struct PropFiniquito {
     int64_t IndFeriado = 0;
     int64_t IndAviso = 0;
     int64_t IndAnos = 0;
-    int64_t AFC = 0;             // zero or negative
+    int64_t AporteAFC = 0;       // the contributions to discount (computed or typed), before the cap
+    int64_t AFC = 0;             // zero or negative: AporteAFC within the years indemnity
     int64_t Finiquito = 0;
     int64_t RetAlimentos = 0;    // zero or negative
     int32_t idCausa = 0;         // the CausaFiniq row
@@ -132,13 +138,17 @@ std::string TextoCodigo(const PropFiniquito& p, int16_t codigo);
 // rounded as the input requires and put into the proposal; returns the text
 // the cell shows.  Years above the years of service and vacation days above
 // twice the days owed are accepted with an information message.  An emptied
-// maintenance withholding stays empty and counts as 0.
+// maintenance withholding stays empty and counts as 0.  A discount typed
+// becomes the contributions to discount (AporteAFC); the recalculation
+// bounds it by the indemnity.
 std::string AsignaEntrada(PropFiniquito& p, int16_t codigo, const std::string& texto);
 
 // Derives every result of the proposal from its inputs (salaries, the two
-// indemnities, the vacation pay, the amount to pay).  The discount is cut
-// to the years-of-service indemnity (0 without one).  A vacation value of
-// 999,999,999 pesos or more is told ("Valor inválidos") and paid as 0.
+// indemnities, the vacation pay, the amount to pay).  The discount is the
+// contributions (AporteAFC) cut to the years-of-service indemnity (0
+// without one), so it follows the years and salary the clerk gives.  A
+// vacation value of 999,999,999 pesos or more is told ("Valor inválidos")
+// and paid as 0.
 void RecalcFiniquito(PropFiniquito& p);
 
 // Opens the termination-cause window on the movement's month and the

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "common/Archivos.h"
@@ -18,6 +19,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "monthly/ImportL21227.h"
@@ -73,6 +75,14 @@ int32_t BorraMes(EntornoImport& env, const std::string& tabla, int32_t anoMes, P
         pend.Agrega(d);
     }
     return n;
+}
+
+// The month's rows of a replace, kept as one record of the company: every
+// row, every column, in key order.
+FilasCargadas FilasDelMes(const std::string& tabla, int32_t anoMes) {
+    FilasCargadas f(tabla, "idEmpresa");
+    f.JuntaFilas(ClaveTablaImport(tabla), "AnoMes=" + std::to_string(anoMes));
+    return f;
 }
 
 void NotaBorrado(EntornoImport& env, const std::string& tabla, int32_t anoMes, int32_t n) {
@@ -242,6 +252,20 @@ int32_t CuentaFilasMes(const PayrollContext& ctx, const std::string& tabla, int3
     return q.Eof() ? 0 : q.Lng("n");
 }
 
+MesPreguntado TomaMesPreguntado(const PayrollContext& ctx, const std::string& tabla, int32_t anoMes) {
+    MesPreguntado m;
+    m.idEmpresa = ctx.empresa.idEmpresa;
+    m.tabla = tabla;
+    m.anoMes = anoMes;
+    if (!TablaImport(tabla)) return m;
+    // Taken before they are counted: a change in between refuses the
+    // replace rather than being lost.
+    m.huella = FilasDelMes(tabla, anoMes);
+    m.huella.Toma("idEmpresa=?", {DbValue(m.idEmpresa)});
+    m.filas = CuentaFilasMes(ctx, tabla, anoMes);
+    return m;
+}
+
 namespace {
 
 // The kind's questions answered so far, by line and text.
@@ -265,14 +289,6 @@ bool MismoResultado(const Pasada& a, const Pasada& b) {
     return a.r.mensajes == b.r.mensajes && a.r.importados == b.r.importados && a.r.errores == b.r.errores &&
            a.r.agregados == b.r.agregados && a.borrados == b.borrados && a.advertencias == b.advertencias &&
            a.nuevas == b.nuevas;
-}
-
-// The month's rows of a replace, kept as one record of the company: every
-// row, every column, in key order.
-FilasCargadas FilasDelMes(const std::string& tabla, int32_t anoMes) {
-    FilasCargadas f(tabla, "idEmpresa");
-    f.JuntaFilas(ClaveTablaImport(tabla), "AnoMes=" + std::to_string(anoMes));
-    return f;
 }
 
 // Whether a reading takes the month's rows or checks they are still those
@@ -473,6 +489,9 @@ std::string MensajeMesCambiado(const OpcionesLectura& op, int32_t anoMes) {
 
 ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
                                   int32_t anoMes, const ProcesaLinea& procesa) {
+    // The month the clerk was asked about serves this reading only.
+    std::optional<MesPreguntado> mesPreguntado = std::move(env.mesPreguntado);
+    env.mesPreguntado.reset();
     ResultadoLectura r;
     if (!FileExist(ruta)) {
         r.aviso = {TipoAviso::Advertencia, MensajeArchivoNoEncontrado(ruta)};
@@ -493,13 +512,28 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     WriteLog("Importando " + op.tipo + ", archivos: " + ruta + ", " + DbSource(DbSession.Db));
     const bool reemplaza = op.reemplazar && TablaImport(op.tablaReemplazo);
     FilasCargadas mes;
-    if (reemplaza) mes = FilasDelMes(op.tablaReemplazo, anoMes);
-    const auto falla = [&](const std::string& causa) {
-        // The file's transaction went back whole: nothing of it is stored.
+    // The rows the clerk's first question counted, when it was about this
+    // month: the readings check them instead of taking the month anew.
+    const bool preguntado = reemplaza && mesPreguntado && mesPreguntado->idEmpresa == env.ctx.empresa.idEmpresa &&
+                            mesPreguntado->tabla == op.tablaReemplazo && mesPreguntado->anoMes == anoMes;
+    if (preguntado) mes = std::move(mesPreguntado->huella);
+    else if (reemplaza) mes = FilasDelMes(op.tablaReemplazo, anoMes);
+    const auto falla = [&](const std::exception& e) {
+        // The file's transaction went back whole: nothing of it is stored;
+        // unless its commit got no answer, and then nobody knows.
         ResultadoLectura f;
+        f.incierto = EsConfirmacionIncierta(e);
         f.aviso = {TipoAviso::Advertencia,
-                   "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" + causa};
+                   MensajeFallaGrabacion(e, "No se pudo importar " + ruta + "; no se guardó ningún cambio.\r\n\r\n" +
+                                                FraseFalla(ErrNumberOf(e), e.what()))};
         return f;
+    };
+    // Another user changed the month the clerk was asked about: nothing of
+    // the file is written, and that user's data stay.
+    const auto mesCambiado = [&](ResultadoLectura& x) {
+        MesIntacto(env, op, anoMes, x);
+        x.aviso.texto = MensajeMesCambiado(op, anoMes);
+        return x;
     };
     // The month is replaced only by lines read: a file of which nothing
     // could be imported leaves it, and one with refused lines does so only
@@ -510,16 +544,20 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
         for (int vuelta = 1;; ++vuelta) {
             const bool ultima = vuelta == kMaxPasadas;
             p = Pasada{};
-            LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, reemplaza ? &mes : nullptr, Huella::Toma, p,
-                      [&](const Pasada& x) {
+            LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, reemplaza ? &mes : nullptr,
+                      preguntado ? Huella::Comprueba : Huella::Toma, p, [&](const Pasada& x) {
                           if (!x.nuevas.empty() && !ultima) return false;
                           return !(reemplaza && (x.r.importados == 0 || x.r.errores > 0));
                       });
             if (p.grabada || p.nuevas.empty() || ultima) break;
             for (const auto& q : p.nuevas) respuestas[q] = env.pregunta && env.pregunta(q.second);
         }
+    } catch (const FilaCambiada&) {
+        r.lineas = int32_t(lineas.size());
+        r.importados = 0;
+        return mesCambiado(r);
     } catch (const std::exception& e) {
-        return falla(FraseFalla(ErrNumberOf(e), e.what()));
+        return falla(e);
     }
     DiceLoLeido(env, op, p);
     r = p.r;
@@ -536,16 +574,11 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             } catch (const FilaCambiada&) {
                 // b not written: told below
             } catch (const std::exception& e) {
-                return falla(FraseFalla(ErrNumberOf(e), e.what()));
+                return falla(e);
             }
-            if (b.grabada) {
-                pendientes = std::move(b.pendientes);
-                borrados = b.borrados;
-            } else {
-                MesIntacto(env, op, anoMes, r);
-                r.aviso.texto = MensajeMesCambiado(op, anoMes);
-                return r;
-            }
+            if (!b.grabada) return mesCambiado(r);
+            pendientes = std::move(b.pendientes);
+            borrados = b.borrados;
         } else {
             MesIntacto(env, op, anoMes, r);
             return r;

@@ -30,17 +30,36 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Msg.h"
 #include "monthly/GrabaGrilla.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
 struct PayrollContext;
 
 inline constexpr int32_t kMaxLineasImport = 5000;
+
+// The month's rows of a table as they stood when the clerk was asked
+// whether to replace them ("Ya hay N registros ..."), taken before that
+// question with nothing held while it waits.  The replace that follows
+// writes only over those rows: another clerk's change saved meanwhile is
+// left as that clerk saved it, and the reading says so
+// (MensajeMesCambiado).
+struct MesPreguntado {
+    int32_t idEmpresa = 0;
+    std::string tabla;
+    int32_t anoMes = 0;
+    int32_t filas = 0;  // the rows the question counts
+    FilasCargadas huella;
+};
+// The rows of the open company's month of an import table (as
+// CuentaFilasMes counts them), taken.
+MesPreguntado TomaMesPreguntado(const PayrollContext& ctx, const std::string& tabla, int32_t anoMes);
 
 // What a run hands to every reader: the company context, the window's
 // caption (the invalidation's log line names it), the folder of the kinds'
@@ -57,6 +76,10 @@ struct EntornoImport {
     // transaction open.
     std::function<bool(const std::string&)> pregunta;
     std::function<void(const std::string&)> advierte;
+    // The month the clerk was asked to replace, set by the window once the
+    // answer is Yes: the next reading takes it (and leaves this empty); a
+    // replace of that company, table and month writes only over its rows.
+    std::optional<MesPreguntado> mesPreguntado;
 };
 
 // A line's tab-separated fields, each trimmed of blanks.
@@ -178,6 +201,10 @@ struct ResultadoLectura {
     int32_t lineas = 0;       // lines read (comments and header included)
     int32_t agregados = 0;    // rows added, for the kinds whose line adds several
     bool completo = false;    // the file was read to its end
+    // The file's commit got no answer from the server: nobody knows whether
+    // it was stored.  aviso holds those words alone; the window tells
+    // nothing else of the file (no closing message).
+    bool incierto = false;
     // A replace left the month as it was: nothing of the file was stored
     // (no line could be imported, or the clerk said No with refused lines);
     // leidos: the lines that could have been.
@@ -205,7 +232,9 @@ void CierraLectura(EntornoImport& env, ResultadoLectura& r, const std::string& t
 // is rolled back; No leaves the month as it was (MensajeMesIntacto says
 // so), Yes reads the file again and writes it, provided it reads the same
 // and the month's rows are still those counted; else nothing is written
-// and MensajeMesCambiado says why.
+// and MensajeMesCambiado says why.  The same holds of the rows the clerk's
+// first question counted (EntornoImport::mesPreguntado): a month another
+// user changed since is not replaced, and nothing of the file is written.
 std::string PreguntaReemplazo(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes, int32_t borrados);
 std::string MensajeMesIntacto(const OpcionesLectura& op, const ResultadoLectura& r, int32_t anoMes);
 std::string MensajeMesCambiado(const OpcionesLectura& op, int32_t anoMes);

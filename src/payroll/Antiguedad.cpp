@@ -38,6 +38,11 @@ double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate) {
     return (dias / 30.0 + meses) / 12.0;
 }
 
+double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay) {
+    if (fromDate <= 1000 || lastDay < fromDate) return 0;
+    return CalcMeses(fromDate, meses, lastDay + 1);
+}
+
 float AnosServicio(const RegLiquidacion& liq) {
     const int ano = liq.AnoMes / 100;
     const int mes = liq.AnoMes % 100;

@@ -25,6 +25,13 @@ int32_t CalcAnos(int32_t fromDate, double toDate);
 // today.
 double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate);
 
+// Service from the first day to the last, both worked (a contract that ends
+// on the eve of an anniversary has completed the year): CalcMeses up to the
+// day after lastDay.  The count of a termination's severance and
+// proportional vacation.  0, meses untouched, when fromDate is not a date or
+// lastDay is before it.
+double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay);
+
 // Years of service of the payslip's month: calendar-month boundaries from
 // the hire date to the first day of the month after AnoMes (or to FTermino
 // when that is set and earlier), over 12.

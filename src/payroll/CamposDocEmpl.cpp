@@ -168,7 +168,9 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
             set("<CausalFin>", f.Txt("Causa"));
             set("<MesFiniq>", FmtAnoMes(f.Lng("UAnoMes"), 1));
             set("<AporteAFC>", FmtDescuento(f, "AFC"));
-            set("<RetAlim>", FmtDescuento(f, "RetAlimentos"));
+            // A settlement stored without a withholding counted it as 0.
+            set("<RetAlim>", f.IsNull("RetAlimentos") && !f.IsNull("Finiquito") ? std::string("0")
+                                                                               : FmtDescuento(f, "RetAlimentos"));
             set("<IndAviso>", FmtMonto(f, "IndAviso"));
             set("<IndAnos>", FmtMonto(f, "IndAnos"));
             set("<IndFeriado>", FmtMonto(f, "IndFeriado"));
@@ -180,20 +182,27 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
 
     if (anoMes < 101) return;
 
-    // The latest salary month up to the one asked for, also one not worked
-    // out yet (a contract is printed before the first payslip): its health
-    // plan and its history snapshot, when stored, give the month's pension
-    // fund and health insurer.
-    Consulta s("SELECT s.*, CCostos.CCosto as CodCCosto, CCostos.Descrip as NomCCosto, isap.Isapre, Afp.Afp, ie.idIsapre"
-               " FROM ((((Sueldos as s LEFT JOIN CCostos ON s.idCCosto=CCostos.idCCosto AND "
-               "s.idEmpresa=CCostos.idEmpresa)"
-               " LEFT JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa And s.AnoMes=ie.AnoMes And s.idEmpl=ie.idEmpl)"
-               " LEFT JOIN Isapres as isap ON ie.idIsapre=isap.idIsapre)"
-               " LEFT JOIN EmplHist as eh ON s.idEmpresa=eh.idEmpresa And s.AnoMes=eh.AnoMes And s.idEmpl=eh.idEmpl)"
-               " LEFT JOIN AFP ON eh.idAfp=Afp.idAfp"
-               " WHERE s.idEmpresa=?"
-               " And s.idEmpl=? And s.AnoMes<=? ORDER BY s.AnoMes DESC",
-               {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(anoMes)});
+    // The latest salary month up to the one asked for that was worked out
+    // (its health plan and its history snapshot give the month's pension
+    // fund and health insurer): an open month not worked out yet does not
+    // stand for the salary the worker was paid.  Only a worker without such
+    // a month (a contract printed before his first payslip) takes his
+    // latest salary row, with his current fund and insurer.  une: how the
+    // month's health plan, insurer, snapshot and fund join the salary row.
+    const auto sql = [](const std::string& une) {
+        return "SELECT s.*, CCostos.CCosto as CodCCosto, CCostos.Descrip as NomCCosto, isap.Isapre, Afp.Afp, "
+               "ie.idIsapre FROM ((((Sueldos as s LEFT JOIN CCostos ON s.idCCosto=CCostos.idCCosto AND "
+               "s.idEmpresa=CCostos.idEmpresa) " +
+               une + " JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa And s.AnoMes=ie.AnoMes And s.idEmpl=ie.idEmpl) " +
+               une + " JOIN Isapres as isap ON ie.idIsapre=isap.idIsapre) " + une +
+               " JOIN EmplHist as eh ON s.idEmpresa=eh.idEmpresa And s.AnoMes=eh.AnoMes And s.idEmpl=eh.idEmpl) " +
+               une +
+               " JOIN AFP ON eh.idAfp=Afp.idAfp WHERE s.idEmpresa=? And s.idEmpl=? And s.AnoMes<=? ORDER BY "
+               "s.AnoMes DESC";
+    };
+    const DbParams params{DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(anoMes)};
+    Consulta s(sql("INNER"), params);
+    if (s.Eof()) s.Abre(sql("LEFT"), params);
     if (s.Eof()) return;
     set("<ccosto>", s.Txt("CodCCosto"));
     set("<dccosto>", s.Txt("NomCCosto"));

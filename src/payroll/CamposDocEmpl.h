@@ -18,7 +18,9 @@ struct PayrollContext;
 // survives: an unknown employee leaves them all at the marker, a month
 // without a salary row leaves the salary fields at it, and a text of blanks
 // or a RUT of 0 is no datum either.  The salary month is the latest up to
-// anoMes, also one whose payslip is not worked out yet.  anoMes below 101
+// anoMes whose payslip was worked out (an open month not worked out yet
+// is passed over); a worker without one takes his latest salary row up to
+// anoMes, with his current fund and insurer.  anoMes below 101
 // means no month: the salary fields stay at the marker.  estilo is the date
 // style of FmtFechaTexto.  A failing query throws QsrError (already logged);
 // the fields set before it keep their values.

@@ -14,6 +14,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "app/EmpresaServicios.h"
 #include "common/Clock.h"
@@ -163,7 +164,16 @@ bool UpdImpuestos2013(int32_t anoMes) {
     if (anoMes != kMesImpto2013) return false;
     const std::string clave = Txt(kMesImpto2013) + "Upd";
     if (Val(ReadIni(CfgFile, "Impto", clave, "0")) != 0) return false;
-    UpdImpuestos(anoMes, -1);
+    // Only brackets known to be stored are marked done; otherwise the next
+    // opening rebuilds them again (a rebuild replaces the month's whole).
+    try {
+        if (!UpdImpuestos(anoMes, -1)) return false;
+    } catch (const QsrError& e) {
+        if (!EsConfirmacionIncierta(e)) throw;
+        WriteLog("UpdImpuestos2013: " + std::string(e.what()));
+        Informa({TipoAviso::Advertencia, e.what()});
+        return false;
+    }
     WriteIni(CfgFile, "Impto", clave, std::string("1"));
     return true;
 }

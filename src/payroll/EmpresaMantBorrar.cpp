@@ -14,6 +14,7 @@
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/EmpresaMantTablas.h"
@@ -105,6 +106,11 @@ ResultadoBorrar EliminaEmpresa(const EmpresaBorrar& e, std::string& error) {
         }
         t.Commit();
     } catch (const QsrError& err) {
+        if (EsConfirmacionIncierta(err)) {
+            error = err.what();
+            WriteLog("EliminaEmpresa: " + error + ", empresa " + id);
+            return ResultadoBorrar::Incierto;
+        }
         error = CausaGuardado(err.Number(), err.what());
         if (avisa.Callo()) error += " (" + CausaGuardado(avisa.Numero(), avisa.Texto()) + ")";
         WriteLog("EliminaEmpresa: " + error + ", empresa " + id);

@@ -28,6 +28,10 @@ enum class ResultadoBorrar : uint8_t {
     Ok,
     OkArchivoQueda,  // rows deleted, but the company's file could not be removed
     Fallo,           // nothing deleted
+    // The commit of the rows was sent and its answer never came: the
+    // company may be gone or whole (error holds the words that say so);
+    // its file, if it has one, is kept.
+    Incierto,
 };
 
 // Deletes the company; error tells why when the result is not Ok.

@@ -12,9 +12,11 @@
 #include "common/Numbers.h"
 #include "common/PuntoCritico.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/EmpresaMant.h"
+#include "payroll/EmpresaMantAbrir.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -81,12 +83,54 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
-        r.error = CausaGuardado(e.Number(), e.what());
+        r.incierto = EsConfirmacionIncierta(e);
+        r.error = r.incierto ? std::string(e.what()) : CausaGuardado(e.Number(), e.what());
         const LogDeEmpresa empresa(idEmpresa);
         WriteLog("CierreMes: " + std::string(e.what()) + ", empresa " + emp + ", mes " + m);
     }
     return r;
 }
+
+namespace {
+
+// After a close whose commit went unanswered: whether the server holds the
+// month mes closed, read on a connection made anew; nothing when it cannot
+// be read (the failure is the close's, already told: no box of its own).
+std::optional<bool> MesQuedoCerrado(int32_t idEmpresa, int32_t mes) {
+    try {
+        const GuardadoQueAvisa calla;
+        Consulta q("SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=? And AnoMes=?",
+                   {DbValue(idEmpresa), DbValue(mes)});
+        if (calla.Callo()) return std::nullopt;
+        return !q.Eof() && q.Dbl("Cierre") != 0;
+    } catch (const std::exception& e) {
+        WriteLog("CierreMes: no se pudo leer el mes " + Txt(mes) + " tras la confirmación incierta: " + e.what());
+        return std::nullopt;
+    }
+}
+
+// The session after an unanswered commit of the close of mes: on the month
+// the server holds as the working one, or, when that cannot be known, with
+// no company open, so that nothing is worked on a month that may be closed
+// and the next opening reads it.
+void SigueAlCierreIncierto(PayrollContext& ctx, const ResultadoCierreMes& r) {
+    const int32_t idEmpresa = ctx.empresa.idEmpresa;
+    const std::optional<bool> cerrado = MesQuedoCerrado(idEmpresa, r.mesCerrado);
+    const LogDeEmpresa empresa(idEmpresa);
+    if (!cerrado) {
+        WriteLog("CierreMes: se cierra la empresa; su mes de trabajo se leerá al abrirla.");
+        LimpiaEmpresa(ctx.sesion);
+        AnunciaCambio(Cambio::EmpresaAbierta);
+        return;
+    }
+    WriteLog("CierreMes: tras la confirmación incierta el mes " + Txt(r.mesCerrado) +
+             (*cerrado ? " quedó cerrado" : " sigue abierto"));
+    if (!*cerrado) return;
+    ctx.empresa.AnoMes = r.mesNuevo;
+    AnunciaCambio(Cambio::MesTrabajo);
+}
+
+}  // namespace
 
 std::string PreguntaCierreMes(int32_t mes) {
     const int32_t m = mes % 100;
@@ -132,9 +176,19 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
     } catch (const QsrError& e) {
         r.ok = false;
         r.inactivados = 0;
-        r.error = CausaGuardado(e.Number(), e.what());
+        r.incierto = EsConfirmacionIncierta(e);
+        r.error = r.incierto ? std::string(e.what()) : CausaGuardado(e.Number(), e.what());
         WriteLog("CierreMes: " + std::string(e.what()) + ", empresa " + Txt(ctx.empresa.idEmpresa) + ", mes " +
                  Txt(mes));
+    }
+    if (r.incierto) {
+        // Closed or not, nobody knows: the words that say so alone, then
+        // the session follows what the server holds.
+        r.mesNuevo = AnoMesAdd(mes, 1);
+        avisa.reset();
+        Informa({TipoAviso::Advertencia, r.error});
+        SigueAlCierreIncierto(ctx, r);
+        return r;
     }
     if (!r.ok) {
         std::string texto = "No se pudo cerrar el mes " + FmtAnoMes(mes, 0) + ": " + r.error + ".";

@@ -27,6 +27,9 @@ inline constexpr int32_t kMesRangoSIS2 = 201107;
 struct ResultadoCierreMes {
     bool ok = false;                // the month was closed
     explicit operator bool() const { return ok; }
+    // The commit was sent and its answer never came: the close may be
+    // stored or not (error holds the words that say so).
+    bool incierto = false;
     int32_t mesCerrado = 0;
     int32_t mesNuevo = 0;
     bool filaNuevaExistia = false;  // the next month's row was kept as it was
@@ -52,6 +55,11 @@ std::string PreguntaCierreMes(int32_t mes);
 // working month moved in the session, the SIS notice, the values not
 // obtained (Informa), the change announced (Cambio::MesTrabajo) and the
 // final message.
+// A commit whose answer never came is told in its own words alone; then
+// the month's row is read again (the connection made anew): the session
+// works on the next month when the close is stored, on the same month when
+// it is not, and when it cannot be read the company is closed
+// (Cambio::EmpresaAbierta), so that its next opening reads the month.
 // espera(true) is called once the clerk has confirmed and espera(false)
 // when the work is done (the window's wait pointer).
 ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)>& espera = {});

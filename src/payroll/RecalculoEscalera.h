@@ -17,6 +17,8 @@ namespace qsr {
 // computed from its stored employee snapshot, as any recalculation of a past
 // month is.  Stored (GrabaResumen) when the calculation succeeds and its
 // unworked-time value is not 0; otherwise the month is left as it was.  The
+// calculation's notices wait until the ladder's transaction is over (the
+// ladder keeps the boxes met with it open: RunUpgradeSteps).  The
 // session database, the program's open company and the engine's context are
 // the same afterwards.
 void RecalculaMesEscalera(const DbRef& db, int32_t idEmpresa, int32_t anoMes, int32_t idEmpl);

@@ -68,9 +68,12 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
     prop.FDesde = (liq.FRecVacac > 1000 && liq.FRecVacac < liq.FIngreso) ? liq.FRecVacac : liq.FIngreso;
     if (prop.FHasta < 1000 || prop.FHasta < prop.FDesde) return true;
 
+    // The last day worked earns its share too (art. 73 counts the service
+    // up to the termination): the accrual runs to the day after it.
     int32_t prog = 0;
     prop.DiasGanados = static_cast<float>(CalcDiasVacaciones(prop.FDesde, liq.AnosPrevios, liq.MesesPrevios,
-                                                             prop.FHasta, liq.AjVacaProg, liq.BaseVacaAnual, prog));
+                                                             prop.FHasta + 1, liq.AjVacaProg, liq.BaseVacaAnual,
+                                                             prog));
     prop.DiasProgresivos = prog;
 
     prop.DiasTomados = static_cast<float>(
@@ -90,7 +93,8 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
         n = kTopeSaldo;
     } else {
         prop.Tope = 0;
-        fraccion = prop.Saldo - Redondea(prop.Saldo, 0);
+        // Only days owed are paid: an overdrawn balance pays no fraction.
+        if (prop.Saldo > 0) fraccion = prop.Saldo - Redondea(prop.Saldo, 0);
     }
 
     int32_t contados = 0;

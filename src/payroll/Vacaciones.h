@@ -44,8 +44,9 @@ struct VacaProp {
 };
 
 // Fills prop for the record's employee (idEmpl, FIngreso, FRecVacac,
-// FTermino and the vacation fields).  True when nothing was computed (no end
-// date, or the end before the start); false when prop holds the result.
+// FTermino and the vacation fields): the days earned from the start to the
+// termination day, that day included.  True when nothing was computed (no
+// end date, or the end before the start); false when prop holds the result.
 // For contracts from 14 August 1981 the balance laid on the calendar is at
 // most 330 working days.
 bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop);

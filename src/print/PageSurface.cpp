@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/Log.h"
+#include "common/QsrError.h"
 #include "platform/Cp1252.h"
 #include "grid/UiColors.h"
 
@@ -59,6 +60,8 @@ void PaperTwips(int16_t paper, int16_t orientation, double& width, double& heigh
     }
     if (orientation == kLandscape) std::swap(width, height);
 }
+
+bool EsImpresionCancelada(const std::exception& e) { return ErrNumberOf(e) == kImpresionCancelada; }
 
 PageSurface::PageSurface(std::unique_ptr<PageDevice> device) : device_(std::move(device)) {}
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,14 @@ public:
     virtual void FillRect(double x, double y, double w, double h, uint32_t color) = 0;
     virtual void DrawPicture(const PagePicture& picture, double x, double y, double w, double h) = 0;
 };
+
+// The error number of a print the clerk cancelled: the print dialog, or
+// the Save box of the PDF file a print without a printer asks for when
+// its first page begins.  A cancel is the clerk's own choice and is told
+// nothing, whichever print it ends (the boxes that show errors pass it by,
+// and the steps that go on past a failure let it through).
+inline constexpr int32_t kImpresionCancelada = 32755;
+bool EsImpresionCancelada(const std::exception& e);
 
 class PageSurface;
 

@@ -13,11 +13,13 @@ namespace qsr {
 
 namespace {
 
-// Runs one printer step; a failure is logged and the block goes on.
+// Runs one printer step; a failure is logged and the block goes on.  A
+// cancel ends the print.
 void Try(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
+        if (EsImpresionCancelada(e)) throw;
         WriteLog(std::string("PrtEmpHeader: ") + e.what());
     }
 }

@@ -74,7 +74,8 @@ std::string TextoDemo(int32_t tipo) {
                  "SEGUNDO: El empleador paga en este acto al trabajador la suma de $<totfiniquito> "
                  "(<txtotfiniquito> pesos), que comprende la indemnización por mes de aviso, $<indaviso>; la "
                  "indemnización por años de servicio, $<indanos>, y la indemnización por feriado legal, "
-                 "$<indferiado>.",
+                 "$<indferiado>; menos el aporte del empleador al seguro de cesantía (artículo 13 de la Ley "
+                 "19.728), $<aporteafc>, y la retención por pensión de alimentos, $<retalim>.",
                  "TERCERO: El trabajador declara recibir dicha suma a su entera satisfacción y que el empleador nada "
                  "le adeuda por concepto alguno relacionado con el contrato de trabajo que los unió."},
                 {std::string(kFirmaEmpleador) + "\nEMPLEADOR", std::string(kFirmaTrabajador) + "\nTRABAJADOR"});

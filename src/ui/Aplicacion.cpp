@@ -53,6 +53,10 @@ bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
     } catch (...) {
         Atrapa(clase, evento, nullptr);
     }
+    // A close whose handler failed has not done what the window does on
+    // closing (its "Sí, grabar" among them): the window stays, with what
+    // it holds.
+    if (evento->type() == QEvent::Close) evento->ignore();
     return false;
 }
 

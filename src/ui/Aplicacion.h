@@ -3,7 +3,8 @@
 // window's handler lets out ends: the error is written to the log and shown
 // as any caught error is (MuestraError), and the window stays open and
 // usable, instead of the exception leaving the event loop and ending the
-// program (Qt cannot carry an exception through its own code).  A handler
+// program (Qt cannot carry an exception through its own code); a close
+// whose handler failed is refused, so the window keeps what it holds.  A handler
 // that knows what its failure means still catches and tells it itself.
 #pragma once
 

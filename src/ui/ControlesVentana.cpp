@@ -9,8 +9,10 @@
 #include <QRadioButton>
 #include <exception>
 
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "print/PageSurface.h"
 
 namespace qsr {
 
@@ -48,6 +50,12 @@ QHBoxLayout* FilaBotones(QBoxLayout* raiz, std::initializer_list<QWidget*> izqui
 }
 
 void MuestraExcepcion(const std::exception& e) {
+    // A print the clerk cancelled is no failure: nothing to tell, as the
+    // print dialog's own cancel tells nothing.
+    if (EsImpresionCancelada(e)) {
+        WriteLog(std::string("Impresión cancelada: ") + e.what());
+        return;
+    }
     SetErr(e);
     MsgErr(e.what());
 }

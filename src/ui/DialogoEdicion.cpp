@@ -23,7 +23,11 @@ void DialogoEdicion::reject() {
         default: return;  // Cancelar, or the box closed: the window stays
     }
     cerrado_ = false;
-    if (!GrabaAlCerrar()) return;  // refused: the clerk's data stays on screen
+    // A save that fails with an error it leaves to others is a refused
+    // save too: the error is shown and the clerk's data stays on screen.
+    bool grabo = false;
+    MuestraError([&] { grabo = GrabaAlCerrar(); });
+    if (!grabo) return;  // refused: the clerk's data stays on screen
     if (!cerrado_) QDialog::done(QDialog::Accepted);
 }
 

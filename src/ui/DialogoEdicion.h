@@ -2,8 +2,9 @@
 // the window (its "Cancelar" or "Cerrar" button, Esc, the title bar, close())
 // goes through reject(), which asks "¿Desea grabar los cambios?" (Sí, No,
 // Cancelar) while the window says it holds changes.  "Sí" runs the window's
-// own save and closes only when it saved (a refused save keeps the window
-// open with what the clerk typed); "No" closes and drops them; "Cancelar"
+// own save and closes only when it saved (a refused save, or one that
+// fails with an error, shown, keeps the window open with what the clerk
+// typed); "No" closes and drops them; "Cancelar"
 // keeps the window.  A window opts in by deriving from it and answering
 // HayCambiosSinGrabar and GrabaAlCerrar from the changed flag it keeps.
 #pragma once

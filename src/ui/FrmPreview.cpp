@@ -62,8 +62,7 @@ void FrmPreview::PaintPages(QPrinter* printer) {
         QtPageDevice device(printer);
         ReplayPages(*pages_, device);
     } catch (const std::exception& e) {
-        SetErr(e);
-        MsgErr("", vbExclamation);
+        MuestraExcepcion(e);
     }
 }
 

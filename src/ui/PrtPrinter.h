@@ -33,8 +33,8 @@ QtPrinterSurface& Printer();
 // Sets up printing for the program (called at start-up; Printer() does it too).
 void InitPrinting();
 
-// The cancel code of the print dialogs.
-inline constexpr int32_t kPrtDlgCancel = 32755;
+// The cancel code of the print dialogs (a cancelled print, PageSurface.h).
+inline constexpr int32_t kPrtDlgCancel = kImpresionCancelada;
 
 // Lets the user choose the printer (and copies and orientation) for the
 // next print.  0 when printing may go on, 32755 when the user cancelled.

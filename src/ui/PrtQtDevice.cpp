@@ -110,7 +110,7 @@ void QtPageDevice::BeginPage() {
         // printer installed) goes to a PDF file the clerk names now.
         if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty() &&
             !EligeArchivoPdf(*printer_))
-            throw QsrError(482, "No se eligió dónde guardar el PDF; no se imprimió.");
+            throw QsrError(kImpresionCancelada, "No se eligió dónde guardar el PDF; no se imprimió.");
         if (!painter_.begin(printer_)) {
             const std::string dispositivo = DeviceName();
             OlvidaArchivoPdf(*printer_);

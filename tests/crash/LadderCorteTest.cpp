@@ -1,20 +1,29 @@
 // The company ladder stopped at every commit event: each stop leaves a
 // company file that passes the engine's check at some version between the
 // start and the end, and running the ladder again brings it to the same
-// file as an uninterrupted run.
+// file as an uninterrupted run.  The common ladder stopped by a full disk
+// at sizes between its start and its end: the next run with room brings the
+// file up with every institution's directorate code.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Corte.h"
 #include "app/EmpDb.h"
+#include "common/Env.h"
+#include "common/Ini.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/schema/NewDatabase.h"
+#include "db/schema/SeedData.h"
 #include "db/schema/UpgradeEmpr.h"
+#include "db/schema/UpgradeGen.h"
+#include "db/schema/UpgradeLegacy.h"
 #include "support/TestSupport.h"
 #include "../schema/CompanyV0.h"
+#include "../schema/OldFiles.h"
 
 namespace qsr::test {
 namespace {
@@ -110,6 +119,79 @@ TEST(LadderCorte, EveryStopLeavesAWholeFileThatTheNextRunFinishes) {
         fs::remove_all(d);
     }
     EXPECT_GT(enMedio, 0);
+}
+
+// A common file of the oldest structure at the first common step, holding
+// a pension fund and a health insurer known by their Previred codes, and
+// the reference code each must get.
+struct InstitucionCodigo {
+    const char* tabla;
+    InstitutionSeed fila;
+};
+
+std::vector<InstitucionCodigo> PreparaComun(const fs::path& archivo) {
+    std::vector<InstitucionCodigo> v;
+    for (const AfpSeed& a : SeedAfp())
+        if (v.empty() && a.inst.codDT > 0 && a.inst.codPrevired) v.push_back({"AFP", a.inst});
+    for (const InstitutionSeed& i : SeedIsapres())
+        if (v.size() == 1 && i.codDT > 0 && i.codPrevired) v.push_back({"Isapres", i});
+    DbRef db = MakeOldestFile(archivo.string(), -1);
+    EXPECT_EQ(CorrigeBaseLegacy(db).status, UpgradeStatus::Ok);
+    db->Execute("INSERT INTO AFP (AFP, CodPrevired) VALUES ('Fondo de prueba', ?)", {DbValue(v.at(0).fila.codPrevired)});
+    db->Execute("INSERT INTO Isapres (Isapre, CodPrevired) VALUES ('Salud de prueba', ?)",
+                {DbValue(v.at(1).fila.codPrevired)});
+    db->Close();
+    return v;
+}
+
+TEST(LadderCorte, ACommonLadderStoppedByAFullDiskGetsTheDirectorateCodesAtTheNextRun) {
+    TempDir dir;
+    const fs::path plantilla = dir / "plantilla";
+    fs::create_directories(plantilla);
+    const std::vector<InstitucionCodigo> codigos = PreparaComun(plantilla / "QsRemu.db");
+    // Run in a child: the settings file of its own folder, and the limit.
+    const auto corre = [](const fs::path& d, long long limite) {
+        CfgFile = (d / "QsRemu.cfg").string();
+        DbRef db = OpenDatabase((d / "QsRemu.db").string());
+        if (limite > 0) LimitaArchivos(limite);
+        const UpgradeResult r = CorrigeBaseGen(db);
+        db->Close();
+        return r.Ok() ? 0 : 1;
+    };
+    const auto copia = [&](const std::string& nombre) {
+        const fs::path d = dir / nombre;
+        fs::copy(plantilla, d, fs::copy_options::recursive);
+        return d;
+    };
+    const long long antes = static_cast<long long>(fs::file_size(plantilla / "QsRemu.db"));
+    const fs::path entero = copia("entero");
+    ASSERT_EQ(EnHijo([&] { return corre(entero, 0); }, 0).codigo, 0);
+    const long long despues = static_cast<long long>(fs::file_size(entero / "QsRemu.db"));
+    ASSERT_GT(despues, antes);
+
+    constexpr int kTamanos = 16;
+    int detenidas = 0;
+    for (int k = 0; k < kTamanos; ++k) {
+        const long long limite = antes + (despues - antes) * k / kTamanos;
+        const std::string caso = "límite " + std::to_string(limite) + " bytes";
+        const fs::path d = copia("lleno" + std::to_string(k));
+        const Salida lleno = EnHijo([&] { return corre(d, limite); }, 0);
+        EXPECT_FALSE(lleno.matado) << caso;
+        detenidas += lleno.codigo != 0 ? 1 : 0;
+        EXPECT_EQ(EnHijo([&] { return corre(d, 0); }, 0).codigo, 0) << caso;
+        DbRef db = OpenDatabase((d / "QsRemu.db").string());
+        EXPECT_EQ(ReadStructureVersion(db, "Param", "VERSIONBD"), 146) << caso;
+        for (const InstitucionCodigo& c : codigos) {
+            const DbResult q = db->Query(std::string("SELECT CodDT FROM ") + c.tabla + " WHERE CodPrevired=?",
+                                         {DbValue(c.fila.codPrevired)});
+            ASSERT_EQ(q.rows, 1u) << caso;
+            EXPECT_EQ(q.values.at(0).IsNull() ? 0 : q.values.at(0).Lng(), c.fila.codDT) << caso << ", " << c.tabla;
+        }
+        db->Close();
+        fs::remove_all(d);
+    }
+    // The disk was full for most of the sizes tried.
+    EXPECT_GT(detenidas, kTamanos / 2);
 }
 
 }  // namespace

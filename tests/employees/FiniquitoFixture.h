@@ -6,19 +6,22 @@
 //   Gratification: min(850.000 x 25 % = 212.500, 337.000 x 4,75 / 12 =
 //   133.395,83) = 133.396.  Salary for indemnities 800.000 + 50.000 +
 //   133.396 + 30.000 + 20.000 = 1.033.396, below 90 UF = 2.700.000.
-//   Service: 78 whole months and 14 days, (78 + 14/30) / 12 = 6,539 years,
-//   over six months into the seventh year: 7 years, 7 x 1.033.396 =
-//   7.233.772.  Without notice the cause 18 adds 1.033.396.
-//   Vacation: 15 x 6,538889 = 98,08 days earned, 95 taken before the system:
-//   3,08 owed, 3 working days laid from Thursday 16 September 2021 over the
-//   holiday of Friday 17 and the weekend to Tuesday 21: 6 calendar days plus
-//   0,08 = 6,08 days; 800.000 / 30 x 6,08 = 162.133.
+//   Service from 1 March 2015 to 15 September 2021, both days worked: 6
+//   years and 6 months to 31 August 2021 and the 15 days of September,
+//   (78 + 15/30) / 12 = 6,542 years, over six months into the seventh year:
+//   7 years, 7 x 1.033.396 = 7.233.772.  Without notice the cause 18 adds
+//   1.033.396.
+//   Vacation: 15 x 6,541667 = 98,125 -> 98,13 days earned, 95 taken before
+//   the system: 3,13 owed, 3 working days laid from Thursday 16 September
+//   2021 over the holiday of Friday 17 and the weekend to Tuesday 21: 6
+//   calendar days plus 0,13 = 6,13 days; 800.000 / 30 x 6,13 = 163.466,67
+//   -> 163.467.
 //   Gratification paid with every month, so it is part of the salary.
 //   Unemployment-insurance bases stored June to September 2021 on the
 //   indefinite contract: 3 x 800.000 + 400.000 = 2.800.000; the employer's
 //   1,6 % into the worker's account (Law 19.728 Art. 13) is 44.800,
 //   discounted (not the whole 2,4 %, 67.200).  To pay: 7.233.772 +
-//   1.033.396 + 162.133 - 44.800 = 8.384.501.
+//   1.033.396 + 163.467 - 44.800 = 8.385.835.
 // September is stored with a deduction for the days after the termination,
 // so it is no complete month; a month stored after the termination
 // (November 2021) must not serve as the data month either.  September's UF
@@ -27,6 +30,7 @@
 
 #include <string>
 
+#include "common/Fechas.h"
 #include "employees/EmpleadosFixture.h"
 #include "employees/MovPersonal.h"
 
@@ -57,15 +61,7 @@ protected:
                                          std::to_string(idEmpl) + " And TipoMov=2"));
         ASSERT_GT(idMov, 0);
 
-        for (int32_t m : {kAgosto, kRetiro}) {
-            Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS) VALUES (" + Emp() + ", " +
-                 std::to_string(m) + ", 0, 2)");
-            Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" +
-                 std::to_string(idAfp) + ", " + std::to_string(m) + ", 0.0058, 0.0058, 0.0149)");
-            Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Colac, Moviliz, TSueldo,"
-                 " DiasMensuales, HorasSem, DiasSemana, idAFP) VALUES (" + Emp() + ", " + std::to_string(m) + ", " +
-                 Id() + ", 800000, 30000, 20000, 1, 30, 45, 5, " + std::to_string(idAfp) + ")");
-        }
+        for (int32_t m : {kAgosto, kRetiro}) MesConSueldo(m);
         for (int32_t m : {202106, 202107, kAgosto}) MesGuardado(m, 800000);
         MesGuardado(kRetiro, 400000, 400000);
         MesGuardado(202111, 0);
@@ -78,6 +74,39 @@ protected:
 
     std::string Id() const { return std::to_string(idEmpl); }
 
+    // A working month of the company with the employee's salary row: base
+    // 800.000, meal 30.000, transport 20.000.
+    void MesConSueldo(int32_t m) {
+        const std::string mes = std::to_string(m);
+        Exec("DELETE FROM AnoMesEmpr WHERE idEmpresa=" + Emp() + " And AnoMes=" + mes);
+        Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, RangoSIS) VALUES (" + Emp() + ", " + mes + ", 0, 2)");
+        Exec("DELETE FROM ComisAFP WHERE IdAFP=" + std::to_string(idAfp) + " And AnoMes=" + mes);
+        Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" + std::to_string(idAfp) +
+             ", " + mes + ", 0.0058, 0.0058, 0.0149)");
+        Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, Colac, Moviliz, TSueldo,"
+             " DiasMensuales, HorasSem, DiasSemana, idAFP) VALUES (" + Emp() + ", " + mes + ", " +
+             Id() + ", 800000, 30000, 20000, 1, 30, 45, 5, " + std::to_string(idAfp) + ")");
+    }
+    // The termination moved to another day: the employee's date, the
+    // movement's, and the months around it as the fixture's (the month
+    // before complete, its UF 30.000 and minimum wage 337.000, the
+    // termination month with days not worked).  The cause row is the
+    // test's, on the new month.
+    void TerminaEl(int32_t fTermino) {
+        const int32_t retiro = AnoMesDe(fTermino);
+        const int32_t antes = AnoMesAdd(retiro, -1);
+        Exec("UPDATE Empleados SET FTermino=" + std::to_string(fTermino) + " WHERE idEmpl=" + Id());
+        Exec("UPDATE MovPersonal SET Desde=" + std::to_string(fTermino) + ", Hasta=" + std::to_string(fTermino) +
+             ", AnoMes=" + std::to_string(retiro) + " WHERE idMovPersonal=" + std::to_string(idMov));
+        for (int32_t m : {antes, retiro}) {
+            Exec("DELETE FROM UF WHERE AnoMes=" + std::to_string(m));
+            Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (" + std::to_string(m) +
+                 ", 30000, 52000, 337000, 251000)");
+            MesConSueldo(m);
+        }
+        MesGuardado(antes, 800000);
+        MesGuardado(retiro, 400000, 400000);
+    }
     // A stored month: its unemployment-insurance base with the employer's
     // 2,4 % on it, and the gratification paid with the month.
     void MesGuardado(int32_t anoMes, double imponSegCes, double valNoTrab = 0, double gratif = 133396) {

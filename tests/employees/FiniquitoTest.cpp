@@ -55,7 +55,7 @@ TEST_F(CalcFiniquitoTest, FiguresOfTheFixtureWorkedByHand) {
     EXPECT_EQ(p.SalarioVac, 800000);
     EXPECT_EQ(p.SalarioIndem, 1033396);
     EXPECT_EQ(p.TopeAnual, 2700000);
-    EXPECT_DOUBLE_EQ(Redondea(p.AnosServ, 3), 6.539);
+    EXPECT_DOUBLE_EQ(p.AnosServ, (78 + 15.0 / 30) / 12);
     EXPECT_EQ(p.AnosIndem, 7);
     EXPECT_EQ(p.IndemAnosServ, 7233772);
     EXPECT_EQ(p.IndAnos, 7233772);
@@ -64,12 +64,12 @@ TEST_F(CalcFiniquitoTest, FiguresOfTheFixtureWorkedByHand) {
     EXPECT_TRUE(r.vacaciones);
     EXPECT_EQ(p.DiasAdeudados, 3);
     EXPECT_EQ(p.TopeDiasVac, 0);
-    EXPECT_NEAR(p.DiasVacPagar, 6.08, 1e-5);
-    EXPECT_EQ(p.IndFeriado, 162133);
+    EXPECT_NEAR(p.DiasVacPagar, 6.13, 1e-5);
+    EXPECT_EQ(p.IndFeriado, 163467);
     EXPECT_TRUE(p.bAFC);
     EXPECT_EQ(p.AFC, -44800);
     EXPECT_EQ(p.RetAlimentos, 0);
-    EXPECT_EQ(p.Finiquito, 8384501);
+    EXPECT_EQ(p.Finiquito, 8385835);
     EXPECT_EQ(p.Descrip, "Necesidades de la empresa, establecimiento o servicio.");
     EXPECT_EQ(p.AnoMes, kRetiro);
     EXPECT_FALSE(r.conRetAlimentos);
@@ -92,12 +92,12 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
     const int32_t avisoA30 = Dia(2021, 8, 16);
     const int32_t avisoA29 = Dia(2021, 8, 17);
     const Caso casos[] = {
-        {kCausalNecesidades, 0, true, 1033396, 7, true, -44800, 8384501},
-        {kCausalNecesidades, avisoA29, true, 1033396, 7, true, -44800, 8384501},
-        {kCausalNecesidades, avisoA30, false, 0, 7, true, -44800, 7233772 + 162133 - 44800},
-        {kCausalDesahucio, 0, false, 0, 7, true, -44800, 7233772 + 162133 - 44800},
-        {4, 0, false, 0, 0, false, 0, 162133},   // resignation, Art. 159 No. 2
-        {24, 0, false, 0, 0, true, 0, 162133},   // Art. 160: the discount row shows 0
+        {kCausalNecesidades, 0, true, 1033396, 7, true, -44800, 8385835},
+        {kCausalNecesidades, avisoA29, true, 1033396, 7, true, -44800, 8385835},
+        {kCausalNecesidades, avisoA30, false, 0, 7, true, -44800, 7233772 + 163467 - 44800},
+        {kCausalDesahucio, 0, false, 0, 7, true, -44800, 7233772 + 163467 - 44800},
+        {4, 0, false, 0, 0, false, 0, 163467},   // resignation, Art. 159 No. 2
+        {24, 0, false, 0, 0, true, 0, 163467},   // Art. 160: the discount row shows 0
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.codigo) + " aviso " + std::to_string(c.aviso));
@@ -115,7 +115,17 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
 }
 
 // Years indemnified (Art. 163): at most 11, a fraction only when over six
-// months, nothing for a contract that lasted less than a year.
+// months, nothing for a contract that lasted less than a year.  Service
+// from the hire day to 15 September 2021, both worked:
+//  - from 16 March 2018: 3 years and 6 months exactly, 3;
+//  - from 15 March 2018: 3 years, 6 months and 1 day, 4;
+//  - from 16 March 2019: 2 years and 6 months, 2 (none on a fixed term);
+//  - from 29 May 2009: 12 years, 3 months (to 28 August) and 18 days,
+//    (147 + 18/30) / 12 = 12,3, at most 11;
+//  - from 10 February 2011: 10 years, 7 months and 6 days, (127 + 6/30) / 12
+//    = 10,6, 11;
+//  - from 16 March 2021: 6 months, none;
+//  - from 5 September 2021: 11 days, none.
 TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
     struct Caso {
         int32_t ingreso;
@@ -125,14 +135,14 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
         int32_t anosIndem;
     };
     const Caso casos[] = {
-        {Dia(2018, 3, 15), 1, kCausalNecesidades, 3.5, 3},
-        {Dia(2018, 3, 14), 1, kCausalNecesidades, 3.5 + 1.0 / 360, 4},
-        {Dia(2019, 3, 15), 1, kCausalDesahucio, 2.5, 2},
-        {Dia(2009, 5, 28), 1, kCausalNecesidades, 12.3, 11},
-        {Dia(2011, 2, 9), 1, kCausalDesahucio, 10.6, 11},
-        {Dia(2021, 3, 15), 0, kCausalNecesidades, 0.5, 0},  // under a year: none (Art. 163)
-        {Dia(2019, 3, 15), 0, kCausalDesahucio, 2.5, 0},
-        {Dia(2021, 9, 4), 1, kCausalNecesidades, 11.0 / 360, 0},
+        {Dia(2018, 3, 16), 1, kCausalNecesidades, 3.5, 3},
+        {Dia(2018, 3, 15), 1, kCausalNecesidades, 3.5 + 1.0 / 360, 4},
+        {Dia(2019, 3, 16), 1, kCausalDesahucio, 2.5, 2},
+        {Dia(2009, 5, 29), 1, kCausalNecesidades, 12.3, 11},
+        {Dia(2011, 2, 10), 1, kCausalDesahucio, 10.6, 11},
+        {Dia(2021, 3, 16), 0, kCausalNecesidades, 0.5, 0},  // under a year: none (Art. 163)
+        {Dia(2019, 3, 16), 0, kCausalDesahucio, 2.5, 0},
+        {Dia(2021, 9, 5), 1, kCausalNecesidades, 11.0 / 360, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.anosServ));
@@ -145,19 +155,73 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
         EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
         EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
     }
-    // The last one has 11 days: told, and computed from September's data.
+    // The last one has 11 days, the termination day among them: told, and
+    // computed from September's data.
     EXPECT_TRUE(Mostro("El trabajador leva menos de un mes en la empresa (11 días)")) << Sink().Last();
+}
+
+// The service of Art. 163 runs from the first day to the last, both
+// worked.  Dismissed under Art. 161 on Sunday 30 June 2024 on an
+// indefinite contract; May 2024 is the data month: base 800.000, meal
+// 30.000, transport 20.000, the gratification 25 % of the base within
+// 337.000 x 4,75 / 12 = 133.396: a salary of 983.396, below 90 UF.
+//  - hired 1 July 2023: one year to 30 June 2024, 1 year: 983.396.
+//    Vacation: the year completed owes 15 working days, laid from Monday
+//    1 July 2024 over the weekends and the holiday of Tuesday 16 July:
+//    1-5, 8-12, 15, 17-19 and 22 July, 22 calendar days.
+//  - hired 30 December 2021: two years to 29 December 2023, six months to
+//    29 June 2024 and 30 June: a fraction above six months, 3 years, 3 x
+//    983.396 = 2.950.188.
+//  - hired 1 January 2022: two years and six months exactly, 2 years.
+//  - hired 1 January 2021: three years and six months exactly, 3 years.
+//  - hired 15 January 2024: five months to 14 June and 16 days, no year.
+//    Vacation: 1,25 x 5 + 1,25 x 16/30 = 6,9167 -> 6,92 working days, 7
+//    laid from 1 July (1-5, 8 and 9 July): 9 calendar days less the 0,08
+//    not owed, 8,92.
+TEST_F(CalcFiniquitoTest, ServiceCountsTheTerminationDay) {
+    TerminaEl(Dia(2024, 6, 30));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 7, 16)) + ")");
+    Causa(kCausalNecesidades, 0, 202406);
+    struct Caso {
+        int32_t ingreso;
+        double anosServ;
+        int32_t anosIndem;
+        int64_t indAnos;
+        double diasVacPagar;  // < 0: not looked at
+    };
+    const Caso casos[] = {
+        {Dia(2023, 7, 1), 1, 1, 983396, 22},
+        {Dia(2021, 12, 30), (30 + 1.0 / 30) / 12, 3, 2950188, -1},
+        {Dia(2022, 1, 1), 2.5, 2, 1966792, -1},
+        {Dia(2021, 1, 1), 3.5, 3, 2950188, -1},
+        {Dia(2024, 1, 15), (5 + 16.0 / 30) / 12, 0, 0, 8.92},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(FmtFechaTexto(c.ingreso, 0));
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
+             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_EQ(r.prop.UAnoMes, 202405);
+        EXPECT_EQ(r.prop.SalarioIndem, 983396);
+        EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
+        EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
+        EXPECT_EQ(r.prop.IndAnos, c.indAnos);
+        if (c.diasVacPagar >= 0) {
+            EXPECT_NEAR(r.prop.DiasVacPagar, c.diasVacPagar, 1e-5);
+        }
+    }
 }
 
 // The severance table worked from the Labour Code, cause 18 without notice,
 // terminated 15 September 2021 (cap 90 UF of August = 2.700.000; minimum
 // wage 337.000, gratification cap 337.000 x 4,75 / 12 = 133.396):
-//  - hired 15 January 2021, 8 months: no years indemnity (Art. 163 needs a
-//    year); the notice month is paid: 1.033.396.
-//  - hired 15 February 2014, 7 years 7 months, base 3.000.000: the fraction
+//  - hired 15 January 2021, 8 months and a day: no years indemnity (Art.
+//    163 needs a year); the notice month is paid: 1.033.396.
+//  - hired 15 February 2014, 7 years 7 months and a day, base 3.000.000: the fraction
 //    is over six months, 8 years; the salary is over the cap, so 8 x
 //    2.700.000 = 21.600.000 and the notice 2.700.000.
-//  - hired 15 September 2009, 12 years, base 1.500.000 and no other pay:
+//  - hired 15 September 2009, 12 years and a day, base 1.500.000 and no other pay:
 //    with the gratification paid monthly the salary is 1.500.000 + 133.396 =
 //    1.633.396, 11 x = 17.967.356; with months that carry none it is
 //    1.500.000, 11 x = 16.500.000 (Art. 172 counts only what is paid month
@@ -403,7 +467,7 @@ TEST(RecalcFiniquitoTest, UnemploymentDiscountOnlyFromTheYearsIndemnity) {
         p.bAviso = c.aviso;
         p.DiasVacPagar = c.diasVac;
         p.bAFC = c.bAFC;
-        p.AFC = -128000;
+        AsignaEntrada(p, kFqAFC, "128000");
         RecalcFiniquito(p);
         EXPECT_EQ(p.AFC, c.afc);
         EXPECT_EQ(p.Finiquito, c.finiquito);
@@ -421,6 +485,44 @@ TEST(RecalcFiniquitoTest, UnemploymentDiscountOnlyFromTheYearsIndemnity) {
     EXPECT_EQ(p.Finiquito, 1950000);
 }
 
+// The discount is worked from the contributions each time the indemnity
+// changes, up as well as down: 128.000 of contributions, a salary below 90
+// UF (cap 2.700.000), nothing else paid:
+//  - no years on 100.000: nothing to discount, nothing to pay;
+//  - 1 year: the indemnity 100.000 bounds it, 100.000 - 100.000 = 0;
+//  - the salary raised to 1.000.000: the whole 128.000, 872.000;
+//  - 2 years: 2.000.000 - 128.000 = 1.872.000;
+//  - back to no years: nothing again;
+//  - 1 year again: 1.000.000 - 128.000 = 872.000.
+TEST(RecalcFiniquitoTest, DiscountFollowsTheIndemnity) {
+    test::Sink().Clear();
+    PropFiniquito p;
+    p.TopeAnual = 2700000;
+    p.bAFC = true;
+    AsignaEntrada(p, kFqAFC, "128000");
+    const struct {
+        int16_t codigo;
+        const char* texto;
+        int64_t afc;
+        int64_t finiquito;
+    } pasos[] = {
+        {kFqAnosIndem, "0", 0, 0},
+        {kFqAnosIndem, "1", -100000, 0},
+        {kFqSBase, "1000000", -128000, 872000},
+        {kFqAnosIndem, "2", -128000, 1872000},
+        {kFqAnosIndem, "0", 0, 0},
+        {kFqAnosIndem, "1", -128000, 872000},
+    };
+    p.SBase = 100000;
+    for (const auto& paso : pasos) {
+        SCOPED_TRACE(std::to_string(paso.codigo) + " " + paso.texto);
+        AsignaEntrada(p, paso.codigo, paso.texto);
+        RecalcFiniquito(p);
+        EXPECT_EQ(p.AFC, paso.afc);
+        EXPECT_EQ(p.Finiquito, paso.finiquito);
+    }
+}
+
 // The fixture's termination moved to a hire of 15 January 2021: 8 months,
 // no years indemnity, so the 44.800 of contributions is not discounted.
 TEST_F(CalcFiniquitoTest, NoDiscountWithoutYearsIndemnity) {
@@ -434,6 +536,57 @@ TEST_F(CalcFiniquitoTest, NoDiscountWithoutYearsIndemnity) {
     EXPECT_EQ(r.calculada.AFC, 0);
     EXPECT_EQ(r.prop.IndAviso, 1033396);
     EXPECT_EQ(r.prop.Finiquito, 1033396 + r.prop.IndFeriado);
+}
+
+// The clerk gives the years the calculation did not: hired 15 January
+// 2021, 8 months and a day, no years computed and so no discount, though
+// the contributions are 44.800 (the fixture's).  One year given: the
+// indemnity 1.033.396 and the discount 44.800 come in together, the amount
+// to pay up by 1.033.396 - 44.800 = 988.596.  Stored and loaded again, the
+// discount still follows the years; a discount the clerk typed (30.000) is
+// the one that follows from then on.
+TEST_F(CalcFiniquitoTest, DiscountFollowsTheYearsTheClerkGives) {
+    Causa(kCausalNecesidades);
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2021, 1, 15)) + ", VacaUsadas=0 WHERE idEmpl=" + Id());
+    ResultadoFiniquito r = Calcula();
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    PropFiniquito p = r.prop;
+    ASSERT_EQ(p.AnosIndem, 0);
+    ASSERT_EQ(p.AFC, 0);
+    const int64_t sinAnos = p.Finiquito;
+    AsignaEntrada(p, kFqAnosIndem, "1");
+    RecalcFiniquito(p);
+    EXPECT_EQ(p.IndAnos, 1033396);
+    EXPECT_EQ(p.AFC, -44800);
+    EXPECT_EQ(p.Finiquito, sinAnos + 988596);
+
+    std::array<std::optional<double>, kFqUltimaEntrada + 1> entradas{};
+    entradas[kFqAnosIndem] = 1;
+    const std::string fila = " FROM CausaFiniq WHERE idEmpl=" + Id();
+    const struct {
+        const char* afc;  // typed by the clerk before the save, "" none
+        int64_t descuento;
+    } casos[] = {{"", 44800}, {"30000", 30000}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.afc);
+        if (*c.afc) {
+            AsignaEntrada(p, kFqAFC, c.afc);
+            RecalcFiniquito(p);
+        }
+        ASSERT_TRUE(GrabaFiniquito(Payroll(), DbSession.Db, idEmpl, p, entradas, true));
+        EXPECT_EQ(Num("SELECT AFC as N" + fila), -c.descuento);
+        r = Calcula(false);
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        p = r.prop;
+        EXPECT_EQ(p.AnosIndem, 1);
+        EXPECT_EQ(p.AFC, -c.descuento);
+        AsignaEntrada(p, kFqAnosIndem, "0");
+        RecalcFiniquito(p);
+        EXPECT_EQ(p.AFC, 0);
+        AsignaEntrada(p, kFqAnosIndem, "1");
+        RecalcFiniquito(p);
+        EXPECT_EQ(p.AFC, -c.descuento);
+    }
 }
 
 TEST_F(CalcFiniquitoTest, SaveAndLoadPutTheClerksInputsBack) {

@@ -124,6 +124,70 @@ TEST_F(ImportDosSesionesTest, LaPreguntaDelReemplazoNoDetieneAlOtro) {
     }
 }
 
+// The first question ("Ya hay N registros ...") counts the month's rows with
+// nothing held; the other clerk saves while it waits, then the clerk says
+// Yes.  The replace writes only over the rows the question counted: a
+// month the other clerk changed is left as that clerk saved it, nothing of
+// the file goes in, and the box says why.
+TEST_F(ImportDosSesionesTest, LaPrimeraPreguntaDelReemplazoNoPisaLoQueOtroGuardo) {
+    struct Caso {
+        const char* nombre;
+        std::string otro;       // the other clerk's save ("" none)
+        std::string anticipos;  // the month's advances afterwards, Juan's first
+        bool importado;
+    };
+    const std::string mes = std::to_string(kMes);
+    const Caso casos[] = {
+        {"the other clerk changed an advance of the month",
+         "UPDATE Anticipos SET Monto=5 WHERE AnoMes=" + mes + " AND idEmpl=" + Id(ana), "viejo/1 viejo/5", false},
+        {"the other clerk added an advance to the month",
+         "INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Dia) VALUES (" + Emp() + ", " + Id(ana) +
+             ", " + mes + ", 'otro', 7, 1)",
+         "viejo/1 otro/7 viejo/1", false},
+        {"the other clerk deleted an advance of the month",
+         "DELETE FROM Anticipos WHERE AnoMes=" + mes + " AND idEmpl=" + Id(ana), "viejo/1", false},
+        {"the other clerk saved a bonus", "INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (" +
+                                              Emp() + ", " + Id(ana) + ", " + mes + ", 'bono', 9)",
+         "nuevo/3 nuevo/4", true},
+        {"nobody saved anything", "", "nuevo/3 nuevo/4", true},
+    };
+    const std::string archivo = Archivo("nuevo.txt", {J() + "\tnuevo\t3\t1", A() + "\tnuevo\t4\t1"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Exec("DELETE FROM Anticipos");
+        Exec("DELETE FROM Bonos");
+        for (const int32_t id : {juan, ana})
+            Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Dia) VALUES (" + Emp() + ", " +
+                 Id(id) + ", " + mes + ", 'viejo', 1, 1)");
+        Exec("DELETE FROM Resumen");
+        Resumen(juan, kMes);
+        Resumen(ana, kMes);
+        nota.clear();
+
+        // The window asks "Ya hay 2 registros ..." with the month taken.
+        env.mesPreguntado = TomaMesPreguntado(env.ctx, "Anticipos", kMes);
+        EXPECT_EQ(env.mesPreguntado->filas, 2);
+        if (!c.otro.empty()) EXPECT_TRUE(OtroGraba(c.otro)) << "the other clerk's save waited on the question";
+        int preguntas = 0;
+        env.pregunta = [&](const std::string&) {
+            ++preguntas;
+            return true;
+        };
+        const ResultadoLectura r = ImportMovFile(env, "Anticipos", archivo, kMes, true);
+        EXPECT_EQ(preguntas, 0);
+        EXPECT_FALSE(env.mesPreguntado.has_value());
+        EXPECT_EQ(Anticipos(), c.anticipos);
+        EXPECT_EQ(r.importados, c.importado ? 2 : 0);
+        EXPECT_EQ(r.mesIntacto, !c.importado);
+        EXPECT_EQ(r.aviso.texto == MensajeMesCambiado(OpcionesLectura{.tipo = "Anticipos"}, kMes), !c.importado)
+            << r.aviso.texto;
+        // Stored payslips go only with an import that was written.
+        EXPECT_EQ(HayResumen(juan, kMes), !c.importado);
+        EXPECT_EQ(HayResumen(ana, kMes), !c.importado);
+        if (!c.importado) EXPECT_EQ(nota, std::vector<std::string>{"Registros Importados: 0 de 2"});
+    }
+}
+
 // The vacation file asks about a long period while it reads; the line
 // before it is already written by then.
 TEST_F(ImportDosSesionesTest, LaPreguntaDeUnaLineaNoDetieneAlOtro) {

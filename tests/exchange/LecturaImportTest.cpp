@@ -169,9 +169,9 @@ TEST_F(LecturaImportTest, ReplaceOnlyWithTheFile) {
     EXPECT_NE(std::find(nota.begin(), nota.end(), "Import Anticipos: Se eliminan 2 registros de May 2024"), nota.end());
 }
 
-// A replace keeps the deletion only with lines read.  Every line refused:
-// nothing is deleted (rows and stored payslips stay) and the box says the
-// month was left as it was.  Some refused: the clerk is asked before the
+// A replace keeps the deletion only with lines read.  Every line refused,
+// or none but the header and comments: nothing is deleted (rows and stored
+// payslips stay) and the box says the month was left as it was.  Some refused: the clerk is asked before the
 // commit, with the counts; No leaves the month, Yes replaces it.
 TEST_F(LecturaImportTest, ReplaceKeepsTheMonthUnlessLinesAreRead) {
     Lee({J() + "\tviejo\t1\t1", A() + "\tviejo\t1\t1"});
@@ -210,6 +210,19 @@ TEST_F(LecturaImportTest, ReplaceKeepsTheMonthUnlessLinesAreRead) {
               "No se pudo importar ningún registro del archivo de Anticipos.\r\nLos datos de May 2024 quedaron como "
               "estaban.\r\nLos registros con errores se indican en la nota.");
     EXPECT_EQ(nota.back(), "Registros Importados: 0 de 2");
+
+    // Nothing but the header, comments and blank lines: nothing imported,
+    // nothing refused, and the month stays.
+    r = reemplaza({"RUT\tDescripción\tMonto\tDía", "# anticipos de mayo", "", "   ", "# fin"});
+    intacto("only the header and comments");
+    EXPECT_TRUE(preguntas.empty());
+    EXPECT_TRUE(r.mesIntacto);
+    EXPECT_EQ(r.importados, 0);
+    EXPECT_EQ(r.errores, 0);
+    EXPECT_EQ(r.aviso.texto,
+              "No se pudo importar ningún registro del archivo de Anticipos.\r\nLos datos de May 2024 quedaron como "
+              "estaban.");
+    EXPECT_EQ(nota.back(), "Registros Importados: 0 de 5");
 
     const std::vector<std::string> mezcla = {J() + "\tnuevo\t1\t1", "11111111-1\tnadie\t1\t1"};
     respuestas = {false};

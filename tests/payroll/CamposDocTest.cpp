@@ -279,7 +279,7 @@ TEST_F(CamposDocEmplTest, EveryFieldOfAnEmployeeWithTerminationAndSalaryMonth) {
         {"<causalfin>", "Necesidades de la empresa"},
         {"<mesfiniq>", "Marzo de 2024"},
         {"<aporteafc>", "35.000"},
-        {"<retalim>", Marca("<retalim>")},
+        {"<retalim>", "0"},  // none: the stored total counted it as 0
         {"<indaviso>", "800.000"},
         {"<indanos>", "2.400.000"},
         {"<indferiado>", "150.000"},
@@ -363,20 +363,55 @@ TEST_F(CamposDocEmplTest, ASalaryInUFAndTheLatestMonthUpToTheOneAskedFor) {
     EXPECT_EQ(V("<ffiniquito>"), "30 de Abril de 2024");
 }
 
-// What the company lacks shows the marker, never a gap or the RUT "0-0"; a
-// salary month typed and not worked out yet (no health plan, no history
-// snapshot) still gives its salary, with the current fund and insurer.
-TEST_F(CamposDocEmplTest, WhatIsMissingShowsTheMarkerAndAMonthNotWorkedOutGivesItsSalary) {
+// What the company lacks shows the marker, never a gap or the RUT "0-0".
+// An open month typed and not worked out yet (no health plan, no history
+// snapshot) does not stand for the salary: the latest month worked out up
+// to the one asked for gives it, with that month's fund and insurer; only a
+// worker with no month worked out takes his latest salary row, with his
+// current fund and insurer.
+TEST_F(CamposDocEmplTest, WhatIsMissingShowsTheMarkerAndTheSalaryIsThatOfTheLatestMonthWorkedOut) {
     EmpresaActual.NomRep = "   ";
     EmpresaActual.RutRep = 0;
-    Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, Moviliz, Colac, DiasMensuales, "
-         "HorasSem, DiasSemana) VALUES (1, 202406, 1, 720000, 1, 30000, 45000, 30, 44, 5)");
-    SetCamposDoc(ctx, 1, 202406, 1, t);
-    EXPECT_EQ(V("<replegal>"), Marca("<replegal>"));
-    EXPECT_EQ(V("<rutreplegal>"), Marca("<rutreplegal>"));
-    EXPECT_EQ(V("<razonsoc>"), "Comercial Los Andes Ltda.");
-    EXPECT_EQ(V("<sueldobase>"), "720.000");
-    EXPECT_EQ(V("<txsueldobase>"), "setecientos veinte mil");
-    EXPECT_EQ(V("<afpempl>"), "AFP Actual");
-    EXPECT_EQ(V("<saludempl>"), "Salud Prueba");
+    const auto sinCalcular = [&](int empl, int mes, int sueldo) {
+        Exec("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, TSueldo, Moviliz, Colac, DiasMensuales, "
+             "HorasSem, DiasSemana) VALUES (1, " +
+             N(mes) + ", " + N(empl) + ", " + N(sueldo) + ", 1, 30000, 45000, 30, 44, 5)");
+    };
+    // Juan: March to May worked out (May 700.000), June open at 720.000.
+    sinCalcular(1, 202406, 720000);
+    // Ana: hired in May, no month worked out yet.
+    Exec("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Nombres, ApPaterno, FIngreso, Indefinido, idAFP, idIsapre) "
+         "VALUES (2, 1, '9000000', 'Ana', 'Rojas', " +
+         D(2024, 5, 2) + ", 1, " + N(afpActual) + ", " + N(isapre) + ")");
+    sinCalcular(2, 202405, 500000);
+    sinCalcular(2, 202406, 520000);
+
+    struct Caso {
+        int empl;
+        int mes;
+        const char* sueldo;
+        const char* texto;
+        const char* afp;
+        const char* salud;
+    };
+    const Caso casos[] = {
+        {1, 202406, "700.000", "setecientos mil", "AFP Histórica", "Isapre Salud Prueba"},
+        {1, 202412, "700.000", "setecientos mil", "AFP Histórica", "Isapre Salud Prueba"},
+        {2, 202406, "520.000", "quinientos veinte mil", "AFP Actual", "Salud Prueba"},
+        {2, 202405, "500.000", "quinientos mil", "AFP Actual", "Salud Prueba"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.empl) + " " + std::to_string(c.mes));
+        SetCamposDoc(ctx, c.empl, c.mes, 1, t);
+        EXPECT_EQ(V("<replegal>"), Marca("<replegal>"));
+        EXPECT_EQ(V("<rutreplegal>"), Marca("<rutreplegal>"));
+        EXPECT_EQ(V("<razonsoc>"), "Comercial Los Andes Ltda.");
+        EXPECT_EQ(V("<sueldobase>"), c.sueldo);
+        EXPECT_EQ(V("<txsueldobase>"), c.texto);
+        EXPECT_EQ(V("<afpempl>"), c.afp);
+        EXPECT_EQ(V("<saludempl>"), c.salud);
+    }
+    // Before Ana's first salary row there is no salary to tell.
+    SetCamposDoc(ctx, 2, 202404, 1, t);
+    EXPECT_EQ(V("<sueldobase>"), Marca("<sueldobase>"));
 }

@@ -134,11 +134,12 @@ TEST_F(DiasDb, VacationTakenInAPeriod) {
 }
 
 TEST_F(DiasDb, ProportionalVacationOfATermination) {
-    // Hired 1 March 2023, terminated Friday 28 June 2024: 1 year, 3 months and
-    // 27 days: 15 * (27 / 30 + 15) / 12 = 19.875 -> 19.88 days earned; 5
-    // taken; 14.88 left.  Laid from Saturday 29 June: 15 working days with
+    // Hired 1 March 2023, terminated Friday 28 June 2024, both days worked:
+    // 1 year to 29 February 2024, 3 months to 31 May and the 28 days of
+    // June: 15 * (28 / 30 + 15) / 12 = 19.9167 -> 19.92 days earned; 5
+    // taken; 14.92 left.  Laid from Saturday 29 June: 15 working days with
     // the weekends (6 days) and no holidays, up to Friday 19 July: 21 days,
-    // plus the fraction -0.12.
+    // plus the fraction -0.08.
     Libre(202404, 1, 8, 5, 5);
     RegLiquidacion r = Mensual(202406);
     r.FIngreso = Dia(2023, 3, 1);
@@ -146,14 +147,14 @@ TEST_F(DiasDb, ProportionalVacationOfATermination) {
     VacaProp p;
     ASSERT_FALSE(CalcVacaProp(ctx, r, p));
     EXPECT_EQ(p.FDesde, r.FIngreso);
-    EXPECT_FLOAT_EQ(p.DiasGanados, 19.88f);
+    EXPECT_FLOAT_EQ(p.DiasGanados, 19.92f);
     EXPECT_EQ(p.DiasProgresivos, 0);
     EXPECT_FLOAT_EQ(p.DiasTomados, 5);
-    EXPECT_FLOAT_EQ(p.Saldo, 14.88f);
+    EXPECT_FLOAT_EQ(p.Saldo, 14.92f);
     EXPECT_EQ(p.SaldoDias, 15);
     EXPECT_EQ(p.DiasInhabiles, 6);
     EXPECT_EQ(p.DiasFestivos, 0);
-    EXPECT_NEAR(p.DiasCorridos, 21 - 0.12, 1e-4);
+    EXPECT_NEAR(p.DiasCorridos, 21 - 0.08, 1e-4);
     EXPECT_EQ(p.Tope, 0);
 
     // A holiday on a weekday in the way moves the end one day on.
@@ -161,10 +162,59 @@ TEST_F(DiasDb, ProportionalVacationOfATermination) {
     ASSERT_FALSE(CalcVacaProp(ctx, r, p));
     EXPECT_EQ(p.DiasFestivos, 1);
     EXPECT_EQ(p.DiasInhabiles, 8);
-    EXPECT_NEAR(p.DiasCorridos, 24 - 0.12, 1e-4);
+    EXPECT_NEAR(p.DiasCorridos, 24 - 0.08, 1e-4);
 
     RegLiquidacion sinFin = Mensual(202406);
     EXPECT_TRUE(CalcVacaProp(ctx, sinFin, p));
+}
+
+// The vacation of a termination counts the service to the last day, that
+// day worked (Labour Code art. 73: 1,25 working days a month of service,
+// in proportion to the days of a month not completed), and pays the days
+// owed as the calendar days from the day after, weekends and holidays
+// inside them.  Last day Sunday 30 June 2024, nothing taken, 16 July 2024
+// a holiday (Tuesday):
+//  - hired 1 July 2023: a year completed, 15 working days.  From Monday 1
+//    July: 1-5 (5), 8-12 (10), 15 (11), 16 the holiday, 17-19 (14), 22
+//    (15): 22 calendar days, 6 of them Saturdays and Sundays.
+//  - hired 15 January 2024: 5 months to 14 June and the 16 days from 15 to
+//    30 June: 1,25 x 5 + 1,25 x 16/30 = 6,25 + 0,6667 = 6,9167 -> 6,92
+//    working days; 7 laid from 1 July: 1-5 (5), 8-9 (7), 9 calendar days
+//    (Saturday 6 and Sunday 7 inside), less the 0,08 not owed: 8,92.
+//  - the same with 7,5 days already taken: 0,58 overdrawn, nothing to pay
+//    (no fraction of a day either).
+TEST_F(DiasDb, ProportionalVacationCountsTheLastDay) {
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 7, 16)) + ")");
+    const struct {
+        int32_t ingreso;
+        double tomados;
+        float ganados;
+        float saldo;
+        int32_t saldoDias;
+        int32_t inhabiles;
+        int32_t festivos;
+        double corridos;
+    } casos[] = {
+        {Dia(2023, 7, 1), 0, 15, 15, 15, 6, 1, 22},
+        {Dia(2024, 1, 15), 0, 6.92f, 6.92f, 7, 2, 0, 8.92},
+        {Dia(2024, 1, 15), 7.5, 6.92f, -0.58f, -1, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ingreso);
+        Exec("DELETE FROM DiasLibres");
+        if (c.tomados > 0) Libre(202404, 1, 8, 8, c.tomados);
+        RegLiquidacion r = Mensual(202406);
+        r.FIngreso = c.ingreso;
+        r.FTermino = Dia(2024, 6, 30);
+        VacaProp p;
+        ASSERT_FALSE(CalcVacaProp(ctx, r, p));
+        EXPECT_FLOAT_EQ(p.DiasGanados, c.ganados);
+        EXPECT_FLOAT_EQ(p.Saldo, c.saldo);
+        EXPECT_EQ(p.SaldoDias, c.saldoDias);
+        EXPECT_EQ(p.DiasInhabiles, c.inhabiles);
+        EXPECT_EQ(p.DiasFestivos, c.festivos);
+        EXPECT_NEAR(p.DiasCorridos, c.corridos, 1e-4);
+    }
 }
 
 TEST_F(DiasDb, AccumulatedVacationCapOfContractsFromAugust1981) {

@@ -1,9 +1,11 @@
 // Opening a company: working month, older months closed, range of months,
 // warnings about the month, the only company, and the recent list.
 #include "EmpresaFixture.h"
+#include "RelevoEmpresa.h"
 #include "app/EmpresaRecientes.h"
 #include "common/Ini.h"
 #include "payroll/EmpresaMantAbrir.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -148,6 +150,42 @@ TEST_F(AbrirTest, TramosDeEnero2013UnaVezPorInstalacion) {
     EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301"), 0);
     EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "1");
     EXPECT_FALSE(UpdImpuestos2013(201301));
+}
+
+// Brackets that could not be written are not marked as rebuilt: the next
+// opening tries again, and then marks them.
+TEST_F(AbrirTest, TramosDeEnero2013QueNoSeGrabanSeIntentanOtraVez) {
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM) VALUES (201301, 22840, 40085)");
+    RefuseWrites(DbSession.Db, "NoMasTramos", "Impuestos", "INSERT");
+    EXPECT_FALSE(UpdImpuestos2013(201301));
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "");
+    DropRefusal(DbSession.Db, "NoMasTramos", "Impuestos");
+    EXPECT_TRUE(UpdImpuestos2013(201301));
+    EXPECT_GT(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301"), 0);
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "1");
+}
+
+// On the server, the brackets' COMMIT without its answer: the notice of
+// that outcome alone, nothing marked, so the next opening rebuilds them
+// (a rebuild replaces the month's brackets whole).
+TEST_F(AbrirTest, OnServerTramosDeEnero2013SinRespuestaSeIntentanOtraVez) {
+    if (!OnServer()) GTEST_SKIP() << "a commit whose answer never came is a server's";
+    Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM) VALUES (201301, 22840, 40085)");
+    {
+        SesionPorRelevo sesion(server_->Connect());
+        Sink().Clear();
+        sesion.Relevo()->Arma();
+        EXPECT_FALSE(UpdImpuestos2013(201301));
+        EXPECT_EQ(sesion.Relevo()->Cortes(), 1);
+    }
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_NE(Sink().Last().find(kNoSeSabeSiQuedoGrabado), std::string::npos) << Sink().Last();
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "");
+    const double tramos = Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301");
+    EXPECT_GT(tramos, 0);
+    EXPECT_TRUE(UpdImpuestos2013(201301));
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Impuestos WHERE AnoMes=201301"), tramos);
+    EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "1");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "EmpresaFixture.h"
+#include "RelevoEmpresa.h"
 #include "payroll/EmpresaMantBorrar.h"
 #include "payroll/EmpresaMantTablas.h"
 #include "support/db/WriteFaults.h"
@@ -124,6 +125,43 @@ TEST_P(BorrarTest, SinEmpresaElegidaNoHaceNada) {
     std::string error;
     EXPECT_EQ(EliminaEmpresa(e, error), ResultadoBorrar::Fallo);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
+}
+
+// On the server, a deletion whose COMMIT never got its answer is neither
+// done nor failed: it says so in the words of that outcome alone, whatever
+// the server did with it.
+class BorrarInciertoTest : public EmpresaTest {};
+
+TEST_F(BorrarInciertoTest, OnServerNiHechoNiFallido) {
+    if (!OnServer()) GTEST_SKIP() << "a commit whose answer never came is a server's";
+    struct Caso {
+        RelevoPg::Corte corte;
+        const char* quedan;  // the company's rows on the server afterwards
+    };
+    const Caso casos[] = {{RelevoPg::Corte::TrasConfirmar, "0"}, {RelevoPg::Corte::AntesDeConfirmar, "1"}};
+    Abre(DbLayout::Combined);
+    int32_t rut = 76123456;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quedan);
+        const int32_t id = Nueva(rut++, "Se Va", 202401);
+        EmpresaBorrar e;
+        ASSERT_TRUE(LeeEmpresaBorrar(id, e));
+        std::string error;
+        ResultadoBorrar r = ResultadoBorrar::Ok;
+        {
+            SesionPorRelevo sesion(server_->Connect());
+            Sink().Clear();
+            sesion.Relevo()->Arma(c.corte);
+            r = EliminaEmpresa(e, error);
+            EXPECT_EQ(sesion.Relevo()->Cortes(), 1);
+        }
+        EXPECT_EQ(r, ResultadoBorrar::Incierto) << error;
+        EXPECT_NE(error.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << error;
+        for (const char* falso : kContradicenIncierto) EXPECT_EQ(error.find(falso), std::string::npos) << error;
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_EQ(ServerValue(server_->Connect(), "SELECT count(*) FROM Empresas WHERE idEmpresa=" + std::to_string(id)),
+                  c.quedan);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BorrarTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

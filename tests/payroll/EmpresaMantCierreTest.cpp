@@ -3,6 +3,7 @@
 #include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantCierre.h"
 #include "app/Cambios.h"
+#include "RelevoEmpresa.h"
 #include "support/db/WriteFaults.h"
 
 namespace qsr::test {
@@ -231,6 +232,74 @@ TEST_P(CierreTest, ReabrirElUltimoCerradoYCerrarloOtraVez) {
     EXPECT_TRUE(r.filaNuevaExistia);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202404"), 1);
     EXPECT_NEAR(Campo("PorcSeguro", 202404), 0.02, 1e-6);
+}
+
+// On the server, a close whose COMMIT never got its answer (the tests'
+// relay loses it): the clerk reads one notice, the words that nobody knows
+// whether the close was stored, and the session then works as the next
+// opening of the company will: on the next month when the server holds the
+// close, on the same month when it does not, and with no company open when
+// the server cannot be asked again (the relay gone with the box), so that
+// nothing is worked on a month that may be closed.
+class CierreInciertoTest : public EmpresaTest {};
+
+TEST_F(CierreInciertoTest, OnServerLaSesionSigueLoQueGuardoElServidor) {
+    if (!OnServer()) GTEST_SKIP() << "a commit whose answer never came is a server's";
+    struct Caso {
+        const char* nombre;
+        RelevoPg::Corte corte;
+        bool sinServidor;   // the relay goes while the box is up
+        const char* cierre;  // the closed month's mark on the server afterwards
+        int32_t mesSesion;   // the session's working month; 0: no company open
+        std::vector<Cambio> cambios;
+    };
+    const Caso casos[] = {
+        {"guardado", RelevoPg::Corte::TrasConfirmar, false, "1", 202405, {Cambio::MesTrabajo}},
+        {"no guardado", RelevoPg::Corte::AntesDeConfirmar, false, "0", 202404, {}},
+        {"sin poder preguntar", RelevoPg::Corte::TrasConfirmar, true, "1", 0, {Cambio::EmpresaAbierta}},
+    };
+    Abre(DbLayout::Combined);
+    int32_t rut = 76123456;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t id = Nueva(rut++, std::string("Cierre ") + c.nombre, 202404);
+        ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+        std::vector<Cambio> cambios;
+        ResultadoCierreMes r;
+        {
+            SesionPorRelevo sesion(server_->Connect());
+            CajasDeLaCorrida cajas;
+            cajas.answers = {vbYes};
+            int cortes = -1;
+            cajas.alMostrar = [&](const std::string& texto) {
+                if (!c.sinServidor || texto.find(kNoSeSabeSiQuedoGrabado) == std::string::npos) return;
+                cortes = sesion.Relevo()->Cortes();
+                sesion.Quita();
+            };
+            const SuscripcionCambios oyente([&](Cambio cambio) { cambios.push_back(cambio); });
+            sesion.Relevo()->Arma(c.corte);
+            r = CierreMes(Payroll());
+            if (sesion.Relevo()) cortes = sesion.Relevo()->Cortes();
+            EXPECT_EQ(cortes, 1);
+            const std::vector<std::string> avisos = cajas.Avisos();
+            ASSERT_EQ(avisos.size(), 1u) << (avisos.empty() ? "" : avisos.back());
+            EXPECT_NE(avisos[0].find(kNoSeSabeSiQuedoGrabado), std::string::npos) << avisos[0];
+            for (const char* falso : kContradicenIncierto)
+                EXPECT_EQ(avisos[0].find(falso), std::string::npos) << falso << " en: " << avisos[0];
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.incierto);
+        EXPECT_EQ(ServerValue(server_->Connect(), "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=" +
+                                                        std::to_string(id) + " AND AnoMes=202404"),
+                  c.cierre);
+        EXPECT_EQ(cambios, c.cambios);
+        EXPECT_EQ(Payroll().empresa.AnoMes, c.mesSesion);
+        EXPECT_EQ(Payroll().empresa.idEmpresa, c.mesSesion == 0 ? 0 : id);
+        // What the next opening finds: the session's month, or, with none
+        // open, the month the close left.
+        ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+        EXPECT_EQ(Payroll().empresa.AnoMes, c.mesSesion == 0 ? 202405 : c.mesSesion);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CierreTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

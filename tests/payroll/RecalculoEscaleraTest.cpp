@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "common/Clock.h"
+#include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
 #include "db/schema/UpgradeEmpr.h"
@@ -163,6 +165,58 @@ TEST_F(RecalculoEscalera, APastMonthIsWorkedOutFromItsSnapshot) {
                     "h.idEmpl=1 And h.AnoMes=202403")
                   .Str(),
               "Habitat");
+}
+
+// The month worked out again meets a notice of the calculation (the measure
+// had ended by then): it is shown once the ladder's transaction is over.
+// While it is up nothing of the file is held: another clerk's save goes
+// through at once.
+TEST_F(RecalculoEscalera, ItsNoticesWaitUntilTheLadderCommitted) {
+    Mes();
+    Empleado(1);
+    Reduccion(1);
+    PermisoSinSueldo(1);
+
+    struct Vigia : MsgSink {
+        DbRef db;
+        std::string ruta;
+        struct Caja {
+            std::string texto;
+            int nivel;
+            bool otroGraba;
+        };
+        std::vector<Caja> cajas;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& texto, int32_t estilo) override {
+            bool graba = false;
+            DbRef otra = OpenDatabase(ruta);
+            try {
+                otra->Execute("PRAGMA busy_timeout = 0", {});
+                graba = otra->Execute("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (7, 1, "
+                                      "202404, 'otro', 1)",
+                                      {}) == 1;
+            } catch (const DbException&) {
+                graba = false;
+            }
+            otra->Close();
+            cajas.push_back({texto, db->TransLevel(), graba});
+            return DefaultAnswer(estilo);
+        }
+    } vigia;
+    vigia.db = db_;
+    vigia.ruta = (dir_ / "empresa.db").string();
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&vigia);
+    const UpgradeResult r = CorrigeBaseEmpr(db_, kEmpresa, true);
+    SetMsgSink(&antes);
+
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(Resumen(1, "ValNoTrab21227").Lng(), 30000);
+    ASSERT_EQ(vigia.cajas.size(), 1u);
+    EXPECT_NE(vigia.cajas[0].texto.find("DS 2097"), std::string::npos) << vigia.cajas[0].texto;
+    EXPECT_EQ(vigia.cajas[0].nivel, 0);
+    EXPECT_TRUE(vigia.cajas[0].otroGraba) << "another clerk's save waited on the ladder and failed";
+    EXPECT_EQ(Valor("SELECT count(*) FROM Bonos WHERE Descrip='otro'").Lng(), 1);
 }
 
 }  // namespace

@@ -349,6 +349,36 @@ TEST(Antiguedad, AgesAndServiceTime) {
     EXPECT_EQ(meses, 99);
 }
 
+// The service of a termination, the last day worked: a contract from 1
+// July 2023 to 30 June 2024 is one year; from 30 December 2021 to 30 June
+// 2024 two years to 29 December 2023, six months to 29 June 2024 and a
+// day; from 1 January 2022 two years and six months exactly; from 1
+// January 2021 three years and six months; a contract of one day is a day.
+TEST(Antiguedad, ServiceCountsTheLastDay) {
+    const struct {
+        int32_t desde, hasta;
+        int32_t meses;
+        double anos;
+    } casos[] = {
+        {DiaReglasLiq(2023, 7, 1), DiaReglasLiq(2024, 6, 30), 12, 1},
+        {DiaReglasLiq(2021, 12, 30), DiaReglasLiq(2024, 6, 30), 30, (30 + 1.0 / 30) / 12},
+        {DiaReglasLiq(2022, 1, 1), DiaReglasLiq(2024, 6, 30), 30, 2.5},
+        {DiaReglasLiq(2021, 1, 1), DiaReglasLiq(2024, 6, 30), 42, 3.5},
+        {DiaReglasLiq(2024, 6, 30), DiaReglasLiq(2024, 6, 30), 0, 1.0 / 30 / 12},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        int32_t meses = -1;
+        EXPECT_DOUBLE_EQ(CalcMesesServidos(c.desde, meses, c.hasta), c.anos);
+        EXPECT_EQ(meses, c.meses);
+    }
+    // A last day before the first, or no first day: nothing, months untouched.
+    int32_t meses = 99;
+    EXPECT_EQ(CalcMesesServidos(DiaReglasLiq(2024, 7, 1), meses, DiaReglasLiq(2024, 6, 30)), 0);
+    EXPECT_EQ(CalcMesesServidos(0, meses, DiaReglasLiq(2024, 6, 30)), 0);
+    EXPECT_EQ(meses, 99);
+}
+
 TEST(Montos, OverflowStopsWithAnError) {
     RegLiquidacion r;
     r.DiasPactados = 30;

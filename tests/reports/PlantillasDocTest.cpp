@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "app/ComDb.h"
 #include "common/Env.h"
@@ -201,6 +203,76 @@ TEST_F(PlantillasDocTest, PlantillasDemoCombinadasParaUnTrabajador) {
                    "12.345.678-5, con domicilio en Av. Pajaritos 123, comuna de Maipú"),
           TextoRtf("es de Duración Indefinida."), TextoRtf("AFP Habitat"), TextoRtf("desempeñará como Bodeguero")})
         EXPECT_NE(contrato.find(dato), std::string::npos) << dato << "\n" << contrato;
+}
+
+// The sample settlement names every amount it pays and deducts, so its
+// total adds up: merged for a worker dismissed with the notice month
+// 1.000.000, the years indemnity 5.000.000 and the vacation 206.249
+// (6.206.249 paid), less the employer's unemployment contributions 110.567
+// and a maintenance withholding of 150.000 (5.945.682), or of none (stored
+// empty: 6.095.682).  The sentence "que comprende" lists the three paid and
+// then, after "menos", the two deducted; the figure stated first is the
+// paid less the deducted.
+TEST_F(PlantillasDocTest, FiniquitoDemoSumaLoQueDiceQueComprende) {
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), idEmp_)) << Sink().Last();
+    const int32_t id = Empleado({"Pérez", "Soto", "Juan Carlos", 15000000, false, false, 0, "Bodeguero"});
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2019, 3, 4)) + ", FTermino=" +
+         std::to_string(Dia(2024, 3, 31)) + ", Indefinido=1 WHERE idEmpl=" + std::to_string(id));
+    Exec("INSERT INTO MovPersonal (IdMovPersonal, IdEmpl, AnoMes, TipoMov, Desde, Hasta, IdEmpresa) VALUES (50, " +
+         std::to_string(id) + ", 202403, 2, " + std::to_string(Dia(2024, 3, 31)) + ", " +
+         std::to_string(Dia(2024, 3, 31)) + ", " + E() + ")");
+    const std::string carpeta = CarpetaPlantillas(Payroll(), false);
+    ASSERT_EQ(AseguraPlantillaDemo(carpeta, "Finiquito.rtf"), 0);
+    TablaCamposDoc campos;
+    InitCamposDoc(campos);
+
+    // The amounts written "$1.234.567" from a position to another.
+    auto montos = [](const std::string& t, size_t desde, size_t hasta) {
+        std::vector<int64_t> r;
+        for (size_t i = t.find('$', desde); i < hasta; i = t.find('$', i + 1)) {
+            std::string digitos;
+            size_t j = i + 1;
+            for (; j < t.size() && (std::isdigit(static_cast<unsigned char>(t[j])) || t[j] == '.'); ++j)
+                if (t[j] != '.') digitos += t[j];
+            r.push_back(digitos.empty() ? -1 : std::stoll(digitos));
+        }
+        return r;
+    };
+    const struct {
+        const char* retencion;
+        int64_t total;
+    } casos[] = {{"-150000", 5945682}, {"NULL", 6095682}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.retencion);
+        Exec("DELETE FROM CausaFiniq");
+        Exec("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, FAvisoEscr, CodArtic, AnoMes, UAnoMes, AFC, "
+             "RetAlimentos, IndAviso, IndAnos, IndFeriado, Finiquito) VALUES (" + E() + ", " + std::to_string(id) +
+             ", 50, 0, 18, 202403, 202402, -110567, " + c.retencion + ", 1000000, 5000000, 206249, " +
+             std::to_string(c.total) + ")");
+        TablaCamposDoc t = campos;
+        SetCamposDoc(Payroll(), id, 202403, 1, t);
+        const std::string salida = (d_ / "finiquito.rtf").string();
+        ASSERT_TRUE(MergeRtf(carpeta + "Finiquito.rtf", salida, t)) << Sink().Last();
+        const std::string texto = ReadFileBytes(salida);
+        const size_t segundo = texto.find("SEGUNDO");
+        const size_t comprende = texto.find("que comprende", segundo);
+        const size_t menos = texto.find("menos", comprende);
+        const size_t fin = texto.find("\\par", comprende);
+        ASSERT_NE(fin, std::string::npos) << texto;
+        ASSERT_LT(menos, fin) << texto;
+        EXPECT_EQ(texto.substr(segundo, fin - segundo).find("SIN DATO"), std::string::npos) << texto;
+        const std::vector<int64_t> total = montos(texto, segundo, comprende);
+        const std::vector<int64_t> pagos = montos(texto, comprende, menos);
+        const std::vector<int64_t> descuentos = montos(texto, menos, fin);
+        ASSERT_EQ(total.size(), 1u) << texto;
+        EXPECT_EQ(total[0], c.total);
+        EXPECT_EQ(pagos, (std::vector<int64_t>{1000000, 5000000, 206249}));
+        EXPECT_EQ(descuentos, (std::vector<int64_t>{110567, c.total == 6095682 ? 0 : 150000}));
+        int64_t suma = 0;
+        for (int64_t m : pagos) suma += m;
+        for (int64_t m : descuentos) suma -= m;
+        EXPECT_EQ(suma, total[0]);
+    }
 }
 
 // The list's commit whose answer never came (the relay between the program

@@ -4,10 +4,13 @@
 // combined-file start-up upgrade and the directorate code refresh.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Log.h"
+#include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
@@ -17,7 +20,10 @@
 #include "db/schema/UpgradeCodigosDT.h"
 #include "db/schema/UpgradeEmpr.h"
 #include "db/schema/UpgradeGen.h"
+#include "db/schema/UpgradeLegacy.h"
+#include "OldFiles.h"
 #include "support/TestSupport.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr {
 namespace {
@@ -387,6 +393,47 @@ TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
     EXPECT_NE(test::Sink().shown[0].text.find("desde la versión 1 a la 120"), std::string::npos);
 }
 
+// The boxes of the steps wait until the transaction they are met in is
+// over (the steps' tables stay locked until it is): a notice is shown
+// then, in order; a question takes its default answer and is logged.
+TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
+    DbRef db = NewCompany();
+    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+    struct Vigia : MsgSink {
+        DbRef db;
+        std::vector<std::string> textos;
+        std::vector<int> niveles;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& texto, int32_t estilo) override {
+            textos.push_back(texto);
+            niveles.push_back(db->TransLevel());
+            return DefaultAnswer(estilo) == vbNo ? vbYes : vbNo;  // never the default
+        }
+    } vigia;
+    vigia.db = db;
+    bool respuesta = true;
+    const UpgradeSteps steps = {
+        {117, 117, 118,
+         [&](UpgradeRun&) {
+             MsgLog("Aviso del paso 117", vbExclamation);
+             respuesta = Confirma("¿Seguir con el paso 117?", true);
+         }},
+        {118, 119, 120, [](UpgradeRun& run) { run.AddColumn("NoHayTabla", LongField("X")); }},
+    };
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&vigia);
+    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
+    SetMsgSink(&antes);
+    EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+    EXPECT_EQ(r.version, 118);
+    ASSERT_EQ(vigia.textos.size(), 2u);
+    EXPECT_EQ(vigia.textos[0], "Aviso del paso 117");
+    EXPECT_NE(vigia.textos[1].find("NoHayTabla.X"), std::string::npos) << vigia.textos[1];
+    EXPECT_EQ(vigia.niveles, (std::vector<int>{0, 0}));
+    EXPECT_FALSE(respuesta);
+    EXPECT_NE(LogText().find("¿Seguir con el paso 117?"), std::string::npos);
+}
+
 TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {
     DbRef db = NewCommon(DbLayout::Combined);
     EXPECT_EQ(CorrigeBase(db).status, UpgradeStatus::Ok);
@@ -449,6 +496,94 @@ TEST_F(UpgradeTest, DirectorateCodeRefresh) {
     db->Execute("UPDATE Isapres SET CodDT=NULL" + where);
     UpdCodigosDT(db);
     EXPECT_EQ(Int(db, "SELECT count(*) FROM Isapres" + where + " AND CodDT IS NULL"), 1);
+}
+
+// The first reference row with a directorate code of each table the
+// refresh fills.
+struct CodigoReferencia {
+    const char* tabla;
+    const char* columna;  // the name column
+    InstitutionSeed fila;
+};
+std::vector<CodigoReferencia> CodigosReferencia() {
+    std::vector<CodigoReferencia> v;
+    auto primera = [&](const char* tabla, const char* columna, auto filas, auto inst) {
+        for (const auto& f : filas) {
+            const InstitutionSeed& i = inst(f);
+            if (i.codDT > 0 && i.codPrevired && *i.codPrevired) {
+                v.push_back({tabla, columna, i});
+                return;
+            }
+        }
+        ADD_FAILURE() << "no reference row with a code in " << tabla;
+    };
+    const auto mismo = [](const InstitutionSeed& i) -> const InstitutionSeed& { return i; };
+    primera("AFP", "AFP", SeedAfp(), [](const AfpSeed& a) -> const InstitutionSeed& { return a.inst; });
+    primera("Cajas", "Caja", SeedCajas(), mismo);
+    primera("Isapres", "Isapre", SeedIsapres(), mismo);
+    primera("Mutual", "Mutual", SeedMutuales(), mismo);
+    return v;
+}
+
+// A file whose upgrade stopped before the step that adds the code columns
+// (a step that fails: a full disk), or whose refresh had one write refused,
+// does not count the refresh as done: the run is no success, and the next
+// opening that can write them gives every row its code.
+TEST_F(UpgradeTest, DirectorateCodesAfterAStoppedUpgrade) {
+    const std::vector<CodigoReferencia> referencias = CodigosReferencia();
+    const auto codigo = [&](const DbRef& db, const CodigoReferencia& c) {
+        return Int(db, std::string("SELECT coalesce(CodDT, 0) FROM ") + c.tabla + " WHERE CodPrevired='" +
+                           c.fila.codPrevired + "'");
+    };
+
+    // The ladder stops at step 130 of a file brought up from the oldest
+    // structure, whose institution rows have no code column yet.
+    {
+        SCOPED_TRACE("ladder stopped before the code columns");
+        db_ = test::MakeOldestFile(Path("Viejo.db"), -1);
+        ASSERT_EQ(CorrigeBaseLegacy(db_).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias)
+            db_->Execute(std::string("INSERT INTO ") + c.tabla + " (" + c.columna + ", CodPrevired) VALUES (?, ?)",
+                         {DbValue(std::string("Prueba ") + c.tabla), DbValue(c.fila.codPrevired)});
+        WriteIni(CfgFile, "Config", "UpdDT", "");
+        UpgradeSteps detenida = CommonUpgradeSteps();
+        for (UpgradeStep& s : detenida)
+            if (s.first == 130) s.run = [](UpgradeRun&) { throw QsrError(kErrInternal, "disco lleno"); };
+        const UpgradeResult r = CorrigeBaseGen(db_, detenida);
+        EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+        ASSERT_EQ(r.version, 130);
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "");
+        test::Sink().Clear();
+
+        EXPECT_EQ(CorrigeBaseGen(db_).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias) EXPECT_EQ(codigo(db_, c), c.fila.codDT) << c.tabla;
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), std::to_string(QelEnv.AppExeDate));
+        for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
+        db_->Close();
+    }
+
+    // One table refuses the refresh's write: the other tables get their
+    // codes, the run is no success, and the next opening fills the one left.
+    for (const CodigoReferencia& refusada : referencias) {
+        SCOPED_TRACE(std::string("refused write in ") + refusada.tabla);
+        const std::string path = Path(std::string("Comun") + refusada.tabla + ".db");
+        NewCommonDatabase(path, DbLayout::Separate, "x");
+        DbRef db = Open(path);
+        for (const CodigoReferencia& c : referencias) db->Execute(std::string("UPDATE ") + c.tabla + " SET CodDT=NULL");
+        WriteIni(CfgFile, "Config", "UpdDT", "");
+        test::RefuseWrites(db, "codigos", refusada.tabla, "UPDATE");
+        EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::StepFailed);
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "");
+        for (const CodigoReferencia& c : referencias)
+            EXPECT_EQ(codigo(db, c), &c == &refusada ? 0 : c.fila.codDT) << c.tabla;
+
+        test::DropRefusal(db, "codigos", refusada.tabla);
+        EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::Ok);
+        for (const CodigoReferencia& c : referencias) EXPECT_EQ(codigo(db, c), c.fila.codDT) << c.tabla;
+        EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), std::to_string(QelEnv.AppExeDate));
+        db->Close();
+    }
+    for (const auto& m : test::Sink().shown) ADD_FAILURE() << m.text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/Fechas.h"
 #include "common/Ini.h"
 #include "payroll/EmpresaFixture.h"
+#include "payroll/RelevoEmpresa.h"
 #include "ui/CtlProps.h"
 #include "ui/PrtPrinter.h"
 #include "ui/shell/AbrirEmpresa.h"
@@ -157,6 +158,48 @@ TEST_P(MainEmpresaTest, ElEncabezadoMuestraElNombreComoSeGuardo) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MainEmpresaTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),
                          NombreLayout);
+
+// On the server, a month close from the menu whose COMMIT never got its
+// answer, with the server out of reach afterwards (the relay gone while the
+// notice is up): the main window lets the company go, as its month cannot
+// be known, and shows none; opened again, it is on the month the server
+// holds.
+class MainCierreInciertoTest : public EmpresaTest {};
+
+TEST_F(MainCierreInciertoTest, OnServerSinPoderPreguntarLaVentanaDejaLaEmpresa) {
+    if (!OnServer()) GTEST_SKIP() << "a commit whose answer never came is a server's";
+    SesionUsuarioRecord u;
+    u.idUsuario = 1;
+    u.Nombre = "gerentex";
+    u.Privilegios = kPrivSuperusuario;
+    SetSesionUsuario(u);
+    LastOpenList().Limpia();
+    Abre(DbLayout::Combined);
+    const int32_t a = Nueva(76123456, "Comercial Andes", 202403);
+    Nueva(5126663, "Servicios Beta", 202401);
+    FrmMain main;
+    main.Load();
+    {
+        SesionPorRelevo sesion(server_->Connect());
+        main.AbrirEmpresa(a);
+        ASSERT_EQ(EmpresaActual.idEmpresa, a);
+        CajasDeLaCorrida cajas;
+        cajas.answers = {vbYes};
+        cajas.alMostrar = [&](const std::string& texto) {
+            if (texto.find(kNoSeSabeSiQuedoGrabado) != std::string::npos) sesion.Quita();
+        };
+        sesion.Relevo()->Arma();
+        main.Comando("MP_CierreMes");
+        ASSERT_EQ(cajas.Avisos().size(), 1u) << cajas.Avisos().back();
+        EXPECT_EQ(EmpresaActual.idEmpresa, 0);
+        EXPECT_FALSE(main.Lb_Empresa->isVisibleTo(&main));
+        EXPECT_EQ(Utf8(main.windowTitle()), "QsRemu");
+        EXPECT_FALSE(main.lb_AnoMes->isVisibleTo(&main));
+    }
+    main.AbrirEmpresa(a);
+    EXPECT_EQ(EmpresaActual.AnoMes, 202404);
+    EXPECT_EQ(main.lb_AnoMes->text(), "Abril 2024");
+}
 
 }  // namespace
 }  // namespace qsr::test

@@ -6,6 +6,7 @@
 
 #include "payroll/EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
+#include "support/db/WriteFaults.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "ui/shell/FrmEmpresas.h"
@@ -118,6 +119,25 @@ TEST_F(EmpresaTest, ReabrirMesDesdeLaVentana) {
     Payroll().usuario.Privilegios = PrivCierreMes;
     FrmReOpen f;
     EXPECT_FALSE(f.bt_ReOpen->isEnabled());
+}
+
+// A month that cannot be opened again is not said to be: the database's
+// failure is the only box, the month stays closed and the window open.
+TEST_F(EmpresaTest, ReabrirQueFallaNoLoDaPorHecho) {
+    Abre(DbLayout::Combined);
+    const int32_t id = Nueva(76123456, "Reabre", 202402);
+    EmpresaActual.idEmpresa = id;
+    Exec("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (" + std::to_string(id) + ", 202401, 1)");
+    RefuseWrites(DbSession.Db, "NoReabre", "AnoMesEmpr", "UPDATE");
+    FrmReOpen f;
+    ASSERT_EQ(f.ls_Mes->count(), 1);
+    f.ls_Mes->setCurrentRow(0);
+    Sink().Clear();
+    f.bt_ReOpen_Click();
+    EXPECT_EQ(Num("SELECT Cierre as N FROM AnoMesEmpr WHERE AnoMes=202401"), 1);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_NE(Sink().Last().find("bloqueado"), std::string::npos) << Sink().Last();
+    EXPECT_EQ(f.result(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/Ini.h"
 #include "payroll/ConfigLoaders.h"
 #include "payroll/EmpresaFixture.h"
+#include "payroll/RelevoEmpresa.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmListaEmpr.h"
 
@@ -154,6 +155,65 @@ TEST_P(ListaEmprTest, EliminarConSusPreguntas) {
     g.bt_Del_Click();
     EXPECT_TRUE(Sink().shown.empty());
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas"), 1);
+}
+
+// On the server, a deletion whose COMMIT never got its answer: one notice,
+// the words that nobody knows whether it was stored, and then the list
+// shows what the server holds (the company gone, or still there); when the
+// server cannot be asked again the window closes, and its next opening
+// reads the list.
+class ListaEmprInciertoTest : public EmpresaTest {};
+
+TEST_F(ListaEmprInciertoTest, OnServerLaListaMuestraLoQueGuardoElServidor) {
+    if (!OnServer()) GTEST_SKIP() << "a commit whose answer never came is a server's";
+    struct Caso {
+        const char* nombre;
+        RelevoPg::Corte corte;
+        bool sinServidor;  // the relay goes while the notice is up
+        bool listada;      // the company in the list afterwards
+        bool abierta;      // the window still open
+    };
+    const Caso casos[] = {
+        {"eliminada", RelevoPg::Corte::TrasConfirmar, false, false, true},
+        {"no eliminada", RelevoPg::Corte::AntesDeConfirmar, false, true, true},
+        {"sin poder preguntar", RelevoPg::Corte::TrasConfirmar, true, false, false},
+    };
+    Abre(DbLayout::Combined);
+    Nueva(5126663, "Se Queda", 202401);
+    int32_t rut = 76123456;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t id = Nueva(rut++, "Se Va", 202401);
+        SesionPorRelevo sesion(server_->Connect());
+        FrmListaEmpr f(nullptr, FrmListaEmpr::kBorrar);
+        f.show();
+        const auto fila = [&f, id] {
+            for (int i = 0; i < f.ls_Empresas->count(); ++i)
+                if (f.ls_Empresas->item(i)->data(Qt::UserRole).toInt() == id) return i;
+            return -1;
+        };
+        ASSERT_GE(fila(), 0);
+        f.ls_Empresas->setCurrentRow(fila());
+        CajasDeLaCorrida cajas;
+        cajas.answers = {vbYes};
+        cajas.alMostrar = [&](const std::string& texto) {
+            if (c.sinServidor && texto.find(kNoSeSabeSiQuedoGrabado) != std::string::npos) sesion.Quita();
+        };
+        sesion.Relevo()->Arma(c.corte);
+        f.bt_Del_Click();
+        const std::vector<std::string> avisos = cajas.Avisos();
+        ASSERT_EQ(avisos.size(), 1u) << (avisos.empty() ? "" : avisos.back());
+        EXPECT_NE(avisos[0].find(kNoSeSabeSiQuedoGrabado), std::string::npos) << avisos[0];
+        for (const char* falso : kContradicenIncierto)
+            EXPECT_EQ(avisos[0].find(falso), std::string::npos) << falso << " en: " << avisos[0];
+        EXPECT_EQ(f.isVisible(), c.abierta);
+        if (c.abierta) {
+            EXPECT_EQ(fila() >= 0, c.listada);
+            EXPECT_EQ(f.ls_Empresas->count(), c.listada ? 2 : 1);
+        }
+        sesion.Vuelve();
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Empresas WHERE idEmpresa=" + std::to_string(id)), c.listada ? 1 : 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ListaEmprTest, ::testing::Values(DbLayout::Combined, DbLayout::Separate),

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/QsrError.h"
 #include "support/TestSupport.h"
 #include "ui/CtlProps.h"
 #include "ui/DialogoEdicion.h"
@@ -27,6 +28,7 @@ public:
     QLineEdit* tx = new QLineEdit(this);
     QPushButton* bt_Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     bool grabaOk = true;
+    bool grabaFalla = false;  // the save fails with an error it does not tell
     int grabaciones = 0;
     std::string grabado;
 
@@ -45,6 +47,7 @@ protected:
     bool HayCambiosSinGrabar() override { return HayControlCambiado(this); }
     bool GrabaAlCerrar() override {
         ++grabaciones;
+        if (grabaFalla) throw QsrError(3022, "La fila ya existe.");
         if (!grabaOk) return false;
         grabado = tx->text().toStdString();
         return true;
@@ -120,4 +123,35 @@ TEST(DialogoEdicion, SiGrabaYCierraYUnRechazoLaDejaAbierta) {
     EXPECT_EQ(v.grabado, "456");
     EXPECT_EQ(v.result(), QDialog::Accepted);
     EXPECT_EQ(Sink().shown.size(), 2u);
+}
+
+// A save that fails with an error instead of refusing: the error is shown
+// once and the window stays with what the clerk typed, however it was
+// being closed; the clerk may then drop the changes.
+TEST(DialogoEdicion, UnaGrabacionQueFallaConUnErrorDejaLaVentanaAbierta) {
+    const std::vector<std::pair<const char*, std::function<void(Ventana&)>>> formas = {
+        {"barra de título", [](Ventana& v) { v.close(); }},
+        {"Esc", [](Ventana& v) { Esc(v); }},
+        {"Cancelar", [](Ventana& v) { v.bt_Cancelar->click(); }},
+        {"reject", [](Ventana& v) { v.reject(); }},
+    };
+    for (const auto& [nombre, cierra] : formas) {
+        Sink().Clear();
+        Ventana v;
+        Teclea(v, "789");
+        v.grabaFalla = true;
+        Sink().answers = {vbYes};
+        cierra(v);
+        EXPECT_TRUE(v.isVisible()) << nombre;
+        EXPECT_EQ(v.tx->text().toStdString(), "789") << nombre;
+        EXPECT_EQ(v.grabaciones, 1) << nombre;
+        ASSERT_EQ(Sink().shown.size(), 2u) << nombre;
+        EXPECT_EQ(Sink().shown[0].text, kMsgGrabarCambios) << nombre;
+        EXPECT_NE(Sink().shown[1].text.find("La fila ya existe."), std::string::npos) << Sink().shown[1].text;
+
+        Sink().answers = {vbNo};
+        cierra(v);
+        EXPECT_FALSE(v.isVisible()) << nombre;
+        EXPECT_EQ(v.result(), QDialog::Rejected) << nombre;
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "common/Clock.h"
 #include "common/Log.h"
+#include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "support/TestSupport.h"
 #include "ui/FlexGrid.h"
@@ -90,6 +92,50 @@ int Corre() {
     DbSession.Db->Close();
     DbSession.Db.reset();
     return 0;
+}
+
+// A window whose closing fails half-way (its save of the rows it holds
+// fails with an error it lets out) when the clerk closes it from its title
+// bar: the error is shown once and logged, and the window is still there;
+// once its closing works, it closes.
+class CierreQueFalla : public QDialog {
+public:
+    bool falla = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (falla) throw QsrError(3022, "No se pudieron grabar las filas.");
+        QDialog::closeEvent(e);
+    }
+};
+
+int CorreCierre() {
+    TempDir dir;
+    SetLogFolder(dir.Path());
+    CierreQueFalla ventana;
+    ventana.show();
+    QTest::qWait(50);
+    Sink().Clear();
+
+    ventana.close();
+    if (Sink().shown.size() != 1) return Falla("not one box for the failed close");
+    if (Sink().shown[0].text.find("No se pudieron grabar las filas.") == std::string::npos)
+        return Falla(Sink().shown[0].text.c_str());
+    const std::string log = ReadFileBytes(LogFilePath(Now()));
+    if (log.find("Error no atrapado en un evento de") == std::string::npos)
+        return Falla(("not logged: " + log).c_str());
+    if (!ventana.isVisible()) return Falla("the window went");
+
+    ventana.falla = false;
+    ventana.close();
+    if (ventana.isVisible()) return Falla("the window did not close once it could");
+    if (Sink().shown.size() != 1) return Falla("a box for the good close");
+    return 0;
+}
+
+TEST(ErrorEnVentana, UnCierreQueFallaDejaLaVentanaAbierta) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(CorreCierre()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ErrorEnVentana, UnaLecturaQueFallaBajoUnBotonNoTerminaElPrograma) {

@@ -164,9 +164,11 @@ protected:
     static std::string L(const QWidget& f, const char* etiqueta) { return Utf8(Ctl<QLabel>(f, etiqueta)->text()); }
 };
 
-// 2 years and 6 months at 15 days: 37,50 days, 38 working days laid from
-// Friday 2 July 2021 over 16 weekend days and the holiday of Friday 16 July
-// to Wednesday 25 August: 55 calendar days less the half day rounded up.
+// Hired 1 January 2019, last day 1 July 2021: 2 years and 6 months to 30
+// June and a day, 15 x (30 + 1/30) / 12 = 37,5417 -> 37,54 days, 38
+// working days laid from Friday 2 July 2021 over 16 weekend days and the
+// holiday of Friday 16 July to Wednesday 25 August: 55 calendar days less
+// the 0,46 rounded up.
 TEST_F(FrmVacaPropTest, DosAnosYSeisMeses) {
     Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2021, 7, 1)) + " AND " +
          std::to_string(Dia(2021, 9, 30)));
@@ -179,19 +181,19 @@ TEST_F(FrmVacaPropTest, DosAnosYSeisMeses) {
     EXPECT_EQ(Utf8(f.windowTitle()), "Vacaciones Proporcionales");
     EXPECT_EQ(T(f, "tx_FInicio"), "1 Ene 2019");
     EXPECT_EQ(T(f, "tx_FTermino"), "1 Jul 2021");
-    EXPECT_EQ(T(f, "tx_nDev"), "37,50");
+    EXPECT_EQ(T(f, "tx_nDev"), "37,54");
     EXPECT_EQ(T(f, "tx_nProg"), "0");
     EXPECT_EQ(T(f, "tx_nPrev"), "0");
     EXPECT_EQ(T(f, "tx_nUsados"), "0,00");
-    EXPECT_EQ(T(f, "tx_Saldo"), "37,50");
+    EXPECT_EQ(T(f, "tx_Saldo"), "37,54");
     EXPECT_EQ(L(f, "la_Saldo"), " a favor");
-    EXPECT_EQ(T(f, "tx_nPagar"), "54,50");
+    EXPECT_EQ(T(f, "tx_nPagar"), "54,54");
     EXPECT_EQ(L(f, "la_Fest"), "(Incluye 1 festivos y 16 sáb/dom)");
 
-    // 40 days taken before the system: 2,50 against, nothing to pay.
+    // 40 days taken before the system: 2,46 against, nothing to pay.
     Exec("UPDATE Empleados SET VacaUsadas=40 WHERE idEmpl=" + std::to_string(id));
     FrmVacaProp g(nullptr, id, Dia(2021, 7, 1));
-    EXPECT_EQ(T(g, "tx_Saldo"), "-2,50");
+    EXPECT_EQ(T(g, "tx_Saldo"), "-2,46");
     EXPECT_EQ(L(g, "la_Saldo"), " en contra");
     EXPECT_EQ(T(g, "tx_nPagar"), "");
     EXPECT_EQ(L(g, "la_Fest"), "");

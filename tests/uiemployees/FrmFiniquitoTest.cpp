@@ -104,20 +104,20 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
     EXPECT_EQ(Valor(f, kFqGratif), "133.396");
     EXPECT_EQ(Valor(f, kFqSalarioIndem), "1.033.396");
     EXPECT_EQ(Valor(f, kFqSalarioVac), "800.000");
-    EXPECT_EQ(Etiqueta(f, "Años de Servicio"), "6,539");
+    EXPECT_EQ(Etiqueta(f, "Años de Servicio"), "6,542");
     EXPECT_EQ(Valor(f, kFqTopeAnual), "2.700.000");
     EXPECT_EQ(Valor(f, kFqAnosIndem), "7");
     EXPECT_EQ(Valor(f, kFqIndemAnosServ), "7.233.772");
     EXPECT_EQ(Etiqueta(f, "Días adeudados"), "3,00");
     EXPECT_EQ(Etiqueta(f, "Pagar desde"), "16 Sep 2021");
-    EXPECT_EQ(Valor(f, kFqDiasVacPagar), "6,08");
+    EXPECT_EQ(Valor(f, kFqDiasVacPagar), "6,13");
     EXPECT_EQ(Etiqueta(f, "Valor día vacaciones"), "26.666,67");
-    EXPECT_EQ(Valor(f, kFqIndFeriado), "162.133");
+    EXPECT_EQ(Valor(f, kFqIndFeriado), "163.467");
     EXPECT_EQ(Valor(f, kFqIndAviso), "1.033.396");
     EXPECT_EQ(Valor(f, kFqIndAnos), "7.233.772");
     EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
     EXPECT_EQ(Valor(f, kFqRetAlimentos), "");
-    EXPECT_EQ(Valor(f, kFqFiniquito), "8.384.501");
+    EXPECT_EQ(Valor(f, kFqFiniquito), "8.385.835");
     // Fixed salary: no average rows.
     EXPECT_EQ(f.RowOfCode(kFqBVariab), -1);
     EXPECT_EQ(f.RowOfCode(kFqSemCorr), -1);
@@ -130,7 +130,7 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
 
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(copiado.rfind("Propuesta Finiquito\r\nPérez Soto, Juan\r\nRUT\t12.345.678-5\t\r\n", 0), 0u) << copiado;
-    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.384.501\t"), std::string::npos);
+    EXPECT_NE(copiado.find("Finiquito a Pagar\t8.385.835\t"), std::string::npos);
 }
 
 TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
@@ -145,7 +145,7 @@ TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
     Pulsa(f, "bt_Calc");
     EXPECT_EQ(f.RowOfCode(kFqAFC), -1);
     EXPECT_EQ(Valor(f, kFqAnosIndem), "0");
-    EXPECT_EQ(Valor(f, kFqFiniquito), "162.133");
+    EXPECT_EQ(Valor(f, kFqFiniquito), "163.467");
 }
 
 TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
@@ -175,9 +175,9 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
         EXPECT_EQ(Col("BFijos"), "");
         EXPECT_EQ(Col("Modif"), "1");
         EXPECT_EQ(Col("AFC"), "-12000");
-        // 7 x 1.133.396 + 1.133.396 + 900.000 / 30 x 6,08 - 12.000
-        EXPECT_EQ(total, "9.237.568");
-        EXPECT_EQ(Col("Finiquito"), "9237568");
+        // 7 x 1.133.396 + 1.133.396 + 900.000 / 30 x 6,13 - 12.000
+        EXPECT_EQ(total, "9.239.068");
+        EXPECT_EQ(Col("Finiquito"), "9239068");
     }
     // Another day: "Obtener" puts the clerk's values back as the clerk's.
     FrmFiniquito f(nullptr, idEmpl);
@@ -192,7 +192,7 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
     EXPECT_TRUE(Negrita(f, kFqSBase));
     EXPECT_TRUE(Negrita(f, kFqAFC));
     EXPECT_FALSE(Negrita(f, kFqBFijos));
-    EXPECT_EQ(Valor(f, kFqFiniquito), "9.237.568");
+    EXPECT_EQ(Valor(f, kFqFiniquito), "9.239.068");
     // A further change and the save keep the restored value.
     Escribe(f, kFqColac, "35000");
     Sink().answers = {vbYes};
@@ -201,6 +201,32 @@ TEST_F(FrmFiniquitoTest, GuardaObtieneYVuelveAGuardarLoQueCambioElUsuario) {
     EXPECT_EQ(Col("Colac"), "35000");
     EXPECT_EQ(Col("AFC"), "-12000");
     EXPECT_EQ(Col("Modif"), "1");
+}
+
+// The discount follows the years the clerk gives.  Hired 15 January 2021,
+// 8 months and a day: no years computed, no discount though the
+// contributions are 44.800.  One year given: the indemnity 1.033.396 and
+// the discount -44.800 together; no years again: 0.  A discount typed above
+// the indemnity shows what the indemnity allows, -1.033.396.
+TEST_F(FrmFiniquitoTest, ElDescuentoSigueALosAnosQueDaElUsuario) {
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2021, 1, 15)) + " WHERE idEmpl=" + Id());
+    FrmFiniquito f(nullptr, idEmpl);
+    Fijo(f);
+    Pulsa(f, "bt_Calc");
+    ASSERT_EQ(Valor(f, kFqAnosIndem), "0");
+    EXPECT_EQ(Valor(f, kFqAFC), "0");
+    Escribe(f, kFqAnosIndem, "1");
+    EXPECT_EQ(Valor(f, kFqIndAnos), "1.033.396");
+    EXPECT_EQ(Valor(f, kFqAFC), "-44.800");
+    Escribe(f, kFqAnosIndem, "0");
+    EXPECT_EQ(Valor(f, kFqAFC), "0");
+    Escribe(f, kFqAnosIndem, "1");
+    Escribe(f, kFqAFC, "2000000");
+    EXPECT_EQ(Valor(f, kFqAFC), "-1.033.396");
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Save");
+    EXPECT_EQ(Col("AFC"), "-1033396");
+    EXPECT_EQ(Col("AnosIndem"), "1");
 }
 
 // A value the clerk typed and did not store is not closed away unasked:
@@ -265,7 +291,7 @@ TEST_F(FrmFiniquitoTest, UnaGrabacionFallidaNoSeImprime) {
     Sink().answers = {vbYes};
     Pulsa(f, "Bt_PrtFiniq");
     EXPECT_FALSE(Activo(f, "bt_Save"));
-    EXPECT_EQ(Col("Finiquito"), "8384501");
+    EXPECT_EQ(Col("Finiquito"), "8385835");
     ASSERT_EQ(documentos.size(), 1u);
     EXPECT_EQ(documentos[0].idEmpl, idEmpl);
     EXPECT_EQ(documentos[0].anoMes, kRetiro);

@@ -180,6 +180,52 @@ TEST_F(FrmImportTest, OldFileAsksFirst) {
     EXPECT_EQ(Sink().Last(), "La importación de Bonos fue realizada con éxito.");
 }
 
+// "Ya hay 2 registros de Anticipos ..." waits while another clerk changes
+// an advance of the month; Yes then replaces nothing: the other clerk's
+// data stay, nothing of the file goes in, and one box says why.
+TEST_F(FrmImportTest, TheReplaceQuestionKeepsWhatAnotherClerkSavedMeanwhile) {
+    for (const int32_t id : {juan, ana})
+        Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto, Dia) VALUES (" + Emp() + ", " + Id(id) +
+             ", 202405, 'viejo', 1, 1)");
+    EnCarpeta("Anticipos202405.txt", {J() + "\tnuevo\t3\t1", A() + "\tnuevo\t4\t1"});
+    DbRef otra = OtraSesion();
+    struct OtroEnLaPregunta : MsgSink {
+        DbRef otra;
+        std::string sql;
+        std::vector<std::string> cajas;
+        bool guardo = false;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& texto, int32_t estilo) override {
+            cajas.push_back(texto);
+            if (texto.rfind("Ya hay ", 0) != 0) return DefaultAnswer(estilo);
+            try {
+                guardo = otra->Execute(sql, {}) == 1;
+            } catch (const DbException&) {
+                guardo = false;
+            }
+            return vbYes;
+        }
+    } sink;
+    sink.otra = otra;
+    sink.sql = "UPDATE Anticipos SET Monto=5 WHERE AnoMes=202405 AND idEmpl=" + Id(ana);
+    FrmImport f;
+    Mes(f, 2024, 5);
+    Ctl<QCheckBox>(f, "Ck_Anticipos")->setChecked(true);
+    MsgSink& antes = GetMsgSink();
+    SetMsgSink(&sink);
+    Pulsa(f, "Bt_Import");
+    SetMsgSink(&antes);
+    otra->Close();
+
+    EXPECT_TRUE(sink.guardo);
+    ASSERT_EQ(sink.cajas.size(), 2u);
+    EXPECT_EQ(sink.cajas[0].rfind("Ya hay 2 registros de Anticipos para esta empresa en ", 0), 0u) << sink.cajas[0];
+    EXPECT_EQ(sink.cajas[1], MensajeMesCambiado(OpcionesLectura{.tipo = "Anticipos"}, 202405));
+    EXPECT_EQ(Cuenta("Anticipos", "AnoMes=202405 AND Descrip='viejo'"), 2);
+    EXPECT_EQ(Cuenta("Anticipos", "AnoMes=202405 AND Monto=5"), 1);
+    EXPECT_EQ(Cuenta("Anticipos", "Descrip='nuevo'"), 0);
+}
+
 // Without the right to enter pay data the choices and the buttons are
 // locked; "Cerrar" still works.
 TEST_F(FrmImportTest, LockedWithoutTheRight) {

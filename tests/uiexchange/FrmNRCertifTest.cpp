@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/Env.h"
@@ -167,6 +168,51 @@ TEST_F(FrmNRCertifTest, MonthWithoutUfStartsNoWizard) {
     EXPECT_NE(Sink().Last().find("Falta la UF"), std::string::npos) << Sink().Last();
     EXPECT_FALSE(fs::exists(apps / "RUTS" / "06123456" / "ImpRemu" / "188723.csv"));
     EXPECT_EQ(Args(), "");
+}
+
+// An export that fails lists no month as exported, not even those of an
+// earlier run that did write its file: a month of the year without its UF,
+// and a file that cannot be written (a folder stands where it goes).
+TEST_F(FrmNRCertifTest, FailedExportListsNoMonth) {
+    const fs::path archivo = apps / "RUTS" / "06123456" / "ImpRemu" / "188723.csv";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> estropea;
+        std::function<void()> repara;
+    };
+    const Caso casos[] = {
+        {"sin UF",
+         [&] {
+             Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, TotTribut) VALUES (" + Emp() + ", 202305, " +
+                  Id(juan) + ", 100)");
+             Ficha(juan, 202305, 500000);
+         },
+         [&] { Exec("DELETE FROM Resumen WHERE AnoMes=202305"); }},
+        {"archivo que no se puede escribir",
+         [&] {
+             fs::remove(archivo);
+             fs::create_directories(archivo / "dentro");
+         },
+         [&] { fs::remove_all(archivo); }},
+    };
+    BaseAnual();
+    for (const Caso& c : casos) {
+        FrmNRCertif f;
+        auto* meses = Ctl<QListWidget>(f, "ls_Mes");
+        Sink().answers = {vbYes};
+        Pulsa(f, "bt_Export");
+        ASSERT_GE(meses->count(), 1) << c.nombre << ": " << Sink().Last();
+        EXPECT_EQ(meses->item(0)->text().toStdString(), "Ene\t1") << c.nombre;
+
+        c.estropea();
+        Sink().Clear();
+        Sink().answers = {vbYes};
+        Pulsa(f, "bt_Export");
+        EXPECT_EQ(meses->count(), 0) << c.nombre << ": " << meses->item(0)->text().toStdString();
+        EXPECT_EQ(Sink().Last().find("No se encontró el programa importador"), std::string::npos)
+            << c.nombre << ": " << Sink().Last();
+        c.repara();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/Clock.h"
@@ -340,6 +341,72 @@ TEST_F(DocumentosChequesTest, SinImpresoraCadaImpresionPideSuArchivo) {
     EXPECT_EQ(otro.Resultado(), 0);
     EXPECT_EQ(PdfText(listado), antes);
     EXPECT_EQ(PdfText(cheque).find("Luis Vera"), std::string::npos);
+}
+
+// With no printer, a print whose PDF file the clerk declines to name is
+// cancelled as the print dialog's cancel is: nothing printed, nothing said,
+// whichever print it was (a cheque, the cheque's mark, a listing).
+TEST_F(DocumentosChequesTest, SinImpresoraCancelarElArchivoNoDiceNada) {
+    SetHayImpresorasHook([] { return false; });
+    SetPrintDialogHook([](QPrinter&, bool) { return int(QDialog::Accepted); });
+    QPrinter& q = Printer().QtPrinter();
+    q.setOutputFormat(QPrinter::PdfFormat);
+    q.setPageSize(QPageSize(QPageSize::Letter));
+    ScriptedFileChooser elige;
+    SetFileChooser(&elige);
+    struct Restaura {
+        ~Restaura() {
+            SetFileChooser(nullptr);
+            SetPrintDialogHook(nullptr);
+            SetHayImpresorasHook(nullptr);
+        }
+    } restaura;
+    GridModel g;
+    g.SetCols(1);
+    g.SetRows(2);
+    g.SetFixedRows(1);
+    g.SetTextMatrix(0, 0, "Centro de costo");
+    g.SetTextMatrix(1, 0, "Bodega");
+
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> imprime;  // whether it said it printed
+    };
+    const Caso casos[] = {
+        {"cheque",
+         [] {
+             FrmPrtCheque f(nullptr, FrmPrtCheque::Datos{});
+             for (const auto& [caja, texto] : std::vector<std::pair<const char*, const char*>>{
+                      {"Tx_Fecha", "05/03/2024"}, {"Tx_Nombre", "Ana Soto"}, {"Tx_NumCheque", "100"},
+                      {"Tx_Banco", "Banco Estado"}, {"Tx_Valor", "850000"}})
+                 Ctl<QLineEdit>(f, caja)->setText(QStr(texto));
+             Pulsa(f, "Bt_Prt");
+             return f.Resultado() != 0;
+         }},
+        {"marca del cheque",
+         [] {
+             FrmConfigCheque f;
+             Pulsa(f, "Bt_Test");
+             return false;
+         }},
+        {"listado",
+         [&g] {
+             return ImprimeGrilla([&g](ClsPrtFlxGrid& p) {
+                 p.Grid = &g;
+                 p.SetTitulos({"Participación por centro de costo"});
+                 p.NTotLines = 0;
+             });
+         }},
+    };
+    for (const Caso& c : casos) {
+        q.setOutputFileName(QString());
+        elige.answers = {""};
+        elige.titles.clear();
+        Sink().Clear();
+        EXPECT_FALSE(c.imprime()) << c.nombre;
+        EXPECT_EQ(elige.titles, std::vector<std::string>{"Guardar como PDF"}) << c.nombre;
+        EXPECT_TRUE(Sink().shown.empty()) << c.nombre << ": " << Sink().Last();
+    }
 }
 
 // A bank tied to its cheque book: typing another bank empties the number;

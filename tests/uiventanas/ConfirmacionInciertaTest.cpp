@@ -6,6 +6,7 @@
 // says that it was not stored, that nothing changed, or that somebody else
 // changed the data.  Where a case says so, another session sees what the
 // server stored.  These are about the server alone.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -22,12 +24,18 @@
 
 #include "app/ComDb.h"
 #include "common/Ini.h"
+#include "common/Fechas.h"
 #include "common/Msg.h"
+#include "exchange/LecturaImport.h"
 #include "monthly/MensualFixture.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/ListHelpers.h"
+#include "ui/exchange/FrmImport.h"
 #include "ui/monthly/FrmFichaSueldo.h"
+#include "ui/shell/FrmCierreMes.h"
+#include "ui/shell/FrmListaEmpr.h"
 #include "app/EmpConfig.h"
 #include "app/EmpresaServicios.h"
 #include "common/Clock.h"
@@ -35,7 +43,6 @@
 #include "params/ListasInstituciones.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
-#include "ui/ListHelpers.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/params/FrmAlertas.h"
 #include "ui/params/FrmCCostos.h"
@@ -650,11 +657,89 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() { return
 
 // ---- h5cierre ----
 // The month close and the company deletion.
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() { return {}; }
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
+    return {
+        // The session then works on the month the server holds: the next.
+        {"CierreMes", {},
+         [](OnServerConfirmacionIncierta& t) {
+             Sink().answers = {vbYes};
+             t.Arma();
+             MP_CierreMes_Click(nullptr);
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=" + t.Emp() +
+                                     " AND AnoMes=" + std::to_string(kMes)),
+                       "1");
+             EXPECT_EQ(EmpresaActual.AnoMes, AnoMesAdd(kMes, 1));
+         }},
+        // The list then shows what the server holds: the company gone.
+        {"EliminaEmpresa", {},
+         [](OnServerConfirmacionIncierta& t) {
+             FrmListaEmpr f(nullptr, FrmListaEmpr::kBorrar);
+             const auto fila = [&f, &t] {
+                 for (int i = 0; i < f.ls_Empresas->count(); ++i)
+                     if (std::to_string(f.ls_Empresas->item(i)->data(Qt::UserRole).toInt()) == t.Emp()) return i;
+                 return -1;
+             };
+             ASSERT_GE(fila(), 0);
+             f.ls_Empresas->setCurrentRow(fila());
+             Sink().answers = {vbYes, vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Del");
+             EXPECT_EQ(fila(), -1);
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Empresas WHERE idEmpresa=" + t.Emp()), "0");
+         }},
+    };
+}
 
 // ---- h7escalera ----
 // The imports.
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosImportaciones() { return {}; }
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosImportaciones() {
+    // The kind's file of the month in the company's import folder.
+    static const auto archivo = [](const std::string& tipo, const std::string& linea) {
+        const std::filesystem::path ruta = ArchivoImport(Payroll(), tipo, kMes);
+        std::filesystem::create_directories(ruta.parent_path());
+        std::ofstream(ruta, std::ios::binary) << linea << "\r\n";
+    };
+    // "Importar" with that kind ticked for the month; arma runs before the
+    // click.
+    static const auto importa = [](const char* caja, const std::function<void()>& arma) {
+        FrmImport f;
+        CbSelData(Ctl<QComboBox>(f, "cb_Ano"), kMes / 100);
+        CbSelData(Ctl<QComboBox>(f, "cb_Mes"), kMes % 100);
+        Ctl<QCheckBox>(f, caja)->setChecked(true);
+        arma();
+        Pulsa(f, "Bt_Import");
+    };
+    return {
+        // The month's advances from their file, none there before.
+        {"ImportacionDelMes",
+         [](OnServerConfirmacionIncierta&) { archivo("Anticipos", "12345678-5\tAnticipo\t50000\t10"); },
+         [](OnServerConfirmacionIncierta& t) { importa("Ck_Anticipos", [&] { t.Arma(); }); },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Monto FROM Anticipos WHERE idEmpl=" + std::to_string(t.juan)), "50000");
+         }},
+        // The month's salaries replaced: "Ya hay 1 registros ..." answered Yes.
+        {"ImportacionConReemplazo",
+         [](OnServerConfirmacionIncierta& t) {
+             t.Ficha(t.juan, kMes, 500000);
+             archivo("Sueldos", "12345678-5\t\t1\t600000");
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             importa("Ck_Sueldos", [&] {
+                 t.Arma();
+                 Sink().answers = {vbYes};
+             });
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) || ' ' || max(SueldoBase) FROM Sueldos WHERE idEmpl=" +
+                                     std::to_string(t.juan)),
+                       "1 600000");
+         }},
+    };
+}
 
 TEST_P(OnServerConfirmacionIncierta, UnaSolaCajaConLasPalabrasDeLoIncierto) {
     const CasoIncierto& c = GetParam();

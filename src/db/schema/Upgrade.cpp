@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Env.h"
@@ -347,6 +349,61 @@ private:
     ColumnsWatcher before_;
 };
 
+// While the steps run, a box met with a transaction of the file open (a
+// step's message, the notice of a month the ladder works out again) waits
+// until that transaction is over: the tables the steps changed stay locked
+// until the commit, and another clerk's work would wait on them, and fail.
+// A notice is kept and shown then, in order.  A question cannot wait for
+// the clerk then either: none of the steps asks one, and one the quiet
+// calculation of a month worked out again might ask is answered by its
+// default button and logged.  A box met with no transaction open is shown
+// at once, after those kept.
+class CajasFueraDeTransaccion : public MsgSink {
+public:
+    explicit CajasFueraDeTransaccion(const DbRef& db) : db_(db), anterior_(GetMsgSink()) { SetMsgSink(this); }
+    ~CajasFueraDeTransaccion() override {
+        try {
+            Muestra();
+        } catch (...) {
+            // A box that cannot be shown is lost, not the sink put back.
+        }
+        SetMsgSink(&anterior_);
+    }
+    CajasFueraDeTransaccion(const CajasFueraDeTransaccion&) = delete;
+    CajasFueraDeTransaccion& operator=(const CajasFueraDeTransaccion&) = delete;
+
+    void Beep(int32_t) override {}
+    int16_t Show(const std::string& text, int32_t style) override {
+        if (!db_ || !db_->IsOpen() || db_->TransLevel() == 0) {
+            Muestra();
+            anterior_.Beep(style & 112);
+            return anterior_.Show(text, style);
+        }
+        if ((style & 7) == vbOKOnly) {
+            kept_.push_back({text, style});
+            return vbOK;
+        }
+        const int16_t answer = DefaultAnswer(style);
+        WriteLog("Actualización: pregunta respondida con su opción por defecto (" + std::to_string(answer) +
+                 "): " + text);
+        return answer;
+    }
+    // The notices kept, once the transaction is over.
+    void Muestra() {
+        std::vector<std::pair<std::string, int32_t>> kept;
+        kept.swap(kept_);
+        for (const auto& [text, style] : kept) {
+            anterior_.Beep(style & 112);
+            anterior_.Show(text, style);
+        }
+    }
+
+private:
+    const DbRef& db_;
+    MsgSink& anterior_;
+    std::vector<std::pair<std::string, int32_t>> kept_;
+};
+
 void ReportStopped(int16_t at, const std::string& why) {
     WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
              std::to_string(at) + (why.empty() ? "" : ": " + why));
@@ -426,6 +483,7 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     // steps added go in place once, when the group ends, or before anything
     // else changes their table's columns.
     const Watching watching(run);
+    CajasFueraDeTransaccion cajas(run.db);
     bool group = false;
     int16_t groupStart = 0;
     int inGroup = 0;
@@ -463,9 +521,13 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
             }
         }
         RunStep(run, step);
-        if (!group || ++inGroup == kStepsPerCommit || !run.ok) closeGroup();
+        if (!group || ++inGroup == kStepsPerCommit || !run.ok) {
+            closeGroup();
+            cajas.Muestra();
+        }
     }
     closeGroup();
+    cajas.Muestra();
 }
 
 int16_t ReadStructureVersion(const DbRef& db, const std::string& table, const std::string& key) {

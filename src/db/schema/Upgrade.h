@@ -176,7 +176,10 @@ int CataloguePosition(const DbRef& db, const std::string& table, const std::stri
 int CataloguePositionIn(const std::string& table, const std::string& field, const std::vector<std::string>& current);
 
 // Tests every step once, in order, as described above: each step in a
-// savepoint of its own, a few steps to a transaction.
+// savepoint of its own, a few steps to a transaction.  The notices met
+// while a transaction of the file is open are shown once it is over, and
+// a question met then takes its default answer: no box waits on the clerk
+// with the steps' tables locked.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
 
 // The version of a file, read from its settings table (-1 when the row is

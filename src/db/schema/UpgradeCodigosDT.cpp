@@ -33,22 +33,33 @@ std::vector<InstitutionSeed> ReferenceRows(const std::string& table) {
 
 }  // namespace
 
-void UpdCodDTTabla(const DbRef& db, const std::string& table) {
+bool UpdCodDTTabla(const DbRef& db, const std::string& table) {
+    bool ok = true;
     for (const InstitutionSeed& row : ReferenceRows(table)) {
         if (row.codDT <= 0 || !row.codPrevired || !*row.codPrevired) continue;
-        ExecSql(db,
-                "UPDATE " + table + " SET CodDT=? WHERE CodPrevired=? AND (CodDT IS NULL OR CodDT=0)",
-                DbParams{DbValue(row.codDT), DbValue(row.codPrevired)}, false);
+        if (ExecSql(db, "UPDATE " + table + " SET CodDT=? WHERE CodPrevired=? AND (CodDT IS NULL OR CodDT=0)",
+                    DbParams{DbValue(row.codDT), DbValue(row.codPrevired)}, false) < 0)
+            ok = false;
     }
+    return ok;
 }
 
-void UpdCodigosDT(const DbRef& db) {
+bool UpdCodigosDT(const DbRef& db) {
     const double stored = Val(ReadIni(CfgFile, "Config", "UpdDT", ""));
     const double current = QelEnv.AppExeDate;
-    if (!(Redondea(current, 6) > Redondea(stored, 6) && current > 1000)) return;
-    for (const char* table : {"AFP", "Cajas", "ExCajasReg", "Isapres", "Mutual"}) UpdCodDTTabla(db, table);
+    if (!(Redondea(current, 6) > Redondea(stored, 6) && current > 1000)) return true;
+    bool ok = true;
+    for (const char* table : {"AFP", "Cajas", "ExCajasReg", "Isapres", "Mutual"}) ok = UpdCodDTTabla(db, table) && ok;
+    // A code left out (its write failed) is written at the next opening:
+    // the refresh counts as done only once every code went in.
+    if (!ok) {
+        WriteLog("UpdCodigosDT: no se pudieron actualizar todos los códigos de la DT; se intentará de nuevo la "
+                 "próxima vez.");
+        return false;
+    }
     WriteIni(CfgFile, "Config", "UpdDT", StrDbl(current));
     WriteLog("UpdCodigosDT: se actualizan código de la DT.");
+    return true;
 }
 
 }  // namespace qsr

@@ -18,6 +18,9 @@ namespace {
 const char kVerKey[] = "VERSIONBD";
 // From this version on the version row carries the time of the last step.
 constexpr int16_t kUpdFrom = 125;
+// The version after the step that adds CodDT to the institution tables:
+// the directorate codes are refreshed from there on only.
+constexpr int16_t kConCodDT = 136;
 
 const char kNewerText[] =
     "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
@@ -75,10 +78,15 @@ UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
             WriteLog(std::string("CorrigeBaseGen: índice de meses de los tramos de impuesto: ") + e.what());
         }
     }
-    UpdCodigosDT(db);
+    // A file the steps left without the code columns is refreshed at the
+    // opening that brings them, and one whose codes did not all go in at
+    // the next: neither counts as refreshed, nor the run as a success.
+    const bool codigos = run.version < kConCodDT || UpdCodigosDT(db);
     WriteLog(EndLine(run.oldVersion, run.version));
     WriteProgramVersion(db, "Param", "idEmpresa=-1 AND Tipo='VERSION'");
-    return run.Finished(kLastVersionBd);
+    UpgradeResult result = run.Finished(kLastVersionBd);
+    if (result.Ok() && !codigos) result.status = UpgradeStatus::StepFailed;
+    return result;
 }
 
 }  // namespace qsr

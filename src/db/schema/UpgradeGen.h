@@ -26,10 +26,13 @@ bool EnsureCommonIndexes(const DbRef& db);
 // Runs the ladder on the open common file.  A file above the last version
 // is refused before anything in it changes (log line, critical message,
 // Newer); the caller closes it and ends the start-up.  After the steps, in
-// every other case: the directorate code refresh, the log line and the
-// program-version row.  A file at the last version gets the index of
-// EnsureCommonIndexes that it lacks (files made before it was added).  A failed counted step gives StepFailed; a file left
-// below the last version, Incomplete (reported).
+// every other case: the directorate code refresh (once the file has the
+// steps that add the code columns), the log line and the program-version
+// row.  A file at the last version gets the index of
+// EnsureCommonIndexes that it lacks (files made before it was added).  A
+// failed counted step, or a code refresh whose writes did not all go in,
+// gives StepFailed; a file left below the last version, Incomplete
+// (reported).
 UpgradeResult CorrigeBaseGen(const DbRef& db);
 UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps);
 

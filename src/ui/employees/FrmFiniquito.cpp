@@ -376,6 +376,8 @@ void FrmFiniquito::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto) 
     la_Mod->show();
     RecalcFiniquito(prop_);
     MuestraResultados();
+    // A discount typed above the indemnity shows as far as it goes.
+    if (codigo == kFqAFC) texto = TextoCodigo(prop_, codigo);
 }
 
 bool FrmFiniquito::SaveFiniquito() {

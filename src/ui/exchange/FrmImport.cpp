@@ -296,7 +296,11 @@ bool FrmImport::CheckImportFile(const std::string& ruta) {
 int16_t FrmImport::AskReplaceImport(const std::string& titulo, const std::string& tabla, int32_t anoMes,
                                     bool& reemplazar) {
     reemplazar = false;
-    const int32_t n = CuentaFilasMes(Payroll(), tabla, anoMes);
+    env_.mesPreguntado.reset();
+    // The rows counted are taken as they stand: a replace writes only over
+    // them, whatever another clerk saves while the question waits.
+    MesPreguntado mes = TomaMesPreguntado(Payroll(), tabla, anoMes);
+    const int32_t n = mes.filas;
     if (n <= 0) return 1;
     const int16_t r = MsgLog("Ya hay " + std::to_string(n) + " registros de " + titulo +
                                  " para esta empresa en " + FmtAnoMes(anoMes, 0) +
@@ -306,6 +310,7 @@ int16_t FrmImport::AskReplaceImport(const std::string& titulo, const std::string
     if (r == vbCancel) return 2;
     // The deletion itself runs with the file's lines, in their transaction.
     reemplazar = r == vbYes;
+    if (reemplazar) env_.mesPreguntado = std::move(mes);
     return 1;
 }
 
@@ -321,7 +326,8 @@ bool FrmImport::ImportMovType(const std::string& kind, const std::string& ruta, 
     const ResultadoLectura r = ImportMovFile(env_, kind, archivo, MesElegido(), reemplazar);
     La_Import->setText(QString::fromStdString(r.cuenta));
     if (!r.aviso.texto.empty()) Informa(r.aviso);
-    if (!r.mesIntacto) Informa(MensajeCierreMov(env_, kind, r));
+    // A commit whose answer never came is told by its own words alone.
+    if (!r.mesIntacto && !r.incierto) Informa(MensajeCierreMov(env_, kind, r));
     Marca(box, false);
     box->setChecked(r.errores > 0 || r.importados < 1);
     ProgressBar1->setValue(0);
@@ -335,7 +341,8 @@ bool FrmImport::Corre(QCheckBox* box, const std::function<ResultadoLectura(Entor
     if (!r.aviso.texto.empty()) Informa(r.aviso);
     Marca(box, false);
     ProgressBar1->setValue(0);
-    return r.completo;
+    // A commit whose answer never came is no error of the file to correct.
+    return r.completo || r.incierto;
 }
 
 void FrmImport::RunImport(const std::string& ruta) {

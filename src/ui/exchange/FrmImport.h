@@ -43,7 +43,9 @@ public:
     // Also the company import's check.
     static bool CheckImportFile(const std::string& ruta);
     // 1 to go on (reemplazar says whether the month's rows go first), 2
-    // when the clerk cancelled.
+    // when the clerk cancelled.  With Yes the rows counted are handed to
+    // the reading (EntornoImport::mesPreguntado), which replaces them only
+    // if nobody changed them while the question waited.
     int16_t AskReplaceImport(const std::string& titulo, const std::string& tabla, int32_t anoMes, bool& reemplazar);
 
 protected:
@@ -60,6 +62,8 @@ private:
     void bt_Descrip_Click();
     bool ImportMovType(const std::string& kind, const std::string& ruta, QCheckBox* box);
     // Runs a reader of the other kinds: its box, its result's box and note.
+    // False when the file was not read to its end (not for a commit whose
+    // answer never came, which is no error of the file).
     bool Corre(QCheckBox* box, const std::function<ResultadoLectura(EntornoImport&)>& lee);
     void Marca(QCheckBox* box, bool negrita);
     void Nota(const std::string& linea);

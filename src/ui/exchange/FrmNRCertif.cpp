@@ -142,10 +142,11 @@ void FrmNRCertif::RunWizard(int16_t codigo) {
     const int32_t ano = Ano();
     ResultadoCert r;
     std::string codWizard;
+    // What a run lists is its own: an earlier run's months go first.
+    ls_Mes->clear();
+    tx_Ruts->clear();
     if (codigo == 1) {
         Informa({TipoAviso::Informacion, AvisoExcluidos1887()});
-        ls_Mes->clear();
-        tx_Ruts->clear();
         r = GenCsv1887(Payroll(), certFolder_, ano, Ck_Nombres->isChecked());
         codWizard = "1";
     } else if (codigo == 2) {
@@ -157,7 +158,10 @@ void FrmNRCertif::RunWizard(int16_t codigo) {
     outFolder_ = r.carpeta;
     outFileName_ = r.nombre;
     bt_Abrir->setEnabled(true);
-    for (const std::string& l : r.lineasMes) ls_Mes->addItem(QString::fromStdString(l));
+    // The months are listed as exported only when the file holding them
+    // was written.
+    if (r.resultado == 0)
+        for (const std::string& l : r.lineasMes) ls_Mes->addItem(QString::fromStdString(l));
     if (!r.ruts.empty()) tx_Ruts->setPlainText(QString::fromStdString(r.ruts));
     if (!r.info.empty()) Informa({TipoAviso::Informacion, r.info});
     if (!r.aviso.empty()) Informa({TipoAviso::Advertencia, r.aviso});

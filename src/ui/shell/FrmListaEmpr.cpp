@@ -15,6 +15,7 @@
 
 #include "app/AppState.h"
 #include "common/Ini.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/QsrError.h"
@@ -156,7 +157,7 @@ void FrmListaEmpr::LlenaLista() {
     bt_Ok->setVisible(modo_ != kBorrar);
     bt_Del->setVisible(modo_ == kBorrar);
     bt_Ok->setEnabled(hay);
-    if (!hay && avisosVacia_ < kMaxAvisosVacia) {
+    if (!hay && !callaVacia_ && avisosVacia_ < kMaxAvisosVacia) {
         std::string texto = SesionUsuario.FiltroEmpresa ? "No existen empresas para el usuario conectado"
                                                         : "No existen empresas";
         if (!TrimBlanks(Utf8(tx_Empr->text())).empty()) texto += " que calzan con el filtro";
@@ -224,6 +225,14 @@ void FrmListaEmpr::bt_Del_Click() {
             return;
         std::string error;
         const ResultadoBorrar r = EliminaEmpresa(e, error);
+        if (r == ResultadoBorrar::Incierto) {
+            // Whether the company is gone only the database can say: the
+            // list shows what it holds now, or the window closes, and its
+            // next opening reads the list.
+            MsgLog(error, vbExclamation);
+            if (!RecargaSinAvisos()) reject();
+            return;
+        }
         if (r == ResultadoBorrar::Fallo) {
             MsgLog("No se pudo eliminar la empresa '" + e.nombre + "': " + error + ".\r\nNo se eliminó ningún dato.",
                    vbExclamation);
@@ -234,6 +243,20 @@ void FrmListaEmpr::bt_Del_Click() {
         MsgLog(texto, r == ResultadoBorrar::Ok ? vbInformation : vbExclamation);
         reject();
     });
+}
+
+bool FrmListaEmpr::RecargaSinAvisos() {
+    const GuardadoQueAvisa calla;
+    callaVacia_ = true;
+    bool leida = true;
+    try {
+        LlenaLista();
+    } catch (const std::exception& e) {
+        WriteLog("FrmListaEmpr: no se pudo leer la lista de empresas: " + std::string(e.what()));
+        leida = false;
+    }
+    callaVacia_ = false;
+    return leida && !calla.Callo();
 }
 
 int16_t FrmListaEmpr::FSelect(QWidget* parent, int32_t& idEmpresa) {

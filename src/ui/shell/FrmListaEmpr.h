@@ -52,10 +52,16 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    // The list read again after a deletion whose commit went unanswered,
+    // with no box of its own (the deletion's was shown); false when it
+    // could not be read.
+    bool RecargaSinAvisos();
+
     int16_t modo_;
     int16_t resultado_ = 2;
     int32_t elegida_ = 0;
     int avisosVacia_ = 0;
+    bool callaVacia_ = false;
 };
 
 }  // namespace qsr

@@ -500,6 +500,11 @@ void FrmMain::AlCambiar(Cambio cambio) {
         case Cambio::MesTrabajo:
             MuestraEmpresa();
             break;
+        case Cambio::EmpresaAbierta:
+            // A command that had to let the company go (its state could not
+            // be read again) leaves none shown.
+            if (EmpresaActual.idEmpresa == 0) LimpiaVistaEmpresa();
+            break;
         default:
             break;
     }

@@ -64,7 +64,9 @@ FrmReOpen::FrmReOpen(QWidget* parent) : QDialog(parent) {
 void FrmReOpen::bt_ReOpen_Click() {
     const int32_t mes = ls_Mes->currentRow() < 0 ? -1 : CbGetData(ls_Mes, -1);
     if (mes == -1) return;
-    ReabreMes(EmpresaActual.idEmpresa, mes);
+    // A month that could not be opened again stays closed: the database
+    // layer has told why, and the window stays for another try.
+    if (!ReabreMes(EmpresaActual.idEmpresa, mes)) return;
     MsgLog("Para que la Re Apertura del Mes tenga efecto debe volver a abrir la empresa.", vbInformation);
     accept();
 }
