@@ -94,6 +94,9 @@ public:
         }
     }
 
+    // The notices of the opening, told once its rows are committed.
+    const std::vector<Aviso>& Avisos() const { return avisos_; }
+
 private:
     // The code the rows of an option hold: one code, or none known when
     // its rows disagree.
@@ -147,7 +150,7 @@ private:
     void Reminder31() {
         const int16_t count = static_cast<int16_t>(Val(ReadIni(IniFile, "Msg", "DiasMes31", "1")));
         if (count >= 3) return;
-        Informa({TipoAviso::Informacion,
+        avisos_.push_back({TipoAviso::Informacion,
                  std::string("Atención") + kCrLf +
                      (cfg_.DiasMes31
                           ? "De acuerdo al Extracto Ordinario N° 3105, cambia opción de configuración para los meses "
@@ -170,7 +173,7 @@ private:
         cfg_.DiasTrabS = 1;
         Update("DIASTRABS", 1);
         Update("DIASTRAB30", 0);
-        Informa({TipoAviso::Advertencia,
+        avisos_.push_back({TipoAviso::Advertencia,
                  std::string("ATENCIÓN") + kCrLf +
                      "Esta empresa tenía configurada la opción de 'Ajustar el descuento en meses de 31 días' y "
                      "también tenía marcada la opción de 'Incluir días trabajados en base a meses de 30 días', lo "
@@ -182,6 +185,7 @@ private:
     EmpConfigRecord& cfg_;
     std::vector<bool> seen_;
     std::map<std::string, std::optional<int32_t>> guardados_;
+    std::vector<Aviso> avisos_;
 };
 
 }  // namespace
@@ -205,6 +209,10 @@ bool LoadEmpConfig(Sesion& sesion) {
     } catch (const QsrError& e) {
         WriteLog("LoadEmpConfig: " + std::string(e.what()));
     }
+    t.reset();
+    // Told with nothing held: the rows the opening writes would otherwise
+    // keep another clerk's opening or options waiting on the clerk.
+    for (const Aviso& a : loader.Avisos()) Informa(a);
     cfg.MsgAsigFam = LeeMsgAsigFam(sesion.empresa.Rut);
     return true;
 }

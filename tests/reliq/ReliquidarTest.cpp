@@ -80,7 +80,10 @@ TEST_F(ReliquidarTest, SoloLosMesesGuardadosYUnMesSinUTMQuedaFuera) {
     Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202402");
     const ResultadoReliquidar r = Corre();
     ASSERT_TRUE(r.hecho);
-    EXPECT_EQ(Sink().Last(), "Falta ingresar el valor de la UTM de Feb 2024");
+    // Named for the window to tell, nothing shown by the run itself.
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_EQ(r.avisos[0].texto, "Falta ingresar el valor de la UTM de Feb 2024");
     EXPECT_EQ(grid.TextMatrix(2, 0), "Mar 2024");
     EXPECT_TRUE(grid.TextMatrix(3, 0).empty());
     EXPECT_EQ(tot.TextMatrix(0, kDrDifPesos), "650");
@@ -88,9 +91,10 @@ TEST_F(ReliquidarTest, SoloLosMesesGuardadosYUnMesSinUTMQuedaFuera) {
 
     // The payment month without UTM: told, and nothing shown changes.
     Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202404");
-    Sink().Clear();
-    EXPECT_FALSE(Corre().hecho);
-    EXPECT_EQ(Sink().Last(), "Falta ingresar el valor de la UTM de Abr 2024");
+    const ResultadoReliquidar sinPago = Corre();
+    EXPECT_FALSE(sinPago.hecho);
+    ASSERT_EQ(sinPago.avisos.size(), 1u);
+    EXPECT_EQ(sinPago.avisos[0].texto, "Falta ingresar el valor de la UTM de Abr 2024");
     EXPECT_EQ(grid.TextMatrix(2, 0), "Mar 2024");
     EXPECT_EQ(tot.TextMatrix(0, kDrDifPesos), "650");
 }

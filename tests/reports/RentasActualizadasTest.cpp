@@ -460,11 +460,15 @@ protected:
                                            << (i < 2 ? std::string(" (") + kNombres[i] + ")" : std::string());
         }
     }
-    std::string Avisos() const {
+    // What the file's writing has for the window to tell, one per line;
+    // the writing itself shows nothing.
+    static std::string Avisos(const ResultadoDJ1887& r) {
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
         std::string s;
-        for (const auto& x : Sink().shown) s += x.text + "\n";
+        for (const Aviso& a : r.avisos) s += a.texto + "\n";
         return s;
     }
+    static std::string Ultimo(const ResultadoDJ1887& r) { return r.avisos.empty() ? "" : r.avisos.back().texto; }
     TempDir dir_;
 };
 
@@ -505,13 +509,13 @@ TEST_F(DJ1887Test, CamposSegunElAno) {
         Compara(bytes, c.lineas);
         EXPECT_EQ(bytes.find(";\r\n"), std::string::npos);
         // Messages: the two rows left out, then the end.
-        const std::string avisos = Avisos();
+        const std::string avisos = Avisos(r);
         EXPECT_NE(avisos.find("No se incluye la información de Bravo Lagos, Bruno (15.000.005-K) porque no tiene rentas."),
                   std::string::npos)
             << avisos;
         EXPECT_NE(avisos.find("Castro Díaz, Carla (11.111.111-0) porque su RUT no es válido."), std::string::npos)
             << avisos;
-        EXPECT_EQ(Sink().Last(), "Se generó el archivo " + ruta + " con 2 trabajadores.");
+        EXPECT_EQ(Ultimo(r), "Se generó el archivo " + ruta + " con 2 trabajadores.");
         // Only the written workers were numbered.
         EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=" + std::to_string(c.ano)), 2);
         EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=" + std::to_string(c.ano)), 8);
@@ -543,7 +547,7 @@ TEST_F(DJ1887Test, SegundaExportacionIgualYEscrituraFallidaNoGuardaNumeros) {
     EXPECT_EQ(ReadFileBytes(otra), "anterior\r\n");
     EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2020 AND IdEmpl=501"), 0);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2020"), 7);
-    EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo"), std::string::npos) << Avisos();
+    EXPECT_NE(Ultimo(r).find("No se pudo escribir el archivo"), std::string::npos) << Avisos(r);
 }
 
 // A folder in the file's place: it cannot keep a second name, so the
@@ -560,25 +564,26 @@ TEST_F(DJ1887Test, CarpetaEnLugarDelArchivoDiceQueNumerosQuedaronGuardados) {
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 1);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=504 AND Ano=2021"), 2);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2021"), 2);
-    EXPECT_EQ(Sink().Last(), "No se pudo escribir el archivo " + ruta +
-                                 "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
-                                 "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
-                                 "certificado 1 y 2 quedaron guardados.")
-        << Avisos();
+    EXPECT_EQ(Ultimo(r), "No se pudo escribir el archivo " + ruta +
+                             "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
+                             "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
+                             "certificado 1 y 2 quedaron guardados.")
+        << Avisos(r);
 
     // A number already given before is not told as taken now.
-    Sink().Clear();
     Exec("DELETE FROM CertifEmpl WHERE IdEmpl=501");
-    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    const ResultadoDJ1887 otro = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(otro.escrito);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 3);
-    EXPECT_NE(Sink().Last().find("pero el número de certificado 3 quedó guardado."), std::string::npos) << Avisos();
+    EXPECT_NE(Ultimo(otro).find("pero el número de certificado 3 quedó guardado."), std::string::npos)
+        << Avisos(otro);
 
     // Nothing new taken: nothing is told as stored.
-    Sink().Clear();
-    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
-    EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
+    const ResultadoDJ1887 nada = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(nada.escrito);
+    EXPECT_NE(Ultimo(nada).find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
               std::string::npos)
-        << Avisos();
+        << Avisos(nada);
 
     std::filesystem::remove(ruta);
     ASSERT_TRUE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
@@ -615,8 +620,9 @@ TEST_F(DJ1887Test, NumerosQueNoSeGuardanSeDicenEnUnaSolaCaja) {
         EXPECT_FALSE(r.escrito);
         EXPECT_EQ(ReadFileBytes(ruta), "anterior\r\n");
         EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2021"), 0);
-        ASSERT_EQ(Sink().shown.size(), 1u) << Avisos();
-        const std::string& t = Sink().Last();
+        ASSERT_EQ(r.avisos.size(), 1u) << Avisos(r);
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        const std::string t = Ultimo(r);
         EXPECT_EQ(t.rfind("No se pudo escribir el archivo " + ruta + "\nCausa: ", 0), 0u) << t;
         EXPECT_EQ(t.substr(t.size() - std::min(t.size(), fin.size())), fin) << t;
         for (const char* ajeno : {"Source", "INSERT", "disk", "database", "Error 30", "\t"})
