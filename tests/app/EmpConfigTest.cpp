@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "support/db/OtroMientrasCaja.h"
 
 namespace qsr::test {
 namespace {
@@ -110,6 +111,31 @@ TEST_F(EmpConfigTest, ThirtyOneDayMonthRules) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("usted debería marcar"), std::string::npos);
     EXPECT_EQ(ReadIni(IniFile, "Msg", "DiasMes31", ""), "1");
+}
+
+// The opening's notices wait for the clerk with nothing held: the 31-day
+// rules rewrite two option rows, then the reminder and the rules' notice
+// are told; while each is up another clerk, on a connection of his own,
+// changes one of those rows, and it goes through at once (it would wait on
+// the file or on the row, and fail).  Both changes stay.
+TEST_F(EmpConfigTest, SusAvisosEsperanSinRetenerNada) {
+    SetRow(6, "DIASMES31", 1);
+    SetRow(6, "DIASTRAB30", 1);
+    SetRow(6, "DIASTRABS", 0);
+    EmpresaActual.idEmpresa = 6;
+    EmpresaActual.Rut = 76123456;
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Param SET Valor='del otro' WHERE idEmpresa=6 AND Tipo='DIASTRABS'");
+        ASSERT_TRUE(LoadEmpConfig());
+        ASSERT_EQ(otro.cajas.size(), 2u);
+        EXPECT_EQ(otro.Retenidas(), "");
+    }
+    ASSERT_EQ(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().shown[0].text.rfind("Atención\r\nDe acuerdo al Extracto Ordinario N° 3105, cambia", 0), 0u);
+    EXPECT_EQ(Sink().shown[1].text, kAtencion31);
+    EXPECT_EQ(Codigo(6, "DIASTRABS"), 1);
+    EXPECT_EQ(Codigo(6, "DIASTRAB30"), 0);
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=6 AND Tipo='DIASTRABS'"), "del otro");
 }
 
 // A first load makes the company's rows; a later load that finds every

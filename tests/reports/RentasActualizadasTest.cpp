@@ -17,6 +17,7 @@
 #include "db/DbSession.h"
 #include "reports/FixtureReportes.h"
 #include "reports/RentasActualizadas.h"
+#include "support/db/OtroMientrasCaja.h"
 #include "support/TestSupport.h"
 #include "support/db/WriteFaults.h"
 
@@ -627,6 +628,45 @@ TEST_F(DJ1887Test, NumerosQueNoSeGuardanSeDicenEnUnaSolaCaja) {
         EXPECT_EQ(t.substr(t.size() - std::min(t.size(), fin.size())), fin) << t;
         for (const char* ajeno : {"Source", "INSERT", "disk", "database", "Error 30", "\t"})
             EXPECT_EQ(t.find(ajeno), std::string::npos) << ajeno << " en: " << t;
+    }
+}
+
+// What the file's writing tells waits for the clerk with nothing held:
+// while each notice is up another clerk takes a certificate number of the
+// year (he writes the year's counter row, which the writing's transaction
+// writes too), and it goes through at once.  The writing shows nothing
+// itself; its notices are told after it, as the window tells them: the rows
+// left out, then the end, the file written or refused.
+TEST_F(DJ1887Test, SusAvisosNoRetienenElContadorDelAno) {
+    NumeroPrevio(2021);
+    struct Caso {
+        const char* nombre;
+        bool escribe;
+        const char* fin;  // how the last notice begins
+    };
+    const Caso casos[] = {
+        {"escrito", true, "Se generó el archivo "},
+        {"rechazado", false, "No se pudo escribir el archivo "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ruta = (dir_ / (std::string(c.nombre) + ".csv")).string();
+        // A folder where the new file is first written refuses it after
+        // the numbers were taken.
+        if (!c.escribe) std::filesystem::create_directory(NombreTemporal(ruta));
+        Sink().Clear();
+        OtroMientrasCaja otro(DbSession.Db,
+                              "UPDATE EmpresaAno SET NumCertif=NumCertif WHERE IdEmpresa=" + E() + " AND Ano=2021");
+        const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+        for (const Aviso& a : r.avisos) Informa(a);
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 3u);
+        EXPECT_EQ(otro.cajas[0].texto.rfind("No se incluye la información de Bravo Lagos, Bruno", 0), 0u)
+            << otro.cajas[0].texto;
+        EXPECT_EQ(otro.cajas[1].texto.rfind("No se incluye la información de Castro Díaz, Carla", 0), 0u)
+            << otro.cajas[1].texto;
+        EXPECT_EQ(otro.cajas[2].texto.rfind(c.fin + ruta, 0), 0u) << otro.cajas[2].texto;
+        EXPECT_EQ(r.escrito, c.escribe);
     }
 }
 
