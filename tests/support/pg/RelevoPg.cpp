@@ -1,0 +1,265 @@
+#include "support/pg/RelevoPg.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <list>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace qsr::test {
+
+namespace {
+
+constexpr uint32_t kPideSsl = 80877103;
+constexpr uint32_t kPideGss = 80877104;
+
+uint32_t Be32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (uint32_t{u[0]} << 24) | (uint32_t{u[1]} << 16) | (uint32_t{u[2]} << 8) | uint32_t{u[3]};
+}
+
+std::string Valor(const std::string& connect, const std::string& clave) {
+    std::istringstream in(connect);
+    std::string t, v;
+    while (in >> t)
+        if (t.rfind(clave + "=", 0) == 0) v = t.substr(clave.size() + 1);
+    return v;
+}
+
+// The simple query that ends a transaction: its last statement is COMMIT
+// (the server's own figure-gathering, which begins and ends in one text,
+// is not a save).
+bool EsConfirmacion(const char* p, size_t n) {
+    std::string q(p, strnlen(p, n));
+    for (char& c : q) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (q.find("BEGIN") != std::string::npos) return false;
+    while (!q.empty() && (std::isspace(static_cast<unsigned char>(q.back())) || q.back() == ';')) q.pop_back();
+    const size_t p0 = q.rfind(';');
+    std::string ultima = p0 == std::string::npos ? q : q.substr(p0 + 1);
+    ultima.erase(0, ultima.find_first_not_of(" \t\r\n"));
+    return ultima == "COMMIT" || ultima == "END";
+}
+
+bool EnviaTodo(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct RelevoPg::Estado {
+    struct Par {
+        int cli = -1;
+        int srv = -1;
+        std::string deCli, deSrv;  // bytes read, not yet a whole message
+        bool iniciada = false;     // the startup message went: typed messages follow
+        int unByte = 0;            // answers of one byte the server owes (encryption refused)
+        int64_t enviados = 0;      // queries and syncs sent: each gets one ReadyForQuery
+        int64_t recibidos = 0;     // ReadyForQuery received
+        int64_t objetivo = 0;      // the COMMIT's turn among them; 0 none
+        bool muerta = false;
+    };
+
+    std::string dir, socket, servidor;
+    int escucha = -1;
+    int despierta[2] = {-1, -1};
+    std::thread hilo;
+    std::atomic<bool> fin{false};
+    std::atomic<int> armado{0};  // 0, or 1 + Corte
+    std::atomic<int> cortes{0};
+    std::list<Par> pares;
+
+    void Cierra(Par& p) {
+        if (p.cli >= 0) ::close(p.cli);
+        if (p.srv >= 0) ::close(p.srv);
+        p.cli = p.srv = -1;
+        p.muerta = true;
+    }
+
+    void Acepta() {
+        const int c = ::accept(escucha, nullptr, nullptr);
+        if (c < 0) return;
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::strncpy(a.sun_path, servidor.c_str(), sizeof(a.sun_path) - 1);
+        if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+            if (s >= 0) ::close(s);
+            ::close(c);
+            return;
+        }
+        Par p;
+        p.cli = c;
+        p.srv = s;
+        pares.push_back(std::move(p));
+    }
+
+    // What the program sent: whole messages go on, the COMMIT armed for is
+    // marked (or dropped with the connection).
+    void DelCliente(Par& p, const char* b, size_t n) {
+        p.deCli.append(b, n);
+        size_t i = 0;
+        for (;;) {
+            const std::string& d = p.deCli;
+            size_t largo = 0;
+            if (!p.iniciada) {
+                if (d.size() - i < 8) break;
+                largo = Be32(d.data() + i);
+                if (d.size() - i < largo) break;
+                const uint32_t codigo = Be32(d.data() + i + 4);
+                if (codigo == kPideSsl || codigo == kPideGss) ++p.unByte;
+                else p.iniciada = true;
+            } else {
+                if (d.size() - i < 5) break;
+                largo = 1 + Be32(d.data() + i + 1);
+                if (d.size() - i < largo) break;
+                const char tipo = d[i];
+                if (tipo == 'Q' || tipo == 'S') ++p.enviados;
+                if (tipo == 'Q' && p.objetivo == 0 && armado.load() != 0 && EsConfirmacion(d.data() + i + 5, largo - 5)) {
+                    const int corte = armado.exchange(0);
+                    if (corte != 0) {
+                        ++cortes;
+                        if (corte - 1 == static_cast<int>(Corte::AntesDeConfirmar)) {
+                            Cierra(p);
+                            return;
+                        }
+                        p.objetivo = p.enviados;
+                    }
+                }
+            }
+            if (!EnviaTodo(p.srv, d.data() + i, largo)) {
+                Cierra(p);
+                return;
+            }
+            i += largo;
+        }
+        p.deCli.erase(0, i);
+    }
+
+    // What the server answered: passed on, but for the COMMIT's answer.
+    void DelServidor(Par& p, const char* b, size_t n) {
+        p.deSrv.append(b, n);
+        size_t i = 0;
+        for (;;) {
+            const std::string& d = p.deSrv;
+            size_t largo = 0;
+            if (p.unByte > 0) {
+                if (d.size() - i < 1) break;
+                largo = 1;
+                --p.unByte;
+            } else {
+                if (d.size() - i < 5) break;
+                largo = 1 + Be32(d.data() + i + 1);
+                if (d.size() - i < largo) break;
+            }
+            const bool listo = largo > 1 && d[i] == 'Z';
+            if (p.objetivo > 0 && p.recibidos >= p.objetivo - 1) {
+                // The COMMIT's answer: stored on the server, lost on the way.
+                if (listo && ++p.recibidos >= p.objetivo) {
+                    Cierra(p);
+                    return;
+                }
+                i += largo;
+                continue;
+            }
+            if (listo) ++p.recibidos;
+            if (!EnviaTodo(p.cli, d.data() + i, largo)) {
+                Cierra(p);
+                return;
+            }
+            i += largo;
+        }
+        p.deSrv.erase(0, i);
+    }
+
+    void Bucle() {
+        std::vector<char> buf(1 << 16);
+        while (!fin.load()) {
+            std::vector<pollfd> fds{{escucha, POLLIN, 0}, {despierta[0], POLLIN, 0}};
+            std::vector<std::pair<Par*, bool>> de;  // the pair, and whether it is the program's side
+            for (Par& p : pares) {
+                fds.push_back({p.cli, POLLIN, 0});
+                de.emplace_back(&p, true);
+                fds.push_back({p.srv, POLLIN, 0});
+                de.emplace_back(&p, false);
+            }
+            if (::poll(fds.data(), fds.size(), 200) < 0) continue;
+            if (fds[0].revents & POLLIN) Acepta();
+            for (size_t k = 2; k < fds.size(); ++k) {
+                Par& p = *de[k - 2].first;
+                if (p.muerta || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const ssize_t r = ::recv(fds[k].fd, buf.data(), buf.size(), 0);
+                if (r <= 0) {
+                    Cierra(p);
+                    continue;
+                }
+                if (de[k - 2].second) DelCliente(p, buf.data(), static_cast<size_t>(r));
+                else DelServidor(p, buf.data(), static_cast<size_t>(r));
+            }
+            pares.remove_if([](const Par& p) { return p.muerta; });
+        }
+        for (Par& p : pares) Cierra(p);
+        pares.clear();
+    }
+};
+
+RelevoPg::RelevoPg(const std::string& connect) : e_(std::make_unique<Estado>()) {
+    const std::string host = Valor(connect, "host");
+    const std::string port = Valor(connect, "port");
+    if (host.empty() || host[0] != '/' || port.empty())
+        throw std::runtime_error("relevo: the server's connect text names no socket folder and port: " + connect);
+    e_->servidor = host + "/.s.PGSQL." + port;
+    char plantilla[] = "/tmp/qsr-relevo.XXXXXX";
+    if (!::mkdtemp(plantilla)) throw std::runtime_error("relevo: no temporary folder");
+    e_->dir = plantilla;
+    e_->socket = e_->dir + "/.s.PGSQL." + port;
+    e_->escucha = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, e_->socket.c_str(), sizeof(a.sun_path) - 1);
+    if (e_->escucha < 0 || ::bind(e_->escucha, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 ||
+        ::listen(e_->escucha, 64) != 0 || ::pipe(e_->despierta) != 0)
+        throw std::runtime_error("relevo: cannot listen on " + e_->socket);
+    // The same text with the relay's folder for the server's.
+    std::istringstream in(connect);
+    std::string t;
+    while (in >> t) connect_ += (connect_.empty() ? "" : " ") + (t.rfind("host=", 0) == 0 ? "host=" + e_->dir : t);
+    e_->hilo = std::thread([this] { e_->Bucle(); });
+}
+
+RelevoPg::~RelevoPg() {
+    e_->fin = true;
+    if (e_->despierta[1] >= 0) {
+        const char x = 0;
+        [[maybe_unused]] const ssize_t w = ::write(e_->despierta[1], &x, 1);
+    }
+    if (e_->hilo.joinable()) e_->hilo.join();
+    for (int fd : {e_->escucha, e_->despierta[0], e_->despierta[1]})
+        if (fd >= 0) ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove_all(e_->dir, ec);
+}
+
+void RelevoPg::Arma(Corte corte) { e_->armado = 1 + static_cast<int>(corte); }
+void RelevoPg::Desarma() { e_->armado = 0; }
+bool RelevoPg::Armado() const { return e_->armado.load() != 0; }
+int RelevoPg::Cortes() const { return e_->cortes.load(); }
+
+}  // namespace qsr::test

@@ -1,0 +1,52 @@
+// A relay between the program and the test server, on a Unix socket of its
+// own, that passes every message as it stands until it is armed; armed, it
+// cuts the next transaction's COMMIT as a network that fails just then:
+// the COMMIT reaches the server and is carried out, and its answer never
+// reaches the program (or, with Corte::AntesDeConfirmar, the COMMIT never
+// reaches the server).  The program's connection is then closed from the
+// relay's side, so the program learns at once that the answer will not
+// come; its next statement connects again through the relay.
+//
+// It reads the protocol only to find messages: the COMMIT is the simple
+// query whose last statement is COMMIT (a transaction's end, alone or after
+// the savepoints' releases), and its answer is everything the server sends
+// after the answers to what went before it.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace qsr::test {
+
+class RelevoPg {
+public:
+    enum class Corte {
+        TrasConfirmar,     // the server stores the transaction; its answer is lost
+        AntesDeConfirmar,  // the COMMIT is lost on its way; the server stores nothing
+    };
+
+    // connect: the server's connect text (host=<socket folder> port=<n> ...).
+    explicit RelevoPg(const std::string& connect);
+    ~RelevoPg();
+    RelevoPg(const RelevoPg&) = delete;
+    RelevoPg& operator=(const RelevoPg&) = delete;
+
+    // The same connect text through the relay.
+    const std::string& Connect() const { return connect_; }
+
+    // The next COMMIT that passes is cut; after it the relay passes
+    // everything again.
+    void Arma(Corte corte = Corte::TrasConfirmar);
+    void Desarma();
+    bool Armado() const;
+    // COMMITs cut since the relay was made.
+    int Cortes() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> e_;
+    std::string connect_;
+};
+
+}  // namespace qsr::test
