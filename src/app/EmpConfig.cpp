@@ -197,6 +197,10 @@ bool LoadEmpConfig(Sesion& sesion) {
     // The rows a first opening makes (some thirty) are written together, in
     // one commit.  A transaction that cannot begin or end leaves the options
     // loaded all the same; the missing rows are made at the next opening.
+    // Nothing is told while the rows are held (another clerk's opening or
+    // options would wait on the clerk): a row that cannot be written shows
+    // no box of the database's, and the notices wait for the end.
+    std::optional<GuardadoQueAvisa> avisa(std::in_place);
     std::optional<DbTransaction> t;
     try {
         t.emplace(DbSession.Db);
@@ -210,9 +214,13 @@ bool LoadEmpConfig(Sesion& sesion) {
         WriteLog("LoadEmpConfig: " + std::string(e.what()));
     }
     t.reset();
-    // Told with nothing held: the rows the opening writes would otherwise
-    // keep another clerk's opening or options waiting on the clerk.
+    const bool fallo = avisa->Callo();
+    const std::string causa = avisa->Frase();
+    avisa.reset();
     for (const Aviso& a : loader.Avisos()) Informa(a);
+    if (fallo)
+        Informa({TipoAviso::Advertencia, "No se pudieron crear todas las opciones de la empresa; las que faltan se "
+                                         "crearán al abrirla de nuevo.\r\n" + causa});
     cfg.MsgAsigFam = LeeMsgAsigFam(sesion.empresa.Rut);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "support/db/OtroMientrasCaja.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -136,6 +137,32 @@ TEST_F(EmpConfigTest, SusAvisosEsperanSinRetenerNada) {
     EXPECT_EQ(Codigo(6, "DIASTRABS"), 1);
     EXPECT_EQ(Codigo(6, "DIASTRAB30"), 0);
     EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=6 AND Tipo='DIASTRABS'"), "del otro");
+}
+
+// An option row the opening cannot write is told once, after the opening's
+// transaction is over, with the cause: while the box is up another clerk's
+// save goes through.  The next opening makes the rows that are missing.
+TEST_F(EmpConfigTest, UnaFilaQueNoSeEscribeSeDiceAlFinal) {
+    RefuseWrites(DbSession.Db, "sin_hhmm", "Param", "INSERT", "NEW.Tipo='HHMM'", "fila rechazada");
+    EmpresaActual.idEmpresa = 9;
+    EmpresaActual.Rut = 76123456;
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Param SET Valor=Valor WHERE idEmpresa=9");
+        ASSERT_TRUE(LoadEmpConfig());
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 1u);
+        const std::string& t = otro.cajas[0].texto;
+        EXPECT_EQ(t.rfind("No se pudieron crear todas las opciones de la empresa; las que faltan se crearán al "
+                          "abrirla de nuevo.\r\n",
+                          0),
+                  0u)
+            << t;
+        EXPECT_NE(t.find("fila rechazada"), std::string::npos) << t;
+    }
+    DropRefusal(DbSession.Db, "sin_hhmm", "Param");
+    Open(9);
+    EXPECT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=9"), 35);
+    EXPECT_EQ(Codigo(9, "HHMM"), 0);
 }
 
 // A first load makes the company's rows; a later load that finds every

@@ -18,6 +18,8 @@
 #include "reports/FixtureReportes.h"
 #include "reports/RentasActualizadas.h"
 #include "support/db/OtroMientrasCaja.h"
+#include "support/pg/RelevoPg.h"
+#include "support/pg/TestServer.h"
 #include "support/TestSupport.h"
 #include "support/db/WriteFaults.h"
 
@@ -668,6 +670,72 @@ TEST_F(DJ1887Test, SusAvisosNoRetienenElContadorDelAno) {
         EXPECT_EQ(otro.cajas[2].texto.rfind(c.fin + ruta, 0), 0u) << otro.cajas[2].texto;
         EXPECT_EQ(r.escrito, c.escribe);
     }
+}
+
+// A commit of the numbers whose answer never came (the relay between the
+// program and the server loses it, after the server stored the numbers or
+// before the COMMIT reached it): nobody knows whether they were stored, so
+// the file that carries them stays and the one notice says so, with nothing
+// that says they were not stored.  With a folder in the file's place the
+// numbers go before the file, which then cannot take its name: the notice
+// says where the previous one stands.
+TEST_F(DJ1887Test, ConfirmacionSinRespuestaDejaElArchivoYLoDiceSolo) {
+    if (!OnServer()) GTEST_SKIP() << "only a server leaves a commit unanswered";
+    RelevoPg relevo(server_->Connect());
+    WriteIni(CfgFile, "DataBase", "Conexion", relevo.Connect());
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    NumeroPrevio(2021);
+    const std::string lineaAna = "12345678;5;1234567;";
+    struct Caso {
+        const char* nombre;
+        RelevoPg::Corte corte;
+        bool carpeta;          // a folder in the file's place
+        std::string guardado;  // Ana's number on the server afterwards
+    };
+    const Caso casos[] = {
+        {"guardado", RelevoPg::Corte::TrasConfirmar, false, "8"},
+        {"no_llego", RelevoPg::Corte::AntesDeConfirmar, false, ""},
+        {"carpeta", RelevoPg::Corte::TrasConfirmar, true, "8"},
+    };
+    int cortes = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ServerExec(server_->Connect(), {"DELETE FROM CertifEmpl WHERE IdEmpl=501",
+                                        "UPDATE EmpresaAno SET NumCertif=7 WHERE Ano=2021"});
+        const std::string ruta = (dir_ / (std::string(c.nombre) + ".csv")).string();
+        if (c.carpeta) std::filesystem::create_directory(ruta);
+        Sink().Clear();
+        relevo.Arma(c.corte);
+        const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+        ASSERT_EQ(relevo.Cortes(), ++cortes) << "no COMMIT was cut";
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_TRUE(r.incierto);
+        EXPECT_EQ(r.escrito, !c.carpeta);
+        ASSERT_EQ(r.avisos.size(), 1u) << Avisos(r);
+        const std::string& t = r.avisos[0].texto;
+        EXPECT_EQ(t.rfind("Se perdió la conexión con el servidor de datos", 0), 0u) << t;
+        EXPECT_EQ(t.find(kNoSeSabeSiQuedoGrabado), t.rfind(kNoSeSabeSiQuedoGrabado)) << t;
+        for (const char* falso : {"quedaron sin cambios", "quedó sin cambios", "No se pudo", "no se pudo",
+                                  "quedaron guardados", "quedó guardado", "Causa:"})
+            EXPECT_EQ(t.find(falso), std::string::npos) << falso << " en: " << t;
+        const std::string dichos = "los números de certificado que se estaban grabando";
+        if (c.carpeta) {
+            EXPECT_EQ(t.substr(t.find('\n') + 1),
+                      "El archivo nuevo, con " + dichos + ", no quedó escrito en " + ruta +
+                          ": en ese lugar hay una carpeta con el mismo nombre. El anterior, si lo había, sigue como "
+                          "estaba.");
+            EXPECT_TRUE(std::filesystem::is_directory(ruta));
+        } else {
+            EXPECT_EQ(t.substr(t.find('\n') + 1), "El archivo " + ruta + " quedó escrito con " + dichos + ".");
+            // The file with Ana's new number, whatever the server kept.
+            EXPECT_NE(ReadFileBytes(ruta).find(lineaAna), std::string::npos) << ReadFileBytes(ruta);
+            EXPECT_NE(ReadFileBytes(ruta).find(";8;"), std::string::npos) << ReadFileBytes(ruta);
+        }
+        EXPECT_EQ(ServerValue(server_->Connect(), "SELECT NumCertif FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"),
+                  c.guardado);
+    }
+    CloseObj(DbSession.Db);
 }
 
 // The whole road: the fixture's year loaded and written.
