@@ -187,9 +187,9 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() {
          }},
         {"ArchivoBancoDeChile",
          [](OnServerConfirmacionIncierta& t) {
-             // Juan paid into an account of a bank with its code; the
-             // company's agreement number row as an opening makes it.
-             t.Exec("INSERT INTO Bancos (CodSBIF, Banco) VALUES (1, 'BANCO ALFA')");
+             // Juan paid into an account of a bank of the list with its
+             // code; the company's agreement number row as an opening makes
+             // it.
              const std::string banco = t.DelServidor("SELECT max(idBanco) FROM Bancos WHERE CodSBIF=1");
              t.Exec("UPDATE Empleados SET idBanco=" + banco + ", TipoCta=1, NroCta='123-456' WHERE idEmpl=" +
                     std::to_string(t.juan));
