@@ -66,8 +66,9 @@ inline constexpr const char* kPieLiqDefault = "Recibí conforme, la cantidad de 
 // 31-day-month options and the days shown on the payslip, and shows the
 // 31-day-month reminder on the first two loads of the installation that find
 // the option row.  Its notices are shown once the rows it writes are
-// committed, so that none waits on the clerk with them held.  A signature or logo setting the company lacks is cleared,
-// never kept from the company loaded before.  False, with no row inserted,
+// committed, so that none waits on the clerk with them held.  A signature
+// or logo setting the company lacks is cleared, never kept from the
+// company loaded before.  False, with no row inserted,
 // when the option rows cannot be read (the database layer has shown why).
 bool LoadEmpConfig(Sesion& sesion);
 // The same for the program's session.

@@ -35,9 +35,11 @@ std::string MensajeSoloDatos(const std::string& ruta, const std::string& causa, 
 // be false).
 std::string MensajeIncierto(const std::string& incierto, const std::string& ruta, const std::string& conQue,
                             bool escrito, const std::string& causa) {
-    if (escrito) return incierto + kLb + "El archivo " + ruta + " quedó escrito" + (conQue.empty() ? "" : " " + conQue) + ".";
-    return incierto + kLb + "El archivo nuevo" + (conQue.empty() ? "" : ", " + conQue + ",") + " no quedó escrito en " +
-           ruta + (causa.empty() ? "" : ": " + causa) + ". El anterior, si lo había, sigue como estaba.";
+    if (escrito)
+        return incierto + kLb + "El archivo " + ruta + " quedó escrito" + (conQue.empty() ? "" : " " + conQue) + ".";
+    return incierto + kLb + "El archivo nuevo" + (conQue.empty() ? "" : ", " + conQue + ",") +
+           " no quedó escrito en " + ruta + (causa.empty() ? "" : ": " + causa) +
+           ". El anterior, si lo había, sigue como estaba.";
 }
 
 }  // namespace
