@@ -19,7 +19,6 @@
 
 #include "VentanaParams.h"
 #include "app/EmpConfig.h"
-#include "common/Clock.h"
 #include "common/Msg.h"
 #include "params/ListasInstituciones.h"
 #include "support/db/WriteFaults.h"
