@@ -340,9 +340,7 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         WriteLog("GrabaSueldos: " + std::string(ex.what()));
         res.liqBorradas.clear();
         res.reliq = false;
-        res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.
-
-" +
+        res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.\r\n\r\n" +
                                                   (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
         return res;
     }
