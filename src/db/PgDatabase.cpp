@@ -212,7 +212,7 @@ void PgDatabase::AseguraConexion() {
     WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
 }
 
-void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
+void PgDatabase::FailResult(const PGresult* r, bool confirmando, bool suelta) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string msg = r ? PQresultErrorMessage(r) : "";
     if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
@@ -221,10 +221,11 @@ void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
     DbError e = PgError(st, msg);
     // A COMMIT that the server answered with its error stored nothing; one
     // whose answer never came (stopped, or the connection lost) may have
-    // been stored.
-    if (confirmando && !(state && viva) && (detenida_ || !viva)) {
+    // been stored.  So may a write run alone, outside a transaction: the
+    // server carries it out as it reads it, answer or not.
+    if ((confirmando || suelta) && !(state && viva) && (detenida_ || !viva)) {
         e = DbError{kDbConfirmacionIncierta,
-                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada()),
+                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada(), suelta && !confirmando),
                     kPgSource, 0};
         DbErrors().assign(1, e);
         throw DbException(e);

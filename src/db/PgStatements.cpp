@@ -344,6 +344,11 @@ void PgDatabase::Prepare(Entry& e, const std::string& original, const DbParams& 
     e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
     e.inserts = word == "INSERT";
     e.reads = word == "SELECT" && UpperAscii(text).find(" INTO ") == std::string::npos;
+    e.writes = e.changesSchema || word == "INSERT" || word == "UPDATE" || word == "DELETE" ||
+               (word == "SELECT" && !e.reads) ||
+               (word == "WITH" && (UpperAscii(text).find("INSERT ") != std::string::npos ||
+                                   UpperAscii(text).find("UPDATE ") != std::string::npos ||
+                                   UpperAscii(text).find("DELETE ") != std::string::npos));
     if (word == "INSERT" || word == "UPDATE" || word == "DELETE") e.target = TargetTable(text, word);
     const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
     if (e.inserts && !returns) {
@@ -514,7 +519,8 @@ int64_t PgDatabase::Finish(Entry& e, const PgResult& r, DbResult* result) {
             DbErrors().assign(1, err);
             throw DbException(err);
         }
-        FailResult(r.r);
+        // Outside a transaction a write is done once the server has read it.
+        FailResult(r.r, false, e.writes && transLevel_ == 0);
     }
     if (e.changesSchema) TouchSchema();
     if (e.inserts && !e.identity.empty()) {
