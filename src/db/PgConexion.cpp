@@ -197,6 +197,11 @@ std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t ms, bool co
     return t + "\r\n" + kQueHacer;
 }
 
+void PgAnotaError(const std::string& sqlState, const std::string& message) {
+    WriteLog("PostgreSQL: el servidor respondió con un error (SQLSTATE " + (sqlState.empty() ? "?" : sqlState) +
+             "): " + Recortado(message));
+}
+
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
     WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + Recortado(detail));
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;

@@ -42,6 +42,11 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
                                          int64_t msSinRespuesta = 0, bool suelta = false);
 
+// The server's own text of an error it answered (in its language, with the
+// statement's context), written to the log: the clerk's text is the
+// program's (PgError).
+void PgAnotaError(const std::string& sqlState, const std::string& message);
+
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 

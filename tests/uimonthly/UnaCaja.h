@@ -39,6 +39,9 @@ struct CasoCorte {
     Corte corte;
     Donde donde;
     const char* causa;  // the cause's words, once in the box
+    // The server's, where they are other: it tells a refusal in the
+    // program's words, its own text going to the log.
+    const char* causaServidor = nullptr;
 };
 
 inline const std::vector<CasoCorte>& CasosDeCorte() {
@@ -50,7 +53,8 @@ inline const std::vector<CasoCorte>& CasosDeCorte() {
         {"otro usuario graba las filas", Corte::OtroGraba, Donde::Comprobacion, "Otro usuario está grabando esos datos"},
         {"conexión perdida al escribir", Corte::Perdida, Donde::Escritura,
          "Se perdió la conexión con el servidor de datos"},
-        {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada"},
+        {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada",
+         "Error del servidor de base de datos"},
     };
     return casos;
 }
@@ -131,9 +135,10 @@ inline void UnaCaja(const char* noGrabado, const CasoCorte& c) {
     ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
     const std::string caja = Sink().Last();
     EXPECT_EQ(caja.rfind(noGrabado, 0), 0u) << caja;
-    EXPECT_EQ(VecesEn(caja, c.causa), 1u) << caja;
+    const bool servidor = DbDialect(DbSession.Db) == kDialectServer;
+    EXPECT_EQ(VecesEn(caja, servidor && c.causaServidor ? c.causaServidor : c.causa), 1u) << caja;
     EXPECT_EQ(VecesEn(caja, "no se guardó ningún cambio"), 1u) << caja;
-    for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE"})
+    for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "ERROR", "CONTEXT"})
         EXPECT_EQ(caja.find(no), std::string::npos) << no << ": " << caja;
 }
 
