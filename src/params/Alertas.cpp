@@ -3,6 +3,7 @@
 
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/ListaEmpleados.h"
@@ -91,7 +92,9 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
         return true;
     } catch (const FilaCambiada&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
 }

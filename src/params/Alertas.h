@@ -46,6 +46,8 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
 // when something failed (the database layer has said why): nothing written.
 // With cargadas, a changed or deleted alert another user changed or
 // deleted since throws FilaCambiada and nothing is written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
                   FilasCargadas* cargadas = nullptr);
 

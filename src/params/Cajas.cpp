@@ -3,6 +3,7 @@
 
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -56,6 +57,8 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
     } catch (const FilaCambiada&) {
         throw;
     } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         SetErr(e);
         return false;
     }

@@ -39,6 +39,8 @@ FilasCargadas CajasCargadas();
 // cargadas, a changed row another user changed or deleted since, or a name
 // or Previred code another user gave a Caja since, throws FilaCambiada and
 // nothing is written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
                 FilasCargadas* cargadas = nullptr);
 

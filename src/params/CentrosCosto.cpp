@@ -4,6 +4,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/SqlLiq.h"
@@ -88,7 +89,9 @@ bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCos
         return true;
     } catch (const FilaCambiada&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
 }

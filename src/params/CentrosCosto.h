@@ -42,6 +42,8 @@ FilasCargadas CCostosCargados(int32_t idEmpresa);
 // With cargadas, a changed or deleted row another user changed or deleted
 // since, or a code another user gave a cost centre since, throws
 // FilaCambiada and nothing is written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
                   FilasCargadas* cargadas = nullptr);
 

@@ -8,6 +8,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/SqlLiq.h"
@@ -473,7 +474,9 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
         t.Commit();
     } catch (const FilaCambiada&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i)

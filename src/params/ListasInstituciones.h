@@ -142,6 +142,8 @@ FilasCargadas ListaCargada(const DefLista& d);
 // changed row another user changed or deleted since, or a name or Previred
 // code another user gave a row since, throws FilaCambiada and nothing is
 // written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas,
                 FilasCargadas* cargadas = nullptr);
 

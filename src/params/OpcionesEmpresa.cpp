@@ -5,9 +5,11 @@
 #include <system_error>
 
 #include "app/TablaOpciones.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 
 namespace qsr {
@@ -76,9 +78,24 @@ bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRec
         return true;
     } catch (const FilaCambiada&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
+}
+
+bool RecargaOpcionesGuardadas(int32_t idEmpresa, EmpConfigRecord& cfg) {
+    EmpConfigRecord leidas = cfg;
+    try {
+        const GuardadoQueAvisa calla;
+        if (!LeeOpcionesGuardadas(idEmpresa, leidas)) return false;
+    } catch (const std::exception& e) {
+        WriteLog("RecargaOpcionesGuardadas: " + std::string(e.what()));
+        return false;
+    }
+    cfg = leidas;
+    return true;
 }
 
 bool FormatoImagenSoportado(const std::string& elegido) {

@@ -24,8 +24,17 @@ FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 // failed (the database layer has said why): then nothing was written.
 // With cargadas, option rows another user changed since they were kept
 // throw FilaCambiada and nothing is written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
                           FilasCargadas* cargadas = nullptr);
+
+// After a save whose commit's answer never came: the options as the
+// database holds them now, read into cfg (the session's record), so that
+// the session agrees with what the next opening reads whichever way the
+// commit went.  False, cfg as it was and nothing shown, when they cannot
+// be read now (the clerk has been told to load them again).
+bool RecargaOpcionesGuardadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 
 // ---- logo and signature pictures ----
 enum class ImagenEmpresa : uint8_t { Logo, Firma };

@@ -6,6 +6,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/DelLiq.h"
 #include "payroll/SqlLiq.h"
@@ -180,9 +181,12 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
         if (error) *error = e.what();
         return false;
     } catch (const std::exception& e) {
-        // The window says only that nothing was saved: the cause is kept here.
         WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
                  ", " + e.what());
+        // A commit whose answer never came is not a failure: the window
+        // tells it, and the removed results are not told as removed.
+        if (EsConfirmacionIncierta(e)) throw;
+        // The window says only that nothing was saved: the cause is kept here.
         return false;
     }
     pendientes.Publica();

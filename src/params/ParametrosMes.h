@@ -97,6 +97,8 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
 // database layer has said why): nothing was written.  cargada: the row as
 // the window loaded it (LeeAnoMesEmpr); changed or deleted by another user
 // since, the save is refused with the message in error.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
                      const FilaAnoMesEmpr& fila, bool borraResultados, FilasCargadas* cargada = nullptr,
                      std::string* error = nullptr);

@@ -4,6 +4,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/SqlLiq.h"
 
@@ -162,7 +163,9 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
         t.Commit();
     } catch (const FilaCambiada&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

@@ -66,6 +66,8 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
 // code or name another user gave a row since, throws FilaCambiada and
 // nothing is written; a save that went through leaves in cargadas the rows
 // it wrote, for the next save.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre,
                    FilasCargadas* cargadas = nullptr);
 

@@ -8,6 +8,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -199,6 +200,8 @@ bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpre
     } catch (const FilaCambiada&) {
         throw;
     } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         SetErr(e);
         return false;
     }

@@ -71,6 +71,8 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal);
 // LeeSucursales kept them), a changed or deleted row another user changed
 // or deleted since, or a name another user gave a branch since, throws
 // FilaCambiada and nothing is written.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
                      const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas = nullptr);
 

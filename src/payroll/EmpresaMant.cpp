@@ -24,6 +24,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "common/ZipArchive.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SqlBuilders.h"
@@ -222,7 +223,8 @@ bool CambiaIdEmpresa(int32_t idViejo, int32_t idNuevo) {
         t.Commit();
     } catch (const QsrError& e) {
         WriteLog("CambiaIdEmpresa: Error " + std::to_string(e.Number()) + ", " + e.what());
-        Informa({TipoAviso::Advertencia, "No se pudo cambiar la empresa de los datos; no se modificó ninguna tabla."});
+        Informa({TipoAviso::Advertencia,
+                 MensajeFallaGrabacion(e, "No se pudo cambiar la empresa de los datos; no se modificó ninguna tabla.")});
         return false;
     }
     Informa({TipoAviso::Informacion, "Se actualizaron " + Txt(n) + " tablas."});

@@ -12,6 +12,7 @@
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
@@ -209,12 +210,16 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
         t.Commit();
     } catch (const QsrError& e) {
         // The row was not stored: the file put in place for it goes too.
+        // (Separate files are the embedded engine's, whose commit always
+        // answers.)
         if (!archivo.empty()) {
             std::error_code ec;
             fs::remove(archivo, ec);
         }
+        // A commit whose answer never came may have created the company:
+        // its own words alone.
         Fallo("Error al registrar la empresa " + FmtRut(d.Rut) + ": " + e.what(),
-              "Error al registrar la empresa.\r\n" + std::string(e.what()) + ".");
+              MensajeFallaGrabacion(e, "Error al registrar la empresa.\r\n" + std::string(e.what()) + "."));
         vuelve();
         return 0;
     }
@@ -325,6 +330,9 @@ bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d) {
         return true;
     } catch (const QsrError& e) {
         WriteLog("FrmEmpresa: " + std::string(e.what()) + ", empresa " + Txt(idEmpresa));
+        // A commit whose answer never came is not a failure: the window
+        // tells it.
+        if (EsConfirmacionIncierta(e)) throw;
         return false;
     }
 }

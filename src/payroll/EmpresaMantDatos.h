@@ -73,8 +73,10 @@ std::string MsgRutRepetido(int32_t rut, const EmpresaExistente& existente);
 // session's database, as the opening expects) and the cost centres up to
 // the first empty code.  Returns the new id, or 0 after the message when
 // anything failed, with nothing left behind and the session's database as
-// it was.  The log records the creation, under the new company's id, as made
-// by hand or brought from the program named by origen.
+// it was (after a commit whose answer never came, the message is its own
+// words alone: the company may have been created).  The log records the
+// creation, under the new company's id, as made by hand or brought from
+// the program named by origen.
 enum class OrigenEmpresa : uint8_t { Manual, Contabilidad, ProductoNR };
 int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos,
                     OrigenEmpresa origen = OrigenEmpresa::Manual);
@@ -95,6 +97,8 @@ struct MesInicialEmpresa {
 int32_t CreaEmpresaLote(const DatosEmpresa& d, const MesInicialEmpresa& mes, std::string& error);
 
 // Saves the edited company row; false after the database layer's message.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta): the row may have been stored.
 bool ActualizaEmpresa(int32_t idEmpresa, const DatosEmpresa& d);
 
 // Rewrites RUTs stored with a dash (old files) as their numbers; an empty

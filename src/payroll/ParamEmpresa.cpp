@@ -5,11 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/Empleado.h"
@@ -204,7 +206,22 @@ bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso
                                empresa},
                       true);
     if (n < 0) return false;
-    t.Commit();
+    try {
+        t.Commit();
+    } catch (const std::exception& e) {
+        if (EsConfirmacionIncierta(e)) {
+            // Whether the counters are stored is not known: the session
+            // takes them as the database holds them now (as they were when
+            // they cannot be read), so that its next save makes no row
+            // twice and agrees with the next opening.
+            try {
+                LoadTimbraje(ctx);
+            } catch (const std::exception& l) {
+                WriteLog("GrabaTimbraje: " + std::string(l.what()));
+            }
+        }
+        throw;
+    }
     if (soloImpreso) {
         ctx.folios.UltImpreso = f.UltImpreso;
         ctx.folios.FUltImpreso = f.FUltImpreso;

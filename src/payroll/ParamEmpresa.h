@@ -81,6 +81,8 @@ void LoadTimbraje(PayrollContext& ctx);
 // has none yet (ctx.folios.Estado 2), and keeps them in ctx.folios.  With
 // soloImpreso only the last printed folio and its date are written; the
 // other counters stay as stored.  False after the database layer's message.
+// A commit whose answer never came throws its DbException
+// (EsConfirmacionIncierta), ctx.folios read again as stored then.
 bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso = false);
 
 // ---- one-value lookups ----

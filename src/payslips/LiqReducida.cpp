@@ -12,6 +12,7 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
@@ -544,8 +545,9 @@ LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const P
         trans.Commit();
         r.grabada = !r.desdeResumen && r.liq.Grabada;
     } catch (const std::exception& e) {
-        r.motivo = "No se pudo armar la liquidación de " + FmtAnoMes(clave.AnoMes, 2) +
-                   (clave.Nombre.empty() ? std::string() : " de " + clave.Nombre) + ":\r\n" + e.what();
+        r.motivo = MensajeFallaGrabacion(e, "No se pudo armar la liquidación de " + FmtAnoMes(clave.AnoMes, 2) +
+                                                (clave.Nombre.empty() ? std::string() : " de " + clave.Nombre) +
+                                                ":\r\n" + e.what());
         return r;
     }
     r.ok = true;

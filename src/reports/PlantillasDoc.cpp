@@ -7,6 +7,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/DbValue.h"
 #include "db/schema/SeedData.h"
@@ -223,7 +224,8 @@ bool GrabaPlantillasDoc(const PayrollContext& ctx, bool deEmpresa, const std::ve
         }
         t.Commit();
     } catch (const std::exception& e) {
-        error = std::string("No se pudieron grabar las plantillas; no se guardó ningún cambio.\r\n") + e.what();
+        error = MensajeFallaGrabacion(
+            e, std::string("No se pudieron grabar las plantillas; no se guardó ningún cambio.\r\n") + e.what());
         return false;
     }
     return true;

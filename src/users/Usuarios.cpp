@@ -8,6 +8,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
@@ -160,6 +161,22 @@ bool AplicaPrivEmpresa(int32_t idUsuario, int32_t idEmpresa, bool acceso, int32_
     return n >= 0;
 }
 
+namespace {
+
+// The logged-in user's session takes the privileges his row holds (mask,
+// with the company filter filtro).
+void SesionTomaPrivilegios(int32_t mask, bool filtro) {
+    // With per-company privileges the open company's narrowing stays:
+    // only the general bits change now.
+    if (SesionUsuario.FiltroEmpresa != 0 && filtro) {
+        SetPrivilegiosSesion((SesionUsuario.Privilegios & ~kPrivGenerales) | (mask & kPrivGenerales));
+    } else {
+        SetPrivilegiosSesion(mask);
+    }
+}
+
+}  // namespace
+
 ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int32_t idUsuario)>& ademas) {
     const std::string nombre = NombreNormal(datos.nombre);
     const bool nuevo = datos.idUsuario < 0;
@@ -214,19 +231,29 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
         tr.Commit();
         datos.idUsuario = id;
     } catch (const std::exception& e) {
-        MsgErr("No se pudo grabar el usuario " + nombre + ".\r\n" + e.what());
-        return ResultadoGrabar::Fallo;
+        if (!EsConfirmacionIncierta(e)) {
+            MsgErr("No se pudo grabar el usuario " + nombre + ".\r\n" + e.what());
+            return ResultadoGrabar::Fallo;
+        }
+        // Whether the row was stored is not known: the logged-in user's
+        // session takes the privileges his row holds now (as they were
+        // when it cannot be read), so that it agrees with the next login;
+        // the clerk is told only that nobody knows.
+        if (!nuevo && nombre == SesionUsuario.Nombre) {
+            UsuarioRow guardado;
+            try {
+                guardado = LeeUsuario(datos.idUsuario);
+            } catch (const std::exception& l) {
+                WriteLog("GrabaUsuario: " + std::string(l.what()));
+            }
+            if (guardado.existe && guardado.nombre == nombre)
+                SesionTomaPrivilegios(guardado.privilegios, guardado.filtroEmpresa && !super);
+        }
+        Informa({TipoAviso::Advertencia, e.what()});
+        return ResultadoGrabar::Incierto;
     }
 
-    if (nombre == SesionUsuario.Nombre) {
-        // With per-company privileges the open company's narrowing stays:
-        // only the general bits change now.
-        if (SesionUsuario.FiltroEmpresa != 0 && filtro) {
-            SetPrivilegiosSesion((SesionUsuario.Privilegios & ~kPrivGenerales) | (mask & kPrivGenerales));
-        } else {
-            SetPrivilegiosSesion(mask);
-        }
-    }
+    if (nombre == SesionUsuario.Nombre) SesionTomaPrivilegios(mask, filtro);
     return ResultadoGrabar::Ok;
 }
 
@@ -244,7 +271,9 @@ bool EliminaUsuario(int32_t idUsuario, const std::string& nombre) {
             return false;
         tr.Commit();
     } catch (const std::exception& e) {
-        MsgErr("No se pudo eliminar el usuario " + nombre + ".\r\n" + e.what());
+        // A commit whose answer never came: its own words alone.
+        if (EsConfirmacionIncierta(e)) Informa({TipoAviso::Advertencia, e.what()});
+        else MsgErr("No se pudo eliminar el usuario " + nombre + ".\r\n" + e.what());
         return false;
     }
     return true;

@@ -99,6 +99,8 @@ enum class ResultadoGrabar : uint8_t {
     Duplicado,   // "Este usuario ya existe." was shown
     NoCreado,    // "Error al crear el usuario." was shown
     Fallo,       // a statement failed; its message was shown
+    Incierto,    // the commit's answer never came (the row may be stored);
+                 // its own words were shown
 };
 // Saves the user row in one transaction: a new row, name, mask, company
 // filter and, when asked, the password; with the company filter off the
@@ -109,12 +111,14 @@ enum class ResultadoGrabar : uint8_t {
 // with the row (the per-company privileges) inside the same transaction and
 // gets the user's id; false from it undoes everything.  idUsuario receives
 // the new id.  Nothing is stored unless everything is.  When the user is
-// the logged-in one, his session takes the saved general privileges.
+// the logged-in one, his session takes the saved general privileges (after
+// a commit whose answer never came, those his row holds then).
 ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int32_t idUsuario)>& ademas = {});
 
 // Deletes the user and his mail account (not his per-company rows), with
 // the log line; refuses the built-in superuser.  False when refused or
-// when a statement failed.
+// when a statement failed (told), and after a commit whose answer never
+// came (told in its own words alone: the user may have been deleted).
 bool EliminaUsuario(int32_t idUsuario, const std::string& nombre);
 
 }  // namespace qsr

@@ -3,8 +3,10 @@
 // dots, and the save in one transaction.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/schema/NewDatabase.h"
 #include "filings/codes/Sindicatos.h"
@@ -13,6 +15,8 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "support/TestSupport.h"
+#include "support/pg/RelevoPg.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -28,9 +32,18 @@ std::string Nombre(int32_t cod) {
 class SindicatosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string path = (dir_ / "QsRemu.db").string();
-        NewCommonDatabase(path, DbLayout::Combined, "clave");
-        DbSession.Db = OpenDatabase(path);
+        if (OnServer()) {
+            server_ = std::make_unique<ServerDb>();
+            DbOpenOptions opt;
+            opt.connect = server_->Connect();
+            DbSession.Db = OpenDatabase("", opt);
+            DbSession.Dialect = kDialectServer;
+            NewServerDatabase(DbSession.Db, "clave");
+        } else {
+            const std::string path = (dir_ / "QsRemu.db").string();
+            NewCommonDatabase(path, DbLayout::Combined, "clave");
+            DbSession.Db = OpenDatabase(path);
+        }
         ctx_.empresa = EmpresaActualRecord{};
         ctx_.empresa.idEmpresa = 1;
         ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 12345678, 2, 'UNO')");
@@ -39,8 +52,10 @@ protected:
         LoadSindicatos(ctx_, g_);
     }
     void TearDown() override {
-        DbSession.Db->Close();
+        if (DbSession.Db) DbSession.Db->Close();
         DbSession.Db.reset();
+        if (server_) DbSession.Dialect = kDialectSqlite;
+        server_.reset();
     }
     void Edita(int32_t r, int32_t c, const std::string& t) {
         const EdicionSindicato e = EditaSindicato(g_, r, c, t);
@@ -50,6 +65,7 @@ protected:
     }
 
     TempDir dir_;
+    std::unique_ptr<ServerDb> server_;
     PayrollContext ctx_;
     GridModel g_;
 };
@@ -111,6 +127,34 @@ TEST_F(SindicatosTest, ARefusedStatementWritesNothing) {
     EXPECT_NE(r.mensaje.find("N° 7"), std::string::npos);
     EXPECT_EQ(Nombre(4), "<sin fila>");
     EXPECT_EQ(Nombre(7), "SIETE");
+}
+
+// The save's commit whose answer never came (the relay between the program
+// and the server lets the COMMIT through and loses its answer): the server
+// stored the unions, and the result says only that nobody knows whether
+// they were stored, in the commit's own words.
+class OnServerSindicatos : public SindicatosTest {};
+
+TEST_F(OnServerSindicatos, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
+    ASSERT_TRUE(server_);
+    RelevoPg relevo(server_->Connect());
+    DbSession.Db->Close();
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbSession.Db = OpenDatabase("", opt);
+    Edita(4, 1, "9876543-3");
+    Edita(4, 2, "CUATRO");
+    relevo.Arma();
+    const ResultadoGrabaSind r = GrabaSindicatos(ctx_, g_);
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.mensaje.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.mensaje;
+    for (const char* falso : {"no se guardó", "No se pudo"})
+        EXPECT_EQ(r.mensaje.find(falso), std::string::npos) << falso << " en: " << r.mensaje;
+    EXPECT_EQ(ServerValue(server_->Connect(), "SELECT Sindicato FROM Sindicatos WHERE idEmpresa=1 AND CodSind=4"),
+              "CUATRO");
+    DbSession.Db->Close();
+    DbSession.Db.reset();
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 // leaves the table and the grid's marks as they were.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "common/Msg.h"
+#include "db/schema/NewDatabase.h"
 #include "filings/contracts/ContrCampos.h"
 #include "filings/contracts/ContrCarga.h"
 #include "filings/contracts/ContrGraba.h"
 #include "filingscontracts/ContrDatosPrueba.h"
 #include "grid/GridModel.h"
 #include "support/TestSupport.h"
+#include "support/pg/RelevoPg.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -21,7 +26,16 @@ using namespace contratos;
 class ContrGrabaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AbreBase((dir_ / "QsRemu.db").string());
+        if (OnServer()) {
+            server_ = std::make_unique<ServerDb>();
+            DbOpenOptions opt;
+            opt.connect = server_->Connect();
+            DbSession.Db = OpenDatabase("", opt);
+            DbSession.Dialect = kDialectServer;
+            NewServerDatabase(DbSession.Db, "clave");
+        } else {
+            AbreBase((dir_ / "QsRemu.db").string());
+        }
         ctx_.empresa = EmpresaActualRecord{};
         ctx_.usuario = SesionUsuarioRecord{};
         Empresa(ctx_);
@@ -40,7 +54,11 @@ protected:
         grid_.SetTextMatrix(2, kContrColClave, std::to_string(idCarlos_));
         Sink().Clear();
     }
-    void TearDown() override { CierraBase(); }
+    void TearDown() override {
+        CierraBase();
+        if (server_) DbSession.Dialect = kDialectSqlite;
+        server_.reset();
+    }
 
     void Colacion(int32_t r, const char* t, const char* imp, const char* noImp) {
         grid_.SetTextMatrix(r, 65, t);
@@ -49,6 +67,7 @@ protected:
     }
 
     TempDir dir_;
+    std::unique_ptr<ServerDb> server_;
     PayrollContext ctx_;
     GridModel grid_;
     int32_t idCarlos_ = 0;
@@ -172,6 +191,32 @@ TEST_F(ContrGrabaTest, ARefusedStatementRollsBackTheWholePassAndKeepsTheMarks) {
     EXPECT_EQ(grid_.TextMatrix(1, kContrColEstado), "I");
     EXPECT_EQ(grid_.TextMatrix(1, kContrColClave), "");
     EXPECT_EQ(grid_.TextMatrix(2, kContrColEstado), "U");
+}
+
+// The save's commit whose answer never came (the relay between the program
+// and the server lets the COMMIT through and loses its answer): the server
+// stored the contract, and the result says only that nobody knows whether it
+// was stored, in the commit's own words.
+class OnServerContrGraba : public ContrGrabaTest {};
+
+TEST_F(OnServerContrGraba, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
+    ASSERT_TRUE(server_);
+    RelevoPg relevo(server_->Connect());
+    DbSession.Db->Close();
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbSession.Db = OpenDatabase("", opt);
+    grid_.SetTextMatrix(1, 62, "45");
+    grid_.SetTextMatrix(1, kContrColEstado, "I");
+    relevo.Arma();
+    const ResultadoGrabaContr r = SaveContrMasiv(ctx_, grid_);
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.mensaje.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.mensaje;
+    for (const char* falso : {"no se guardó", "No se pudo"})
+        EXPECT_EQ(r.mensaje.find(falso), std::string::npos) << falso << " en: " << r.mensaje;
+    EXPECT_EQ(ServerValue(server_->Connect(), "SELECT DurJorn FROM ContrMasiv WHERE idEmpl=1"), "45");
+    CierraBase();
 }
 
 }  // namespace

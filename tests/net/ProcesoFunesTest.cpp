@@ -3,8 +3,12 @@
 // transaction, and the stored payslip made stale.
 #include <gtest/gtest.h>
 
+#include "app/ComDb.h"
+#include "common/Ini.h"
+#include "common/Msg.h"
 #include "monthly/EntradaMesFixture.h"
 #include "net/xdata/ProcesoFunes.h"
+#include "support/pg/RelevoPg.h"
 
 namespace qsr::test {
 
@@ -119,6 +123,33 @@ TEST_F(ProcesoFunesTest, AfterAFailedReportOnlyAnsweredFunsApply) {
     EXPECT_EQ(PlanDe(b, kMes), "5|0|2|9002|3");
     ASSERT_EQ(r.noInformados.size(), 1u);
     EXPECT_NE(TextoProcesoFunes(r).find("No se informaron al Portal Isapres"), std::string::npos);
+}
+
+// The plans' commit whose answer never came (the relay between the program
+// and the server lets the COMMIT through and loses its answer): the server
+// stored the plans, and the result says only that nobody knows whether they
+// were stored, in the commit's own words, never that nothing was saved.
+class OnServerProcesoFunes : public ProcesoFunesTest {};
+
+TEST_F(OnServerProcesoFunes, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
+    ASSERT_TRUE(server_);
+    const int32_t a = EmpleadoIsapre({"Soto", "Lara", "Ana", 11111111}, kIsapreBanmedica);
+    RelevoPg relevo(server_->Connect());
+    WriteIni(CfgFile, "DataBase", "Conexion", relevo.Connect());
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    relevo.Arma();
+    const ResultadoProcesoFunes r =
+        ProcesaFunes(Payroll(), kMes, {Aceptado(a, 9001, 0, 4, 0, kIsapreConsalud)}, 1, false);
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.error;
+    for (const char* falso : {"no se guardó", "No se pudieron"})
+        EXPECT_EQ(r.error.find(falso), std::string::npos) << falso << " en: " << r.error;
+    EXPECT_EQ(ServerValue(server_->Connect(), "SELECT NumContrato FROM IsapreEmp WHERE idEmpl=" + std::to_string(a) +
+                                                  " AND AnoMes=" + std::to_string(kMes)),
+              "9001");
+    CloseObj(DbSession.Db);
 }
 
 }  // namespace qsr::test

@@ -16,6 +16,7 @@
 #include "print/PdfSurface.h"
 #include "print/PrtPreview.h"
 #include "print/PdfText.h"
+#include "support/pg/RelevoPg.h"
 
 namespace qsr::test {
 namespace {
@@ -298,6 +299,37 @@ TEST_F(LiqReducidaTest, ObtieneCalculaYGraba) {
     EXPECT_TRUE(r.desdeResumen);
     EXPECT_FALSE(r.grabada);
     EXPECT_EQ(T(r.form, "Tx_TLiq"), "818.200");
+}
+
+// The payslip computed and stored with its commit's answer lost (the relay
+// between the program and the server lets the COMMIT through and loses its
+// answer): the server stored the month's result, and what the window tells
+// is only that nobody knows whether it was stored, never that the payslip
+// could not be made.
+class OnServerLiqReducida : public LiqReducidaTest {};
+
+TEST_F(OnServerLiqReducida, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
+    ASSERT_TRUE(server_);
+    RelevoPg relevo(server_->Connect());
+    DbSession.Db->Close();
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbSession.Db = OpenDatabase("", opt);
+    RegLiquidacion clave;
+    clave.idEmpl = ana;
+    clave.AnoMes = kMayo;
+    clave.bGrabar = true;
+    relevo.Arma();
+    const LiqReducida r = ArmaLiquid(ctx, clave, diseno, "FrmLiquid");
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.motivo.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.motivo;
+    EXPECT_EQ(r.motivo.find("No se pudo"), std::string::npos) << r.motivo;
+    EXPECT_EQ(ServerValue(server_->Connect(), "SELECT Liquido FROM Resumen WHERE idEmpl=" + std::to_string(ana) +
+                                                  " AND AnoMes=" + std::to_string(kMayo)),
+              std::to_string(kLiquido));
+    DbSession.Db->Close();
+    DbSession.Db.reset();
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <set>
 #include <vector>
 
+#include "app/ComDb.h"
 #include "common/Env.h"
+#include "common/Ini.h"
+#include "common/Msg.h"
 #include "monthly/Anticipos.h"
 #include "monthly/CuentaVacaciones.h"
 #include "payroll/CamposDoc.h"
@@ -20,6 +23,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "reports/FixtureReportes.h"
+#include "support/pg/RelevoPg.h"
 
 namespace qsr::test {
 namespace {
@@ -269,6 +273,30 @@ TEST_F(PlantillasDocTest, FiniquitoDemoSumaLoQueDiceQueComprende) {
         for (int64_t m : descuentos) suma -= m;
         EXPECT_EQ(suma, total[0]);
     }
+}
+
+// The list's commit whose answer never came (the relay between the program
+// and the server lets the COMMIT through and loses its answer): the server
+// stored the row, and the save's message is only that nobody knows whether
+// it was stored, in the commit's own words.
+class OnServerPlantillasDoc : public PlantillasDocTest {};
+
+TEST_F(OnServerPlantillasDoc, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
+    ASSERT_TRUE(server_);
+    RelevoPg relevo(server_->Connect());
+    WriteIni(CfgFile, "DataBase", "Conexion", relevo.Connect());
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    const std::vector<PlantillaDocFila> filas{{0, "Contrato", "contrato.RTF", 1, 'I'}};
+    std::string error;
+    relevo.Arma();
+    EXPECT_FALSE(GrabaPlantillasDoc(Payroll(), false, filas, error));
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_NE(error.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << error;
+    for (const char* falso : {"no se guardó", "No se pudieron"})
+        EXPECT_EQ(error.find(falso), std::string::npos) << falso << " en: " << error;
+    EXPECT_EQ(ServerValue(server_->Connect(), "SELECT FileRTF FROM TipoDoc WHERE Nombre='Contrato'"), "contrato.RTF");
+    CloseObj(DbSession.Db);
 }
 
 }  // namespace

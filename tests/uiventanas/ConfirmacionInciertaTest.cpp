@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
 #include <cstdlib>
@@ -23,32 +25,46 @@
 #include <vector>
 
 #include "app/ComDb.h"
-#include "common/Ini.h"
+#include "app/EmpConfig.h"
+#include "app/EmpresaServicios.h"
+#include "common/Archivos.h"
+#include "common/Clock.h"
 #include "common/Fechas.h"
+#include "common/Ini.h"
+#include "common/MailLink.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
+#include "common/Texto.h"
 #include "costcentres/ArbolCCostos.h"
 #include "costcentres/ModCCostosAdv.h"
 #include "employees/ListaEmpl.h"
 #include "employees/MovPersonal.h"
 #include "exchange/LecturaImport.h"
+#include "filings/banks/ArchivosBanco.h"
+#include "filings/contracts/ContrCampos.h"
 #include "hr/AdicEmpl.h"
 #include "hr/RegistroRrHhDef.h"
+#include "monthly/Anticipos.h"
 #include "monthly/Asistencia.h"
 #include "monthly/HorasDomingo.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/MensualFixture.h"
 #include "monthly/SueldosColumnas.h"
+#include "params/ListasInstituciones.h"
 #include "payroll/CalcMes.h"
+#include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/TramosImpuesto.h"
+#include "support/TestSupport.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
+#include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
+#include "ui/QtMsgSink.h"
 #include "ui/costcentres/FrmCCostoAdv.h"
 #include "ui/costcentres/FrmNivMaxCCostosAdv.h"
 #include "ui/costcentres/FrmPartCCostos.h"
@@ -57,6 +73,10 @@
 #include "ui/employees/FrmEmpleado.h"
 #include "ui/employees/FrmListaEmpl.h"
 #include "ui/exchange/FrmImport.h"
+#include "ui/filings/FrmContrMasiv.h"
+#include "ui/filings/FrmListaCajas.h"
+#include "ui/filings/FrmNomina.h"
+#include "ui/filings/FrmSindicat.h"
 #include "ui/hr/FrmAdicEmpl.h"
 #include "ui/hr/FrmGrupoFamiliar.h"
 #include "ui/monthly/FrmAsistencia.h"
@@ -66,10 +86,30 @@
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmSueldos.h"
+#include "ui/params/FrmAlertas.h"
+#include "ui/params/FrmAsigFam.h"
+#include "ui/params/FrmCCostos.h"
+#include "ui/params/FrmComiAFP.h"
+#include "ui/params/FrmConfigEmpr.h"
+#include "ui/params/FrmEmpresaMes.h"
+#include "ui/params/FrmFestivos.h"
+#include "ui/params/FrmImpuesto.h"
+#include "ui/params/FrmListaInst.h"
+#include "ui/params/FrmParamZonas.h"
+#include "ui/params/FrmRegiones.h"
+#include "ui/params/FrmValMens.h"
 #include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/reliq/FrmReliquidaciones.h"
+#include "ui/reports/FrmCertifSueldos.h"
+#include "ui/reports/FrmPlantillasDocs.h"
+#include "ui/reports/FrmResRemuAct.h"
 #include "ui/shell/FrmCierreMes.h"
+#include "ui/shell/FrmEmpresa.h"
+#include "ui/shell/FrmFoliacion.h"
 #include "ui/shell/FrmListaEmpr.h"
+#include "ui/shell/FrmMantUsuario.h"
+#include "ui/shell/FrmSucursales.h"
+#include "ui/shell/FrmUsuarios.h"
 
 namespace qsr::test {
 namespace {
@@ -677,11 +717,583 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
 
 // ---- h3param ----
 // The parameters, company data, users, templates and the other lists.
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() { return {}; }
+
+// The clerk types into a grid cell as the window lets him: its before-edit
+// opens the cell (a list editor set to the item of the data given), its
+// after-edit takes or refuses the text.  False when the cell did not open or
+// the text was refused.
+template <class F>
+bool TecleaCelda(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 0) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    int32_t kind = kEditNone;
+    f.Grid_BeforeEdit(r, c, kind);
+    if (kind == kEditNone) return false;
+    std::string texto = valor;
+    if (kind == kEditList) {
+        CbSelData(g->ColList(c), dato);
+        texto = Utf8(g->ColList(c)->currentText());
+    }
+    if constexpr (requires(int16_t& cancel) { f.Grid_AfterEdit(r, c, texto, cancel); }) {
+        int16_t cancel = 1;
+        f.Grid_AfterEdit(r, c, texto, cancel);
+        if (cancel > 1) return false;
+    } else {
+        f.Grid_AfterEdit(r, c, texto);
+    }
+    g->SetTextMatrix(r, c, texto);
+    return true;
+}
+
+// The first data row of the grid whose first cell is empty.
+int32_t PrimeraLibre(const QWidget& f) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        if (TrimBlanks(g->TextMatrix(r, 0)).empty()) return r;
+    return -1;
+}
+
+// The data row of the grid whose column holds the text.
+int32_t FilaCon(const QWidget& f, int32_t col, const std::string& texto) {
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, col) == texto) return r;
+    return -1;
+}
+
+int32_t DiaDe(int y, int m, int d) { return static_cast<int32_t>(DaysFromCivil(y, m, d)); }
+
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
+    using T = OnServerConfirmacionIncierta;
+    const auto emp = [](T& t) { return t.Emp(); };
+    const auto marcado = std::make_shared<int32_t>(0);
+    // May's legal values, and no family-allowance brackets.
+    const auto valoresMayo = [](T& t) {
+        t.Exec("DELETE FROM UF WHERE AnoMes=" + std::to_string(kMes));
+        t.Exec("DELETE FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes));
+        t.Exec("INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct) VALUES (" +
+               std::to_string(kMes) + ", 37438.91, " + std::to_string(DiaDe(2024, 5, 31)) +
+               ", 65443, 460000, 343249, 1.002)");
+    };
+    return {
+        {"Sucursales",
+         [emp](T& t) {
+             t.Exec("DELETE FROM Sucursales WHERE idEmpresa=" + emp(t));
+             t.Exec("INSERT INTO Sucursales (idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, Vigente) "
+                    "VALUES (" + emp(t) + ", 'Centro', 13123, '00123-004', 'AB-12', 1, 1)");
+         },
+         [](T& t) {
+             FrmSucursales f;
+             const int32_t r = FilaCon(f, FrmSucursales::kColNombre, "Centro");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmSucursales::kColNombre, "Centro Norte"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Sucursal FROM Sucursales WHERE idEmpresa=" + emp(t)), "Centro Norte");
+         }},
+        {"Cajas", nullptr,
+         [](T& t) {
+             FrmListaCajas f;
+             const int32_t r = FilaCon(f, FrmListaCajas::kColCaja, "Los Andes");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Cajas WHERE Caja='Los Andes Norte'"), "1"); }},
+        {"Alertas", nullptr,
+         [](T& t) {
+             FrmAlertas f;
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColNombre, "", 0));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColMensaje, "Revisar bonos"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Mensaje FROM Alertas WHERE idEmpresa=" + emp(t)), "Revisar bonos");
+         }},
+        {"CentrosCosto", nullptr,
+         [](T& t) {
+             FrmCCostos f;
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColCodigo, "ADM"));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColDescrip, "Administración"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Descrip FROM CCostos WHERE CCosto='ADM' AND idEmpresa=" + emp(t)),
+                       "Administración");
+         }},
+        {"Comunas", nullptr,
+         [](T& t) {
+             FrmRegiones f;
+             Ctl<QComboBox>(f, "cb_Provinc")->setCurrentIndex(1);
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColNombre, "Villa Nueva"));
+             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColCod, "99001"));
+             t.Arma();
+             Pulsa(f, "bt_Save");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT Comuna FROM Comunas WHERE CodComuna=99001"), "Villa Nueva"); }},
+        {"ListaBancos", nullptr,
+         [](T& t) {
+             FrmListaInst f(nullptr, *BuscaLista("FrmListaBancos"));
+             const int32_t r = PrimeraLibre(f);
+             ASSERT_TRUE(TecleaCelda(f, r, 0, "Banco del Sur"));
+             ASSERT_TRUE(TecleaCelda(f, r, 1, "12345"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             const DefLista& d = *BuscaLista("FrmListaBancos");
+             EXPECT_EQ(t.DelServidor(std::string("SELECT count(*) FROM ") + d.tabla + " WHERE " + d.columnas[0].campo +
+                                     "='Banco del Sur'"),
+                       "1");
+         }},
+        // The session's options are those the server stored, as the next
+        // opening reads them.
+        {"OpcionesEmpresa", [](T&) { ASSERT_TRUE(LoadEmpConfig()); },
+         [](T& t) {
+             FrmConfigEmpr f;
+             Ctl<QLineEdit>(f, "Tx_PieLiq")->setText(QStringLiteral("Recibido conforme"));
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Valor FROM Param WHERE Tipo='CONFIG' AND Codigo=2 AND idEmpresa=" + emp(t)),
+                       "Recibido conforme");
+             EXPECT_EQ(EmpConfig.PieLiq, "Recibido conforme");
+         }},
+        // The session reads the month's parameters again where it next
+        // needs them.
+        {"ParametrosMes", nullptr,
+         [](T& t) {
+             FrmEmpresaMes f;
+             Ctl<QLineEdit>(f, "Tx_PorcSeg")->setText(QStringLiteral("0,95"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(PorcSeguro * 10000) FROM AnoMesEmpr WHERE AnoMes=" +
+                                     std::to_string(kMes) + " AND idEmpresa=" + emp(t)),
+                       "95");
+             EXPECT_NE(Payroll().gMesEmpr.idEmpresa, EmpresaActual.idEmpresa);
+         }},
+        {"Festivos", nullptr,
+         [marcado](T& t) {
+             FrmFestivos f;
+             // The first Monday of the month shown, marked as a holiday.
+             FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
+             int32_t r = g->FixedRows();
+             while (r < g->Rows() && TrimBlanks(g->TextMatrix(r, 1)).empty()) ++r;
+             ASSERT_LT(r, g->Rows());
+             *marcado = DiaDe(CbGetData(Ctl<QComboBox>(f, "cb_Ano"), 0), CbGetData(Ctl<QComboBox>(f, "cb_Mes"), 0),
+                              std::atoi(g->TextMatrix(r, 1).c_str()));
+             g->SetRow(r);
+             g->SetCol(1);
+             f.Grid_DblClick();
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [marcado](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" + std::to_string(*marcado)), "1");
+         }},
+        {"FestivosCopiados",
+         [](T& t) { t.Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(DiaDe(2023, 9, 18)) + ")"); },
+         [](T& t) {
+             FrmFestivos f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "Bt_CopiarAnoAnt");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" +
+                                     std::to_string(DiaDe(2024, 9, 18))),
+                       "1");
+         }},
+        {"FestivosDescargados", nullptr,
+         [](T& t) {
+             const auto antes = ServiciosEmpresa().GetFeriados;
+             ServiciosEmpresa().GetFeriados = [](std::vector<int32_t>& v, int32_t ano, int32_t, bool) {
+                 v = {DiaDe(ano, 1, 1), DiaDe(ano, 12, 25)};
+                 return 2;
+             };
+             FrmFestivos f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Obtener");
+             ServiciosEmpresa().GetFeriados = antes;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Festivos WHERE Fecha=" +
+                                     std::to_string(DiaDe(2024, 12, 25))),
+                       "1");
+         }},
+        {"TramosAsigFam",
+         [](T& t) {
+             t.Exec("DELETE FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes));
+             const int32_t tramos[4][3] = {{20328, 0, 539328}, {12475, 539328, 787746}, {3942, 787746, 1228614},
+                                           {0, 1228614, 999999999}};
+             for (int n = 0; n < 4; ++n)
+                 t.Exec("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES (" +
+                        std::to_string(kMes) + ", " + std::to_string(n + 1) + ", " + std::to_string(tramos[n][0]) +
+                        ", " + std::to_string(tramos[n][1]) + ", " + std::to_string(tramos[n][2]) + ", 1)");
+         },
+         [](T& t) {
+             FrmAsigFam f;
+             ASSERT_TRUE(TecleaCelda(f, 2, FrmAsigFam::kColMonto, "13000"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Monto FROM TramosAsigFam WHERE NumTramo=2 AND AnoMes=" +
+                                     std::to_string(kMes)),
+                       "13000");
+         }},
+        // Without the brackets of the sites the clerk takes the estimate.
+        {"TramosAsigFamObtenidos", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmAsigFam f;
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Update");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM TramosAsigFam WHERE AnoMes=" + std::to_string(kMes)), "4");
+         }},
+        {"ValoresMensuales", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmValMens f;
+             ASSERT_TRUE(TecleaCelda(f, 5, FrmValMens::kColUTM, "66000"));
+             Sink().answers = {vbNo, vbNo};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(ValorUTM) FROM UF WHERE AnoMes=" + std::to_string(kMes)), "66000");
+         }},
+        {"ComisionesAfp",
+         [](T& t) {
+             t.Exec("DELETE FROM ComisAFP WHERE AnoMes=" + std::to_string(kMes));
+             t.Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" +
+                    std::to_string(t.idAfp) + ", " + std::to_string(kMes) + ", 0.0058, 0.0058, 0.0149)");
+         },
+         [](T& t) {
+             FrmComiAFP f;
+             ASSERT_TRUE(TecleaCelda(f, 1, FrmComiAFP::kColComision, "1,5"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(Comision * 1000) FROM ComisAFP WHERE AnoMes=" +
+                                     std::to_string(kMes) + " AND IdAFP=" + std::to_string(t.idAfp)),
+                       "15");
+         }},
+        {"ParamZonas",
+         [](T& t) {
+             t.Exec("INSERT INTO Zonas (Zona) VALUES ('Arica')");
+             t.Exec("INSERT INTO ParamZonas (IdZona, AnoMes, Porc, Tope) SELECT idZona, " + std::to_string(kMes) +
+                    ", 0.5, 400000 FROM Zonas WHERE Zona='Arica'");
+         },
+         [](T& t) {
+             FrmParamZonas f;
+             const int32_t r = FilaCon(f, FrmParamZonas::kColZona, "Arica");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, FrmParamZonas::kColPorc, "40"));
+             Sink().answers = {vbYes};
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT round(Porc * 100) FROM ParamZonas WHERE AnoMes=" + std::to_string(kMes)),
+                       "40");
+         }},
+        {"TablaImpuesto", [valoresMayo](T& t) { valoresMayo(t); },
+         [](T& t) {
+             FrmImpuesto f;
+             t.Arma();
+             Pulsa(f, "Bt_Upd");
+         },
+         [](T& t) {
+             EXPECT_NE(t.DelServidor("SELECT count(*) FROM Impuestos WHERE AnoMes=" + std::to_string(kMes)), "0");
+         }},
+        // The session's counters are those the server stored: its next
+        // save makes no row twice.
+        {"Folios", nullptr,
+         [](T& t) {
+             FrmFoliacion f;
+             f.Tx_UltImpreso->setText(QStringLiteral("8"));
+             TxSetDate(f.Tx_FUltImpreso, DiaDe(2024, 5, 2));
+             t.Arma();
+             f.Bt_Ok_Click();
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT UltImpreso FROM Timbraje WHERE idEmpresa=" + emp(t)), "8");
+             EXPECT_EQ(Payroll().folios.Estado, 1);
+             EXPECT_EQ(Payroll().folios.UltImpreso, 8);
+         }},
+        // The open company takes its data as the server stored them.
+        {"DatosEmpresa", nullptr,
+         [](T& t) {
+             FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+             Ctl<QLineEdit>(f, "Tx_Razon")->setText(QStringLiteral("Comercial Andes SpA"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT RazonSoc FROM Empresas WHERE idEmpresa=" + emp(t)), "Comercial Andes SpA");
+             EXPECT_EQ(EmpresaActual.RazonSoc, "Comercial Andes SpA");
+         }},
+        {"EmpresaNueva", nullptr,
+         [](T& t) {
+             FrmEmpresa f(nullptr, FrmEmpresa::kNueva);
+             Ctl<QLineEdit>(f, "tx_Rut")->setText(QStringLiteral("77111222-6"));
+             Ctl<QLineEdit>(f, "Tx_Razon")->setText(QStringLiteral("Repuestos del Sur Ltda."));
+             Ctl<QLineEdit>(f, "Tx_Giro")->setText(QStringLiteral("Venta de repuestos"));
+             Ctl<QLineEdit>(f, "Tx_Dir")->setText(QStringLiteral("Av. Providencia"));
+             Ctl<QLineEdit>(f, "tx_DirNro")->setText(QStringLiteral("1234"));
+             CbSelData(Ctl<QComboBox>(f, "cb_Region"), 13);
+             CbSelData(Ctl<QComboBox>(f, "cb_Provinc"), 131);
+             CbSelData(Ctl<QComboBox>(f, "Cb_Comuna"), 13123);
+             CbSelData(Ctl<QComboBox>(f, "cb_Ano"), 2024);
+             CbSelData(Ctl<QComboBox>(f, "cb_Mes"), 5);
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Empresas WHERE Rut='77111222'"), "1"); }},
+        {"UsuarioNuevo", nullptr,
+         [](T& t) {
+             FrmMantUsuario f(nullptr, FrmMantUsuario::kNuevo, -1);
+             f.Tx_Usuario->setText(QStringLiteral("anamaria"));
+             f.Tx_Clave1->setText(QStringLiteral("Abc123"));
+             f.Tx_Clave2->setText(QStringLiteral("Abc123"));
+             t.Arma();
+             f.bt_OK->click();
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Usuarios WHERE Nombre='anamaria'"), "1"); }},
+        // The logged-in user changes his own privileges: his session takes
+        // those the server stored.
+        {"UsuarioPropio",
+         [](T& t) {
+             t.Exec("INSERT INTO Usuarios (Nombre, Clave, idPerfil, Privilegios, FiltroEmpresa) VALUES ('jose', NULL, "
+                    "0, " + std::to_string(PrivReportes) + ", 0)");
+         },
+         [](T& t) {
+             const int32_t id = static_cast<int32_t>(t.Num("SELECT IdUsuario as N FROM Usuarios WHERE Nombre='jose'"));
+             FrmMantUsuario f(nullptr, FrmMantUsuario::kEditar, id);
+             const int32_t i = CbFindData(f.Ls_Priv, PrivPrevired);
+             ASSERT_GE(i, 0);
+             f.Ls_Priv->item(i)->setCheckState(Qt::Checked);
+             const std::string antes = SesionUsuario.Nombre;
+             SesionUsuario.Nombre = "jose";
+             t.Arma();
+             f.bt_OK->click();
+             SesionUsuario.Nombre = antes;
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Privilegios FROM Usuarios WHERE Nombre='jose'"),
+                       std::to_string(PrivReportes | PrivPrevired));
+             EXPECT_EQ(SesionUsuario.Privilegios, PrivReportes | PrivPrevired);
+         }},
+        {"UsuarioEliminado",
+         [](T& t) {
+             t.Exec("INSERT INTO Usuarios (Nombre, Clave, idPerfil, Privilegios, FiltroEmpresa) VALUES ('pedro', NULL, "
+                    "0, 0, 0)");
+         },
+         [](T& t) {
+             FrmUsuarios u;
+             int32_t i = 0;
+             while (i < u.Ls_Usuario->count() && Utf8(u.Ls_Usuario->item(i)->text()) != "pedro") ++i;
+             ASSERT_LT(i, u.Ls_Usuario->count());
+             u.Ls_Usuario->setCurrentRow(i);
+             u.Ls_Usuario->item(i)->setSelected(true);
+             Sink().answers = {vbYes};
+             t.Arma();
+             u.bt_Del->click();
+         },
+         [](T& t) { EXPECT_EQ(t.DelServidor("SELECT count(*) FROM Usuarios WHERE Nombre='pedro'"), "0"); }},
+        {"PlantillasDoc",
+         [](T& t) {
+             const std::string carpeta = CarpetaPlantillas(Payroll(), false);
+             std::filesystem::create_directories(carpeta);
+             WriteFileBytes(std::filesystem::path(carpeta) / "contrato.RTF", "{\\rtf1}");
+             t.Exec("INSERT INTO TipoDoc (Nombre, FileRTF, TipoDocRTF) VALUES ('Contrato', 'contrato.RTF', 1)");
+         },
+         [](T& t) {
+             FrmPlantillasDocs f(nullptr, false);
+             const int32_t r = FilaCon(f, 0, "Contrato");
+             ASSERT_GT(r, 0);
+             ASSERT_TRUE(TecleaCelda(f, r, 0, "Contrato Indefinido"));
+             t.Arma();
+             Pulsa(f, "bt_Aceptar");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT count(*) FROM TipoDoc WHERE Nombre='Contrato Indefinido'"), "1");
+         }},
+        {"Sindicatos", nullptr,
+         [](T& t) {
+             FrmSindicat f;
+             FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+             const auto escribe = [g](int32_t r, int32_t c, const char* texto) {
+                 g->SetRow(r);
+                 g->SetCol(c);
+                 ASSERT_TRUE(g->StartEdit(QString::fromUtf8(texto))) << c;
+                 g->TextEditor()->setText(QString::fromUtf8(texto));
+                 g->CommitEdit();
+             };
+             escribe(1, 1, "9876543-3");
+             escribe(1, 2, "SINDICATO UNO");
+             t.Arma();
+             Pulsa(f, "bt_Ok");
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Sindicato FROM Sindicatos WHERE idEmpresa=" + emp(t)), "SINDICATO UNO");
+         }},
+        {"ContratosMasivos",
+         [](T& t) {
+             t.Exec("UPDATE Empleados SET FIngreso=" + std::to_string(DiaDe(2024, 5, 2)) +
+                    " WHERE idEmpl=" + std::to_string(t.juan));
+         },
+         [](T& t) {
+             FrmContrMasiv f;
+             FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+             int32_t r = g->FixedRows();
+             while (r < g->Rows() && g->TextMatrix(r, kContrColEmpl) != std::to_string(t.juan)) ++r;
+             ASSERT_LT(r, g->Rows());
+             g->SetRow(r);
+             g->SetCol(62);
+             ASSERT_TRUE(g->StartEdit(QStringLiteral("45")));
+             g->TextEditor()->setText(QStringLiteral("45"));
+             g->CommitEdit();
+             t.Arma();
+             Pulsa(f, "bt_Save");
+         },
+         [](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT DurJorn FROM ContrMasiv WHERE idEmpl=" + std::to_string(t.juan)), "45");
+         }},
+        {"NumeroCertificado",
+         [](T& t) {
+             // The year the window shows first: the working month's.
+             t.Exec("DELETE FROM UF WHERE AnoMes BETWEEN 202401 AND 202412");
+             for (int32_t m = 1; m <= 12; ++m)
+                 t.Exec("INSERT INTO UF (AnoMes, ValorUF, FactorAct) VALUES (" + std::to_string(202400 + m) +
+                        ", 37000, 1.01)");
+             t.Sueldo(t.juan, 202401);
+             t.Resumen(t.juan, 202401);
+         },
+         [](T& t) {
+             SetClipboardWriter([](const std::string&) {});
+             FrmCertifSueldos f;
+             ASSERT_EQ(f.IdEmplCert(), t.juan);
+             t.Arma();
+             Pulsa(f, "Bt_CopyExcel");
+             SetClipboardWriter(nullptr);
+         },
+         [emp](T& t) {
+             EXPECT_EQ(t.DelServidor("SELECT NumCertif FROM CertifEmpl WHERE idEmpresa=" + emp(t)), "1");
+         }},
+    };
+}
 
 // ---- h4sinCaja ----
-// The files whose data are stored with them (DJ 1887, bank files).
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() { return {}; }
+// The files whose data are stored with them (DJ 1887, bank files).  The
+// file written with the data that may be stored stays, and the box says so
+// with what it carries: the bank's file number, taken before the save and
+// written in the file, lets the clerk tell that file from the next one.
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() {
+    // What each file held once written, for the check of the server.
+    static std::string dj, banco;
+    return {
+        {"DJ1887",
+         [](OnServerConfirmacionIncierta& t) {
+             // Juan's January 2024, with every month of the year's UF and
+             // factor: the window opens on 2024 and may export it.
+             t.Exec("DELETE FROM UF WHERE AnoMes BETWEEN 202401 AND 202412");
+             for (int32_t m = 1; m <= 12; ++m)
+                 t.Exec("INSERT INTO UF (AnoMes, ValorUF, FactorAct) VALUES (" + std::to_string(202400 + m) +
+                        ", 37000, 1)");
+             t.Ficha(t.juan, 202401, 1000000);
+             t.Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, TotTribut, TotNoTribut, ImponPrev, "
+                    "AFP, Isapre, SegCes, Impto, BImponImpUnic, Liquido, FVersion) VALUES (" +
+                    t.Emp() + ", " + std::to_string(t.juan) +
+                    ", 202401, 1000000, 1000000, 0, 1000000, 110000, 70000, 6000, 10000, 814000, 804000, 45000)");
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             FrmResRemuAct f;
+             Pulsa(f, "bt_Buscar");
+             ASSERT_TRUE(Ctl<QPushButton>(f, "bt_Export")->isEnabled());
+             TempDir dir;
+             const std::string ruta = (dir / "dj.csv").string();
+             ScriptedFileChooser elige;
+             elige.answers = {ruta};
+             SetFileChooser(&elige);
+             Sink().answers = {vbYes};
+             t.Arma();
+             Ctl<QPushButton>(f, "bt_Export")->click();
+             SetFileChooser(nullptr);
+             // The file stays, with the number it gives Juan.
+             dj = ReadFileBytes(ruta);
+             EXPECT_EQ(dj.rfind("12345678;5;", 0), 0u) << dj;
+             EXPECT_NE(Sink().Last().find("El archivo " + ruta +
+                                          " quedó escrito con los números de certificado que se estaban grabando."),
+                       std::string::npos)
+                 << Sink().Last();
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             const std::string n = t.DelServidor("SELECT NumCertif FROM CertifEmpl WHERE idEmpl=" +
+                                                 std::to_string(t.juan) + " AND Ano=2024");
+             EXPECT_EQ(n, "1");
+             EXPECT_NE(dj.find(";" + n + ";"), std::string::npos) << dj;
+         }},
+        {"ArchivoBancoDeChile",
+         [](OnServerConfirmacionIncierta& t) {
+             // Juan paid into an account of a bank of the list with its
+             // code; the company's agreement number row as an opening makes
+             // it.
+             const std::string banco = t.DelServidor("SELECT max(idBanco) FROM Bancos WHERE CodSBIF=1");
+             t.Exec("UPDATE Empleados SET idBanco=" + banco + ", TipoCta=1, NroCta='123-456' WHERE idEmpl=" +
+                    std::to_string(t.juan));
+             t.Ficha(t.juan, kMes, 500000);
+             t.Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido, idCCosto) VALUES (" + t.Emp() + ", " +
+                    std::to_string(t.juan) + ", " + std::to_string(kMes) + ", 450000, 0)");
+             t.Exec("INSERT INTO Param (idEmpresa, Tipo, Codigo) VALUES (" + t.Emp() + ", 'CONVBCO', 0)");
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             FrmNomina f(nullptr, true);
+             CbSelData(Ctl<QComboBox>(f, "cb_XBanco"), kFmtBancoChile);
+             Ctl<QLineEdit>(f, "tx_Convenio")->setText(QStringLiteral("7"));
+             TempDir dir;
+             const std::string ruta = (dir / "BChile.txt").string();
+             ScriptedFileChooser elige;
+             elige.answers = {ruta};
+             SetFileChooser(&elige);
+             t.Arma();
+             Pulsa(f, "bt_Export");
+             SetFileChooser(nullptr);
+             // The file stays with its number, which the box names.
+             banco = ReadFileBytes(ruta);
+             ASSERT_GE(banco.size(), 20u);
+             const std::string numero = banco.substr(15, 5);
+             EXPECT_NE(Sink().Last().find("El archivo " + ruta + " quedó escrito con el número de archivo " +
+                                          numero + " y el número de convenio 7."),
+                       std::string::npos)
+                 << Sink().Last();
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Codigo FROM Param WHERE idEmpresa=" + t.Emp() + " AND Tipo='CONVBCO'"),
+                       "7");
+             // The number in the file is the one the server gave it.
+             const std::string n = t.DelServidor("SELECT max(idNomina) FROM NominasBco");
+             ASSERT_FALSE(n.empty());
+             EXPECT_EQ(banco.substr(15, 5), std::string(5 - std::min<size_t>(5, n.size()), '0') + n);
+         }},
+    };
+}
 
 // ---- h5cierre ----
 // The month close and the company deletion.
@@ -787,6 +1399,18 @@ TEST_P(OnServerConfirmacionIncierta, UnaSolaCajaConLasPalabrasDeLoIncierto) {
     for (const char* falso : kContradicen) EXPECT_EQ(caja.find(falso), std::string::npos) << falso << " en: " << caja;
     if (c.guardado) c.guardado(*this);
     if (std::getenv("QSR_MUESTRA_CAJAS")) std::cout << c.nombre << ":\n" << caja << "\n";
+    // The program's own box, drawn for review when asked for (QSR_CAPTURAS
+    // names a folder).
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        int32_t estilo = vbOKOnly;
+        for (size_t i = desde_; i < Sink().shown.size(); ++i)
+            if (Sink().shown[i].text == caja) estilo = Sink().shown[i].style;
+        std::unique_ptr<QMessageBox> m(MakeMsgBox(caja, estilo));
+        m->show();
+        QTest::qWait(20);
+        m->grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/incierta-") + QStr(c.nombre) +
+                       QStringLiteral(".png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnServer, OnServerConfirmacionIncierta,

@@ -7,6 +7,7 @@
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "grid/GridFormat.h"
 #include "grid/GridModel.h"
@@ -157,7 +158,8 @@ ResultadoGrabaSind GrabaSindicatos(const PayrollContext& ctx, const GridModel& g
         }
         t.Commit();
     } catch (const std::exception& e) {
-        res.mensaje = std::string("No se pudo grabar los sindicatos; no se guardó ningún cambio.\r\n\r\n") + e.what();
+        res.mensaje = MensajeFallaGrabacion(
+            e, std::string("No se pudo grabar los sindicatos; no se guardó ningún cambio.\r\n\r\n") + e.what());
         return res;
     }
     res.ok = true;

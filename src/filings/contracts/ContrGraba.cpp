@@ -9,6 +9,7 @@
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "filings/contracts/ContrCampos.h"
 #include "grid/GridModel.h"
@@ -190,7 +191,8 @@ ResultadoGrabaContr SaveContrMasiv(const PayrollContext& ctx, GridModel& grid) {
         t.Commit();
     } catch (const std::exception& e) {
         res.escritas = 0;
-        res.mensaje = std::string("No se pudo grabar los contratos; no se guardó ningún cambio.\r\n\r\n") + e.what();
+        res.mensaje = MensajeFallaGrabacion(
+            e, std::string("No se pudo grabar los contratos; no se guardó ningún cambio.\r\n\r\n") + e.what());
         return res;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

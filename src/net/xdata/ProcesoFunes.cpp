@@ -3,6 +3,7 @@
 
 #include "common/Log.h"
 #include "common/Numbers.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/Recordset.h"
 #include "payroll/DelLiq.h"
@@ -107,8 +108,9 @@ ResultadoProcesoFunes ProcesaFunes(PayrollContext& ctx, int32_t anoMes, const st
         t.Commit();
     } catch (const std::exception& e) {
         WriteLog("ProcesaFunes: " + std::string(e.what()));
-        r.error = "No se pudieron actualizar los planes de salud" + (actual.empty() ? "" : " (" + actual + ")") +
-                  "; no se guardó ningún cambio.";
+        r.error = MensajeFallaGrabacion(e, "No se pudieron actualizar los planes de salud" +
+                                               (actual.empty() ? "" : " (" + actual + ")") +
+                                               "; no se guardó ningún cambio.");
         r.omitidos.clear();
         return r;
     }

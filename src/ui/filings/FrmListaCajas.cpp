@@ -14,6 +14,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
 #include "params/Cajas.h"
@@ -244,6 +245,12 @@ bool FrmListaCajas::SaveCajas() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { LoadCajas(); });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     AnunciaCambio(Cambio::Instituciones);

@@ -16,6 +16,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -217,6 +218,12 @@ bool FrmAlertas::SaveAlertas() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { bt_Buscar_Click(); });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -180,6 +181,12 @@ bool FrmCCostos::SaveCCostos() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { LoadGrid(); });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/OpcionesEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -392,6 +393,15 @@ bool FrmConfigEmpr::SaveConfig() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { Form_Load(); });
+        return false;
+    } catch (const std::exception& e) {
+        if (!EsConfirmacionIncierta(e)) throw;
+        // Which options are stored is not known: the session takes them as
+        // the database holds them now, so that it agrees with the next
+        // opening; the window keeps what the clerk chose, and the clerk is
+        // told only that nobody knows whether they were stored.
+        RecargaOpcionesGuardadas(EmpresaActual.idEmpresa, EmpConfig);
+        Avisa(e.what(), false);
         return false;
     }
     // The session takes the options only once they are stored.

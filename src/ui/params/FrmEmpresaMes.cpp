@@ -20,6 +20,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/Catalogos.h"
 #include "payroll/PayrollContext.h"
@@ -462,8 +463,20 @@ bool FrmEmpresaMes::SaveAll() {
     if (!Muestra(ChequeaCovidMes(d))) return false;
     Muestra(AvisosGrabaMes(EmpresaActual.idEmpresa, d, idCajaCargada_));
     std::string error;
-    if (!GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra, copia_ ? nullptr : &cargada_,
-                         &error)) {
+    bool grabado = false;
+    try {
+        grabado = GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra,
+                                  copia_ ? nullptr : &cargada_, &error);
+    } catch (const std::exception& e) {
+        if (!EsConfirmacionIncierta(e)) throw;
+        // Whether the month's parameters are stored is not known: the
+        // session reads them again where it next needs them, and the clerk
+        // is told only that nobody knows.
+        Payroll().CambioEmpresa();
+        Informa({TipoAviso::Advertencia, e.what()});
+        return false;
+    }
+    if (!grabado) {
         constexpr const char* kNoGrabado =
             "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio.";
         // Only a refusal for another user's change comes with its text.

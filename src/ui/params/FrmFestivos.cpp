@@ -14,6 +14,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -186,6 +187,7 @@ void FrmFestivos::bt_Obtener_Click() {
                   " y reemplazar las actuales?"))
         return;
     DescargaFestivos d;
+    bool incierto = false;
     {
         RelojEspera reloj;
         bt_Obtener->setEnabled(false);
@@ -194,9 +196,13 @@ void FrmFestivos::bt_Obtener_Click() {
         } catch (const std::exception& e) {
             SetErr(e);
             InformaError("No se obtuvieron los feriados.");
+            incierto = EsConfirmacionIncierta(e);
         }
         bt_Obtener->setEnabled(true);
     }
+    // A commit whose answer never came has been told in its own words, and
+    // nothing more is said of the year: it may hold the new dates or not.
+    if (incierto) return;
     if (d.obtenidas < 1) {
         Informa({TipoAviso::Informacion, "No se encontraron nuevos feriados para el año " + std::to_string(y) + "."});
         return;

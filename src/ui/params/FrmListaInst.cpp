@@ -12,6 +12,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
 #include "payroll/PayrollContext.h"
@@ -201,6 +202,12 @@ bool FrmListaInst::SaveLista() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { LoadGrid(); });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     if (def_.avisoFinal) Informa({TipoAviso::Informacion, def_.avisoFinal});

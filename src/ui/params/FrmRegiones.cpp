@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
 #include "payroll/PayrollContext.h"
@@ -321,6 +322,12 @@ bool FrmRegiones::SaveGrid() {
             BloqueaListas(false);
             pendiente_ = false;
         });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -171,8 +172,11 @@ std::string FrmCertifSueldos::Titulo() {
     try {
         n = GenNumCert(Payroll(), idEmplCert_, anoCert_, true);
     } catch (const QsrError& e) {
-        // The number could not be stored: told once, the title without it.
-        Informa({TipoAviso::Error, "No se pudo guardar el número del certificado.\r\n" + FraseFalla(e.Number(), e.what())});
+        // The number could not be stored: told once, the title without it
+        // (a commit whose answer never came in its own words alone).
+        Informa({TipoAviso::Error,
+                 MensajeFallaGrabacion(e, "No se pudo guardar el número del certificado.\r\n" +
+                                              FraseFalla(e.Number(), e.what()))});
     }
     return Utf8(windowTitle()) + " N° " + std::to_string(n);
 }

@@ -21,11 +21,13 @@
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
+#include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/TextFold.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/Comunas.h"
 #include "payroll/EmpresaMantAbrir.h"
@@ -492,7 +494,27 @@ bool FrmEmpresa::GrabaEmpresa() {
         SetLocked(cb_Mes, true);
         return true;
     }
-    if (!ActualizaEmpresa(EmpresaActual.idEmpresa, d)) {
+    bool grabado = false;
+    try {
+        grabado = ActualizaEmpresa(EmpresaActual.idEmpresa, d);
+    } catch (const std::exception& e) {
+        if (!EsConfirmacionIncierta(e)) throw;
+        // Which data are stored is not known: the open company takes them
+        // as the database holds them now (as they were when they cannot be
+        // read), so that it agrees with the next opening; the clerk is told
+        // only that nobody knows whether they were stored.
+        DatosEmpresa guardados;
+        bool leidos = false;
+        try {
+            leidos = LeeDatosEmpresa(EmpresaActual.idEmpresa, guardados);
+        } catch (const std::exception& l) {
+            WriteLog("FrmEmpresa: " + std::string(l.what()));
+        }
+        if (leidos) ActualizaEmpresaActual(guardados);
+        Informa({TipoAviso::Advertencia, e.what()});
+        return false;
+    }
+    if (!grabado) {
         MsgLog("No se pudieron grabar los datos de la empresa.", vbExclamation);
         return false;
     }

@@ -16,6 +16,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/Sucursales.h"
 #include "payroll/Catalogos.h"
@@ -240,6 +241,12 @@ bool FrmSucursales::SaveSucursales() {
         }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(kNoGrabado, e, [this] { LoadSucursales(); });
+        return false;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came: its own words alone, and the
+        // window keeps what it had (the clerk is told to load it again).
+        if (!EsConfirmacionIncierta(e)) throw;
+        Informa({TipoAviso::Advertencia, e.what()});
         return false;
     }
     AnunciaCambio(Cambio::Sucursales);
