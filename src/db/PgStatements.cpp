@@ -514,8 +514,8 @@ int64_t PgDatabase::Finish(Entry& e, const PgResult& r, DbResult* result) {
         if (state && std::string(state) == "42P07" && e.creates != 't') {
             const bool view = e.creates == 'v';
             PgAnotaError(state, PQresultErrorMessage(r.r));
-            DbError err{view ? kDaoObjectExists : kDaoIndexExists, view ? "El objeto ya existe." : "El índice ya existe.",
-                        kPgSource, 0};
+            DbError err{view ? kDaoObjectExists : kDaoIndexExists,
+                        view ? "El objeto ya existe." : "El índice ya existe.", kPgSource, 0};
             DbErrors().assign(1, err);
             throw DbException(err);
         }

@@ -44,7 +44,8 @@ TEST_F(OnServerError, ElServidorRechazaEnCastellanoYSuTextoVaAlRegistro) {
         {"INSERT INTO c (a, b) VALUES (1, 0)", kDaoDuplicateKey,
          "Los cambios no se realizaron porque crearían valores duplicados en el índice o la clave principal.",
          "duplicate key value violates unique constraint"},
-        {"UPDATE c SET b = 9", kDaoReserved, "Error del servidor de base de datos.", "row refused by the office policy"},
+        {"UPDATE c SET b = 9", kDaoReserved, "Error del servidor de base de datos.",
+         "row refused by the office policy"},
         {"UPDATE c SET b = 1 / b", kDaoReserved, "Error del servidor de base de datos.", "division by zero"},
     };
     for (const Caso& c : casos) {

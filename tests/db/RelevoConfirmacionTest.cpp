@@ -111,8 +111,9 @@ TEST_F(OnServerRelevo, UnaEscrituraSueltaSinRespuestaNoSeSabeSiQuedoGrabada) {
                   std::string::npos)
             << caja;
         SinContradecir(caja);
-        EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT coalesce(string_agg(a::text, ',' ORDER BY a), '') FROM t"),
-                  c.filas);
+        EXPECT_EQ(
+            test::ServerValue(server.Connect(), "SELECT coalesce(string_agg(a::text, ',' ORDER BY a), '') FROM t"),
+            c.filas);
         // The session goes on: the next statement connects again.
         EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).I64(), c.cuantas);
         db->Close();
