@@ -94,6 +94,9 @@ public:
         }
     }
 
+    // The notices of the opening, told once its rows are committed.
+    const std::vector<Aviso>& Avisos() const { return avisos_; }
+
 private:
     // The code the rows of an option hold: one code, or none known when
     // its rows disagree.
@@ -147,7 +150,7 @@ private:
     void Reminder31() {
         const int16_t count = static_cast<int16_t>(Val(ReadIni(IniFile, "Msg", "DiasMes31", "1")));
         if (count >= 3) return;
-        Informa({TipoAviso::Informacion,
+        avisos_.push_back({TipoAviso::Informacion,
                  std::string("Atención") + kCrLf +
                      (cfg_.DiasMes31
                           ? "De acuerdo al Extracto Ordinario N° 3105, cambia opción de configuración para los meses "
@@ -170,7 +173,7 @@ private:
         cfg_.DiasTrabS = 1;
         Update("DIASTRABS", 1);
         Update("DIASTRAB30", 0);
-        Informa({TipoAviso::Advertencia,
+        avisos_.push_back({TipoAviso::Advertencia,
                  std::string("ATENCIÓN") + kCrLf +
                      "Esta empresa tenía configurada la opción de 'Ajustar el descuento en meses de 31 días' y "
                      "también tenía marcada la opción de 'Incluir días trabajados en base a meses de 30 días', lo "
@@ -182,6 +185,7 @@ private:
     EmpConfigRecord& cfg_;
     std::vector<bool> seen_;
     std::map<std::string, std::optional<int32_t>> guardados_;
+    std::vector<Aviso> avisos_;
 };
 
 }  // namespace
@@ -193,6 +197,10 @@ bool LoadEmpConfig(Sesion& sesion) {
     // The rows a first opening makes (some thirty) are written together, in
     // one commit.  A transaction that cannot begin or end leaves the options
     // loaded all the same; the missing rows are made at the next opening.
+    // Nothing is told while the rows are held (another clerk's opening or
+    // options would wait on the clerk): a row that cannot be written shows
+    // no box of the database's, and the notices wait for the end.
+    std::optional<GuardadoQueAvisa> avisa(std::in_place);
     std::optional<DbTransaction> t;
     try {
         t.emplace(DbSession.Db);
@@ -205,6 +213,14 @@ bool LoadEmpConfig(Sesion& sesion) {
     } catch (const QsrError& e) {
         WriteLog("LoadEmpConfig: " + std::string(e.what()));
     }
+    t.reset();
+    const bool fallo = avisa->Callo();
+    const std::string causa = avisa->Frase();
+    avisa.reset();
+    for (const Aviso& a : loader.Avisos()) Informa(a);
+    if (fallo)
+        Informa({TipoAviso::Advertencia, "No se pudieron crear todas las opciones de la empresa; las que faltan se "
+                                         "crearán al abrirla de nuevo.\r\n" + causa});
     cfg.MsgAsigFam = LeeMsgAsigFam(sesion.empresa.Rut);
     return true;
 }

@@ -65,8 +65,10 @@ inline constexpr const char* kPieLiqDefault = "Recibí conforme, la cantidad de 
 // inserting each missing row with its default; applies the rules between the
 // 31-day-month options and the days shown on the payslip, and shows the
 // 31-day-month reminder on the first two loads of the installation that find
-// the option row.  A signature or logo setting the company lacks is cleared,
-// never kept from the company loaded before.  False, with no row inserted,
+// the option row.  Its notices are shown once the rows it writes are
+// committed, so that none waits on the clerk with them held.  A signature
+// or logo setting the company lacks is cleared, never kept from the
+// company loaded before.  False, with no row inserted,
 // when the option rows cannot be read (the database layer has shown why).
 bool LoadEmpConfig(Sesion& sesion);
 // The same for the program's session.

@@ -2,11 +2,14 @@
 // GuardaConArchivo.h).
 #include "app/GuardaConArchivo.h"
 
+#include <optional>
+
 #include "common/ArchivoConDatos.h"
 #include "common/Archivos.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 
 namespace qsr {
@@ -27,37 +30,74 @@ std::string MensajeSoloDatos(const std::string& ruta, const std::string& causa, 
            "El archivo anterior, si lo había, quedó sin cambios, pero " + guardados + ".";
 }
 
+// Nobody knows whether the data were stored: the engine's words, then where
+// the file stands, and nothing said of the data (whatever were said could
+// be false).
+std::string MensajeIncierto(const std::string& incierto, const std::string& ruta, const std::string& conQue,
+                            bool escrito, const std::string& causa) {
+    if (escrito)
+        return incierto + kLb + "El archivo " + ruta + " quedó escrito" + (conQue.empty() ? "" : " " + conQue) + ".";
+    return incierto + kLb + "El archivo nuevo" + (conQue.empty() ? "" : ", " + conQue + ",") +
+           " no quedó escrito en " + ruta + (causa.empty() ? "" : ": " + causa) +
+           ". El anterior, si lo había, sigue como estaba.";
+}
+
 }  // namespace
 
-GuardadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
-                                    const std::function<std::string()>& guarda,
-                                    const std::function<std::string()>& guardados) {
+ResultadoConArchivo GuardaConArchivo(const DbRef& db, const std::string& ruta, const TextosGuardaConArchivo& textos,
+                                     const std::function<std::string()>& guarda,
+                                     const std::function<std::string()>& guardados) {
     const GuardadoQueAvisa avisa;
+    ResultadoConArchivo r;
+    // What is known once the transaction is over; the message is made
+    // after it, so that nothing is held while the clerk reads it.
+    bool confirmado = false;
+    std::optional<std::string> incierto;
+    int e = 0;
     try {
         DbTransaction t(db);
         const std::string bytes = guarda();
         // The writer commits before the file takes its name where the
         // previous file cannot keep a second one: a refusal after that
         // leaves the data stored.
-        bool confirmado = false;
-        const int e = EscribeArchivoConDatos(ruta, bytes, [&] {
-            t.Commit();
+        e = EscribeArchivoConDatos(ruta, bytes, [&] {
+            try {
+                t.Commit();
+            } catch (const std::exception& ex) {
+                if (!EsConfirmacionIncierta(ex)) throw;
+                // The data may be stored: the file that goes with them
+                // stays, as the writer keeps it when the commit returns.
+                incierto = ex.what();
+                return;
+            }
             confirmado = true;
         });
-        if (e == 0) return GuardadoConArchivo::Ambos;
-        WriteLog(textos.rutina + ": " + ruta + ": " + SysErrText(e) + (confirmado ? " (los datos quedaron guardados)" : ""));
-        const std::string dichos = confirmado ? guardados() : std::string();
-        if (dichos.empty()) {
-            Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), textos.datos)});
-        } else {
-            Informa({TipoAviso::Error, MensajeSoloDatos(ruta, CausaEscritura(e), dichos)});
-        }
-        return confirmado ? GuardadoConArchivo::SoloDatos : GuardadoConArchivo::Ninguno;
-    } catch (const QsrError& e) {
-        WriteLog(textos.rutina + ": " + ruta + ": " + e.what());
-        Informa({TipoAviso::Error, MensajeArchivoYDatosFallido(ruta, CausaGuardado(e.Number(), e.what()), textos.datos)});
-        return GuardadoConArchivo::Ninguno;
+    } catch (const QsrError& ex) {
+        WriteLog(textos.rutina + ": " + ruta + ": " + ex.what());
+        r.guardado = EsConfirmacionIncierta(ex) ? GuardadoConArchivo::Incierto : GuardadoConArchivo::Ninguno;
+        r.aviso = r.guardado == GuardadoConArchivo::Incierto
+                      ? MensajeIncierto(ex.what(), ruta, textos.conQue, false, "")
+                      : MensajeArchivoYDatosFallido(ruta, CausaGuardado(ex.Number(), ex.what()), textos.datos);
+        return r;
     }
+    if (incierto) {
+        WriteLog(textos.rutina + ": " + ruta + ": " + *incierto + (e != 0 ? " (" + SysErrText(e) + ")" : ""));
+        r.guardado = GuardadoConArchivo::Incierto;
+        r.archivoEscrito = e == 0;
+        r.aviso = MensajeIncierto(*incierto, ruta, textos.conQue, e == 0, e != 0 ? CausaEscritura(e) : "");
+        return r;
+    }
+    if (e == 0) {
+        r.guardado = GuardadoConArchivo::Ambos;
+        r.archivoEscrito = true;
+        return r;
+    }
+    WriteLog(textos.rutina + ": " + ruta + ": " + SysErrText(e) + (confirmado ? " (los datos quedaron guardados)" : ""));
+    const std::string dichos = confirmado ? guardados() : std::string();
+    r.guardado = confirmado ? GuardadoConArchivo::SoloDatos : GuardadoConArchivo::Ninguno;
+    r.aviso = dichos.empty() ? MensajeArchivoYDatosFallido(ruta, CausaEscritura(e), textos.datos)
+                             : MensajeSoloDatos(ruta, CausaEscritura(e), dichos);
+    return r;
 }
 
 }  // namespace qsr

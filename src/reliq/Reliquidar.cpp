@@ -8,6 +8,7 @@
 #include "common/Numbers.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
+#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
@@ -75,9 +76,14 @@ bool MesGuardado(const PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, int
     return !q.Eof() && q.Lng("idDetRel") != 0;
 }
 
-void AvisoUTM(int32_t mes) {
-    Informa({TipoAviso::Advertencia, "Falta ingresar el valor de la UTM de " + FmtAnoMes(mes, 0)});
+Aviso AvisoUTM(int32_t mes) {
+    return {TipoAviso::Advertencia, "Falta ingresar el valor de la UTM de " + FmtAnoMes(mes, 0)};
 }
+
+// A run of a few passes at most: each asks the engine's questions met in
+// the one before; the last answers any it meets for the first time by its
+// default.
+constexpr int kMaxCorridas = 4;
 
 std::string Pesos(double v) { return Format(v, "#,##0"); }
 
@@ -100,7 +106,7 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
     const double valorPago = GetValorUTM(mesAct);
     const int32_t utm = valorPago > 0 ? CLngVb(valorPago) : 0;
     if (utm <= 0) {
-        AvisoUTM(mesAct);
+        res.avisos.push_back(AvisoUTM(mesAct));
         return res;
     }
     tipo = TipoReliq(tipo);
@@ -117,80 +123,102 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
     if (totales.Rows() < 1) totales.SetRows(1);
     GridClear(totales, true);
     grid.SetRedraw(false);
-    grid.SetRows(grid.FixedRows());
 
     std::array<int64_t, kColsDetReliq> suma{};
     double sumaUtm = 0;
     const bool retenc = Retenc3P(ctx, idEmpl, mesAct);
     {
-        // The engine writes back some values of the months it computes; this
-        // view stores nothing.
-        DbTransaction nada(DbSession.Db);
-        for (int32_t k = 0; k < res.nMeses; ++k) {
-            const int32_t mes = AnoMesAdd(desde, k);
-            if (!MesGuardado(ctx, idReliq, idEmpl, mes)) continue;
-            if (GetValorUTM(mes) <= 0) {
-                AvisoUTM(mes);
-                continue;
-            }
-            RegLiquidacion viejo;
-            viejo.idEmpl = idEmpl;
-            viejo.AnoMes = mes;
-            viejo.bRetenc3P = retenc;
-            if (!CalcLiquidacion(ctx, viejo, idReliq)) break;
-            if (viejo.RUT > 0) res.rut = viejo.RUT;
+        // No box waits on the clerk while the engine's writes are held
+        // (another clerk's save would wait on them): the engine's questions
+        // are asked once the run is rolled back, and the run goes again with
+        // the answers; its notices and the months without UTM are told
+        // after it.
+        CajasDiferidas cajas(nullptr);
+        std::vector<Aviso> sinUtm;
+        // One run over the months, rolled back.
+        const auto corre = [&] {
+            // The engine writes back some values of the months it
+            // computes; this view stores nothing.
+            DbTransaction nada(DbSession.Db);
+            for (int32_t k = 0; k < res.nMeses; ++k) {
+                const int32_t mes = AnoMesAdd(desde, k);
+                if (!MesGuardado(ctx, idReliq, idEmpl, mes)) continue;
+                if (GetValorUTM(mes) <= 0) {
+                    sinUtm.push_back(AvisoUTM(mes));
+                    continue;
+                }
+                RegLiquidacion viejo;
+                viejo.idEmpl = idEmpl;
+                viejo.AnoMes = mes;
+                viejo.bRetenc3P = retenc;
+                if (!CalcLiquidacion(ctx, viejo, idReliq)) break;
+                if (viejo.RUT > 0) res.rut = viejo.RUT;
 
-            RegLiquidacion nuevo;
-            nuevo.idEmpl = idEmpl;
-            nuevo.AnoMes = mes;
-            nuevo.bRetenc3P = retenc;
-            nuevo.ReliqImpTrib = tipo;
-            nuevo.ReliqUTM = (tipo == kTipoImpTrib || tipo == kTipoTrib) ? res.cuotaUTM : 0;
-            nuevo.ReliqFijo = (tipo == kTipoImpTrib || tipo == kTipoImpon) ? fijo : 0;
-            CalcLiquidacion(ctx, nuevo, idReliq);
-            if (nuevo.ValorUTM <= 0) {
-                AvisoUTM(mes);
-                continue;
-            }
+                RegLiquidacion nuevo;
+                nuevo.idEmpl = idEmpl;
+                nuevo.AnoMes = mes;
+                nuevo.bRetenc3P = retenc;
+                nuevo.ReliqImpTrib = tipo;
+                nuevo.ReliqUTM = (tipo == kTipoImpTrib || tipo == kTipoTrib) ? res.cuotaUTM : 0;
+                nuevo.ReliqFijo = (tipo == kTipoImpTrib || tipo == kTipoImpon) ? fijo : 0;
+                CalcLiquidacion(ctx, nuevo, idReliq);
+                if (nuevo.ValorUTM <= 0) {
+                    sinUtm.push_back(AvisoUTM(mes));
+                    continue;
+                }
 
-            const int32_t r = grid.Rows();
-            grid.SetRows(r + 1);
-            grid.SetTextMatrix(r, kDrMes, FmtAnoMes(mes, 0));
-            // The month column is fixed, whose cells take the headings' centring.
-            GridFmtCells(grid, r, "AL", kAlignRightCenter, kDrMes, kDrMes);
-            grid.SetTextMatrix(r, kDrBaseOrig, Pesos(viejo.BImponImpUnic));
-            grid.SetTextMatrix(r, kDrBaseNueva, Pesos(nuevo.BImponImpUnic));
-            grid.SetTextMatrix(r, kDrDifImpto, Pesos(static_cast<double>(nuevo.Impto) - viejo.Impto));
-            const double d = Redondea((static_cast<double>(nuevo.Impto) - viejo.Impto) / nuevo.ValorUTM, 2);
-            grid.SetTextMatrix(r, kDrDifUtm, Format(d, "#,##0.00"));
-            grid.SetTextMatrix(r, kDrDifPesos, Pesos(d * utm));
-            sumaUtm += d;
-            suma[kDrDifPesos] += static_cast<int64_t>(Redondea(utm * d, 0));
-            // Original, new and difference of each contribution.
-            const struct {
-                int32_t col;
-                int32_t antes, despues;
-            } trios[] = {{kDrImptoOrig, viejo.Impto, nuevo.Impto},
-                         {kDrAfpOrig, viejo.AFP, nuevo.AFP},
-                         {kDrSaludOrig, viejo.Isapre, nuevo.Isapre},
-                         {kDrSegCesOrig, viejo.SegCes, nuevo.SegCes},
-                         {kDrRetOrig, viejo.Retenc3P, nuevo.Retenc3P},
-                         {kDrSegAccOrig, viejo.SegAcc, nuevo.SegAcc},
-                         {kDrSisOrig, viejo.CotSISEmpr, nuevo.CotSISEmpr},
-                         {kDrSegCesEmprOrig, viejo.SegCesEmpl, nuevo.SegCesEmpl}};
-            for (const auto& t : trios) {
-                grid.SetTextMatrix(r, t.col, Pesos(t.antes));
-                grid.SetTextMatrix(r, t.col + 1, Pesos(t.despues));
-                suma[size_t(t.col)] += t.antes;
-                suma[size_t(t.col) + 1] += t.despues;
-                // The tax's third column is its difference, without a total.
-                if (t.col == kDrImptoOrig) continue;
-                grid.SetTextMatrix(r, t.col + 2, Pesos(static_cast<double>(t.despues) - t.antes));
-                suma[size_t(t.col) + 2] += static_cast<int64_t>(t.despues) - t.antes;
+                const int32_t r = grid.Rows();
+                grid.SetRows(r + 1);
+                grid.SetTextMatrix(r, kDrMes, FmtAnoMes(mes, 0));
+                // The month column is fixed, whose cells take the headings'
+                // centring.
+                GridFmtCells(grid, r, "AL", kAlignRightCenter, kDrMes, kDrMes);
+                grid.SetTextMatrix(r, kDrBaseOrig, Pesos(viejo.BImponImpUnic));
+                grid.SetTextMatrix(r, kDrBaseNueva, Pesos(nuevo.BImponImpUnic));
+                grid.SetTextMatrix(r, kDrDifImpto, Pesos(static_cast<double>(nuevo.Impto) - viejo.Impto));
+                const double d = Redondea((static_cast<double>(nuevo.Impto) - viejo.Impto) / nuevo.ValorUTM, 2);
+                grid.SetTextMatrix(r, kDrDifUtm, Format(d, "#,##0.00"));
+                grid.SetTextMatrix(r, kDrDifPesos, Pesos(d * utm));
+                sumaUtm += d;
+                suma[kDrDifPesos] += static_cast<int64_t>(Redondea(utm * d, 0));
+                // Original, new and difference of each contribution.
+                const struct {
+                    int32_t col;
+                    int32_t antes, despues;
+                } trios[] = {{kDrImptoOrig, viejo.Impto, nuevo.Impto},
+                             {kDrAfpOrig, viejo.AFP, nuevo.AFP},
+                             {kDrSaludOrig, viejo.Isapre, nuevo.Isapre},
+                             {kDrSegCesOrig, viejo.SegCes, nuevo.SegCes},
+                             {kDrRetOrig, viejo.Retenc3P, nuevo.Retenc3P},
+                             {kDrSegAccOrig, viejo.SegAcc, nuevo.SegAcc},
+                             {kDrSisOrig, viejo.CotSISEmpr, nuevo.CotSISEmpr},
+                             {kDrSegCesEmprOrig, viejo.SegCesEmpl, nuevo.SegCesEmpl}};
+                for (const auto& t : trios) {
+                    grid.SetTextMatrix(r, t.col, Pesos(t.antes));
+                    grid.SetTextMatrix(r, t.col + 1, Pesos(t.despues));
+                    suma[size_t(t.col)] += t.antes;
+                    suma[size_t(t.col) + 1] += t.despues;
+                    // The tax's third column is its difference, without a total.
+                    if (t.col == kDrImptoOrig) continue;
+                    grid.SetTextMatrix(r, t.col + 2, Pesos(static_cast<double>(t.despues) - t.antes));
+                    suma[size_t(t.col) + 2] += static_cast<int64_t>(t.despues) - t.antes;
+                }
+                grid.SetTextMatrix(r, kDrUtm, Pesos(nuevo.ValorUTM));
             }
-            grid.SetTextMatrix(r, kDrUtm, Pesos(nuevo.ValorUTM));
+            nada.RollbackNow();
+        };
+        for (int corrida = 1;; ++corrida) {
+            grid.SetRows(grid.FixedRows());
+            suma = {};
+            sumaUtm = 0;
+            res.rut = 0;
+            sinUtm.clear();
+            corre();
+            if (!cajas.HayNuevas() || corrida == kMaxCorridas) break;
+            cajas.Pregunta();
         }
-        nada.RollbackNow();
+        cajas.Muestra();
+        res.avisos.insert(res.avisos.end(), sinUtm.begin(), sinUtm.end());
     }
     if (res.rut <= 0) res.rut = GetRutEmpl(ctx, idEmpl);
 

@@ -7,12 +7,16 @@
 // totals line and the balance left for the employee.
 //
 // It stores nothing: the engine's runs are rolled back.  A month whose UTM
-// is 0 (or missing) is told by name and left out, so nothing is divided by
-// zero.
+// is 0 (or missing) is named in the result's notices and left out, so
+// nothing is divided by zero.  No box waits on the clerk while the engine's
+// writes are held: its questions are asked after a rolled-back run, which
+// goes again with the answers, and its notices are shown after the run.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "common/Msg.h"
 #include "grid/GridModel.h"
 
 namespace qsr {
@@ -69,6 +73,9 @@ struct ResultadoReliquidar {
     int32_t cuotaPesos = 0;  // the monthly share in pesos, rounded as the computation rounds it
     int32_t rut = 0;         // the employee's RUT number
     int64_t saldo = 0;       // the amount less the employee's differences
+    // The months without a UTM value, in order, for the window to tell
+    // (the payment month's alone when it has none).
+    std::vector<Aviso> avisos;
 };
 
 // Fills the detail grid (and the one-line totals grid) for re-liquidation
@@ -77,7 +84,7 @@ struct ResultadoReliquidar {
 // taxable, 4 contributory).  Only months whose detail the calculation stored
 // are shown; a month the engine cannot compute without the amount ends the
 // run with the months shown so far.  The payment month without a UTM value
-// is told and leaves both grids as they were.
+// is named in the notices and leaves both grids as they were.
 ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, int32_t mesAct, int32_t desde,
                                int32_t hasta, int32_t monto, int32_t tipo, GridModel& grid, GridModel& totales);
 

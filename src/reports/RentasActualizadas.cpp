@@ -391,7 +391,12 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
 
     // The certificate numbers this file creates are kept only with the file:
     // a failure at any point (the numbers, the file, their commit) leaves the
-    // previous file and the previous numbers.
+    // previous file and the previous numbers.  The rows left out are told
+    // once the transaction is over: the counter row of the year, which
+    // another clerk taking a certificate number writes too, stays held
+    // while it is open.
+    std::vector<Aviso> chequeos;
+    int32_t trabajadores = 0;
     // The numbers given now, told when the file cannot follow them.
     std::vector<int32_t> nuevos;
     const auto guardados = [&nuevos]() -> std::string {
@@ -412,16 +417,16 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
             auto m = [&f](int32_t col) { return f.monto[size_t(col)]; };
             if (m(kRaNetaAct) == 0 && m(kRaImptoAct) == 0 && m(kRaMayRetAct) == 0 && m(kRaNoGravAct) == 0 &&
                 m(kRaExentaAct) == 0 && m(kRaRebZonaAct) == 0) {
-                Informa({TipoAviso::Advertencia,
-                         "No se incluye la información de " + quien + " porque no tiene rentas."});
+                chequeos.push_back({TipoAviso::Advertencia,
+                                    "No se incluye la información de " + quien + " porque no tiene rentas."});
                 continue;
             }
             // A RUT that does not validate (none stored, or out of range) is
             // left out: written as 0 it would be declared for nobody.
             const int32_t rutNum = RutNum(f.rut);
             if (rutNum <= 0) {
-                Informa({TipoAviso::Advertencia,
-                         "No se incluye la información de " + quien + " porque su RUT no es válido."});
+                chequeos.push_back({TipoAviso::Advertencia,
+                                    "No se incluye la información de " + quien + " porque su RUT no es válido."});
                 continue;
             }
             const std::string dv = DigitoRut(rutNum);
@@ -442,20 +447,37 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
             if (cert >= 1)
                 linea += std::to_string(cert);
             else
-                Informa({TipoAviso::Advertencia, "Falta el certificado para " + quien + "."});
+                chequeos.push_back({TipoAviso::Advertencia, "Falta el certificado para " + quien + "."});
             if (ano >= 2020)
                 for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + std::to_string(f.rentaNetaMes[size_t(mm)]);
             texto += linea + "\r\n";
-            ++out.trabajadores;
+            ++trabajadores;
         }
         return texto;
     };
-    if (GuardaConArchivo(DbSession.Db, ruta, {"GenFileDJ1887", "los números de certificado"}, guarda, guardados) !=
-        GuardadoConArchivo::Ambos)
-        return ResultadoDJ1887{};
-    out.escrito = true;
-    Informa({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " + std::to_string(out.trabajadores) +
-                                         (out.trabajadores == 1 ? " trabajador." : " trabajadores.")});
+    const ResultadoConArchivo r =
+        GuardaConArchivo(DbSession.Db, ruta,
+                         {"GenFileDJ1887", "los números de certificado",
+                          "con los números de certificado que se estaban grabando"},
+                         guarda, guardados);
+    out.escrito = r.archivoEscrito;
+    if (r.guardado == GuardadoConArchivo::Incierto) {
+        // Only the words that nobody knows whether the numbers were stored,
+        // and where the file stands: a notice of a row would be a second box.
+        out.incierto = true;
+        if (out.escrito) out.trabajadores = trabajadores;
+        out.avisos.push_back({TipoAviso::Error, r.aviso});
+        return out;
+    }
+    out.avisos = std::move(chequeos);
+    if (r.guardado != GuardadoConArchivo::Ambos) {
+        out.avisos.push_back({TipoAviso::Error, r.aviso});
+        return out;
+    }
+    out.trabajadores = trabajadores;
+    out.avisos.push_back({TipoAviso::Informacion, "Se generó el archivo " + ruta + " con " +
+                                                      std::to_string(trabajadores) +
+                                                      (trabajadores == 1 ? " trabajador." : " trabajadores.")});
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Msg.h"
 #include "db/DbEngine.h"
 #include "grid/GridModel.h"
 
@@ -101,17 +102,23 @@ void LlenaGridRentasAct(const ResultadoRentasAct& res, GridModel& grid, GridMode
 std::string NombreArchivoDJ1887(int32_t rutEmpresa, int32_t ano);
 
 struct ResultadoDJ1887 {
-    bool escrito = false;
+    bool escrito = false;      // the file is in its place
+    bool incierto = false;     // the numbers' commit was sent and its answer never came
     int32_t trabajadores = 0;  // lines written
+    // What the clerk is told, in order, once nothing is held: the rows left
+    // out, then the end (the file written, or why not); with an unanswered
+    // commit, its one message alone.
+    std::vector<Aviso> avisos;
 };
 
 // Writes the DJ 1887 file of the result's year: one line per worker with
 // income, ";"-separated, CRLF after every line.  Workers without income or
-// with a RUT that does not validate are left out, each with a message.
+// with a RUT that does not validate are left out, each with a notice.
 // Certificate numbers are created for the written workers in one
 // transaction that is kept only once the file is in place; a write that
-// fails is told, leaves any previous file as it was and keeps no number.
-// The end tells how many workers were written.
+// fails leaves any previous file as it was and keeps no number.  Nothing
+// is shown: the window shows the notices.  A commit whose answer never
+// came keeps the file (its numbers may be stored) and says so alone.
 ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res, const std::string& ruta);
 
 }  // namespace qsr

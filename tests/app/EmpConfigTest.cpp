@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "support/db/OtroMientrasCaja.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -110,6 +112,57 @@ TEST_F(EmpConfigTest, ThirtyOneDayMonthRules) {
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_NE(Sink().Last().find("usted debería marcar"), std::string::npos);
     EXPECT_EQ(ReadIni(IniFile, "Msg", "DiasMes31", ""), "1");
+}
+
+// The opening's notices wait for the clerk with nothing held: the 31-day
+// rules rewrite two option rows, then the reminder and the rules' notice
+// are told; while each is up another clerk, on a connection of his own,
+// changes one of those rows, and it goes through at once (it would wait on
+// the file or on the row, and fail).  Both changes stay.
+TEST_F(EmpConfigTest, SusAvisosEsperanSinRetenerNada) {
+    SetRow(6, "DIASMES31", 1);
+    SetRow(6, "DIASTRAB30", 1);
+    SetRow(6, "DIASTRABS", 0);
+    EmpresaActual.idEmpresa = 6;
+    EmpresaActual.Rut = 76123456;
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Param SET Valor='del otro' WHERE idEmpresa=6 AND Tipo='DIASTRABS'");
+        ASSERT_TRUE(LoadEmpConfig());
+        ASSERT_EQ(otro.cajas.size(), 2u);
+        EXPECT_EQ(otro.Retenidas(), "");
+    }
+    ASSERT_EQ(Sink().shown.size(), 2u);
+    EXPECT_EQ(Sink().shown[0].text.rfind("Atención\r\nDe acuerdo al Extracto Ordinario N° 3105, cambia", 0), 0u);
+    EXPECT_EQ(Sink().shown[1].text, kAtencion31);
+    EXPECT_EQ(Codigo(6, "DIASTRABS"), 1);
+    EXPECT_EQ(Codigo(6, "DIASTRAB30"), 0);
+    EXPECT_EQ(Text("SELECT Valor FROM Param WHERE idEmpresa=6 AND Tipo='DIASTRABS'"), "del otro");
+}
+
+// An option row the opening cannot write is told once, after the opening's
+// transaction is over, with the cause: while the box is up another clerk's
+// save goes through.  The next opening makes the rows that are missing.
+TEST_F(EmpConfigTest, UnaFilaQueNoSeEscribeSeDiceAlFinal) {
+    RefuseWrites(DbSession.Db, "sin_hhmm", "Param", "INSERT", "NEW.Tipo='HHMM'", "fila rechazada");
+    EmpresaActual.idEmpresa = 9;
+    EmpresaActual.Rut = 76123456;
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Param SET Valor=Valor WHERE idEmpresa=9");
+        ASSERT_TRUE(LoadEmpConfig());
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 1u);
+        const std::string& t = otro.cajas[0].texto;
+        EXPECT_EQ(t.rfind("No se pudieron crear todas las opciones de la empresa; las que faltan se crearán al "
+                          "abrirla de nuevo.\r\n",
+                          0),
+                  0u)
+            << t;
+        EXPECT_NE(t.find("fila rechazada"), std::string::npos) << t;
+    }
+    DropRefusal(DbSession.Db, "sin_hhmm", "Param");
+    Open(9);
+    EXPECT_EQ(Int("SELECT count(*) FROM Param WHERE idEmpresa=9"), 35);
+    EXPECT_EQ(Codigo(9, "HHMM"), 0);
 }
 
 // A first load makes the company's rows; a later load that finds every

@@ -13,6 +13,7 @@
 #include "filingsbanks/NominaDatosPrueba.h"
 #include "payroll/ConfigLoaders.h"
 #include "support/TestSupport.h"
+#include "support/db/OtroMientrasCaja.h"
 
 namespace qsr::test {
 namespace {
@@ -170,6 +171,26 @@ TEST_F(ExportaBancoTest, ConvenioYArchivoSonUnSoloResultado) {
     EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 2);
     EXPECT_EQ(ConvenioGuardado(), 7);
     EXPECT_EQ(ConvBco, 7);
+}
+
+// A file the disk refuses is told once the agreement number's transaction
+// is rolled back: while the box is up another clerk changes the company's
+// settings on a connection of his own, and it goes through at once.
+TEST_F(ExportaBancoTest, LaFallaSeDiceSinRetenerNada) {
+    WriteFileBytes(Ruta(), "anterior\r\n");
+    // A folder where the new file is first written refuses it.
+    fs::create_directory(NombreTemporal(Ruta()));
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Param SET Valor='del otro' WHERE idEmpresa=1 AND Tipo='CONVBCO'");
+        EXPECT_EQ(ExportaArchivoBanco(ctx_, kFmtBancoChile, Ruta(), d_), 0);
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 1u);
+        EXPECT_EQ(otro.cajas[0].texto.rfind("No se pudo escribir el archivo " + Ruta() + "\n", 0), 0u)
+            << otro.cajas[0].texto;
+    }
+    EXPECT_EQ(ReadFileBytes(Ruta()), "anterior\r\n");
+    EXPECT_EQ(ConvenioGuardado(), 0);
+    EXPECT_EQ(ConvBco, 0);
 }
 
 // A folder in the file's place cannot keep a second name: the agreement

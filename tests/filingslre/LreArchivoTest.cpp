@@ -69,6 +69,7 @@ TEST(LreArchivoEmpresaTest, ThreeEmployeesByteForByte) {
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.filas, 3);
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_TRUE(r.avisos.empty()) << r.avisos.front().texto;
     // The switch after the search: the header changes, the rows do not.
     SetLreCodigosMalos(cols, true);
     SetLreCodigosMalosGrid(grid, cols);

@@ -115,9 +115,12 @@ protected:
         EXPECT_GE(r, 0) << "no está " << Rut(id);
         return r < 0 ? "<sin fila>" : grid.TextMatrix(r, c);
     }
-    int Mostrados(const std::string& texto) const {
+    // How often the run has that notice for the window to show; the run
+    // itself shows nothing.
+    static int Mostrados(const ResultadoLre& r, const std::string& texto) {
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
         int n = 0;
-        for (const auto& s : Sink().shown) n += s.text == texto ? 1 : 0;
+        for (const Aviso& a : r.avisos) n += a.texto == texto ? 1 : 0;
         return n;
     }
 
@@ -163,7 +166,7 @@ TEST_F(LreEmpresaTest, TheNamedCellsOfTheMonth) {
     // The unclassified class-1 bonus of 500; five such employees, three
     // messages.
     EXPECT_EQ(Celda(5, 52), "500");
-    EXPECT_EQ(Mostrados(kMsgBonos), 3);
+    EXPECT_EQ(Mostrados(r, kMsgBonos), 3);
     // Termination in the month with indemnities of 100, 200 and 300.
     EXPECT_EQ(Celda(10, 2), "15/04/2024");
     EXPECT_EQ(Celda(10, 3), "4");
@@ -184,7 +187,7 @@ TEST_F(LreEmpresaTest, TheNamedCellsOfTheMonth) {
     EXPECT_EQ(Celda(15, 123), "800");
     EXPECT_EQ(Celda(15, 122), "150");
     EXPECT_EQ(Celda(15, 119), "0");
-    EXPECT_EQ(Mostrados(kMsgDescuentos), 1);
+    EXPECT_EQ(Mostrados(r, kMsgDescuentos), 1);
     EXPECT_EQ(Celda(16, 41), "1230");
     // The savings once, not once per load.
     EXPECT_EQ(Celda(20, 36), "1");
@@ -193,9 +196,9 @@ TEST_F(LreEmpresaTest, TheNamedCellsOfTheMonth) {
     EXPECT_EQ(Celda(1, 36), "0");
     // The private roll, seen by a user with the right, without a message.
     EXPECT_EQ(Celda(17, 40), "1000000");
-    EXPECT_EQ(Mostrados(kMsgRolPrivado), 0);
-    EXPECT_EQ(Sink().shown.size(), 4u);
-    for (const auto& s : Sink().shown) EXPECT_EQ(s.style & 0x70, 64) << s.text;
+    EXPECT_EQ(Mostrados(r, kMsgRolPrivado), 0);
+    EXPECT_EQ(r.avisos.size(), 4u);
+    for (const Aviso& a : r.avisos) EXPECT_EQ(a.tipo, TipoAviso::Informacion) << a.texto;
 
     // The distribution itself puts 2311 in column 74, before 2306's 75.
     RegLiquidacion liq;
@@ -217,7 +220,7 @@ TEST_F(LreEmpresaTest, PrivateRollWithoutTheRight) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.filas, 22);
     for (int32_t id : {17, 18, 19}) EXPECT_EQ(FilaDe(Rut(id)), -1) << id;
-    EXPECT_EQ(Mostrados(kMsgRolPrivado), 1);
+    EXPECT_EQ(Mostrados(r, kMsgRolPrivado), 1);
     // Rows below the employees are empty padding.
     for (int32_t row = 24; row < grid.Rows(); ++row)
         for (int32_t c = 0; c < grid.Cols(); ++c) ASSERT_EQ(grid.TextMatrix(row, c), "") << row << "," << c;
@@ -231,7 +234,7 @@ TEST_F(LreEmpresaTest, AUserLimitedToCostCentresSeesTheirsAlone) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.filas, 3);
     EXPECT_EQ(grid.TextMatrix(2, 0), Rut(1));
-    EXPECT_EQ(Mostrados("Hay empleados de centros de costo no asignados al usuario que no serán incluidos en el archivo."), 1);
+    EXPECT_EQ(Mostrados(r, "Hay empleados de centros de costo no asignados al usuario que no serán incluidos en el archivo."), 1);
     ctx.usuario.CCostos.clear();
     r = CalcLreRows(ctx, grid, kMes);
     EXPECT_EQ(r.filas, 25);

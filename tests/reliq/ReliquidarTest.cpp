@@ -16,6 +16,7 @@
 #include "FixtureReliq.h"
 #include "payroll/Reliquidacion.h"
 #include "reliq/Reliquidar.h"
+#include "support/db/OtroMientrasCaja.h"
 
 namespace qsr::test {
 namespace {
@@ -80,7 +81,10 @@ TEST_F(ReliquidarTest, SoloLosMesesGuardadosYUnMesSinUTMQuedaFuera) {
     Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202402");
     const ResultadoReliquidar r = Corre();
     ASSERT_TRUE(r.hecho);
-    EXPECT_EQ(Sink().Last(), "Falta ingresar el valor de la UTM de Feb 2024");
+    // Named for the window to tell, nothing shown by the run itself.
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_EQ(r.avisos[0].texto, "Falta ingresar el valor de la UTM de Feb 2024");
     EXPECT_EQ(grid.TextMatrix(2, 0), "Mar 2024");
     EXPECT_TRUE(grid.TextMatrix(3, 0).empty());
     EXPECT_EQ(tot.TextMatrix(0, kDrDifPesos), "650");
@@ -88,11 +92,38 @@ TEST_F(ReliquidarTest, SoloLosMesesGuardadosYUnMesSinUTMQuedaFuera) {
 
     // The payment month without UTM: told, and nothing shown changes.
     Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202404");
-    Sink().Clear();
-    EXPECT_FALSE(Corre().hecho);
-    EXPECT_EQ(Sink().Last(), "Falta ingresar el valor de la UTM de Abr 2024");
+    const ResultadoReliquidar sinPago = Corre();
+    EXPECT_FALSE(sinPago.hecho);
+    ASSERT_EQ(sinPago.avisos.size(), 1u);
+    EXPECT_EQ(sinPago.avisos[0].texto, "Falta ingresar el valor de la UTM de Abr 2024");
     EXPECT_EQ(grid.TextMatrix(2, 0), "Mar 2024");
     EXPECT_EQ(tot.TextMatrix(0, kDrDifPesos), "650");
+}
+
+// The engine's question (a month after the contract's end) waits for the
+// clerk with nothing held: it is asked once the run, which writes back some
+// values of the months it computes, is rolled back, and the run goes again
+// with the answer.  While it is up another clerk, on a connection of his
+// own, saves, and it goes through at once.  The month without UTM is left
+// for the window to tell.
+TEST_F(ReliquidarTest, LaPreguntaDelCalculoNoRetieneNada) {
+    Exec("UPDATE Empleados SET FTermino=" + std::to_string(Dia(2024, 1, 31)) + " WHERE idEmpl=1");
+    Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202403");
+    Sink().answers = {vbYes};
+    ResultadoReliquidar r;
+    {
+        OtroMientrasCaja otro(DbSession.Db, "UPDATE Reliquidacion SET Saldo=Saldo WHERE IdReliq=?", {DbValue(id)});
+        r = Corre();
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 1u);
+        EXPECT_NE(otro.cajas[0].texto.find("tiene fecha de término en"), std::string::npos) << otro.cajas[0].texto;
+    }
+    ASSERT_TRUE(r.hecho);
+    // With the answer, February is computed; March has no UTM.
+    EXPECT_EQ(grid.TextMatrix(2, 0), "Feb 2024");
+    EXPECT_TRUE(grid.TextMatrix(3, 0).empty());
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_EQ(r.avisos[0].texto, "Falta ingresar el valor de la UTM de Mar 2024");
 }
 
 TEST_F(ReliquidarTest, CuotasRedondeadasComoElCalculo) {

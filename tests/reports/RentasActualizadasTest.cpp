@@ -17,6 +17,9 @@
 #include "db/DbSession.h"
 #include "reports/FixtureReportes.h"
 #include "reports/RentasActualizadas.h"
+#include "support/db/OtroMientrasCaja.h"
+#include "support/pg/RelevoPg.h"
+#include "support/pg/TestServer.h"
 #include "support/TestSupport.h"
 #include "support/db/WriteFaults.h"
 
@@ -460,11 +463,15 @@ protected:
                                            << (i < 2 ? std::string(" (") + kNombres[i] + ")" : std::string());
         }
     }
-    std::string Avisos() const {
+    // What the file's writing has for the window to tell, one per line;
+    // the writing itself shows nothing.
+    static std::string Avisos(const ResultadoDJ1887& r) {
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
         std::string s;
-        for (const auto& x : Sink().shown) s += x.text + "\n";
+        for (const Aviso& a : r.avisos) s += a.texto + "\n";
         return s;
     }
+    static std::string Ultimo(const ResultadoDJ1887& r) { return r.avisos.empty() ? "" : r.avisos.back().texto; }
     TempDir dir_;
 };
 
@@ -505,13 +512,13 @@ TEST_F(DJ1887Test, CamposSegunElAno) {
         Compara(bytes, c.lineas);
         EXPECT_EQ(bytes.find(";\r\n"), std::string::npos);
         // Messages: the two rows left out, then the end.
-        const std::string avisos = Avisos();
+        const std::string avisos = Avisos(r);
         EXPECT_NE(avisos.find("No se incluye la información de Bravo Lagos, Bruno (15.000.005-K) porque no tiene rentas."),
                   std::string::npos)
             << avisos;
         EXPECT_NE(avisos.find("Castro Díaz, Carla (11.111.111-0) porque su RUT no es válido."), std::string::npos)
             << avisos;
-        EXPECT_EQ(Sink().Last(), "Se generó el archivo " + ruta + " con 2 trabajadores.");
+        EXPECT_EQ(Ultimo(r), "Se generó el archivo " + ruta + " con 2 trabajadores.");
         // Only the written workers were numbered.
         EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=" + std::to_string(c.ano)), 2);
         EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=" + std::to_string(c.ano)), 8);
@@ -543,7 +550,7 @@ TEST_F(DJ1887Test, SegundaExportacionIgualYEscrituraFallidaNoGuardaNumeros) {
     EXPECT_EQ(ReadFileBytes(otra), "anterior\r\n");
     EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2020 AND IdEmpl=501"), 0);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2020"), 7);
-    EXPECT_NE(Sink().Last().find("No se pudo escribir el archivo"), std::string::npos) << Avisos();
+    EXPECT_NE(Ultimo(r).find("No se pudo escribir el archivo"), std::string::npos) << Avisos(r);
 }
 
 // A folder in the file's place: it cannot keep a second name, so the
@@ -560,25 +567,26 @@ TEST_F(DJ1887Test, CarpetaEnLugarDelArchivoDiceQueNumerosQuedaronGuardados) {
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 1);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=504 AND Ano=2021"), 2);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2021"), 2);
-    EXPECT_EQ(Sink().Last(), "No se pudo escribir el archivo " + ruta +
-                                 "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
-                                 "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
-                                 "certificado 1 y 2 quedaron guardados.")
-        << Avisos();
+    EXPECT_EQ(Ultimo(r), "No se pudo escribir el archivo " + ruta +
+                             "\nCausa: en ese lugar hay una carpeta con el mismo nombre.\n"
+                             "El archivo anterior, si lo había, quedó sin cambios, pero los números de "
+                             "certificado 1 y 2 quedaron guardados.")
+        << Avisos(r);
 
     // A number already given before is not told as taken now.
-    Sink().Clear();
     Exec("DELETE FROM CertifEmpl WHERE IdEmpl=501");
-    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
+    const ResultadoDJ1887 otro = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(otro.escrito);
     EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"), 3);
-    EXPECT_NE(Sink().Last().find("pero el número de certificado 3 quedó guardado."), std::string::npos) << Avisos();
+    EXPECT_NE(Ultimo(otro).find("pero el número de certificado 3 quedó guardado."), std::string::npos)
+        << Avisos(otro);
 
     // Nothing new taken: nothing is told as stored.
-    Sink().Clear();
-    EXPECT_FALSE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
-    EXPECT_NE(Sink().Last().find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
+    const ResultadoDJ1887 nada = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+    EXPECT_FALSE(nada.escrito);
+    EXPECT_NE(Ultimo(nada).find("El archivo anterior, si lo había, y los números de certificado quedaron sin cambios."),
               std::string::npos)
-        << Avisos();
+        << Avisos(nada);
 
     std::filesystem::remove(ruta);
     ASSERT_TRUE(GenFileDJ1887(Payroll(), Modelo(2021), ruta).escrito);
@@ -615,13 +623,119 @@ TEST_F(DJ1887Test, NumerosQueNoSeGuardanSeDicenEnUnaSolaCaja) {
         EXPECT_FALSE(r.escrito);
         EXPECT_EQ(ReadFileBytes(ruta), "anterior\r\n");
         EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=2021"), 0);
-        ASSERT_EQ(Sink().shown.size(), 1u) << Avisos();
-        const std::string& t = Sink().Last();
+        ASSERT_EQ(r.avisos.size(), 1u) << Avisos(r);
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        const std::string t = Ultimo(r);
         EXPECT_EQ(t.rfind("No se pudo escribir el archivo " + ruta + "\nCausa: ", 0), 0u) << t;
         EXPECT_EQ(t.substr(t.size() - std::min(t.size(), fin.size())), fin) << t;
         for (const char* ajeno : {"Source", "INSERT", "disk", "database", "Error 30", "\t"})
             EXPECT_EQ(t.find(ajeno), std::string::npos) << ajeno << " en: " << t;
     }
+}
+
+// What the file's writing tells waits for the clerk with nothing held:
+// while each notice is up another clerk takes a certificate number of the
+// year (he writes the year's counter row, which the writing's transaction
+// writes too), and it goes through at once.  The writing shows nothing
+// itself; its notices are told after it, as the window tells them: the rows
+// left out, then the end, the file written or refused.
+TEST_F(DJ1887Test, SusAvisosNoRetienenElContadorDelAno) {
+    NumeroPrevio(2021);
+    struct Caso {
+        const char* nombre;
+        bool escribe;
+        const char* fin;  // how the last notice begins
+    };
+    const Caso casos[] = {
+        {"escrito", true, "Se generó el archivo "},
+        {"rechazado", false, "No se pudo escribir el archivo "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ruta = (dir_ / (std::string(c.nombre) + ".csv")).string();
+        // A folder where the new file is first written refuses it after
+        // the numbers were taken.
+        if (!c.escribe) std::filesystem::create_directory(NombreTemporal(ruta));
+        Sink().Clear();
+        OtroMientrasCaja otro(DbSession.Db,
+                              "UPDATE EmpresaAno SET NumCertif=NumCertif WHERE IdEmpresa=" + E() + " AND Ano=2021");
+        const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+        for (const Aviso& a : r.avisos) Informa(a);
+        EXPECT_EQ(otro.Retenidas(), "");
+        ASSERT_EQ(otro.cajas.size(), 3u);
+        EXPECT_EQ(otro.cajas[0].texto.rfind("No se incluye la información de Bravo Lagos, Bruno", 0), 0u)
+            << otro.cajas[0].texto;
+        EXPECT_EQ(otro.cajas[1].texto.rfind("No se incluye la información de Castro Díaz, Carla", 0), 0u)
+            << otro.cajas[1].texto;
+        EXPECT_EQ(otro.cajas[2].texto.rfind(c.fin + ruta, 0), 0u) << otro.cajas[2].texto;
+        EXPECT_EQ(r.escrito, c.escribe);
+    }
+}
+
+// A commit of the numbers whose answer never came (the relay between the
+// program and the server loses it, after the server stored the numbers or
+// before the COMMIT reached it): nobody knows whether they were stored, so
+// the file that carries them stays and the one notice says so, with nothing
+// that says they were not stored.  With a folder in the file's place the
+// numbers go before the file, which then cannot take its name: the notice
+// says where the previous one stands.
+TEST_F(DJ1887Test, ConfirmacionSinRespuestaDejaElArchivoYLoDiceSolo) {
+    if (!OnServer()) GTEST_SKIP() << "only a server leaves a commit unanswered";
+    RelevoPg relevo(server_->Connect());
+    WriteIni(CfgFile, "DataBase", "Conexion", relevo.Connect());
+    CloseObj(DbSession.Db);
+    ASSERT_TRUE(OpenComDb());
+    NumeroPrevio(2021);
+    const std::string lineaAna = "12345678;5;1234567;";
+    struct Caso {
+        const char* nombre;
+        RelevoPg::Corte corte;
+        bool carpeta;          // a folder in the file's place
+        std::string guardado;  // Ana's number on the server afterwards
+    };
+    const Caso casos[] = {
+        {"guardado", RelevoPg::Corte::TrasConfirmar, false, "8"},
+        {"no_llego", RelevoPg::Corte::AntesDeConfirmar, false, ""},
+        {"carpeta", RelevoPg::Corte::TrasConfirmar, true, "8"},
+    };
+    int cortes = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ServerExec(server_->Connect(), {"DELETE FROM CertifEmpl WHERE IdEmpl=501",
+                                        "UPDATE EmpresaAno SET NumCertif=7 WHERE Ano=2021"});
+        const std::string ruta = (dir_ / (std::string(c.nombre) + ".csv")).string();
+        if (c.carpeta) std::filesystem::create_directory(ruta);
+        Sink().Clear();
+        relevo.Arma(c.corte);
+        const ResultadoDJ1887 r = GenFileDJ1887(Payroll(), Modelo(2021), ruta);
+        ASSERT_EQ(relevo.Cortes(), ++cortes) << "no COMMIT was cut";
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_TRUE(r.incierto);
+        EXPECT_EQ(r.escrito, !c.carpeta);
+        ASSERT_EQ(r.avisos.size(), 1u) << Avisos(r);
+        const std::string& t = r.avisos[0].texto;
+        EXPECT_EQ(t.rfind("Se perdió la conexión con el servidor de datos", 0), 0u) << t;
+        EXPECT_EQ(t.find(kNoSeSabeSiQuedoGrabado), t.rfind(kNoSeSabeSiQuedoGrabado)) << t;
+        for (const char* falso : {"quedaron sin cambios", "quedó sin cambios", "No se pudo", "no se pudo",
+                                  "quedaron guardados", "quedó guardado", "Causa:"})
+            EXPECT_EQ(t.find(falso), std::string::npos) << falso << " en: " << t;
+        const std::string dichos = "los números de certificado que se estaban grabando";
+        if (c.carpeta) {
+            EXPECT_EQ(t.substr(t.find('\n') + 1),
+                      "El archivo nuevo, con " + dichos + ", no quedó escrito en " + ruta +
+                          ": en ese lugar hay una carpeta con el mismo nombre. El anterior, si lo había, sigue como "
+                          "estaba.");
+            EXPECT_TRUE(std::filesystem::is_directory(ruta));
+        } else {
+            EXPECT_EQ(t.substr(t.find('\n') + 1), "El archivo " + ruta + " quedó escrito con " + dichos + ".");
+            // The file with Ana's new number, whatever the server kept.
+            EXPECT_NE(ReadFileBytes(ruta).find(lineaAna), std::string::npos) << ReadFileBytes(ruta);
+            EXPECT_NE(ReadFileBytes(ruta).find(";8;"), std::string::npos) << ReadFileBytes(ruta);
+        }
+        EXPECT_EQ(ServerValue(server_->Connect(), "SELECT NumCertif FROM CertifEmpl WHERE IdEmpl=501 AND Ano=2021"),
+                  c.guardado);
+    }
+    CloseObj(DbSession.Db);
 }
 
 // The whole road: the fixture's year loaded and written.

@@ -19,6 +19,7 @@
 #include "common/Archivos.h"
 #include "filingslre/LreDatosPrueba.h"
 #include "support/TestSupport.h"
+#include "support/db/OtroMientrasCaja.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
@@ -82,6 +83,23 @@ protected:
     std::string clip_;
     int copias_ = 0;
 };
+
+// The book's notices are told by the window once its reading is over (on
+// a file the reading holds the write lock): while the notice is up another
+// clerk saves on a connection of his own, and it goes through at once.
+TEST_F(FrmLreDTTest, SusAvisosNoRetienenNada) {
+    Exec("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=3");
+    Payroll().usuario.RolPrivado = false;
+    FrmLreDT f;
+    OtroMientrasCaja otro(DbSession.Db, "UPDATE Empresas SET RazonSoc=RazonSoc WHERE IdEmpresa=1");
+    Pulsa(f, "bt_Search");
+    EXPECT_EQ(otro.Retenidas(), "");
+    ASSERT_EQ(otro.cajas.size(), 1u) << Sink().Last();
+    EXPECT_EQ(otro.cajas[0].texto,
+              "Hay empleados que están clasificados como Rol Privado que no serán incluidos en el archivo.");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_nReg")->text()), "2");
+    EXPECT_TRUE(Activo(f, "bt_Export"));
+}
 
 TEST_F(FrmLreDTTest, SearchStaleBookInformationAndCopy) {
     FrmLreDT f;

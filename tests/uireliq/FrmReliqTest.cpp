@@ -13,6 +13,7 @@
 #include "reliq/FixtureReliq.h"
 #include "reliq/ListaReliq.h"
 #include "reliq/Reliquidar.h"
+#include "support/db/OtroMientrasCaja.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
@@ -85,6 +86,20 @@ TEST_F(FrmReliqTest, MuestraLosMesesYCopiaSoloLoDelTrabajador) {
     EXPECT_EQ(G(f)->ColWidth(kDrSegAccOrig), 900);
     EXPECT_EQ(G(f)->TextMatrix(1, kDrDifUtm), "en UTM");
     EXPECT_EQ(G(f)->TextMatrix(0, kDrSisOrig), "SIS");
+}
+
+// A month without UTM is told by the window once the engine's run over the
+// months is rolled back: while the notice is up another clerk, on a
+// connection of his own, saves, and it goes through at once.
+TEST_F(FrmReliqTest, ElMesSinUTMSeDiceSinRetenerNada) {
+    Exec("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202403");
+    OtroMientrasCaja otro(DbSession.Db, "UPDATE Reliquidacion SET Saldo=Saldo WHERE IdReliq=?", {DbValue(id)});
+    FrmReliq f(nullptr, Fila(), false, false);
+    EXPECT_EQ(otro.Retenidas(), "");
+    ASSERT_EQ(otro.cajas.size(), 1u);
+    EXPECT_EQ(otro.cajas[0].texto, "Falta ingresar el valor de la UTM de Mar 2024");
+    EXPECT_EQ(G(f)->TextMatrix(2, kDrMes), "Feb 2024");
+    EXPECT_TRUE(G(f)->TextMatrix(3, kDrMes).empty());
 }
 
 TEST_F(FrmReliqTest, RechazosYAceptarDevuelveLoEditado) {

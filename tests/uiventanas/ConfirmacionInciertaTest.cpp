@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -24,33 +25,47 @@
 #include <vector>
 
 #include "app/ComDb.h"
-#include "common/Ini.h"
+#include "app/EmpConfig.h"
+#include "app/EmpresaServicios.h"
+#include "common/Archivos.h"
+#include "common/Clock.h"
 #include "common/Fechas.h"
+#include "common/Ini.h"
+#include "common/MailLink.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
+#include "common/Texto.h"
 #include "costcentres/ArbolCCostos.h"
 #include "costcentres/ModCCostosAdv.h"
 #include "employees/ListaEmpl.h"
 #include "employees/MovPersonal.h"
 #include "exchange/LecturaImport.h"
+#include "filings/banks/ArchivosBanco.h"
+#include "filings/contracts/ContrCampos.h"
 #include "hr/AdicEmpl.h"
 #include "hr/RegistroRrHhDef.h"
+#include "monthly/Anticipos.h"
 #include "monthly/Asistencia.h"
 #include "monthly/HorasDomingo.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/MensualFixture.h"
 #include "monthly/SueldosColumnas.h"
+#include "params/ListasInstituciones.h"
 #include "payroll/CalcMes.h"
+#include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/TramosImpuesto.h"
 #include "reliq/ListaReliq.h"
+#include "support/TestSupport.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
+#include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
+#include "ui/QtMsgSink.h"
 #include "ui/costcentres/FrmCCostoAdv.h"
 #include "ui/costcentres/FrmNivMaxCCostosAdv.h"
 #include "ui/costcentres/FrmPartCCostos.h"
@@ -59,6 +74,10 @@
 #include "ui/employees/FrmEmpleado.h"
 #include "ui/employees/FrmListaEmpl.h"
 #include "ui/exchange/FrmImport.h"
+#include "ui/filings/FrmContrMasiv.h"
+#include "ui/filings/FrmListaCajas.h"
+#include "ui/filings/FrmNomina.h"
+#include "ui/filings/FrmSindicat.h"
 #include "ui/hr/FrmAdicEmpl.h"
 #include "ui/hr/FrmGrupoFamiliar.h"
 #include "ui/monthly/FrmAsistencia.h"
@@ -68,43 +87,29 @@
 #include "ui/monthly/FrmFichaSueldo.h"
 #include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmSueldos.h"
-#include "ui/payslips/FrmEmitirLiq.h"
-#include "ui/reliq/FrmReliquidaciones.h"
-#include "ui/shell/FrmCierreMes.h"
-#include "ui/shell/FrmListaEmpr.h"
-#include "app/EmpConfig.h"
-#include "app/EmpresaServicios.h"
-#include "common/Clock.h"
-#include "common/Texto.h"
-#include "params/ListasInstituciones.h"
-#include "ui/FEd3Grid.h"
-#include "ui/FlexGrid.h"
-#include "ui/filings/FrmListaCajas.h"
 #include "ui/params/FrmAlertas.h"
+#include "ui/params/FrmAsigFam.h"
 #include "ui/params/FrmCCostos.h"
+#include "ui/params/FrmComiAFP.h"
 #include "ui/params/FrmConfigEmpr.h"
 #include "ui/params/FrmEmpresaMes.h"
 #include "ui/params/FrmFestivos.h"
-#include "ui/params/FrmListaInst.h"
-#include "ui/params/FrmRegiones.h"
-#include "ui/shell/FrmSucursales.h"
-#include "common/MailLink.h"
-#include "filings/contracts/ContrCampos.h"
-#include "monthly/Anticipos.h"
-#include "payroll/Privilegios.h"
-#include "ui/DateBox.h"
-#include "ui/filings/FrmContrMasiv.h"
-#include "ui/filings/FrmSindicat.h"
-#include "ui/params/FrmAsigFam.h"
-#include "ui/params/FrmComiAFP.h"
 #include "ui/params/FrmImpuesto.h"
+#include "ui/params/FrmListaInst.h"
 #include "ui/params/FrmParamZonas.h"
+#include "ui/params/FrmRegiones.h"
 #include "ui/params/FrmValMens.h"
+#include "ui/payslips/FrmEmitirLiq.h"
+#include "ui/reliq/FrmReliquidaciones.h"
 #include "ui/reports/FrmCertifSueldos.h"
 #include "ui/reports/FrmPlantillasDocs.h"
+#include "ui/reports/FrmResRemuAct.h"
+#include "ui/shell/FrmCierreMes.h"
 #include "ui/shell/FrmEmpresa.h"
 #include "ui/shell/FrmFoliacion.h"
+#include "ui/shell/FrmListaEmpr.h"
 #include "ui/shell/FrmMantUsuario.h"
+#include "ui/shell/FrmSucursales.h"
 #include "ui/shell/FrmUsuarios.h"
 
 namespace qsr::test {
@@ -1192,8 +1197,99 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
 }
 
 // ---- h4sinCaja ----
-// The files whose data are stored with them (DJ 1887, bank files).
-std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() { return {}; }
+// The files whose data are stored with them (DJ 1887, bank files).  The
+// file written with the data that may be stored stays, and the box says so
+// with what it carries: the bank's file number, taken before the save and
+// written in the file, lets the clerk tell that file from the next one.
+std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() {
+    // What each file held once written, for the check of the server.
+    static std::string dj, banco;
+    return {
+        {"DJ1887",
+         [](OnServerConfirmacionIncierta& t) {
+             // Juan's January 2024, with every month of the year's UF and
+             // factor: the window opens on 2024 and may export it.
+             t.Exec("DELETE FROM UF WHERE AnoMes BETWEEN 202401 AND 202412");
+             for (int32_t m = 1; m <= 12; ++m)
+                 t.Exec("INSERT INTO UF (AnoMes, ValorUF, FactorAct) VALUES (" + std::to_string(202400 + m) +
+                        ", 37000, 1)");
+             t.Ficha(t.juan, 202401, 1000000);
+             t.Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, TotTribut, TotNoTribut, ImponPrev, "
+                    "AFP, Isapre, SegCes, Impto, BImponImpUnic, Liquido, FVersion) VALUES (" +
+                    t.Emp() + ", " + std::to_string(t.juan) +
+                    ", 202401, 1000000, 1000000, 0, 1000000, 110000, 70000, 6000, 10000, 814000, 804000, 45000)");
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             FrmResRemuAct f;
+             Pulsa(f, "bt_Buscar");
+             ASSERT_TRUE(Ctl<QPushButton>(f, "bt_Export")->isEnabled());
+             TempDir dir;
+             const std::string ruta = (dir / "dj.csv").string();
+             ScriptedFileChooser elige;
+             elige.answers = {ruta};
+             SetFileChooser(&elige);
+             Sink().answers = {vbYes};
+             t.Arma();
+             Ctl<QPushButton>(f, "bt_Export")->click();
+             SetFileChooser(nullptr);
+             // The file stays, with the number it gives Juan.
+             dj = ReadFileBytes(ruta);
+             EXPECT_EQ(dj.rfind("12345678;5;", 0), 0u) << dj;
+             EXPECT_NE(Sink().Last().find("El archivo " + ruta +
+                                          " quedó escrito con los números de certificado que se estaban grabando."),
+                       std::string::npos)
+                 << Sink().Last();
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             const std::string n = t.DelServidor("SELECT NumCertif FROM CertifEmpl WHERE idEmpl=" +
+                                                 std::to_string(t.juan) + " AND Ano=2024");
+             EXPECT_EQ(n, "1");
+             EXPECT_NE(dj.find(";" + n + ";"), std::string::npos) << dj;
+         }},
+        {"ArchivoBancoDeChile",
+         [](OnServerConfirmacionIncierta& t) {
+             // Juan paid into an account of a bank of the list with its
+             // code; the company's agreement number row as an opening makes
+             // it.
+             const std::string banco = t.DelServidor("SELECT max(idBanco) FROM Bancos WHERE CodSBIF=1");
+             t.Exec("UPDATE Empleados SET idBanco=" + banco + ", TipoCta=1, NroCta='123-456' WHERE idEmpl=" +
+                    std::to_string(t.juan));
+             t.Ficha(t.juan, kMes, 500000);
+             t.Exec("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido, idCCosto) VALUES (" + t.Emp() + ", " +
+                    std::to_string(t.juan) + ", " + std::to_string(kMes) + ", 450000, 0)");
+             t.Exec("INSERT INTO Param (idEmpresa, Tipo, Codigo) VALUES (" + t.Emp() + ", 'CONVBCO', 0)");
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             FrmNomina f(nullptr, true);
+             CbSelData(Ctl<QComboBox>(f, "cb_XBanco"), kFmtBancoChile);
+             Ctl<QLineEdit>(f, "tx_Convenio")->setText(QStringLiteral("7"));
+             TempDir dir;
+             const std::string ruta = (dir / "BChile.txt").string();
+             ScriptedFileChooser elige;
+             elige.answers = {ruta};
+             SetFileChooser(&elige);
+             t.Arma();
+             Pulsa(f, "bt_Export");
+             SetFileChooser(nullptr);
+             // The file stays with its number, which the box names.
+             banco = ReadFileBytes(ruta);
+             ASSERT_GE(banco.size(), 20u);
+             const std::string numero = banco.substr(15, 5);
+             EXPECT_NE(Sink().Last().find("El archivo " + ruta + " quedó escrito con el número de archivo " +
+                                          numero + " y el número de convenio 7."),
+                       std::string::npos)
+                 << Sink().Last();
+         },
+         [](OnServerConfirmacionIncierta& t) {
+             EXPECT_EQ(t.DelServidor("SELECT Codigo FROM Param WHERE idEmpresa=" + t.Emp() + " AND Tipo='CONVBCO'"),
+                       "7");
+             // The number in the file is the one the server gave it.
+             const std::string n = t.DelServidor("SELECT max(idNomina) FROM NominasBco");
+             ASSERT_FALSE(n.empty());
+             EXPECT_EQ(banco.substr(15, 5), std::string(5 - std::min<size_t>(5, n.size()), '0') + n);
+         }},
+    };
+}
 
 // ---- h5cierre ----
 // The month close and the company deletion.
@@ -1299,6 +1395,18 @@ TEST_P(OnServerConfirmacionIncierta, UnaSolaCajaConLasPalabrasDeLoIncierto) {
     for (const char* falso : kContradicen) EXPECT_EQ(caja.find(falso), std::string::npos) << falso << " en: " << caja;
     if (c.guardado) c.guardado(*this);
     if (std::getenv("QSR_MUESTRA_CAJAS")) std::cout << c.nombre << ":\n" << caja << "\n";
+    // The program's own box, drawn for review when asked for (QSR_CAPTURAS
+    // names a folder).
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        int32_t estilo = vbOKOnly;
+        for (size_t i = desde_; i < Sink().shown.size(); ++i)
+            if (Sink().shown[i].text == caja) estilo = Sink().shown[i].style;
+        std::unique_ptr<QMessageBox> m(MakeMsgBox(caja, estilo));
+        m->show();
+        QTest::qWait(20);
+        m->grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/incierta-") + QStr(c.nombre) +
+                       QStringLiteral(".png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnServer, OnServerConfirmacionIncierta,

@@ -143,18 +143,28 @@ namespace {
 // the previous file and the previous number, and is told.  Where the
 // previous file cannot keep a second name the number is committed first; a
 // file refused its name after that leaves the number stored, and the
-// session follows it.
+// session follows it.  A commit whose answer never came keeps the file,
+// which may go with a stored number: the clerk is told the file's number
+// (already taken, whatever became of the agreement) so that the file can be
+// told from the next one.
 bool GrabaConConvenio(const PayrollContext& ctx, const std::string& ruta, const std::string& bytes,
-                      int32_t convenio) {
-    const GuardadoConArchivo r = GuardaConArchivo(
-        DbSession.Db, ruta, {"ExportaArchivoBanco", "el número de convenio guardado"},
+                      int32_t convenio, int32_t numArchivo) {
+    const ResultadoConArchivo r = GuardaConArchivo(
+        DbSession.Db, ruta,
+        {"ExportaArchivoBanco", "el número de convenio guardado",
+         "con el número de archivo " + PadCeros(std::to_string(numArchivo), 5) + " y el número de convenio " +
+             std::to_string(convenio)},
         [&] {
             if (!GuardaConvBco(ctx, convenio)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             return bytes;
         },
         [convenio] { return "el número de convenio " + std::to_string(convenio) + " quedó guardado"; });
-    if (r != GuardadoConArchivo::Ninguno) ConvBco = convenio;
-    return r == GuardadoConArchivo::Ambos;
+    // The next file proposes the number its file holds once it may be stored.
+    if (r.guardado == GuardadoConArchivo::Ambos || r.guardado == GuardadoConArchivo::SoloDatos ||
+        (r.guardado == GuardadoConArchivo::Incierto && r.archivoEscrito))
+        ConvBco = convenio;
+    if (!r.aviso.empty()) Informa({TipoAviso::Error, r.aviso});
+    return r.guardado == GuardadoConArchivo::Ambos;
 }
 
 }  // namespace
@@ -408,7 +418,7 @@ int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const st
         return 0;
     }
     if (formato == kFmtBancoChile) {
-        if (!GrabaConConvenio(ctx, ruta, Utf8ToCp1252(a.texto), d.convenio)) return 0;
+        if (!GrabaConConvenio(ctx, ruta, Utf8ToCp1252(a.texto), d.convenio, d.numArchivo)) return 0;
     } else if (!GrabaArchivoEntero(ruta, Utf8ToCp1252(a.texto))) {
         return 0;
     }

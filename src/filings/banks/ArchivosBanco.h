@@ -94,9 +94,11 @@ ArchivoBanco ArchivoBChile(const DatosArchivoBanco& d);
 // The export of one file: the format's own checks (charge account for
 // BCI), what does not fit, the Banco de Chile file number, the per-row
 // notices, the write, and "No hay trabajadores con cuenta bancaria." when
-// nobody was paid.  Messages go through the message boxes.  The number of
-// employees written; 0 when nothing was written or nobody was paid (the
-// caller then says nothing more).
+// nobody was paid.  Messages go through the message boxes, none while a
+// transaction is open.  The number of employees written; 0 when nothing was
+// written, nobody was paid, or the Banco de Chile file was kept with an
+// agreement number nobody knows was stored (told, with the file's number):
+// the caller then says nothing more.
 int32_t ExportaArchivoBanco(const PayrollContext& ctx, int16_t formato, const std::string& ruta,
                             DatosArchivoBanco d);
 

@@ -51,6 +51,34 @@ std::set<int64_t> CentrosPermitidos(const PayrollContext& ctx) {
     return ids;
 }
 
+// The notices met while the book's transaction is open are kept, in order,
+// for the window to show once it is over: on the embedded engine the
+// transaction holds the file's write lock, and another clerk's save would
+// wait on the clerk.  The run's reads ask nothing; a question, were one to
+// come, goes to the clerk as it is.
+class AvisosRetenidos : public MsgSink {
+public:
+    AvisosRetenidos() : anterior_(GetMsgSink()) { SetMsgSink(this); }
+    ~AvisosRetenidos() override { SetMsgSink(&anterior_); }
+    AvisosRetenidos(const AvisosRetenidos&) = delete;
+    AvisosRetenidos& operator=(const AvisosRetenidos&) = delete;
+
+    void Beep(int32_t kind) override { tipo_ = kind; }
+    int16_t Show(const std::string& texto, int32_t estilo) override {
+        if ((estilo & 0xF) != vbOKOnly) {
+            anterior_.Beep(tipo_);
+            return anterior_.Show(texto, estilo);
+        }
+        avisos.push_back({static_cast<TipoAviso>(estilo & 112), texto});
+        return vbOK;
+    }
+    std::vector<Aviso> avisos;
+
+private:
+    MsgSink& anterior_;
+    int32_t tipo_ = 0;
+};
+
 void Termina(GridModel& grid) {
     GridAddRow(grid, 0);
     grid.SetTopRow(grid.FixedRows());
@@ -74,6 +102,7 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
     grid.SetRedraw(false);
     grid.SetRows(grid.FixedRows());
     int32_t fila = grid.FixedRows();
+    AvisosRetenidos retenidos;
     try {
         // One snapshot of the stored month for the whole book: every lookup
         // sees the same month even while another user saves, and the
@@ -129,9 +158,11 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
         // A partial book must not be exported or copied as if it were whole.
         grid.SetRows(grid.FixedRows());
         Termina(grid);
+        res.avisos = std::move(retenidos.avisos);
         res.error = "No se pudo generar el LRE: " + std::string(e.what());
         return res;
     }
+    res.avisos = std::move(retenidos.avisos);
     res.ok = true;
     res.filas = fila - grid.FixedRows();
     // Rows the last step of growth left unused are padding like the rest.

@@ -5,16 +5,20 @@
 // the private-roll right; so are, for a user limited to some cost centres,
 // the employees of the others.
 //
-// Messages of the run go through the typed doors as they arise, each kind
-// within its limit per run: missing institution codes 6, unclassified bonus
-// groups 3, unclassified deduction groups 3, the private roll once.  A
-// missing code never leaves an employee out: the cell keeps its default.
+// Messages of the run are kept in the result, in the order they arose, each
+// kind within its limit per run: missing institution codes 6, unclassified
+// bonus groups 3, unclassified deduction groups 3, the private roll once.
+// Nothing is shown while the run's transaction is open; the window shows
+// them.  A missing code never leaves an employee out: the cell keeps its
+// default.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "common/Msg.h"
 
 namespace qsr {
 
@@ -29,6 +33,10 @@ struct ResultadoLre {
     // "Isapre Colmena", "Caja de Compensación Los Andes"...): the book is
     // shown, but its file would be rejected, so it is not exported.
     std::vector<std::string> sinCodigo;
+    // What the run has to tell (the notices of its passes and of the
+    // payslips it reads), in order; for the window to show, also when the
+    // run stopped.
+    std::vector<Aviso> avisos;
 };
 
 // The one message that stops the export while institutions lack their

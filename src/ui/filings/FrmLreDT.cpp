@@ -191,6 +191,7 @@ void FrmLreDT::bt_Search_Click() {
     }
     tx_nReg->setText(QString::number(r.filas));
     sinCodigo_ = r.sinCodigo;
+    for (const Aviso& a : r.avisos) Informa(a);
     if (!r.ok) {
         // Nothing half-built may be exported: the month waits for a new
         // search.

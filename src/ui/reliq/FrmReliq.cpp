@@ -256,6 +256,7 @@ void FrmReliq::Bt_Reliq_Click() {
 void FrmReliq::Reliquidar(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t monto, int32_t tipo) {
     const ResultadoReliquidar r =
         qsr::Reliquidar(Payroll(), datos_.idReliq, idEmpl, datos_.mesAct, desde, hasta, monto, tipo, *Grid, *GridTot);
+    for (const Aviso& a : r.avisos) Informa(a);
     if (!r.hecho) return;
     datos_.monto = monto;
     nMeses_ = r.nMeses;

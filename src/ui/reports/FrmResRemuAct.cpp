@@ -169,8 +169,12 @@ void FrmResRemuAct::bt_Export_Click() {
     info.FileName = NombreArchivoDJ1887(EmpresaActual.Rut, ano);
     const std::string ruta = PrtDialog(this, info);
     if (ruta.empty()) return;
-    RelojEspera reloj;
-    GenFileDJ1887(Payroll(), res_, ruta);
+    ResultadoDJ1887 r;
+    {
+        RelojEspera reloj;
+        r = GenFileDJ1887(Payroll(), res_, ruta);
+    }
+    for (const Aviso& a : r.avisos) Informa(a);
 }
 
 }  // namespace qsr
