@@ -55,6 +55,7 @@
 #include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/TramosImpuesto.h"
+#include "reliq/ListaReliq.h"
 #include "support/TestSupport.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
@@ -233,11 +234,6 @@ int32_t FilaCon(QWidget& f, int32_t col, const std::string& texto) {
         if (g->TextMatrix(r, col) == texto) return r;
     return -1;
 }
-
-// The re-liquidation grid's first data row and the columns the case reads
-// (those of reliq/ListaReliq.h, whose names meet the monthly and
-// human-resources ones in one file).
-constexpr int32_t kFilaReliq = 2, kColReliqDescrip = 3, kColReliqEstado = 26;
 
 // Passes every box on to the sink it stands before, and arms the relay as
 // the question holding pregunta is asked: the COMMIT cut is then the first
@@ -535,12 +531,12 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          [](T& t) {
              FrmReliquidaciones f;
              auto* g = Ctl<FEd3Grid>(f, "Grid");
-             ASSERT_EQ(g->TextMatrix(kFilaReliq, kColReliqDescrip), "Reajuste");
-             EditaCeldaMes(f, kFilaReliq, kColReliqDescrip, "Reajuste IPC");
+             ASSERT_EQ(g->TextMatrix(kFilaDatosReliq, kRqDescrip), "Reajuste");
+             EditaCeldaMes(f, kFilaDatosReliq, kRqDescrip, "Reajuste IPC");
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
-             EXPECT_EQ(g->TextMatrix(kFilaReliq, kColReliqEstado), "U");
+             EXPECT_EQ(g->TextMatrix(kFilaDatosReliq, kRqEstado), "U");
          },
          [valor, id](T& t) {
              EXPECT_EQ(valor(t, "SELECT Descrip FROM Reliquidacion WHERE IdEmpl=" + id(t.juan)), "Reajuste IPC");
@@ -575,7 +571,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          },
          [](T& t) {
              FrmReliquidaciones f;
-             ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kFilaReliq, kColReliqDescrip), "Reajuste");
+             ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kFilaDatosReliq, kRqDescrip), "Reajuste");
              Sink().answers = {vbYes};  // saved before it is calculated
              t.Arma();
              Pulsa(f, "bt_Calc");
