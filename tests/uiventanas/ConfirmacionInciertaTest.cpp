@@ -168,11 +168,11 @@ protected:
     std::string DelServidor(const std::string& sql) { return ServerValue(server_->Connect(), sql); }
 
     // ---- the cases, by group of windows ----
-    static std::vector<CasoIncierto> CasosMensuales();       // ---- h2mes ----
-    static std::vector<CasoIncierto> CasosParametros();      // ---- h3param ----
-    static std::vector<CasoIncierto> CasosArchivos();        // ---- h4sinCaja ----
-    static std::vector<CasoIncierto> CasosEmpresa();         // ---- h5cierre ----
-    static std::vector<CasoIncierto> CasosImportaciones();   // ---- h7escalera ----
+    static std::vector<CasoIncierto> CasosMensuales();
+    static std::vector<CasoIncierto> CasosParametros();
+    static std::vector<CasoIncierto> CasosArchivos();
+    static std::vector<CasoIncierto> CasosEmpresa();
+    static std::vector<CasoIncierto> CasosImportaciones();
 
     std::unique_ptr<RelevoPg> relevo_;
     size_t desde_ = 0;
@@ -185,7 +185,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::Casos() {
     return todos;
 }
 
-// ---- h2mes ----
 // The monthly windows, employees, re-liquidations, human resources and
 // cost-centre shares.
 
@@ -711,7 +710,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
     };
 }
 
-// ---- h3param ----
 // The parameters, company data, users, templates and the other lists.
 
 // The clerk types into a grid cell as the window lets him: its before-edit
@@ -1196,7 +1194,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
     };
 }
 
-// ---- h4sinCaja ----
 // The files whose data are stored with them (DJ 1887, bank files).  The
 // file written with the data that may be stored stays, and the box says so
 // with what it carries: the bank's file number, taken before the save and
@@ -1291,7 +1288,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() {
     };
 }
 
-// ---- h5cierre ----
 // The month close and the company deletion.
 std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
     return {
@@ -1330,7 +1326,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
     };
 }
 
-// ---- h7escalera ----
 // The imports.
 std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosImportaciones() {
     // The kind's file of the month in the company's import folder.
