@@ -17,6 +17,7 @@
 #include "db/DbSession.h"
 #include "employees/MovPersonal.h"
 #include "payroll/DelLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"

@@ -12,6 +12,7 @@
 #include "db/DbSession.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"

@@ -16,6 +16,7 @@
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosEdicion.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"

@@ -12,6 +12,7 @@
 #include "monthly/GrabaMes.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 

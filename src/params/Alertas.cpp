@@ -7,6 +7,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"

@@ -11,6 +11,7 @@
 #include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
 #include "payroll/EmpresaMant.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"

@@ -8,6 +8,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {

@@ -11,6 +11,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/SqlLiq.h"
 #include "platform/Cp1252.h"

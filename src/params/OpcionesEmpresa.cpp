@@ -12,6 +12,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 
 namespace qsr {
 

@@ -10,6 +10,7 @@
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "payroll/DelLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
 

@@ -8,6 +8,7 @@
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/Indicadores.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"

@@ -14,6 +14,7 @@
 #include "params/FuenteValores.h"
 #include "params/Invalidacion.h"
 #include "params/TramosAsigFamMes.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
