@@ -4,7 +4,6 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
@@ -92,11 +91,8 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
         }
         if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;
@@ -126,8 +122,7 @@ GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambia
         if (cambia) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A commit whose answer never came goes on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;
