@@ -60,10 +60,30 @@ inline const std::vector<CasoCorte>& CasosDeCorte() {
     return casos;
 }
 
-inline bool EsDondeCorta(Donde d, const std::string& tabla, const std::string& sql) {
-    if (d == Donde::Escritura) return sql.rfind("UPDATE " + tabla + " SET", 0) == 0;
-    // The guard's check reads the rows of the table by their keys.
-    return sql.find("FROM " + tabla + " WHERE") != std::string::npos &&
+// What a save writes and how the cut finds it.
+struct GrabacionDeTabla {
+    std::string tabla;       // the table the window loaded and writes back
+    std::string escritura;   // how the save's statement that writes it begins
+    std::string operacion;   // that statement's kind, for the refused write
+    std::string toca;        // another clerk's statement over the same rows
+    // How the guard's check of the loaded rows begins; where empty, any
+    // read of the table's rows by their keys is the check.
+    std::string comprobacion;
+};
+
+// A save that writes its table back by UPDATE, checked by any read of its
+// rows by their keys.
+inline GrabacionDeTabla PorUpdate(const std::string& tabla) {
+    return {tabla, "UPDATE " + tabla + " SET", "UPDATE", "UPDATE " + tabla + " SET idEmpresa = idEmpresa", ""};
+}
+
+inline bool EsDondeCorta(Donde d, const GrabacionDeTabla& g, const std::string& sql) {
+    if (d == Donde::Escritura) return sql.rfind(g.escritura, 0) == 0;
+    // The guard's check reads the rows of the table by their keys, locking
+    // them on the server.
+    if (!g.comprobacion.empty())
+        return sql.rfind(g.comprobacion, 0) == 0 && sql.find("FOR UPDATE") != std::string::npos;
+    return sql.find("FROM " + g.tabla + " WHERE") != std::string::npos &&
            (sql.find("FOR UPDATE") != std::string::npos || sql.find("json_each") != std::string::npos);
 }
 
@@ -78,16 +98,18 @@ inline size_t VecesEn(const std::string& texto, const std::string& parte) {
 // time-out of 1 second (the wait is given up after 2).
 class Cortador {
 public:
-    // tabla: the table the window loaded and saves.
-    Cortador(const ServerDb* servidor, const CasoCorte& c, std::string tabla)
-        : servidor_(servidor), caso_(c), tabla_(std::move(tabla)) {
+    // tabla: the table the window loaded and saves by UPDATE.
+    Cortador(const ServerDb* servidor, const CasoCorte& c, const std::string& tabla)
+        : Cortador(servidor, c, PorUpdate(tabla)) {}
+    Cortador(const ServerDb* servidor, const CasoCorte& c, GrabacionDeTabla g)
+        : servidor_(servidor), caso_(c), g_(std::move(g)) {
         if (caso_.corte == Corte::Rechazada) {
-            RefuseWrites(DbSession.Db, "falla_" + tabla_, tabla_, "UPDATE", "", "falla inyectada");
+            RefuseWrites(DbSession.Db, Falla(), g_.tabla, g_.operacion, "", "falla inyectada");
             return;
         }
         pid_ = static_cast<pid_t>(LeeNumero("SELECT pg_backend_pid() as N", "N"));
         SetSqlTrace([this](const std::string& sql) {
-            if (!hecho_ && EsDondeCorta(caso_.donde, tabla_, sql)) Corta();
+            if (!hecho_ && EsDondeCorta(caso_.donde, g_, sql)) Corta();
         });
     }
     ~Cortador() {
@@ -97,13 +119,14 @@ public:
             otra_->Rollback();
             otra_->Close();
         }
-        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, "falla_" + tabla_, tabla_);
+        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, Falla(), g_.tabla);
     }
     Cortador(const Cortador&) = delete;
     Cortador& operator=(const Cortador&) = delete;
     bool Hecho() const { return hecho_ || caso_.corte == Corte::Rechazada; }
 
 private:
+    std::string Falla() const { return "falla_" + g_.tabla; }
     void Corta() {
         hecho_ = true;
         const std::string pid = std::to_string(pid_);
@@ -118,29 +141,35 @@ private:
             opt.connect = servidor_->Connect();
             otra_ = OpenDatabase("", opt);
             otra_->BeginTrans();
-            otra_->Execute("UPDATE " + tabla_ + " SET idEmpresa = idEmpresa", {});
+            otra_->Execute(g_.toca, {});
         }
     }
 
     const ServerDb* servidor_;
     CasoCorte caso_;
-    std::string tabla_;
+    GrabacionDeTabla g_;
     pid_t pid_ = 0;
     bool hecho_ = false;
     DbRef otra_;
 };
 
-// The box of the save: one, the window's, with the cause once and no
-// statement or list of the database's.
-inline void UnaCaja(const char* noGrabado, const CasoCorte& c) {
-    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
-    const std::string caja = Sink().Last();
+// The window's box of the save: it begins as the window says, names the
+// cause once and shows no statement or list of the database's.
+inline void CajaDelCorte(const std::string& caja, const char* noGrabado, const CasoCorte& c) {
     EXPECT_EQ(caja.rfind(noGrabado, 0), 0u) << caja;
     const bool servidor = DbDialect(DbSession.Db) == kDialectServer;
     EXPECT_EQ(VecesEn(caja, servidor && c.causaServidor ? c.causaServidor : c.causa), 1u) << caja;
-    EXPECT_EQ(VecesEn(caja, "no se guardó ningún cambio"), 1u) << caja;
-    for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "ERROR", "CONTEXT"})
+    for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "DELETE", "INSERT", "ERROR", "CONTEXT"})
         EXPECT_EQ(caja.find(no), std::string::npos) << no << ": " << caja;
+}
+
+// The box of the save: one, the window's, that says once that nothing was
+// saved.
+inline void UnaCaja(const char* noGrabado, const CasoCorte& c) {
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    const std::string caja = Sink().Last();
+    CajaDelCorte(caja, noGrabado, c);
+    EXPECT_EQ(VecesEn(caja, "no se guardó ningún cambio"), 1u) << caja;
 }
 
 // The session's connection on the server with a statement time-out, for the

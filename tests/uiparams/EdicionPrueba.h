@@ -1,8 +1,8 @@
 // Editing a grid cell of a legal-table window as the clerk does: the
 // window's before-edit decides whether the cell opens and with which
 // editor, a list editor is set to the item of the data given, and the
-// window's after-edit may rewrite or refuse the text before the cell takes
-// it.
+// window's after-edit (where it has the cancel argument) may rewrite or
+// refuse the text before the cell takes it.
 #pragma once
 
 #include <QApplication>
@@ -32,9 +32,13 @@ bool Edita(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 
         CbSelData(g->ColList(c), dato);
         texto = Utf8(g->ColList(c)->currentText());
     }
-    int16_t cancel = 1;
-    f.Grid_AfterEdit(r, c, texto, cancel);
-    if (cancel > 1) return false;
+    if constexpr (requires(int16_t& cancel) { f.Grid_AfterEdit(r, c, texto, cancel); }) {
+        int16_t cancel = 1;
+        f.Grid_AfterEdit(r, c, texto, cancel);
+        if (cancel > 1) return false;
+    } else {
+        f.Grid_AfterEdit(r, c, texto);
+    }
     g->SetTextMatrix(r, c, texto);
     return true;
 }

@@ -9,8 +9,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <signal.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -21,7 +19,6 @@
 #include "app/EmpConfig.h"
 #include "common/Msg.h"
 #include "params/ListasInstituciones.h"
-#include "support/db/WriteFaults.h"
 #include "ui/FlexGrid.h"
 #include "ui/filings/FrmListaCajas.h"
 #include "ui/params/FrmAlertas.h"
@@ -36,42 +33,10 @@
 #include "ui/params/FrmRegiones.h"
 #include "ui/params/FrmValMens.h"
 #include "ui/shell/FrmSucursales.h"
+#include "uimonthly/UnaCaja.h"
 
 namespace qsr::test {
 namespace {
-
-// How a statement of the save fails.
-enum class Corte {
-    Perdida,       // the server ends the session's connection as the statement goes
-    SinRespuesta,  // the server's process stops answering: the wait ends at its time-out
-    OtroGraba,     // another clerk's save, still open, holds the rows
-    Rechazada,     // the database refuses the write (either engine)
-};
-
-// Where in the save it fails.
-enum class Donde { Comprobacion, Escritura };
-
-struct CasoCorte {
-    const char* nombre;
-    Corte corte;
-    Donde donde;
-    const char* causa;  // the cause's words, once in the box
-    // The server's, where they are other: it tells a refusal in the
-    // program's words, its own text going to the log.
-    const char* causaServidor = nullptr;
-};
-
-const CasoCorte kCortes[] = {
-    {"conexión perdida al comprobar", Corte::Perdida, Donde::Comprobacion,
-     "Se perdió la conexión con el servidor de datos"},
-    {"servidor sin respuesta al comprobar", Corte::SinRespuesta, Donde::Comprobacion,
-     "no respondió dentro de 2 segundos"},
-    {"otro usuario graba las filas", Corte::OtroGraba, Donde::Comprobacion, "Otro usuario está grabando esos datos"},
-    {"conexión perdida al escribir", Corte::Perdida, Donde::Escritura,
-     "Se perdió la conexión con el servidor de datos"},
-    {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada",
-     "Error del servidor de base de datos"},
-};
 
 class UnaCajaParametrosTest;
 
@@ -92,37 +57,6 @@ struct VentanaGuardada {
 
 void PrintTo(const VentanaGuardada& v, std::ostream* os) { *os << v.nombre; }
 
-size_t VecesEn(const std::string& texto, const std::string& parte) {
-    size_t n = 0;
-    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + parte.size())) ++n;
-    return n;
-}
-
-// The clerk types into a grid cell as the window lets him: its before-edit
-// opens the cell (a list editor set to the item of the data given), its
-// after-edit takes or refuses the text.
-template <class F>
-bool Teclea(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 0) {
-    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
-    int32_t kind = kEditNone;
-    f.Grid_BeforeEdit(r, c, kind);
-    if (kind == kEditNone) return false;
-    std::string texto = valor;
-    if (kind == kEditList) {
-        CbSelData(g->ColList(c), dato);
-        texto = Utf8(g->ColList(c)->currentText());
-    }
-    if constexpr (requires(int16_t& cancel) { f.Grid_AfterEdit(r, c, texto, cancel); }) {
-        int16_t cancel = 1;
-        f.Grid_AfterEdit(r, c, texto, cancel);
-        if (cancel > 1) return false;
-    } else {
-        f.Grid_AfterEdit(r, c, texto);
-    }
-    g->SetTextMatrix(r, c, texto);
-    return true;
-}
-
 // The grid's data row whose column holds the text; -1 when none.
 int32_t FilaCon(const QWidget& f, int32_t col, const std::string& texto) {
     FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
@@ -131,91 +65,11 @@ int32_t FilaCon(const QWidget& f, int32_t col, const std::string& texto) {
     return -1;
 }
 
-// Makes the statement of the save fail as the case says; put back when it
-// goes.  On the server the session's own connection has a statement
-// time-out of 1 second (the wait is given up after 2).
-class Cortador {
-public:
-    Cortador(const ServerDb* servidor, const CasoCorte& c, const VentanaGuardada& v)
-        : servidor_(servidor), caso_(c), ventana_(v) {
-        if (caso_.corte == Corte::Rechazada) {
-            RefuseWrites(DbSession.Db, Falla(), ventana_.tabla, ventana_.operacion, "", "falla inyectada");
-            return;
-        }
-        pid_ = static_cast<pid_t>(LeeNumero("SELECT pg_backend_pid() as N", "N"));
-        SetSqlTrace([this](const std::string& sql) {
-            if (!hecho_ && EsDondeCorta(sql)) Corta();
-        });
-    }
-    ~Cortador() {
-        SetSqlTrace({});
-        if (pid_ > 0) ::kill(pid_, SIGCONT);
-        if (otra_) {
-            otra_->Rollback();
-            otra_->Close();
-        }
-        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, Falla(), ventana_.tabla);
-    }
-    Cortador(const Cortador&) = delete;
-    Cortador& operator=(const Cortador&) = delete;
-    bool Hecho() const { return hecho_ || caso_.corte == Corte::Rechazada; }
-
-private:
-    std::string Falla() const { return std::string("falla_") + ventana_.tabla; }
-    bool EsDondeCorta(const std::string& sql) const {
-        if (caso_.donde == Donde::Escritura) return sql.rfind(ventana_.escritura, 0) == 0;
-        // The guard's check reads the loaded rows by their keys, locking them.
-        return sql.rfind(std::string("SELECT * FROM ") + ventana_.tabla + " WHERE", 0) == 0 &&
-               sql.find("FOR UPDATE") != std::string::npos;
-    }
-    void Corta() {
-        hecho_ = true;
-        const std::string pid = std::to_string(pid_);
-        if (caso_.corte == Corte::SinRespuesta) {
-            ::kill(pid_, SIGSTOP);
-        } else if (caso_.corte == Corte::Perdida) {
-            ServerExec(servidor_->Connect(), {"SELECT pg_terminate_backend(" + pid + ")"});
-            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid;
-            for (int i = 0; i < 100 && ServerValue(servidor_->Connect(), vivo) != "0"; ++i) ::usleep(50000);
-        } else {
-            DbOpenOptions opt;
-            opt.connect = servidor_->Connect();
-            otra_ = OpenDatabase("", opt);
-            otra_->BeginTrans();
-            otra_->Execute(ventana_.toca, {});
-        }
-    }
-
-    const ServerDb* servidor_;
-    CasoCorte caso_;
-    const VentanaGuardada& ventana_;
-    pid_t pid_ = 0;
-    bool hecho_ = false;
-    DbRef otra_;
-};
-
-// The session's connection on the server with a statement time-out, for the
-// window's save to wait on (see Cortador); put back at the end.
-class ConPlazo {
-public:
-    explicit ConPlazo(const ServerDb* servidor) {
-        if (!servidor) return;
-        DbOpenOptions opt;
-        opt.connect = servidor->Connect() + " options='-c statement_timeout=1s'";
-        antes_ = DbSession.Db;
-        DbSession.Db = OpenDatabase("", opt);
-    }
-    ~ConPlazo() {
-        if (!antes_) return;
-        DbSession.Db->Close();
-        DbSession.Db = antes_;
-    }
-    ConPlazo(const ConPlazo&) = delete;
-    ConPlazo& operator=(const ConPlazo&) = delete;
-
-private:
-    DbRef antes_;
-};
+// What the window's save writes and how the cut finds it: the guard's check
+// is the table's own locking read.
+GrabacionDeTabla Grabacion(const VentanaGuardada& v) {
+    return {v.tabla, v.escritura, v.operacion, v.toca, std::string("SELECT * FROM ") + v.tabla + " WHERE"};
+}
 
 constexpr int32_t kMes = 202202;  // the company's working month
 
@@ -266,7 +120,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmSucursales>();
              const int32_t r = FilaCon(*f, FrmSucursales::kColNombre, "Centro");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmSucursales::kColNombre, "Centro Norte"));
+             EXPECT_TRUE(Edita(*f, r, FrmSucursales::kColNombre, "Centro Norte"));
              return f;
          },
          "bt_Ok"},
@@ -281,7 +135,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmCCostos>();
              const int32_t r = FilaCon(*f, FrmCCostos::kColCodigo, "ADM");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmCCostos::kColDescrip, "Administración central"));
+             EXPECT_TRUE(Edita(*f, r, FrmCCostos::kColDescrip, "Administración central"));
              return f;
          },
          "bt_Aceptar"},
@@ -296,7 +150,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmAlertas>();
              const int32_t r = FilaCon(*f, FrmAlertas::kColMensaje, "Revisar bonos");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmAlertas::kColMensaje, "Revisar anticipos"));
+             EXPECT_TRUE(Edita(*f, r, FrmAlertas::kColMensaje, "Revisar anticipos"));
              return f;
          },
          "bt_Ok"},
@@ -309,7 +163,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              CbSelData(Ctl<QComboBox>(*f, "cb_Region"), 13);
              const int32_t r = FilaCon(*f, FrmRegiones::kColCod, "13123");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmRegiones::kColNombre, "Providencia Centro"));
+             EXPECT_TRUE(Edita(*f, r, FrmRegiones::kColNombre, "Providencia Centro"));
              return f;
          },
          "bt_Save"},
@@ -321,7 +175,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmListaInst>(nullptr, *BuscaLista("FrmListaBancos"));
              const int32_t r = FilaCon(*f, 0, "Banco del Sur");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, 1, "2346"));
+             EXPECT_TRUE(Edita(*f, r, 1, "2346"));
              return f;
          },
          "bt_Aceptar"},
@@ -332,7 +186,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmListaCajas>();
              const int32_t r = FilaCon(*f, FrmListaCajas::kColCaja, "Los Andes");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
+             EXPECT_TRUE(Edita(*f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
              return f;
          },
          "bt_Aceptar"},
@@ -380,7 +234,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
          },
          [](T&) -> std::unique_ptr<QDialog> {
              auto f = std::make_unique<FrmAsigFam>();
-             EXPECT_TRUE(Teclea(*f, 2, FrmAsigFam::kColMonto, "9000"));
+             EXPECT_TRUE(Edita(*f, 2, FrmAsigFam::kColMonto, "9000"));
              return f;
          },
          "bt_Aceptar"},
@@ -394,7 +248,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
          },
          [](T&) -> std::unique_ptr<QDialog> {
              auto f = std::make_unique<FrmValMens>();
-             EXPECT_TRUE(Teclea(*f, 2, FrmValMens::kColUTM, "55000"));
+             EXPECT_TRUE(Edita(*f, 2, FrmValMens::kColUTM, "55000"));
              // No estimate of the family-allowance brackets.
              Sink().answers = {vbNo, vbNo};
              return f;
@@ -410,7 +264,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
          },
          [](T&) -> std::unique_ptr<QDialog> {
              auto f = std::make_unique<FrmComiAFP>();
-             EXPECT_TRUE(Teclea(*f, 1, FrmComiAFP::kColComision, "1,5"));
+             EXPECT_TRUE(Edita(*f, 1, FrmComiAFP::kColComision, "1,5"));
              Sink().answers = {vbYes};
              return f;
          },
@@ -428,7 +282,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
              auto f = std::make_unique<FrmParamZonas>();
              const int32_t r = FilaCon(*f, FrmParamZonas::kColZona, "Arica");
              EXPECT_GT(r, 0);
-             EXPECT_TRUE(Teclea(*f, r, FrmParamZonas::kColPorc, "40"));
+             EXPECT_TRUE(Edita(*f, r, FrmParamZonas::kColPorc, "40"));
              Sink().answers = {vbYes};
              return f;
          },
@@ -460,7 +314,7 @@ std::vector<VentanaGuardada> UnaCajaParametrosTest::Ventanas() {
 TEST_P(UnaCajaParametrosTest, UnaFallaEnUnaCaja) {
     const VentanaGuardada& v = GetParam();
     if (v.prepara) v.prepara(*this);
-    for (const CasoCorte& c : kCortes) {
+    for (const CasoCorte& c : CasosDeCorte()) {
         if (!server_ && c.corte != Corte::Rechazada) continue;
         SCOPED_TRACE(c.nombre);
         const std::string antes = v.guardado(*this);
@@ -471,7 +325,7 @@ TEST_P(UnaCajaParametrosTest, UnaFallaEnUnaCaja) {
             ASSERT_TRUE(f);
             const size_t desde = Sink().shown.size();
             {
-                const Cortador corte(server_.get(), c, v);
+                const Cortador corte(server_.get(), c, Grabacion(v));
                 Pulsa(*f, v.boton);
                 EXPECT_TRUE(corte.Hecho());
             }
@@ -480,11 +334,7 @@ TEST_P(UnaCajaParametrosTest, UnaFallaEnUnaCaja) {
             std::string todos;
             for (const std::string& a : avisos) todos += "\n---\n" + a;
             ASSERT_EQ(avisos.size(), 1u) << todos;
-            const std::string& caja = avisos.front();
-            EXPECT_EQ(caja.rfind(v.noGrabado, 0), 0u) << caja;
-            EXPECT_EQ(VecesEn(caja, server_ && c.causaServidor ? c.causaServidor : c.causa), 1u) << caja;
-            for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "DELETE", "INSERT", "ERROR", "CONTEXT"})
-                EXPECT_EQ(caja.find(no), std::string::npos) << no << ": " << caja;
+            CajaDelCorte(avisos.front(), v.noGrabado, c);
         }
         EXPECT_EQ(v.guardado(*this), antes);
     }
