@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ComDb.h"
-#include "common/Ini.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
 #include "exchange/ImportEmpresas.h"
 #include "exchange/ImportFixture.h"
-#include "support/pg/RelevoPg.h"
+#include "payroll/RelevoEmpresa.h"
 #include "support/pg/TestServer.h"
 
 namespace qsr::test {
@@ -28,14 +26,11 @@ protected:
         ImportTest::SetUp();
         ASSERT_TRUE(server_) << "the relay stands before the server alone";
         // The program's connection goes through the relay from here on.
-        relevo_ = std::make_unique<RelevoPg>(server_->Connect());
-        WriteIni(CfgFile, "DataBase", "Conexion", relevo_->Connect());
-        CloseObj(DbSession.Db);
-        ASSERT_TRUE(OpenComDb());
+        sesion_ = std::make_unique<SesionPorRelevo>(server_->Connect());
+        ASSERT_TRUE(sesion_->Abierta());
     }
     void TearDown() override {
-        CloseObj(DbSession.Db);
-        relevo_.reset();
+        sesion_.reset();
         ImportTest::TearDown();
     }
     // A company with the ISL as its insurer and nothing else but its name
@@ -51,7 +46,7 @@ protected:
                                                    rut + "'");
     }
 
-    std::unique_ptr<RelevoPg> relevo_;
+    std::unique_ptr<SesionPorRelevo> sesion_;
 };
 
 TEST_F(OnServerImportEmpresas, LaLineaSinRespuestaDiceSoloQueNoSeSabe) {
@@ -71,12 +66,12 @@ TEST_F(OnServerImportEmpresas, LaLineaSinRespuestaDiceSoloQueNoSeSabe) {
         rut += 3;
         std::vector<std::string> lineas;
         for (const std::string& r : ruts) lineas.push_back(Linea(FmtRut(std::stoi(r)), "Empresa " + r));
-        const int cortesAntes = relevo_->Cortes();
+        const int cortesAntes = sesion_->Relevo()->Cortes();
         env.progreso = [this, &k](int32_t linea, int32_t) {
-            if (linea == 2) relevo_->Arma(k.corte);
+            if (linea == 2) sesion_->Relevo()->Arma(k.corte);
         };
         const ResultadoLectura r = ImportEmpresas(env, Archivo("Empresas.txt", lineas), 2024);
-        EXPECT_EQ(relevo_->Cortes(), cortesAntes + 1);
+        EXPECT_EQ(sesion_->Relevo()->Cortes(), cortesAntes + 1);
 
         ASSERT_EQ(r.mensajes.size(), 3u);
         const std::string& linea = r.mensajes[1];

@@ -1,5 +1,5 @@
 // The session's connection to the test server through the tests' relay
-// (support/pg/RelevoPg.h), for the company operations whose COMMIT loses
+// (support/pg/RelevoPg.h), for the saves and operations whose COMMIT loses
 // its answer; and a message sink that lets a test act while a box is up
 // (take the relay away, as a network that stays down).
 #pragma once
@@ -24,7 +24,7 @@ class SesionPorRelevo {
 public:
     explicit SesionPorRelevo(const std::string& servidor)
         : servidor_(servidor), relevo_(std::make_unique<RelevoPg>(servidor)) {
-        Conecta(relevo_->Connect());
+        abierta_ = Conecta(relevo_->Connect());
     }
     ~SesionPorRelevo() {
         relevo_.reset();
@@ -33,6 +33,8 @@ public:
     SesionPorRelevo(const SesionPorRelevo&) = delete;
     SesionPorRelevo& operator=(const SesionPorRelevo&) = delete;
 
+    // Whether the session opened through the relay.
+    bool Abierta() const { return abierta_; }
     // The relay, or nothing once Quita took it away.
     RelevoPg* Relevo() { return relevo_.get(); }
     // The relay goes: nothing reaches the server from the session until it
@@ -46,14 +48,15 @@ public:
     }
 
 private:
-    static void Conecta(const std::string& connect) {
+    static bool Conecta(const std::string& connect) {
         CloseObj(DbSession.Db);
         WriteIni(CfgFile, "DataBase", "Conexion", connect);
-        OpenComDb();
+        return OpenComDb();
     }
 
     std::string servidor_;
     std::unique_ptr<RelevoPg> relevo_;
+    bool abierta_ = false;
 };
 
 // The boxes of a run, answered from a script as the tests' sink answers;

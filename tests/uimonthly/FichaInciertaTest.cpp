@@ -10,12 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ComDb.h"
-#include "common/Ini.h"
 #include "common/Msg.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/FilasCargadas.h"
-#include "support/pg/RelevoPg.h"
+#include "payroll/RelevoEmpresa.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/monthly/FrmFichaSueldo.h"
@@ -31,15 +29,12 @@ protected:
         MesEmpresa(kMes, "Producción");
         Ficha(juan, kMes, 500000);
         // The program's connection goes through the relay from here on.
-        relevo_ = std::make_unique<RelevoPg>(server_->Connect());
-        WriteIni(CfgFile, "DataBase", "Conexion", relevo_->Connect());
-        CloseObj(DbSession.Db);
-        ASSERT_TRUE(OpenComDb());
+        sesion_ = std::make_unique<SesionPorRelevo>(server_->Connect());
+        ASSERT_TRUE(sesion_->Abierta());
         Sink().Clear();
     }
     void TearDown() override {
-        CloseObj(DbSession.Db);
-        relevo_.reset();
+        sesion_.reset();
         MensualTest::TearDown();
     }
     std::string Guardado() {
@@ -51,16 +46,16 @@ protected:
         SetDataChanged(base, true);
     }
 
-    std::unique_ptr<RelevoPg> relevo_;
+    std::unique_ptr<SesionPorRelevo> sesion_;
 };
 
 TEST_F(OnServerFichaIncierta, LaGrabacionSiguienteOfreceLoGuardadoSinCulparAOtro) {
     FrmFichaSueldo f(nullptr, juan);
     Pulsa(f, "bt_Buscar");
     Pone(f, "520.000");
-    relevo_->Arma();
+    sesion_->Relevo()->Arma();
     Pulsa(f, "bt_Save");
-    ASSERT_EQ(relevo_->Cortes(), 1);
+    ASSERT_EQ(sesion_->Relevo()->Cortes(), 1);
     EXPECT_NE(Sink().Last().find(kNoSeSabeSiQuedoGrabado), std::string::npos) << Sink().Last();
     ASSERT_EQ(Guardado(), "520000");
 

@@ -30,7 +30,6 @@
 #include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
-#include "common/Ini.h"
 #include "common/MailLink.h"
 #include "common/Msg.h"
 #include "common/Rut.h"
@@ -54,10 +53,10 @@
 #include "payroll/CalcMes.h"
 #include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
+#include "payroll/RelevoEmpresa.h"
 #include "payroll/TramosImpuesto.h"
 #include "reliq/ListaReliq.h"
 #include "support/TestSupport.h"
-#include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -111,6 +110,8 @@
 #include "ui/shell/FrmMantUsuario.h"
 #include "ui/shell/FrmSucursales.h"
 #include "ui/shell/FrmUsuarios.h"
+#include "uimonthly/GridMesPrueba.h"
+#include "uiparams/EdicionPrueba.h"
 
 namespace qsr::test {
 namespace {
@@ -146,15 +147,12 @@ protected:
         ASSERT_TRUE(server_) << "these cases run on the server alone";
         MesEmpresa(kMes, "Producción");
         // The program's connection goes through the relay from here on.
-        relevo_ = std::make_unique<RelevoPg>(server_->Connect());
-        WriteIni(CfgFile, "DataBase", "Conexion", relevo_->Connect());
-        CloseObj(DbSession.Db);
-        ASSERT_TRUE(OpenComDb());
+        sesion_ = std::make_unique<SesionPorRelevo>(server_->Connect());
+        ASSERT_TRUE(sesion_->Abierta());
         Sink().Clear();
     }
     void TearDown() override {
-        CloseObj(DbSession.Db);
-        relevo_.reset();
+        sesion_.reset();
         MensualTest::TearDown();
     }
 
@@ -162,7 +160,7 @@ protected:
     // save's.
     void Arma() {
         desde_ = Sink().shown.size();
-        relevo_->Arma();
+        sesion_->Relevo()->Arma();
     }
     // A value of the server's as another session reads it.
     std::string DelServidor(const std::string& sql) { return ServerValue(server_->Connect(), sql); }
@@ -174,7 +172,7 @@ protected:
     static std::vector<CasoIncierto> CasosEmpresa();
     static std::vector<CasoIncierto> CasosImportaciones();
 
-    std::unique_ptr<RelevoPg> relevo_;
+    std::unique_ptr<SesionPorRelevo> sesion_;
     size_t desde_ = 0;
 };
 
@@ -187,28 +185,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::Casos() {
 
 // The monthly windows, employees, re-liquidations, human resources and
 // cost-centre shares.
-
-// The cell as the clerk edits it: before-edit chooses the editor (a list
-// item is picked by its text), after-edit judges the value.
-template <class F>
-void EditaCeldaMes(F& f, int32_t r, int32_t c, const std::string& valor) {
-    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
-    int32_t kind = kEditNone;
-    f.Grid_BeforeEdit(r, c, kind);
-    ASSERT_NE(kind, kEditNone) << r << "," << c;
-    std::string texto = valor;
-    if (kind == kEditList) {
-        QComboBox* lista = g->ColList(c);
-        const int i = lista->findText(QStr(valor));
-        ASSERT_GE(i, 0) << valor;
-        lista->setCurrentIndex(i);
-        texto = Utf8(lista->currentText());
-    }
-    int16_t cancel = 1;
-    f.Grid_AfterEdit(r, c, texto, cancel);
-    ASSERT_LE(cancel, 1) << Sink().Last();
-    g->SetTextMatrix(r, c, texto);
-}
 
 // The clerk types into the grid's cell: F2, the editor (a text box, or the
 // text of an editable list), Enter.
@@ -305,7 +281,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          [](T& t) {
              FrmSueldos f;
              ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kSuPrimeraFila, kSuEmpleado), "Pérez Soto, Juan");
-             EditaCeldaMes(f, kSuPrimeraFila, kSuColac, "45000");
+             ASSERT_TRUE(EditaCelda(f, kSuPrimeraFila, kSuColac, "45000")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
@@ -320,7 +296,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          },
          [](T& t) {
              FrmDomingo f;
-             EditaCeldaMes(f, kDoPrimeraFila, kDoHoras, "6");
+             ASSERT_TRUE(EditaCelda(f, kDoPrimeraFila, kDoHoras, "6")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
@@ -341,7 +317,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
              FrmIsapreEmpl f;
              const int32_t r = FilaCon(f, kIsEmpleado, "Pérez Soto, Juan");
              ASSERT_GE(r, kIsPrimeraFila);
-             EditaCeldaMes(f, r, kIsPlan, "4,5");
+             ASSERT_TRUE(EditaCelda(f, r, kIsPlan, "4,5")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
@@ -357,7 +333,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          [](T& t) {
              FrmAsistencia f;
              ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kAsPrimeraFila, kAsEmpleado), "Pérez Soto, Juan");
-             EditaCeldaMes(f, kAsPrimeraFila, kAsDiasTrab, "21");
+             ASSERT_TRUE(EditaCelda(f, kAsPrimeraFila, kAsDiasTrab, "21")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
@@ -391,8 +367,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
              FrmCalcBonoAjuste f;
              auto* g = Ctl<FEd3Grid>(f, "Grid");
              const int32_t r = g->FixedRows();
-             EditaCeldaMes(f, r, FrmCalcBonoAjuste::kColEmpleado, "Pérez Soto, Juan");
-             EditaCeldaMes(f, r, FrmCalcBonoAjuste::kColTipo, "Sueldo");
+             ASSERT_TRUE(EditaCelda(f, r, FrmCalcBonoAjuste::kColEmpleado, "Pérez Soto, Juan")) << Sink().Last();
+             ASSERT_TRUE(EditaCelda(f, r, FrmCalcBonoAjuste::kColTipo, "Sueldo")) << Sink().Last();
              TecleaCelda(f, r, FrmCalcBonoAjuste::kColEsperado, "1200000");
              // Saved without calculating: the expected net pay alone.
              Sink().answers = {vbYes};
@@ -492,8 +468,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          [](T& t) {
              FrmCausalFin f(nullptr, kMes, t.juan);
              const int32_t r = Ctl<FEd3Grid>(f, "Grid")->FixedRows();
-             EditaCeldaMes(f, r, FrmCausalFin::kColTermino, "31 May 2024");
-             EditaCeldaMes(f, r, FrmCausalFin::kColArticulo, "Art. 161 Inciso Primero");
+             ASSERT_TRUE(EditaCelda(f, r, FrmCausalFin::kColTermino, "31 May 2024")) << Sink().Last();
+             ASSERT_TRUE(EditaCelda(f, r, FrmCausalFin::kColArticulo, "Art. 161 Inciso Primero")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_EQ(f.Resultado(), 2);
@@ -531,7 +507,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
              FrmReliquidaciones f;
              auto* g = Ctl<FEd3Grid>(f, "Grid");
              ASSERT_EQ(g->TextMatrix(kFilaDatosReliq, kRqDescrip), "Reajuste");
-             EditaCeldaMes(f, kFilaDatosReliq, kRqDescrip, "Reajuste IPC");
+             ASSERT_TRUE(EditaCelda(f, kFilaDatosReliq, kRqDescrip, "Reajuste IPC")) << Sink().Last();
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
@@ -712,32 +688,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
 
 // The parameters, company data, users, templates and the other lists.
 
-// The clerk types into a grid cell as the window lets him: its before-edit
-// opens the cell (a list editor set to the item of the data given), its
-// after-edit takes or refuses the text.  False when the cell did not open or
-// the text was refused.
-template <class F>
-bool TecleaCelda(F& f, int32_t r, int32_t c, const std::string& valor, int32_t dato = 0) {
-    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
-    int32_t kind = kEditNone;
-    f.Grid_BeforeEdit(r, c, kind);
-    if (kind == kEditNone) return false;
-    std::string texto = valor;
-    if (kind == kEditList) {
-        CbSelData(g->ColList(c), dato);
-        texto = Utf8(g->ColList(c)->currentText());
-    }
-    if constexpr (requires(int16_t& cancel) { f.Grid_AfterEdit(r, c, texto, cancel); }) {
-        int16_t cancel = 1;
-        f.Grid_AfterEdit(r, c, texto, cancel);
-        if (cancel > 1) return false;
-    } else {
-        f.Grid_AfterEdit(r, c, texto);
-    }
-    g->SetTextMatrix(r, c, texto);
-    return true;
-}
-
 // The first data row of the grid whose first cell is empty.
 int32_t PrimeraLibre(const QWidget& f) {
     FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
@@ -779,7 +729,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              FrmSucursales f;
              const int32_t r = FilaCon(f, FrmSucursales::kColNombre, "Centro");
              ASSERT_GT(r, 0);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmSucursales::kColNombre, "Centro Norte"));
+             ASSERT_TRUE(Edita(f, r, FrmSucursales::kColNombre, "Centro Norte"));
              t.Arma();
              Pulsa(f, "bt_Ok");
          },
@@ -791,7 +741,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              FrmListaCajas f;
              const int32_t r = FilaCon(f, FrmListaCajas::kColCaja, "Los Andes");
              ASSERT_GT(r, 0);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
+             ASSERT_TRUE(Edita(f, r, FrmListaCajas::kColCaja, "Los Andes Norte"));
              t.Arma();
              Pulsa(f, "bt_Aceptar");
          },
@@ -800,8 +750,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
          [](T& t) {
              FrmAlertas f;
              const int32_t r = PrimeraLibre(f);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColNombre, "", 0));
-             ASSERT_TRUE(TecleaCelda(f, r, FrmAlertas::kColMensaje, "Revisar bonos"));
+             ASSERT_TRUE(Edita(f, r, FrmAlertas::kColNombre, "", 0));
+             ASSERT_TRUE(Edita(f, r, FrmAlertas::kColMensaje, "Revisar bonos"));
              t.Arma();
              Pulsa(f, "bt_Ok");
          },
@@ -812,8 +762,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
          [](T& t) {
              FrmCCostos f;
              const int32_t r = PrimeraLibre(f);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColCodigo, "ADM"));
-             ASSERT_TRUE(TecleaCelda(f, r, FrmCCostos::kColDescrip, "Administración"));
+             ASSERT_TRUE(Edita(f, r, FrmCCostos::kColCodigo, "ADM"));
+             ASSERT_TRUE(Edita(f, r, FrmCCostos::kColDescrip, "Administración"));
              t.Arma();
              Pulsa(f, "bt_Aceptar");
          },
@@ -826,8 +776,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              FrmRegiones f;
              Ctl<QComboBox>(f, "cb_Provinc")->setCurrentIndex(1);
              const int32_t r = PrimeraLibre(f);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColNombre, "Villa Nueva"));
-             ASSERT_TRUE(TecleaCelda(f, r, FrmRegiones::kColCod, "99001"));
+             ASSERT_TRUE(Edita(f, r, FrmRegiones::kColNombre, "Villa Nueva"));
+             ASSERT_TRUE(Edita(f, r, FrmRegiones::kColCod, "99001"));
              t.Arma();
              Pulsa(f, "bt_Save");
          },
@@ -836,8 +786,8 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
          [](T& t) {
              FrmListaInst f(nullptr, *BuscaLista("FrmListaBancos"));
              const int32_t r = PrimeraLibre(f);
-             ASSERT_TRUE(TecleaCelda(f, r, 0, "Banco del Sur"));
-             ASSERT_TRUE(TecleaCelda(f, r, 1, "12345"));
+             ASSERT_TRUE(Edita(f, r, 0, "Banco del Sur"));
+             ASSERT_TRUE(Edita(f, r, 1, "12345"));
              t.Arma();
              Pulsa(f, "bt_Aceptar");
          },
@@ -939,7 +889,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
          },
          [](T& t) {
              FrmAsigFam f;
-             ASSERT_TRUE(TecleaCelda(f, 2, FrmAsigFam::kColMonto, "13000"));
+             ASSERT_TRUE(Edita(f, 2, FrmAsigFam::kColMonto, "13000"));
              t.Arma();
              Pulsa(f, "bt_Aceptar");
          },
@@ -962,7 +912,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
         {"ValoresMensuales", [valoresMayo](T& t) { valoresMayo(t); },
          [](T& t) {
              FrmValMens f;
-             ASSERT_TRUE(TecleaCelda(f, 5, FrmValMens::kColUTM, "66000"));
+             ASSERT_TRUE(Edita(f, 5, FrmValMens::kColUTM, "66000"));
              Sink().answers = {vbNo, vbNo};
              t.Arma();
              Pulsa(f, "bt_Ok");
@@ -978,7 +928,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
          },
          [](T& t) {
              FrmComiAFP f;
-             ASSERT_TRUE(TecleaCelda(f, 1, FrmComiAFP::kColComision, "1,5"));
+             ASSERT_TRUE(Edita(f, 1, FrmComiAFP::kColComision, "1,5"));
              Sink().answers = {vbYes};
              t.Arma();
              Pulsa(f, "bt_Ok");
@@ -998,7 +948,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              FrmParamZonas f;
              const int32_t r = FilaCon(f, FrmParamZonas::kColZona, "Arica");
              ASSERT_GT(r, 0);
-             ASSERT_TRUE(TecleaCelda(f, r, FrmParamZonas::kColPorc, "40"));
+             ASSERT_TRUE(Edita(f, r, FrmParamZonas::kColPorc, "40"));
              Sink().answers = {vbYes};
              t.Arma();
              Pulsa(f, "bt_Ok");
@@ -1122,7 +1072,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
              FrmPlantillasDocs f(nullptr, false);
              const int32_t r = FilaCon(f, 0, "Contrato");
              ASSERT_GT(r, 0);
-             ASSERT_TRUE(TecleaCelda(f, r, 0, "Contrato Indefinido"));
+             ASSERT_TRUE(Edita(f, r, 0, "Contrato Indefinido"));
              t.Arma();
              Pulsa(f, "bt_Aceptar");
          },
@@ -1377,7 +1327,7 @@ TEST_P(OnServerConfirmacionIncierta, UnaSolaCajaConLasPalabrasDeLoIncierto) {
     if (c.prepara) c.prepara(*this);
     Sink().Clear();
     c.graba(*this);
-    ASSERT_EQ(relevo_->Cortes(), 1) << "the save sent no COMMIT after the relay was armed";
+    ASSERT_EQ(sesion_->Relevo()->Cortes(), 1) << "the save sent no COMMIT after the relay was armed";
     // The notices after the click (a question the save asks first is not
     // one of them).
     std::vector<std::string> cajas;
