@@ -12,6 +12,7 @@
 #include "filings/codes/Sindicatos.h"
 #include "grid/GridModel.h"
 #include "grid/GridRows.h"
+#include "payroll/BaseDatosLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "support/TestSupport.h"
@@ -29,33 +30,16 @@ std::string Nombre(int32_t cod) {
     return q.Eof() ? "<sin fila>" : q.Txt("Sindicato");
 }
 
-class SindicatosTest : public ::testing::Test {
+// The fixture's database with three unions: two of company 1, one of
+// company 2, loaded into the grid.
+class SindicatosTest : public BaseDatosLiq {
 protected:
     void SetUp() override {
-        if (OnServer()) {
-            server_ = std::make_unique<ServerDb>();
-            DbOpenOptions opt;
-            opt.connect = server_->Connect();
-            DbSession.Db = OpenDatabase("", opt);
-            DbSession.Dialect = kDialectServer;
-            NewServerDatabase(DbSession.Db, "clave");
-        } else {
-            const std::string path = (dir_ / "QsRemu.db").string();
-            NewCommonDatabase(path, DbLayout::Combined, "clave");
-            DbSession.Db = OpenDatabase(path);
-        }
-        ctx_.empresa = EmpresaActualRecord{};
-        ctx_.empresa.idEmpresa = 1;
+        BaseDatosLiq::SetUp();
         ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 12345678, 2, 'UNO')");
         ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 15000001, 7, 'SIETE')");
         ExecSindicatos("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (2, 15000001, 3, 'OTRA')");
-        LoadSindicatos(ctx_, g_);
-    }
-    void TearDown() override {
-        if (DbSession.Db) DbSession.Db->Close();
-        DbSession.Db.reset();
-        if (server_) DbSession.Dialect = kDialectSqlite;
-        server_.reset();
+        LoadSindicatos(ctx, g_);
     }
     void Edita(int32_t r, int32_t c, const std::string& t) {
         const EdicionSindicato e = EditaSindicato(g_, r, c, t);
@@ -64,9 +48,6 @@ protected:
         if (e.marca) GridRowDel(g_, r, std::string(1, e.marca), kSindColClave, kSindColEstado, true);
     }
 
-    TempDir dir_;
-    std::unique_ptr<ServerDb> server_;
-    PayrollContext ctx_;
     GridModel g_;
 };
 
@@ -109,7 +90,7 @@ TEST_F(SindicatosTest, AddChangeAndDeleteInOnePass) {
     Edita(2, 1, "");  // both emptied: deleted
     EXPECT_EQ(g_.RowHeight(2), 0);
     ASSERT_TRUE(ValidaSindicatos(g_).ok);
-    const ResultadoGrabaSind r = GrabaSindicatos(ctx_, g_);
+    const ResultadoGrabaSind r = GrabaSindicatos(ctx, g_);
     ASSERT_TRUE(r.ok) << r.mensaje;
     EXPECT_EQ(Nombre(4), "CUATRO");
     EXPECT_EQ(Nombre(7), "SIETE NUEVO");
@@ -121,7 +102,7 @@ TEST_F(SindicatosTest, ARefusedStatementWritesNothing) {
     Edita(4, 1, "9876543-3");
     Edita(4, 2, "CUATRO");
     Edita(7, 2, "SIETE NUEVO");
-    const ResultadoGrabaSind r = GrabaSindicatos(ctx_, g_);
+    const ResultadoGrabaSind r = GrabaSindicatos(ctx, g_);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.fila, 7);
     EXPECT_NE(r.mensaje.find("N° 7"), std::string::npos);
@@ -145,7 +126,7 @@ TEST_F(OnServerSindicatos, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
     Edita(4, 1, "9876543-3");
     Edita(4, 2, "CUATRO");
     relevo.Arma();
-    const ResultadoGrabaSind r = GrabaSindicatos(ctx_, g_);
+    const ResultadoGrabaSind r = GrabaSindicatos(ctx, g_);
     EXPECT_EQ(relevo.Cortes(), 1);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.mensaje.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.mensaje;
