@@ -9,8 +9,17 @@
 namespace qsr::test {
 
 // The sink every test program installs before the tests run; tests may
-// queue answers and read what was shown.
+// queue answers and read what was shown.  Every box it is shown is checked
+// with CompruebaCajaSinTransaccion.
 RecordingMsgSink& Sink();
+
+// Fails the running test, naming the box, when a box is shown while a
+// transaction of the program is open (TransaccionAbierta, common/Msg.h):
+// the clerk would read it with the data held.  A test's own sink that
+// shows boxes itself, instead of passing them on to Sink(), calls it for
+// each.  The tests listed in CajasConocidas.cpp, whose boxes wait on a
+// mend elsewhere, are only noted.
+void CompruebaCajaSinTransaccion(const std::string& texto);
 
 // A fresh empty folder under the system's temporary folder, removed when the
 // object goes out of scope.
