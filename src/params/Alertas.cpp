@@ -6,6 +6,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -63,7 +64,7 @@ int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaj
 }
 
 bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
-                  FilasCargadas* cargadas) {
+                  FilasCargadas* cargadas, std::string* causa) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     // Alerts have no key of their own besides their number: a new one never
@@ -71,6 +72,8 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
     std::vector<int64_t> claves;
     for (const FilaAlerta& f : filas)
         if (f.idEmpl >= 0 && (f.estado == 'U' || f.estado == 'D') && f.idAlerta > 0) claves.push_back(f.idAlerta);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, claves, db);
         for (const FilaAlerta& f : filas) {
@@ -95,6 +98,7 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
     } catch (const std::exception& e) {
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
 }

@@ -43,12 +43,13 @@ std::vector<EmpleadoAlerta> EmpleadosAlertas(const PayrollContext& ctx);
 int32_t ChequeaAlertas(const std::vector<FilaAlerta>& filas, std::string& mensaje);
 
 // Writes every marked row that has an employee, in one transaction.  False
-// when something failed (the database layer has said why): nothing written.
+// when something failed: nothing written, no box of the database's shown,
+// and causa (when given) has why in the clerk's words.
 // With cargadas, a changed or deleted alert another user changed or
 // deleted since throws FilaCambiada and nothing is written.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std::vector<FilaAlerta>& filas,
-                  FilasCargadas* cargadas = nullptr);
+                  FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

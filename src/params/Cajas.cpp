@@ -5,6 +5,7 @@
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -24,11 +25,13 @@ FilasCargadas CajasCargadas() {
 }
 
 bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
-                FilasCargadas* cargadas) {
+                FilasCargadas* cargadas, std::string* causa) {
     if (!PuedeEditarCajas(ctx)) return false;
     std::vector<int64_t> claves;
     for (const FilaCaja& f : filas)
         if (f.estado == 'U' && f.id > 0 && !TrimBlanks(f.nombre).empty()) claves.push_back(f.id);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, claves, db);
         // Name and Previred code are each held by one Caja only.
@@ -51,7 +54,7 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
             else
                 n = t.Ejecuta("UPDATE Cajas SET Caja=?, CodPrevired=?, CodDT=? WHERE idCaja=?",
                               DbParams{DbValue(nombre), codPrevired, codDT, DbValue(f.id)});
-            if (n < 0) throw QsrError(kErrInternal, "caja " + nombre);
+            if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
         t.Commit();
     } catch (const FilaCambiada&) {
@@ -60,6 +63,7 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
         SetErr(e);
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
     return true;

@@ -35,13 +35,14 @@ FilasCargadas CajasCargadas();
 
 // Writes the new and changed rows with a name in one transaction: every row
 // or none.  False when the user may not change the list or a statement
-// failed (the database layer has said why); nothing is then written.  With
+// failed; nothing is then written, no box of the database's was shown, and
+// causa (when given) has why in the clerk's words.  With
 // cargadas, a changed row another user changed or deleted since, or a name
 // or Previred code another user gave a Caja since, throws FilaCambiada and
 // nothing is written.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<FilaCaja>& filas,
-                FilasCargadas* cargadas = nullptr);
+                FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

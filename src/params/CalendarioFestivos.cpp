@@ -6,7 +6,9 @@
 
 #include "common/Fechas.h"
 #include "common/Numbers.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
 #include "payroll/EmpresaMant.h"
 #include "payroll/PayrollContext.h"
@@ -113,25 +115,39 @@ GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalen
     std::vector<int64_t> quitados;
     for (const DiaCalendario& x : dias)
         if (x.fecha > 0 && x.guardado && !x.festivo) quitados.push_back(x.fecha);
-    // The window stays on the month: its next save is checked against what
-    // this one stores.
-    GrabacionVigilada t(cargadas, quitados);
-    for (const DiaCalendario& x : dias)
-        if (x.fecha > 0 && x.festivo && !x.guardado)
-            t.CompruebaNueva("Fecha=?", {DbValue(x.fecha)}, NombreFestivo(x.fecha));
     std::vector<int64_t> cambiados;
-    for (const DiaCalendario& x : dias) {
-        if (x.fecha <= 0 || x.festivo == x.guardado) continue;
-        cambiados.push_back(x.fecha);
-        const int32_t n = x.festivo ? t.Ejecuta("INSERT INTO Festivos (Fecha) VALUES (?)", {DbValue(x.fecha)})
-                                    : t.Ejecuta("DELETE FROM Festivos WHERE Fecha=?", {DbValue(x.fecha)});
-        if (n < 0) return g;
-        ++g.cambios;
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
+    try {
+        // The window stays on the month: its next save is checked against
+        // what this one stores.
+        GrabacionVigilada t(cargadas, quitados);
+        for (const DiaCalendario& x : dias)
+            if (x.fecha > 0 && x.festivo && !x.guardado)
+                t.CompruebaNueva("Fecha=?", {DbValue(x.fecha)}, NombreFestivo(x.fecha));
+        for (const DiaCalendario& x : dias) {
+            if (x.fecha <= 0 || x.festivo == x.guardado) continue;
+            cambiados.push_back(x.fecha);
+            if (x.festivo)
+                t.Escribe("INSERT INTO Festivos (Fecha) VALUES (?)", {DbValue(x.fecha)});
+            else
+                t.Escribe("DELETE FROM Festivos WHERE Fecha=?", {DbValue(x.fecha)});
+            ++g.cambios;
+        }
+        if (g.cambios > 0)
+            g.resultadosBorrados =
+                BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
+        t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
+        g.cambios = 0;
+        g.resultadosBorrados = 0;
+        g.error = CausaFallaGrabacion(avisa, e);
+        return g;
     }
-    if (g.cambios > 0)
-        g.resultadosBorrados =
-            BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
-    t.Commit();
     pendientes.Publica();
     if (cargadas)
         for (int64_t f : cambiados) cargadas->Nombra(f, NombreFestivo(static_cast<int32_t>(f)));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "payroll/FilasCargadas.h"
 
@@ -54,12 +55,15 @@ struct GrabacionFestivos {
     bool ok = false;
     int32_t cambios = 0;             // holidays added or removed
     int32_t resultadosBorrados = 0;  // results with weekly-rest pay removed
+    // Why a save that failed wrote nothing, in the clerk's words, for the
+    // window's one box (no box of the database's was shown).
+    std::string error;
 };
 // Writes the month's changed days in one transaction and removes the
 // month's stored results computed with weekly-rest pay or bonuses subject
 // to it (every company's in a shared database, the open company's with
-// separate files).  A failure writes nothing and leaves the marks unsaved;
-// on success every day counts as stored.
+// separate files).  A failure writes nothing, leaves the marks unsaved and
+// says why in error; on success every day counts as stored.
 // With cargadas, a holiday removed that another user changed or removed
 // since, or one added that another user added since, throws FilaCambiada
 // inside the transaction and nothing is written; a save that went through

@@ -7,6 +7,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
@@ -59,11 +60,13 @@ FilasCargadas CCostosCargados(int32_t idEmpresa) {
 }
 
 bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
-                  FilasCargadas* cargadas) {
+                  FilasCargadas* cargadas, std::string* causa) {
     const DbValue empresa(idEmpresa);
     std::vector<int64_t> claves;
     for (const FilaCCosto& f : filas)
         if ((f.estado == 'U' || f.estado == 'D') && f.idCCosto > 0) claves.push_back(f.idCCosto);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, claves, db);
         // The table's index refuses a code twice, whatever its case.
@@ -92,6 +95,7 @@ bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCos
     } catch (const std::exception& e) {
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
 }

@@ -38,13 +38,14 @@ FilasCargadas CCostosCargados(int32_t idEmpresa);
 
 // Writes every marked row in one transaction: deletions first, then changes
 // and new rows, so a code freed by a deletion may be taken.  False when
-// anything failed (the database layer has said why): nothing was written.
+// anything failed: nothing was written, no box of the database's was shown,
+// and causa (when given) has why in the clerk's words.
 // With cargadas, a changed or deleted row another user changed or deleted
 // since, or a code another user gave a cost centre since, throws
 // FilaCambiada and nothing is written.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaCCostos(const DbRef& db, int32_t idEmpresa, const std::vector<FilaCCosto>& filas,
-                  FilasCargadas* cargadas = nullptr);
+                  FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

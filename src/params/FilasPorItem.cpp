@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "common/Fechas.h"
+#include "common/QsrError.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
@@ -69,35 +72,44 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
     for (const FilaPorItem& f : filas)
         if (!f.nombre.empty() && (f.estado == 'U' || f.estado == 'D') && f.id > 0) claves.push_back(f.id);
     PendientesDelLiq pendientes;
-    GrabacionVigilada t(cargadas, claves);
-    // One row a month for each item.
-    for (const FilaPorItem& f : filas)
-        if (!f.nombre.empty() && (f.estado == 'I' || f.estado == 'U'))
-            t.CompruebaNueva("AnoMes=? AND " + item + "=?", {DbValue(anoMes), DbValue(f.item)},
-                             NombreFilaPorItem(d, f.nombre, anoMes));
-    const std::string borraItem = "DELETE FROM " + tabla + " WHERE " + item + "=? AND AnoMes=?";
-    for (int32_t id : reemplazadas)
-        if (t.Ejecuta(borraItem, {DbValue(id), DbValue(anoMes)}) < 0) return g;
-    for (const FilaPorItem& f : filas) {
-        if (f.nombre.empty()) continue;
-        int32_t n = 0;
-        if (f.estado == 'I') {
-            DbParams p{DbValue(anoMes)};
-            p.insert(p.end(), f.valores.begin(), f.valores.end());
-            p.push_back(DbValue(f.item));
-            n = t.Ejecuta(insert, p);
-        } else if (f.estado == 'U') {
-            DbParams p = f.valores;
-            p.insert(p.end(), {DbValue(f.item), DbValue(anoMes), DbValue(f.id)});
-            n = t.Ejecuta(update, p);
-        } else if (f.estado == 'D' && f.id > 0) {
-            n = t.Ejecuta("DELETE FROM " + tabla + " WHERE AnoMes=? AND " + clave + "=?",
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
+    try {
+        GrabacionVigilada t(cargadas, claves);
+        // One row a month for each item.
+        for (const FilaPorItem& f : filas)
+            if (!f.nombre.empty() && (f.estado == 'I' || f.estado == 'U'))
+                t.CompruebaNueva("AnoMes=? AND " + item + "=?", {DbValue(anoMes), DbValue(f.item)},
+                                 NombreFilaPorItem(d, f.nombre, anoMes));
+        const std::string borraItem = "DELETE FROM " + tabla + " WHERE " + item + "=? AND AnoMes=?";
+        for (int32_t id : reemplazadas) t.Escribe(borraItem, {DbValue(id), DbValue(anoMes)});
+        for (const FilaPorItem& f : filas) {
+            if (f.nombre.empty()) continue;
+            if (f.estado == 'I') {
+                DbParams p{DbValue(anoMes)};
+                p.insert(p.end(), f.valores.begin(), f.valores.end());
+                p.push_back(DbValue(f.item));
+                t.Escribe(insert, p);
+            } else if (f.estado == 'U') {
+                DbParams p = f.valores;
+                p.insert(p.end(), {DbValue(f.item), DbValue(anoMes), DbValue(f.id)});
+                t.Escribe(update, p);
+            } else if (f.estado == 'D' && f.id > 0) {
+                t.Escribe("DELETE FROM " + tabla + " WHERE AnoMes=? AND " + clave + "=?",
                           {DbValue(anoMes), DbValue(f.id)});
+            }
         }
-        if (n < 0) return g;
+        if (borrar) g.resultadosBorrados = BorraResultados(ctx, d.origen, afectados, pendientes);
+        t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
+        g.resultadosBorrados = 0;
+        g.error = CausaFallaGrabacion(avisa, e);
+        return g;
     }
-    if (borrar) g.resultadosBorrados = BorraResultados(ctx, d.origen, afectados, pendientes);
-    t.Commit();
     pendientes.Publica();
     g.ok = true;
     if (!afectados.ids.empty()) AvisoRecalcularMes(ctx, anoMes);

@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
+#include "common/QsrError.h"
 #include "db/DbSession.h"
 #include "payroll/DelLiq.h"
 #include "payroll/PayrollContext.h"
@@ -73,8 +74,15 @@ std::vector<ResultadoAfectado> LeeResultadosAfectados(const PayrollContext& ctx,
 int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r,
                         PendientesDelLiq& pendientes) {
     const std::vector<ResultadoAfectado> v = LeeResultadosAfectados(ctx, r);
-    for (const ResultadoAfectado& a : v)
-        pendientes.Agrega(DelLiqEmpl(ctx, origen, a.idEmpresa, a.idEmpl, r.anoMes, a.nombre, {}));
+    for (const ResultadoAfectado& a : v) {
+        const ResultadoDelLiq d = DelLiqEmpl(ctx, origen, a.idEmpresa, a.idEmpl, r.anoMes, a.nombre, {});
+        // A result left behind would pass for one computed with the new
+        // values: the caller's transaction must not be stored without it.
+        if (!d.ok)
+            throw QsrError(kErrInternal, "No se pudo eliminar la liquidación de " + a.nombre + " de " +
+                                             FmtAnoMes(r.anoMes, 1));
+        pendientes.Agrega(d);
+    }
     return static_cast<int32_t>(v.size());
 }
 

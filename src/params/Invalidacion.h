@@ -49,7 +49,8 @@ std::vector<ResultadoAfectado> LeeResultadosAfectados(const PayrollContext& ctx,
 // Removes them (DelLiqEmpl, silently; origen names the window in the log),
 // inside the caller's transaction: the log lines wait in pendientes for the
 // caller to publish after its commit.  Returns how many were removed.  A
-// failing query throws QsrError.
+// failing query, or a result that could not be removed, throws QsrError:
+// the caller's transaction is not to be stored without the removal.
 int32_t BorraResultados(PayrollContext& ctx, const std::string& origen, const ResultadosMes& r,
                         PendientesDelLiq& pendientes);
 

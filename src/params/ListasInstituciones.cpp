@@ -10,6 +10,7 @@
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/SqlLiq.h"
 #include "platform/Cp1252.h"
@@ -427,7 +428,8 @@ FilasCargadas ListaCargada(const DefLista& d) {
     return c;
 }
 
-bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas, FilasCargadas* cargadas) {
+bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas, FilasCargadas* cargadas,
+                std::string* causa) {
     std::string campos;
     std::string marcas;
     std::string sets;
@@ -442,6 +444,8 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
     std::vector<int64_t> claves;
     for (const FilaLista& f : filas)
         if (!TrimBlanks(f.celdas[0]).empty() && f.estado == 'U' && f.id > 0) claves.push_back(f.id);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, claves, db);
         // The name (where the table's index holds it once) and the Previred
@@ -477,6 +481,7 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
     } catch (const std::exception& e) {
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i)

@@ -137,7 +137,8 @@ std::vector<AvisoLista> ChequeaLista(const DefLista& d, const std::vector<FilaLi
 FilasCargadas ListaCargada(const DefLista& d);
 
 // Writes every marked row with a name in one transaction.  False when
-// something failed (the database layer has said why): nothing was written.
+// something failed: nothing was written, no box of the database's was
+// shown, and causa (when given) has why in the clerk's words.
 // The keys of new rows are written back into filas.  With cargadas, a
 // changed row another user changed or deleted since, or a name or Previred
 // code another user gave a row since, throws FilaCambiada and nothing is
@@ -145,6 +146,6 @@ FilasCargadas ListaCargada(const DefLista& d);
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& filas,
-                FilasCargadas* cargadas = nullptr);
+                FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

@@ -33,10 +33,13 @@ struct FallaFila {
 
 // What a save did: ok when the rows were written (in one transaction; a
 // failure leaves the table as it was), and how many stored month results
-// it removed.
+// it removed.  A save that failed tells why in error, in the clerk's words,
+// for the window's one box (no box of the database's was shown); error is
+// empty when the clerk has been told already (a row refused by its check).
 struct GrabacionTabla {
     bool ok = false;
     int32_t resultadosBorrados = 0;
+    std::string error;
 };
 
 }  // namespace qsr

@@ -11,6 +11,7 @@
 #include "common/TextFold.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 
 namespace qsr {
 
@@ -70,7 +71,9 @@ FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg) {
 }
 
 bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
-                          FilasCargadas* cargadas) {
+                          FilasCargadas* cargadas, std::string* causa) {
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, {idEmpresa}, db);
         for (const OpcionDef& o : TablaOpciones()) GrabaFila(t, idEmpresa, cfg, o);
@@ -81,6 +84,7 @@ bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRec
     } catch (const std::exception& e) {
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
 }

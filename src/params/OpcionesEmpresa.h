@@ -21,13 +21,14 @@ FilasCargadas OpcionesCargadas(int32_t idEmpresa, EmpConfigRecord& cfg);
 
 // Writes every option row of the company from the record, in one
 // transaction; a row the company lacks is created.  False when anything
-// failed (the database layer has said why): then nothing was written.
+// failed: then nothing was written, no box of the database's was shown,
+// and causa (when given) has why in the clerk's words.
 // With cargadas, option rows another user changed since they were kept
 // throw FilaCambiada and nothing is written.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRecord& cfg,
-                          FilasCargadas* cargadas = nullptr);
+                          FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 // After a save whose commit's answer never came: the options as the
 // database holds them now, read into cfg (the session's record), so that

@@ -8,6 +8,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
@@ -137,7 +138,7 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
 
 bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
                      const FilaAnoMesEmpr& fila, bool borraResultados, FilasCargadas* cargada,
-                     std::string* error) {
+                     std::string* error, std::string* causa) {
     const DbValue empresa(idEmpresa);
     const DbValue mes(anoMes);
     PendientesDelLiq pendientes;
@@ -145,6 +146,8 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
     // save adds.
     if (cargada && cargada->Tabla().empty())
         *cargada = FilasCargadas("AnoMesEmpr", "idAnoMesEmp", "los parámetros de la empresa para este mes");
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargada, cargada ? cargada->Claves() : std::vector<int64_t>{}, db);
         // A month the window found without parameters may not take another
@@ -186,7 +189,7 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
         // A commit whose answer never came is not a failure: the window
         // tells it, and the removed results are not told as removed.
         if (EsConfirmacionIncierta(e)) throw;
-        // The window says only that nothing was saved: the cause is kept here.
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
     pendientes.Publica();

@@ -93,14 +93,15 @@ bool CambiaResultadosMes(const FilaAnoMesEmpr& guardada, const FilaAnoMesEmpr& f
 // Writes the company's row of the month (made first when missing) and, with
 // borraResultados, removes the company's stored results of that month (each
 // through DelLiqEmpl, so re-liquidations covering the month are computed
-// again), all in one transaction.  False when something failed (the
-// database layer has said why): nothing was written.  cargada: the row as
-// the window loaded it (LeeAnoMesEmpr); changed or deleted by another user
-// since, the save is refused with the message in error.
+// again), all in one transaction.  False when something failed: nothing
+// was written, no box of the database's was shown, and causa (when given)
+// has why in the clerk's words.  cargada: the row as the window loaded it
+// (LeeAnoMesEmpr); changed or deleted by another user since, the save is
+// refused with the message in error.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, int32_t anoMes,
                      const FilaAnoMesEmpr& fila, bool borraResultados, FilasCargadas* cargada = nullptr,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

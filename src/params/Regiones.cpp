@@ -6,6 +6,7 @@
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
@@ -119,7 +120,7 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
 }
 
 bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre,
-                   FilasCargadas* cargadas) {
+                   FilasCargadas* cargadas, std::string* causa) {
     const DefNivelGeo& d = DefNivel(nivel);
     const bool comunas = nivel == NivelGeo::Comunas;
     std::string insert = std::string("INSERT INTO ") + d.tabla + " (" + d.campoCod + ", " + d.campoNombre;
@@ -135,6 +136,8 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
     std::vector<int64_t> claves;
     for (const FilaGeo& f : filas)
         if (f.estado == 'U' && f.id > 0) claves.push_back(f.id);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         // The window stays on the level: its next save is checked against
         // what this one stores.
@@ -166,6 +169,7 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
     } catch (const std::exception& e) {
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

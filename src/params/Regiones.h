@@ -60,8 +60,9 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
 
 // Writes the marked rows in one transaction (new ones under codPadre), then
 // writes the keys of new rows back and clears every state.  False when
-// something failed (the database layer has said why): nothing was written
-// and the rows keep their states.
+// something failed: nothing was written, the rows keep their states, no box
+// of the database's was shown, and causa (when given) has why in the
+// clerk's words.
 // With cargadas, a changed row another user changed or deleted since, or a
 // code or name another user gave a row since, throws FilaCambiada and
 // nothing is written; a save that went through leaves in cargadas the rows
@@ -69,6 +70,6 @@ int32_t ChequeaNivelGeo(NivelGeo nivel, const std::vector<FilaGeo>& filas, int32
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas, int32_t codPadre,
-                   FilasCargadas* cargadas = nullptr);
+                   FilasCargadas* cargadas = nullptr, std::string* causa = nullptr);
 
 }  // namespace qsr

@@ -10,6 +10,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -162,12 +163,14 @@ int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal) {
 }
 
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas) {
+                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas, std::string* causa) {
     if (!PuedeEditarSucursales(ctx)) return false;
     const DbValue empresa(idEmpresa);
     std::vector<int64_t> claves;
     for (const FilaSucursal& f : filas)
         if ((f.estado == 'U' || f.estado == 'D') && f.id > 0) claves.push_back(f.id);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, claves, db);
         // Two branches of a company never share a name.
@@ -194,7 +197,7 @@ bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpre
             } else if (f.estado == 'D') {
                 n = t.Ejecuta("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?", DbParams{empresa, id});
             }
-            if (n < 0) throw QsrError(kErrInternal, "sucursal " + f.nombre);
+            if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
         t.Commit();
     } catch (const FilaCambiada&) {
@@ -203,6 +206,7 @@ bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpre
         // A commit whose answer never came is not a failure: the window tells it.
         if (EsConfirmacionIncierta(e)) throw;
         SetErr(e);
+        if (causa) *causa = CausaFallaGrabacion(avisa, e);
         return false;
     }
     return true;

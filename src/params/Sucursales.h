@@ -66,14 +66,16 @@ bool PuedeEditarSucursales(const PayrollContext& ctx);
 int32_t MesConSueldos(int32_t idEmpresa, int32_t idSucursal);
 
 // Writes the marked rows in one transaction: every change or none.  False
-// when the user may not change branches or a statement failed (the database
-// layer has said why); nothing is then written.  With cargadas (as
+// when the user may not change branches or a statement failed; nothing is
+// then written, no box of the database's was shown, and causa (when given)
+// has why in the clerk's words (CausaFallaGrabacion).  With cargadas (as
 // LeeSucursales kept them), a changed or deleted row another user changed
 // or deleted since, or a name another user gave a branch since, throws
 // FilaCambiada and nothing is written.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta): the save may have been stored.
 bool GrabaSucursales(const PayrollContext& ctx, const DbRef& db, int32_t idEmpresa,
-                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas = nullptr);
+                     const std::vector<FilaSucursal>& filas, FilasCargadas* cargadas = nullptr,
+                     std::string* causa = nullptr);
 
 }  // namespace qsr

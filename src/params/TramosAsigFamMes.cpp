@@ -2,13 +2,21 @@
 #include "params/TramosAsigFamMes.h"
 
 #include "common/Fechas.h"
+#include "common/Msg.h"
+#include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
+#include "payroll/Indicadores.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
 namespace {
+
+// Where a month's brackets came from (TramosAsigFam.Estado).
+enum : int32_t { kEstimado = 0, kPrevired = 1, kSuseso = 2 };
 
 bool Iguales(const FilasTramosAF& a, const FilasTramosAF& b) {
     for (size_t i = 1; i <= 4; ++i) {
@@ -59,47 +67,117 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
         const FilaTramoAF& f = filas[static_cast<size_t>(n)];
         if (f.estado == 'U' && f.idTramo > 0) claves.push_back(f.idTramo);
     }
-    GrabacionVigilada t(cargadas, claves);
-    for (int32_t n = 1; n <= 4; ++n)
-        if (filas[static_cast<size_t>(n)].estado == 'I')
-            t.CompruebaNueva("AnoMes=? AND NumTramo=?", {DbValue(anoMes), DbValue(n)}, NombreTramo(n, anoMes));
-    bool escrito = false;
-    for (int32_t n = 1; n <= 4; ++n) {
-        const FilaTramoAF& f = filas[static_cast<size_t>(n)];
-        int32_t r = 0;
-        if (f.estado == 'I') {
-            r = t.Ejecuta(
-                "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
-                " VALUES (?, ?, ?, ?, ?, 0)",
-                {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)});
-        } else if (f.estado == 'U') {
-            r = t.Ejecuta("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
+    try {
+        GrabacionVigilada t(cargadas, claves);
+        for (int32_t n = 1; n <= 4; ++n)
+            if (filas[static_cast<size_t>(n)].estado == 'I')
+                t.CompruebaNueva("AnoMes=? AND NumTramo=?", {DbValue(anoMes), DbValue(n)}, NombreTramo(n, anoMes));
+        bool escrito = false;
+        for (int32_t n = 1; n <= 4; ++n) {
+            const FilaTramoAF& f = filas[static_cast<size_t>(n)];
+            if (f.estado == 'I') {
+                t.Escribe("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado)"
+                          " VALUES (?, ?, ?, ?, ?, 0)",
+                          {DbValue(anoMes), DbValue(n), DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta)});
+            } else if (f.estado == 'U') {
+                t.Escribe("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE idTramo=?",
                           {DbValue(f.monto), DbValue(f.rentaDesde), DbValue(f.rentaHasta), DbValue(f.idTramo)});
-        } else {
-            continue;
+            } else {
+                continue;
+            }
+            escrito = true;
         }
-        if (r < 0) return g;
-        escrito = true;
+        if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
+        t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
+        g.resultadosBorrados = 0;
+        g.error = CausaFallaGrabacion(avisa, e);
+        return g;
     }
-    if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
-    t.Commit();
     pendientes.Publica();
     g.ok = true;
     return g;
 }
 
+TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm) {
+    TramosAFObtenidos o;
+    // Each site's failure is not told on its own: the clerk is asked once,
+    // below, whether to estimate them.
+    o.fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, o.tramos);
+    if (o.fuente >= 0) return o;
+    // The clerk is told why he is asked: without the brackets the month's
+    // family allowance cannot be paid, and the sites failed.
+    const std::string motivo = ctx.fuenteTramosAF ? ctx.fuenteTramosAF->MotivoFalla() : std::string();
+    if (!Confirma("No se pudieron obtener los Tramos de Asignación Familiar de " + FmtAnoMes(anoMes, 2) +
+                      " desde Previred ni desde Suseso" + (motivo.empty() ? "" : " (" + motivo + ")") +
+                      ", y sin ellos no se puede calcular la Asignación Familiar del mes.\r\n"
+                      "¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar en "
+                      "base al IMM de " +
+                      FmtAnoMes(anoMes, 2) + "?",
+                  false))
+        return o;
+    if (imm < 0) imm = GetIMM(anoMes, 0, false);
+    if (imm <= 0) {
+        Informa({TipoAviso::Advertencia, "Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + "."});
+        return o;
+    }
+    o.tramos = EstimaTramosAsigFam(imm);
+    o.fuente = kEstimado;
+    return o;
+}
+
+void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
+    if (!GrabaTramosAsigFam(anoMes, o.tramos, o.fuente, true)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+}
+
+void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
+    const std::string mesCorto = FmtAnoMes(anoMes, 0);
+    if (o.fuente == kPrevired || o.fuente == kSuseso) {
+        Informa({TipoAviso::Informacion, "Los Tramos de Asignación Familiar de " + mesCorto +
+                                             " se actualizaron según los datos en " +
+                                             (o.fuente == kPrevired ? "www.previred.com" : "www.suseso.cl") + "."});
+    } else if (o.fuente == kEstimado) {
+        Informa({TipoAviso::Advertencia, "Los tramos de Asignación Familiar de " + mesCorto +
+                                             " se actualizaron usando el IMM, por lo tanto podría haber algunas "
+                                             "diferencias.\r\nPor favor, verifique y corrija de ser necesario."});
+    }
+}
+
 GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambiado) {
     GrabacionTabla g;
-    const FilasTramosAF antes = LeeTramosAF(anoMes);
-    UpdTramosAsigFam(ctx, anoMes, true);
-    cambiado = !Iguales(antes, LeeTramosAF(anoMes));
-    if (cambiado) {
-        PendientesDelLiq pendientes;
-        DbTransaction t(DbSession.Db);
-        g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
-        t.Commit();
-        pendientes.Publica();
+    cambiado = false;
+    const TramosAFObtenidos obtenidos = LeeTramosAFObtenidos(ctx, anoMes, -1);
+    if (obtenidos.fuente < 0) {
+        g.ok = true;  // nothing fetched, nothing written: the clerk has been told
+        return g;
     }
+    const FilasTramosAF antes = LeeTramosAF(anoMes);
+    bool cambia = false;
+    PendientesDelLiq pendientes;
+    // The fetch tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
+    try {
+        DbTransaction t(DbSession.Db);
+        GrabaTramosAFObtenidos(anoMes, obtenidos);
+        cambia = !Iguales(antes, LeeTramosAF(anoMes));
+        if (cambia) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
+        t.Commit();
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
+        g.resultadosBorrados = 0;
+        g.error = CausaFallaGrabacion(avisa, e);
+        return g;
+    }
+    cambiado = cambia;
+    pendientes.Publica();
+    AvisaTramosAFObtenidos(anoMes, obtenidos);
     g.ok = true;
     return g;
 }

@@ -35,17 +35,37 @@ FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 // Writes the marked brackets (Estado 0, typed) in one transaction and
 // removes the month's stored results that carry a family allowance (every
 // company's in a shared database, the open company's with separate files).
-// Nothing is written when no bracket is marked.
+// Nothing is written when no bracket is marked.  A failure writes nothing
+// and says why in error.
 // With cargadas, a changed bracket another user changed or deleted since,
 // or a new one another user stored since, throws FilaCambiada inside the
 // transaction: nothing is written.
 GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
                              FilasCargadas* cargadas = nullptr);
 
+// A month's brackets as a fetch stores them: from Previred, then Suseso,
+// or, when neither gave them, the estimate on the month's minimum income if
+// the clerk takes it (asked here, before any transaction; imm: the minimum
+// income the month will hold, or negative to read the stored one).  fuente
+// -1 when there is nothing to store (the clerk has been told why).
+struct TramosAFObtenidos {
+    int32_t fuente = -1;  // 1 Previred, 2 Suseso, 0 the estimate
+    TramosAF tramos{};
+};
+TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm);
+// Replaces the month's brackets with them as a whole, inside the caller's
+// transaction; a failing statement throws QsrError.
+void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
+// Once they are stored: where they came from (an estimate to be checked).
+void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
+
 // "Obtener datos": replaces the month's brackets from Previred, Suseso or
-// the estimate (UpdTramosAsigFam, with its questions and notices).  When
-// the brackets changed, the stored results that carry an allowance are
-// removed as on a save; cambiado tells whether they changed.
+// the estimate (LeeTramosAFObtenidos, its question before anything is
+// written).  The brackets and, when they changed, the removal of the stored
+// results that carry an allowance (as on a save) go in one transaction, so
+// that no result computed with the old brackets outlives them; the notices
+// come after its commit.  cambiado tells whether they changed; a failure
+// writes nothing and says why in error.
 GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambiado);
 
 }  // namespace qsr

@@ -6,10 +6,14 @@
 #include "app/AppState.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
+#include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/indicators/LecturaWeb.h"
+#include "params/FallaGrabacion.h"
 #include "params/FuenteValores.h"
 #include "params/Invalidacion.h"
+#include "params/TramosAsigFamMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -173,43 +177,61 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
             if (DecideBorrarResultados(ctx, r)) borrar.push_back(r);
         }
     }
+    // The family-allowance brackets of a month whose values changed come
+    // from the web or, if the clerk takes it, from the minimum income the
+    // row will hold: fetched (and asked about) now, stored with the values.
+    std::vector<std::pair<int32_t, TramosAFObtenidos>> tramos;
+    for (const FilaValoresMes& f : filas) {
+        if (f.estado == 0 || !f.cambiado) continue;
+        TramosAFObtenidos o = LeeTramosAFObtenidos(ctx, f.anoMes, static_cast<int32_t>(f.imm));
+        if (o.fuente >= 0) tramos.emplace_back(f.anoMes, o);
+    }
 
     PendientesDelLiq pendientes;
     std::vector<int64_t> claves;
     for (const FilaValoresMes& f : filas)
         if (f.estado == 'U') claves.push_back(f.anoMes);
-    GrabacionVigilada t(cargadas, claves);
-    for (const FilaValoresMes& f : filas)
-        if (f.estado == 'I') t.CompruebaNueva("AnoMes=?", {DbValue(f.anoMes)}, NombreMes(f.anoMes));
-    for (const FilaValoresMes& f : filas) {
-        if (f.estado == 0) continue;
-        int32_t n = -1;
-        if (f.estado == 'I') {
-            n = t.Ejecuta(
-                "INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18),
-                 DbValue(f.factor)});
-        } else {
-            n = t.Ejecuta("UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?",
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
+    try {
+        GrabacionVigilada t(cargadas, claves);
+        for (const FilaValoresMes& f : filas)
+            if (f.estado == 'I') t.CompruebaNueva("AnoMes=?", {DbValue(f.anoMes)}, NombreMes(f.anoMes));
+        for (const FilaValoresMes& f : filas) {
+            if (f.estado == 0) continue;
+            if (f.estado == 'I') {
+                t.Escribe("INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM, IMM, IMM18, FactorAct)"
+                          " VALUES (?, ?, ?, ?, ?, ?, ?)",
+                          {DbValue(f.anoMes), DbValue(f.uf), DbValue(f.lastDia), DbValue(f.utm), DbValue(f.imm),
+                           DbValue(f.imm18), DbValue(f.factor)});
+            } else {
+                t.Escribe("UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?",
                           {DbValue(f.uf), DbValue(f.utm), DbValue(f.imm), DbValue(f.imm18), DbValue(f.factor),
                            DbValue(f.lastDia)});
+            }
+            // Without a UTM the month's brackets stay as they are.
+            if (f.cambiado && f.utm > 0 && !UpdImpuestos(f.anoMes, f.utm))
+                throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
-        if (n < 0) return g;
-        // Without a UTM the month's brackets stay as they are.
-        if (f.cambiado && f.utm > 0 && !UpdImpuestos(f.anoMes, f.utm)) return g;
+        for (const auto& [anoMes, o] : tramos) GrabaTramosAFObtenidos(anoMes, o);
+        for (const ResultadosMes& r : borrar)
+            g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r, pendientes);
+        t.Commit();
+    } catch (const FilaCambiada&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A commit whose answer never came is not a failure: the window tells it.
+        if (EsConfirmacionIncierta(e)) throw;
+        g.resultadosBorrados = 0;
+        g.error = CausaFallaGrabacion(avisa, e);
+        return g;
     }
-    for (const ResultadosMes& r : borrar)
-        g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r, pendientes);
-    t.Commit();
     pendientes.Publica();
     g.ok = true;
-
-    // The brackets come from the web or from the new minimum income, so
-    // they are fetched once the month's values are stored.
     for (const FilaValoresMes& f : filas) {
         if (f.estado == 0 || !f.cambiado) continue;
-        UpdTramosAsigFam(ctx, f.anoMes, true);
+        for (const auto& [anoMes, o] : tramos)
+            if (anoMes == f.anoMes) AvisaTramosAFObtenidos(anoMes, o);
         AvisoRecalcularMes(ctx, f.anoMes);
     }
     return g;

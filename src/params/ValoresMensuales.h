@@ -103,12 +103,13 @@ inline constexpr double kMaxFactorAct = 3;
 FallaFila ValidaValoresMes(const std::vector<FilaValoresMes>& filas);
 
 // Writes the marked rows and, for the months whose UF, UTM or minimum
-// incomes changed, rebuilds their tax brackets and (in a shared database,
-// after the clerk's Yes) removes every result of the month, all in one
-// transaction; then fetches their family-allowance brackets again
-// (UpdTramosAsigFam, with its questions) and, with separate company files,
-// names the months to compute again.  Nothing is written when a row fails
-// the check.
+// incomes changed, rebuilds their tax brackets, replaces their
+// family-allowance brackets (fetched before, LeeTramosAFObtenidos, with its
+// question) and (in a shared database, after the clerk's Yes) removes every
+// result of the month, all in one transaction; then says where the brackets
+// came from and, with separate company files, names the months to compute
+// again.  Nothing is written when a row fails the check; a failure writes
+// nothing and says why in error.
 // With cargadas, a stored month another user changed or deleted since, or
 // a new month another user stored since, throws FilaCambiada inside the
 // transaction: nothing is written.

@@ -6,6 +6,7 @@
 #include "params/ParamZonasMes.h"
 #include "params/TramosAsigFamMes.h"
 #include "payroll/TramosImpuesto.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -74,6 +75,40 @@ TEST_F(TramosTest, UnaObtencionQueCambiaLosTramosInvalidaComoUnaEdicion) {
     EXPECT_EQ(Resultados(), "1:1 1:3");
     EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 21243);
     EXPECT_EQ(Num("SELECT Estado as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 1);
+}
+
+// The fetched brackets and the removal of the results they make stale are
+// one store: a removal that fails leaves the old brackets, and every result
+// computed with them, as they were.  The clerk is told by the window, in one
+// box: nothing is shown here.
+TEST_F(TramosTest, UnaObtencionCuyaEliminacionFallaDejaLosTramosYLosResultados) {
+    FuenteTramosFija fuente;
+    fuente.tramos[1] = {1, 21243, 0, 539328};
+    fuente.tramos[2] = {2, 12475, 539328, 787746};
+    fuente.tramos[3] = {3, 3942, 787746, 1228614};
+    fuente.tramos[4] = {4, 0, 1228614, 999999999};
+    Payroll().fuenteTramosAF = &fuente;
+    RefuseWrites(DbSession.Db, "retiene", "Resumen", "DELETE", "", "resultado retenido");
+    bool cambiado = true;
+    const GrabacionTabla g = ObtieneTramosAF(Payroll(), 202405, cambiado);
+    Payroll().fuenteTramosAF = nullptr;
+    DropRefusal(DbSession.Db, "retiene", "Resumen");
+    EXPECT_FALSE(g.ok);
+    EXPECT_FALSE(cambiado);
+    EXPECT_EQ(g.resultadosBorrados, 0);
+    EXPECT_NE(g.error.find("resultado retenido"), std::string::npos) << g.error;
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(Resultados(), kTodos);
+    EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 20328);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=202405"), 4);
+
+    // Put right, the same fetch stores both.
+    Payroll().fuenteTramosAF = &fuente;
+    EXPECT_TRUE(ObtieneTramosAF(Payroll(), 202405, cambiado).ok);
+    Payroll().fuenteTramosAF = nullptr;
+    EXPECT_TRUE(cambiado);
+    EXPECT_EQ(Resultados(), "1:1 1:3");
+    EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 21243);
 }
 
 class ZonasTest : public TablasTest {

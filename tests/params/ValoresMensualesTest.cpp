@@ -7,6 +7,7 @@
 #include "TablasFixture.h"
 #include "common/Msg.h"
 #include "params/FuenteValores.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -108,6 +109,51 @@ TEST_F(ValoresTest, ConNoOArchivosSeparadosLosResultadosQuedan) {
     EXPECT_EQ(Resultados(), kTodos);
     EXPECT_EQ(Sink().Last(), "ATENCIÓN\r\n\r\nDebe volver a ver/imprimir las liquidaciones de Mayo de 2024 para que "
                              "usen estos nuevos valores.");
+}
+
+// A new minimum income with no brackets from the sites: the clerk takes
+// the estimate, made on the income the month will hold (576.000, twice the
+// 288.000 the 2018 proportions rest on: bracket 1 pays 2 x 11.887 up to
+// 2 x 302.200) and stored with the month's values.
+TEST_F(ValoresTest, LaEstimacionDeLosTramosUsaElIngresoMinimoNuevo) {
+    FilaValoresMes f = Mayo();
+    f.imm = 576000;
+    f.cambiado = true;
+    Sink().answers = {vbNo, vbYes};  // results stay; the estimate is taken
+    const GrabacionTabla g = GrabaValoresMes(Payroll(), {f});
+    ASSERT_TRUE(g.ok) << g.error;
+    EXPECT_EQ(Num("SELECT IMM as N FROM UF WHERE AnoMes=202405"), 576000);
+    EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 23774);
+    EXPECT_EQ(Num("SELECT RentaHasta as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 604400);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=202405 AND Estado=0"), 4);
+    // The notice comes once the values are stored.
+    EXPECT_EQ(Sink().Last(), "Los tramos de Asignación Familiar de May 2024 se actualizaron usando el IMM, por lo "
+                             "tanto podría haber algunas diferencias.\r\nPor favor, verifique y corrija de ser "
+                             "necesario.");
+}
+
+// The brackets of a changed month are stored with its values: when they
+// cannot be, nothing of the save stays (values, tax brackets, results), and
+// the clerk is told why once, by the window.
+TEST_F(ValoresTest, LosTramosQueNoSeGrabanDejanElMesComoEstaba) {
+    FilaValoresMes f = Mayo();
+    f.utm = 66000;
+    f.imm = 576000;
+    f.cambiado = true;
+    RefuseWrites(DbSession.Db, "sinTramos", "TramosAsigFam", "INSERT", "", "tramos rechazados");
+    Sink().answers = {vbYes, vbYes};  // May's results go; the estimate is taken
+    const GrabacionTabla g = GrabaValoresMes(Payroll(), {f});
+    DropRefusal(DbSession.Db, "sinTramos", "TramosAsigFam");
+    EXPECT_FALSE(g.ok);
+    EXPECT_EQ(g.resultadosBorrados, 0);
+    EXPECT_NE(g.error.find("tramos rechazados"), std::string::npos) << g.error;
+    EXPECT_EQ(Sink().shown.size(), 2u) << Sink().Last();  // the two questions alone
+    EXPECT_EQ(Utm(202405), 65443);
+    EXPECT_EQ(Num("SELECT IMM as N FROM UF WHERE AnoMes=202405"), 460000);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Impuestos"), 0);
+    EXPECT_EQ(Resultados(), kTodos);
+    EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 20328);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes=202405"), 4);
 }
 
 TEST_F(ValoresTest, UnFactorSoloActualizaLaFila) {

@@ -130,7 +130,10 @@ TEST_F(ListaCajasTest, UnaFilaQueFallaDejaLaTablaComoEstaba) {
     ASSERT_EQ(Edita(f, Fila(f, "Los Héroes"), F::kColCaja, "Los Héroes Dos"), kAceptada);
     Sink().Clear();
     Pulsa(f, "bt_Aceptar");
-    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio.");
+    // One box, the window's, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(), "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio.\r\n\r\n"
+                             "Los cambios violan una restricción de la tabla. (rechazada).");
     EXPECT_NE(f.result(), QDialog::Accepted);  // the window stays open
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Cajas WHERE Caja='La Araucana'"), 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Cajas WHERE Caja='La Araucana Sur'"), 0);

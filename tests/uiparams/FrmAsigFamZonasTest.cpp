@@ -7,6 +7,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "params/TablasFixture.h"
+#include "support/db/WriteFaults.h"
 #include "ui/params/FrmAsigFam.h"
 #include "ui/params/FrmParamZonas.h"
 
@@ -91,6 +92,28 @@ TEST_F(AsigFamTest, CerrarConTramosEscritosPreguntaSiGrabar) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     }
+}
+
+// "Obtener datos" stores the brackets and removes the results they make
+// stale as one: when a result cannot be removed, the month keeps its
+// brackets and results, and the clerk reads one box with the cause.
+TEST_F(AsigFamTest, ObtenerDatosQueNoEliminaLosResultadosNoCambiaNada) {
+    A f;
+    EXPECT_EQ(Celda(f, 1, A::kColMonto), "20.328");
+    RefuseWrites(DbSession.Db, "retiene", "Resumen", "DELETE", "", "resultado retenido");
+    Sink().Clear();
+    Sink().answers = {vbYes};  // no site answers: the estimate on the minimum income
+    Pulsa(f, "bt_Update");
+    DropRefusal(DbSession.Db, "retiene", "Resumen");
+    std::vector<std::string> avisos;
+    for (const auto& c : Sink().shown)
+        if ((c.style & 7) == vbOKOnly) avisos.push_back(c.text);
+    ASSERT_EQ(avisos.size(), 1u) << Sink().Last();
+    EXPECT_EQ(avisos[0].rfind("No se actualizaron los tramos de asignación familiar.\r\n\r\n", 0), 0u) << avisos[0];
+    EXPECT_NE(avisos[0].find("resultado retenido"), std::string::npos) << avisos[0];
+    EXPECT_EQ(Num("SELECT Monto as N FROM TramosAsigFam WHERE AnoMes=202405 AND NumTramo=1"), 20328);
+    EXPECT_EQ(Resultados(), kTodos);
+    EXPECT_EQ(Celda(f, 1, A::kColMonto), "20.328");
 }
 
 TEST_F(AsigFamTest, UnMesVacioExigeTodosLosDatos) {

@@ -154,7 +154,10 @@ TEST_F(FrmConfigEmprTest, LogoElegidoYGrabado) {
          "END");
     Sink().Clear();
     EXPECT_FALSE(f.SaveConfig());
-    EXPECT_EQ(Sink().Last(), "No se pudo grabar la configuración de la empresa; no se guardó ningún cambio.");
+    // One box, the window's, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(), "No se pudo grabar la configuración de la empresa; no se guardó ningún cambio.\r\n\r\n"
+                             "Los cambios violan una restricción de la tabla. (no).");
     EXPECT_EQ(EmpConfig.TipoEncab, 0);
     EXPECT_EQ(Codigo("TIPOENCAB"), 0);
     EXPECT_TRUE(cambios.empty());

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -63,6 +64,7 @@
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
+#include "ui/QtMsgSink.h"
 #include "ui/costcentres/FrmCCostoAdv.h"
 #include "ui/costcentres/FrmNivMaxCCostosAdv.h"
 #include "ui/costcentres/FrmPartCCostos.h"
@@ -1397,6 +1399,18 @@ TEST_P(OnServerConfirmacionIncierta, UnaSolaCajaConLasPalabrasDeLoIncierto) {
     for (const char* falso : kContradicen) EXPECT_EQ(caja.find(falso), std::string::npos) << falso << " en: " << caja;
     if (c.guardado) c.guardado(*this);
     if (std::getenv("QSR_MUESTRA_CAJAS")) std::cout << c.nombre << ":\n" << caja << "\n";
+    // The program's own box, drawn for review when asked for (QSR_CAPTURAS
+    // names a folder).
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        int32_t estilo = vbOKOnly;
+        for (size_t i = desde_; i < Sink().shown.size(); ++i)
+            if (Sink().shown[i].text == caja) estilo = Sink().shown[i].style;
+        std::unique_ptr<QMessageBox> m(MakeMsgBox(caja, estilo));
+        m->show();
+        QTest::qWait(20);
+        m->grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/incierta-") + QStr(c.nombre) +
+                       QStringLiteral(".png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnServer, OnServerConfirmacionIncierta,

@@ -18,6 +18,7 @@
 #include "db/DbSession.h"
 #include "net/DocLink.h"
 #include "params/Cajas.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "ui/ControlesVentana.h"
@@ -238,9 +239,10 @@ bool FrmListaCajas::SaveCajas() {
         cajas.push_back(std::move(f));
     }
     constexpr const char* kNoGrabado = "No se pudieron grabar las Cajas de Compensación; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaCajas(Payroll(), DbSession.Db, cajas, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaCajas(Payroll(), DbSession.Db, cajas, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -8,6 +8,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "params/FallaGrabacion.h"
 #include "params/MesParametros.h"
 #include "payroll/FilasCargadas.h"
 #include "ui/DialogoEdicion.h"
@@ -87,14 +88,18 @@ bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int3
     return true;
 }
 
-bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error,
-                   const CargaGuardados& carga) {
+bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<GrabacionTabla()>& graba,
+                   const char* error, const CargaGuardados& carga) {
     if (!falla.Ok()) {
         GridSelRange(grid, grid.FixedRows() + falla.fila, falla.columna);
         return false;
     }
     try {
-        if (!graba()) return false;
+        const GrabacionTabla g = graba();
+        if (!g.ok) {
+            if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeNoGrabado(error, g.error)});
+            return false;
+        }
     } catch (const FilaCambiada& e) {
         InformaFilaCambiada(error, e, carga);
         return false;

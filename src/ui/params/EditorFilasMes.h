@@ -47,13 +47,13 @@ bool RepetidoEnColumna(FEd3Grid& grid, int32_t row, int32_t col, const std::stri
 // month's stored rows go.
 bool AceptaCopiaMesAnterior(FEd3Grid& grid, int32_t col, const char* tabla, int32_t anterior, bool& reemplaza);
 
-// Saves the rows: a refused row selects its cell; a failed write shows
-// error, and a save refused because another user changed a row since the
-// window loaded it shows error with that refusal and offers to load the
-// stored month again (carga, the window's own "Buscar").  On success the
-// legal tables are announced as changed.
-bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<bool()>& graba, const char* error,
-                   const CargaGuardados& carga);
+// Saves the rows: a refused row selects its cell; a failed save shows error
+// with its cause in one box, and a save refused because another user
+// changed a row since the window loaded it shows error with that refusal
+// and offers to load the stored month again (carga, the window's own
+// "Buscar").  On success the legal tables are announced as changed.
+bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<GrabacionTabla()>& graba,
+                   const char* error, const CargaGuardados& carga);
 
 // The copy key on the grid: the grid with the caption and the month shown
 // on top.

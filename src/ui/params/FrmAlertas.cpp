@@ -18,6 +18,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -211,9 +212,10 @@ bool FrmAlertas::SaveAlertas() {
         return false;
     }
     constexpr const char* kNoGrabado = "No se pudieron grabar las alertas; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaAlertas(DbSession.Db, EmpresaActual.idEmpresa, anoMes_, filas, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaAlertas(DbSession.Db, EmpresaActual.idEmpresa, anoMes_, filas, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -18,6 +18,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "net/DocLink.h"
+#include "params/FallaGrabacion.h"
 #include "params/TramosAsigFamMes.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/PayrollContext.h"
@@ -218,15 +219,20 @@ bool FrmAsigFam::SaveGrid() {
         const std::string& e = Grid->TextMatrix(n, kColEstado);
         f.estado = e.empty() ? 0 : e[0];
     }
+    constexpr const char* kNoGrabado = "No se grabaron los tramos de asignación familiar.";
+    GrabacionTabla g;
     try {
-        if (!GrabaTramosAF(Payroll(), MesElegido(), filas, &cargadas_).ok) return false;
+        g = GrabaTramosAF(Payroll(), MesElegido(), filas, &cargadas_);
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los tramos de asignación familiar.", e,
-                            [this] { bt_Buscar_Click(); });
+        InformaFilaCambiada(kNoGrabado, e, [this] { bt_Buscar_Click(); });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);
-        InformaError("No se grabaron los tramos de asignación familiar.");
+        InformaError(kNoGrabado);
+        return false;
+    }
+    if (!g.ok) {
+        Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
         return false;
     }
     AvisoRegenerarLiq(Payroll(), PrimerDia(), "", false);
@@ -248,13 +254,15 @@ void FrmAsigFam::bt_Update_Click() {
                                          "Cancelar para descartarlos antes de obtener los datos."});
         return;
     }
+    constexpr const char* kNoActualizado = "No se actualizaron los tramos de asignación familiar.";
     bool cambiado = false;
     try {
         RelojEspera reloj;
-        ObtieneTramosAF(Payroll(), MesElegido(), cambiado);
+        const GrabacionTabla g = ObtieneTramosAF(Payroll(), MesElegido(), cambiado);
+        if (!g.ok) Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoActualizado, g.error)});
     } catch (const std::exception& e) {
         SetErr(e);
-        InformaError("No se actualizaron los tramos de asignación familiar.");
+        InformaError(kNoActualizado);
     }
     LoadGrid();
     EnableCtrls(true);

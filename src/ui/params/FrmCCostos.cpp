@@ -16,6 +16,7 @@
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -174,9 +175,10 @@ bool FrmCCostos::SaveCCostos() {
         return false;
     }
     constexpr const char* kNoGrabado = "No se pudieron grabar los centros de costo; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaCCostos(DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaCCostos(DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -342,7 +342,7 @@ bool FrmComiAFP::SaveComisiones() {
     const std::vector<FilaComisAfp> filas = Filas();
     const int32_t anoMes = MesElegido();
     return GrabaFilasMes(
-        *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_, &cargadas_).ok; },
+        *Grid, ValidaComisAfp(anoMes, filas), [&] { return GrabaComisAfp(Payroll(), anoMes, filas, reemplazadas_, &cargadas_); },
         "No se grabaron las tasas de cotización.", [this] { bt_Buscar_Click(); });
 }
 

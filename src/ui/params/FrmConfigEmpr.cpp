@@ -22,6 +22,7 @@
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "params/OpcionesEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -386,9 +387,10 @@ bool FrmConfigEmpr::SaveConfig() {
     nuevo.TextoSueldoBase = Texto(Tx_SueldoBase);
     nuevo.MsgAsigFam = ck_MsgAsigFam->isChecked();
     constexpr const char* kNoGrabado = "No se pudo grabar la configuración de la empresa; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaOpcionesEmpresa(DbSession.Db, EmpresaActual.idEmpresa, nuevo, &cargadas_)) {
-            Avisa(kNoGrabado, false);
+        if (!GrabaOpcionesEmpresa(DbSession.Db, EmpresaActual.idEmpresa, nuevo, &cargadas_, &causa)) {
+            Avisa(MensajeNoGrabado(kNoGrabado, causa), false);
             return false;
         }
     } catch (const FilaCambiada& e) {

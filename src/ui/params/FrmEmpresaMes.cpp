@@ -22,6 +22,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/Catalogos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -463,10 +464,11 @@ bool FrmEmpresaMes::SaveAll() {
     if (!Muestra(ChequeaCovidMes(d))) return false;
     Muestra(AvisosGrabaMes(EmpresaActual.idEmpresa, d, idCajaCargada_));
     std::string error;
+    std::string causa;  // why the save failed, in its one box
     bool grabado = false;
     try {
         grabado = GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra,
-                                  copia_ ? nullptr : &cargada_, &error);
+                                  copia_ ? nullptr : &cargada_, &error, &causa);
     } catch (const std::exception& e) {
         if (!EsConfirmacionIncierta(e)) throw;
         // Whether the month's parameters are stored is not known: the
@@ -481,7 +483,7 @@ bool FrmEmpresaMes::SaveAll() {
             "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio.";
         // Only a refusal for another user's change comes with its text.
         if (error.empty())
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
         else
             InformaFilaCambiada(std::string(kNoGrabado) + "\r\n\r\n" + error, [this] { bt_Buscar_Click(); });
         return false;

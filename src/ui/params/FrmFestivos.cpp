@@ -15,6 +15,7 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "db/ConfirmacionIncierta.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -123,11 +124,12 @@ void FrmFestivos::Grid_DblClick() {
 }
 
 bool FrmFestivos::SaveMes() {
+    constexpr const char* kNoGrabado = "No se grabaron los festivos.";
     GrabacionFestivos g;
     try {
         g = GrabaCalendario(Payroll(), Ano() * 100 + Mes(), dias_, &cargadas_);
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los festivos.", e, [this] {
+        InformaFilaCambiada(kNoGrabado, e, [this] {
             LoadCalendario();
             cb_Ano->setEnabled(true);
             cb_Mes->setEnabled(true);
@@ -135,10 +137,13 @@ bool FrmFestivos::SaveMes() {
         return false;
     } catch (const std::exception& e) {
         SetErr(e);
-        InformaError("No se grabaron los festivos.");
+        InformaError(kNoGrabado);
         return false;
     }
-    if (!g.ok) return false;
+    if (!g.ok) {
+        Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
+        return false;
+    }
     marcasPendientes_ = false;
     std::string aviso = "Esta modificación puede afectar las liquidaciones emitidas para este mes.\r\n"
                         "Debe re-generar las liquidaciones de este mes que tengan bonos afectos a la Semana Corrida.";

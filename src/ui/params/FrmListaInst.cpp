@@ -15,6 +15,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -195,9 +196,10 @@ bool FrmListaInst::SaveLista() {
         }
     }
     constexpr const char* kNoGrabado = "No se pudo grabar la lista; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaLista(DbSession.Db, def_, filas, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaLista(DbSession.Db, def_, filas, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

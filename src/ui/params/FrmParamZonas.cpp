@@ -246,7 +246,7 @@ void FrmParamZonas::Bt_Zonas_Click() {
 bool FrmParamZonas::SaveZonas() {
     const std::vector<FilaParamZona> filas = Filas();
     return GrabaFilasMes(
-        *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_, &cargadas_).ok; },
+        *Grid, ValidaParamZonas(filas), [&] { return GrabaParamZonas(Payroll(), MesElegido(), filas, reemplazadas_, &cargadas_); },
         "No se grabaron los parámetros de zona.", [this] { bt_Buscar_Click(); });
 }
 

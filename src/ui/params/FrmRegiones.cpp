@@ -16,6 +16,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/DocLink.h"
+#include "params/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -311,9 +312,10 @@ bool FrmRegiones::SaveGrid() {
         return false;
     }
     constexpr const char* kNoGrabado = "No se pudieron grabar los cambios; no se guardó ninguno.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaNivelGeo(DbSession.Db, nivel, filas, padre, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaNivelGeo(DbSession.Db, nivel, filas, padre, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -21,6 +21,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "net/DocLink.h"
+#include "params/FallaGrabacion.h"
 #include "params/FuenteValores.h"
 #include "params/ValoresMensuales.h"
 #include "payroll/EstadoLiq.h"
@@ -360,22 +361,27 @@ bool FrmValMens::SaveGrid() {
         GridSelRange(*Grid, filas[static_cast<size_t>(falla.fila)].anoMes % 100, kColFactor);
         return false;
     }
+    constexpr const char* kNoGrabado = "No se grabaron los valores mensuales.";
     GrabacionTabla g;
     try {
         RelojEspera reloj;
         g = GrabaValoresMes(Payroll(), filas, &cargadas_);
     } catch (const FilaCambiada& e) {
-        InformaFilaCambiada("No se grabaron los valores mensuales.", e, [this] {
+        InformaFilaCambiada(kNoGrabado, e, [this] {
             cb_Ano_Click();
             cb_Ano->setEnabled(true);
         });
         return false;
     } catch (const std::exception& e) {
         SetErr(e);
-        InformaError("No se grabaron los valores mensuales.");
+        InformaError(kNoGrabado);
         return false;
     }
-    if (!g.ok) return false;
+    if (!g.ok) {
+        // A row refused by its check has been told already.
+        if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
+        return false;
+    }
     if (!filas.empty()) AnunciaCambio(Cambio::TablasLegales);
     if (tramos) AnunciaCambio(Cambio::TramosAsigFam);
     return true;

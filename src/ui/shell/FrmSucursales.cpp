@@ -18,6 +18,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "params/FallaGrabacion.h"
 #include "params/Sucursales.h"
 #include "payroll/Catalogos.h"
 #include "payroll/PayrollContext.h"
@@ -234,9 +235,10 @@ bool FrmSucursales::SaveSucursales() {
         return false;
     }
     constexpr const char* kNoGrabado = "No se pudieron grabar las sucursales; no se guardó ningún cambio.";
+    std::string causa;  // why the save failed, in its one box
     try {
-        if (!GrabaSucursales(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_)) {
-            Informa({TipoAviso::Advertencia, kNoGrabado});
+        if (!GrabaSucursales(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_, &causa)) {
+            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -1,0 +1,16 @@
+// The one box of a parameter save that failed (see FallaGrabacion.h).
+#include "params/FallaGrabacion.h"
+
+#include "common/QsrError.h"
+
+namespace qsr {
+
+std::string CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e) {
+    return avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(e), e.what());
+}
+
+std::string MensajeNoGrabado(const std::string& noGrabado, const std::string& causa) {
+    return causa.empty() ? noGrabado : noGrabado + "\r\n\r\n" + causa;
+}
+
+}  // namespace qsr
