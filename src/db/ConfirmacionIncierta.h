@@ -5,7 +5,9 @@
 // would say of a failure ("no se guardó ningún cambio", "no se modificó
 // ningún dato") could be false, so the clerk is told only that nobody
 // knows whether it was stored and how to find out; and what a window keeps
-// of the rows it loaded may no longer be what is stored.
+// of the rows it loaded may no longer be what is stored.  So it is with a
+// write run alone, outside a transaction, whose answer never came once it
+// was sent: the server carries it out as it reads it.
 #pragma once
 
 #include <cstdint>

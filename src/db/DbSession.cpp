@@ -123,9 +123,11 @@ std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
 int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
                     bool bMsg, uint8_t nTry, int64_t result, bool failed);
 
-// The failure is the server connection's: lost, or not to be opened again.
+// The failure is the server connection's: lost, or not to be opened again,
+// or lost once a write was on its way (not known whether it was stored).
 bool ServidorPerdido(const DbRef& db) {
-    return db && db->Dialect() == kDialectServer && DbSession.LastErr == kDaoDiskIo;
+    return db && db->Dialect() == kDialectServer &&
+           (DbSession.LastErr == kDaoDiskIo || EsConfirmacionIncierta(DbSession.LastErr));
 }
 
 // The saves that tell their own failure (GuardadoQueAvisa) now open, and the

@@ -163,21 +163,23 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 }
 
 std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
-                                         int64_t msSinRespuesta) {
+                                         int64_t msSinRespuesta, bool suelta) {
     const bool enPlazo = !detenida && msSinRespuesta > 0;
     WriteLog("PostgreSQL: " +
              std::string(detenida  ? "se detuvo la espera"
                          : enPlazo ? "el servidor no respondió a tiempo y se cortó la conexión"
                                    : "se perdió la conexión") +
-             " (" + PgDondeServidor(conn) + ") mientras se confirmaba una transacción; no se sabe si quedó grabada. " +
+             " (" + PgDondeServidor(conn) +
+             (suelta ? ") mientras se grababa fuera de una transacción; no se sabe si quedó grabado. "
+                     : ") mientras se confirmaba una transacción; no se sabe si quedó grabada. ") +
              Recortado(detail));
     const std::string que =
         detenida  ? "Se detuvo la espera de la respuesta del servidor de datos (" + PgDondeServidor(conn) + ")"
         : enPlazo ? "El servidor de datos (" + PgDondeServidor(conn) + ") no respondió dentro de " +
                         Segundos(msSinRespuesta) + " y se cortó la conexión"
                   : "Se perdió la conexión con el servidor de datos (" + PgDondeServidor(conn) + ")";
-    return que +
-           " al confirmar lo que se estaba grabando: " + kNoSeSabeSiQuedoGrabado + ". Para saberlo, vuelva a "
+    return que + (suelta ? " al grabar: " : " al confirmar lo que se estaba grabando: ") + kNoSeSabeSiQuedoGrabado +
+           ". Para saberlo, vuelva a "
            "cargar los datos de la ventana (ciérrela y ábrala de nuevo) antes de grabar o importar otra vez.";
 }
 
@@ -193,6 +195,11 @@ std::string PgMensajeSinRespuestaEnPlazo(const PGconn* conn, int64_t ms, bool co
     else
         t += " y canceló la instrucción, que no se completó.";
     return t + "\r\n" + kQueHacer;
+}
+
+void PgAnotaError(const std::string& sqlState, const std::string& message) {
+    WriteLog("PostgreSQL: el servidor respondió con un error (SQLSTATE " + (sqlState.empty() ? "?" : sqlState) +
+             "): " + Recortado(message));
 }
 
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {

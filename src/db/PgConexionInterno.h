@@ -37,9 +37,15 @@ std::string PgMensajeConexionPerdida(const PGconn* conn, bool inTransaction, con
 // stopped the wait (detenida) or the connection was lost.  The server may
 // have stored the transaction or not; the text says that this is not known
 // and how to see it.  detail (libpq's) goes to the log only.
-// msSinRespuesta: the connection was cut after that long a wait.
+// msSinRespuesta: the connection was cut after that long a wait.  suelta:
+// what was sent is a write of its own, outside a transaction, not a COMMIT.
 std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, const std::string& detail,
-                                         int64_t msSinRespuesta = 0);
+                                         int64_t msSinRespuesta = 0, bool suelta = false);
+
+// The server's own text of an error it answered (in its language, with the
+// statement's context), written to the log: the clerk's text is the
+// program's (PgError).
+void PgAnotaError(const std::string& sqlState, const std::string& message);
 
 // The clerk's text of a lost connection that could not be opened again.
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);

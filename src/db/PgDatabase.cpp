@@ -79,8 +79,7 @@ bool IsLockState(const std::string& state) { return state == "55P03" || state ==
 }  // namespace
 
 DbError PgError(const std::string& sqlState, const std::string& message) {
-    std::string msg = message;
-    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    const std::string& msg = message;
     for (const StateRule& r : kStateRules) {
         const size_t n = std::strlen(r.state);
         if (sqlState.compare(0, n, r.state) != 0) continue;
@@ -91,9 +90,9 @@ DbError PgError(const std::string& sqlState, const std::string& message) {
             number = kDaoIndexExists;
             text = "El índice ya existe.";
         }
-        return DbError{number, std::string(text) + " (" + msg + ")", kPgSource, 0};
+        return DbError{number, text, kPgSource, 0};
     }
-    return DbError{kDaoReserved, "Error del servidor de base de datos. (" + msg + ")", kPgSource, 0};
+    return DbError{kDaoReserved, "Error del servidor de base de datos.", kPgSource, 0};
 }
 
 std::string PgConnectForLog(const std::string& connect) {
@@ -212,19 +211,21 @@ void PgDatabase::AseguraConexion() {
     WriteLog("PostgreSQL: conexión restablecida (" + PgDondeServidor(conn_) + ").");
 }
 
-void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
+void PgDatabase::FailResult(const PGresult* r, bool confirmando, bool suelta, bool anota) {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string msg = r ? PQresultErrorMessage(r) : "";
     if (msg.empty() && conn_) msg = PQerrorMessage(conn_);
     const bool viva = conn_ && PQstatus(conn_) == CONNECTION_OK;
     const std::string st = state ? state : (conn_ && !viva ? "08006" : "");
-    DbError e = PgError(st, msg);
+    const DbError delServidor = PgError(st, msg);
+    DbError e = delServidor;
     // A COMMIT that the server answered with its error stored nothing; one
     // whose answer never came (stopped, or the connection lost) may have
-    // been stored.
-    if (confirmando && !(state && viva) && (detenida_ || !viva)) {
+    // been stored.  So may a write run alone, outside a transaction: the
+    // server carries it out as it reads it, answer or not.
+    if ((confirmando || suelta) && !(state && viva) && (detenida_ || !viva)) {
         e = DbError{kDbConfirmacionIncierta,
-                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada()),
+                    PgMensajeConfirmacionIncierta(conn_, detenida_, msg, PgEsperaCortada(), suelta && !confirmando),
                     kPgSource, 0};
         DbErrors().assign(1, e);
         throw DbException(e);
@@ -277,6 +278,9 @@ void PgDatabase::FailResult(const PGresult* r, bool confirmando) {
             PQclear(rb);
         }
     }
+    // The server's refusal, told in the program's words: its own text is
+    // for the log (the texts that replaced it wrote theirs).
+    if (anota && e.Description == delServidor.Description) PgAnotaError(st, msg);
     DbErrors().assign(1, e);
     throw DbException(e);
 }
@@ -352,6 +356,7 @@ void PgExec(PGconn* conn, const std::string& sql) {
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
         const DbError e = PgError(state ? state : "", PQresultErrorMessage(r.r));
+        PgAnotaError(state ? state : "", PQresultErrorMessage(r.r));
         DbErrors().assign(1, e);
         throw DbException(e);
     }

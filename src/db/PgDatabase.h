@@ -15,7 +15,10 @@ namespace qsr {
 // (collations, functions, type names) are made there.  Throws DbException.
 DbRef OpenPgDatabase(const DbOpenOptions& options);
 
-// The DAO error of a server error (its SQLSTATE and message).
+// The DAO error of a server error (its SQLSTATE and message): its number,
+// and the program's words alone for the clerk; the server's message (in
+// its own language, with the statement's context) is not in it, and goes
+// to the log (the engine writes it there as it tells the error).
 DbError PgError(const std::string& sqlState, const std::string& message);
 
 // The connect text, in either of libpq's forms, as keyword=value pairs with

@@ -133,6 +133,8 @@ private:
         bool byText = false;
         std::string target;      // the table an INSERT, UPDATE or DELETE writes
         bool reads = false;      // a SELECT that writes nothing: its rows may be streamed
+        bool writes = false;     // it changes what is stored (rows or tables)
+        bool drops = false;      // a DROP
     };
 
     static constexpr size_t kCacheSize = 256;
@@ -158,8 +160,13 @@ private:
     void RefuseIfLost();
     DbError ConexionPerdida(const std::string& detail);
     void AseguraConexion();
-    // confirmando: r answers the transaction's COMMIT.
-    [[noreturn]] void FailResult(const PGresult* r, bool confirmando = false);
+    // confirmando: r answers the transaction's COMMIT; suelta: r answers a
+    // statement that writes, run outside a transaction.  Either, sent and
+    // its answer never come, may have been carried out (see FailResult).
+    // anota: the server's own text of its refusal goes to the log (not for
+    // a DROP of what is not there, which is how the program makes sure
+    // something is gone).
+    [[noreturn]] void FailResult(const PGresult* r, bool confirmando = false, bool suelta = false, bool anota = true);
     PGresult* EsperaExec(const char* sql);
     PGresult* EsperaParams(const char* sql, int n, const Oid* types, const char* const* values, const int* lengths,
                            const int* formats, int resultFormat);

@@ -337,6 +337,7 @@ void PgDatabase::Prepare(Entry& e, const std::string& original, const DbParams& 
     std::string text = PgStatementText(original, &marks);
     const std::string word = FirstWord(text);
     e.changesSchema = word == "CREATE" || word == "DROP" || word == "ALTER";
+    e.drops = word == "DROP";
     if (word == "CREATE") {
         const std::string upper = UpperAscii(text.substr(0, 40));
         e.creates = upper.find(" VIEW ") != std::string::npos ? 'v' : upper.find(" INDEX ") != std::string::npos ? 'i' : 't';
@@ -344,6 +345,11 @@ void PgDatabase::Prepare(Entry& e, const std::string& original, const DbParams& 
     e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
     e.inserts = word == "INSERT";
     e.reads = word == "SELECT" && UpperAscii(text).find(" INTO ") == std::string::npos;
+    e.writes = e.changesSchema || word == "INSERT" || word == "UPDATE" || word == "DELETE" ||
+               (word == "SELECT" && !e.reads) ||
+               (word == "WITH" && (UpperAscii(text).find("INSERT ") != std::string::npos ||
+                                   UpperAscii(text).find("UPDATE ") != std::string::npos ||
+                                   UpperAscii(text).find("DELETE ") != std::string::npos));
     if (word == "INSERT" || word == "UPDATE" || word == "DELETE") e.target = TargetTable(text, word);
     const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
     if (e.inserts && !returns) {
@@ -507,14 +513,15 @@ int64_t PgDatabase::Finish(Entry& e, const PgResult& r, DbResult* result) {
         const char* state = PQresultErrorField(r.r, PG_DIAG_SQLSTATE);
         if (state && std::string(state) == "42P07" && e.creates != 't') {
             const bool view = e.creates == 'v';
+            PgAnotaError(state, PQresultErrorMessage(r.r));
             DbError err{view ? kDaoObjectExists : kDaoIndexExists,
-                        std::string(view ? "El objeto ya existe." : "El índice ya existe.") + " (" +
-                            PQresultErrorMessage(r.r) + ")",
-                        kPgSource, 0};
+                        view ? "El objeto ya existe." : "El índice ya existe.", kPgSource, 0};
             DbErrors().assign(1, err);
             throw DbException(err);
         }
-        FailResult(r.r);
+        // Outside a transaction a write is done once the server has read it.
+        const bool noEstaba = e.drops && state && (std::string(state) == "42P01" || std::string(state) == "42704");
+        FailResult(r.r, false, e.writes && transLevel_ == 0, !noEstaba);
     }
     if (e.changesSchema) TouchSchema();
     if (e.inserts && !e.identity.empty()) {

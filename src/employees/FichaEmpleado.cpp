@@ -17,6 +17,7 @@
 #include "db/DbSession.h"
 #include "employees/MovPersonal.h"
 #include "payroll/DelLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -290,6 +291,8 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
     PendientesDelLiq pendientes;
     // A new employee's window keeps the row its save adds.
     if (o.cargada && o.cargada->Tabla().empty()) *o.cargada = EmpleadoCargado();
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(o.cargada, {d.idEmpl}, db);
         const int32_t id = d.idEmpl > 0 ? d.idEmpl : InsertaFila(ctx, t, valores);
@@ -328,10 +331,12 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
         r.idEmpl = id;
     } catch (const std::exception& e) {
         SetErr(e);
-        r.error = e.what();
         r.filaCambiada = dynamic_cast<const FilaCambiada*>(&e) != nullptr;
         r.incierta = EsConfirmacionIncierta(e);
-        WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + r.error);
+        r.error = r.filaCambiada || r.incierta ? std::string(e.what())
+                  : avisa.Callo()              ? avisa.Frase()
+                                               : FraseFalla(ErrNumberOf(e), e.what());
+        WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + std::string(e.what()));
         return r;
     }
     pendientes.Publica();

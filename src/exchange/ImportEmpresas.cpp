@@ -10,6 +10,7 @@
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/MailLink.h"
+#include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
@@ -110,6 +111,7 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
     msg("-- Empresas -- [" + ruta + "]");
     int32_t c = 0;
     int32_t n = 0;
+    int32_t inciertas = 0;  // lines whose commit got no answer
     for (const std::string& bruta : lineas) {
         ++n;
         if (env.progreso) env.progreso(n, total);
@@ -216,7 +218,14 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
             }
         }
         if (CreaEmpresaLote(d, m, falla) <= 0) {
-            error(": No se pudo crear la empresa " + rut + ". " + falla);
+            // A commit whose answer never came: the company may well have
+            // been created, so the line tells those words alone.
+            if (falla.find(kNoSeSabeSiQuedoGrabado) != std::string::npos) {
+                ++inciertas;
+                msg(ln + ": " + falla);
+            } else {
+                error(": No se pudo crear la empresa " + rut + ". " + falla);
+            }
             continue;
         }
         ++c;
@@ -225,6 +234,13 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
     r.importados = c;
     r.completo = true;
     r.cuenta = "Se importaron " + std::to_string(c) + " empresas.";
+    // The count holds the companies known to be created; it does not pass
+    // off the others as not imported.
+    if (inciertas > 0) {
+        r.cuenta.pop_back();  // its full stop
+        r.cuenta += inciertas == 1 ? std::string("; de 1 más no se sabe si quedó grabada.")
+                                   : "; de " + std::to_string(inciertas) + " más no se sabe si quedaron grabadas.";
+    }
     msg(r.cuenta);
     return r;
 }

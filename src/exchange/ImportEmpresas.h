@@ -2,7 +2,10 @@
 // with its first month's accident insurer and Caja.  Each good line is one
 // company created whole (its row, its first month, its own file with
 // separate company files) or not at all; a bad line is reported and the
-// next one is read.  Existing companies are never changed.
+// next one is read.  A line whose commit got no answer from the server is
+// reported in those words alone, and the closing count, of the companies
+// known to be created, adds how many are not known.  Existing companies
+// are never changed.
 #pragma once
 
 #include <cstdint>

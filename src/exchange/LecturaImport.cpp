@@ -25,6 +25,7 @@
 #include "monthly/ImportL21227.h"
 #include "payroll/DelLiq.h"
 #include "payroll/FilasCargadas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"

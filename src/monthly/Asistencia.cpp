@@ -12,6 +12,7 @@
 #include "db/DbSession.h"
 #include "monthly/GrabaMes.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -305,6 +306,8 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
     std::vector<int64_t> vigiladas;
     for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
         if (g.TextMatrix(r, kAsEstado) == "U" && SuId(g, r, kAsIdAsist) > 0) vigiladas.push_back(SuId(g, r, kAsIdAsist));
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, m.anoMes);
@@ -349,9 +352,10 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
         // A commit whose answer never came has no failing row.
         if (!EsConfirmacionIncierta(ex)) res.fila = fila;
         res.error = MensajeFallaGrabacion(
-            ex, fila >= kAsPrimeraFila
-                    ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
-                    : "No se pudo grabar la asistencia; no se guardó ningún cambio.");
+            ex, (fila >= kAsPrimeraFila
+                     ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                     : std::string("No se pudo grabar la asistencia; no se guardó ningún cambio.")) +
+                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
         return res;
     }
     for (const Escrita& w : escritas) {

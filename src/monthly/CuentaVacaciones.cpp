@@ -41,8 +41,13 @@ CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
         c.fecha = c.FTermino;
         c.finiquitado = true;
     }
-    c.devengados = CalcDiasVacaciones(c.inicio, c.AnosPrevios, c.MesesPrevios, c.fecha, c.AjVacaProg,
-                                      c.BaseVacaAnual, c.progresivos, &c.progUltAno);
+    // A contract's last day earns its share too, as in the proportional
+    // vacation of the termination (CalcVacaProp): once the account reaches
+    // the termination date the accrual runs to the day after it.  A worker
+    // still employed accrues up to the date asked, not counting it.
+    const bool ultimoDia = c.FTermino > 100 && c.FTermino <= fecha;
+    c.devengados = CalcDiasVacaciones(c.inicio, c.AnosPrevios, c.MesesPrevios, ultimoDia ? c.FTermino + 1 : c.fecha,
+                                      c.AjVacaProg, c.BaseVacaAnual, c.progresivos, &c.progUltAno);
     c.usados = c.VacaUsadas + c.tomados;
     c.saldo = c.progresivos + c.devengados - c.usados;
     return c;

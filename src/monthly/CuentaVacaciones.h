@@ -42,7 +42,8 @@ struct CuentaVac {
 
 // The account at the date.  No employee row or no hire date: existe false
 // and every figure 0.  The days taken count up to the date asked; the
-// earned days run at most to the termination date.
+// earned days run up to the date asked (not counting it), or, once it
+// reaches the termination date, through that last day worked.
 CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
 // Its balance; 0 for employee 0.
 double SaldoVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);

@@ -14,6 +14,7 @@
 #include "payroll/DelLiq.h"
 #include "payroll/Empleado.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"

@@ -16,6 +16,7 @@
 #include "monthly/SueldosColumnas.h"
 #include "monthly/SueldosEdicion.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
@@ -237,6 +238,8 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         if ((estado == "U" || estado == "D") && !Nombre(g, r).empty() && SuId(g, r, kDoIdHrs) > 0)
             vigiladas.push_back(SuId(g, r, kDoIdHrs));
     }
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
@@ -300,9 +303,11 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         // A commit whose answer never came has no failing row.
         if (!EsConfirmacionIncierta(ex)) res.fila = fila;
         res.error = MensajeFallaGrabacion(
-            ex, fila >= kDoPrimeraFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) + " (día " +
-                                             g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
-                                       : "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.");
+            ex, (fila >= kDoPrimeraFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
+                                              " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
+                                        : std::string("No se pudieron grabar las horas en domingo; no se guardó "
+                                                      "ningún cambio.")) +
+                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
         return res;
     }
     for (const Escrita& w : escritas) {

@@ -12,6 +12,7 @@
 #include "monthly/GrabaMes.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/SueldosColumnas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
@@ -96,6 +97,8 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
     }
     if (e.copiado)
         for (int64_t c : e.cargadas.ClavesDe(e.emplBorrar)) vigiladas.push_back(c);
+    // The save tells its own failure, with its cause, in the window's one box.
+    const GuardadoQueAvisa avisa;
     try {
         GrabacionVigilada t(&e.cargadas, vigiladas);
         LiqsInvalidadas liqs(ctx, anoMes);
@@ -155,9 +158,10 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
         // A commit whose answer never came has no failing row.
         if (!EsConfirmacionIncierta(ex)) res.fila = fila;
         res.error = MensajeFallaGrabacion(
-            ex, fila >= kIsPrimeraFila
-                    ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
-                    : "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.");
+            ex, (fila >= kIsPrimeraFila
+                     ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                     : std::string("No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.")) +
+                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
         return res;
     }
     // Committed: the grid takes the stored state.

@@ -20,6 +20,7 @@
 #include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"

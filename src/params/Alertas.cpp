@@ -3,10 +3,10 @@
 
 #include "common/QsrError.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -93,12 +93,10 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
         }
         t.Commit();
         return true;
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
-        if (causa) *causa = CausaFallaGrabacion(avisa, e);
+        // A refusal and a commit whose answer never came go on to the window.
+        const std::string porque = CausaFallaGrabacion(avisa, e);
+        if (causa) *causa = porque;
         return false;
     }
 }

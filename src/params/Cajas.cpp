@@ -3,9 +3,9 @@
 
 #include "common/QsrError.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -57,13 +57,11 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
             if (n < 0) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         }
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
+        const std::string porque = CausaFallaGrabacion(avisa, e);
         SetErr(e);
-        if (causa) *causa = CausaFallaGrabacion(avisa, e);
+        if (causa) *causa = porque;
         return false;
     }
     return true;

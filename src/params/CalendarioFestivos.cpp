@@ -6,11 +6,11 @@
 
 #include "common/Fechas.h"
 #include "common/Numbers.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
 #include "payroll/EmpresaMant.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -138,11 +138,8 @@ GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalen
             g.resultadosBorrados =
                 BorraResultados(ctx, "Festivos", {anoMes, FiltroResultados::SemanaCorrida, {}}, pendientes);
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
         g.cambios = 0;
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);

@@ -2,10 +2,13 @@
 #include "params/FallaGrabacion.h"
 
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
+#include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
 std::string CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e) {
+    if (dynamic_cast<const FilaCambiada*>(&e) || EsConfirmacionIncierta(e)) throw;
     return avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(e), e.what());
 }
 

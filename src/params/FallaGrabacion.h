@@ -11,8 +11,11 @@
 
 namespace qsr {
 
-// Why the save failed: the failure its GuardadoQueAvisa kept out of a box
-// (a statement's, or the guard's own check), else the caught error's.
+// Why the save failed, called with the error it caught (inside its catch):
+// the failure its GuardadoQueAvisa kept out of a box (a statement's, or the
+// guard's own check), else the caught error's.  A refusal of a row another
+// user changed (FilaCambiada) and a commit whose answer never came are no
+// failure of the save: they are thrown on, for the window to tell.
 std::string CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e);
 
 // The window's box: noGrabado, then the cause as a paragraph of its own

@@ -6,9 +6,9 @@
 #include "common/Fechas.h"
 #include "common/QsrError.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
@@ -101,11 +101,8 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
         }
         if (borrar) g.resultadosBorrados = BorraResultados(ctx, d.origen, afectados, pendientes);
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;

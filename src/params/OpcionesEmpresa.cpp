@@ -9,9 +9,9 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/TextFold.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 
 namespace qsr {
 
@@ -79,12 +79,10 @@ bool GrabaOpcionesEmpresa(const DbRef& db, int32_t idEmpresa, const EmpConfigRec
         for (const OpcionDef& o : TablaOpciones()) GrabaFila(t, idEmpresa, cfg, o);
         t.Commit();
         return true;
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
-        if (causa) *causa = CausaFallaGrabacion(avisa, e);
+        // A refusal and a commit whose answer never came go on to the window.
+        const std::string porque = CausaFallaGrabacion(avisa, e);
+        if (causa) *causa = porque;
         return false;
     }
 }

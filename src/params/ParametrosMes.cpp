@@ -6,10 +6,10 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "payroll/DelLiq.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/TablasLegales.h"
 
@@ -186,10 +186,10 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
     } catch (const std::exception& e) {
         WriteLog("GrabaAnoMesEmpr: idEmpresa " + std::to_string(idEmpresa) + ", AnoMes " + std::to_string(anoMes) +
                  ", " + e.what());
-        // A commit whose answer never came is not a failure: the window
-        // tells it, and the removed results are not told as removed.
-        if (EsConfirmacionIncierta(e)) throw;
-        if (causa) *causa = CausaFallaGrabacion(avisa, e);
+        // A commit whose answer never came goes on to the window, and the
+        // removed results are not told as removed.
+        const std::string porque = CausaFallaGrabacion(avisa, e);
+        if (causa) *causa = porque;
         return false;
     }
     pendientes.Publica();

@@ -4,9 +4,9 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {
@@ -164,12 +164,10 @@ bool GrabaNivelGeo(const DbRef& db, NivelGeo nivel, std::vector<FilaGeo>& filas,
             }
         }
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
-        if (causa) *causa = CausaFallaGrabacion(avisa, e);
+        // A refusal and a commit whose answer never came go on to the window.
+        const std::string porque = CausaFallaGrabacion(avisa, e);
+        if (causa) *causa = porque;
         return false;
     }
     for (size_t i = 0; i < filas.size(); ++i) {

@@ -4,10 +4,10 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/FallaGrabacion.h"
 #include "params/Invalidacion.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/Indicadores.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -91,11 +91,8 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
         }
         if (escrito) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;
@@ -103,50 +100,6 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
     pendientes.Publica();
     g.ok = true;
     return g;
-}
-
-TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm) {
-    TramosAFObtenidos o;
-    // Each site's failure is not told on its own: the clerk is asked once,
-    // below, whether to estimate them.
-    o.fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, o.tramos);
-    if (o.fuente >= 0) return o;
-    // The clerk is told why he is asked: without the brackets the month's
-    // family allowance cannot be paid, and the sites failed.
-    const std::string motivo = ctx.fuenteTramosAF ? ctx.fuenteTramosAF->MotivoFalla() : std::string();
-    if (!Confirma("No se pudieron obtener los Tramos de Asignación Familiar de " + FmtAnoMes(anoMes, 2) +
-                      " desde Previred ni desde Suseso" + (motivo.empty() ? "" : " (" + motivo + ")") +
-                      ", y sin ellos no se puede calcular la Asignación Familiar del mes.\r\n"
-                      "¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar en "
-                      "base al IMM de " +
-                      FmtAnoMes(anoMes, 2) + "?",
-                  false))
-        return o;
-    if (imm < 0) imm = GetIMM(anoMes, 0, false);
-    if (imm <= 0) {
-        Informa({TipoAviso::Advertencia, "Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + "."});
-        return o;
-    }
-    o.tramos = EstimaTramosAsigFam(imm);
-    o.fuente = kEstimado;
-    return o;
-}
-
-void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
-    if (!GrabaTramosAsigFam(anoMes, o.tramos, o.fuente, true)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-}
-
-void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
-    const std::string mesCorto = FmtAnoMes(anoMes, 0);
-    if (o.fuente == kPrevired || o.fuente == kSuseso) {
-        Informa({TipoAviso::Informacion, "Los Tramos de Asignación Familiar de " + mesCorto +
-                                             " se actualizaron según los datos en " +
-                                             (o.fuente == kPrevired ? "www.previred.com" : "www.suseso.cl") + "."});
-    } else if (o.fuente == kEstimado) {
-        Informa({TipoAviso::Advertencia, "Los tramos de Asignación Familiar de " + mesCorto +
-                                             " se actualizaron usando el IMM, por lo tanto podría haber algunas "
-                                             "diferencias.\r\nPor favor, verifique y corrija de ser necesario."});
-    }
 }
 
 GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambiado) {
@@ -169,8 +122,7 @@ GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambia
         if (cambia) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A commit whose answer never came goes on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;

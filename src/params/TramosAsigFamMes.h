@@ -43,22 +43,6 @@ FilasTramosAF LeeTramosAF(int32_t anoMes, FilasCargadas* cargadas = nullptr);
 GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTramosAF& filas,
                              FilasCargadas* cargadas = nullptr);
 
-// A month's brackets as a fetch stores them: from Previred, then Suseso,
-// or, when neither gave them, the estimate on the month's minimum income if
-// the clerk takes it (asked here, before any transaction; imm: the minimum
-// income the month will hold, or negative to read the stored one).  fuente
-// -1 when there is nothing to store (the clerk has been told why).
-struct TramosAFObtenidos {
-    int32_t fuente = -1;  // 1 Previred, 2 Suseso, 0 the estimate
-    TramosAF tramos{};
-};
-TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm);
-// Replaces the month's brackets with them as a whole, inside the caller's
-// transaction; a failing statement throws QsrError.
-void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
-// Once they are stored: where they came from (an estimate to be checked).
-void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
-
 // "Obtener datos": replaces the month's brackets from Previred, Suseso or
 // the estimate (LeeTramosAFObtenidos, its question before anything is
 // written).  The brackets and, when they changed, the removal of the stored

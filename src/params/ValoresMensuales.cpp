@@ -7,13 +7,13 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/indicators/LecturaWeb.h"
 #include "params/FallaGrabacion.h"
 #include "params/FuenteValores.h"
 #include "params/Invalidacion.h"
 #include "params/TramosAsigFamMes.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -217,11 +217,8 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
         for (const ResultadosMes& r : borrar)
             g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r, pendientes);
         t.Commit();
-    } catch (const FilaCambiada&) {
-        throw;
     } catch (const std::exception& e) {
-        // A commit whose answer never came is not a failure: the window tells it.
-        if (EsConfirmacionIncierta(e)) throw;
+        // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
         g.error = CausaFallaGrabacion(avisa, e);
         return g;

@@ -8,6 +8,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/QsrError.h"
 #include "common/VbFormat.h"
 #include "payroll/Indicadores.h"
 #include "payroll/LecturasMes.h"
@@ -154,45 +155,57 @@ bool GrabaTramosAsigFam(int32_t anoMes, const TramosAF& tramos, int32_t fuente, 
     return true;
 }
 
-void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
-    TramosAF tramos{};
-    // Each site's failure is not told on its own: a save that finds no
-    // brackets asks once, below, whether to estimate them.
-    int32_t fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, tramos);
-    if (fuente < 0) {
-        if (!bPreguntar) return;
-        // The clerk is told why he is asked: without the brackets the
-        // month's family allowance cannot be paid, and the sites failed.
-        const std::string motivo = ctx.fuenteTramosAF ? ctx.fuenteTramosAF->MotivoFalla() : std::string();
-        if (!Confirma("No se pudieron obtener los Tramos de Asignación Familiar de " + FmtAnoMes(anoMes, 2) +
-                          " desde Previred ni desde Suseso" + (motivo.empty() ? "" : " (" + motivo + ")") +
-                          ", y sin ellos no se puede calcular la Asignación Familiar del mes.\r\n"
-                          "¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar en "
-                          "base al IMM de " +
-                          FmtAnoMes(anoMes, 2) + "?",
-                      false))
-            return;
-        const int32_t imm = GetIMM(anoMes, 0, false);
-        if (imm <= 0) {
-            Informa({TipoAviso::Advertencia, "Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + "."});
-            return;
-        }
-        tramos = EstimaTramosAsigFam(imm);
-        fuente = kEstimado;
+TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm) {
+    TramosAFObtenidos o;
+    // Each site's failure is not told on its own: the clerk is asked once,
+    // below, whether to estimate them.
+    o.fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, o.tramos);
+    if (o.fuente >= 0) return o;
+    // The clerk is told why he is asked: without the brackets the month's
+    // family allowance cannot be paid, and the sites failed.
+    const std::string motivo = ctx.fuenteTramosAF ? ctx.fuenteTramosAF->MotivoFalla() : std::string();
+    if (!Confirma("No se pudieron obtener los Tramos de Asignación Familiar de " + FmtAnoMes(anoMes, 2) +
+                      " desde Previred ni desde Suseso" + (motivo.empty() ? "" : " (" + motivo + ")") +
+                      ", y sin ellos no se puede calcular la Asignación Familiar del mes.\r\n"
+                      "¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar en "
+                      "base al IMM de " +
+                      FmtAnoMes(anoMes, 2) + "?",
+                  false))
+        return o;
+    if (imm < 0) imm = GetIMM(anoMes, 0, false);
+    if (imm <= 0) {
+        Informa({TipoAviso::Advertencia, "Falta ingresar el IMM de " + FmtAnoMes(anoMes, 0) + "."});
+        return o;
     }
+    o.tramos = EstimaTramosAsigFam(imm);
+    o.fuente = kEstimado;
+    return o;
+}
 
-    if (!GrabaTramosAsigFam(anoMes, tramos, fuente, bPreguntar)) return;
+void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
+    if (!GrabaTramosAsigFam(anoMes, o.tramos, o.fuente, true)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+}
 
-    if (!bPreguntar) return;
+void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o) {
     const std::string mesCorto = FmtAnoMes(anoMes, 0);
-    if (fuente == kPrevired || fuente == kSuseso) {
-        Informa({TipoAviso::Informacion, "Los Tramos de Asignación Familiar de " + mesCorto + " se actualizaron según los datos en " +
-                   (fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + "."});
-    } else {
+    if (o.fuente == kPrevired || o.fuente == kSuseso) {
+        Informa({TipoAviso::Informacion, "Los Tramos de Asignación Familiar de " + mesCorto +
+                                             " se actualizaron según los datos en " +
+                                             (o.fuente == kPrevired ? kSitioPrevired : kSitioSuseso) + "."});
+    } else if (o.fuente == kEstimado) {
         Informa({TipoAviso::Advertencia, "Los tramos de Asignación Familiar de " + mesCorto +
-                   " se actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.\r\n"
-                   "Por favor, verifique y corrija de ser necesario."});
+                                             " se actualizaron usando el IMM, por lo tanto podría haber algunas "
+                                             "diferencias.\r\nPor favor, verifique y corrija de ser necesario."});
     }
+}
+
+void UpdTramosAsigFam(PayrollContext& ctx, int32_t anoMes, bool bPreguntar) {
+    TramosAFObtenidos o;
+    if (bPreguntar) o = LeeTramosAFObtenidos(ctx, anoMes, -1);
+    else o.fuente = LeeTramosAsigFamWeb(ctx, anoMes, false, o.tramos);
+    if (o.fuente < 0) return;
+    if (!GrabaTramosAsigFam(anoMes, o.tramos, o.fuente, bPreguntar)) return;
+    if (bPreguntar) AvisaTramosAFObtenidos(anoMes, o);
 }
 
 int32_t GetTramoAsigFam(int32_t idEmpl, int32_t anoMes) {

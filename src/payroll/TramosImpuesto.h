@@ -68,6 +68,22 @@ int32_t LeeTramosAsigFamWeb(PayrollContext& ctx, int32_t anoMes, bool bMsg, Tram
 // (0 estimate), as a whole; false when a statement failed (shown with bMsg).
 bool GrabaTramosAsigFam(int32_t anoMes, const TramosAF& tramos, int32_t fuente, bool bMsg);
 
+// A month's brackets as a fetch stores them: from Previred, then Suseso,
+// or, when neither gave them, the estimate on the month's minimum income if
+// the clerk takes it (asked here, before any transaction; imm: the minimum
+// income the month will hold, or negative to read the stored one).  fuente
+// -1 when there is nothing to store (the clerk has been told why).
+struct TramosAFObtenidos {
+    int32_t fuente = -1;  // 1 Previred, 2 Suseso, 0 the estimate
+    TramosAF tramos{};
+};
+TramosAFObtenidos LeeTramosAFObtenidos(PayrollContext& ctx, int32_t anoMes, int32_t imm);
+// Replaces the month's brackets with them as a whole, inside the caller's
+// transaction; a failing statement throws QsrError.
+void GrabaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
+// Once they are stored: where they came from (an estimate to be checked).
+void AvisaTramosAFObtenidos(int32_t anoMes, const TramosAFObtenidos& o);
+
 // Checks brackets 1 to 4 before they are stored: numbered 1 to 4, amounts
 // from 0 to 1,000,000 not growing from one bracket to the next, the first
 // one above 0, each income range not inverted and the ranges in order.

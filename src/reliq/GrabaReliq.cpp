@@ -13,6 +13,7 @@
 #include "db/SqlBuilders.h"
 #include "payroll/DelLiq.h"
 #include "payroll/EmpresaMant.h"
+#include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "reliq/ListaReliq.h"
 #include "grid/GridRows.h"
@@ -166,7 +167,7 @@ bool SaveReliqGrid(PayrollContext& ctx, GridModel& grid, int32_t anoMesPago, con
     } catch (const FilaCambiada& e) {
         for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r)
             if (Entero(grid, r, kRqIdReliq) == e.Clave()) GridSelRange(grid, r, kRqDescrip);
-        AvisaFilaCambiada(
+        InformaFilaCambiada(
             "No se pudieron grabar las reliquidaciones; no se guardó ningún cambio.\r\n\r\n" + std::string(e.what()),
             carga);
         return false;

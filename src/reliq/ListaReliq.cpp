@@ -194,8 +194,9 @@ int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMes
     return n;
 }
 
-EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesCerrado, const GridPicturePtr& marca) {
-    EditorCelda e;
+EditorCeldaReliq ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesCerrado,
+                                 const GridPicturePtr& marca) {
+    EditorCeldaReliq e;
     if (row < kFilaDatosReliq || row >= grid.Rows() || col < 0 || col >= kColsReliq) return e;
     if (mesCerrado || col == kRqRut) return e;
     // Rows are entered one after another.
@@ -207,7 +208,7 @@ EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesC
     }
     switch (col) {
         case kRqMarca:
-            if (FilaMarcada(grid, row)) {
+            if (FilaMarcadaReliq(grid, row)) {
                 GridCellPicture(grid, row, kRqMarca);
             } else if (!TrimBlanks(Celda(grid, row, kRqIdEmpl)).empty() && Calculada(grid, row)) {
                 Marca(grid, row, marca);
@@ -217,22 +218,22 @@ EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesC
             e.tipo = NoCambiarEmpl(Celda(grid, row, kRqIdReliq));
             break;
         case kRqDescrip:
-            e = {kEditorTexto, 50};
+            e = {kReliqEditorTexto, 50};
             break;
         case kRqMonto: {
             const std::string t = TrimBlanks(Celda(grid, row, kRqMonto));
             if (!t.empty()) grid.SetTextMatrix(row, kRqMonto, Format(ValDbl(t), "0"));
-            e = {kEditorTexto, 10};
+            e = {kReliqEditorTexto, 10};
             break;
         }
         case kRqTipo:
-            e.tipo = kEditorLista;
+            e.tipo = kReliqEditorLista;
             break;
         case kRqDesde:
         case kRqHasta: {
             const int32_t mes = Entero(grid, row, col == kRqDesde ? kRqInicio : kRqTermino);
             if (mes > 0) grid.SetTextMatrix(row, col, MesBarraAno(mes));
-            e = {kEditorTexto, 7};
+            e = {kReliqEditorTexto, 7};
             break;
         }
         default:
@@ -420,19 +421,19 @@ int32_t CalcReliqGrid(PayrollContext& ctx, GridModel& grid, bool bForce, const C
     return n;
 }
 
-bool FilaMarcada(const GridModel& grid, int32_t row) {
+bool FilaMarcadaReliq(const GridModel& grid, int32_t row) {
     return row >= 0 && row < grid.Rows() && grid.CellFormat(row, kRqMarca).picture != nullptr;
 }
 
 void MarcaTodasReliq(GridModel& grid, const GridPicturePtr& marca) {
     grid.SetRedraw(false);
-    const bool quitar = FilaMarcada(grid, 1);
+    const bool quitar = FilaMarcadaReliq(grid, 1);
     Marca(grid, 1, quitar ? nullptr : marca);
     for (int32_t r = kFilaDatosReliq; r < grid.Rows(); ++r) {
         if (TrimBlanks(Celda(grid, r, kRqIdEmpl)).empty()) break;
         if (quitar)
             GridCellPicture(grid, r, kRqMarca);
-        else if (!FilaMarcada(grid, r) && Calculada(grid, r))
+        else if (!FilaMarcadaReliq(grid, r) && Calculada(grid, r))
             Marca(grid, r, marca);
     }
     grid.SetRedraw(true);

@@ -72,7 +72,7 @@ int32_t TipoReliq(int32_t guardado);
 std::string EtiquetaTipoReliq(int32_t tipo);
 
 // Editors the grid opens on a cell.
-enum EditorReliq : int32_t { kSinEditor = 0, kEditorTexto = 1, kEditorLista = 3 };
+enum EditorReliq : int32_t { kReliqSinEditor = 0, kReliqEditorTexto = 1, kReliqEditorLista = 3 };
 
 // The earliest start month of a payment month: 24 months before it.
 int32_t MesMinimoReliq(int32_t anoMesPago);
@@ -94,8 +94,8 @@ int32_t LoadReliqGrid(const PayrollContext& ctx, const DbRef& db, int32_t anoMes
 FilasCargadas ReliqCargadas();
 
 // ---- entry ----
-struct EditorCelda {
-    int32_t tipo = kSinEditor;
+struct EditorCeldaReliq {
+    int32_t tipo = kReliqSinEditor;
     int32_t largo = 0;  // most characters of the text editor; 0 unlimited
 };
 // Before a cell opens: which editor, and the cell prepared for it (the
@@ -104,7 +104,8 @@ struct EditorCelda {
 // one without an amount, nor out of order (a warning that names the column
 // to fill first).  A click on the mark
 // column marks or unmarks a calculated row.
-EditorCelda ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesCerrado, const GridPicturePtr& marca);
+EditorCeldaReliq ReliqBeforeEdit(GridModel& grid, int32_t row, int32_t col, bool mesCerrado,
+                                 const GridPicturePtr& marca);
 
 // What the edited column's drop-down held when the cell was committed.
 struct EleccionReliq {
@@ -165,7 +166,7 @@ using CalculaReliqFn =
 int32_t CalcReliqGrid(PayrollContext& ctx, GridModel& grid, bool bForce, const CalculaReliqFn& calcula = {});
 
 // ---- marks and the printed list ----
-bool FilaMarcada(const GridModel& grid, int32_t row);
+bool FilaMarcadaReliq(const GridModel& grid, int32_t row);
 // The heading click: with the lower heading cell of the mark column marked,
 // every mark is removed; otherwise every calculated row is marked, up to
 // the first row without an employee.

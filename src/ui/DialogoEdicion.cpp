@@ -36,16 +36,6 @@ void DialogoEdicion::done(int r) {
     QDialog::done(r);
 }
 
-bool InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e, const CargaGuardados& carga) {
-    return InformaFilaCambiada(noGrabado + "\r\n\r\n" + e.what(), carga);
-}
-
-bool InformaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga) {
-    CargaGuardados muestra;
-    if (carga) muestra = [&carga] { MuestraError(carga); };
-    return AvisaFilaCambiada(rechazo, muestra);
-}
-
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {
     if (colEstado < 0 || colEstado >= grid.Cols()) return false;
     for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r)

@@ -45,18 +45,6 @@ private:
     bool cerrado_ = false;
 };
 
-// A save refused because another user changed, deleted or added a row
-// since the window loaded it: the window's own sentence that nothing was
-// saved (noGrabado), then who did what, and the offer to load the stored
-// values now (AvisaFilaCambiada, payroll/FilasCargadas.h).  The window
-// keeps the clerk's edits on screen unless the clerk says "Sí": then carga
-// loads the stored values (an error of the loading shown), and the answer
-// is true.
-bool InformaFilaCambiada(const std::string& noGrabado, const FilaCambiada& e, const CargaGuardados& carga);
-// The same for a refusal a save gave as its text (nothing saved, who did
-// what).
-bool InformaFilaCambiada(const std::string& rechazo, const CargaGuardados& carga);
-
 // Whether any control of the window holds the clerk's edits (DataChanged).
 bool HayControlCambiado(const QWidget* form);
 // Whether an editor grid holds rows marked "I", "U" or "D" in its state

@@ -157,7 +157,12 @@ TEST_F(EmpConfigTest, UnaFilaQueNoSeEscribeSeDiceAlFinal) {
                           0),
                   0u)
             << t;
-        EXPECT_NE(t.find("fila rechazada"), std::string::npos) << t;
+        // The server tells its refusal in the program's words, its own text
+        // going to the log.
+        EXPECT_NE(t.find(DbDialect(DbSession.Db) == kDialectServer ? "Error del servidor de base de datos"
+                                                                     : "fila rechazada"),
+                  std::string::npos)
+            << t;
     }
     DropRefusal(DbSession.Db, "sin_hhmm", "Param");
     Open(9);

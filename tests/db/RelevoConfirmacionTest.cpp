@@ -2,14 +2,20 @@
 // throws the uncertain commit's own number (not a failure's), with one
 // sentence that says nobody knows whether the save was stored and how to
 // find out, and nothing that says it was not; another session sees the
-// server's real state; the next statement connects again by itself.
+// server's real state; the next statement connects again by itself.  So
+// does a write run alone, outside a transaction, whose answer is lost once
+// the server has it (it was carried out); a read whose answer is lost is
+// told as not done.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/Msg.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbEngine.h"
+#include "db/DbSession.h"
+#include "support/TestSupport.h"
 #include "support/pg/RelevoPg.h"
 #include "support/pg/TestServer.h"
 
@@ -61,6 +67,99 @@ TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
         EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), std::stoi(c.filas));
         db->Close();
     }
+}
+
+// The words of an answer lost once the server had the statement.
+void SinContradecir(const std::string& caja) {
+    for (const char* falso : {"no se grabó", "no se completó", "vuelva a intentarlo", "confirmar"})
+        EXPECT_EQ(caja.find(falso), std::string::npos) << falso << " en: " << caja;
+}
+
+TEST_F(OnServerRelevo, UnaEscrituraSueltaSinRespuestaNoSeSabeSiQuedoGrabada) {
+    struct Caso {
+        const char* sql;
+        const char* filas;  // what another session sees afterwards
+        int64_t cuantas;
+    };
+    const Caso casos[] = {{"UPDATE t SET a = 5 WHERE a = 1", "5,5", 2},
+                          {"INSERT INTO t (a) VALUES (7)", "1,1,7", 3},
+                          {"DELETE FROM t WHERE a = 1", "", 0}};
+    test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        test::ServerExec(server.Connect(), {"DELETE FROM t", "INSERT INTO t (a) VALUES (1), (1)"});
+        RelevoPg relevo(server.Connect());
+        DbOpenOptions opt;
+        opt.connect = relevo.Connect();
+        DbRef db = OpenDatabase("", opt);
+        // Prepared before the relay is armed, and alike after: the cut
+        // takes the run, not the preparation.
+        db->Query("SELECT count(*) FROM t", {});
+        relevo.Arma(RelevoPg::Corte::EscrituraSuelta);
+        std::string caja;
+        int32_t numero = 0;
+        try {
+            db->Execute(c.sql, {});
+            ADD_FAILURE() << "a write without its answer was taken for done";
+        } catch (const DbException& e) {
+            caja = e.what();
+            numero = e.Number();
+        }
+        EXPECT_EQ(relevo.Cortes(), 1);
+        EXPECT_TRUE(EsConfirmacionIncierta(numero)) << numero << ": " << caja;
+        EXPECT_NE(caja.find(" al grabar: " + std::string(kNoSeSabeSiQuedoGrabado) + ". Para saberlo"),
+                  std::string::npos)
+            << caja;
+        SinContradecir(caja);
+        EXPECT_EQ(
+            test::ServerValue(server.Connect(), "SELECT coalesce(string_agg(a::text, ',' ORDER BY a), '') FROM t"),
+            c.filas);
+        // The session goes on: the next statement connects again.
+        EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).I64(), c.cuantas);
+        db->Close();
+    }
+}
+
+// Through the session's statement (as a command that writes one row sends
+// it): one box, with those words alone, neither the statement nor the error
+// list; a read's lost answer keeps its words, that it was not done.
+TEST_F(OnServerRelevo, LaCajaDeUnaSentenciaSueltaSinRespuesta) {
+    test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)", "INSERT INTO t (a) VALUES (1)"});
+    RelevoPg relevo(server.Connect());
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbSession = DbSessionRecord{};
+    DbSession.Db = OpenDatabase("", opt);
+    DbSession.Dialect = kDialectServer;
+    test::Sink().Clear();
+
+    relevo.Arma(RelevoPg::Corte::EscrituraSuelta);
+    EXPECT_EQ(ExecSql(DbSession.Db, "UPDATE t SET a = 2", true), -1);
+    EXPECT_EQ(relevo.Cortes(), 1);
+    EXPECT_TRUE(EsConfirmacionIncierta(DbSession.LastErr)) << DbSession.LastErr;
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    std::string caja = test::Sink().Last();
+    EXPECT_EQ(caja.rfind("Se perdió la conexión con el servidor de datos", 0), 0u) << caja;
+    EXPECT_NE(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
+    SinContradecir(caja);
+    for (const char* no : {"[", "UPDATE", "\t", "Error 3900"})
+        EXPECT_EQ(caja.find(no), std::string::npos) << no << " en: " << caja;
+    EXPECT_EQ(caja.find("Se perdió", 1), std::string::npos) << caja;
+    EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT a FROM t"), "2");
+    // The session goes on (and connects again before the read is cut).
+    EXPECT_EQ(DbSession.Db->Query("SELECT a FROM t", {}).values.at(0).Lng(), 2);
+
+    test::Sink().Clear();
+    relevo.Arma(RelevoPg::Corte::LecturaSuelta);
+    EXPECT_FALSE(OpenRs(DbSession.Db, "SELECT a FROM t", DbParams{}, true));
+    EXPECT_EQ(relevo.Cortes(), 2);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    caja = test::Sink().Last();
+    EXPECT_NE(caja.find("La última acción no se completó."), std::string::npos) << caja;
+    EXPECT_EQ(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
+
+    DbSession.Db->Close();
+    DbSession = DbSessionRecord{};
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST_F(FichaSueldoTest, GrabarEnUnaTransaccion) {
     f.SueldoBase = 999999;
     r = GrabaFichaSueldo(Payroll(), f, o);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("falla inyectada"), std::string::npos);
+    EXPECT_NE(r.error.find(server_ ? "Error del servidor de base de datos" : "falla inyectada"), std::string::npos)
+        << r.error;
     EXPECT_EQ(Num("SELECT SueldoBase as N FROM Sueldos WHERE idEmpl=" + std::to_string(ana)), 510000);
 
     // No employee or a month before 2000: nothing written, nothing told.

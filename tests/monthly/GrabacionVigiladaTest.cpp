@@ -19,6 +19,7 @@
 #include "monthly/GrabaGrilla.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/FilasCargadas.h"
+#include "payroll/GrabacionVigilada.h"
 #include "reliq/GrabaReliq.h"
 #include "reliq/ListaReliq.h"
 

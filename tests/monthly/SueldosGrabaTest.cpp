@@ -289,9 +289,11 @@ TEST_F(GrabaSueldosTest, FallaEnLaFila3DejaTodoComoEstaba) {
     const std::string antes = Volcado();
     const ResultadoGrabaSueldos r = Graba();
     EXPECT_FALSE(r.ok);
-    // The save's one message names the cause (the database's words).
+    // The save's one message names the cause (the database's words; the
+    // server's are the program's, its own text going to the log).
     EXPECT_EQ(r.error.rfind("No se pudieron grabar los sueldos; no se guardó ningún cambio.\r\n\r\n", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find("bloqueado"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(server_ ? "Error del servidor de base de datos" : "bloqueado"), std::string::npos)
+        << r.error;
     EXPECT_EQ(Volcado(), antes);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(ids[0])), 1);
     // The grid keeps its marks for the next try.

@@ -108,7 +108,7 @@ TEST_P(BorrarTest, UnaFallaDejaLaEmpresaEntera) {
     EXPECT_EQ(EliminaEmpresa(e, error), ResultadoBorrar::Fallo);
     // The window tells it in one box: the reason carries the cause, and no
     // box of the database's comes before.
-    EXPECT_NE(error.find("bloqueado"), std::string::npos) << error;
+    EXPECT_NE(error.find(server_ ? "Error del servidor de base de datos" : "bloqueado"), std::string::npos) << error;
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_EQ(Filas(a), antes);
     if (GetParam() == DbLayout::Separate) {

@@ -164,7 +164,8 @@ TEST_P(CierreTest, UnaFallaNoDejaNadaCambiado) {
     // The question, then the close's one box with the cause: none of the
     // database's before it.
     ASSERT_EQ(Sink().shown.size(), 2u) << Sink().shown[1].text;
-    EXPECT_NE(Sink().Last().find("bloqueado"), std::string::npos) << Sink().Last();
+    EXPECT_NE(Sink().Last().find(server_ ? "Error del servidor de base de datos" : "bloqueado"), std::string::npos)
+        << Sink().Last();
     EXPECT_EQ(Sink().Last().find("INSERT"), std::string::npos) << Sink().Last();
 }
 

@@ -26,7 +26,7 @@ protected:
     }
     void Carga() { LoadReliqGrid(ctx(), DbSession.Db, kAbril, -1, grid); }
     bool Edita(int32_t r, int32_t c, const std::string& valor, EleccionReliq e = {}) {
-        if (ReliqBeforeEdit(grid, r, c, false, nullptr).tipo == kSinEditor) return false;
+        if (ReliqBeforeEdit(grid, r, c, false, nullptr).tipo == kReliqSinEditor) return false;
         std::string texto = valor;
         if (!ReliqAfterEdit(ctx(), grid, r, c, texto, 2024, kAbril, e)) return false;
         grid.SetTextMatrix(r, c, texto);

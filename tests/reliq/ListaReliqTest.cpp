@@ -25,8 +25,8 @@ protected:
     std::string T(int32_t r, int32_t c) const { return grid.TextMatrix(r, c); }
     // The clerk commits a cell: the editor the grid opens, then the commit.
     bool Edita(int32_t r, int32_t c, const std::string& valor, EleccionReliq e = {}, bool cerrado = false) {
-        const EditorCelda ed = ReliqBeforeEdit(grid, r, c, cerrado, marca);
-        if (ed.tipo == kSinEditor) return false;
+        const EditorCeldaReliq ed = ReliqBeforeEdit(grid, r, c, cerrado, marca);
+        if (ed.tipo == kReliqSinEditor) return false;
         std::string texto = valor;
         if (!ReliqAfterEdit(ctx(), grid, r, c, texto, 2024, kAbril, e)) return false;
         grid.SetTextMatrix(r, c, texto);
@@ -146,22 +146,22 @@ TEST_F(ListaReliqTest, ReglasDeEdicion) {
     Carga();
 
     // Closed month, RUT and results: no editor.
-    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqDescrip, true, marca).tipo, kSinEditor);
-    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqRut, false, marca).tipo, kSinEditor);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqDescrip, true, marca).tipo, kReliqSinEditor);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqRut, false, marca).tipo, kReliqSinEditor);
     // The employee of a stored row cannot change.
-    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqEmpleado, false, marca).tipo, kSinEditor);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqEmpleado, false, marca).tipo, kReliqSinEditor);
     EXPECT_EQ(Sink().Last(),
               "No puede cambiar el empleado de un dato ya generado, elimínelo y agregue el nuevo empleado.");
     // The amount opens as a plain number; the kind as its list.
-    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqMonto, false, marca).tipo, kEditorTexto);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqMonto, false, marca).tipo, kReliqEditorTexto);
     EXPECT_EQ(T(2, kRqMonto), "200000");
-    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqTipo, false, marca).tipo, kEditorLista);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 2, kRqTipo, false, marca).tipo, kReliqEditorLista);
     // A new row: its employee first, then column by column.
     Sink().Clear();
-    EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqDescrip, false, marca).tipo, kSinEditor);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqDescrip, false, marca).tipo, kReliqSinEditor);
     EXPECT_EQ(Sink().Last(), "Debe ingresar ordenadamente por columna los datos: primero Empleado.");
-    EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqEmpleado, false, marca).tipo, kEditorLista);
-    EXPECT_EQ(ReliqBeforeEdit(grid, 4, kRqEmpleado, false, marca).tipo, kSinEditor);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 3, kRqEmpleado, false, marca).tipo, kReliqEditorLista);
+    EXPECT_EQ(ReliqBeforeEdit(grid, 4, kRqEmpleado, false, marca).tipo, kReliqSinEditor);
 
     // The description alone keeps the results and the row unmarked.
     ASSERT_TRUE(Edita(2, kRqDescrip, "  Reajuste IPC "));
@@ -215,7 +215,7 @@ TEST_F(ListaReliqTest, FueraDeOrdenNombraLaColumnaPorLlenar) {
             ASSERT_TRUE(Edita(2, kRqEmpleado, "Bravo Lagos, Bruno", {kBravo, 0}));
         if (c.descrip) ASSERT_TRUE(Edita(2, kRqDescrip, c.descrip));
         Sink().Clear();
-        EXPECT_EQ(ReliqBeforeEdit(grid, 2, c.col, false, marca).tipo, kSinEditor) << c.col;
+        EXPECT_EQ(ReliqBeforeEdit(grid, 2, c.col, false, marca).tipo, kReliqSinEditor) << c.col;
         EXPECT_EQ(Sink().Last(),
                   std::string("Debe ingresar ordenadamente por columna los datos: primero ") + c.primero + ".")
             << c.col;
@@ -343,17 +343,17 @@ TEST_F(ListaReliqTest, MarcasYTotales) {
     // Only a calculated row is marked.
     ReliqBeforeEdit(grid, 2, kRqMarca, false, marca);
     ReliqBeforeEdit(grid, 3, kRqMarca, false, marca);
-    EXPECT_TRUE(FilaMarcada(grid, 2));
-    EXPECT_FALSE(FilaMarcada(grid, 3));
+    EXPECT_TRUE(FilaMarcadaReliq(grid, 2));
+    EXPECT_FALSE(FilaMarcadaReliq(grid, 3));
     ReliqBeforeEdit(grid, 2, kRqMarca, false, marca);
-    EXPECT_FALSE(FilaMarcada(grid, 2));
+    EXPECT_FALSE(FilaMarcadaReliq(grid, 2));
     MarcaTodasReliq(grid, marca);
-    EXPECT_TRUE(FilaMarcada(grid, 1));
-    EXPECT_TRUE(FilaMarcada(grid, 2));
-    EXPECT_FALSE(FilaMarcada(grid, 3));
+    EXPECT_TRUE(FilaMarcadaReliq(grid, 1));
+    EXPECT_TRUE(FilaMarcadaReliq(grid, 2));
+    EXPECT_FALSE(FilaMarcadaReliq(grid, 3));
     MarcaTodasReliq(grid, marca);
-    EXPECT_FALSE(FilaMarcada(grid, 1));
-    EXPECT_FALSE(FilaMarcada(grid, 2));
+    EXPECT_FALSE(FilaMarcadaReliq(grid, 1));
+    EXPECT_FALSE(FilaMarcadaReliq(grid, 2));
 
     // The totals count a row deleted in the grid too.
     BorraFilaReliq(grid, 3);

@@ -171,8 +171,14 @@ TEST_F(FrmDomingoTest, UnaFallaNoCambiaNadaYNombraLaFila) {
     Sink().Clear();
     Pulsa(f, "bt_Ok");
     EXPECT_NE(f.result(), QDialog::Accepted);
-    EXPECT_EQ(Sink().Last(),
-              "No se pudieron grabar las horas en domingo de Bravo Luna, Beto (día 14); no se guardó ningún cambio.");
+    // One box, the save's, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar las horas en domingo de Bravo Luna, Beto (día 14); no se "
+                                  "guardó ningún cambio.\r\n\r\nLos cambios no se realizaron porque crearían "
+                                  "valores duplicados en el índice o la clave principal.",
+                                  0),
+              0u)
+        << Sink().Last();
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(Filas(), 1);
     EXPECT_EQ(Filas("idHrsDomingo=" + std::to_string(idAna7)), 1);  // the deletion went back too

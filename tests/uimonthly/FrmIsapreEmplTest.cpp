@@ -290,7 +290,14 @@ TEST_F(FrmIsapreEmplTest, UnaFallaNoCambiaNadaYNombraLaFila) {
     Sink().Clear();
     Pulsa(f, "bt_Ok");
     EXPECT_NE(f.result(), QDialog::Accepted);
-    EXPECT_EQ(Sink().Last(), "No se pudo grabar la fila de Castro Diaz, Carla; no se guardó ningún cambio.");
+    // One box, the save's, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind("No se pudo grabar la fila de Castro Diaz, Carla; no se guardó ningún cambio.\r\n\r\n"
+                                  "Los cambios no se realizaron porque crearían valores duplicados en el índice o "
+                                  "la clave principal.",
+                                  0),
+              0u)
+        << Sink().Last();
     EXPECT_EQ(VolcadoIsapre(), antes);
     EXPECT_EQ(G(f)->TextMatrix(1, kIsEstado), "U");  // still to be saved
     EXPECT_EQ(G(f)->Row(), 3);

@@ -1,19 +1,19 @@
-// One failure of a save, one box: the salary card, the month's salary grid
-// and an entry grid (the bonuses) saved as a clerk saves them while a statement of the save fails (the
-// check of the rows the window loaded, or a write): the connection lost, the
-// server not answering, another clerk's save holding the rows, a write the
-// database refuses.  The clerk reads one box, the window's, that says
-// nothing was saved and names the cause once, never the database's box
-// beside it; nothing of the save is stored and the typed values stay.
+// One failure of a save, one box (uimonthly/UnaCaja.h): the salary card,
+// the month's salary grid, an entry grid (the bonuses), the attendance, the
+// Sunday hours and the health plans saved as a clerk saves them while a
+// statement of the save fails.  Nothing of the save is stored and the typed
+// values stay.
 #include <QLineEdit>
-#include <signal.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "monthly/Asistencia.h"
+#include "monthly/EntradaMesFixture.h"
+#include "monthly/HorasDomingo.h"
+#include "monthly/IsapreEmp.h"
 #include "monthly/MensualFixture.h"
 #include "monthly/SueldosFixture.h"
 #include "support/db/WriteFaults.h"
@@ -21,147 +21,17 @@
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "uimonthly/EdicionGrilla.h"
+#include "uimonthly/UnaCaja.h"
+#include "uimonthly/GridMesPrueba.h"
+#include "ui/monthly/FrmAsistencia.h"
 #include "ui/monthly/FrmBonos.h"
+#include "ui/monthly/FrmDomingo.h"
 #include "ui/monthly/FrmFichaSueldo.h"
+#include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmSueldos.h"
 
 namespace qsr::test {
 namespace {
-
-// How a statement of the save fails.
-enum class Corte {
-    Perdida,       // the server ends the session's connection as the statement goes
-    SinRespuesta,  // the server's process stops answering: the wait ends at its time-out
-    OtroGraba,     // another clerk's save, still open, holds the rows
-    Rechazada,     // the database refuses the write (either engine)
-};
-
-// Where in the save it fails.
-enum class Donde { Comprobacion, Escritura };
-
-struct CasoCorte {
-    const char* nombre;
-    Corte corte;
-    Donde donde;
-    const char* causa;  // the cause's words, once in the box
-};
-
-const std::vector<CasoCorte>& CasosDeCorte() {
-    static const std::vector<CasoCorte> casos = {
-        {"conexión perdida al comprobar", Corte::Perdida, Donde::Comprobacion,
-         "Se perdió la conexión con el servidor de datos"},
-        {"servidor sin respuesta al comprobar", Corte::SinRespuesta, Donde::Comprobacion,
-         "no respondió dentro de 2 segundos"},
-        {"otro usuario graba las filas", Corte::OtroGraba, Donde::Comprobacion, "Otro usuario está grabando esos datos"},
-        {"conexión perdida al escribir", Corte::Perdida, Donde::Escritura,
-         "Se perdió la conexión con el servidor de datos"},
-        {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada"},
-    };
-    return casos;
-}
-
-bool EsDondeCorta(Donde d, const std::string& tabla, const std::string& sql) {
-    if (d == Donde::Escritura) return sql.rfind("UPDATE " + tabla + " SET", 0) == 0;
-    // The guard's check reads the rows of the table by their keys.
-    return sql.find("FROM " + tabla + " WHERE") != std::string::npos &&
-           (sql.find("FOR UPDATE") != std::string::npos || sql.find("json_each") != std::string::npos);
-}
-
-size_t VecesEn(const std::string& texto, const std::string& parte) {
-    size_t n = 0;
-    for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + parte.size())) ++n;
-    return n;
-}
-
-// Makes the statement of the save fail as the case says; put back when it
-// goes.  On the server the session's own connection has a statement
-// time-out of 1 second (the wait is given up after 2).
-class Cortador {
-public:
-    // tabla: the table the window loaded and saves.
-    Cortador(const ServerDb* servidor, const CasoCorte& c, std::string tabla)
-        : servidor_(servidor), caso_(c), tabla_(std::move(tabla)) {
-        if (caso_.corte == Corte::Rechazada) {
-            RefuseWrites(DbSession.Db, "falla_" + tabla_, tabla_, "UPDATE", "", "falla inyectada");
-            return;
-        }
-        pid_ = static_cast<pid_t>(LeeNumero("SELECT pg_backend_pid() as N", "N"));
-        SetSqlTrace([this](const std::string& sql) {
-            if (!hecho_ && EsDondeCorta(caso_.donde, tabla_, sql)) Corta();
-        });
-    }
-    ~Cortador() {
-        SetSqlTrace({});
-        if (pid_ > 0) ::kill(pid_, SIGCONT);
-        if (otra_) {
-            otra_->Rollback();
-            otra_->Close();
-        }
-        if (caso_.corte == Corte::Rechazada) DropRefusal(DbSession.Db, "falla_" + tabla_, tabla_);
-    }
-    Cortador(const Cortador&) = delete;
-    Cortador& operator=(const Cortador&) = delete;
-    bool Hecho() const { return hecho_ || caso_.corte == Corte::Rechazada; }
-
-private:
-    void Corta() {
-        hecho_ = true;
-        const std::string pid = std::to_string(pid_);
-        if (caso_.corte == Corte::SinRespuesta) {
-            ::kill(pid_, SIGSTOP);
-        } else if (caso_.corte == Corte::Perdida) {
-            ServerExec(servidor_->Connect(), {"SELECT pg_terminate_backend(" + pid + ")"});
-            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid;
-            for (int i = 0; i < 100 && ServerValue(servidor_->Connect(), vivo) != "0"; ++i) ::usleep(50000);
-        } else {
-            DbOpenOptions opt;
-            opt.connect = servidor_->Connect();
-            otra_ = OpenDatabase("", opt);
-            otra_->BeginTrans();
-            otra_->Execute("UPDATE " + tabla_ + " SET idEmpresa = idEmpresa", {});
-        }
-    }
-
-    const ServerDb* servidor_;
-    CasoCorte caso_;
-    std::string tabla_;
-    pid_t pid_ = 0;
-    bool hecho_ = false;
-    DbRef otra_;
-};
-
-// The box of the save: one, the window's, with the cause once and no
-// statement or list of the database's.
-void UnaCaja(const char* noGrabado, const CasoCorte& c) {
-    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
-    const std::string caja = Sink().Last();
-    EXPECT_EQ(caja.rfind(noGrabado, 0), 0u) << caja;
-    EXPECT_EQ(VecesEn(caja, c.causa), 1u) << caja;
-    for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE"}) EXPECT_EQ(caja.find(no), std::string::npos) << no << ": " << caja;
-}
-
-// The session's connection on the server with a statement time-out, for the
-// window's save to wait on (see Cortador); put back at the end.
-class ConPlazo {
-public:
-    explicit ConPlazo(const ServerDb* servidor) {
-        if (!servidor) return;
-        DbOpenOptions opt;
-        opt.connect = servidor->Connect() + " options='-c statement_timeout=1s'";
-        antes_ = DbSession.Db;
-        DbSession.Db = OpenDatabase("", opt);
-    }
-    ~ConPlazo() {
-        if (!antes_) return;
-        DbSession.Db->Close();
-        DbSession.Db = antes_;
-    }
-    ConPlazo(const ConPlazo&) = delete;
-    ConPlazo& operator=(const ConPlazo&) = delete;
-
-private:
-    DbRef antes_;
-};
 
 class UnaCajaFichaTest : public MensualTest {
 protected:
@@ -269,6 +139,106 @@ TEST_F(UnaCajaBonosTest, LaGrillaDeBonosDiceUnaFallaEnUnaCaja) {
         UnaCaja("No se pudo grabar los bonos; no se guardó ningún cambio.", c);
         EXPECT_EQ(g->TextMatrix(1, FrmBonos::kColEstado), "U");
         EXPECT_EQ(Num("SELECT Monto as N FROM Bonos"), 10000);
+    }
+}
+
+// The month-wide grids of the monthly entry, each with one stored row of the
+// working month (April 2024) changed by the clerk: a daily-paid employee's
+// attendance, Ana's Sunday hours and her health plan.  Where the save names
+// the row it failed on, the box begins with it.
+class UnaCajaEntradaMesTest : public EntradaMesTest {
+protected:
+    void SetUp() override {
+        EntradaMesTest::SetUp();
+        SueldoPrueba diario;
+        diario.tSueldo = 2;
+        diario.base = 25'000;
+        diario.dias = 22;
+        dora = Empleado({"DIAZ", "ROJAS", "DORA", 11222333});
+        Sueldo(dora, kMes, diario);
+        Exec("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (" +
+             std::to_string(kMes) + ", " + std::to_string(dora) + ", " + E() + ", 18, 4, 0)");
+        ana = EmpleadoIsapre({"ARAYA", "SOTO", "ANA", 12345678}, kIsapreBanmedica);
+        Sueldo(ana, kMes);
+        Horas(ana, kMes, 7, 4);
+        Plan(ana, kMes);
+        Sink().Clear();
+    }
+    double De(const std::string& campo, const std::string& tabla, int32_t idEmpl) {
+        return Num("SELECT " + campo + " as N FROM " + tabla + " WHERE idEmpl=" + std::to_string(idEmpl) +
+                   " AND AnoMes=" + std::to_string(kMes));
+    }
+
+    // Saves the window with the statement failing as the case says; the box
+    // is checked against the beginning the save gives it at that point.
+    template <class F>
+    void GrabaConCorte(F& f, const CasoCorte& c, const char* tabla, const std::string& alComprobar,
+                       const std::string& alEscribir) {
+        Sink().Clear();
+        {
+            const Cortador corte(server_.get(), c, tabla);
+            Pulsa(f, "bt_Ok");
+            EXPECT_TRUE(corte.Hecho());
+        }
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        UnaCaja((c.donde == Donde::Escritura ? alEscribir : alComprobar).c_str(), c);
+    }
+
+    int32_t dora = 0;
+    int32_t ana = 0;
+};
+
+TEST_F(UnaCajaEntradaMesTest, LaAsistenciaDiceUnaFallaEnUnaCaja) {
+    for (const CasoCorte& c : CasosDeCorte()) {
+        if (!server_ && c.corte != Corte::Rechazada) continue;
+        SCOPED_TRACE(c.nombre);
+        const ConPlazo plazo(server_.get());
+        FrmAsistencia f;
+        FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+        ASSERT_EQ(g->TextMatrix(kAsPrimeraFila, kAsEmpleado), "Diaz Rojas, Dora");
+        ASSERT_TRUE(EditaCelda(f, kAsPrimeraFila, kAsDiasTrab, "20"));
+        ASSERT_EQ(g->TextMatrix(kAsPrimeraFila, kAsEstado), "U");
+        GrabaConCorte(f, c, "AsistDiario", "No se pudo grabar la asistencia; no se guardó ningún cambio.",
+                      "No se pudo grabar la asistencia de Diaz Rojas, Dora; no se guardó ningún cambio.");
+        EXPECT_EQ(g->TextMatrix(kAsPrimeraFila, kAsDiasTrab), "20");
+        EXPECT_EQ(g->TextMatrix(kAsPrimeraFila, kAsEstado), "U");
+        EXPECT_EQ(De("DiasTrab", "AsistDiario", dora), 18);
+    }
+}
+
+TEST_F(UnaCajaEntradaMesTest, LasHorasEnDomingoDicenUnaFallaEnUnaCaja) {
+    for (const CasoCorte& c : CasosDeCorte()) {
+        if (!server_ && c.corte != Corte::Rechazada) continue;
+        SCOPED_TRACE(c.nombre);
+        const ConPlazo plazo(server_.get());
+        FrmDomingo f;
+        FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+        ASSERT_EQ(g->TextMatrix(kDoPrimeraFila, kDoEmpleado), "Araya Soto, Ana");
+        ASSERT_TRUE(EditaCelda(f, kDoPrimeraFila, kDoHoras, "5"));
+        ASSERT_EQ(g->TextMatrix(kDoPrimeraFila, kDoEstado), "U");
+        GrabaConCorte(f, c, "HorasDomingo", "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.",
+                      "No se pudieron grabar las horas en domingo de Araya Soto, Ana (día 7); no se guardó ningún "
+                      "cambio.");
+        EXPECT_EQ(g->TextMatrix(kDoPrimeraFila, kDoEstado), "U");
+        EXPECT_EQ(De("Horas", "HorasDomingo", ana), 4);
+    }
+}
+
+TEST_F(UnaCajaEntradaMesTest, LosPlanesDeSaludDicenUnaFallaEnUnaCaja) {
+    for (const CasoCorte& c : CasosDeCorte()) {
+        if (!server_ && c.corte != Corte::Rechazada) continue;
+        SCOPED_TRACE(c.nombre);
+        const ConPlazo plazo(server_.get());
+        FrmIsapreEmpl f;
+        FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+        ASSERT_EQ(g->TextMatrix(kIsPrimeraFila, kIsEmpleado), "Araya Soto, Ana");
+        ASSERT_TRUE(EditaCelda(f, kIsPrimeraFila, kIsPlan, "4,2"));
+        ASSERT_EQ(g->TextMatrix(kIsPrimeraFila, kIsEstado), "U");
+        GrabaConCorte(f, c, "IsapreEmp",
+                      "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.",
+                      "No se pudo grabar la fila de Araya Soto, Ana; no se guardó ningún cambio.");
+        EXPECT_EQ(g->TextMatrix(kIsPrimeraFila, kIsEstado), "U");
+        EXPECT_DOUBLE_EQ(De("ValorUF", "IsapreEmp", ana), 3.5);
     }
 }
 

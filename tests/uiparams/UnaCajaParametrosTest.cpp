@@ -56,6 +56,9 @@ struct CasoCorte {
     Corte corte;
     Donde donde;
     const char* causa;  // the cause's words, once in the box
+    // The server's, where they are other: it tells a refusal in the
+    // program's words, its own text going to the log.
+    const char* causaServidor = nullptr;
 };
 
 const CasoCorte kCortes[] = {
@@ -66,7 +69,8 @@ const CasoCorte kCortes[] = {
     {"otro usuario graba las filas", Corte::OtroGraba, Donde::Comprobacion, "Otro usuario está grabando esos datos"},
     {"conexión perdida al escribir", Corte::Perdida, Donde::Escritura,
      "Se perdió la conexión con el servidor de datos"},
-    {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada"},
+    {"escritura rechazada", Corte::Rechazada, Donde::Escritura, "falla inyectada",
+     "Error del servidor de base de datos"},
 };
 
 class UnaCajaParametrosTest;
@@ -478,8 +482,8 @@ TEST_P(UnaCajaParametrosTest, UnaFallaEnUnaCaja) {
             ASSERT_EQ(avisos.size(), 1u) << todos;
             const std::string& caja = avisos.front();
             EXPECT_EQ(caja.rfind(v.noGrabado, 0), 0u) << caja;
-            EXPECT_EQ(VecesEn(caja, c.causa), 1u) << caja;
-            for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "DELETE", "INSERT"})
+            EXPECT_EQ(VecesEn(caja, server_ && c.causaServidor ? c.causaServidor : c.causa), 1u) << caja;
+            for (const char* no : {"\t", "[", "Error 3", "SELECT", "UPDATE", "DELETE", "INSERT", "ERROR", "CONTEXT"})
                 EXPECT_EQ(caja.find(no), std::string::npos) << no << ": " << caja;
         }
         EXPECT_EQ(v.guardado(*this), antes);

@@ -183,7 +183,7 @@ TEST_F(FrmReliquidacionesTest, IngresaCalculaReleeDetallaEImprime) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
     int32_t kind = kEditNone;
     f.Grid_BeforeEdit(2, kRqMarca, kind);
-    EXPECT_TRUE(FilaMarcada(*G(f), 2));
+    EXPECT_TRUE(FilaMarcadaReliq(*G(f), 2));
     dialogos = 0;
     Sink().Clear();
     Pulsa(f, "bt_PrtDetalles");

@@ -55,6 +55,7 @@
 #include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/TramosImpuesto.h"
+#include "reliq/ListaReliq.h"
 #include "support/TestSupport.h"
 #include "support/pg/RelevoPg.h"
 #include "support/qtmain/Controles.h"
@@ -167,11 +168,11 @@ protected:
     std::string DelServidor(const std::string& sql) { return ServerValue(server_->Connect(), sql); }
 
     // ---- the cases, by group of windows ----
-    static std::vector<CasoIncierto> CasosMensuales();       // ---- h2mes ----
-    static std::vector<CasoIncierto> CasosParametros();      // ---- h3param ----
-    static std::vector<CasoIncierto> CasosArchivos();        // ---- h4sinCaja ----
-    static std::vector<CasoIncierto> CasosEmpresa();         // ---- h5cierre ----
-    static std::vector<CasoIncierto> CasosImportaciones();   // ---- h7escalera ----
+    static std::vector<CasoIncierto> CasosMensuales();
+    static std::vector<CasoIncierto> CasosParametros();
+    static std::vector<CasoIncierto> CasosArchivos();
+    static std::vector<CasoIncierto> CasosEmpresa();
+    static std::vector<CasoIncierto> CasosImportaciones();
 
     std::unique_ptr<RelevoPg> relevo_;
     size_t desde_ = 0;
@@ -184,7 +185,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::Casos() {
     return todos;
 }
 
-// ---- h2mes ----
 // The monthly windows, employees, re-liquidations, human resources and
 // cost-centre shares.
 
@@ -233,11 +233,6 @@ int32_t FilaCon(QWidget& f, int32_t col, const std::string& texto) {
         if (g->TextMatrix(r, col) == texto) return r;
     return -1;
 }
-
-// The re-liquidation grid's first data row and the columns the case reads
-// (those of reliq/ListaReliq.h, whose names meet the monthly and
-// human-resources ones in one file).
-constexpr int32_t kFilaReliq = 2, kColReliqDescrip = 3, kColReliqEstado = 26;
 
 // Passes every box on to the sink it stands before, and arms the relay as
 // the question holding pregunta is asked: the COMMIT cut is then the first
@@ -535,12 +530,12 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          [](T& t) {
              FrmReliquidaciones f;
              auto* g = Ctl<FEd3Grid>(f, "Grid");
-             ASSERT_EQ(g->TextMatrix(kFilaReliq, kColReliqDescrip), "Reajuste");
-             EditaCeldaMes(f, kFilaReliq, kColReliqDescrip, "Reajuste IPC");
+             ASSERT_EQ(g->TextMatrix(kFilaDatosReliq, kRqDescrip), "Reajuste");
+             EditaCeldaMes(f, kFilaDatosReliq, kRqDescrip, "Reajuste IPC");
              t.Arma();
              Pulsa(f, "bt_Ok");
              EXPECT_NE(f.result(), QDialog::Accepted);
-             EXPECT_EQ(g->TextMatrix(kFilaReliq, kColReliqEstado), "U");
+             EXPECT_EQ(g->TextMatrix(kFilaDatosReliq, kRqEstado), "U");
          },
          [valor, id](T& t) {
              EXPECT_EQ(valor(t, "SELECT Descrip FROM Reliquidacion WHERE IdEmpl=" + id(t.juan)), "Reajuste IPC");
@@ -575,7 +570,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          },
          [](T& t) {
              FrmReliquidaciones f;
-             ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kFilaReliq, kColReliqDescrip), "Reajuste");
+             ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(kFilaDatosReliq, kRqDescrip), "Reajuste");
              Sink().answers = {vbYes};  // saved before it is calculated
              t.Arma();
              Pulsa(f, "bt_Calc");
@@ -715,7 +710,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
     };
 }
 
-// ---- h3param ----
 // The parameters, company data, users, templates and the other lists.
 
 // The clerk types into a grid cell as the window lets him: its before-edit
@@ -1200,7 +1194,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosParametros() {
     };
 }
 
-// ---- h4sinCaja ----
 // The files whose data are stored with them (DJ 1887, bank files).  The
 // file written with the data that may be stored stays, and the box says so
 // with what it carries: the bank's file number, taken before the save and
@@ -1295,7 +1288,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosArchivos() {
     };
 }
 
-// ---- h5cierre ----
 // The month close and the company deletion.
 std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
     return {
@@ -1334,7 +1326,6 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosEmpresa() {
     };
 }
 
-// ---- h7escalera ----
 // The imports.
 std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosImportaciones() {
     // The kind's file of the month in the company's import folder.

@@ -434,8 +434,14 @@ void FrmEmpleado::MuestraAntiguedad() {
         la_Antig->clear();
         return;
     }
+    // A contract with an end date has served its last day too (a year to
+    // the eve of its anniversary is a whole year); one without runs to
+    // today, not counting it.
     int32_t meses = 0;
-    const double anos = CalcMeses(TxDateVal(tx_FIngreso, false), meses, TxDateVal(tx_FTermino, false));
+    const int32_t ingreso = TxDateVal(tx_FIngreso, false);
+    const int32_t termino = TxDateVal(tx_FTermino, false);
+    const double anos =
+        termino > 0 ? CalcMesesServidos(ingreso, meses, termino) : CalcMeses(ingreso, meses, 0);
     la_Antig->setText(QStr(Format(anos, "#,##0.000")));
 }
 

@@ -277,7 +277,7 @@ void FrmReliquidaciones::Pendiente() {
 
 void FrmReliquidaciones::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
     try {
-        const EditorCelda e = ReliqBeforeEdit(*Grid, row, col, mesCerrado_, marca_);
+        const EditorCeldaReliq e = ReliqBeforeEdit(*Grid, row, col, mesCerrado_, marca_);
         kind = e.tipo;
         if (kind == kEditText) Grid->TextEditor()->setMaxLength(e.largo > 0 ? e.largo : 32767);
     } catch (const std::exception& e) {
@@ -447,7 +447,7 @@ void FrmReliquidaciones::bt_PrtDetalles_Click() {
             for (int32_t r = kFilaDatosReliq; r < Grid->Rows(); ++r) {
                 const int32_t idEmpl = Entero(*Grid, r, kRqIdEmpl);
                 if (idEmpl <= 0) break;
-                if (!FilaMarcada(*Grid, r)) continue;
+                if (!FilaMarcadaReliq(*Grid, r)) continue;
                 int32_t monto = CLngVb(ValDbl(Grid->TextMatrix(r, kRqMonto)));
                 int32_t tipo = Entero(*Grid, r, kRqImpTrib);
                 int32_t desde = Entero(*Grid, r, kRqInicio);

@@ -121,7 +121,9 @@ std::vector<MenuDef> ConstruyeMenus() {
     add(Item("MP_Importar", "Importar...", "FrmImport", AP, kRemu));
     add(Item("MP_ImportTratos", "Importar Tratos...", "", A, 0, kOculto));
     add(Sep());
-    add(Item("MP_CierreMes", "Cierre &mes...", "", Regla::Priv, PrivCierreMes));
+    // The close works on the open company: without one it is not offered,
+    // whatever the menu around it.
+    add(Item("MP_CierreMes", "Cierre &mes...", "", AP, PrivCierreMes));
     add(Item("MP_ReOpenMes", "Re abrir mes...", "FrmReOpen", Regla::Priv, PrivCierreMes));
 
     add(Menu("MR__Reportes", "&Reportes", A));

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace qsr::test {
@@ -52,6 +53,29 @@ bool EsConfirmacion(const char* p, size_t n) {
     return ultima == "COMMIT" || ultima == "END";
 }
 
+// What a statement's text does, by its first word: 'W' writes rows, 'R'
+// reads them, 'T' begins a transaction, 0 anything else.
+char Clase(std::string q) {
+    for (char& c : q) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t a = q.find_first_not_of(" \t\r\n(");
+    if (a == std::string::npos) return 0;
+    size_t b = a;
+    while (b < q.size() && std::isalpha(static_cast<unsigned char>(q[b]))) ++b;
+    const std::string palabra = q.substr(a, b - a);
+    if (palabra == "INSERT" || palabra == "UPDATE" || palabra == "DELETE") return 'W';
+    if (palabra == "SELECT") return 'R';
+    if (palabra == "BEGIN" || palabra == "START") return 'T';
+    return 0;
+}
+
+// The texts of a simple query's statements.
+std::vector<std::string> Sentencias(const char* p, size_t n) {
+    std::vector<std::string> v;
+    std::istringstream in(std::string(p, strnlen(p, n)));
+    for (std::string s; std::getline(in, s, ';');) v.push_back(s);
+    return v;
+}
+
 bool EnviaTodo(int fd, const char* p, size_t n) {
     while (n > 0) {
         const ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
@@ -75,6 +99,9 @@ struct RelevoPg::Estado {
         int64_t recibidos = 0;     // ReadyForQuery received
         int64_t objetivo = 0;      // the COMMIT's turn among them; 0 none
         bool muerta = false;
+        char estado = 'I';         // the last ReadyForQuery's transaction status
+        std::unordered_map<std::string, std::string> textos;  // prepared statement: its text
+        std::string grupo;         // the Clase of each statement executed since the last Sync
     };
 
     std::string dir, socket, servidor;
@@ -132,7 +159,28 @@ struct RelevoPg::Estado {
                 if (d.size() - i < largo) break;
                 const char tipo = d[i];
                 if (tipo == 'Q' || tipo == 'S') ++p.enviados;
-                if (tipo == 'Q' && p.objetivo == 0 && armado.load() != 0 && EsConfirmacion(d.data() + i + 5, largo - 5)) {
+                const char* cuerpo = d.data() + i + 5;
+                const size_t n = largo - 5;
+                if (tipo == 'P') {
+                    const std::string nombre(cuerpo, strnlen(cuerpo, n));
+                    const size_t t = std::min(n, nombre.size() + 1);
+                    p.textos[nombre] = std::string(cuerpo + t, strnlen(cuerpo + t, n - t));
+                } else if (tipo == 'B') {
+                    const size_t t = std::min(n, strnlen(cuerpo, n) + 1);
+                    const auto texto = p.textos.find(std::string(cuerpo + t, strnlen(cuerpo + t, n - t)));
+                    if (texto != p.textos.end()) p.grupo += Clase(texto->second);  // 0 for other statements
+                } else if (tipo == 'Q') {
+                    for (const std::string& s : Sentencias(cuerpo, n)) p.grupo += Clase(s);
+                }
+                if ((tipo == 'Q' || tipo == 'S') && p.objetivo == 0 && Suelta(p) && armado.exchange(0) != 0) {
+                    ++cortes;
+                    p.objetivo = p.enviados;
+                }
+                if (tipo == 'Q' || tipo == 'S') p.grupo.clear();
+                const int armadoPara = armado.load();
+                const bool paraConfirmar = armadoPara - 1 == static_cast<int>(Corte::TrasConfirmar) ||
+                                           armadoPara - 1 == static_cast<int>(Corte::AntesDeConfirmar);
+                if (tipo == 'Q' && p.objetivo == 0 && paraConfirmar && EsConfirmacion(cuerpo, n)) {
                     const int corte = armado.exchange(0);
                     if (corte != 0) {
                         ++cortes;
@@ -153,6 +201,17 @@ struct RelevoPg::Estado {
         p.deCli.erase(0, i);
     }
 
+    // Whether the statements since the last Sync (or in the simple query)
+    // are the statement run alone the relay is armed for.
+    bool Suelta(const Par& p) const {
+        const int a = armado.load();
+        const char busca = a - 1 == static_cast<int>(Corte::EscrituraSuelta)  ? 'W'
+                           : a - 1 == static_cast<int>(Corte::LecturaSuelta) ? 'R'
+                                                                              : 0;
+        return busca != 0 && p.estado == 'I' && p.grupo.find('T') == std::string::npos &&
+               p.grupo.find(busca) != std::string::npos;
+    }
+
     // What the server answered: passed on, but for the COMMIT's answer.
     void DelServidor(Par& p, const char* b, size_t n) {
         p.deSrv.append(b, n);
@@ -170,6 +229,7 @@ struct RelevoPg::Estado {
                 if (d.size() - i < largo) break;
             }
             const bool listo = largo > 1 && d[i] == 'Z';
+            if (listo && largo > 5) p.estado = d[i + 5];
             if (p.objetivo > 0 && p.recibidos >= p.objetivo - 1) {
                 // The COMMIT's answer: stored on the server, lost on the way.
                 if (listo && ++p.recibidos >= p.objetivo) {

@@ -3,14 +3,20 @@
 // cuts the next transaction's COMMIT as a network that fails just then:
 // the COMMIT reaches the server and is carried out, and its answer never
 // reaches the program (or, with Corte::AntesDeConfirmar, the COMMIT never
-// reaches the server).  The program's connection is then closed from the
+// reaches the server).  Armed for a statement run alone (Corte::
+// EscrituraSuelta, LecturaSuelta), it cuts the answer of the next write
+// (INSERT, UPDATE, DELETE) or read (SELECT) run outside a transaction, once
+// the server has it.  The program's connection is then closed from the
 // relay's side, so the program learns at once that the answer will not
 // come; its next statement connects again through the relay.
 //
 // It reads the protocol only to find messages: the COMMIT is the simple
 // query whose last statement is COMMIT (a transaction's end, alone or after
-// the savepoints' releases), and its answer is everything the server sends
-// after the answers to what went before it.
+// the savepoints' releases); a statement run alone is a simple query that
+// holds one, or the statements executed up to a Sync (their texts as Parse
+// named them), while the server's last ReadyForQuery says no transaction is
+// open and nothing before the Sync begins one; the answer is everything the
+// server sends after the answers to what went before it.
 #pragma once
 
 #include <atomic>
@@ -24,6 +30,8 @@ public:
     enum class Corte {
         TrasConfirmar,     // the server stores the transaction; its answer is lost
         AntesDeConfirmar,  // the COMMIT is lost on its way; the server stores nothing
+        EscrituraSuelta,   // a write outside a transaction is carried out; its answer is lost
+        LecturaSuelta,     // a read outside a transaction is answered; the answer is lost
     };
 
     // connect: the server's connect text (host=<socket folder> port=<n> ...).
@@ -35,12 +43,12 @@ public:
     // The same connect text through the relay.
     const std::string& Connect() const { return connect_; }
 
-    // The next COMMIT that passes is cut; after it the relay passes
-    // everything again.
+    // The next COMMIT (or statement run alone, as the cut says) that passes
+    // is cut; after it the relay passes everything again.
     void Arma(Corte corte = Corte::TrasConfirmar);
     void Desarma();
     bool Armado() const;
-    // COMMITs cut since the relay was made.
+    // COMMITs and statements cut since the relay was made.
     int Cortes() const;
 
 private:
