@@ -45,12 +45,8 @@ const std::vector<CajaConocida>& Conocidas() {
         {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain", "*", kPiezaDelCalculo},
         {"MarzoEmpresa.*", "*", kPiezaDelCalculo},
         // Still to mend (the lead knows of them).
-        {"FichaEmpleadoTest.GrabarEsUnaTransaccion", "*", kFallaDeLaInstruccion},       // GrabaEmpleado
-        {"FrmEmpleadoTest.GrabacionFallidaDejaLaVentanaAbierta", "*", kFallaDeLaInstruccion},
         {"MovPersonalTest.UnaFallaNoDejaNadaDelLlamado", "*", kFallaDeLaInstruccion},   // RegMovPersonal
         {"MovPersonalTest.BorradoYContratosDelMesTodoONada", "*", kFallaDeLaInstruccion},
-        {"FrmDomingoTest.UnaFallaNoCambiaNadaYNombraLaFila", "*", kFallaDeLaInstruccion},  // GrabaMes
-        {"FrmIsapreEmplTest.UnaFallaNoCambiaNadaYNombraLaFila", "*", kFallaDeLaInstruccion},
         {"UsuariosTest.FailedSaveIsReportedAndKeepsWindowAndData", "*", kFallaDeLaInstruccion},
         {"FestivosTest.UnaDescargaQueNoPuedeGuardarDejaElAnoComoEstaba", "*", kFallaDeLaInstruccion},
         {"AbrirTest.TramosDeEnero2013QueNoSeGrabanSeIntentanOtraVez", "*", kFallaDeLaInstruccion},  // UpdImpuestos2013
