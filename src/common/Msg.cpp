@@ -54,6 +54,18 @@ int16_t RecordingMsgSink::Show(const std::string& text, int32_t style) {
     return answer;
 }
 
+namespace {
+// Asked before the database layer's static objects may have installed it.
+std::function<std::string()>& Sonda() {
+    static std::function<std::string()> sonda;
+    return sonda;
+}
+}  // namespace
+
+void FijaSondaTransaccion(std::function<std::string()> sonda) { Sonda() = std::move(sonda); }
+
+std::string TransaccionAbierta() { return Sonda() ? Sonda()() : std::string(); }
+
 void SetMsgSink(MsgSink* sink) { gSink = sink; }
 MsgSink& GetMsgSink() { return gSink ? *gSink : gConsoleSink; }
 

@@ -83,6 +83,13 @@ public:
 void SetMsgSink(MsgSink* sink);
 MsgSink& GetMsgSink();
 
+// The transaction a box shown now would keep open while it waits on the
+// clerk, as the database layer names it ("" when none).  No box is ever
+// shown while one is open; the tests' sinks fail a box shown then.  The
+// database layer installs the probe.
+void FijaSondaTransaccion(std::function<std::string()> sonda);
+std::string TransaccionAbierta();
+
 // The title every box bears (the program's title).
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();

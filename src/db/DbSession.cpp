@@ -597,9 +597,50 @@ std::string FraseFalla(int32_t numero, const std::string& texto) {
 
 // ---- Transactions ------------------------------------------------------------
 
+namespace {
+
+// The connections the program has begun a transaction on besides the
+// session's database (another company's file, the ladder's), so that the
+// probe of open transactions sees them too.
+std::vector<std::weak_ptr<Database>>& ConexionesConTransaccion() {
+    static std::vector<std::weak_ptr<Database>> conexiones;
+    return conexiones;
+}
+
+void AnotaTransaccion(const DbRef& db) {
+    if (db == DbSession.Db) return;
+    auto& lista = ConexionesConTransaccion();
+    std::erase_if(lista, [](const std::weak_ptr<Database>& w) {
+        const DbRef c = w.lock();
+        return !c || c->TransLevel() == 0;
+    });
+    for (const std::weak_ptr<Database>& w : lista)
+        if (w.lock() == db) return;
+    lista.push_back(db);
+}
+
+// The open transaction of the session's database, else of another
+// connection the program began one on, named; "" when none is open.
+std::string NombraTransaccionAbierta() {
+    const auto nombra = [](const DbRef& db, const std::string& quien) {
+        return quien + " (" + db->Name() + "), nivel " + std::to_string(db->TransLevel());
+    };
+    if (DbSession.Db && DbSession.Db->TransLevel() > 0) return nombra(DbSession.Db, "la base de datos de la sesión");
+    for (const std::weak_ptr<Database>& w : ConexionesConTransaccion()) {
+        const DbRef db = w.lock();
+        if (db && db != DbSession.Db && db->TransLevel() > 0) return nombra(db, "otra conexión");
+    }
+    return std::string();
+}
+
+[[maybe_unused]] const bool kSondaInstalada = (FijaSondaTransaccion(NombraTransaccionAbierta), true);
+
+}  // namespace
+
 void BeginTrans(const DbRef& db) {
     if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
     db->BeginTrans();
+    AnotaTransaccion(db);
 }
 
 void CommitTrans(const DbRef& db) {

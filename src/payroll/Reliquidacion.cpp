@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/Indicadores.h"
 #include "payroll/Montos.h"
@@ -42,75 +43,25 @@ int32_t BorraDetalle(int32_t idEmpresa, int32_t idEmpl, int32_t idReliq) {
                    {DbValue(idEmpresa), DbValue(idEmpl), DbValue(idReliq)});
 }
 
-}  // namespace
+// What a run needs of the row, read and checked before it.
+struct Periodo {
+    int32_t emp, monto, anoMes, inicio, meses, clase;
+    bool retenc3P;
+};
 
-bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, bool bForce, const std::string& nombre) {
-    const int32_t emp = ctx.empresa.idEmpresa;
-    const std::string prefijo = nombre.empty() ? std::string() : nombre + ": ";
+// A run of a few passes at most: each asks the engine's questions met in
+// the one before; the last answers any it meets for the first time by its
+// default.
+constexpr int kMaxCorridas = 4;
 
-    // 1. The row, with the payment month's salary row.
-    int32_t monto, anoMes, inicio, termino, impTrib, idSueldo;
-    double fijoMes;
-    bool calculada, retencSueldo;
-    {
-        Consulta q("SELECT r.Monto, r.AnoMes, r.AnoMesInicio, r.AnoMesTermino, r.ImpTrib, r.FijoMes, r.DifCCAF, "
-                   "s.Retenc3P, s.idEmpl FROM Reliquidacion as r LEFT JOIN Sueldos as s ON r.IdEmpresa = s.idEmpresa "
-                   "AND r.AnoMes = s.AnoMes AND r.IdEmpl = s.idEmpl WHERE r.IdEmpresa=? And r.idReliq=? AND r.idEmpl=?",
-                   {DbValue(emp), DbValue(idReliq), DbValue(idEmpl)});
-        if (q.Eof()) return false;
-        monto = q.Lng("Monto");
-        anoMes = q.Lng("AnoMes");
-        inicio = q.Lng("AnoMesInicio");
-        termino = q.Lng("AnoMesTermino");
-        impTrib = q.Lng("ImpTrib");
-        fijoMes = q.Dbl("FijoMes");
-        calculada = fijoMes > 0 && !q.IsNull("DifCCAF");
-        retencSueldo = q.Flag("Retenc3P");
-        idSueldo = q.Lng("idEmpl");
-    }
-
-    // 2. Paid in a month without salary: only if the user says so.
-    if (idSueldo <= 0 &&
-        !Confirma(nombre + " no tiene sueldo en este mes.\r\n¿Desea continuar?", true))
-        return false;
-
-    // 3. Already calculated.
-    if (calculada && !bForce) return true;
-
-    // 4. to 6. The amount and the range.
-    if (monto <= 0) {
-        Informa({TipoAviso::Advertencia, "Reliquidación con monto Cero."});
-        return false;
-    }
-    const int32_t clase = (impTrib == kClaseTrib || impTrib == kClaseImpon) ? impTrib : kClaseTribImpon;
-    const bool retenc3P = anoMes >= kInicioRetenc3P && retencSueldo;
-    const int32_t meses = (termino / 100 - inicio / 100) * 12 + (termino % 100 - inicio % 100) + 1;
-    if (inicio > termino || DateSerialVb(inicio / 100, inicio % 100, 1) <= 0 || meses <= 0) {
-        Informa({TipoAviso::Advertencia, prefijo + "\r\nOrden de meses no corresponde en la reliquidación (" + FmtAnoMes(anoMes, 0) + ")."});
-        return false;
-    }
-    if (termino > anoMes) {
-        Informa({TipoAviso::Advertencia, prefijo + "\r\nEl mes final no debe ser mayor que el mes de reliquidación (" + FmtAnoMes(anoMes, 0) +
-                   ")."});
-        return false;
-    }
-
-    // 7. Months of the range without a stored payslip only warn; the
-    // payment month counts as present while it is being computed.
-    {
-        int32_t n = CLngVb(LeeNumero("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=" + std::to_string(emp) +
-                                         " AND idEmpl=" + std::to_string(idEmpl) + " And (AnoMes BETWEEN " +
-                                         std::to_string(inicio) + " And " + std::to_string(termino) + ")",
-                                     "N"));
-        if (termino == anoMes) {
-            Consulta q("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? And AnoMes=?",
-                       {DbValue(emp), DbValue(idEmpl), DbValue(anoMes)});
-            if (q.Eof()) ++n;
-        }
-        if (n < meses)
-            Informa({TipoAviso::Advertencia, "Atención\r\nLa reliquidación de " + prefijo + " abarca meses que no tienen liquidación."});
-    }
-
+// One run of the months in one transaction: stored when every month is
+// computed, unless it met a question not answered yet (cajas) and is not
+// the last run, when it is rolled back to be asked and run again.
+bool CorreReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, const std::string& prefijo,
+                        const Periodo& p, CajasDiferidas& cajas, bool ultima) {
+    const int32_t emp = p.emp, monto = p.monto, anoMes = p.anoMes, inicio = p.inicio, meses = p.meses,
+                  clase = p.clase;
+    const bool retenc3P = p.retenc3P;
     // From here on the run is all or nothing: the detail rows and the totals
     // of the previous run stay until this one has every month.
     DbTransaction trans(DbSession.Db);
@@ -253,8 +204,96 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
                 tot) <= 0)
         return false;
     DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
+    if (cajas.HayNuevas() && !ultima) return false;
     trans.Commit();
     return true;
+}
+
+}  // namespace
+
+bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, bool bForce, const std::string& nombre) {
+    const int32_t emp = ctx.empresa.idEmpresa;
+    const std::string prefijo = nombre.empty() ? std::string() : nombre + ": ";
+
+    // 1. The row, with the payment month's salary row.
+    int32_t monto, anoMes, inicio, termino, impTrib, idSueldo;
+    double fijoMes;
+    bool calculada, retencSueldo;
+    {
+        Consulta q("SELECT r.Monto, r.AnoMes, r.AnoMesInicio, r.AnoMesTermino, r.ImpTrib, r.FijoMes, r.DifCCAF, "
+                   "s.Retenc3P, s.idEmpl FROM Reliquidacion as r LEFT JOIN Sueldos as s ON r.IdEmpresa = s.idEmpresa "
+                   "AND r.AnoMes = s.AnoMes AND r.IdEmpl = s.idEmpl WHERE r.IdEmpresa=? And r.idReliq=? AND r.idEmpl=?",
+                   {DbValue(emp), DbValue(idReliq), DbValue(idEmpl)});
+        if (q.Eof()) return false;
+        monto = q.Lng("Monto");
+        anoMes = q.Lng("AnoMes");
+        inicio = q.Lng("AnoMesInicio");
+        termino = q.Lng("AnoMesTermino");
+        impTrib = q.Lng("ImpTrib");
+        fijoMes = q.Dbl("FijoMes");
+        calculada = fijoMes > 0 && !q.IsNull("DifCCAF");
+        retencSueldo = q.Flag("Retenc3P");
+        idSueldo = q.Lng("idEmpl");
+    }
+
+    // 2. Paid in a month without salary: only if the user says so.
+    if (idSueldo <= 0 &&
+        !Confirma(nombre + " no tiene sueldo en este mes.\r\n¿Desea continuar?", true))
+        return false;
+
+    // 3. Already calculated.
+    if (calculada && !bForce) return true;
+
+    // 4. to 6. The amount and the range.
+    if (monto <= 0) {
+        Informa({TipoAviso::Advertencia, "Reliquidación con monto Cero."});
+        return false;
+    }
+    const int32_t clase = (impTrib == kClaseTrib || impTrib == kClaseImpon) ? impTrib : kClaseTribImpon;
+    const bool retenc3P = anoMes >= kInicioRetenc3P && retencSueldo;
+    const int32_t meses = (termino / 100 - inicio / 100) * 12 + (termino % 100 - inicio % 100) + 1;
+    if (inicio > termino || DateSerialVb(inicio / 100, inicio % 100, 1) <= 0 || meses <= 0) {
+        Informa({TipoAviso::Advertencia, prefijo + "\r\nOrden de meses no corresponde en la reliquidación (" + FmtAnoMes(anoMes, 0) + ")."});
+        return false;
+    }
+    if (termino > anoMes) {
+        Informa({TipoAviso::Advertencia, prefijo + "\r\nEl mes final no debe ser mayor que el mes de reliquidación (" + FmtAnoMes(anoMes, 0) +
+                   ")."});
+        return false;
+    }
+
+    // 7. Months of the range without a stored payslip only warn; the
+    // payment month counts as present while it is being computed.
+    {
+        int32_t n = CLngVb(LeeNumero("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=" + std::to_string(emp) +
+                                         " AND idEmpl=" + std::to_string(idEmpl) + " And (AnoMes BETWEEN " +
+                                         std::to_string(inicio) + " And " + std::to_string(termino) + ")",
+                                     "N"));
+        if (termino == anoMes) {
+            Consulta q("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? And AnoMes=?",
+                       {DbValue(emp), DbValue(idEmpl), DbValue(anoMes)});
+            if (q.Eof()) ++n;
+        }
+        if (n < meses)
+            Informa({TipoAviso::Advertencia, "Atención\r\nLa reliquidación de " + prefijo + " abarca meses que no tienen liquidación."});
+    }
+
+    // No box waits on the clerk while the run's writes are held (another
+    // clerk's save would wait on them): the engine's questions are asked
+    // once the run is rolled back, and the run goes again with the answers;
+    // the notices met inside, the run's own among them, are shown once it
+    // is over.
+    CajasDiferidas cajas(nullptr);
+    const Periodo periodo{emp, monto, anoMes, inicio, meses, clase, retenc3P};
+    bool ok = false;
+    for (int corrida = 1;; ++corrida) {
+        const bool ultima = corrida == kMaxCorridas;
+        ok = CorreReliquidacion(ctx, idReliq, idEmpl, prefijo, periodo, cajas, ultima);
+        if (!cajas.HayNuevas() || ultima) break;
+        cajas.Pregunta();
+    }
+    cajas.Muestra();
+    return ok;
 }
 
 }  // namespace qsr

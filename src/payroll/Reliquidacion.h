@@ -23,7 +23,11 @@ struct PayrollContext;
 // rows and the totals stay as the previous run left them.  The one refusal
 // that is stored is a range whose Fonasa months have different Caja rates:
 // its detail rows are removed and the row marked uncalculated.  The date
-// written to Fecha is the database date of ctx.empresa.
+// written to Fecha is the database date of ctx.empresa.  No box waits on
+// the clerk with the run's transaction open (CajasDiferidas.h): a question
+// of the engine is asked once the run is rolled back, and the run goes
+// again with the answer; the notices met in the run (a month without UTM,
+// the Fonasa and CCAF refusal) are shown after it.
 bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, bool bForce, const std::string& nombre);
 
 }  // namespace qsr

@@ -14,6 +14,7 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
+#include "payroll/CajasDiferidas.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
 #include "payroll/PayrollContext.h"
@@ -525,8 +526,12 @@ void LlenaLiquid(PrtFormDesc& f, const PayrollContext& ctx, const RegLiquidacion
     Totales(f, ctx, l);
 }
 
-LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
-                       const std::string& origen) {
+namespace {
+
+// One build in one transaction.  A question met in it (cajas) not answered
+// yet, unless in the last build, rolls it back instead of storing it.
+LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
+                    const std::string& origen, CajasDiferidas& cajas, bool ultima) {
     LiqReducida r;
     r.liq.idEmpl = clave.idEmpl;
     r.liq.AnoMes = clave.AnoMes;
@@ -542,6 +547,7 @@ LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const P
         r.form = diseno;
         LlenaLiquid(r.form, ctx, r.liq);
         if (!r.desdeResumen && r.liq.bGrabar && !GrabaResumen(ctx, r.liq)) return r;
+        if (cajas.HayNuevas() && !ultima) return r;
         trans.Commit();
         r.grabada = !r.desdeResumen && r.liq.Grabada;
     } catch (const std::exception& e) {
@@ -551,6 +557,31 @@ LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const P
         return r;
     }
     r.ok = true;
+    return r;
+}
+
+// A build of a few passes at most: each asks the engine's questions met in
+// the one before; the last answers any it meets for the first time by its
+// default.
+constexpr int kMaxCorridas = 4;
+
+}  // namespace
+
+LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
+                       const std::string& origen) {
+    // No box waits on the clerk while the build's writes are held (another
+    // clerk's save would wait on them): the engine's questions are asked
+    // once the build is rolled back, and it goes again with the answers;
+    // its notices are shown once it is over.
+    CajasDiferidas cajas(nullptr);
+    LiqReducida r;
+    for (int corrida = 1;; ++corrida) {
+        const bool ultima = corrida == kMaxCorridas;
+        r = ArmaUna(ctx, clave, diseno, origen, cajas, ultima);
+        if (!cajas.HayNuevas() || ultima) break;
+        cajas.Pregunta();
+    }
+    cajas.Muestra();
     return r;
 }
 

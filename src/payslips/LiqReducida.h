@@ -69,7 +69,10 @@ struct LiqReducida {
 // and Nombre are taken): a stored month before the working month is
 // reloaded, any other is computed; a computed payslip is stored when clave
 // asks for it, in one transaction with what computing it removed, and only
-// once every line is filled.  diseno is the design with its header.
+// once every line is filled.  diseno is the design with its header.  No
+// box waits on the clerk with its transaction open (CajasDiferidas.h): a
+// question of the engine is asked once the build is rolled back, and the
+// build goes again with the answer; the notices are shown after it.
 LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
                        const std::string& origen);
 

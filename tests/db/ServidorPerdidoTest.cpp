@@ -112,6 +112,7 @@ TEST_F(OnServerPropio, UnServidorQueVuelveSeRetomaSolo) {
 TEST_F(OnServerPropio, LaGrabacionEnCursoSePierdeEntera) {
     db->Execute("CREATE TABLE t (a integer)", {});
     db->BeginTrans();
+    const test::TransaccionDeLaPrueba propia;  // the test's, not the program's
     db->Execute("INSERT INTO t (a) VALUES (1)", {});
     ASSERT_EQ(Cluster("pause", estado), 0);
     EXPECT_EQ(ExecSql(db, "INSERT INTO t (a) VALUES (2)", true), -1);
@@ -290,6 +291,7 @@ TEST_F(OnServerDetenido, LaGrabacionDetenidaSeAnulaEntera) {
     lento->Execute("CREATE TABLE t (a integer)", {});
     pid = Backend();
     lento->BeginTrans();
+    const test::TransaccionDeLaPrueba propia;  // the test's, not the program's
     lento->Execute("INSERT INTO t (a) VALUES (1)", {});
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     EXPECT_LT(Accion("INSERT INTO t (a) VALUES (2)"), 1.5);

@@ -389,6 +389,7 @@ TEST_F(ArchivoAnterior, StartChecksStopBeforeTheFile) {
         SCOPED_TRACE(c.nombre);
         // Each case's change is undone before the next.
         DbTransaction caso(DbSession.Db);
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         Exec(c.sql);
         // Without a previous file, none is made.
         fs::remove(RutaPrevired());
@@ -423,6 +424,7 @@ TEST_F(ArchivoAnterior, FailuresKeepThePreviousFile) {
     ResultadoArchivo b;
     {
         DbTransaction caso(DbSession.Db);
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         Exec("DROP VIEW QMov21227");
         b = Genera(false);
         caso.RollbackNow();

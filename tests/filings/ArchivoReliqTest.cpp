@@ -253,6 +253,7 @@ TEST_F(ArchivoReliq, ChecksBeforeTheRunWriteNoFile) {
     };
     for (const auto& c : casos) {
         DbTransaction caso(DbSession.Db);  // undone before the next case
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         Exec(c.sql);
         const ResultadoArchivo r = Genera();
         EXPECT_FALSE(r.ok) << c.caso;

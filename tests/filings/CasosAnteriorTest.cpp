@@ -104,6 +104,7 @@ TEST_F(CasosAnterior, FifteenFurtherLinesAtMost) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.que) + " " + std::to_string(c.items));
         DbTransaction caso(DbSession.Db);  // undone before the next case
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         // No days worked, so the movements' days raise no warning.
         TrabajadorPrueba t = Simple(1, "11111111-1", "ARAYA");
         t.resumen["DiasTrabLib"] = 0;
@@ -139,6 +140,7 @@ TEST_F(CasosAnterior, SuspensionLinesLeaveNoLineForAnotherCaja) {
     for (const int suspensiones : {14, 15}) {
         SCOPED_TRACE(suspensiones);
         DbTransaction caso(DbSession.Db);  // undone before the next case
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         Inserta(Simple(1, "11111111-1", "ARAYA"));
         for (int i = 1; i <= suspensiones; ++i) Mov(1, 13, Dia(2024, 3, i), Dia(2024, 3, i));
         Run("INSERT INTO CredCaja (IdEmpl, IdCaja, AnoMes, TipoValor, ValorCuota, ValorCuotaPs, NCuotas, CuotaActual, "
@@ -208,6 +210,7 @@ TEST_F(CasosAnterior, SuspensionDaysWithinTheMonth) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.dias);
         DbTransaction caso(DbSession.Db);  // undone before the next case
+        const qsr::test::TransaccionDeLaPrueba propia;  // the case's, not the program's
         TrabajadorPrueba t = Simple(1, "11111111-1", "ARAYA");
         t.resumen["ImponAfp21227"] = 100000;
         Inserta(t);

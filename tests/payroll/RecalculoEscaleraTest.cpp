@@ -188,6 +188,7 @@ TEST_F(RecalculoEscalera, ItsNoticesWaitUntilTheLadderCommitted) {
         std::vector<Caja> cajas;
         void Beep(int32_t) override {}
         int16_t Show(const std::string& texto, int32_t estilo) override {
+            test::CompruebaCajaSinTransaccion(texto);
             bool graba = false;
             DbRef otra = OpenDatabase(ruta);
             try {

@@ -70,6 +70,7 @@ public:
     CajasDeLaCorrida& operator=(const CajasDeLaCorrida&) = delete;
 
     int16_t Show(const std::string& text, int32_t style) override {
+        CompruebaCajaSinTransaccion(text);
         const int16_t r = RecordingMsgSink::Show(text, style);
         if (alMostrar) alMostrar(text);
         return r;

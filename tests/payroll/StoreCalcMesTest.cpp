@@ -376,6 +376,7 @@ public:
     explicit ClerkQueResponde(std::function<void()> mientras) : mientras_(std::move(mientras)) {}
     void Beep(int32_t) override {}
     int16_t Show(const std::string& texto, int32_t estilo) override {
+        test::CompruebaCajaSinTransaccion(texto);
         if ((estilo & 0xF) == vbOKOnly) {
             avisos.push_back(texto);
             return vbOK;

@@ -405,6 +405,7 @@ TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
         std::vector<int> niveles;
         void Beep(int32_t) override {}
         int16_t Show(const std::string& texto, int32_t estilo) override {
+            test::CompruebaCajaSinTransaccion(texto);
             textos.push_back(texto);
             niveles.push_back(db->TransLevel());
             return DefaultAnswer(estilo) == vbNo ? vbYes : vbNo;  // never the default

@@ -35,8 +35,18 @@ int ModoArchivo(const std::filesystem::path& file) {
     return static_cast<int>(st.st_mode & 07777);
 }
 
+namespace {
+class SinkVigilado : public RecordingMsgSink {
+public:
+    int16_t Show(const std::string& text, int32_t style) override {
+        CompruebaCajaSinTransaccion(text);
+        return RecordingMsgSink::Show(text, style);
+    }
+};
+}  // namespace
+
 RecordingMsgSink& Sink() {
-    static RecordingMsgSink sink;
+    static SinkVigilado sink;
     return sink;
 }
 

@@ -9,8 +9,28 @@
 namespace qsr::test {
 
 // The sink every test program installs before the tests run; tests may
-// queue answers and read what was shown.
+// queue answers and read what was shown.  Every box it is shown is checked
+// with CompruebaCajaSinTransaccion.
 RecordingMsgSink& Sink();
+
+// Fails the running test, naming the box, when a box is shown while a
+// transaction of the program is open (TransaccionAbierta, common/Msg.h):
+// the clerk would read it with the data held.  A test's own sink that
+// shows boxes itself, instead of passing them on to Sink(), calls it for
+// each.  The boxes listed in CajasConocidas.cpp, each with its reason,
+// are only noted.
+void CompruebaCajaSinTransaccion(const std::string& texto);
+
+// Held right after a test opens a transaction of its own (one that undoes
+// each case of a table): a box shown while that transaction, and nothing
+// the program opened inside it, is open is not the program's.
+class TransaccionDeLaPrueba {
+public:
+    TransaccionDeLaPrueba();
+    ~TransaccionDeLaPrueba();
+    TransaccionDeLaPrueba(const TransaccionDeLaPrueba&) = delete;
+    TransaccionDeLaPrueba& operator=(const TransaccionDeLaPrueba&) = delete;
+};
 
 // A fresh empty folder under the system's temporary folder, removed when the
 // object goes out of scope.

@@ -196,6 +196,7 @@ TEST_F(FrmImportTest, TheReplaceQuestionKeepsWhatAnotherClerkSavedMeanwhile) {
         bool guardo = false;
         void Beep(int32_t) override {}
         int16_t Show(const std::string& texto, int32_t estilo) override {
+            CompruebaCajaSinTransaccion(texto);
             cajas.push_back(texto);
             if (texto.rfind("Ya hay ", 0) != 0) return DefaultAnswer(estilo);
             try {

@@ -375,6 +375,7 @@ TEST_F(FrmReliquidacionesTest, FotoDeLaPreguntaAlCerrar) {
         QString archivo;
         void Beep(int32_t) override {}
         int16_t Show(const std::string& text, int32_t style) override {
+            CompruebaCajaSinTransaccion(text);
             std::unique_ptr<QMessageBox> caja(MakeMsgBox(text, style));
             caja->adjustSize();
             QPixmap foto = ventana->grab();
