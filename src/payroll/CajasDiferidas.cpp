@@ -35,6 +35,16 @@ void CajasDiferidas::Pregunta() {
     avisos_.clear();
 }
 
+void CajasDiferidas::Corre(const std::function<bool(bool ultima)>& corre) {
+    constexpr int kMaxCorridas = 4;
+    for (int corrida = 1;; ++corrida) {
+        const bool ultima = corrida == kMaxCorridas;
+        if (corre(ultima) || !HayNuevas() || ultima) break;
+        Pregunta();
+    }
+    Muestra();
+}
+
 void CajasDiferidas::Muestra() {
     for (const Caja& c : avisos_) {
         anterior_.Beep(c.estilo & 112);

@@ -39,6 +39,13 @@ public:
     void Pregunta();
     // Shows the notices kept, in order.
     void Muestra();
+    // The whole run: corre (told whether it is the last pass) goes a few
+    // passes at most; after one that met a question not answered yet, that
+    // is asked and it goes again, and the last answers any new one by its
+    // default.  corre returns true after a pass that is to be asked nothing
+    // more (stopped, or its outcome not known).  The notices of the pass
+    // that stands are shown at the end.
+    void Corre(const std::function<bool(bool ultima)>& corre);
 
     void Beep(int32_t) override {}
     int16_t Show(const std::string& texto, int32_t estilo) override;

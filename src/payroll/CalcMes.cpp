@@ -203,10 +203,6 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
     return r;
 }
 
-// A run of a few passes at most: each asks the questions met in the one
-// before; the last answers any it meets for the first time by its default.
-constexpr int kMaxCorridas = 4;
-
 }  // namespace
 
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
@@ -216,13 +212,10 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     // again with the answers; its notices are shown once it is over.
     CajasDiferidas cajas([&ctx](int32_t idEmpl) { return NombreEmpleado(ctx, idEmpl); });
     ResultadoCalcMes r;
-    for (int corrida = 1;; ++corrida) {
-        const bool ultima = corrida == kMaxCorridas;
+    cajas.Corre([&](bool ultima) {
         r = CorreMes(ctx, anoMes, idEmpls, origen, avance, cajas, ultima);
-        if (r.detenido || r.incierto || !cajas.HayNuevas() || ultima) break;
-        cajas.Pregunta();
-    }
-    cajas.Muestra();
+        return r.detenido || r.incierto;
+    });
     return r;
 }
 

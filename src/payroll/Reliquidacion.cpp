@@ -49,11 +49,6 @@ struct Periodo {
     bool retenc3P;
 };
 
-// A run of a few passes at most: each asks the engine's questions met in
-// the one before; the last answers any it meets for the first time by its
-// default.
-constexpr int kMaxCorridas = 4;
-
 // One run of the months in one transaction: stored when every month is
 // computed, unless it met a question not answered yet (cajas) and is not
 // the last run, when it is rolled back to be asked and run again.
@@ -286,13 +281,10 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
     CajasDiferidas cajas(nullptr);
     const Periodo periodo{emp, monto, anoMes, inicio, meses, clase, retenc3P};
     bool ok = false;
-    for (int corrida = 1;; ++corrida) {
-        const bool ultima = corrida == kMaxCorridas;
+    cajas.Corre([&](bool ultima) {
         ok = CorreReliquidacion(ctx, idReliq, idEmpl, prefijo, periodo, cajas, ultima);
-        if (!cajas.HayNuevas() || ultima) break;
-        cajas.Pregunta();
-    }
-    cajas.Muestra();
+        return false;
+    });
     return ok;
 }
 

@@ -560,11 +560,6 @@ LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtF
     return r;
 }
 
-// A build of a few passes at most: each asks the engine's questions met in
-// the one before; the last answers any it meets for the first time by its
-// default.
-constexpr int kMaxCorridas = 4;
-
 }  // namespace
 
 LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
@@ -575,13 +570,10 @@ LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const P
     // its notices are shown once it is over.
     CajasDiferidas cajas(nullptr);
     LiqReducida r;
-    for (int corrida = 1;; ++corrida) {
-        const bool ultima = corrida == kMaxCorridas;
+    cajas.Corre([&](bool ultima) {
         r = ArmaUna(ctx, clave, diseno, origen, cajas, ultima);
-        if (!cajas.HayNuevas() || ultima) break;
-        cajas.Pregunta();
-    }
-    cajas.Muestra();
+        return false;
+    });
     return r;
 }
 

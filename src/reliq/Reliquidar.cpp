@@ -80,11 +80,6 @@ Aviso AvisoUTM(int32_t mes) {
     return {TipoAviso::Advertencia, "Falta ingresar el valor de la UTM de " + FmtAnoMes(mes, 0)};
 }
 
-// A run of a few passes at most: each asks the engine's questions met in
-// the one before; the last answers any it meets for the first time by its
-// default.
-constexpr int kMaxCorridas = 4;
-
 std::string Pesos(double v) { return Format(v, "#,##0"); }
 
 }  // namespace
@@ -207,17 +202,15 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
             }
             nada.RollbackNow();
         };
-        for (int corrida = 1;; ++corrida) {
+        cajas.Corre([&](bool) {
             grid.SetRows(grid.FixedRows());
             suma = {};
             sumaUtm = 0;
             res.rut = 0;
             sinUtm.clear();
             corre();
-            if (!cajas.HayNuevas() || corrida == kMaxCorridas) break;
-            cajas.Pregunta();
-        }
-        cajas.Muestra();
+            return false;
+        });
         res.avisos.insert(res.avisos.end(), sinUtm.begin(), sinUtm.end());
     }
     if (res.rut <= 0) res.rut = GetRutEmpl(ctx, idEmpl);
