@@ -575,6 +575,10 @@ std::string GuardadoQueAvisa::Texto() const { return Callo() ? tCalladas.texto :
 
 std::string GuardadoQueAvisa::Frase() const { return FraseFalla(Numero(), Texto()); }
 
+std::string GuardadoQueAvisa::Frase(const std::exception& e) const {
+    return Callo() ? Frase() : FraseFalla(ErrNumberOf(e), e.what());
+}
+
 std::string CausaGuardado(int32_t numero, const std::string& texto) {
     if (numero == kDaoDiskFull) return CausaEscritura(ENOSPC);
     std::string t = TrimBlanks(texto.substr(0, texto.find('\t')));

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -214,6 +215,9 @@ public:
     std::string Texto() const;
     // The last one as a sentence of the save's message (FraseFalla).
     std::string Frase() const;
+    // The same when one was kept, else the caught error e's: why the save
+    // failed, named once.
+    std::string Frase(const std::exception& e) const;
 
 private:
     Calla calla_;

@@ -355,7 +355,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
             ex, (fila >= kAsPrimeraFila
                      ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
                      : std::string("No se pudo grabar la asistencia; no se guardó ningún cambio.")) +
-                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
+                    "\r\n\r\n" + avisa.Frase(ex));
         return res;
     }
     for (const Escrita& w : escritas) {

@@ -307,7 +307,7 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
                                               " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
                                         : std::string("No se pudieron grabar las horas en domingo; no se guardó "
                                                       "ningún cambio.")) +
-                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
+                    "\r\n\r\n" + avisa.Frase(ex));
         return res;
     }
     for (const Escrita& w : escritas) {

@@ -161,7 +161,7 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
             ex, (fila >= kIsPrimeraFila
                      ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
                      : std::string("No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.")) +
-                    "\r\n\r\n" + (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
+                    "\r\n\r\n" + avisa.Frase(ex));
         return res;
     }
     // Committed: the grid takes the stored state.

@@ -342,7 +342,7 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         res.liqBorradas.clear();
         res.reliq = false;
         res.error = MensajeFallaGrabacion(ex, "No se pudieron grabar los sueldos; no se guardó ningún cambio.\r\n\r\n" +
-                                                  (avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(ex), ex.what())));
+                                                  avisa.Frase(ex));
         return res;
     }
     // Committed: the grid takes the stored state.

@@ -9,7 +9,7 @@ namespace qsr {
 
 std::string CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e) {
     if (dynamic_cast<const FilaCambiada*>(&e) || EsConfirmacionIncierta(e)) throw;
-    return avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(e), e.what());
+    return avisa.Frase(e);
 }
 
 std::string MensajeNoGrabado(const std::string& noGrabado, const std::string& causa) {
