@@ -30,13 +30,14 @@ constexpr const char* kPiezaDelCalculo =
 
 const std::vector<CajaConocida>& Conocidas() {
     static const std::vector<CajaConocida> lista = {
-        {"StoreResumenTest.Failed*", "*", kPiezaDelCalculo},
+        {"StoreResumenTest.FailedResultRowWritesNoSnapshot", "*\\[INSERT INTO Resumen *", kPiezaDelCalculo},
+        {"StoreResumenTest.FailedSnapshotKeepsTheEarlierResult", "*\\[UPDATE EmplHist *", kPiezaDelCalculo},
         {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult", "*", kPiezaDelCalculo},
         {"CalcMesTest.PastMonthRecomputedTellsOfTheOldResult", "*", kPiezaDelCalculo},
         {"CalcMesTest.NegativeNetIsCarriedOverOnce", "*", kPiezaDelCalculo},
         {"PlanesTest.TheMonthsRunReadsEveryRowByTheEmployee", "*", kPiezaDelCalculo},
         {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain", "*", kPiezaDelCalculo},
-        {"MarzoEmpresa.*", "*", kPiezaDelCalculo},
+        {"MarzoEmpresa.*", "El porcentaje de la CCAF debería ser *", kPiezaDelCalculo},
     };
     return lista;
 }
