@@ -135,11 +135,22 @@ int16_t AlterField(const DbRef& db, const std::string& table, const std::string&
     ChangeColumnType(db, columns[at], newType, newSize, sourceExpr, options, defaultValue, required);
 
     RebuildStage stage = RebuildStage::None;
+    // The copy's failure shows no box while the rebuild holds its
+    // transaction: it is told once the rebuild is rolled back.
+    std::string copia;
     try {
-        RebuildTable(db, table, columns, &stage, true);
+        GuardadoQueAvisa avisa;
+        try {
+            RebuildTable(db, table, columns, &stage, true);
+        } catch (const std::exception&) {
+            if (stage == RebuildStage::Copy) copia = avisa.Callo() ? avisa.Frase() : std::string();
+            throw;
+        }
     } catch (const std::exception& e) {
         if (stage == RebuildStage::Copy) {
             WriteLog("2118: AlterField: Update, Rc=-1, para '" + table + "." + column + ".");
+            const std::string texto = "No se pudo cambiar el campo " + table + "." + column + "; no se cambió nada.";
+            MsgLog(copia.empty() ? texto : texto + "\r\n\r\n" + copia, vbExclamation);
             return -1;
         }
         SetErr(e);

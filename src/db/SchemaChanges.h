@@ -18,7 +18,8 @@ namespace qsr {
 // bits copy the old column's.  sourceExpr fills the column (empty: its old
 // value).  Returns 0 when done, -3 when the column is missing or already of
 // that type and size, -1 when copying the data failed, else the error
-// number.  Logs its failures; shows no message of its own.
+// number.  Logs its failures; a failed copy is told in a box, with its
+// cause, once the rebuild is rolled back (no other message of its own).
 int16_t AlterField(const DbRef& db, const std::string& table, const std::string& column, int16_t newType,
                    int32_t newSize, const std::string& sourceExpr = "", uint8_t options = 0,
                    const std::string& defaultValue = "", bool required = false, bool allowZeroLength = true);

@@ -370,18 +370,40 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
         r.dia = dia;
         r.pideMovimiento = pide;
     };
-    auto registra = [&r](int32_t id) {
-        if (id >= 0) return;
-        r.ok = false;
-        // RegMovPersonal has told it; its error is the current one.
-        r.incierta = EsConfirmacionIncierta(Err().Number);
+    // Each registration is one transaction of its own, whose failure is
+    // told once by the window, after the rollback, with its cause: no
+    // failed statement shows a box of its own while it writes, and a
+    // commit whose answer never came is told here, in its own words.
+    auto registra = [&r](auto&& escribe) {
+        GuardadoQueAvisa avisa;
+        PendientesDelLiq pendientes;
+        try {
+            DbTransaction t(DbSession.Db);
+            if (!escribe(pendientes)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+            t.Commit();
+        } catch (const std::exception& e) {
+            SetErr(e);
+            r.ok = false;
+            r.incierta = EsConfirmacionIncierta(e);
+            if (r.incierta)
+                Informa({TipoAviso::Advertencia, e.what()});
+            else
+                r.causa = avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(e), e.what());
+            return;
+        }
+        pendientes.Publica();
+    };
+    auto mov = [&ctx, idEmpl](int16_t tipo, int32_t desde, int32_t hasta) {
+        return [&ctx, idEmpl, tipo, desde, hasta](PendientesDelLiq& p) {
+            return RegMovPersonal(ctx, idEmpl, tipo, desde, hasta, &p) >= 0;
+        };
     };
     const int32_t primero = FechaYMD(ctx.empresa.AnoMes / 100, ctx.empresa.AnoMes % 100, 1);
     if (c.nuevo || S0 <= 0) {
         if (T == 1)
-            registra(RegMovPersonal(ctx, idEmpl, kMovContratoIndefinido, S, 0));
+            registra(mov(kMovContratoIndefinido, S, 0));
         else
-            registra(RegMovPersonal(ctx, idEmpl, kMovContratoFijo, S, E));
+            registra(mov(kMovContratoFijo, S, E));
         abre(S);
     } else if (T0 == 1 && T != 1) {
         r.aviso = "A Previred no se le puede informar un cambio de contrato de Plazo Indefinido a uno de Plazo Fijo o "
@@ -391,7 +413,7 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
                   "viceversa,\r\nno tienen un tipo de movimiento para esto.";
     } else if (T0 == 1) {
         if (E > 0) {
-            registra(RegMovPersonal(ctx, idEmpl, kMovRetiro, E, E));
+            registra(mov(kMovRetiro, E, E));
             abre(E);
         } else {
             abre(S);
@@ -401,22 +423,10 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
     } else if (T == 1) {
         // The change and the removal of the fixed-term months it replaces
         // stand or fall together.
-        PendientesDelLiq pendientes;
-        try {
-            DbTransaction t(DbSession.Db);
-            if (RegMovPersonal(ctx, idEmpl, kMovCambioIndefinido, primero, 0, &pendientes) < 0 ||
-                !DelMovPlazoFijo(ctx, idEmpl, DateSerialVb(YearVb(primero), MonthVb(primero) + 1, 1), E0))
-                throw QsrError(DbSession.LastErr, DbSession.LastErrText);
-            t.Commit();
-            pendientes.Publica();
-        } catch (const std::exception& e) {
-            SetErr(e);
-            r.ok = false;
-            // A failed statement was told by the database layer; a commit
-            // whose answer never came is told here, in its own words.
-            r.incierta = EsConfirmacionIncierta(e);
-            if (r.incierta) Informa({TipoAviso::Advertencia, e.what()});
-        }
+        registra([&](PendientesDelLiq& p) {
+            return RegMovPersonal(ctx, idEmpl, kMovCambioIndefinido, primero, 0, &p) >= 0 &&
+                   DelMovPlazoFijo(ctx, idEmpl, DateSerialVb(YearVb(primero), MonthVb(primero) + 1, 1), E0);
+        });
         abre(primero);
     } else {
         abre(S);

@@ -189,7 +189,8 @@ struct ResultadoMovContrato {
     bool abre = false;           // open the movement window ...
     int32_t dia = 0;             // ... on this day's month
     bool pideMovimiento = false; // ... asking the user to add the movement that fits
-    bool ok = true;              // false: the registration failed (reported; nothing written)
+    bool ok = true;              // false: the registration failed (nothing written)
+    std::string causa;           // with ok false: why, as a sentence ("" when not known)
     // With ok false: the commit's answer never came (reported in its own
     // words); the movement may be stored or not.
     bool incierta = false;

@@ -2,6 +2,7 @@
 #include "employees/MovPersonal.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,17 @@ int32_t RegistraMov(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_
 // nothing of it kept when it failed.  The stale payslips' log lines and
 // notices are published after the commit, or handed to the caller whose
 // transaction this one runs in (delLlamador), to publish after its own.
-// A failed statement was told by the database layer; a commit whose answer
-// never came (the call's own, outside any other transaction) is told here
-// in its own words, and gives -1 too: nothing of it may be taken as stored.
+// A call that runs its own transaction tells its failure once, after the
+// rollback, naming the cause (no failed statement shows a box of its own
+// while it writes); a commit whose answer never came is told in its own
+// words, and gives -1 too: nothing of it may be taken as stored.  Inside a
+// caller's transaction nothing is told: the caller's save tells it, and
+// Err() holds the cause.
 template <class F>
 int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
+    const bool propia = !DbSession.Db || DbSession.Db->TransLevel() == 0;
+    std::optional<GuardadoQueAvisa> avisa;
+    if (propia) avisa.emplace();
     PendientesDelLiq pendientes;
     int32_t r = 0;
     try {
@@ -117,7 +124,12 @@ int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
     } catch (const std::exception& e) {
         SetErr(e);
         WriteLog("MovPersonal: " + std::string(e.what()));
-        if (EsConfirmacionIncierta(e)) Informa({TipoAviso::Advertencia, e.what()});
+        if (EsConfirmacionIncierta(e))
+            Informa({TipoAviso::Advertencia, e.what()});
+        else if (propia)
+            Informa({TipoAviso::Advertencia,
+                     "No se pudo registrar el movimiento de personal; no se registró ningún cambio.\r\n\r\n" +
+                         (avisa->Callo() ? avisa->Frase() : FraseFalla(ErrNumberOf(e), e.what()))});
         return -1;
     }
     if (delLlamador)

@@ -43,10 +43,12 @@ bool MovLeidoPorCalculo(int16_t tipoMov);
 // Registers a movement.  The id of the row registered or found (for a code
 // 7 cut into months, the last month's); 0 when nothing is registered
 // (employee or code 0, no start date for a code other than 2, a code 3
-// spanning two months); -1 when the row could not be written (already
-// reported by the database layer; nothing of the call stays written) or
-// when the call's own commit got no answer (reported in its own words; the
-// row may be stored or not, and Err() holds that error).
+// spanning two months); -1 when the row could not be written (nothing of
+// the call stays written; a call that ran its own transaction has told it,
+// once rolled back, with its cause; inside a caller's transaction it is
+// left to the caller, and Err() holds the cause) or when the call's own
+// commit got no answer (reported in its own words; the row may be stored
+// or not, and Err() holds that error).
 int32_t RegMovPersonal(PayrollContext& ctx, int32_t idEmpl, int16_t tipoMov, int32_t desde, int32_t hasta,
                        PendientesDelLiq* pendientes = nullptr);
 

@@ -180,7 +180,9 @@ DescargaFestivos DescargaFestivosAno(const PayrollContext& ctx, int32_t ano) {
     // administrator's.
     d.permitido = TienePriv(ctx, PrivDatosBasicos);
     if (!d.permitido) return d;
+    GuardadoQueAvisa avisa;
     d.obtenidas = UpdFestivos(ano, d.ultima, true);
+    if (avisa.Callo()) d.noGrabadas = avisa.Frase();
     return d;
 }
 

@@ -81,9 +81,13 @@ struct DescargaFestivos {
     bool permitido = false;  // the user holds privilege 0x100
     int32_t obtenidas = 0;   // dates the service gave (below 1: none, nothing changed)
     int32_t ultima = 0;      // the latest date stored
+    // The service's dates could not be stored (the year is as it was): why,
+    // as a sentence; "" otherwise.
+    std::string noGrabadas;
 };
 // Replaces the year's holidays with the holiday service's (UpdFestivos,
-// forced); only for a user holding privilege 0x100.
+// forced); only for a user holding privilege 0x100.  A failed statement
+// shows no box of its own: the caller tells noGrabadas, after the rollback.
 DescargaFestivos DescargaFestivosAno(const PayrollContext& ctx, int32_t ano);
 
 }  // namespace qsr

@@ -405,8 +405,10 @@ int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar) {
     if (validas.empty()) return n;
 
     DbTransaction t(DbSession.Db);
-    if (DeleteJoin(DbSession.Db, "Festivos", " WHERE Fecha BETWEEN " + Txt(desde) + " And " + Txt(hasta), true) < 0)
-        return n;
+    // The year's dates that could not be deleted: nothing is replaced, and
+    // that must not be reported as the service's dates stored.
+    if (DeleteJoin(DbSession.Db, "Festivos", " WHERE Fecha BETWEEN " + Txt(desde) + " And " + Txt(hasta), forzar) < 0)
+        return -1;
     fechaMax = -111;
     std::set<int32_t> vistas;
     for (int32_t f : validas) {

@@ -107,7 +107,8 @@ std::string GenZip(const std::string& archivo, const std::string& zip, int32_t i
 // (-111 when none).  Returns the number the service gave (0 when not asked,
 // negative on a service error, or when a date could not be stored: the
 // year's holidays are then left as they were); dates outside the year are
-// left out.
+// left out.  Forced, a failed statement is shown through the database's
+// box, unless the caller holds a GuardadoQueAvisa to tell it itself.
 int32_t UpdFestivos(int32_t ano, int32_t& fechaMax, bool forzar);
 // Forgets the year already loaded (tests).
 void ResetFestivosCargados();

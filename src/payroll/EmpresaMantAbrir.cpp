@@ -166,8 +166,17 @@ bool UpdImpuestos2013(int32_t anoMes) {
     if (Val(ReadIni(CfgFile, "Impto", clave, "0")) != 0) return false;
     // Only brackets known to be stored are marked done; otherwise the next
     // opening rebuilds them again (a rebuild replaces the month's whole).
+    // A failed statement shows no box while the brackets are written: it is
+    // told here, once they are rolled back.
     try {
-        if (!UpdImpuestos(anoMes, -1)) return false;
+        GuardadoQueAvisa avisa;
+        if (!UpdImpuestos(anoMes, -1)) {
+            const std::string causa = avisa.Callo() ? "\r\n\r\n" + avisa.Frase() : std::string();
+            Informa({TipoAviso::Advertencia,
+                     "No se pudieron grabar los tramos del impuesto de enero de 2013; se intentará otra vez al abrir "
+                     "la empresa." + causa});
+            return false;
+        }
     } catch (const QsrError& e) {
         if (!EsConfirmacionIncierta(e)) throw;
         WriteLog("UpdImpuestos2013: " + std::string(e.what()));

@@ -43,7 +43,9 @@ std::string AvisoMesTrabajo(int32_t anoMes, double hoy);
 // and the settings key (section "Impto") that remembers it.
 inline constexpr int32_t kMesImpto2013 = 201301;
 // When the working month is that month and the brackets were not rebuilt
-// yet, rebuilds them from the month's UTM and records it.  True when done.
+// yet, rebuilds them from the month's UTM and records it.  True when done;
+// a failure is told once the brackets are rolled back, and the next opening
+// tries again.
 bool UpdImpuestos2013(int32_t anoMes);
 
 // The opening's data steps: the company loaded (CargaDatosEmpresa) and its

@@ -200,14 +200,18 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
         mask = (datos.privilegios & kPrivGenerales) | (guardada & ~kPrivGenerales);
     }
 
+    // A failed statement shows no box of its own while the save writes: the
+    // save tells it once, after the rollback, with its cause.
+    GuardadoQueAvisa avisa;
+    bool noCreado = false;
     try {
         DbTransaction tr(DbSession.Db);
         int32_t id = datos.idUsuario;
         if (nuevo) {
             id = TbAddNew(DbSession.Db, "Usuarios", "idUsuario");
             if (id < 1) {
-                MsgLog("Error al crear el usuario.", vbExclamation);
-                return ResultadoGrabar::NoCreado;
+                noCreado = true;
+                throw QsrError(DbSession.LastErr, DbSession.LastErrText);
             }
         }
         std::string sql = "UPDATE Usuarios SET Nombre = ?, Privilegios = ?, FiltroEmpresa = ?";
@@ -219,21 +223,22 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
         }
         sql += " WHERE IdUsuario = ?";
         params.emplace_back(id);
-        if (ExecSql(DbSession.Db, sql, params, true) < 1) {
-            if (DbSession.LastErr == 0) MsgLog("No se pudo grabar el usuario " + nombre + ".", vbExclamation);
-            return ResultadoGrabar::Fallo;
-        }
-        if (!filtro &&
-            DeleteJoin(DbSession.Db, "PrivEmpresa", " WHERE IdUsuario = " + std::to_string(id), true) < 0) {
-            return ResultadoGrabar::Fallo;
-        }
-        if (ademas && !ademas(id)) return ResultadoGrabar::Fallo;
+        // No row changed and no failure: the user is not there any more.
+        if (ExecSql(DbSession.Db, sql, params, true) < 1) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+        if (!filtro && DeleteJoin(DbSession.Db, "PrivEmpresa", " WHERE IdUsuario = " + std::to_string(id), true) < 0)
+            throw QsrError(DbSession.LastErr, DbSession.LastErrText);
+        if (ademas && !ademas(id)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         tr.Commit();
         datos.idUsuario = id;
     } catch (const std::exception& e) {
         if (!EsConfirmacionIncierta(e)) {
-            MsgErr("No se pudo grabar el usuario " + nombre + ".\r\n" + e.what());
-            return ResultadoGrabar::Fallo;
+            const std::string causa = avisa.Callo()        ? avisa.Frase()
+                                      : ErrNumberOf(e) != 0 ? FraseFalla(ErrNumberOf(e), e.what())
+                                                            : std::string();
+            const std::string texto =
+                noCreado ? "Error al crear el usuario." : "No se pudo grabar el usuario " + nombre + ".";
+            MsgLog(causa.empty() ? texto : texto + "\r\n\r\n" + causa, vbExclamation);
+            return noCreado ? ResultadoGrabar::NoCreado : ResultadoGrabar::Fallo;
         }
         // Whether the row was stored is not known: the logged-in user's
         // session takes the privileges his row holds now (as they were

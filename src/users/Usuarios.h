@@ -97,8 +97,8 @@ struct UsuarioGrabar {
 enum class ResultadoGrabar : uint8_t {
     Ok,
     Duplicado,   // "Este usuario ya existe." was shown
-    NoCreado,    // "Error al crear el usuario." was shown
-    Fallo,       // a statement failed; its message was shown
+    NoCreado,    // "Error al crear el usuario." was shown, with its cause
+    Fallo,       // the save failed: "No se pudo grabar el usuario …" was shown, with its cause
     Incierto,    // the commit's answer never came (the row may be stored);
                  // its own words were shown
 };

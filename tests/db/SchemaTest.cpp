@@ -127,7 +127,10 @@ TEST_F(Schema, AlterFieldFailureChangesNothing) {
     // The copy fails: a required column filled with NULL.
     EXPECT_EQ(AlterField(db, "Bonos", "Monto", static_cast<int16_t>(JetType::Double), 0, "NULL", 2, "", true), -1);
     EXPECT_NE(NewLog().find("2118: AlterField: Update, Rc=-1, para 'Bonos.Monto."), std::string::npos);
-    EXPECT_EQ(test::Sink().shown.size(), 1u);  // shown by the copy, as ExecSql shows
+    // One box, once the rebuild is rolled back, naming the cause.
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    EXPECT_EQ(test::Sink().Last().rfind("No se pudo cambiar el campo Bonos.Monto; no se cambió nada.\r\n\r\n", 0), 0u)
+        << test::Sink().Last();
     // The indexes cannot be made again: three codes that become one number.
     EXPECT_EQ(AlterField(db, "Bonos", "Codigo", static_cast<int16_t>(JetType::Long), 0, "1"), kDaoDuplicateKey);
     EXPECT_NE(NewLog().find("2161: AlterField: Error 3022, "), std::string::npos);

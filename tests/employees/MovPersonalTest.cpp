@@ -14,6 +14,8 @@
 namespace qsr::test {
 namespace {
 
+constexpr const char* kNoRegistrado = "No se pudo registrar el movimiento de personal; no se registró ningún cambio.";
+
 class MovPersonalTest : public EmpleadosTest {
 protected:
     void SetUp() override {
@@ -183,7 +185,10 @@ TEST_F(MovPersonalTest, UnaFallaNoDejaNadaDelLlamado) {
     Sink().Clear();
     EXPECT_EQ(RegMovPersonal(Payroll(), empl, kMovContratoFijo, Dia(2024, 1, 15), Dia(2024, 3, 10)), -1);
     EXPECT_EQ(Cuenta("MovPersonal", "1=1"), 0);
-    EXPECT_FALSE(Sink().shown.empty());  // the database layer said why
+    // One box, once the call is rolled back, naming the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind(kNoRegistrado, 0), 0u) << Sink().Last();
+    EXPECT_GT(Sink().Last().size(), std::string(kNoRegistrado).size() + 4) << Sink().Last();
 }
 
 TEST_F(MovPersonalTest, MovimientoQueLeeElCalculoVenceLaLiquidacion) {
@@ -258,7 +263,8 @@ TEST_F(MovPersonalTest, BorradoYContratosDelMesTodoONada) {
     Sink().Clear();
     EXPECT_FALSE(DelMovPlazoFijo(Payroll(), empl, Dia(2024, 5, 10), Dia(2024, 7, 20)));
     EXPECT_EQ(Filas(kMovContratoFijo).size(), 3u);
-    EXPECT_FALSE(Sink().shown.empty());
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind(kNoRegistrado, 0), 0u) << Sink().Last();
     DropRefusal(DbSession.Db, "guarda", "MovPersonal");
 
     // The month's per-project hires stand or fall together: the second
@@ -273,7 +279,10 @@ TEST_F(MovPersonalTest, BorradoYContratosDelMesTodoONada) {
     Resumen(a, kMes, 2);
     Resumen(b, kMes, 2);
     RefuseWrites(DbSession.Db, "rechaza", "MovPersonal", "INSERT", "NEW.idEmpl=" + std::to_string(std::max(a, b)));
+    Sink().Clear();
     EXPECT_FALSE(RegMovContratosMes(Payroll()));
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind(kNoRegistrado, 0), 0u) << Sink().Last();
     EXPECT_EQ(Cuenta("MovPersonal", "AnoMes=202405 AND idEmpl IN (" + std::to_string(a) + "," + std::to_string(b) + ")"),
               0);
     DropRefusal(DbSession.Db, "rechaza", "MovPersonal");

@@ -150,9 +150,13 @@ TEST_F(FestivosTest, UnaDescargaQueNoPuedeGuardarDejaElAnoComoEstaba) {
         f = {Dia(2024, 1, 1), Dia(2024, 12, 25)};
         return 2;
     };
+    Sink().Clear();
     const DescargaFestivos d = DescargaFestivosAno(Payroll(), 2024);
     EXPECT_LT(d.obtenidas, 1);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Festivos"), 5);
+    // No box of the database's: the cause is handed to the window.
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_FALSE(d.noGrabadas.empty());
 }
 
 }  // namespace

@@ -157,7 +157,13 @@ TEST_F(AbrirTest, TramosDeEnero2013UnaVezPorInstalacion) {
 TEST_F(AbrirTest, TramosDeEnero2013QueNoSeGrabanSeIntentanOtraVez) {
     Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM) VALUES (201301, 22840, 40085)");
     RefuseWrites(DbSession.Db, "NoMasTramos", "Impuestos", "INSERT");
+    Sink().Clear();
     EXPECT_FALSE(UpdImpuestos2013(201301));
+    // One box, once the brackets are rolled back, with the cause.
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind("No se pudieron grabar los tramos del impuesto de enero de 2013;", 0), 0u)
+        << Sink().Last();
+    EXPECT_NE(Sink().Last().find("\r\n\r\n"), std::string::npos) << Sink().Last();
     EXPECT_EQ(ReadIni(CfgFile, "Impto", "201301Upd", ""), "");
     DropRefusal(DbSession.Db, "NoMasTramos", "Impuestos");
     EXPECT_TRUE(UpdImpuestos2013(201301));

@@ -269,18 +269,25 @@ TEST_F(UsuariosTest, FailedSaveIsReportedAndKeepsWindowAndData) {
     {
         FrmMantUsuario f(nullptr, FrmMantUsuario::kEditar, id);
         Tick(f.Ls_Priv, PrivPrevired, true);
+        Sink().Clear();
         f.bt_OK->click();
         EXPECT_EQ(f.Resultado(), 2);
         EXPECT_NE(f.result(), QDialog::Accepted);
-        EXPECT_FALSE(Sink().shown.empty());
+        // One box, after the rollback, naming the cause.
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().Last().rfind("No se pudo grabar el usuario jose.\r\n\r\n", 0), 0u) << Sink().Last();
+        EXPECT_NE(Sink().Last().find("bloqueado"), std::string::npos) << Sink().Last();
         EXPECT_TRUE(Ticked(f.Ls_Priv, PrivPrevired));  // what was typed is still there
     }
     EXPECT_EQ(Int("SELECT Privilegios FROM Usuarios WHERE IdUsuario=" + std::to_string(id)), PrivReportes);
     {
         FrmMantUsuario f(nullptr, FrmMantUsuario::kNuevo, -1);
         f.Tx_Usuario->setText("nuevo");
+        Sink().Clear();
         f.bt_OK->click();
         EXPECT_EQ(f.Resultado(), 2);
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().Last().rfind("No se pudo grabar el usuario nuevo.\r\n\r\n", 0), 0u) << Sink().Last();
     }
     EXPECT_EQ(Int("SELECT Count(*) FROM Usuarios"), 2);  // no half-made user left behind
 }

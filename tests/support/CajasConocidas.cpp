@@ -28,29 +28,16 @@ struct CajaConocida {
 constexpr const char* kPiezaDelCalculo =
     "CalcYGrabaLiq / GrabaResumen llamados por la prueba, fuera de CalcMesLiq (CajasDiferidas)";
 
-// A failed statement's own box (ExecOutcome, src/db/DbSession.cpp), shown
-// before the save it belongs to rolls back.  Still to mend: each of these
-// saves is to hold a GuardadoQueAvisa and tell its failure after the
-// rollback.
-constexpr const char* kFallaDeLaInstruccion =
-    "caja de la instrucción fallida (ExecOutcome) dentro de la transacción del guardado: falta GuardadoQueAvisa";
-
 const std::vector<CajaConocida>& Conocidas() {
     static const std::vector<CajaConocida> lista = {
-        {"StoreResumenTest.Failed*", "*", kPiezaDelCalculo},
+        {"StoreResumenTest.FailedResultRowWritesNoSnapshot", "*\\[INSERT INTO Resumen *", kPiezaDelCalculo},
+        {"StoreResumenTest.FailedSnapshotKeepsTheEarlierResult", "*\\[UPDATE EmplHist *", kPiezaDelCalculo},
         {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult", "*", kPiezaDelCalculo},
         {"CalcMesTest.PastMonthRecomputedTellsOfTheOldResult", "*", kPiezaDelCalculo},
         {"CalcMesTest.NegativeNetIsCarriedOverOnce", "*", kPiezaDelCalculo},
         {"PlanesTest.TheMonthsRunReadsEveryRowByTheEmployee", "*", kPiezaDelCalculo},
         {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain", "*", kPiezaDelCalculo},
-        {"MarzoEmpresa.*", "*", kPiezaDelCalculo},
-        // Still to mend (the lead knows of them).
-        {"MovPersonalTest.UnaFallaNoDejaNadaDelLlamado", "*", kFallaDeLaInstruccion},   // RegMovPersonal
-        {"MovPersonalTest.BorradoYContratosDelMesTodoONada", "*", kFallaDeLaInstruccion},
-        {"UsuariosTest.FailedSaveIsReportedAndKeepsWindowAndData", "*", kFallaDeLaInstruccion},
-        {"FestivosTest.UnaDescargaQueNoPuedeGuardarDejaElAnoComoEstaba", "*", kFallaDeLaInstruccion},
-        {"AbrirTest.TramosDeEnero2013QueNoSeGrabanSeIntentanOtraVez", "*", kFallaDeLaInstruccion},  // UpdImpuestos2013
-        {"Schema.AlterFieldFailureChangesNothing", "*", kFallaDeLaInstruccion},         // AlterField's copy
+        {"MarzoEmpresa.*", "El porcentaje de la CCAF debería ser *", kPiezaDelCalculo},
     };
     return lista;
 }

@@ -483,7 +483,11 @@ void FrmEmpleado::RegMovContrato() {
     // A commit whose answer never came was told in its own words alone;
     // what the server holds is seen by loading the movements again.
     if (r.incierta) return;
-    if (!r.ok) Advierte("No se pudo registrar el movimiento de personal del contrato; no se registró ningún cambio.");
+    if (!r.ok) {
+        const std::string noRegistrado =
+            "No se pudo registrar el movimiento de personal del contrato; no se registró ningún cambio.";
+        Advierte(r.causa.empty() ? noRegistrado : noRegistrado + "\r\n\r\n" + r.causa);
+    }
     if (!r.abre) return;
     bChgContrato = false;
     AbreVentana("FrmMovPersonal.FEdit", this, "Movimientos de Personal",

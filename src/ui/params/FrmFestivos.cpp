@@ -208,6 +208,11 @@ void FrmFestivos::bt_Obtener_Click() {
     // A commit whose answer never came has been told in its own words, and
     // nothing more is said of the year: it may hold the new dates or not.
     if (incierto) return;
+    if (!d.noGrabadas.empty()) {
+        Informa({TipoAviso::Advertencia,
+                 MensajeNoGrabado("No se grabaron los festivos del año " + std::to_string(y) + ".", d.noGrabadas)});
+        return;
+    }
     if (d.obtenidas < 1) {
         Informa({TipoAviso::Informacion, "No se encontraron nuevos feriados para el año " + std::to_string(y) + "."});
         return;
