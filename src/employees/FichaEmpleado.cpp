@@ -333,9 +333,7 @@ ResultadoGraba GrabaEmpleado(PayrollContext& ctx, const DbRef& db, DatosEmpleado
         SetErr(e);
         r.filaCambiada = dynamic_cast<const FilaCambiada*>(&e) != nullptr;
         r.incierta = EsConfirmacionIncierta(e);
-        r.error = r.filaCambiada || r.incierta ? std::string(e.what())
-                  : avisa.Callo()              ? avisa.Frase()
-                                               : FraseFalla(ErrNumberOf(e), e.what());
+        r.error = r.filaCambiada || r.incierta ? std::string(e.what()) : avisa.Frase(e);
         WriteLog("GrabaEmpleado: idEmpl " + std::to_string(d.idEmpl) + ", " + std::string(e.what()));
         return r;
     }
@@ -388,7 +386,7 @@ ResultadoMovContrato RegMovContrato(PayrollContext& ctx, int32_t idEmpl, const C
             if (r.incierta)
                 Informa({TipoAviso::Advertencia, e.what()});
             else
-                r.causa = avisa.Callo() ? avisa.Frase() : FraseFalla(ErrNumberOf(e), e.what());
+                r.causa = avisa.Frase(e);
             return;
         }
         pendientes.Publica();

@@ -129,7 +129,7 @@ int32_t EnTransaccion(F&& escribe, PendientesDelLiq* delLlamador = nullptr) {
         else if (propia)
             Informa({TipoAviso::Advertencia,
                      "No se pudo registrar el movimiento de personal; no se registró ningún cambio.\r\n\r\n" +
-                         (avisa->Callo() ? avisa->Frase() : FraseFalla(ErrNumberOf(e), e.what()))});
+                         avisa->Frase(e)});
         return -1;
     }
     if (delLlamador)
