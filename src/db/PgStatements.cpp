@@ -344,14 +344,14 @@ void PgDatabase::Prepare(Entry& e, const std::string& original, const DbParams& 
     }
     e.countsRows = word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "WITH";
     e.inserts = word == "INSERT";
-    e.reads = word == "SELECT" && UpperAscii(text).find(" INTO ") == std::string::npos;
+    const std::string mayusculas = UpperAscii(text);
+    const auto tiene = [&mayusculas](const char* palabra) { return mayusculas.find(palabra) != std::string::npos; };
+    e.reads = word == "SELECT" && !tiene(" INTO ");
     e.writes = e.changesSchema || word == "INSERT" || word == "UPDATE" || word == "DELETE" ||
                (word == "SELECT" && !e.reads) ||
-               (word == "WITH" && (UpperAscii(text).find("INSERT ") != std::string::npos ||
-                                   UpperAscii(text).find("UPDATE ") != std::string::npos ||
-                                   UpperAscii(text).find("DELETE ") != std::string::npos));
+               (word == "WITH" && (tiene("INSERT ") || tiene("UPDATE ") || tiene("DELETE ")));
     if (word == "INSERT" || word == "UPDATE" || word == "DELETE") e.target = TargetTable(text, word);
-    const bool returns = UpperAscii(text).find(" RETURNING ") != std::string::npos;
+    const bool returns = tiene(" RETURNING ");
     if (e.inserts && !returns) {
         text = ConflictForm(text);
         e.identity = InsertIdentity(text);

@@ -12,10 +12,8 @@
 #include "common/Rut.h"
 #include "common/TextFold.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/DbText.h"
-#include "db/SchemaChanges.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/SqlLiq.h"
 
