@@ -1,6 +1,11 @@
 // The C library's keeping of freed memory (see MemoriaProceso.h).
 #include "platform/MemoriaProceso.h"
 
+// Any C library header defines __GLIBC__ on the library that has the
+// settings; without one first the test below is always false and the
+// settings are compiled out.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
