@@ -13,4 +13,8 @@ std::string MensajeFallaGrabacion(const std::exception& e, const std::string& pr
     return EsConfirmacionIncierta(e) ? std::string(e.what()) : propio;
 }
 
+std::string MensajeFallaGrabacion(const std::string& noGrabado, const std::string& causa) {
+    return causa.empty() ? noGrabado : noGrabado + "\r\n\r\n" + causa;
+}
+
 }  // namespace qsr

@@ -28,5 +28,9 @@ bool EsConfirmacionIncierta(const std::exception& e);
 // answer never came, its own words alone (what the save meant to say of a
 // failure could be false); else the save's own message.
 std::string MensajeFallaGrabacion(const std::exception& e, const std::string& propio);
+// The save's own message: its sentence that nothing was stored, then the
+// cause as a paragraph of its own (the sentence alone when the cause is not
+// known).
+std::string MensajeFallaGrabacion(const std::string& noGrabado, const std::string& causa);
 
 }  // namespace qsr

@@ -339,23 +339,16 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
-    } catch (const FilaCambiada& ex) {
-        WriteLog("SaveAsistencia: " + std::string(ex.what()));
-        res.filaCambiada = true;
-        for (int32_t r = kAsPrimeraFila; r < g.Rows(); ++r)
-            if (SuId(g, r, kAsIdAsist) == ex.Clave()) res.fila = r;
-        res.error = "No se pudo grabar la asistencia; no se guardó ningún cambio.\r\n\r\n" + std::string(ex.what());
-        return res;
     } catch (const std::exception& ex) {
-        SetErr(ex);
-        WriteLog("SaveAsistencia: " + std::string(ex.what()));
-        // A commit whose answer never came has no failing row.
-        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
-        res.error = MensajeFallaGrabacion(
-            ex, (fila >= kAsPrimeraFila
-                     ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
-                     : std::string("No se pudo grabar la asistencia; no se guardó ningún cambio.")) +
-                    "\r\n\r\n" + avisa.Frase(ex));
+        const bool deFila = fila >= kAsPrimeraFila;
+        const FallaGrabacionFilas f = FallaDeGrabacionFilas(
+            ex, avisa, g, kAsPrimeraFila, kAsIdAsist, fila, "SaveAsistencia",
+            "No se pudo grabar la asistencia; no se guardó ningún cambio.",
+            deFila ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                   : std::string());
+        res.fila = f.fila;
+        res.error = f.error;
+        res.filaCambiada = f.filaCambiada;
         return res;
     }
     for (const Escrita& w : escritas) {

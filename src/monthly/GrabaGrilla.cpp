@@ -49,7 +49,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     std::vector<int64_t> vigiladas;
     for (const FilaVigilada& v : plan.vigiladas) vigiladas.push_back(v.clave);
     // The save tells its own failure, with its cause, in the window's one
-    // box (MensajeGrabacionFallida): what a statement kept out of a box.
+    // box (MensajeFallaGrabacion): what a statement kept out of a box.
     const GuardadoQueAvisa avisa;
     const auto causa = [&avisa](const std::string& propia) {
         if (propia.empty())
@@ -109,11 +109,9 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan) {
     return r;
 }
 
-std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r) {
+std::string MensajeFallaGrabacion(const std::string& que, const ResultadoGrabacion& r) {
     if (r.incierta) return r.error;
-    std::string m = "No se pudo grabar " + que + "; no se guardó ningún cambio.";
-    if (!r.error.empty()) m += "\r\n\r\n" + r.error;
-    return m;
+    return MensajeFallaGrabacion("No se pudo grabar " + que + "; no se guardó ningún cambio.", r.error);
 }
 
 std::string ListaIds(const std::vector<int32_t>& ids) {

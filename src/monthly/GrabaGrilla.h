@@ -106,7 +106,7 @@ ResultadoGrabacion GrabaPlan(PayrollContext& ctx, const PlanGrabacion& plan);
 
 // The message a window shows when the save failed: nothing was stored.  For
 // a commit whose answer never came, its own words alone.
-std::string MensajeGrabacionFallida(const std::string& que, const ResultadoGrabacion& r);
+std::string MensajeFallaGrabacion(const std::string& que, const ResultadoGrabacion& r);
 
 // "1,5,9": the ids as SQL text, rebuilt from the numbers themselves.
 std::string ListaIds(const std::vector<int32_t>& ids);

@@ -2,8 +2,12 @@
 #include "monthly/GrabaMes.h"
 
 #include "common/Fechas.h"
+#include "common/Log.h"
 #include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/SchemaChanges.h"
+#include "grid/GridModel.h"
+#include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -56,6 +60,25 @@ std::string AvisoLiqBorradas(const std::vector<std::string>& nombres, bool reliq
     if (reliq) t += " a calcular las Reliquidaciones y";
     t += n == 1 ? " a emitir la Liquidación." : " a emitir las Liquidaciones.";
     return t;
+}
+
+FallaGrabacionFilas FallaDeGrabacionFilas(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
+                                          int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
+                                          const std::string& general, const std::string& deFila) {
+    FallaGrabacionFilas f;
+    WriteLog(registro + ": " + std::string(ex.what()));
+    if (const auto* cambiada = dynamic_cast<const FilaCambiada*>(&ex)) {
+        f.filaCambiada = true;
+        for (int32_t r = primeraFila; r < g.Rows(); ++r)
+            if (SuId(g, r, colId) == cambiada->Clave()) f.fila = r;
+        f.error = MensajeFallaGrabacion(general, ex.what());
+        return f;
+    }
+    SetErr(ex);
+    // A commit whose answer never came has no failing row.
+    if (!EsConfirmacionIncierta(ex)) f.fila = fila;
+    f.error = MensajeFallaGrabacion(ex, MensajeFallaGrabacion(fila >= primeraFila ? deFila : general, avisa.Frase(ex)));
+    return f;
 }
 
 }  // namespace qsr

@@ -2,11 +2,13 @@
 // plans, attendance, Sunday hours) share: the statement that ends the
 // save's transaction when it fails, the invalidation of the stored month
 // result of every employee a save touches, and the one notice that tells
-// the clerk whose results went.  Nothing here shows a box: the notice is
-// returned as text for the window.
+// the clerk whose results went, and how a failed save names its row and
+// tells its failure.  Nothing here shows a box: the notice and the failure
+// are returned as text for the window.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 
 namespace qsr {
 
+class GridModel;
 struct PayrollContext;
 
 // The stored results (Resumen) and re-liquidation details of a month that a
@@ -53,5 +56,22 @@ private:
 
 // The one notice of a save that removed stored results: "" when none.
 std::string AvisoLiqBorradas(const std::vector<std::string>& nombres, bool reliq, int32_t anoMes);
+
+// A save that failed, as its window tells it.
+struct FallaGrabacionFilas {
+    int32_t fila = -1;          // the grid row to show (-1: none)
+    std::string error;          // the one box
+    bool filaCambiada = false;  // refused: another user changed a row since the window loaded it
+};
+// The error a grid's save caught: a refusal names the row another user
+// changed (the grid row whose colId holds its key); any other failure is
+// logged under registro and names the row being written (fila), with the
+// cause its GuardadoQueAvisa kept out of a box, except a commit whose answer
+// never came, which names no row and is told in its own words alone.
+// general: the save's sentence that nothing was stored; deFila: the same of
+// the row being written (unused when fila is before primeraFila).
+FallaGrabacionFilas FallaDeGrabacionFilas(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
+                                          int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
+                                          const std::string& general, const std::string& deFila);
 
 }  // namespace qsr

@@ -289,25 +289,17 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
-    } catch (const FilaCambiada& ex) {
-        WriteLog("SaveDomingo: " + std::string(ex.what()));
-        res.filaCambiada = true;
-        for (int32_t r = kDoPrimeraFila; r < g.Rows(); ++r)
-            if (SuId(g, r, kDoIdHrs) == ex.Clave()) res.fila = r;
-        res.error = "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.\r\n\r\n" +
-                    std::string(ex.what());
-        return res;
     } catch (const std::exception& ex) {
-        SetErr(ex);
-        WriteLog("SaveDomingo: " + std::string(ex.what()));
-        // A commit whose answer never came has no failing row.
-        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
-        res.error = MensajeFallaGrabacion(
-            ex, (fila >= kDoPrimeraFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
-                                              " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
-                                        : std::string("No se pudieron grabar las horas en domingo; no se guardó "
-                                                      "ningún cambio.")) +
-                    "\r\n\r\n" + avisa.Frase(ex));
+        const bool deFila = fila >= kDoPrimeraFila;
+        const FallaGrabacionFilas f =
+            FallaDeGrabacionFilas(ex, avisa, g, kDoPrimeraFila, kDoIdHrs, fila, "SaveDomingo",
+                                  "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.",
+                                  deFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
+                                               " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
+                                         : std::string());
+        res.fila = f.fila;
+        res.error = f.error;
+        res.filaCambiada = f.filaCambiada;
         return res;
     }
     for (const Escrita& w : escritas) {

@@ -144,24 +144,16 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();
-    } catch (const FilaCambiada& ex) {
-        WriteLog("GrabaIsapre: " + std::string(ex.what()));
-        res.filaCambiada = true;
-        for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r)
-            if (SuId(g, r, kIsIdIsapreEmp) == ex.Clave()) res.fila = r;
-        res.error = "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.\r\n\r\n" +
-                    std::string(ex.what());
-        return res;
     } catch (const std::exception& ex) {
-        SetErr(ex);
-        WriteLog("GrabaIsapre: " + std::string(ex.what()));
-        // A commit whose answer never came has no failing row.
-        if (!EsConfirmacionIncierta(ex)) res.fila = fila;
-        res.error = MensajeFallaGrabacion(
-            ex, (fila >= kIsPrimeraFila
-                     ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
-                     : std::string("No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.")) +
-                    "\r\n\r\n" + avisa.Frase(ex));
+        const bool deFila = fila >= kIsPrimeraFila;
+        const FallaGrabacionFilas f = FallaDeGrabacionFilas(
+            ex, avisa, g, kIsPrimeraFila, kIsIdIsapreEmp, fila, "GrabaIsapre",
+            "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.",
+            deFila ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."
+                   : std::string());
+        res.fila = f.fila;
+        res.error = f.error;
+        res.filaCambiada = f.filaCambiada;
         return res;
     }
     // Committed: the grid takes the stored state.

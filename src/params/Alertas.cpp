@@ -95,7 +95,9 @@ bool GrabaAlertas(const DbRef& db, int32_t idEmpresa, int32_t anoMes, const std:
         return true;
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
-        const std::string porque = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> causaFalla = CausaFallaGrabacion(avisa, e);
+        if (!causaFalla) throw;
+        const std::string& porque = *causaFalla;
         if (causa) *causa = porque;
         return false;
     }

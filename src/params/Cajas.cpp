@@ -59,7 +59,9 @@ bool GrabaCajas(const PayrollContext& ctx, const DbRef& db, const std::vector<Fi
         t.Commit();
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
-        const std::string porque = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> causaFalla = CausaFallaGrabacion(avisa, e);
+        if (!causaFalla) throw;
+        const std::string& porque = *causaFalla;
         SetErr(e);
         if (causa) *causa = porque;
         return false;

@@ -142,7 +142,9 @@ GrabacionFestivos GrabaCalendario(PayrollContext& ctx, int32_t anoMes, DiasCalen
         // A refusal and a commit whose answer never came go on to the window.
         g.cambios = 0;
         g.resultadosBorrados = 0;
-        g.error = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> porque = CausaFallaGrabacion(avisa, e);
+        if (!porque) throw;
+        g.error = *porque;
         return g;
     }
     pendientes.Publica();

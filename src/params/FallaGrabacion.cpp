@@ -1,19 +1,14 @@
 // The one box of a parameter save that failed (see FallaGrabacion.h).
 #include "params/FallaGrabacion.h"
 
-#include "common/QsrError.h"
 #include "db/ConfirmacionIncierta.h"
 #include "payroll/FilasCargadas.h"
 
 namespace qsr {
 
-std::string CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e) {
-    if (dynamic_cast<const FilaCambiada*>(&e) || EsConfirmacionIncierta(e)) throw;
+std::optional<std::string> CausaFallaGrabacion(const GuardadoQueAvisa& avisa, const std::exception& e) {
+    if (dynamic_cast<const FilaCambiada*>(&e) || EsConfirmacionIncierta(e)) return std::nullopt;
     return avisa.Frase(e);
-}
-
-std::string MensajeNoGrabado(const std::string& noGrabado, const std::string& causa) {
-    return causa.empty() ? noGrabado : noGrabado + "\r\n\r\n" + causa;
 }
 
 }  // namespace qsr

@@ -104,7 +104,9 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
-        g.error = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> porque = CausaFallaGrabacion(avisa, e);
+        if (!porque) throw;
+        g.error = *porque;
         return g;
     }
     pendientes.Publica();

@@ -478,7 +478,9 @@ bool GrabaLista(const DbRef& db, const DefLista& d, std::vector<FilaLista>& fila
         t.Commit();
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
-        const std::string porque = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> causaFalla = CausaFallaGrabacion(avisa, e);
+        if (!causaFalla) throw;
+        const std::string& porque = *causaFalla;
         if (causa) *causa = porque;
         return false;
     }

@@ -188,7 +188,9 @@ bool GrabaAnoMesEmpr(PayrollContext& ctx, const DbRef& db, int32_t idEmpresa, in
                  ", " + e.what());
         // A commit whose answer never came goes on to the window, and the
         // removed results are not told as removed.
-        const std::string porque = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> causaFalla = CausaFallaGrabacion(avisa, e);
+        if (!causaFalla) throw;
+        const std::string& porque = *causaFalla;
         if (causa) *causa = porque;
         return false;
     }

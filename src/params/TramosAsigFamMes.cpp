@@ -94,7 +94,9 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
-        g.error = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> porque = CausaFallaGrabacion(avisa, e);
+        if (!porque) throw;
+        g.error = *porque;
         return g;
     }
     pendientes.Publica();
@@ -124,7 +126,9 @@ GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambia
     } catch (const std::exception& e) {
         // A commit whose answer never came goes on to the window.
         g.resultadosBorrados = 0;
-        g.error = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> porque = CausaFallaGrabacion(avisa, e);
+        if (!porque) throw;
+        g.error = *porque;
         return g;
     }
     cambiado = cambia;

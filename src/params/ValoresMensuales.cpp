@@ -220,7 +220,9 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;
-        g.error = CausaFallaGrabacion(avisa, e);
+        const std::optional<std::string> porque = CausaFallaGrabacion(avisa, e);
+        if (!porque) throw;
+        g.error = *porque;
         return g;
     }
     pendientes.Publica();

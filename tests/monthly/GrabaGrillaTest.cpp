@@ -90,7 +90,7 @@ TEST_F(GrabaGrillaTest, UnaActualizacionQueNoEncuentraSuFilaFalla) {
     plan.sentencias.push_back(ActualizaBono(EmpresaActual.idEmpresa, 999, b));
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(MensajeGrabacionFallida("los bonos", r).find("no se guardó ningún cambio"), std::string::npos);
+    EXPECT_NE(MensajeFallaGrabacion("los bonos", r).find("no se guardó ningún cambio"), std::string::npos);
 }
 
 TEST_F(GrabaGrillaTest, LaColaGuardaNumerosSinRepetir) {

@@ -542,10 +542,10 @@ bool FrmPartCCostos::bt_Aceptar_Click() {
         GrabaPlan(Payroll(), PlanParticipaciones(Payroll(), mesMostrado_, filas, cola_, n, &cargadas_));
     if (!r.ok) {
         if (r.filaCambiada)
-            InformaFilaCambiada(MensajeGrabacionFallida("las participaciones", r),
+            InformaFilaCambiada(MensajeFallaGrabacion("las participaciones", r),
                                 [this] { bt_Buscar_Click(); });
         else
-            MsgLog(MensajeGrabacionFallida("las participaciones", r), vbExclamation);
+            MsgLog(MensajeFallaGrabacion("las participaciones", r), vbExclamation);
         // Stored or not, nobody knows: the number of columns the session
         // keeps follows the company's row as it is now.  A read that fails
         // as well is only logged: the clerk has been told what to do.

@@ -242,7 +242,7 @@ bool FrmListaCajas::SaveCajas() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaCajas(Payroll(), DbSession.Db, cajas, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

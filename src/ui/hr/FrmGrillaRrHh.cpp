@@ -345,7 +345,7 @@ bool FrmGrillaRrHh::Graba() {
         f.col = cols_.nombre;
         std::string que = "los datos";
         if (r.filaError >= 0) que += " de " + Grid->TextMatrix(r.filaError, cols_.nombre);
-        f.mensaje = MensajeGrabacionFallida(que, r);
+        f.mensaje = MensajeFallaGrabacion(que, r);
         if (f.fila < 0) f.fila = Grid->FixedRows();
     });
     if (hecho) return true;

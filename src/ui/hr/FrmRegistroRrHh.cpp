@@ -322,7 +322,7 @@ bool FrmRegistroRrHh::Graba() {
         f.col = kRegNombre;
         std::string que = "los datos";
         if (r.filaError >= 0) que += " de " + Grid->TextMatrix(r.filaError, kRegNombre);
-        f.mensaje = MensajeGrabacionFallida(que, r);
+        f.mensaje = MensajeFallaGrabacion(que, r);
     });
     if (hecho) return true;
     if (f.Hay()) {

@@ -527,7 +527,7 @@ bool FrmEntradaMensual::SaveGrid() {
         for (int32_t id : cola_.Ids()) plan.vigiladas.push_back({id, -1});
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
     if (!r.ok) {
-        std::string m = MensajeGrabacionFallida(cfg_.queSeGraba, r);
+        std::string m = MensajeFallaGrabacion(cfg_.queSeGraba, r);
         // A commit whose answer never came has no failing row.
         const bool conFila = !r.incierta && r.filaError >= PrimeraFila() && r.filaError < Grid->Rows();
         if (conFila && !TrimBlanks(Celda(r.filaError, 0)).empty())

@@ -97,7 +97,7 @@ bool GrabaFilasMes(FEd3Grid& grid, const FallaFila& falla, const std::function<G
     try {
         const GrabacionTabla g = graba();
         if (!g.ok) {
-            if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeNoGrabado(error, g.error)});
+            if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(error, g.error)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -215,7 +215,7 @@ bool FrmAlertas::SaveAlertas() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaAlertas(DbSession.Db, EmpresaActual.idEmpresa, anoMes_, filas, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -232,7 +232,7 @@ bool FrmAsigFam::SaveGrid() {
         return false;
     }
     if (!g.ok) {
-        Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
+        Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, g.error)});
         return false;
     }
     AvisoRegenerarLiq(Payroll(), PrimerDia(), "", false);
@@ -259,7 +259,7 @@ void FrmAsigFam::bt_Update_Click() {
     try {
         RelojEspera reloj;
         const GrabacionTabla g = ObtieneTramosAF(Payroll(), MesElegido(), cambiado);
-        if (!g.ok) Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoActualizado, g.error)});
+        if (!g.ok) Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoActualizado, g.error)});
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError(kNoActualizado);

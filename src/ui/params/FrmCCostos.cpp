@@ -178,7 +178,7 @@ bool FrmCCostos::SaveCCostos() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaCCostos(DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

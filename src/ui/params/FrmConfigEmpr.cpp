@@ -390,7 +390,7 @@ bool FrmConfigEmpr::SaveConfig() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaOpcionesEmpresa(DbSession.Db, EmpresaActual.idEmpresa, nuevo, &cargadas_, &causa)) {
-            Avisa(MensajeNoGrabado(kNoGrabado, causa), false);
+            Avisa(MensajeFallaGrabacion(kNoGrabado, causa), false);
             return false;
         }
     } catch (const FilaCambiada& e) {

@@ -483,7 +483,7 @@ bool FrmEmpresaMes::SaveAll() {
             "No se pudieron grabar los parámetros del mes; no se guardó ningún cambio.";
         // Only a refusal for another user's change comes with its text.
         if (error.empty())
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
         else
             InformaFilaCambiada(std::string(kNoGrabado) + "\r\n\r\n" + error, [this] { bt_Buscar_Click(); });
         return false;

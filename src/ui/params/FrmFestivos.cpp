@@ -141,7 +141,7 @@ bool FrmFestivos::SaveMes() {
         return false;
     }
     if (!g.ok) {
-        Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
+        Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, g.error)});
         return false;
     }
     marcasPendientes_ = false;
@@ -210,7 +210,7 @@ void FrmFestivos::bt_Obtener_Click() {
     if (incierto) return;
     if (!d.noGrabadas.empty()) {
         Informa({TipoAviso::Advertencia,
-                 MensajeNoGrabado("No se grabaron los festivos del año " + std::to_string(y) + ".", d.noGrabadas)});
+                 MensajeFallaGrabacion("No se grabaron los festivos del año " + std::to_string(y) + ".", d.noGrabadas)});
         return;
     }
     if (d.obtenidas < 1) {

@@ -199,7 +199,7 @@ bool FrmListaInst::SaveLista() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaLista(DbSession.Db, def_, filas, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

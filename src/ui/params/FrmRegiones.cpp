@@ -315,7 +315,7 @@ bool FrmRegiones::SaveGrid() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaNivelGeo(DbSession.Db, nivel, filas, padre, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {

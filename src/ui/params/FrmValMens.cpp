@@ -379,7 +379,7 @@ bool FrmValMens::SaveGrid() {
     }
     if (!g.ok) {
         // A row refused by its check has been told already.
-        if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, g.error)});
+        if (!g.error.empty()) Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, g.error)});
         return false;
     }
     if (!filas.empty()) AnunciaCambio(Cambio::TablasLegales);

@@ -238,7 +238,7 @@ bool FrmSucursales::SaveSucursales() {
     std::string causa;  // why the save failed, in its one box
     try {
         if (!GrabaSucursales(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, filas, &cargadas_, &causa)) {
-            Informa({TipoAviso::Advertencia, MensajeNoGrabado(kNoGrabado, causa)});
+            Informa({TipoAviso::Advertencia, MensajeFallaGrabacion(kNoGrabado, causa)});
             return false;
         }
     } catch (const FilaCambiada& e) {
