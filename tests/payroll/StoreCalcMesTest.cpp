@@ -435,4 +435,27 @@ TEST_F(CalcMesTest, TheRunsQuestionHoldsNothingWhileTheClerkAnswers) {
     EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos WHERE AnoMes=202405 And NCuotas=1 And CuotaActual=1"), 81800);
 }
 
+// Ana, out of the payroll book, gives a notice; Juan's negative net asks a
+// question.  The first run goes back for the question; each notice of the
+// run that stands (Ana's, and Juan's net left at zero) is shown once, the
+// first run's never.
+TEST_F(CalcMesTest, EachNoticeOfTheRunThatStandsIsShownOnce) {
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    Exec("UPDATE Empleados SET NoLibroRemu=1 WHERE idEmpl=2");
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");
+    ClerkQueResponde clerk([] {});
+    SetMsgSink(&clerk);
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {2, 1}, "Emitir");
+    SetMsgSink(&Sink());
+    EXPECT_EQ(r.grabadas, 2);
+    ASSERT_EQ(clerk.preguntas.size(), 1u);
+    EXPECT_EQ(clerk.preguntas[0].rfind("Sr. Perez Soto Juan:\r\nEl Sub Total Líquido", 0), 0u) << clerk.preguntas[0];
+    EXPECT_EQ(clerk.avisos, (std::vector<std::string>{
+                                "Recuerde que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco "
+                                "se incluye en el archivo de Previred.",
+                                "Atención\r\nEl monto líquido de Sr. Perez Soto Juan es menor o igual a cero."}));
+    EXPECT_EQ(R("Liquido"), 0);
+}
+
 }  // namespace
