@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/Archivos.h"
+#include "common/CajasDiferidas.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
@@ -269,18 +270,40 @@ MesPreguntado TomaMesPreguntado(const PayrollContext& ctx, const std::string& ta
 
 namespace {
 
-// The kind's questions answered so far, by line and text.
-using Respuestas = std::map<std::pair<int32_t, std::string>, bool>;
+// The style of a kind's question, as the window asks it: Yes or No, No by
+// default.
+constexpr int32_t kEstiloPregunta = vbYesNo | vbQuestion | vbDefaultButton2;
+
+// Where the boxes a reading held back (CajasDiferidas) go once its
+// transaction is over: a kind's question to the question of the run's
+// hooks (No without one), anything else to the sink in place.
+class DestinoImport : public MsgSink {
+public:
+    explicit DestinoImport(std::function<bool(const std::string&)> pregunta)
+        : pregunta_(std::move(pregunta)), sink_(GetMsgSink()) {}
+    DestinoImport(const DestinoImport&) = delete;
+    DestinoImport& operator=(const DestinoImport&) = delete;
+
+    void Beep(int32_t) override {}
+    int16_t Show(const std::string& texto, int32_t estilo) override {
+        if (estilo == kEstiloPregunta) return pregunta_ && pregunta_(texto) ? vbYes : vbNo;
+        sink_.Beep(estilo & 112);
+        return sink_.Show(texto, estilo);
+    }
+
+private:
+    std::function<bool(const std::string&)> pregunta_;
+    MsgSink& sink_;
+};
 
 // One reading of the file's lines, in one transaction: what it read, what
 // it would publish, and what it kept for after the transaction (the note's
-// lines, the kind's warnings, the questions it could not answer).
+// lines, the kind's warnings).
 struct Pasada {
     ResultadoLectura r;
     PendientesDelLiq pendientes;
     int32_t borrados = 0;
     std::vector<std::string> advertencias;
-    std::vector<std::pair<int32_t, std::string>> nuevas;
     bool grabada = false;
 };
 
@@ -288,8 +311,7 @@ struct Pasada {
 // asked about).
 bool MismoResultado(const Pasada& a, const Pasada& b) {
     return a.r.mensajes == b.r.mensajes && a.r.importados == b.r.importados && a.r.errores == b.r.errores &&
-           a.r.agregados == b.r.agregados && a.borrados == b.borrados && a.advertencias == b.advertencias &&
-           a.nuevas == b.nuevas;
+           a.r.agregados == b.r.agregados && a.borrados == b.borrados && a.advertencias == b.advertencias;
 }
 
 // Whether a reading takes the month's rows or checks they are still those
@@ -300,12 +322,12 @@ enum class Huella { Toma, Comprueba };
 // deleted first, and hands the outcome to graba while the transaction is
 // open: true commits, false rolls back.  Nothing is shown meanwhile: the
 // note's lines stay in the result, the kind's warnings in advertencias,
-// and a question of the kind not answered yet is kept in nuevas and
-// answered No for this reading, so no box waits on the clerk with a lock
-// held.  Throws when the file's transaction fails.
+// and a question of the kind goes to cajas, by line: one not answered yet
+// is kept there and answered No for this reading, so no box waits on the
+// clerk with a lock held.  Throws when the file's transaction fails.
 void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
                const std::vector<std::string>& lineas, int32_t anoMes, const ProcesaLinea& procesa,
-               const Respuestas& respuestas, FilasCargadas* mes, Huella huella, Pasada& p,
+               CajasDiferidas& cajas, FilasCargadas* mes, Huella huella, Pasada& p,
                const std::function<bool(const Pasada&)>& graba) {
     PayrollContext& ctx = env.ctx;
     ResultadoLectura& r = p.r;
@@ -321,10 +343,8 @@ void LeeUnaVez(EntornoImport& env, const OpcionesLectura& op, const std::string&
         }
     } vuelve{env};
     env.pregunta = [&](const std::string& texto) {
-        const auto it = respuestas.find({lineaActual, texto});
-        if (it != respuestas.end()) return it->second;
-        p.nuevas.emplace_back(lineaActual, texto);
-        return false;
+        cajas.Tema(lineaActual);
+        return cajas.Show(texto, kEstiloPregunta) == vbYes;
     };
     env.advierte = [&](const std::string& texto) { p.advertencias.push_back(texto); };
 
@@ -475,10 +495,6 @@ void MesIntacto(EntornoImport& env, const OpcionesLectura& op, int32_t anoMes, R
     r.aviso = {TipoAviso::Advertencia, MensajeMesIntacto(op, r, anoMes)};
 }
 
-// A reading of a few passes at most: each asks the questions met in the
-// one before; the last answers No to any it meets for the first time.
-constexpr int kMaxPasadas = 8;
-
 }  // namespace
 
 std::string MensajeMesCambiado(const OpcionesLectura& op, int32_t anoMes) {
@@ -539,19 +555,29 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     // The month is replaced only by lines read: a file of which nothing
     // could be imported leaves it, and one with refused lines does so only
     // when the clerk says so, asked once nothing is held.
-    Respuestas respuestas;
+    // The kind's questions are asked between readings, each reading going
+    // again with the answers (CajasDiferidas).
+    DestinoImport destino(env.pregunta);
+    CajasDiferidas cajas(nullptr, destino);
     Pasada p;
     try {
-        for (int vuelta = 1;; ++vuelta) {
-            const bool ultima = vuelta == kMaxPasadas;
+        const bool leido = cajas.Corre([&](bool) {
             p = Pasada{};
-            LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, reemplaza ? &mes : nullptr,
+            LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, cajas, reemplaza ? &mes : nullptr,
                       preguntado ? Huella::Comprueba : Huella::Toma, p, [&](const Pasada& x) {
-                          if (!x.nuevas.empty() && !ultima) return false;
+                          if (cajas.HayNuevas()) return false;
                           return !(reemplaza && (x.r.importados == 0 || x.r.errores > 0));
                       });
-            if (p.grabada || p.nuevas.empty() || ultima) break;
-            for (const auto& q : p.nuevas) respuestas[q] = env.pregunta && env.pregunta(q.second);
+            return false;
+        });
+        if (!leido) {
+            // Given up on a question left unanswered (told): nothing stored.
+            r.lineas = int32_t(lineas.size());
+            r.importados = 0;
+            r.mesIntacto = true;
+            r.cuenta = op.textoCuenta + "0 de " + std::to_string(r.lineas);
+            AddImportMsg(env, op.tipo, r.cuenta);
+            return r;
         }
     } catch (const FilaCambiada&) {
         r.lineas = int32_t(lineas.size());
@@ -570,14 +596,16 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
             // as the clerk was told and the month's rows are those counted.
             Pasada b;
             try {
-                LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, respuestas, &mes, Huella::Comprueba, b,
-                          [&](const Pasada& x) { return MismoResultado(p, x); });
+                LeeUnaVez(env, op, ruta, lineas, anoMes, procesa, cajas, &mes, Huella::Comprueba, b,
+                          [&](const Pasada& x) { return !cajas.HayNuevas() && MismoResultado(p, x); });
             } catch (const FilaCambiada&) {
                 // b not written: told below
             } catch (const std::exception& e) {
                 return falla(e);
             }
             if (!b.grabada) return mesCambiado(r);
+            // The same reading as the one told: nothing of it to tell again.
+            cajas.Olvida();
             pendientes = std::move(b.pendientes);
             borrados = b.borrados;
         } else {

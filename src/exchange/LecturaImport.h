@@ -207,7 +207,8 @@ struct ResultadoLectura {
     bool incierto = false;
     // A replace left the month as it was: nothing of the file was stored
     // (no line could be imported, or the clerk said No with refused lines);
-    // leidos: the lines that could have been.
+    // leidos: the lines that could have been.  Also a reading given up on a
+    // kind's question still new in its last pass (told, nothing stored).
     bool mesIntacto = false;
     int32_t leidos = 0;
     std::string cuenta;       // the closing count ("Registros Importados: 3 de 10")
@@ -218,6 +219,10 @@ struct ResultadoLectura {
     std::vector<std::string> notasFinales;  // note lines after the closing message
 };
 
+// Reads the file in one transaction.  The kind's questions (env.pregunta)
+// are held back while it is open (CajasDiferidas): one not answered yet is
+// answered No for that reading, which is not written; the clerk is asked
+// once it is rolled back and the file read again with the answers.
 ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op, const std::string& ruta,
                                   int32_t anoMes, const ProcesaLinea& procesa);
 

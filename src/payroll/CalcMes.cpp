@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/CajasDiferidas.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
 #include "common/Msg.h"
@@ -11,7 +12,6 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
-#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
@@ -69,10 +69,10 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
 namespace {
 
 // One run in one transaction.  A question met in it (cajas) not answered
-// yet, unless in the last run, rolls it back instead of storing it.
+// yet rolls it back instead of storing it.
 ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                           const std::string& origen, const std::function<void(size_t, size_t)>& avance,
-                          CajasDiferidas& cajas, bool ultima) {
+                          CajasDiferidas& cajas) {
     ResultadoCalcMes r;
     auto detiene = [&](const std::string& causa) {
         r.detenido = true;
@@ -182,7 +182,7 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
             detienePorLaBase();
             return r;
         }
-        if (cajas.HayNuevas() && !ultima) return r;
+        if (cajas.HayNuevas()) return r;
         trans.Commit();
     } catch (const std::exception& e) {
         SetErr(e);
@@ -212,10 +212,17 @@ ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vect
     // again with the answers; its notices are shown once it is over.
     CajasDiferidas cajas([&ctx](int32_t idEmpl) { return NombreEmpleado(ctx, idEmpl); });
     ResultadoCalcMes r;
-    cajas.Corre([&](bool ultima) {
-        r = CorreMes(ctx, anoMes, idEmpls, origen, avance, cajas, ultima);
+    const bool sigue = cajas.Corre([&](bool) {
+        r = CorreMes(ctx, anoMes, idEmpls, origen, avance, cajas);
         return r.detenido || r.incierto;
     });
+    if (!sigue) {
+        // Given up on a question left unanswered (told): the last run went back.
+        r.detenido = true;
+        r.error = "quedó una pregunta sin responder";
+        r.grabadas = 0;
+        r.sinGrabar = idEmpls;
+    }
     return r;
 }
 

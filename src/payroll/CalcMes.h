@@ -58,7 +58,8 @@ struct ResultadoCalcMes {
 // employee how many of how many are done.  No box waits on the clerk with
 // the run's transaction open (CajasDiferidas.h): a question met is asked
 // once the run is rolled back, the employee named, and the run goes again
-// with the answers; the notices are shown once the run is over.
+// with the answers; the notices are shown once the run is over.  A question
+// still new in the last run stops it, nothing stored (detenido, told).
 ResultadoCalcMes CalcMesLiq(PayrollContext& ctx, int32_t anoMes, const std::vector<int32_t>& idEmpls,
                             const std::string& origen,
                             const std::function<void(size_t hechos, size_t total)>& avance = {});

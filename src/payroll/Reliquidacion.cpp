@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "common/CajasDiferidas.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
-#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/Indicadores.h"
 #include "payroll/Montos.h"
@@ -50,10 +50,10 @@ struct Periodo {
 };
 
 // One run of the months in one transaction: stored when every month is
-// computed, unless it met a question not answered yet (cajas) and is not
-// the last run, when it is rolled back to be asked and run again.
+// computed, unless it met a question not answered yet (cajas), when it is
+// rolled back to be asked and run again.
 bool CorreReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, const std::string& prefijo,
-                        const Periodo& p, CajasDiferidas& cajas, bool ultima) {
+                        const Periodo& p, CajasDiferidas& cajas) {
     const int32_t emp = p.emp, monto = p.monto, anoMes = p.anoMes, inicio = p.inicio, meses = p.meses,
                   clase = p.clase;
     const bool retenc3P = p.retenc3P;
@@ -199,7 +199,7 @@ bool CorreReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, co
                 tot) <= 0)
         return false;
     DescartaLectura(ctx, "Reliquidacion", idEmpl, anoMes);
-    if (cajas.HayNuevas() && !ultima) return false;
+    if (cajas.HayNuevas()) return false;
     trans.Commit();
     return true;
 }
@@ -281,8 +281,8 @@ bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, boo
     CajasDiferidas cajas(nullptr);
     const Periodo periodo{emp, monto, anoMes, inicio, meses, clase, retenc3P};
     bool ok = false;
-    cajas.Corre([&](bool ultima) {
-        ok = CorreReliquidacion(ctx, idReliq, idEmpl, prefijo, periodo, cajas, ultima);
+    cajas.Corre([&](bool) {
+        ok = CorreReliquidacion(ctx, idReliq, idEmpl, prefijo, periodo, cajas);
         return false;
     });
     return ok;

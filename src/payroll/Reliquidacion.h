@@ -26,8 +26,9 @@ struct PayrollContext;
 // written to Fecha is the database date of ctx.empresa.  No box waits on
 // the clerk with the run's transaction open (CajasDiferidas.h): a question
 // of the engine is asked once the run is rolled back, and the run goes
-// again with the answer; the notices met in the run (a month without UTM,
-// the Fonasa and CCAF refusal) are shown after it.
+// again with the answer (one still new in the last run stops it, nothing
+// stored, told); the notices met in the run (a month without UTM, the
+// Fonasa and CCAF refusal) are shown after it.
 bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, bool bForce, const std::string& nombre);
 
 }  // namespace qsr

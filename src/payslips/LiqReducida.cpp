@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/CajasDiferidas.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
@@ -14,7 +15,6 @@
 #include "common/VbFormat.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
-#include "payroll/CajasDiferidas.h"
 #include "payroll/DelLiq.h"
 #include "payroll/GrabaResumen.h"
 #include "payroll/PayrollContext.h"
@@ -529,9 +529,9 @@ void LlenaLiquid(PrtFormDesc& f, const PayrollContext& ctx, const RegLiquidacion
 namespace {
 
 // One build in one transaction.  A question met in it (cajas) not answered
-// yet, unless in the last build, rolls it back instead of storing it.
+// yet rolls it back instead of storing it.
 LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
-                    const std::string& origen, CajasDiferidas& cajas, bool ultima) {
+                    const std::string& origen, CajasDiferidas& cajas) {
     LiqReducida r;
     r.liq.idEmpl = clave.idEmpl;
     r.liq.AnoMes = clave.AnoMes;
@@ -547,7 +547,7 @@ LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtF
         r.form = diseno;
         LlenaLiquid(r.form, ctx, r.liq);
         if (!r.desdeResumen && r.liq.bGrabar && !GrabaResumen(ctx, r.liq)) return r;
-        if (cajas.HayNuevas() && !ultima) return r;
+        if (cajas.HayNuevas()) return r;
         trans.Commit();
         r.grabada = !r.desdeResumen && r.liq.Grabada;
     } catch (const std::exception& e) {
@@ -570,8 +570,8 @@ LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const P
     // its notices are shown once it is over.
     CajasDiferidas cajas(nullptr);
     LiqReducida r;
-    cajas.Corre([&](bool ultima) {
-        r = ArmaUna(ctx, clave, diseno, origen, cajas, ultima);
+    cajas.Corre([&](bool) {
+        r = ArmaUna(ctx, clave, diseno, origen, cajas);
         return false;
     });
     return r;

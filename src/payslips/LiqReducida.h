@@ -72,7 +72,8 @@ struct LiqReducida {
 // once every line is filled.  diseno is the design with its header.  No
 // box waits on the clerk with its transaction open (CajasDiferidas.h): a
 // question of the engine is asked once the build is rolled back, and the
-// build goes again with the answer; the notices are shown after it.
+// build goes again with the answer (one still new in the last build stops
+// it, nothing stored, told); the notices are shown after it.
 LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
                        const std::string& origen);
 

@@ -3,12 +3,12 @@
 
 #include <array>
 
+#include "common/CajasDiferidas.h"
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "payroll/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/Indicadores.h"
 #include "payroll/ListaEmpleados.h"
@@ -202,15 +202,21 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
             }
             nada.RollbackNow();
         };
-        cajas.Corre([&](bool) {
+        const auto limpia = [&] {
             grid.SetRows(grid.FixedRows());
             suma = {};
             sumaUtm = 0;
             res.rut = 0;
             sinUtm.clear();
+        };
+        const bool sigue = cajas.Corre([&](bool) {
+            limpia();
             corre();
             return false;
         });
+        // Given up on a question left unanswered (told): no month is shown
+        // as worked out with an answer the clerk never gave.
+        if (!sigue) limpia();
         res.avisos.insert(res.avisos.end(), sinUtm.begin(), sinUtm.end());
     }
     if (res.rut <= 0) res.rut = GetRutEmpl(ctx, idEmpl);

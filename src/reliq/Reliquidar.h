@@ -10,7 +10,8 @@
 // is 0 (or missing) is named in the result's notices and left out, so
 // nothing is divided by zero.  No box waits on the clerk while the engine's
 // writes are held: its questions are asked after a rolled-back run, which
-// goes again with the answers, and its notices are shown after the run.
+// goes again with the answers (one still new in the last run leaves no
+// month shown, told), and its notices are shown after the run.
 #pragma once
 
 #include <cstdint>

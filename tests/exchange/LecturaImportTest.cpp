@@ -3,6 +3,7 @@
 // cost centre, numbers, messages, counts and encodings.
 #include <gtest/gtest.h>
 
+#include "common/CajasDiferidas.h"
 #include "exchange/ImportFixture.h"
 #include "exchange/ImportMov.h"
 
@@ -260,6 +261,37 @@ TEST_F(LecturaImportTest, ImportedEmployeeLosesStoredMonth) {
     Lee({J() + "\tx\t100\t1"});
     EXPECT_FALSE(HayResumen(juan, kMes));
     EXPECT_TRUE(HayResumen(ana, kMes));
+}
+
+// A kind's question new at every reading: no reading is kept, none of its
+// questions answered No in silence; every one but the last is asked, and
+// the clerk is told the import stopped at that one, nothing imported.
+TEST_F(LecturaImportTest, AQuestionNewAtEveryReadingStopsTheImport) {
+    std::vector<std::string> preguntas;
+    env.pregunta = [&](const std::string& s) {
+        preguntas.push_back(s);
+        return true;
+    };
+    int vez = 0;
+    const ProcesaLinea procesa = [&](const LineaImport& li) {
+        PlanLinea p;
+        env.pregunta("Línea " + std::to_string(li.n) + ": ¿lectura " + std::to_string(++vez) + "?");
+        p.sentencias.push_back({"INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (" + Emp() +
+                                    ", ?, ?, 'x', 1)",
+                                {DbValue(li.idEmpl), DbValue(kMes)}});
+        return p;
+    };
+    const ResultadoLectura r = LeeArchivoImport(env, OpcionesLectura{.tipo = "Anticipos"},
+                                                Archivo("pregunta.txt", {J() + "\tx\t1\t1"}), kMes, procesa);
+    EXPECT_EQ(Anticipos(), 0);
+    EXPECT_TRUE(r.mesIntacto);
+    EXPECT_EQ(r.importados, 0);
+    ASSERT_GE(vez, 2);
+    std::vector<std::string> esperadas;
+    for (int i = 1; i < vez; ++i) esperadas.push_back("Línea 1: ¿lectura " + std::to_string(i) + "?");
+    EXPECT_EQ(preguntas, esperadas);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text, MensajePreguntaSinResponder("Línea 1: ¿lectura " + std::to_string(vez) + "?"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LreDatosPrueba.h"
+#include "common/Msg.h"
 #include "filings/lre/CalcLreRows.h"
 #include "filings/lre/LreColumnas.h"
 #include "filings/lre/LreConsultas.h"
@@ -238,6 +239,29 @@ TEST_F(LreEmpresaTest, AUserLimitedToCostCentresSeesTheirsAlone) {
     ctx.usuario.CCostos.clear();
     r = CalcLreRows(ctx, grid, kMes);
     EXPECT_EQ(r.filas, 25);
+}
+
+// A question met while the book's snapshot is open (here from the
+// progress the window is told) waits for it to end: the clerk answers with
+// nothing held, the book is read again with the answer, and its notices
+// are those of the reading that stands, each once.
+TEST_F(LreEmpresaTest, AQuestionWaitsForTheSnapshotToEnd) {
+    Sink().answers = {vbYes};
+    std::vector<bool> respuestas;
+    std::vector<int32_t> avance;
+    const ResultadoLre r = CalcLreRows(ctx, grid, kMes, [&](int32_t n) {
+        avance.push_back(n);
+        if (n == 8) respuestas.push_back(Confirma("¿Seguir con el libro?", true));
+    });
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.filas, 25);
+    EXPECT_EQ(respuestas, (std::vector<bool>{false, true}));
+    EXPECT_EQ(avance, (std::vector<int32_t>{8, 18, 8, 18, 25}));
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    EXPECT_EQ(Sink().shown[0].text, "¿Seguir con el libro?");
+    Sink().Clear();
+    EXPECT_EQ(Mostrados(r, kMsgBonos), 3);
+    EXPECT_EQ(Celda(1, 40), "1000000");
 }
 
 TEST_F(LreEmpresaTest, AFailedQueryEndsTheRunWithoutRows) {

@@ -10,6 +10,7 @@
 #include "StoreEmpresaPrueba.h"
 #include "common/Env.h"
 #include "common/Msg.h"
+#include "common/VbFormat.h"
 #include "db/DbEngine.h"
 #include "payroll/CalcMes.h"
 #include "payroll/RegLiquidacion.h"
@@ -433,6 +434,59 @@ TEST_F(CalcMesTest, TheRunsQuestionHoldsNothingWhileTheClerkAnswers) {
     EXPECT_EQ(R("Liquido"), 0);
     EXPECT_EQ(R("TotNoTribut"), 81800);
     EXPECT_EQ(Num("SELECT Valor as N FROM Prestamos WHERE AnoMes=202405 And NCuotas=1 And CuotaActual=1"), 81800);
+}
+
+// Ana, out of the payroll book, gives a notice; Juan's negative net asks a
+// question.  The first run goes back for the question; each notice of the
+// run that stands (Ana's, and Juan's net left at zero) is shown once, the
+// first run's never.
+TEST_F(CalcMesTest, EachNoticeOfTheRunThatStandsIsShownOnce) {
+    Empleado(2, "ROJAS DIAZ ANA");
+    Sueldo(2, 202404);
+    Exec("UPDATE Empleados SET NoLibroRemu=1 WHERE idEmpl=2");
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");
+    ClerkQueResponde clerk([] {});
+    SetMsgSink(&clerk);
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {2, 1}, "Emitir");
+    SetMsgSink(&Sink());
+    EXPECT_EQ(r.grabadas, 2);
+    ASSERT_EQ(clerk.preguntas.size(), 1u);
+    EXPECT_EQ(clerk.preguntas[0].rfind("Sr. Perez Soto Juan:\r\nEl Sub Total Líquido", 0), 0u) << clerk.preguntas[0];
+    EXPECT_EQ(clerk.avisos, (std::vector<std::string>{
+                                "Recuerde que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco "
+                                "se incluye en el archivo de Previred.",
+                                "Atención\r\nEl monto líquido de Sr. Perez Soto Juan es menor o igual a cero."}));
+    EXPECT_EQ(R("Liquido"), 0);
+}
+
+// While each question is up another clerk raises Juan's advance by 1.000,
+// so every run meets a new net to ask about.  No run is stored, none of
+// the questions answered by its default: the last one stops the run, the
+// month stays as it was, and the clerk is told which question was left.
+TEST_F(CalcMesTest, AQuestionNewInTheLastRunStopsItAndStoresNothing) {
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (1, 1, 202404, 'Anticipo', 900000)");
+    int cambios = 0;
+    ClerkQueResponde clerk([&] {
+        ++cambios;
+        Exec("UPDATE Anticipos SET Monto=" + std::to_string(900000 + 1000 * cambios) + " WHERE idEmpl=1");
+    });
+    SetMsgSink(&clerk);
+    const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, {1}, "Emitir");
+    SetMsgSink(&Sink());
+    EXPECT_TRUE(r.detenido);
+    EXPECT_EQ(r.grabadas, 0);
+    EXPECT_EQ(r.sinGrabar, std::vector<int32_t>{1});
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Prestamos"), 0);
+    ASSERT_GE(cambios, 1);
+    EXPECT_EQ(clerk.preguntas.size(), size_t(cambios));
+    // The net of the last run: 818.200 less an advance of 900.000 and the
+    // 1.000 of each change.
+    const std::string neto = "(-" + Format(81800 + 1000 * cambios, "#,##0") + ")";
+    ASSERT_EQ(clerk.avisos.size(), 1u);
+    EXPECT_EQ(clerk.avisos[0].rfind("No se guardó ningún cambio", 0), 0u) << clerk.avisos[0];
+    EXPECT_NE(clerk.avisos[0].find("El Sub Total Líquido de esta remuneración es negativo " + neto), std::string::npos)
+        << clerk.avisos[0];
 }
 
 }  // namespace

@@ -395,10 +395,11 @@ TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
 
 // The boxes of the steps wait until the transaction they are met in is
 // over (the steps' tables stay locked until it is): a notice is shown
-// then, in order; a question takes its default answer and is logged.
+// then, in order; a question is asked then, and its step taken back and
+// run again with the answer.  A step that meets a new question every time
+// stops the ladder there, the question told, none answered by default.
 TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
     DbRef db = NewCompany();
-    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
     struct Vigia : MsgSink {
         DbRef db;
         std::vector<std::string> textos;
@@ -412,27 +413,51 @@ TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
         }
     } vigia;
     vigia.db = db;
-    bool respuesta = true;
+    std::vector<bool> respuestas;
+    int vez = 0;
+    bool cambiante = false;
     const UpgradeSteps steps = {
         {117, 117, 118,
          [&](UpgradeRun&) {
+             ++vez;
              MsgLog("Aviso del paso 117", vbExclamation);
-             respuesta = Confirma("¿Seguir con el paso 117?", true);
+             respuestas.push_back(
+                 Confirma(cambiante ? "¿Paso 117, vez " + std::to_string(vez) + "?" : "¿Seguir con el paso 117?", true));
          }},
         {118, 119, 120, [](UpgradeRun& run) { run.AddColumn("NoHayTabla", LongField("X")); }},
     };
     MsgSink& antes = GetMsgSink();
     SetMsgSink(&vigia);
-    const UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
-    SetMsgSink(&antes);
+
+    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+    UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
     EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
     EXPECT_EQ(r.version, 118);
-    ASSERT_EQ(vigia.textos.size(), 2u);
-    EXPECT_EQ(vigia.textos[0], "Aviso del paso 117");
-    EXPECT_NE(vigia.textos[1].find("NoHayTabla.X"), std::string::npos) << vigia.textos[1];
-    EXPECT_EQ(vigia.niveles, (std::vector<int>{0, 0}));
-    EXPECT_FALSE(respuesta);
-    EXPECT_NE(LogText().find("¿Seguir con el paso 117?"), std::string::npos);
+    ASSERT_EQ(vigia.textos.size(), 3u);
+    EXPECT_EQ(vigia.textos[0], "¿Seguir con el paso 117?");
+    EXPECT_EQ(vigia.textos[1], "Aviso del paso 117");
+    EXPECT_NE(vigia.textos[2].find("NoHayTabla.X"), std::string::npos) << vigia.textos[2];
+    EXPECT_EQ(vigia.niveles, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(respuestas, (std::vector<bool>{false, true}));
+
+    cambiante = true;
+    vez = 0;
+    respuestas.clear();
+    vigia.textos.clear();
+    vigia.niveles.clear();
+    db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+    r = CorrigeBaseEmpr(db, 7, true, steps);
+    SetMsgSink(&antes);
+    EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+    EXPECT_EQ(r.version, 117);
+    EXPECT_EQ(Int(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'"), 117);
+    ASSERT_GE(vez, 2);
+    ASSERT_EQ(vigia.textos.size(), size_t(vez));
+    for (int i = 1; i < vez; ++i) EXPECT_EQ(vigia.textos[size_t(i - 1)], "¿Paso 117, vez " + std::to_string(i) + "?");
+    const std::string& detenida = vigia.textos.back();
+    EXPECT_NE(detenida.find("se detuvo en el paso 117"), std::string::npos) << detenida;
+    EXPECT_NE(detenida.find("¿Paso 117, vez " + std::to_string(vez) + "?"), std::string::npos) << detenida;
+    EXPECT_EQ(vigia.niveles, std::vector<int>(size_t(vez), 0));
 }
 
 TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {
@@ -528,8 +553,9 @@ std::vector<CodigoReferencia> CodigosReferencia() {
 
 // A file whose upgrade stopped before the step that adds the code columns
 // (a step that fails: a full disk), or whose refresh had one write refused,
-// does not count the refresh as done: the run is no success, and the next
-// opening that can write them gives every row its code.
+// does not count the refresh as done: the run is no success (a refused
+// write is told), and the next opening that can write them gives every row
+// its code.
 TEST_F(UpgradeTest, DirectorateCodesAfterAStoppedUpgrade) {
     const std::vector<CodigoReferencia> referencias = CodigosReferencia();
     const auto codigo = [&](const DbRef& db, const CodigoReferencia& c) {
@@ -575,6 +601,14 @@ TEST_F(UpgradeTest, DirectorateCodesAfterAStoppedUpgrade) {
         test::RefuseWrites(db, "codigos", refusada.tabla, "UPDATE");
         EXPECT_EQ(CorrigeBaseGen(db).status, UpgradeStatus::StepFailed);
         EXPECT_EQ(ReadIni(CfgFile, "Config", "UpdDT", ""), "");
+        // The session goes on without that code: the clerk is told, once
+        // the upgrade is over, and when it is written.
+        ASSERT_EQ(test::Sink().shown.size(), 1u);
+        EXPECT_EQ(test::Sink().shown[0].text,
+                  "No se pudieron grabar los códigos de la Dirección del Trabajo de las instituciones (A.F.P., "
+                  "Isapres, Cajas de Compensación, Mutuales de Seguridad, Cajas ex Régimen); se grabarán la "
+                  "próxima vez que se abra el programa.");
+        test::Sink().Clear();
         for (const CodigoReferencia& c : referencias)
             EXPECT_EQ(codigo(db, c), &c == &refusada ? 0 : c.fila.codDT) << c.tabla;
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/CajasDiferidas.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Log.h"
@@ -349,60 +350,9 @@ private:
     ColumnsWatcher before_;
 };
 
-// While the steps run, a box met with a transaction of the file open (a
-// step's message, the notice of a month the ladder works out again) waits
-// until that transaction is over: the tables the steps changed stay locked
-// until the commit, and another clerk's work would wait on them, and fail.
-// A notice is kept and shown then, in order.  A question cannot wait for
-// the clerk then either: none of the steps asks one, and one the quiet
-// calculation of a month worked out again might ask is answered by its
-// default button and logged.  A box met with no transaction open is shown
-// at once, after those kept.
-class CajasFueraDeTransaccion : public MsgSink {
-public:
-    explicit CajasFueraDeTransaccion(const DbRef& db) : db_(db), anterior_(GetMsgSink()) { SetMsgSink(this); }
-    ~CajasFueraDeTransaccion() override {
-        try {
-            Muestra();
-        } catch (...) {
-            // A box that cannot be shown is lost, not the sink put back.
-        }
-        SetMsgSink(&anterior_);
-    }
-    CajasFueraDeTransaccion(const CajasFueraDeTransaccion&) = delete;
-    CajasFueraDeTransaccion& operator=(const CajasFueraDeTransaccion&) = delete;
-
-    void Beep(int32_t) override {}
-    int16_t Show(const std::string& text, int32_t style) override {
-        if (!db_ || !db_->IsOpen() || db_->TransLevel() == 0) {
-            Muestra();
-            anterior_.Beep(style & 112);
-            return anterior_.Show(text, style);
-        }
-        if ((style & 7) == vbOKOnly) {
-            kept_.push_back({text, style});
-            return vbOK;
-        }
-        const int16_t answer = DefaultAnswer(style);
-        WriteLog("Actualización: pregunta respondida con su opción por defecto (" + std::to_string(answer) +
-                 "): " + text);
-        return answer;
-    }
-    // The notices kept, once the transaction is over.
-    void Muestra() {
-        std::vector<std::pair<std::string, int32_t>> kept;
-        kept.swap(kept_);
-        for (const auto& [text, style] : kept) {
-            anterior_.Beep(style & 112);
-            anterior_.Show(text, style);
-        }
-    }
-
-private:
-    const DbRef& db_;
-    MsgSink& anterior_;
-    std::vector<std::pair<std::string, int32_t>> kept_;
-};
+// A step run again after a question it met was asked goes this many times
+// at most: one that still meets a new question then stops the ladder.
+constexpr int kMaxVueltasPaso = 4;
 
 void ReportStopped(int16_t at, const std::string& why) {
     WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
@@ -440,7 +390,15 @@ bool EndLevel(const DbRef& db, bool commit, std::string& why) {
 // savepoint inside the group's transaction): a step whose counted operation
 // failed, or that failed in a way it did not expect, is taken back whole and
 // leaves the version at the step's own.
-void RunStep(UpgradeRun& run, const UpgradeStep& step) {
+//
+// While the steps run, a box met with a transaction of the file open (a
+// step's message, the notice of a month the ladder works out again) waits
+// in cajas until that transaction is over: the tables the steps changed
+// stay locked until the commit, and another clerk's work would wait on
+// them, and fail.  A step that met a question not answered yet is taken
+// back like a failed one, but quietly: the question is asked once the
+// group is over, and the step runs again with the answer.
+void RunStep(UpgradeRun& run, const UpgradeStep& step, const CajasDiferidas& cajas) {
     const int16_t at = run.version;
     bool inTrans = false;
     try {
@@ -461,6 +419,8 @@ void RunStep(UpgradeRun& run, const UpgradeStep& step) {
         why = e.what();
     }
     run.counting = true;
+    const bool pregunta = cajas.HayNuevas();
+    if (pregunta) run.ok = false;
     if (run.ok && step.next > 0) run.SetVersion(step.next);
     if (!inTrans || EndLevel(run.db, run.ok, why)) return;
     run.ok = false;
@@ -468,7 +428,7 @@ void RunStep(UpgradeRun& run, const UpgradeStep& step) {
     run.version = at;
     // The engine took back the whole group's transaction: the group's end
     // tells which version the file kept.
-    if (run.db->TransactionLost()) return;
+    if (run.db->TransactionLost() || pregunta) return;
     ReportStopped(at, why);
 }
 
@@ -483,7 +443,7 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     // steps added go in place once, when the group ends, or before anything
     // else changes their table's columns.
     const Watching watching(run);
-    CajasFueraDeTransaccion cajas(run.db);
+    CajasDiferidas cajas(nullptr);
     bool group = false;
     int16_t groupStart = 0;
     int inGroup = 0;
@@ -508,7 +468,11 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
         run.version = groupStart;
         ReportStopped(groupStart, why);
     };
-    for (const UpgradeStep& step : steps) {
+    // The step that met a question, and how many times it went.
+    size_t preguntado = steps.size();
+    int vueltas = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const UpgradeStep& step = steps[i];
         if (!run.ok || run.version < step.first || run.version > step.last) continue;
         if (!group) {
             try {
@@ -520,9 +484,25 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
                 // columns go in place as it ends.
             }
         }
-        RunStep(run, step);
+        RunStep(run, step, cajas);
         if (!group || ++inGroup == kStepsPerCommit || !run.ok) {
             closeGroup();
+            if (cajas.HayNuevas()) {
+                vueltas = preguntado == i ? vueltas + 1 : 1;
+                preguntado = i;
+                if (vueltas < kMaxVueltasPaso && !run.db->TransactionLost() && run.db->TransLevel() == 0) {
+                    // Asked with nothing held; the step goes again.
+                    cajas.Pregunta();
+                    run.ok = true;
+                    --i;
+                    continue;
+                }
+                // The ladder stops at the step, taken back whole: nothing
+                // of its runs is told but the question left.
+                const std::string pregunta = cajas.Pendiente();
+                cajas.Olvida();
+                ReportStopped(run.version, "quedó sin responder la pregunta:\r\n" + pregunta);
+            }
             cajas.Muestra();
         }
     }

@@ -178,8 +178,11 @@ int CataloguePositionIn(const std::string& table, const std::string& field, cons
 // Tests every step once, in order, as described above: each step in a
 // savepoint of its own, a few steps to a transaction.  The notices met
 // while a transaction of the file is open are shown once it is over, and
-// a question met then takes its default answer: no box waits on the clerk
-// with the steps' tables locked.
+// a question met then is asked once the step is taken back and its group
+// committed, the step run again with the answer (CajasDiferidas): no box
+// waits on the clerk with the steps' tables locked, and none is answered
+// by its default.  A step still meeting a new question after a few runs
+// stops the ladder there, the question told.
 void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps);
 
 // The version of a file, read from its settings table (-1 when the row is

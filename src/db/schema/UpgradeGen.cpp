@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Log.h"
+#include "common/Msg.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
@@ -25,6 +26,11 @@ constexpr int16_t kConCodDT = 136;
 const char kNewerText[] =
     "¡ATENCIÓN!\r\n\r\nDebe bajar la última actualización de esta aplicación, la versión de la base de "
     "datos es superior a la que soporta este programa.\r\nSi no lo hace puede dañar la información.";
+
+const char kCodigosDTText[] =
+    "No se pudieron grabar los códigos de la Dirección del Trabajo de las instituciones (A.F.P., Isapres, Cajas "
+    "de Compensación, Mutuales de Seguridad, Cajas ex Régimen); se grabarán la próxima vez que se abra el "
+    "programa.";
 
 std::string EndLine(int16_t oldVersion, int16_t version) {
     return "CorrigeBaseGen: oVersion=" + std::to_string(oldVersion) + ", Version=" + std::to_string(version) +
@@ -86,6 +92,9 @@ UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps) {
     WriteProgramVersion(db, "Param", "idEmpresa=-1 AND Tipo='VERSION'");
     UpgradeResult result = run.Finished(kLastVersionBd);
     if (result.Ok() && !codigos) result.status = UpgradeStatus::StepFailed;
+    // This session works without the codes that did not go in: a file made
+    // now would lack them, so the clerk is told.
+    if (!codigos) MsgLog(kCodigosDTText, vbExclamation);
     return result;
 }
 

@@ -30,8 +30,9 @@ bool EnsureCommonIndexes(const DbRef& db);
 // steps that add the code columns), the log line and the program-version
 // row.  A file at the last version gets the index of
 // EnsureCommonIndexes that it lacks (files made before it was added).  A
-// failed counted step, or a code refresh whose writes did not all go in,
-// gives StepFailed; a file left below the last version, Incomplete
+// failed counted step, or a code refresh whose writes did not all go in
+// (told: the session goes on without those codes, written at the next
+// opening), gives StepFailed; a file left below the last version, Incomplete
 // (reported).
 UpgradeResult CorrigeBaseGen(const DbRef& db);
 UpgradeResult CorrigeBaseGen(const DbRef& db, const UpgradeSteps& steps);

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "common/CajasDiferidas.h"
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "db/DbSession.h"
@@ -51,32 +52,28 @@ std::set<int64_t> CentrosPermitidos(const PayrollContext& ctx) {
     return ids;
 }
 
-// The notices met while the book's transaction is open are kept, in order,
-// for the window to show once it is over: on the embedded engine the
-// transaction holds the file's write lock, and another clerk's save would
-// wait on the clerk.  The run's reads ask nothing; a question, were one to
-// come, goes to the clerk as it is.
-class AvisosRetenidos : public MsgSink {
+// Where the book's boxes held while its snapshot is open (CajasDiferidas)
+// go once it is over: a notice to the result, in order, for the window to
+// show; a question to the clerk.
+class DestinoLibro : public MsgSink {
 public:
-    AvisosRetenidos() : anterior_(GetMsgSink()) { SetMsgSink(this); }
-    ~AvisosRetenidos() override { SetMsgSink(&anterior_); }
-    AvisosRetenidos(const AvisosRetenidos&) = delete;
-    AvisosRetenidos& operator=(const AvisosRetenidos&) = delete;
+    explicit DestinoLibro(std::vector<Aviso>& avisos) : avisos_(avisos), clerk_(GetMsgSink()) {}
+    DestinoLibro(const DestinoLibro&) = delete;
+    DestinoLibro& operator=(const DestinoLibro&) = delete;
 
-    void Beep(int32_t kind) override { tipo_ = kind; }
+    void Beep(int32_t) override {}
     int16_t Show(const std::string& texto, int32_t estilo) override {
         if ((estilo & 0xF) != vbOKOnly) {
-            anterior_.Beep(tipo_);
-            return anterior_.Show(texto, estilo);
+            clerk_.Beep(estilo & 112);
+            return clerk_.Show(texto, estilo);
         }
-        avisos.push_back({static_cast<TipoAviso>(estilo & 112), texto});
+        avisos_.push_back({static_cast<TipoAviso>(estilo & 112), texto});
         return vbOK;
     }
-    std::vector<Aviso> avisos;
 
 private:
-    MsgSink& anterior_;
-    int32_t tipo_ = 0;
+    std::vector<Aviso>& avisos_;
+    MsgSink& clerk_;
 };
 
 void Termina(GridModel& grid) {
@@ -102,8 +99,14 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
     grid.SetRedraw(false);
     grid.SetRows(grid.FixedRows());
     int32_t fila = grid.FixedRows();
-    AvisosRetenidos retenidos;
-    try {
+    // No box waits on the clerk while the snapshot is open: a question met
+    // is asked once it is over and the book read again with the answer.
+    DestinoLibro destino(res.avisos);
+    CajasDiferidas cajas(nullptr, destino);
+    const auto lee = [&]() {
+        grid.SetRows(grid.FixedRows());
+        fila = grid.FixedRows();
+        res.sinCodigo.clear();
         // One snapshot of the stored month for the whole book: every lookup
         // sees the same month even while another user saves, and the
         // database is not locked and unlocked for each of its statements.
@@ -115,6 +118,7 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
         RegLiquidacion liq;
         FilaLre celdas;
         for (const EmpleadoLre& empl : seleccion) {
+            cajas.Tema(empl.idEmpl);
             if (empl.rolPrivado && !ctx.usuario.RolPrivado) {
                 if (!avisos.rolPrivado) Informa({TipoAviso::Informacion, kMsgRolPrivado});
                 avisos.rolPrivado = true;
@@ -151,18 +155,28 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
             if (avance && fila % kPasoFilas == 0) avance(fila - grid.FixedRows());
             ++fila;
         }
+        // Rows read with an answer the clerk has not given are read again.
+        if (cajas.HayNuevas()) return;
         lectura.Commit();
         res.sinCodigo = mes.sinCodigo;
         for (const std::string& i : avisos.sinCodigo) res.sinCodigo.push_back(i);
+    };
+    try {
+        if (!cajas.Corre([&](bool) {
+                lee();
+                return false;
+            }))
+            res.error = "No se generó el LRE.";
     } catch (const std::exception& e) {
+        res.error = "No se pudo generar el LRE: " + std::string(e.what());
+    }
+    if (!res.error.empty()) {
         // A partial book must not be exported or copied as if it were whole.
+        cajas.Muestra();
         grid.SetRows(grid.FixedRows());
         Termina(grid);
-        res.avisos = std::move(retenidos.avisos);
-        res.error = "No se pudo generar el LRE: " + std::string(e.what());
         return res;
     }
-    res.avisos = std::move(retenidos.avisos);
     res.ok = true;
     res.filas = fila - grid.FixedRows();
     // Rows the last step of growth left unused are padding like the rest.

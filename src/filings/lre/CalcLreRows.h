@@ -9,7 +9,10 @@
 // kind within its limit per run: missing institution codes 6, unclassified
 // bonus groups 3, unclassified deduction groups 3, the private roll once.
 // Nothing is shown while the run's transaction is open; the window shows
-// them.  A missing code never leaves an employee out: the cell keeps its
+// them.  A question met then is asked once the reading is over, and the
+// book read again with the answer (CajasDiferidas); one still new in the
+// last reading stops the run (error, the question told among the
+// notices).  A missing code never leaves an employee out: the cell keeps its
 // default.
 #pragma once
 

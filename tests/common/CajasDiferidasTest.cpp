@@ -1,0 +1,116 @@
+// The boxes held back while a transaction is open: every question reaches
+// the clerk, with nothing held, before a pass that depends on it is kept;
+// each notice of the pass that stands is shown once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/CajasDiferidas.h"
+#include "common/Msg.h"
+#include "support/TestSupport.h"
+
+namespace qsr {
+namespace {
+
+using test::Sink;
+
+// A pass's transaction as the boxes see it: the probe names it while open.
+class CajasDiferidasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        FijaSondaTransaccion([this] { return abierta_ ? std::string("la pasada de la prueba") : std::string(); });
+    }
+    void TearDown() override { FijaSondaTransaccion(nullptr); }
+
+    // One pass: f runs with the transaction open; the pass is kept when
+    // it met no question not answered yet.
+    bool Pasada(CajasDiferidas& cajas, const std::function<void()>& f) {
+        abierta_ = true;
+        f();
+        abierta_ = false;
+        const bool guardada = !cajas.HayNuevas();
+        if (guardada) ++guardadas_;
+        return guardada;
+    }
+    std::vector<std::string> Textos() const {
+        std::vector<std::string> v;
+        for (const auto& s : Sink().shown) v.push_back(s.text);
+        return v;
+    }
+
+    bool abierta_ = false;
+    int guardadas_ = 0;
+};
+
+// Employee 7 gives a notice, employee 8 asks: the first pass goes back,
+// the question is asked with nothing held (named), the second pass keeps
+// the answer and is stored; the notice is shown once, after it.
+TEST_F(CajasDiferidasTest, TheQuestionIsAskedBetweenPassesAndEachNoticeShownOnce) {
+    Sink().answers = {vbYes};
+    std::vector<bool> respuestas;
+    int pasadas = 0;
+    bool corrio = false;
+    {
+        CajasDiferidas cajas([](int32_t tema) { return tema == 8 ? std::string("ROJAS ANA") : std::string(); });
+        corrio = cajas.Corre([&](bool) {
+            ++pasadas;
+            Pasada(cajas, [&] {
+                cajas.Tema(7);
+                Informa({TipoAviso::Informacion, "Aviso de Juan"});
+                cajas.Tema(8);
+                respuestas.push_back(Confirma("¿Seguir?", true));
+            });
+            return false;
+        });
+    }
+    EXPECT_TRUE(corrio);
+    EXPECT_EQ(pasadas, 2);
+    EXPECT_EQ(guardadas_, 1);
+    EXPECT_EQ(respuestas, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"Rojas Ana:\r\n¿Seguir?", "Aviso de Juan"}));
+}
+
+// A question new at every pass: no pass is stored, none answered by its
+// default; the clerk is told once which question was left, and no notice
+// of a pass given up is shown.
+TEST_F(CajasDiferidasTest, AQuestionNewInTheLastPassStopsTheRun) {
+    int pasadas = 0;
+    bool corrio = true;
+    {
+        CajasDiferidas cajas(nullptr);
+        corrio = cajas.Corre([&](bool) {
+            ++pasadas;
+            Pasada(cajas, [&] {
+                Informa({TipoAviso::Informacion, "Aviso de la pasada"});
+                Confirma("¿Pregunta " + std::to_string(pasadas) + "?", true);
+            });
+            return false;
+        });
+    }
+    EXPECT_FALSE(corrio);
+    EXPECT_EQ(guardadas_, 0);
+    ASSERT_GE(pasadas, 2);
+    std::vector<std::string> esperados;
+    for (int i = 1; i < pasadas; ++i) esperados.push_back("¿Pregunta " + std::to_string(i) + "?");
+    esperados.push_back(MensajePreguntaSinResponder("¿Pregunta " + std::to_string(pasadas) + "?"));
+    EXPECT_EQ(Textos(), esperados);
+}
+
+// Outside the passes, with nothing held, a box goes on at once, after the
+// notices kept; one met with the transaction open waits for the next.
+TEST_F(CajasDiferidasTest, OutsideThePassesNothingHeldGoesOnAtOnce) {
+    Sink().answers = {vbOK, vbNo};
+    CajasDiferidas cajas(nullptr);
+    abierta_ = true;
+    Informa({TipoAviso::Advertencia, "Del paso"});
+    EXPECT_TRUE(Sink().shown.empty());
+    abierta_ = false;
+    EXPECT_FALSE(Confirma("¿Entre pasos?"));
+    Informa({TipoAviso::Advertencia, "Después"});
+    EXPECT_EQ(Textos(), (std::vector<std::string>{"Del paso", "¿Entre pasos?", "Después"}));
+}
+
+}  // namespace
+}  // namespace qsr
