@@ -18,6 +18,10 @@ namespace qsr {
 struct EsperaServidor {
     int64_t esperadoMs = 0;  // since the statement was sent
     int64_t limiteMs = 0;    // when the wait is cut by the time-out; 0 none
+    // When a wait for rows another session holds (another clerk's save of
+    // them) ends with the server's answer that it could not get them; 0 none.
+    // Past it, the wait is not for them.
+    int64_t bloqueoMs = 0;
     std::string donde;       // "servidor db1, puerto 5432"
     bool termina = false;    // the wait is over: the last word of a wait told before
 };

@@ -280,8 +280,8 @@ void PgCancelacion::EntregadaOCorta(PGconn* conn, const char* que) {
 // and a last one when the wait ends.
 class AvisosEspera {
 public:
-    AvisosEspera(PGconn* conn, int64_t limiteMs, Reloj::time_point inicio)
-        : conn_(conn), limiteMs_(limiteMs), inicio_(inicio), aviso_(inicio + kTajada) {}
+    AvisosEspera(PGconn* conn, int64_t limiteMs, int64_t bloqueoMs, Reloj::time_point inicio)
+        : conn_(conn), limiteMs_(limiteMs), bloqueoMs_(bloqueoMs), inicio_(inicio), aviso_(inicio + kTajada) {}
     ~AvisosEspera() {
         if (!avisado_) return;
         e_.esperadoMs = Esperado(Reloj::now());
@@ -297,6 +297,7 @@ public:
         aviso_ = ahora + kTajada;
         if (!avisado_) {
             e_.limiteMs = limiteMs_;
+            e_.bloqueoMs = bloqueoMs_;
             e_.donde = PgDondeServidor(conn_);
             avisado_ = true;
         }
@@ -311,19 +312,20 @@ private:
     }
     PGconn* conn_;
     int64_t limiteMs_;
+    int64_t bloqueoMs_;
     Reloj::time_point inicio_, aviso_;
     bool avisado_ = false;
     EsperaServidor e_;
 };
 
-bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida) {
+bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, int64_t bloqueoMs, bool detenida) {
     const int fd = PQsocket(conn);
     if (fd < 0) return detenida;
     const Reloj::time_point inicio = Reloj::now();
     Reloj::time_point corte = inicio + kGraciaDetenida;  // a stopped wait's end
     bool cortada = false;
     std::optional<PgCancelacion> pedida;
-    AvisosEspera avisos(conn, limiteMs, inicio);
+    AvisosEspera avisos(conn, limiteMs, bloqueoMs, inicio);
     for (;;) {
         const int envio = PQflush(conn);  // 1: more to send
         if (envio < 0 || PQstatus(conn) == CONNECTION_BAD) break;
@@ -376,7 +378,7 @@ bool PgEsperaConexion(PGconn* conn, bool reset) {
     PostgresPollingStatusType (*paso)(PGconn*) = reset ? PQresetPoll : PQconnectPoll;
     const Reloj::time_point inicio = Reloj::now();
     bool detenida = false;
-    AvisosEspera avisos(conn, limiteMs, inicio);
+    AvisosEspera avisos(conn, limiteMs, 0, inicio);
     PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
     while (estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
         const int fd = PQsocket(conn);

@@ -92,9 +92,10 @@ private:
 // cancelled on the server and the answer (the cancellation's error) is
 // waited for a moment more; a server that gives none has the connection
 // cut.  detenida: this call of the program was stopped already (its
-// later waits get only that moment).  limiteMs is told to the hook.
+// later waits get only that moment).  limiteMs and bloqueoMs (the lock
+// wait's end, EsperaServidor::bloqueoMs) are told to the hook.
 // Returns whether the wait was stopped, now or before.
-bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, bool detenida);
+bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, int64_t bloqueoMs, bool detenida);
 
 // Opens conn, a slice at a time as PgEsperaRespuesta waits: one begun by
 // PQconnectStart, or (reset) the connection opened anew.  The hook is told

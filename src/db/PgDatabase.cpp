@@ -346,7 +346,9 @@ PGresult* PgDatabase::Respuesta(bool sent) {
 
 // The next result of what was sent, once it is all there.
 PGresult* PgDatabase::Siguiente() {
-    detenida_ = PgEsperaRespuesta(conn_, esperaMs_, detenida_);
+    // A lock another session holds is waited for as long as the session's
+    // lock_timeout (PgPreparaSesion), which the box names beside the time-out.
+    detenida_ = PgEsperaRespuesta(conn_, esperaMs_, PgEsperaBloqueoMs(plazoMs_), detenida_);
     return PQgetResult(conn_);
 }
 

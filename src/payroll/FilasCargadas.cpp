@@ -233,6 +233,20 @@ void FilasCargadas::RecuerdaIncierta(Escritas escritas) {
     for (auto& [c, f] : escritas) inciertas_[c] = std::move(f);
 }
 
+void FilasCargadas::AsientaIncierta() {
+    for (const auto& [c, f] : inciertas_) {
+        const auto it = filas_.find(c);
+        // A row it added: nothing the check locked, and the server may yet
+        // show it.
+        if (it == filas_.end()) continue;
+        if (!f || f->valores != it->second.valores) {
+            incierta_ = false;
+            inciertas_.clear();
+            return;
+        }
+    }
+}
+
 void FilasCargadas::Toma(const std::string& donde, const DbParams& params) {
     if (tabla_.empty()) return;
     incierta_ = false;

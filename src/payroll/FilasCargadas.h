@@ -146,8 +146,16 @@ private:
     // The message about a kept row.
     std::string Mensaje(const Fila& f, bool borrada) const;
     // A save whose commit's answer never came: escritas, the rows as it
-    // would have left them (nullopt: deleted), kept until the next load.
+    // would have left them (nullopt: deleted), kept until the next load or
+    // until a later save settles it (AsientaIncierta).
     void RecuerdaIncierta(Escritas escritas);
+    // Once a save's check passed and its commit answered: that save is
+    // known not to have been stored when a row it changed or deleted, which
+    // the check read locked, still held what was loaded (a transaction is
+    // stored whole or not at all), and it is forgotten; a change found from
+    // then on is another user's.  One that only added rows stays until the
+    // next load.
+    void AsientaIncierta();
     // The rows the condition selects as stored now, on db; bloquea (inside
     // a save) locks them on the server until the save ends.
     Filas Lee(const DbRef& db, const std::string& donde, const DbParams& params, bool bloquea) const;

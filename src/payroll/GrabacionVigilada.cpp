@@ -162,6 +162,7 @@ void GrabacionVigilada::Commit() {
         throw;
     }
     if (!cargadas_) return;
+    cargadas_->AsientaIncierta();
     // Only now, once the server has stored them, are they the window's.
     for (auto& [c, f] : escritas_) {
         if (!f) {

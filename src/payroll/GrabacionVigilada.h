@@ -82,7 +82,9 @@ public:
     // answered.  A commit the server refused leaves the window as it was; one
     // whose answer never came (kDbConfirmacionIncierta, thrown on) leaves the
     // rows as loaded and has them remember it: the next save that finds a row
-    // changed says that the stored values may be this save's.
+    // changed says that the stored values may be this save's.  A later save
+    // that finds unchanged a row that one changed or deleted, and whose
+    // commit answers, settles it: it was not stored.
     void Commit();
 
 private:

@@ -79,10 +79,22 @@ QString Segundos(int64_t ms) {
     return QString::number(s) + (s == 1 ? QStringLiteral(" segundo") : QStringLiteral(" segundos"));
 }
 
+// Each end the wait may have, with its own time: rows another clerk's save
+// holds are waited for until the lock wait's end, a server that does not
+// answer until the time-out; once the lock wait's end is past, the wait is
+// not for rows, and the time-out alone is named.
 QString Texto(const EsperaServidor& e) {
     QString t = QStringLiteral("Esperando respuesta del servidor de datos (") + QStr(e.donde) +
                 QStringLiteral(")...\n\nLleva ") + Segundos(e.esperadoMs) + QStringLiteral(" esperando");
-    if (e.limiteMs > 0) t += QStringLiteral("; se dejará de esperar a los ") + Segundos(e.limiteMs);
+    const bool bloqueo =
+        e.bloqueoMs > 0 && e.esperadoMs < e.bloqueoMs && (e.limiteMs <= 0 || e.bloqueoMs < e.limiteMs);
+    if (!bloqueo) {
+        if (e.limiteMs > 0) t += QStringLiteral("; se dejará de esperar a los ") + Segundos(e.limiteMs);
+        return t + QStringLiteral(".");
+    }
+    t += QStringLiteral(".\nSi otro usuario está grabando los mismos datos, se dejará de esperar a los ") +
+         Segundos(e.bloqueoMs);
+    if (e.limiteMs > 0) t += QStringLiteral(";\nsi el servidor no responde, a los ") + Segundos(e.limiteMs);
     return t + QStringLiteral(".");
 }
 

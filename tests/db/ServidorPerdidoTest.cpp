@@ -190,6 +190,42 @@ TEST_F(OnServerCongelado, UnaInstruccionQueElServidorTerminaDiceSuPlazo) {
     lento->Close();
 }
 
+// A statement that waits for a row another session holds: the hook is told
+// the lock wait's end beside the time-out, and the wait ends at the first,
+// told as another clerk's save under way.
+TEST_F(OnServerCongelado, LaEsperaDeUnaFilaBloqueadaTerminaEnSuPropioPlazo) {
+    DbOpenOptions opt;
+    // A lock is waited for 3,6 s; a statement, 4 s and 2 s for its answer.
+    opt.connect = server->Connect() + " options='-c statement_timeout=4s'";
+    DbRef lento = OpenDatabase("", opt);
+    db->Execute("CREATE TABLE t (a integer PRIMARY KEY, b integer)", {});
+    db->Execute("INSERT INTO t VALUES (1, 0)", {});
+    db->BeginTrans();
+    db->Execute("UPDATE t SET b = 1 WHERE a = 1", {});
+    EsperaServidor visto;
+    FijaEsperaServidor([&visto](const EsperaServidor& e) {
+        if (!e.termina) visto = e;
+        return true;
+    });
+    std::string mensaje;
+    lento->BeginTrans();
+    try {
+        lento->Execute("UPDATE t SET b = 2 WHERE a = 1", {});
+        ADD_FAILURE() << "the row was not held";
+    } catch (const DbException& e) {
+        mensaje = e.what();
+    }
+    lento->Rollback();
+    FijaEsperaServidor({});
+    db->Rollback();
+    EXPECT_EQ(visto.bloqueoMs, 3600);
+    EXPECT_EQ(visto.limiteMs, 6000);
+    EXPECT_GE(visto.esperadoMs, 3000);
+    EXPECT_LT(visto.esperadoMs, 3600 + 500);
+    EXPECT_EQ(mensaje.rfind("Otro usuario está grabando esos datos en este momento", 0), 0u) << mensaje;
+    lento->Close();
+}
+
 // A wait the clerk stops: the hook is told between slices and its "no"
 // ends the call within a moment, with the clerk's text; a statement the
 // server answers at once never reaches it; no database call starts from

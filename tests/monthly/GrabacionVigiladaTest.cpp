@@ -4,8 +4,9 @@
 // a save left without its commit, or whose commit the database refused,
 // leaves the rows and the window as they were; one whose commit's answer
 // never came has the window's next save say that a change it finds may be
-// the clerk's own; and the check costs one statement of the same text
-// whatever the rows, with nothing read again after the writes.
+// the clerk's own, until a save that goes through or a load settles it; and
+// the check costs one statement of the same text whatever the rows, with
+// nothing read again after the writes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -408,6 +409,88 @@ TEST_F(GrabacionVigiladaTest, TrasUnaConfirmacionSinRespuestaElCambioPuedeSerPro
         // Loaded again, the window's save goes through.
         cargadas.Toma("AnoMes=? AND idEmpresa=?", {DbValue(kMes), DbValue(EmpresaActual.idEmpresa)});
         EXPECT_EQ(c.siguiente(cargadas), "");
+    }
+}
+
+// A save whose commit's answer never came and that the server did not store:
+// a later save whose check finds unchanged a row it changed, and that goes
+// through, settles it, as a new load does; another clerk's change after that
+// is told as another user's.  One that only added rows cannot be settled so
+// (the row it added may yet be stored) and stays in doubt until a load.
+TEST_F(GrabacionVigiladaTest, UnaGrabacionQuePasaAsientaLaQueQuedoEnDuda) {
+    if (!server_) GTEST_SKIP() << "only the server leaves a commit without its answer";
+    const auto valor = [this](const std::string& sql) { return ServerValue(server_->Connect(), sql); };
+    const std::string agregaAna =
+        "INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, Monto) VALUES (?, ?, ?, 'Nuevo', 5000)";
+    struct Caso {
+        const char* nombre;
+        std::vector<int32_t*> vigiladas;                // the rows the save in doubt checks
+        std::function<void(GrabacionVigilada&)> graba;  // its writes
+        std::function<void(FilasCargadas&)> despues;    // what the window does next, stored
+        bool propia;                                    // a change is still told as maybe the clerk's own
+    };
+    const auto subeJuan = [&](GrabacionVigilada& t) {
+        t.Escribe("UPDATE Bonos SET Monto=15000 WHERE idBono=?", {DbValue(bonoJuan)});
+    };
+    const std::vector<Caso> casos = {
+        {"la misma fila grabada", {&bonoJuan}, subeJuan,
+         [&](FilasCargadas& c) { EXPECT_EQ(GrabaMonto(c, bonoJuan, 16000), ""); }, false},
+        {"otra fila grabada", {&bonoJuan}, subeJuan,
+         [&](FilasCargadas& c) { EXPECT_EQ(GrabaMonto(c, bonoAna, 26000), ""); }, false},
+        {"una fila borrada", {&bonoJuan},
+         [&](GrabacionVigilada& t) { t.Escribe("DELETE FROM Bonos WHERE idBono=?", {DbValue(bonoJuan)}); },
+         [&](FilasCargadas& c) { EXPECT_EQ(GrabaMonto(c, bonoAna, 26000), ""); }, false},
+        {"cargada de nuevo", {&bonoJuan}, subeJuan,
+         [&](FilasCargadas& c) {
+             c.Toma("AnoMes=? AND idEmpresa=?", {DbValue(kMes), DbValue(EmpresaActual.idEmpresa)});
+         },
+         false},
+        {"solo agregó una fila", {},
+         [&](GrabacionVigilada& t) {
+             EXPECT_GT(t.Inserta(agregaAna, "idBono", {DbValue(EmpresaActual.idEmpresa), DbValue(ana), DbValue(kMes)}),
+                       0);
+         },
+         [&](FilasCargadas& c) { EXPECT_EQ(GrabaMonto(c, bonoAna, 26000), ""); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Exec("DELETE FROM Bonos");
+        bonoJuan = Bono(juan, kMes, "Producción", 10000);
+        bonoAna = Bono(ana, kMes, "Producción", 20000);
+        FilasCargadas cargadas = Carga();
+        // The server ends the session before the COMMIT reaches it.
+        const int64_t pid = static_cast<int64_t>(Num("SELECT pg_backend_pid() as N"));
+        ASSERT_GT(pid, 0);
+        std::string incierta;
+        try {
+            std::vector<int64_t> vigiladas;
+            for (const int32_t* b : c.vigiladas) vigiladas.push_back(*b);
+            GrabacionVigilada t(&cargadas, vigiladas);
+            c.graba(t);
+            ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
+            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
+            for (int i = 0; i < 100 && valor(vivo) != "0"; ++i) ::usleep(50000);
+            t.Commit();
+            ADD_FAILURE() << "a commit without its answer was taken for done";
+        } catch (const std::exception& e) {
+            incierta = e.what();
+        }
+        ASSERT_NE(incierta.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << incierta;
+        ASSERT_EQ(valor("SELECT count(*) FROM Bonos WHERE descrip = 'Nuevo'"), "0");
+
+        c.despues(cargadas);
+        CambiaOtro(bonoJuan, "Cambiado por otro");
+        const std::string rechazo = GrabaMonto(cargadas, bonoJuan, 17000);
+        if (c.propia) {
+            EXPECT_NE(rechazo.find("Puede haberlo hecho su propia grabación anterior"), std::string::npos) << rechazo;
+            continue;
+        }
+        EXPECT_EQ(rechazo.rfind("Otro usuario cambió los datos de Juan Pérez Soto (RUT 12.345.678-5) después de que "
+                                "esta ventana los cargó;",
+                                0),
+                  0u)
+            << rechazo;
+        EXPECT_EQ(rechazo.find("propia grabación"), std::string::npos) << rechazo;
     }
 }
 

@@ -1,8 +1,9 @@
-// What reaches the program while the box of a long wait for the data
-// server is up (the wait told to the box's hook by hand): a call queued
-// for later, for a window or for any other object, and a custom event.
-// None may run inside the wait (inside the server call); each either runs
-// after it or is refused, and then the log says so, naming its receiver.
+// The box of a long wait for the data server (the wait told to the box's
+// hook by hand): the ends it names, and what reaches the program while it
+// is up: a call queued for later, for a window or for any other object, and
+// a custom event.  None may run inside the wait (inside the server call);
+// each either runs after it or is refused, and then the log says so, naming
+// its receiver.
 #include <gtest/gtest.h>
 
 #include <QEvent>
@@ -96,6 +97,44 @@ TEST(EsperaServidorCaja, LoQueLlegaDuranteLaEsperaNoCorreDentroDeElla) {
         EXPECT_LE(despues, 1);
     }
     SetLogFolder({});
+}
+
+// The box names the end that applies to the wait: while rows another
+// clerk's save holds may be what it waits for, the lock wait's end and the
+// time-out each with its case; once the lock wait's end is past, the
+// time-out alone.
+TEST(EsperaServidorCaja, NombraElPlazoQueCorresponde) {
+    const struct {
+        int64_t esperado, limite, bloqueo;
+        const char* dice;  // after "Lleva "
+    } casos[] = {
+        {3000, 30000, 15000,
+         "3 segundos esperando.\nSi otro usuario está grabando los mismos datos, se dejará de esperar a los 15 "
+         "segundos;\nsi el servidor no responde, a los 30 segundos."},
+        {16000, 30000, 15000, "16 segundos esperando; se dejará de esperar a los 30 segundos."},
+        {3000, 0, 15000,
+         "3 segundos esperando.\nSi otro usuario está grabando los mismos datos, se dejará de esperar a los 15 "
+         "segundos."},
+        {16000, 0, 15000, "16 segundos esperando."},
+        // A connection being opened: no lock to wait for.
+        {3000, 10000, 0, "3 segundos esperando; se dejará de esperar a los 10 segundos."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dice);
+        EsperaServidor e;
+        e.esperadoMs = c.esperado;
+        e.limiteMs = c.limite;
+        e.bloqueoMs = c.bloqueo;
+        e.donde = "servidor prueba, puerto 5432";
+        EXPECT_TRUE(GanchoCajaEspera(e));
+        ASSERT_NE(CajaEsperaServidor(), nullptr);
+        EXPECT_EQ(CajaEsperaServidor()->labelText().toStdString(),
+                  std::string("Esperando respuesta del servidor de datos (servidor prueba, puerto 5432)...\n\nLleva ") +
+                      c.dice);
+        e.termina = true;
+        GanchoCajaEspera(e);
+        EXPECT_EQ(CajaEsperaServidor(), nullptr);
+    }
 }
 
 }  // namespace

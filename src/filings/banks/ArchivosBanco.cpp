@@ -18,7 +18,6 @@
 #include "common/VbFormat.h"
 #include "db/DbEngine.h"
 #include "db/DbSession.h"
-#include "db/SchemaChanges.h"
 #include "filings/banks/TextosBanco.h"
 #include "payroll/ConfigLoaders.h"
 #include "payroll/PayrollContext.h"
@@ -126,7 +125,18 @@ std::string NombreArchivoNomina(const FormatoBanco& fmt, int32_t rutEmpresa, int
 }
 
 int32_t NextNumNomina(int32_t hoy) {
-    return AddNewRow(DbSession.Db, "NominasBco", "idNomina", "Fecha", std::to_string(hoy));
+    // A statement as any action's first: a connection lost since the last
+    // one is opened again before it, and a failure is left to the export's
+    // one message.
+    RecordsetPtr rs = OpenRs(DbSession.Db, "INSERT INTO NominasBco (Fecha) VALUES (?) RETURNING idNomina",
+                             {DbValue(hoy)}, false);
+    RsCloser cierre(rs);
+    if (!rs) return -1;
+    if (rs->Eof()) {
+        DbSession.LastErrText = "El servidor no devolvió el número del archivo.";
+        return -1;
+    }
+    return rs->Fields(0).Value().Lng();
 }
 
 bool GuardaConvBco(const PayrollContext& ctx, int32_t convenio) {

@@ -54,7 +54,8 @@ std::string CarpetaNomina(const std::string& workDir, int32_t anoMes);
 std::string NombreArchivoNomina(const FormatoBanco& fmt, int32_t rutEmpresa, int16_t tipo, int32_t anoMes,
                                 int32_t hoy);
 // Takes the next Banco de Chile file number (a new NominasBco row dated
-// hoy); every call uses one up.  -1 when the row cannot be added.
+// hoy); every call uses one up.  -1 when the row cannot be added
+// (DbSession.LastErr and LastErrText say why; nothing is shown).
 int32_t NextNumNomina(int32_t hoy);
 // Stores the Banco de Chile agreement number as the company's CONVBCO
 // setting (ConvBco is set by the caller once the store is committed).
