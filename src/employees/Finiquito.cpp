@@ -47,12 +47,13 @@ constexpr double kAporteCuentaIndividual = 0.016;
 // Whole pesos, halves to the even number (the proposal's rounding).
 int64_t Redondeo(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
-// Years indemnified under Art. 163: whole years, at most 11, and the
-// fraction of the last year only when it is over six months.
-int32_t AnosIndemnizables(double anosServ) {
-    const double anos = std::min(11.0, anosServ);
-    const double enteros = std::floor(anos);
-    return static_cast<int32_t>(enteros) + (anos - enteros > 0.5 ? 1 : 0);
+// Years indemnified under Art. 163: the whole years, and one more for a
+// fraction over six months (six whole months and some days at least), at
+// most 11.
+int32_t AnosIndemnizables(const TiempoServido& t) {
+    const int32_t resto = t.meses % 12;
+    const bool fraccion = resto > 6 || (resto == 6 && t.dias > 0);
+    return std::min(11, t.Anos() + (fraccion ? 1 : 0));
 }
 
 // The years-of-service indemnity the inputs give: the years indemnified
@@ -374,15 +375,16 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
                                     "Base"));
         p.AFC = -p.AporteAFC;
     }
-    // 21, 22. Years of service, from the first day to the termination day
-    // both worked, and years indemnified.
-    int32_t meses = 0;
-    p.AnosServ = CalcMesesServidos(empl.FIngreso, meses, empl.FTermino);
-    // Art. 163 indemnifies only a contract that lasted a year or more.
-    if (p.AnosServ < 1)
+    // 21, 22. Years of service by the calendar, from the first day to the
+    // termination day both worked, and years indemnified.
+    TiempoServido servicio;
+    if (CalcServicio(empl.FIngreso, empl.FTermino, servicio)) p.AnosServ = servicio.AnosConFraccion();
+    // Art. 163 indemnifies only a contract that lasted a year or more: one
+    // that reached its first anniversary.
+    if (servicio.Anos() < 1)
         p.AnosIndem = 0;
     else if (empl.TipoPlazo == 1 && (p.CodArtic == kCausalNecesidades || p.CodArtic == kCausalDesahucio))
-        p.AnosIndem = AnosIndemnizables(p.AnosServ);
+        p.AnosIndem = AnosIndemnizables(servicio);
     else
         p.AnosIndem = 0;
     r.calculada = p;
@@ -413,6 +415,7 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
     VacaProp vp;
     if (!CalcVacaProp(ctx, empl, vp)) {
         r.vacaciones = true;
+        r.anosSinFestivos = vp.AnosSinFestivos;
         p.DiasAdeudados = vp.Tope > 0 ? vp.Tope : vp.SaldoDias;
         p.TopeDiasVac = static_cast<int32_t>(vp.Tope);
         r.calculada.DiasAdeudados = p.DiasAdeudados;

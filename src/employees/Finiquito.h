@@ -35,6 +35,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/DbEngine.h"
 
@@ -165,6 +166,8 @@ struct ResultadoFiniquito {
     // Inputs (by code) whose stored value was put back in load mode.
     std::array<bool, kFqUltimaEntrada + 1> guardado{};
     bool vacaciones = false;   // the vacation computation ran (its rows apply)
+    // The years the vacation was laid on without holidays stored.
+    std::vector<int32_t> anosSinFestivos;
     bool conRetAlimentos = false;  // the withholding row shows a value
     bool mesCompleto = false;  // the data month lies before the termination month
     std::string cCosto;        // the data month's cost centre

@@ -14,6 +14,18 @@ int32_t MesesAbsolutos(double date) {
     return YearVb(date) * 12 + MonthVb(date);
 }
 
+// The day the k-th month of service from fromDate begins: fromDate's day
+// number k months on, or the first of the following month when that month
+// lacks the number (the month before it then ended on its last day).
+int32_t InicioMes(int32_t fromDate, int32_t k) {
+    const int32_t abs = YearVb(fromDate) * 12 + (MonthVb(fromDate) - 1) + k;
+    const int ano = abs / 12;
+    const int mes = abs % 12 + 1;
+    const int dia = DayVb(fromDate);
+    if (dia > DaysInMonth(ano, mes)) return static_cast<int32_t>(DateSerialVb(ano, mes + 1, 1));
+    return static_cast<int32_t>(DateSerialVb(ano, mes, dia));
+}
+
 }  // namespace
 
 int32_t CalcAnos(int32_t fromDate, double toDate) {
@@ -41,6 +53,20 @@ double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate) {
 double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay) {
     if (fromDate <= 1000 || lastDay < fromDate) return 0;
     return CalcMeses(fromDate, meses, lastDay + 1);
+}
+
+bool CalcServicio(int32_t fromDate, int32_t lastDay, TiempoServido& t) {
+    if (fromDate <= 1000 || lastDay < fromDate) return false;
+    // The service ends when the day after the last one begins.
+    const int32_t fin = lastDay + 1;
+    int32_t k = MesesAbsolutos(fin) - MesesAbsolutos(fromDate);
+    while (k > 0 && InicioMes(fromDate, k) > fin) --k;
+    while (InicioMes(fromDate, k + 1) <= fin) ++k;
+    const int32_t inicio = InicioMes(fromDate, k);
+    t.meses = k;
+    t.dias = fin - inicio;
+    t.diasMes = InicioMes(fromDate, k + 1) - inicio;
+    return true;
 }
 
 float AnosServicio(const RegLiquidacion& liq) {

@@ -168,9 +168,9 @@ void SetCamposDoc(const PayrollContext& ctx, int32_t idEmpl, int32_t anoMes, uin
             set("<CausalFin>", f.Txt("Causa"));
             set("<MesFiniq>", FmtAnoMes(f.Lng("UAnoMes"), 1));
             set("<AporteAFC>", FmtDescuento(f, "AFC"));
-            // A settlement stored without a withholding counted it as 0.
-            set("<RetAlim>", f.IsNull("RetAlimentos") && !f.IsNull("Finiquito") ? std::string("0")
-                                                                               : FmtDescuento(f, "RetAlimentos"));
+            // A withholding never entered is no datum: the document shows the
+            // marker, not an amount nobody stated.
+            set("<RetAlim>", FmtDescuento(f, "RetAlimentos"));
             set("<IndAviso>", FmtMonto(f, "IndAviso"));
             set("<IndAnos>", FmtMonto(f, "IndAnos"));
             set("<IndFeriado>", FmtMonto(f, "IndFeriado"));

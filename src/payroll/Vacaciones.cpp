@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/Fechas.h"
 #include "common/Numbers.h"
@@ -23,19 +24,12 @@ constexpr int32_t kMaxMesesPrevios = 120;
 constexpr int kTopeAno = 1981, kTopeMes = 8, kTopeDia = 14;
 constexpr int32_t kTopeSaldo = 330;
 
-}  // namespace
-
-double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrevios, int32_t fHasta,
-                          int32_t ajVacaProg, int32_t baseVacaAnual, int32_t& diasProg,
-                          int32_t* diasProgUltAno) {
-    diasProg = 0;
-    if (diasProgUltAno) *diasProgUltAno = 0;
-    if (fDesde >= fHasta) return 0;
+// The days earned over a service of anos years (with the fraction) of
+// which meses are whole months, and the progressive days of those months
+// with the earlier service (see CalcDiasVacaciones).
+double DiasDeServicio(double anos, int32_t meses, int32_t anosPrevios, int32_t mesesPrevios, int32_t ajVacaProg,
+                      int32_t baseVacaAnual, int32_t& diasProg, int32_t* diasProgUltAno) {
     if (baseVacaAnual < 15) baseVacaAnual = 15;
-    if (fHasta - fDesde < DiasMes(AnoMesDe(fDesde))) return 0;  // less than a month earns nothing
-
-    int32_t meses = 0;
-    const double anos = CalcMeses(fDesde, meses, fHasta);
     const int32_t previos = std::min<int32_t>(anosPrevios * 12 + mesesPrevios, kMaxMesesPrevios);
     const int32_t anosServicio = (meses + previos) / 12;
     if (anosServicio >= 13) {
@@ -45,6 +39,35 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
         diasProg = std::max<int32_t>(0, suma - ajVacaProg);
     }
     return Redondea(baseVacaAnual * anos, 2);
+}
+
+// The years among those the balance was laid on that have no holiday
+// stored: their weekday holidays went unseen.
+std::vector<int32_t> SinFestivosEntre(int32_t desde, int32_t hasta) {
+    std::vector<int32_t> anos;
+    for (int32_t ano = YearVb(desde); ano <= YearVb(hasta); ++ano) {
+        Consulta q("SELECT Count(*) as N FROM Festivos WHERE Fecha BETWEEN ? AND ?",
+                   {DbValue(static_cast<long>(DateSerialVb(ano, 1, 1))),
+                    DbValue(static_cast<long>(DateSerialVb(ano, 12, 31)))});
+        if (q.Eof() || q.Dbl("N") == 0) anos.push_back(ano);
+    }
+    return anos;
+}
+
+}  // namespace
+
+double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrevios, int32_t fHasta,
+                          int32_t ajVacaProg, int32_t baseVacaAnual, int32_t& diasProg,
+                          int32_t* diasProgUltAno) {
+    diasProg = 0;
+    if (diasProgUltAno) *diasProgUltAno = 0;
+    if (fDesde >= fHasta) return 0;
+    if (fHasta - fDesde < DiasMes(AnoMesDe(fDesde))) return 0;  // less than a month earns nothing
+
+    int32_t meses = 0;
+    const double anos = CalcMeses(fDesde, meses, fHasta);
+    return DiasDeServicio(anos, meses, anosPrevios, mesesPrevios, ajVacaProg, baseVacaAnual, diasProg,
+                          diasProgUltAno);
 }
 
 double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {
@@ -64,16 +87,21 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
     prop.DiasInhabiles = 0;
     prop.DiasCorridos = 0;
     prop.DiasGanados = 0;
+    prop.AnosSinFestivos.clear();
     prop.FHasta = liq.FTermino;
     prop.FDesde = (liq.FRecVacac > 1000 && liq.FRecVacac < liq.FIngreso) ? liq.FRecVacac : liq.FIngreso;
     if (prop.FHasta < 1000 || prop.FHasta < prop.FDesde) return true;
 
-    // The last day worked earns its share too (art. 73 counts the service
-    // up to the termination): the accrual runs to the day after it.
+    // Art. 73: the share of the yearly vacation for the time served up to
+    // the termination, the last day worked included, counted by the
+    // calendar; the days of a month not completed in proportion to that
+    // month.  Less than a whole month earns nothing.
     int32_t prog = 0;
-    prop.DiasGanados = static_cast<float>(CalcDiasVacaciones(prop.FDesde, liq.AnosPrevios, liq.MesesPrevios,
-                                                             prop.FHasta + 1, liq.AjVacaProg, liq.BaseVacaAnual,
-                                                             prog));
+    TiempoServido servicio;
+    if (CalcServicio(prop.FDesde, prop.FHasta, servicio) && servicio.meses > 0)
+        prop.DiasGanados = static_cast<float>(DiasDeServicio(servicio.AnosConFraccion(), servicio.meses,
+                                                             liq.AnosPrevios, liq.MesesPrevios, liq.AjVacaProg,
+                                                             liq.BaseVacaAnual, prog, nullptr));
     prop.DiasProgresivos = prog;
 
     prop.DiasTomados = static_cast<float>(
@@ -120,7 +148,25 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
         }
     }
     prop.DiasCorridos = static_cast<float>(fraccion + contados);
+    if (contados > 0) prop.AnosSinFestivos = SinFestivosEntre(prop.FHasta + 1, prop.FHasta + contados);
     return false;
+}
+
+std::string TextoAnos(const std::vector<int32_t>& anos) {
+    std::string lista;
+    for (size_t i = 0; i < anos.size(); ++i) {
+        if (i > 0) lista += i + 1 == anos.size() ? " y " : ", ";
+        lista += std::to_string(anos[i]);
+    }
+    return lista;
+}
+
+std::string AvisoSinFestivos(const VacaProp& prop) {
+    const std::vector<int32_t>& anos = prop.AnosSinFestivos;
+    if (anos.empty()) return {};
+    return std::string(anos.size() == 1 ? "No hay feriados registrados para el año "
+                                        : "No hay feriados registrados para los años ") +
+           TextoAnos(anos) + ": los días a pagar no descuentan sus festivos. Ingréselos en el calendario de feriados.";
 }
 
 }  // namespace qsr

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qsr {
 
@@ -41,6 +43,9 @@ struct VacaProp {
     int32_t SaldoDias = 0;       // the balance in whole days (uncapped)
     float DiasCorridos = 0;      // calendar days the balance covers after FHasta, plus its fraction
     float Tope = 0;              // 330 when the balance was capped, else 0
+    // The years the balance was laid on that have no holiday stored (their
+    // holidays could not be skipped: the calendar days may be short).
+    std::vector<int32_t> AnosSinFestivos;
 };
 
 // Fills prop for the record's employee (idEmpl, FIngreso, FRecVacac,
@@ -50,5 +55,11 @@ struct VacaProp {
 // For contracts from 14 August 1981 the balance laid on the calendar is at
 // most 330 working days.
 bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop);
+
+// The clerk's note for a balance laid on years without holidays stored,
+// naming them; empty when there are none.
+std::string AvisoSinFestivos(const VacaProp& prop);
+// Years as a list to read: "2024", "2024 y 2025".
+std::string TextoAnos(const std::vector<int32_t>& anos);
 
 }  // namespace qsr

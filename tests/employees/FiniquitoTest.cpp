@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/Numbers.h"
 #include "employees/Finiquito.h"
@@ -120,8 +121,9 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
 //  - from 16 March 2018: 3 years and 6 months exactly, 3;
 //  - from 15 March 2018: 3 years, 6 months and 1 day, 4;
 //  - from 16 March 2019: 2 years and 6 months, 2 (none on a fixed term);
-//  - from 29 May 2009: 12 years, 3 months (to 28 August) and 18 days,
-//    (147 + 18/30) / 12 = 12,3, at most 11;
+//  - from 29 May 2009: 12 years, 3 months (to 28 August) and 18 days of
+//    the month from 29 August to 28 September (31 days), (147 + 18/31) /
+//    12 = 12,298, at most 11;
 //  - from 10 February 2011: 10 years, 7 months and 6 days, (127 + 6/30) / 12
 //    = 10,6, 11;
 //  - from 16 March 2021: 6 months, none;
@@ -138,7 +140,7 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
         {Dia(2018, 3, 16), 1, kCausalNecesidades, 3.5, 3},
         {Dia(2018, 3, 15), 1, kCausalNecesidades, 3.5 + 1.0 / 360, 4},
         {Dia(2019, 3, 16), 1, kCausalDesahucio, 2.5, 2},
-        {Dia(2009, 5, 29), 1, kCausalNecesidades, 12.3, 11},
+        {Dia(2009, 5, 29), 1, kCausalNecesidades, (147 + 18.0 / 31) / 12, 11},
         {Dia(2011, 2, 10), 1, kCausalDesahucio, 10.6, 11},
         {Dia(2021, 3, 16), 0, kCausalNecesidades, 0.5, 0},  // under a year: none (Art. 163)
         {Dia(2019, 3, 16), 0, kCausalDesahucio, 2.5, 0},
@@ -209,6 +211,65 @@ TEST_F(CalcFiniquitoTest, ServiceCountsTheTerminationDay) {
         EXPECT_EQ(r.prop.IndAnos, c.indAnos);
         if (c.diasVacPagar >= 0) {
             EXPECT_NEAR(r.prop.DiasVacPagar, c.diasVacPagar, 1e-5);
+        }
+    }
+}
+
+// Service by the calendar at month ends (Civil Code art. 48), dismissed
+// under Art. 161 on an indefinite contract, the month before the
+// termination as data month: a salary of 983.396 as above.
+//  - hired 1 August 2022, last day 30 July 2023: 11 months and 30 days of
+//    July's 31, 364 days: no year (Art. 163 needs a year), so no indemnity
+//    and nothing to discount of the unemployment contributions.
+//    Vacation (Art. 73): 1,25 x (11 + 30/31) = 14,9597 -> 14,96 days, 15
+//    laid from Monday 31 July 2023 over the weekends and the holiday of
+//    Tuesday 15 August: 31 July, 1-4, 7-11, 14, 16-18 and 21 August, 22
+//    calendar days less the 0,04 not owed, 21,96.
+//  - hired 31 October 2020, last day 30 April 2022: April lacks the 31st,
+//    its last day ends the 18th month: 1 year and 6 months exactly, a
+//    fraction not over six months: 1 year, 983.396.
+//  - hired 29 February 2016, last day 28 February 2017: February lacks the
+//    29th, 12 months exactly: 1 year, 983.396.  Vacation: 15 days, laid
+//    from Wednesday 1 March 2017 to Tuesday 21 March: 21 calendar days; no
+//    holiday stored for 2017, which the proposal names.
+TEST_F(CalcFiniquitoTest, ServiceByTheCalendarAtMonthEnds) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2017, 1, 1)) + " AND " +
+         std::to_string(Dia(2017, 12, 31)));
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2023, 1, 1)) + " AND " +
+         std::to_string(Dia(2023, 12, 31)));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2023, 8, 15)) + ")");
+    struct Caso {
+        int32_t ingreso, termino;
+        double anosServ;
+        int32_t anosIndem;
+        int64_t indAnos;
+        double diasVacPagar;  // < 0: not looked at
+        std::vector<int32_t> sinFestivos;
+    };
+    const Caso casos[] = {
+        {Dia(2022, 8, 1), Dia(2023, 7, 30), (11 + 30.0 / 31) / 12, 0, 0, 21.96, {}},
+        {Dia(2020, 10, 31), Dia(2022, 4, 30), 1.5, 1, 983396, -1, {}},
+        {Dia(2016, 2, 29), Dia(2017, 2, 28), 1, 1, 983396, 21, {2017}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(FmtFechaTexto(c.ingreso, 0));
+        Exec("DELETE FROM CausaFiniq");
+        TerminaEl(c.termino);
+        Causa(kCausalNecesidades, 0, AnoMesDe(c.termino));
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
+             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_EQ(r.prop.SalarioIndem, 983396);
+        EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
+        EXPECT_EQ(r.prop.AnosIndem, c.anosIndem);
+        EXPECT_EQ(r.prop.IndAnos, c.indAnos);
+        if (c.indAnos == 0) {
+            EXPECT_EQ(r.prop.AFC, 0);
+        }
+        if (c.diasVacPagar >= 0) {
+            EXPECT_NEAR(r.prop.DiasVacPagar, c.diasVacPagar, 1e-5);
+            EXPECT_EQ(r.anosSinFestivos, c.sinFestivos);
         }
     }
 }

@@ -279,7 +279,7 @@ TEST_F(CamposDocEmplTest, EveryFieldOfAnEmployeeWithTerminationAndSalaryMonth) {
         {"<causalfin>", "Necesidades de la empresa"},
         {"<mesfiniq>", "Marzo de 2024"},
         {"<aporteafc>", "35.000"},
-        {"<retalim>", "0"},  // none: the stored total counted it as 0
+        {"<retalim>", Marca("<retalim>")},  // never entered: no datum
         {"<indaviso>", "800.000"},
         {"<indanos>", "2.400.000"},
         {"<indferiado>", "150.000"},
@@ -297,6 +297,21 @@ TEST_F(CamposDocEmplTest, EveryFieldOfAnEmployeeWithTerminationAndSalaryMonth) {
         EXPECT_EQ(c.Valor, c.Tag == "<ndiasvacaciones>" ? "15" : "") << c.Tag;
     }
     EXPECT_EQ(otros, 21);
+}
+
+// The maintenance withholding as it was stored: an amount with its sign
+// turned, a 0 the clerk entered, and none entered (the marker).
+TEST_F(CamposDocEmplTest, TheWithholdingAsStored) {
+    const struct {
+        const char* guardado;
+        std::string texto;
+    } casos[] = {{"-150000", "150.000"}, {"0", "0"}, {"NULL", Marca("<retalim>")}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        Exec(std::string("UPDATE CausaFiniq SET RetAlimentos=") + c.guardado);
+        SetCamposDoc(ctx, 1, 202404, 1, t);
+        EXPECT_EQ(V("<retalim>"), c.texto);
+    }
 }
 
 TEST_F(CamposDocEmplTest, NothingOfThePreviousEmployeeOrMonthCarriesOver) {

@@ -209,10 +209,11 @@ TEST_F(PlantillasDocTest, PlantillasDemoCombinadasParaUnTrabajador) {
 // total adds up: merged for a worker dismissed with the notice month
 // 1.000.000, the years indemnity 5.000.000 and the vacation 206.249
 // (6.206.249 paid), less the employer's unemployment contributions 110.567
-// and a maintenance withholding of 150.000 (5.945.682), or of none (stored
-// empty: 6.095.682).  The sentence "que comprende" lists the three paid and
-// then, after "menos", the two deducted; the figure stated first is the
-// paid less the deducted.
+// and a maintenance withholding of 150.000 (5.945.682), or of 0 (6.095.682).
+// The sentence "que comprende" lists the three paid and then, after
+// "menos", the two deducted; the figure stated first is the paid less the
+// deducted.  A withholding never entered is no datum: the sentence shows
+// the marker in its place.
 TEST_F(PlantillasDocTest, FiniquitoDemoSumaLoQueDiceQueComprende) {
     ASSERT_TRUE(CargaDatosEmpresa(Payroll(), idEmp_)) << Sink().Last();
     const int32_t id = Empleado({"Pérez", "Soto", "Juan Carlos", 15000000, false, false, 0, "Bodeguero"});
@@ -241,7 +242,7 @@ TEST_F(PlantillasDocTest, FiniquitoDemoSumaLoQueDiceQueComprende) {
     const struct {
         const char* retencion;
         int64_t total;
-    } casos[] = {{"-150000", 5945682}, {"NULL", 6095682}};
+    } casos[] = {{"-150000", 5945682}, {"0", 6095682}, {"NULL", 6095682}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.retencion);
         Exec("DELETE FROM CausaFiniq");
@@ -260,6 +261,10 @@ TEST_F(PlantillasDocTest, FiniquitoDemoSumaLoQueDiceQueComprende) {
         const size_t fin = texto.find("\\par", comprende);
         ASSERT_NE(fin, std::string::npos) << texto;
         ASSERT_LT(menos, fin) << texto;
+        if (std::string(c.retencion) == "NULL") {
+            EXPECT_NE(texto.substr(menos, fin - menos).find("SIN DATO"), std::string::npos) << texto;
+            continue;
+        }
         EXPECT_EQ(texto.substr(segundo, fin - segundo).find("SIN DATO"), std::string::npos) << texto;
         const std::vector<int64_t> total = montos(texto, segundo, comprende);
         const std::vector<int64_t> pagos = montos(texto, comprende, menos);

@@ -203,5 +203,31 @@ TEST_F(FrmVacaPropTest, DosAnosYSeisMeses) {
     for (const char* c : {"tx_Nombre", "tx_FInicio", "tx_nDev", "tx_Saldo", "tx_nPagar"}) EXPECT_EQ(T(h, c), "") << c;
 }
 
+// Hired 1 July 2023, last day 30 June 2024: a year, 15 working days laid
+// from Monday 1 July 2024.  With no holiday stored for 2024 only the
+// weekends are skipped (1-5, 8-12 and 15-19 July: 19 calendar days), and
+// the window says the year has none; with Tuesday 16 July stored, 1-5,
+// 8-12, 15, 17-19 and 22 July: 22 days, and no note.
+TEST_F(FrmVacaPropTest, AnoSinFeriadosRegistrados) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2024, 1, 1)) + " AND " +
+         std::to_string(Dia(2024, 12, 31)));
+    DatosEmpleado d = Juan();
+    d.FIngreso = Dia(2023, 7, 1);
+    const int32_t id = Graba(d);
+    FrmVacaProp f(nullptr, id, Dia(2024, 6, 30));
+    EXPECT_EQ(T(f, "tx_nDev"), "15,00");
+    EXPECT_EQ(T(f, "tx_nPagar"), "19,00");
+    const QLabel* nota = Ctl<QLabel>(f, "la_SinFest");
+    EXPECT_FALSE(nota->isHidden());
+    EXPECT_EQ(L(f, "la_SinFest"), "No hay feriados registrados para el año 2024: los días a pagar no descuentan sus "
+                                  "festivos. Ingréselos en el calendario de feriados.");
+
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 7, 16)) + ")");
+    FrmVacaProp g(nullptr, id, Dia(2024, 6, 30));
+    EXPECT_EQ(T(g, "tx_nPagar"), "22,00");
+    EXPECT_TRUE(Ctl<QLabel>(g, "la_SinFest")->isHidden());
+    EXPECT_EQ(L(g, "la_SinFest"), "");
+}
+
 }  // namespace
 }  // namespace qsr::test

@@ -133,6 +133,29 @@ TEST_F(FrmFiniquitoTest, CalculaLaPropuestaDelFixture) {
     EXPECT_NE(copiado.find("Finiquito a Pagar\t8.385.835\t"), std::string::npos);
 }
 
+// The vacation laid from Thursday 16 September 2021 over a year without
+// holidays stored: the Friday 17th counts as a working day (16, 17 and 20
+// September, 5 calendar days plus 0,13), and the proposal names the year
+// beside the days, without a box.  The day's value below it still follows
+// the salary: 900.000 / 30.
+TEST_F(FrmFiniquitoTest, NombraElAnoSinFeriadosRegistrados) {
+    FrmFiniquito f(nullptr, idEmpl);
+    Fijo(f);
+    Pulsa(f, "bt_Calc");
+    EXPECT_EQ(Valor(f, kFqDiasVacPagar), "6,13");
+    EXPECT_EQ(Etiqueta(f, "Sin feriados registrados"), "(sin fila)");
+
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2021, 1, 1)) + " AND " +
+         std::to_string(Dia(2021, 12, 31)));
+    Sink().Clear();
+    Pulsa(f, "bt_Calc");
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(Valor(f, kFqDiasVacPagar), "5,13");
+    EXPECT_EQ(Etiqueta(f, "Sin feriados registrados"), "2021");
+    Escribe(f, kFqSBase, "900000");
+    EXPECT_EQ(Etiqueta(f, "Valor día vacaciones"), "30.000,00");
+}
+
 TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {
     Exec("UPDATE CausaFiniq SET CodArtic=19");
     FrmFiniquito f(nullptr, idEmpl);

@@ -25,6 +25,7 @@
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
+#include "payroll/Vacaciones.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -297,6 +298,11 @@ void FrmFiniquito::LlenaGrid(const ResultadoFiniquito& r) {
         if (p.TopeDiasVac > 0) info("Tope Dias Vacaciones", std::to_string(p.TopeDiasVac));
         info("Pagar desde", FmtFechaTexto(e.FTermino + 1, 0));
         entrada("Días a pagar", kFqDiasVacPagar);
+        // Days laid on a year without its holidays may be short: said beside
+        // them, naming the year, for the clerk to fill its calendar.
+        if (!r.anosSinFestivos.empty())
+            GridBoldRow(*Grid, AddPropRow(fila, "Sin feriados registrados", TextoAnos(r.anosSinFestivos), 0, ""),
+                        kColEtiqueta, true);
         filaValorDia_ = fila;
         info("Valor día vacaciones", Format(static_cast<double>(p.SalarioVac) / 30, "#,##0.00"));
         resultado("Indemnización por Feriado Legal", kFqIndFeriado);

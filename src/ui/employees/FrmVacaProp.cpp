@@ -72,6 +72,12 @@ FrmVacaProp::FrmVacaProp(QWidget* parent, int32_t idEmpl, int32_t fTermino)
     filas->addWidget(la_Fest, 7, 2);
     filas->setColumnStretch(2, 1);
     raiz->addLayout(filas);
+    la_SinFest = new QLabel(this);
+    la_SinFest->setObjectName(QStringLiteral("la_SinFest"));
+    la_SinFest->setWordWrap(true);
+    la_SinFest->setStyleSheet(QStringLiteral("color: #b00000;"));
+    la_SinFest->hide();
+    raiz->addWidget(la_SinFest);
     auto* pie = new QHBoxLayout();
     bt_Close = new QPushButton(QStringLiteral("Cerrar"), this);
     bt_Close->setObjectName(QStringLiteral("bt_Close"));
@@ -123,6 +129,11 @@ void FrmVacaProp::ShowVacaProp() {
             if (v.DiasInhabiles > 0) t += std::to_string(v.DiasInhabiles) + " sáb/dom";
             la_Fest->setText(QStr(t + ")"));
         }
+        // Days laid on a year without its holidays may be short: said so,
+        // naming the year, for the clerk to fill its calendar.
+        const std::string aviso = AvisoSinFestivos(v);
+        la_SinFest->setText(QStr(aviso));
+        la_SinFest->setVisible(!aviso.empty());
     } else {
         la_Saldo->setText(v.Saldo < 0 ? QStringLiteral(" en contra") : QString());
         tx_nPagar->clear();

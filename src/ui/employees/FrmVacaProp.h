@@ -39,6 +39,7 @@ private:
     QLabel* la_Saldo;
     QLineEdit* tx_nPagar;
     QLabel* la_Fest;
+    QLabel* la_SinFest;  // the holidays missing from a year the days were laid on
     QPushButton* bt_Close;
 };
 
