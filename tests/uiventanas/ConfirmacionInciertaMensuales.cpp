@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ComDb.h"
-#include "app/EmpConfig.h"
 #include "app/EmpresaServicios.h"
-#include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
-#include "common/MailLink.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "costcentres/ArbolCCostos.h"
@@ -28,9 +24,6 @@
 #include "employees/Finiquito.h"
 #include "employees/ListaEmpl.h"
 #include "employees/MovPersonal.h"
-#include "exchange/LecturaImport.h"
-#include "filings/banks/ArchivosBanco.h"
-#include "filings/contracts/ContrCampos.h"
 #include "hr/AdicEmpl.h"
 #include "hr/RegistroRrHhDef.h"
 #include "monthly/Anticipos.h"
@@ -38,7 +31,6 @@
 #include "monthly/HorasDomingo.h"
 #include "monthly/IsapreEmp.h"
 #include "monthly/SueldosColumnas.h"
-#include "params/ListasInstituciones.h"
 #include "payroll/CalcMes.h"
 #include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"
@@ -72,7 +64,6 @@
 #include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "uimonthly/GridMesPrueba.h"
-#include "uiparams/EdicionPrueba.h"
 
 namespace qsr::test {
 
