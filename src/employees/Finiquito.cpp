@@ -12,6 +12,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/Indicadores.h"
@@ -465,7 +466,9 @@ bool GrabaFiniquito(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, 
         v.emplace_back(static_cast<long>(n));
     for (int32_t n : {ctx.empresa.idEmpresa, idEmpl, p.idCausa, p.AnoMes}) v.emplace_back(n);
     const int32_t n = ExecSql(db, sql, v, true);
-    if (n < 0) Advierte("La propuesta de finiquito no se guardó.");
+    // A statement whose answer never came once sent may have been stored:
+    // the box of the database layer has said so, and nothing else is told.
+    if (n < 0 && !EsConfirmacionIncierta(DbSession.LastErr)) Advierte("La propuesta de finiquito no se guardó.");
     if (n == 0) Advierte("No se encontró la causal de término de esta propuesta; la propuesta no se guardó.");
     return n > 0;
 }

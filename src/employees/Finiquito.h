@@ -189,7 +189,8 @@ ResultadoFiniquito CalcFiniquito(PayrollContext& ctx, const RegLiquidacion& empl
 // the clerk changed (entradas by code; nullopt stores NULL; the
 // unemployment-insurance discount is always stored from the proposal), the
 // data month and the results.  One statement; false after the message when
-// it failed or found no cause row.
+// it failed or found no cause row.  A statement whose answer never came
+// gives false after the database layer's box alone (it may be stored).
 bool GrabaFiniquito(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, const PropFiniquito& p,
                     const std::array<std::optional<double>, kFqUltimaEntrada + 1>& entradas, bool modif);
 

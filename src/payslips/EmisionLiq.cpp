@@ -223,9 +223,13 @@ bool EmisionLiq::ValidaDatosEmpl(int32_t idEmpl, const std::string& texto, bool 
             if (q.Eof()) {
                 // FONASA takes 7 % of what is earned: its row carries no plan.
                 q.Cierra();
-                ExecSql(DbSession.Db,
-                        "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf,idEmpresa) VALUES (?,?,1,0,?)",
-                        {DbValue(mes), DbValue(idEmpl), empresa});
+                // A row not written (or whose answer never came: it may be
+                // there) has been told by the database layer; the employee
+                // waits for another run.
+                if (ExecSql(DbSession.Db,
+                            "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf,idEmpresa) VALUES (?,?,1,0,?)",
+                            {DbValue(mes), DbValue(idEmpl), empresa}) < 0)
+                    return false;
                 Informa({TipoAviso::Informacion, "Se agregó la Imposición de FONASA del empleado " + texto +
                                                      "\r\npara el período " + FmtAnoMes(mes, 0)});
             } else if (q.Lng("idIsapre") != idIsapre && mes >= ctx_.empresa.AnoMes) {

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <charconv>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "common/Xml.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "net/http/ClienteHttp.h"
 #include "net/http/CodificaWeb.h"
@@ -36,6 +39,21 @@ int32_t Hoy() { return static_cast<int32_t>(Today()); }
 // 1 July 2021, 00:00: from then on only companies whose registration page
 // was opened on this computer are asked about.
 double DesdeRegistro() { return static_cast<double>(DaysFromCivil(2021, 7, 1)); }
+
+// The agreement number the company's row holds, as the server has it now;
+// nothing when it cannot be read.
+std::optional<std::string> ConvenioGuardado(int32_t idEmpresa) {
+    try {
+        RecordsetPtr rs =
+            OpenRs(DbSession.Db, "SELECT xdtConvenio FROM Empresas WHERE idEmpresa=?", {DbValue(idEmpresa)}, false);
+        const RsCloser cierra(rs);
+        if (!rs || rs->Eof()) return std::nullopt;
+        return TrimBlanks(rs->Value("xdtConvenio").Str());
+    } catch (const std::exception& ex) {
+        WriteLog("AvisoXData: " + std::string(ex.what()));
+        return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -135,10 +153,20 @@ bool AvisoXData(const std::string& origen, const std::string& convenio) {
     const int32_t hoy = Hoy();
     const int32_t rc = ExecSql(DbSession.Db, "UPDATE Empresas SET xdtConvenio=?, xdtFecConv=? WHERE idEmpresa=?",
                                {DbValue(convenio), DbValue(hoy), DbValue(e.idEmpresa)}, true);
+    bool incierto = false;
     if (rc < 1) {
-        // The row was not written: the company keeps its former number.
-        Informa({TipoAviso::Advertencia, "No se pudo guardar el número de convenio en los datos de la empresa."});
-        return false;
+        if (!EsConfirmacionIncierta(DbSession.LastErr)) {
+            // The row was not written: the company keeps its former number.
+            Informa({TipoAviso::Advertencia, "No se pudo guardar el número de convenio en los datos de la empresa."});
+            return false;
+        }
+        // The statement was sent and its answer never came: the database
+        // layer's box has told the clerk so, alone.  The open company takes
+        // the number its row holds now, or none when it cannot be read.
+        const std::optional<std::string> guardado = ConvenioGuardado(e.idEmpresa);
+        e.xdtConvenio = guardado.value_or(std::string());
+        if (guardado != convenio) return false;
+        incierto = true;
     }
     e.xdtConvenio = convenio;
     WriteLog("El usuario de Window '" + QelEnv.WinUser + "' ha aceptado el número de convenio '" + convenio +
@@ -148,8 +176,10 @@ bool AvisoXData(const std::string& origen, const std::string& convenio) {
         const std::string r = ReadPage(url, "", 5000);
         if (r != "Rc=0") WriteLog("AvisoXData: " + r);
     });
-    Informa({TipoAviso::Informacion, "A contar del día " + FmtFechaTexto(PrimerDiaNotificaciones(hoy), 2) +
-                                         " se empezarán a recibir Notificaciones de FUNes."});
+    // After the box of the answer that never came, nothing more is told.
+    if (!incierto)
+        Informa({TipoAviso::Informacion, "A contar del día " + FmtFechaTexto(PrimerDiaNotificaciones(hoy), 2) +
+                                             " se empezarán a recibir Notificaciones de FUNes."});
     return true;
 }
 

@@ -28,6 +28,9 @@ int32_t PrimerDiaNotificaciones(int32_t fechaConvenio);
 std::string ConsultaAvisoXData(const std::string& origen, const std::string& convenio, int32_t fechaConvenio);
 
 // Offers to store the number; true when it is the stored one or was stored.
+// A write whose answer never came is told by the database layer alone; the
+// open company then takes the number its row holds (none when it cannot be
+// read), and the result says whether that is this one.
 bool AvisoXData(const std::string& origen, const std::string& convenio);
 
 // Counts the company's pending FUNs at most three times a day and warns
