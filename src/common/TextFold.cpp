@@ -1,6 +1,7 @@
 // Case tables and the Spanish folding behind collation, LIKE and searches.
 #include "common/TextFold.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -147,7 +148,7 @@ std::string FoldEs(std::string_view text) {
     return out;
 }
 
-int CompareEs(std::string_view a, std::string_view b) {
+int CompareEsFull(std::string_view a, std::string_view b) {
     FoldReader ra(a), rb(b);
     for (;;) {
         const bool endA = ra.AtEnd(), endB = rb.AtEnd();
@@ -155,6 +156,28 @@ int CompareEs(std::string_view a, std::string_view b) {
         const unsigned long wa = Weight(ra.Next()), wb = Weight(rb.Next());
         if (wa != wb) return wa < wb ? -1 : 1;
     }
+}
+
+int CompareEs(std::string_view a, std::string_view b) {
+    // Most names are plain ASCII, where folding is lowering the case and the
+    // weight is the byte's order.  A character is settled only when the
+    // byte after it, in both texts, is ASCII too: a combining mark after it
+    // (an n with a combining tilde is an ñ) changes what it is.  The first
+    // byte that is not goes to the whole folding, from the last settled
+    // character on.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    auto ascii = [](std::string_view s, std::size_t at) {
+        return at >= s.size() || static_cast<unsigned char>(s[at]) < 0x80;
+    };
+    for (; i < n; ++i) {
+        if (!ascii(a, i) || !ascii(b, i) || !ascii(a, i + 1) || !ascii(b, i + 1)) break;
+        const auto ca = static_cast<unsigned char>(LowerChar(static_cast<unsigned char>(a[i])));
+        const auto cb = static_cast<unsigned char>(LowerChar(static_cast<unsigned char>(b[i])));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i == a.size() && i == b.size()) return 0;
+    return CompareEsFull(a.substr(i), b.substr(i));
 }
 
 bool LikeEs(std::string_view text, std::string_view pattern, char32_t escape) {
