@@ -1,7 +1,6 @@
 // Case tables and the Spanish folding behind collation, LIKE and searches.
 #include "common/TextFold.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -64,6 +63,19 @@ public:
         }
         return c;
     }
+
+    // The next character when it is plain ASCII and so is the byte after
+    // it (no combining mark can change it): its byte, lower-cased, and the
+    // reader past it.  -1, the reader unmoved, otherwise.
+    int NextAscii() {
+        if (pos_ >= s_.size()) return -1;
+        const auto c = static_cast<unsigned char>(s_[pos_]);
+        if (c >= 0x80 || (pos_ + 1 < s_.size() && static_cast<unsigned char>(s_[pos_ + 1]) >= 0x80)) return -1;
+        ++pos_;
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    }
+    // Steps back over what NextAscii took.
+    void Back() { --pos_; }
 
 private:
     void SkipMarks() {
@@ -159,25 +171,25 @@ int CompareEsFull(std::string_view a, std::string_view b) {
 }
 
 int CompareEs(std::string_view a, std::string_view b) {
-    // Most names are plain ASCII, where folding is lowering the case and the
-    // weight is the byte's order.  A character is settled only when the
-    // byte after it, in both texts, is ASCII too: a combining mark after it
-    // (an n with a combining tilde is an ñ) changes what it is.  The first
-    // byte that is not goes to the whole folding, from the last settled
-    // character on.
-    const std::size_t n = std::min(a.size(), b.size());
-    std::size_t i = 0;
-    auto ascii = [](std::string_view s, std::size_t at) {
-        return at >= s.size() || static_cast<unsigned char>(s[at]) < 0x80;
-    };
-    for (; i < n; ++i) {
-        if (!ascii(a, i) || !ascii(b, i) || !ascii(a, i + 1) || !ascii(b, i + 1)) break;
-        const auto ca = static_cast<unsigned char>(LowerChar(static_cast<unsigned char>(a[i])));
-        const auto cb = static_cast<unsigned char>(LowerChar(static_cast<unsigned char>(b[i])));
-        if (ca != cb) return ca < cb ? -1 : 1;
+    // Most characters of names are plain ASCII, where folding is lowering
+    // the case and the weight is the byte's order; the rest go through the
+    // whole folding, one character at a time.
+    FoldReader ra(a), rb(b);
+    for (;;) {
+        const int ca = ra.NextAscii();
+        if (ca >= 0) {
+            const int cb = rb.NextAscii();
+            if (cb >= 0) {
+                if (ca != cb) return ca < cb ? -1 : 1;
+                continue;
+            }
+            ra.Back();
+        }
+        const bool endA = ra.AtEnd(), endB = rb.AtEnd();
+        if (endA || endB) return endA == endB ? 0 : (endA ? -1 : 1);
+        const unsigned long wa = Weight(ra.Next()), wb = Weight(rb.Next());
+        if (wa != wb) return wa < wb ? -1 : 1;
     }
-    if (i == a.size() && i == b.size()) return 0;
-    return CompareEsFull(a.substr(i), b.substr(i));
 }
 
 bool LikeEs(std::string_view text, std::string_view pattern, char32_t escape) {
