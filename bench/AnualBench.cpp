@@ -9,6 +9,8 @@
 //                 window builds it (it stops at the grid's cell limit);
 //   updated incomes  the year's updated incomes;
 //   dj1887        the updated incomes and the DJ 1887 file written from them;
+//                 and apart the first run, which gives every worker the
+//                 year's certificate number;
 //   ladder        the whole company ladder, version 0 to the last, on a
 //                 separate company file of N employees with the same twelve
 //                 months of salary rows and month results;
@@ -159,7 +161,8 @@ int Veces() {
 }
 
 // The median in milliseconds of the runs of f; antes runs untimed before each.
-long Mediana(const std::function<void()>& f, const std::function<void()>& antes = {}) {
+// primera, when given, gets the first run's.
+long Mediana(const std::function<void()>& f, const std::function<void()>& antes = {}, long* primera = nullptr) {
     std::vector<double> ms;
     for (int i = 0, n = Veces(); i < n; ++i) {
         if (antes) antes();
@@ -167,6 +170,7 @@ long Mediana(const std::function<void()>& f, const std::function<void()>& antes 
         f();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    if (primera) *primera = std::lround(ms.front());
     std::sort(ms.begin(), ms.end());
     const size_t k = ms.size();
     return std::lround(k % 2 ? ms[k / 2] : (ms[k / 2 - 1] + ms[k / 2]) / 2);
@@ -220,11 +224,15 @@ int main(int argc, char** argv) {
     const std::string ruta = (e.dir / NombreArchivoDJ1887(e.ctx.empresa.Rut, kAno)).string();
     int32_t escritos = 0;
     if (pide("dj1887")) {
-        const long dj = Mediana([&] {
-            const ResultadoRentasAct res = LoadRentasAct(e.ctx, DbSession.Db, sel);
-            escritos = GenFileDJ1887(e.ctx, res, ruta).trabajadores;
-        });
+        long primera = 0;
+        const long dj = Mediana(
+            [&] {
+                const ResultadoRentasAct res = LoadRentasAct(e.ctx, DbSession.Db, sel);
+                escritos = GenFileDJ1887(e.ctx, res, ruta).trabajadores;
+            },
+            {}, &primera);
         std::printf("dj1887 %s: %ld ms\n", nombre.c_str(), dj);
+        std::printf("dj1887 first %s: %ld ms\n", nombre.c_str(), primera);
         std::fflush(stdout);
     }
 

@@ -64,6 +64,19 @@ public:
         return c;
     }
 
+    // The next character when it is plain ASCII and so is the byte after
+    // it (no combining mark can change it): its byte, lower-cased, and the
+    // reader past it.  -1, the reader unmoved, otherwise.
+    int NextAscii() {
+        if (pos_ >= s_.size()) return -1;
+        const auto c = static_cast<unsigned char>(s_[pos_]);
+        if (c >= 0x80 || (pos_ + 1 < s_.size() && static_cast<unsigned char>(s_[pos_ + 1]) >= 0x80)) return -1;
+        ++pos_;
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    }
+    // Steps back over what NextAscii took.
+    void Back() { --pos_; }
+
 private:
     void SkipMarks() {
         while (pos_ < s_.size()) {
@@ -147,9 +160,31 @@ std::string FoldEs(std::string_view text) {
     return out;
 }
 
-int CompareEs(std::string_view a, std::string_view b) {
+int CompareEsFull(std::string_view a, std::string_view b) {
     FoldReader ra(a), rb(b);
     for (;;) {
+        const bool endA = ra.AtEnd(), endB = rb.AtEnd();
+        if (endA || endB) return endA == endB ? 0 : (endA ? -1 : 1);
+        const unsigned long wa = Weight(ra.Next()), wb = Weight(rb.Next());
+        if (wa != wb) return wa < wb ? -1 : 1;
+    }
+}
+
+int CompareEs(std::string_view a, std::string_view b) {
+    // Most characters of names are plain ASCII, where folding is lowering
+    // the case and the weight is the byte's order; the rest go through the
+    // whole folding, one character at a time.
+    FoldReader ra(a), rb(b);
+    for (;;) {
+        const int ca = ra.NextAscii();
+        if (ca >= 0) {
+            const int cb = rb.NextAscii();
+            if (cb >= 0) {
+                if (ca != cb) return ca < cb ? -1 : 1;
+                continue;
+            }
+            ra.Back();
+        }
         const bool endA = ra.AtEnd(), endB = rb.AtEnd();
         if (endA || endB) return endA == endB ? 0 : (endA ? -1 : 1);
         const unsigned long wa = Weight(ra.Next()), wb = Weight(rb.Next());

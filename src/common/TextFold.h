@@ -35,6 +35,9 @@ std::string FoldEs(std::string_view text);
 // Spanish collation: negative, 0 or positive as a sorts before, equal to or
 // after b, ignoring case and accents, ñ after n.
 int CompareEs(std::string_view a, std::string_view b);
+// The same order taken character by character through the whole folding,
+// without CompareEs's shortcut over plain ASCII; the two must never differ.
+int CompareEsFull(std::string_view a, std::string_view b);
 
 // SQL LIKE on folded text: "%" matches any run of characters, "_" exactly
 // one; the character after `escape` (when not 0) is taken literally.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -513,6 +514,113 @@ int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool 
         return n;
     }
     return -1;
+}
+
+NumerosCertificado GenNumCerts(const PayrollContext& ctx, const std::vector<int32_t>& ids, int32_t ano) {
+    NumerosCertificado out;
+    out.numeros.assign(ids.size(), -1);
+    if (ids.empty() || ano < 1001) return out;
+    const int32_t idEmpresa = ctx.empresa.idEmpresa;
+    const DbParams empresaAno{DbValue(idEmpresa), DbValue(ano)};
+
+    // The year's numbers as they stand: each employee's, and every one
+    // taken (a number given by hand to another is passed over).
+    std::map<int32_t, int32_t> delEmpleado;
+    std::set<int32_t> tomados;
+    {
+        Consulta q("SELECT IdEmpl, NumCertif FROM CertifEmpl WHERE IdEmpresa=? AND Ano=?", empresaAno);
+        for (; !q.Eof(); q.MoveNext()) {
+            delEmpleado[q.Lng("IdEmpl")] = q.Lng("NumCertif");
+            tomados.insert(q.Lng("NumCertif"));
+        }
+    }
+    bool hayContador = false;
+    int32_t contador = 0;
+    {
+        Consulta q("SELECT NumCertif FROM EmpresaAno WHERE IdEmpresa=? AND Ano=?", empresaAno);
+        if (!q.Eof()) {
+            hayContador = true;
+            contador = q.Lng("NumCertif");
+        }
+    }
+
+    // The numbers given in the order GenNumCert would give them: the next
+    // free one within ten of the counter, the counter then on it.
+    struct Nuevo {
+        int32_t idEmpl, numero, antes;
+        bool hayFila;
+    };
+    std::vector<Nuevo> nuevos;
+    std::set<int32_t> numeradosAhora;
+    // Whether ids[i]'s number was stored before.
+    std::vector<bool> guardado(ids.size(), false);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] < 1) continue;
+        const auto fila = delEmpleado.find(ids[i]);
+        const int32_t antes = fila == delEmpleado.end() ? 0 : fila->second;
+        if (antes >= 1) {
+            out.numeros[i] = antes;
+            guardado[i] = numeradosAhora.count(ids[i]) == 0;
+            continue;
+        }
+        for (int32_t n = contador + 1; n <= contador + 10; ++n) {
+            if (tomados.count(n) != 0) continue;
+            nuevos.push_back({ids[i], n, antes, fila != delEmpleado.end()});
+            tomados.insert(n);
+            numeradosAhora.insert(ids[i]);
+            delEmpleado[ids[i]] = n;
+            contador = n;
+            out.numeros[i] = n;
+            break;
+        }
+    }
+    if (nuevos.empty()) return out;
+
+    // One batch, taken back whole when any of it is refused.
+    static const PreparedSql inserta("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (?, ?, ?, ?)");
+    static const PreparedSql cambia("UPDATE CertifEmpl SET NumCertif=? WHERE IdEmpresa=? AND IdEmpl=? AND Ano=?");
+    static const PreparedSql mueve("UPDATE EmpresaAno SET NumCertif=? WHERE IdEmpresa=? AND Ano=?");
+    static const PreparedSql crea("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES (?, ?, ?)");
+    std::vector<DbParams> valores;
+    std::vector<BatchedSql> lote;
+    valores.reserve(nuevos.size() + 1);
+    for (const Nuevo& x : nuevos)
+        valores.push_back(x.hayFila ? DbParams{DbValue(x.numero), DbValue(idEmpresa), DbValue(x.idEmpl), DbValue(ano)}
+                                    : DbParams{DbValue(idEmpresa), DbValue(x.idEmpl), DbValue(ano), DbValue(x.numero)});
+    valores.push_back(hayContador ? DbParams{DbValue(contador), DbValue(idEmpresa), DbValue(ano)}
+                                  : DbParams{DbValue(idEmpresa), DbValue(ano), DbValue(contador)});
+    for (size_t k = 0; k < valores.size(); ++k) {
+        const PreparedSql* st = k < nuevos.size() ? (nuevos[k].hayFila ? &cambia : &inserta)
+                                                  : (hayContador ? &mueve : &crea);
+        lote.push_back({st, &valores[k]});
+    }
+    bool escrito = false;
+    {
+        DbTransaction t(DbSession.Db);
+        const std::vector<int32_t> filas = ExecSqlBatch(DbSession.Db, lote, false);
+        escrito = filas.size() == lote.size() &&
+                  std::all_of(filas.begin(), filas.end(), [](int32_t f) { return f == 1; });
+        if (escrito) t.Commit();
+    }
+    if (escrito) {
+        LogBuffer lineas;
+        const std::string emp = Txt(idEmpresa), an = Txt(ano);
+        for (const Nuevo& x : nuevos) {
+            WriteLog("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + Txt(x.idEmpl) + " AND Ano=" + an +
+                     ", NuevoCert=" + Txt(x.numero) + ", OldCert=" + Txt(-x.antes));
+            out.nuevos.push_back(x.numero);
+        }
+        return out;
+    }
+
+    // One by one, as the certificate window takes them.
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] < 1 || guardado[i]) continue;
+        bool creado = false;
+        out.numeros[i] = GenNumCert(ctx, ids[i], ano, true, &creado);
+        if (creado) out.nuevos.push_back(out.numeros[i]);
+    }
+    return out;
 }
 
 }  // namespace qsr

@@ -122,4 +122,18 @@ void ResetFestivosCargados();
 // was given now.
 int32_t GenNumCert(const PayrollContext& ctx, int32_t idEmpl, int32_t ano, bool crear, bool* creado = nullptr);
 
+// The numbers GenNumCert with crear gives the employees ids one after
+// another, in the caller's transaction, for a whole year's list: the year's
+// stored numbers read in one query, the new ones written in one batch and
+// the counter moved once, to the last.  numeros[i] is ids[i]'s (an id
+// repeated gets the same one; -1 as GenNumCert); nuevos the numbers given
+// now, in order.  When the writing is refused (a number taken meanwhile by
+// another clerk) nothing of it stays and the ids left are numbered one by
+// one by GenNumCert, with what it tells and throws.
+struct NumerosCertificado {
+    std::vector<int32_t> numeros;
+    std::vector<int32_t> nuevos;
+};
+NumerosCertificado GenNumCerts(const PayrollContext& ctx, const std::vector<int32_t>& ids, int32_t ano);
+
 }  // namespace qsr

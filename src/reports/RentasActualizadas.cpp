@@ -410,7 +410,14 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
                " al " + std::to_string(*mayor) + " quedaron guardados";
     };
     const auto guarda = [&] {
-        std::string texto;
+        // The lines without their certificate number first, so that the
+        // year's numbers are given in one go, in the rows' order.
+        struct Linea {
+            const FilaRentaAct* fila;
+            std::string texto;
+            size_t aviso;  // where its notice goes among the rows left out
+        };
+        std::vector<Linea> lineas;
         for (const FilaRentaAct& f : res.filas) {
             if (f.idEmpl <= 0) break;
             const std::string quien = f.nombre + " (" + f.rut + ")";
@@ -440,19 +447,36 @@ ResultadoDJ1887 GenFileDJ1887(PayrollContext& ctx, const ResultadoRentasAct& res
                      entero(m(kRaRebZonaAct));
             if (ano >= 2021) linea += ";" + entero(m(kRaRet3Act));
             for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + f.marca[size_t(mm)];
-            bool creado = false;
-            const int32_t cert = GenNumCert(ctx, f.idEmpl, ano, true, &creado);
-            if (creado) nuevos.push_back(cert);
+            lineas.push_back({&f, std::move(linea), chequeos.size()});
+        }
+        std::vector<int32_t> ids;
+        ids.reserve(lineas.size());
+        for (const Linea& l : lineas) ids.push_back(l.fila->idEmpl);
+        const NumerosCertificado certs = GenNumCerts(ctx, ids, ano);
+        nuevos = certs.nuevos;
+        std::string texto;
+        std::vector<Aviso> avisos;
+        avisos.reserve(chequeos.size());
+        size_t dichos = 0;
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            const FilaRentaAct& f = *lineas[i].fila;
+            std::string& linea = lineas[i].texto;
+            const int32_t cert = certs.numeros[i];
             linea += ";";
-            if (cert >= 1)
+            if (cert >= 1) {
                 linea += std::to_string(cert);
-            else
-                chequeos.push_back({TipoAviso::Advertencia, "Falta el certificado para " + quien + "."});
+            } else {
+                for (; dichos < lineas[i].aviso; ++dichos) avisos.push_back(std::move(chequeos[dichos]));
+                avisos.push_back(
+                    {TipoAviso::Advertencia, "Falta el certificado para " + f.nombre + " (" + f.rut + ")."});
+            }
             if (ano >= 2020)
                 for (int32_t mm = 1; mm <= 12; ++mm) linea += ";" + std::to_string(f.rentaNetaMes[size_t(mm)]);
             texto += linea + "\r\n";
             ++trabajadores;
         }
+        for (; dichos < chequeos.size(); ++dichos) avisos.push_back(std::move(chequeos[dichos]));
+        chequeos = std::move(avisos);
         return texto;
     };
     const ResultadoConArchivo r =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,58 @@ TEST(TextFold, CollationIgnoresCaseAndAccentsAndPutsEnyeAfterN) {
     const std::vector<std::string> expected = {"alba", "Álvarez", "Muñiz", "Muñoz", "Murillo",
                                                "nube", "Nuno", "Nuñez", "ñame", "Ñandú", "Oso"};
     EXPECT_EQ(names, expected);
+}
+
+// CompareEs settles plain ASCII runs by their bytes and hands the rest to
+// the whole folding; every pair must come out as the whole folding orders it.
+TEST(TextFold, AsciiShortcutOrdersAsTheWholeFolding) {
+    struct Case {
+        std::string a, b;
+        int order;
+    } cases[] = {
+        {"Nun\xCC\x83" "a", "Nuna", 1},    // the n before a combining tilde is an ñ
+        {"Nun\xCC\x83" "a", "Nuño", -1},
+        {"Nun\xCC\x83", "Nuñ", 0},
+        {"Jose\xCC\x81", "JOSE", 0},       // a combining acute is dropped
+        {"Jose\xCC\x81 A", "jose b", -1},
+        {"a", "a\xCC\x81", 0},            // a mark at the very end
+        {"ANA", "ana", 0},
+        {"Ana", "ana b", -1},
+        {"ana ", "ana", 1},
+        {"Z", "[", 1},                    // case is lowered before the bytes are weighed
+        {"_x", "Ax", -1},
+        {"Ana María", "Ana-María", -1},   // blank before hyphen
+        {"10", "9", -1},                  // digits by character, not by number
+        {"Pérez 2", "PEREZ 10", 1},
+        {"Muñoz", "Munoz", 1},
+        {"Muñoz", "Muoz", -1},
+        {"Ñuñoa", "Nuñoa", 1},
+        {"Álvarez", "alba", 1},
+        {"", "", 0},
+        {"", "\xCC\x81", 0},              // marks alone are nothing
+        {"a\x7F", "a\xFF", -1},            // a byte that is not UTF-8 weighs past every letter
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompareEs(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareEs(c.b, c.a), -c.order) << c.b << " / " << c.a;
+        EXPECT_EQ(CompareEsFull(c.a, c.b), c.order) << c.a << " / " << c.b;
+    }
+
+    // Random texts with a shared start, so that the two differ anywhere.
+    const std::vector<std::string> piezas = {"a", "A", "n", "N", "o", "z", "Z", "ñ", "Ñ", "n\xCC\x83",
+                                             "\xCC\x83", "\xCC\x81", "é", "É", "ü", "ç", "ß", " ", "-",
+                                             ".", "_", "[", "0", "9", "\x7F", "\xFF", "\xC3"};
+    std::mt19937 gen(1887);
+    std::uniform_int_distribution<size_t> pieza(0, piezas.size() - 1), largo(0, 5);
+    auto texto = [&] {
+        std::string s;
+        for (size_t k = largo(gen); k > 0; --k) s += piezas[pieza(gen)];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string comun = texto(), a = comun + texto(), b = comun + texto();
+        ASSERT_EQ(CompareEs(a, b), CompareEsFull(a, b)) << a << " / " << b;
+    }
 }
 
 TEST(TextFold, LikeFoldsCaseAndAccents) {

@@ -4,11 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "EmpresaFixture.h"
 #include "common/Env.h"
+#include "db/DbSession.h"
 #include "payroll/EmpresaMant.h"
 #include "payroll/TramosImpuesto.h"
+#include "support/pg/TestServer.h"
 
 namespace qsr::test {
 namespace {
@@ -328,6 +333,78 @@ TEST_F(EmpresaTest, NumerosDeCertificado) {
     EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE Ano=2024"), 1);
     EXPECT_EQ(GenNumCert(Payroll(), 0, 2024, true), -1);
     EXPECT_TRUE(Sink().shown.empty());
+}
+
+// The year's numbers of a whole list given at once are those GenNumCert
+// gives one after another: the stored one kept, the next free one within
+// ten of the counter (numbers given by hand passed over), an employee listed
+// twice numbered once, the counter moved to the last.
+TEST_F(EmpresaTest, NumerosDeCertificadoDelAnoDeUnaVez) {
+    Abre(DbLayout::Combined);
+    Payroll().empresa.idEmpresa = 1;
+    Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (1, 5, 2023, 15)");
+    Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (1, 8, 2023, 0)");
+    Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (1, 9, 2023, 42)");
+    Exec("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES (1, 2023, 40)");
+    // Another company's numbers of the year are its own.
+    Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (2, 6, 2023, 41)");
+    NumerosCertificado n = GenNumCerts(Payroll(), {5, 6, 0, 7, 6, 8}, 2023);
+    EXPECT_EQ(n.numeros, (std::vector<int32_t>{15, 41, -1, 43, 41, 44}));
+    EXPECT_EQ(n.nuevos, (std::vector<int32_t>{41, 43, 44}));
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE IdEmpresa=1 AND Ano=2023"), 44);
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM CertifEmpl WHERE IdEmpresa=1 AND IdEmpl=8 AND Ano=2023"), 44);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE IdEmpresa=1 AND Ano=2023"), 5);
+    // Asked again, the same numbers and nothing new.
+    n = GenNumCerts(Payroll(), {7, 6}, 2023);
+    EXPECT_EQ(n.numeros, (std::vector<int32_t>{43, 41}));
+    EXPECT_TRUE(n.nuevos.empty());
+
+    // A new year starts its counter; ten numbers taken after the counter
+    // leave the rest without one, the counter where it was.
+    n = GenNumCerts(Payroll(), {3}, 2024);
+    EXPECT_EQ(n.numeros, std::vector<int32_t>{1});
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE IdEmpresa=1 AND Ano=2024"), 1);
+    for (int k = 2; k <= 11; ++k)
+        Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (1, " + std::to_string(100 + k) +
+             ", 2024, " + std::to_string(k) + ")");
+    n = GenNumCerts(Payroll(), {4, 5}, 2024);
+    EXPECT_EQ(n.numeros, (std::vector<int32_t>{-1, -1}));
+    EXPECT_TRUE(n.nuevos.empty());
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE IdEmpresa=1 AND Ano=2024"), 1);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+}
+
+// A number another clerk takes while the year's are being written: the
+// writing is taken back whole and the numbers are given one by one, past
+// the other clerk's.
+TEST_F(EmpresaTest, NumeroTomadoPorOtroMientrasSeGrabanLosDelAno) {
+    if (!OnServer()) GTEST_SKIP() << "on a file the other clerk waits until the writing ends";
+    Abre(DbLayout::Combined);
+    Payroll().empresa.idEmpresa = 1;
+    Exec("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES (1, 2023, 40)");
+    const DbRef otra = OtraSesion();
+    bool tomado = false;
+    int32_t delOtro = 0;
+    SetSqlTrace([&](const std::string& sql) {
+        if (tomado || sql.find("INSERT INTO CertifEmpl") == std::string::npos) return;
+        tomado = true;
+        ComoOtro(otra, [&] { delOtro = GenNumCert(Payroll(), 99, 2023, true); });
+    });
+    NumerosCertificado n;
+    {
+        DbTransaction t(DbSession.Db);
+        n = GenNumCerts(Payroll(), {6, 7}, 2023);
+        t.Commit();
+    }
+    SetSqlTrace({});
+    otra->Close();
+    ASSERT_TRUE(tomado);
+    EXPECT_EQ(delOtro, 41);
+    EXPECT_EQ(n.numeros, (std::vector<int32_t>{42, 43}));
+    EXPECT_EQ(n.nuevos, (std::vector<int32_t>{42, 43}));
+    EXPECT_EQ(Num("SELECT NumCertif as N FROM EmpresaAno WHERE IdEmpresa=1 AND Ano=2023"), 43);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE IdEmpresa=1 AND Ano=2023"), 3);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Archivos.h"
 #include "common/Msg.h"
+#include "common/Rut.h"
 #include "db/DbSession.h"
 #include "reports/FixtureReportes.h"
 #include "reports/RentasActualizadas.h"
@@ -736,6 +738,39 @@ TEST_F(DJ1887Test, ConfirmacionSinRespuestaDejaElArchivoYLoDiceSolo) {
                   c.guardado);
     }
     CloseObj(DbSession.Db);
+}
+
+// The certificate numbers of a whole year are read and written in the same
+// statements whatever the number of workers, none per worker: on a server
+// each one is a round trip.
+TEST_F(DJ1887Test, NumerosDelAnoSinSentenciasPorTrabajador) {
+    auto sentencias = [&](int32_t ano, int32_t trabajadores) {
+        ResultadoRentasAct r;
+        r.ano = ano;
+        for (int32_t k = 1; k <= trabajadores; ++k) {
+            const int32_t numero = 10'000'000 + k;
+            FilaRentaAct f = Fila(std::to_string(numero) + "-" + DigitoRut(numero), "Trabajador " + std::to_string(k),
+                                  600 + k);
+            f.monto[kRaNetaAct] = 1000;
+            r.filas.push_back(f);
+            // A third of them numbered before.
+            if (k % 3 == 1)
+                Exec("INSERT INTO CertifEmpl (IdEmpresa, IdEmpl, Ano, NumCertif) VALUES (" + E() + ", " +
+                     std::to_string(600 + k) + ", " + std::to_string(ano) + ", " + std::to_string(1000 + k) + ")");
+        }
+        int lecturas = 0, escrituras = 0;
+        SetSqlTrace([&](const std::string& sql) {
+            if (sql.rfind("SELECT", 0) == 0) ++lecturas;
+            else if (sql.find("CertifEmpl") == std::string::npos) ++escrituras;
+        });
+        const ResultadoDJ1887 res = GenFileDJ1887(Payroll(), r, (dir_ / ("dj" + std::to_string(ano))).string());
+        SetSqlTrace({});
+        EXPECT_EQ(res.trabajadores, trabajadores);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM CertifEmpl WHERE Ano=" + std::to_string(ano)), trabajadores);
+        return std::make_pair(lecturas, escrituras);
+    };
+    const auto pocos = sentencias(2021, 6);
+    EXPECT_EQ(sentencias(2022, 60), pocos);
 }
 
 // The whole road: the fixture's year loaded and written.
