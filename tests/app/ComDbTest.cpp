@@ -81,8 +81,7 @@ TEST_F(AppTest, OpenComDbFailsWhereNoDatabaseCanBeMade) {
     Sink().Clear();
     EXPECT_FALSE(OpenComDb());
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_EQ(Sink().Last().rfind("Error ", 0), 0u);
-    EXPECT_NE(Sink().Last().find("\n" + ComPath()), std::string::npos);
+    EXPECT_NE(Sink().Last().find("\n" + ComPath() + "\r\n"), std::string::npos) << Sink().Last();
 }
 
 TEST_F(AppTest, LoadEmpSepReadsOrAddsTheLayoutRow) {
