@@ -12,6 +12,7 @@
 #include "app/AppState.h"
 #include "app/DbCompact.h"
 #include "app/EmpDb.h"
+#include "app/FallaArchivo.h"
 #include "common/Archivos.h"
 #include "common/Env.h"
 #include "common/Hash.h"
@@ -126,6 +127,11 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
     // A data file its owner made read-only is not opened: every save would
     // fail half-way through the clerk's work, and its permissions are the
     // owner's to change, not the program's.
+    if (ArchivoIlegible(path)) {
+        WriteLog("AbreArchivoDatos: el archivo no se puede leer, " + path);
+        Informa({TipoAviso::Error, TextoFallaArchivo(FallaArchivo::Ilegible, path)});
+        return nullptr;
+    }
     struct stat st{};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
@@ -143,7 +149,11 @@ DbRef AbreArchivoDatos(const std::string& path, std::string& connect) {
         return OpenDatabase(path, options);
     } catch (const QsrError& e) {
         WriteLog("AbreArchivoDatos: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + path);
-        MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
+        FallaArchivo falla{};
+        if (FallaArchivoDeError(e.Number(), falla))
+            Informa({TipoAviso::Error, TextoFallaArchivo(falla, path)});
+        else
+            MsgLog("Error " + std::to_string(e.Number()) + ", " + e.what() + "\n" + path, vbExclamation);
         return nullptr;
     }
 }
@@ -184,15 +194,24 @@ bool OpenServerDb(const std::string& conexion) {
     // address) is read into keywords, so that the waits can go before it
     // and a password given in it is found; a text libpq cannot read is
     // refused here, for libpq's complaint would quote it, password and all.
+    // A value as long as the configuration file keeps is taken as cut
+    // short there: its end (the server, perhaps) is missing, and what is
+    // left of it would be read as something else.
+    const bool cortada = conexion.size() >= static_cast<size_t>(kIniValueMax);
     ParesConexion pares;
-    if (!LeeTextoConexion(conexion, pares)) {
-        WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile);
+    if (cortada || !LeeTextoConexion(conexion, pares)) {
+        WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile +
+                 (cortada ? " (más larga de lo que el archivo admite)" : ""));
         Informa({TipoAviso::Error,
                  "La conexión con el servidor de datos (Conexion, sección [DataBase]) del archivo de configuración\r\n" +
                      CfgFile +
-                     "\r\nno se puede leer. Escríbala con las palabras de libpq (host=... port=... dbname=... "
-                     "user=...) o como dirección (postgresql://usuario@servidor:puerto/base), y vuelva a abrir el "
-                     "programa."});
+                     "\r\nno se puede leer tal como está escrita" +
+                     (cortada ? " (es más larga de lo que el archivo de configuración admite)" : std::string()) +
+                     ". Escríbala con las palabras de libpq (host=... "
+                     "port=... dbname=... user=...) o como dirección (postgresql://usuario:clave@servidor:puerto/base)."
+                     "\r\n\r\nEn la dirección, los caracteres @ : / y % del usuario o de la clave se escriben "
+                     "codificados: @ como %40, : como %3A, / como %2F y % como %25 (la clave ab@c:d se escribe "
+                     "ab%40c%3Ad). Corríjala y vuelva a abrir el programa."});
         return false;
     }
     const std::string clave = DbPassword();
@@ -233,6 +252,7 @@ bool OpenServerDb(const std::string& conexion) {
 }  // namespace
 
 bool OpenComDb() {
+    InstalaAvisoArchivoDanado();
     const std::string dir = DataFolder();
     DbSession.DataDir = dir;
     const std::string conexion = ServerConnection();

@@ -62,6 +62,15 @@ int32_t RenameOrReport(const std::string& from, const std::string& to) {
 // being copied.
 const char kSufijoCompactando[] = ".compactando";
 const char kSufijoCopiando[] = ".copiando";
+const char kSufijoDiario[] = "-journal";
+
+// The compacted copy and the engine's journal of it: a journal without its
+// copy belongs to nothing, and one left beside a later copy would be taken
+// for that copy's own.
+void BorraCopia(const std::string& fresh) {
+    RemoveQuietly(fresh);
+    RemoveQuietly(fresh + kSufijoDiario);
+}
 
 std::string NombreRespaldo(const std::string& dbPath, int n) {
     char suffix[8];
@@ -191,6 +200,25 @@ std::string CompactBackupName(const std::string& dbPath) {
     return std::string();
 }
 
+std::string RespaldoMasReciente(const std::string& dbPath) {
+    std::string mejor;
+    fs::file_time_type cuando{};
+    for (int n = 1; n <= 99; ++n) {
+        const std::string candidato = NombreRespaldo(dbPath, n);
+        std::error_code ec;
+        if (!fs::is_regular_file(candidato, ec) || ec) continue;
+        // A backup name still held by the file itself is no backup of it.
+        if (fs::equivalent(candidato, dbPath, ec) && !ec) continue;
+        const fs::file_time_type t = fs::last_write_time(candidato, ec);
+        if (ec) continue;
+        if (mejor.empty() || t > cuando) {
+            mejor = candidato;
+            cuando = t;
+        }
+    }
+    return mejor;
+}
+
 int32_t LastCompactDay() {
     const double day = std::nearbyint(Val(ReadIni(CfgFile, "DataBase", "Compact", "")));
     return day > 1000 ? static_cast<int32_t>(day) : 0;
@@ -225,11 +253,11 @@ CompactOutcome CompactDb(DbRef& db) {
     // The compacted copy is made and checked beside the file; the file
     // itself is not touched until the copy is known to be good.
     const std::string fresh = name + kSufijoCompactando;
-    RemoveQuietly(fresh);
+    BorraCopia(fresh);
     try {
         CompactDatabase(name, fresh);
     } catch (const QsrError& e) {
-        RemoveQuietly(fresh);
+        BorraCopia(fresh);
         out.code = e.Number();
         SetErr(e);
         WriteLog("CompactDb: Error " + std::to_string(e.Number()) + ", " + e.what() + ", " + name);
@@ -238,7 +266,7 @@ CompactOutcome CompactDb(DbRef& db) {
     }
     std::string problem;
     if (!IntegrityOk(fresh, problem)) {
-        RemoveQuietly(fresh);
+        BorraCopia(fresh);
         out.code = kDaoBadFormat;
         WriteLog("CompactDb: verificación fallida, " + problem + ", " + name);
         MsgLog("La copia compactada de la base de datos no pasó la verificación de integridad; la base queda sin "
@@ -251,13 +279,13 @@ CompactOutcome CompactDb(DbRef& db) {
     // copy replaces the file in one rename: whatever moment the program is
     // stopped at, the file is whole under its own name, compacted or not.
     if ((out.code = GuardaRespaldo(name, backup)) != 0) {
-        RemoveQuietly(fresh);
+        BorraCopia(fresh);
         return out;
     }
     if ((out.code = RenameOrReport(fresh, name)) != 0) {
         // The file was not touched: its backup name goes with the copy.
         RemoveQuietly(backup);
-        RemoveQuietly(fresh);
+        BorraCopia(fresh);
         return out;
     }
 
@@ -269,7 +297,9 @@ CompactOutcome CompactDb(DbRef& db) {
     return out;
 }
 
-void TerminaCompactacion(const std::string& dbPath) {
+namespace {
+
+void TerminaCopia(const std::string& dbPath) {
     const std::string fresh = dbPath + kSufijoCompactando;
     std::error_code ec;
     if (!fs::exists(fresh, ec)) return;
@@ -286,7 +316,7 @@ void TerminaCompactacion(const std::string& dbPath) {
         // Stopped before the copy took the file's place: the file is as it
         // was.  The copy may be incomplete, and a backup name that is still
         // the file itself (its second link) would change with every save.
-        RemoveQuietly(fresh);
+        BorraCopia(fresh);
         for (int n = 1; n <= 99; ++n) {
             const std::string respaldo = NombreRespaldo(dbPath, n);
             std::error_code ec2;
@@ -330,7 +360,7 @@ void TerminaCompactacion(const std::string& dbPath) {
     if (!respaldo.empty() && IntegrityOk(respaldo, problemaRespaldo)) {
         fs::rename(respaldo, dbPath, ec);
         if (!ec) {
-            RemoveQuietly(fresh);
+            BorraCopia(fresh);
             WriteLog("TerminaCompactacion: " + respaldo + " vuelve a ser " + dbPath);
             Informa({TipoAviso::Advertencia,
                      "La última compactación de la base de datos se interrumpió antes de terminar y el archivo de "
@@ -344,6 +374,20 @@ void TerminaCompactacion(const std::string& dbPath) {
     // Nothing could be put back: the opening tells the file is missing and
     // lists the folder.
     WriteLog("TerminaCompactacion: no se pudo devolver " + respaldo + " a " + dbPath + ", " + problemaRespaldo);
+}
+
+}  // namespace
+
+void TerminaCompactacion(const std::string& dbPath) {
+    TerminaCopia(dbPath);
+    // Whatever became of the copy, the engine's journal of it is of no use:
+    // a copy is never finished from its journal, it is made again.
+    const std::string diario = dbPath + kSufijoCompactando + kSufijoDiario;
+    std::error_code ec;
+    if (fs::exists(diario, ec) && !fs::exists(dbPath + kSufijoCompactando, ec)) {
+        RemoveQuietly(diario);
+        WriteLog("TerminaCompactacion: se borró " + diario);
+    }
 }
 
 }  // namespace qsr

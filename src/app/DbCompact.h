@@ -36,6 +36,12 @@ int16_t AccessFileFormat(const std::string& path);
 // first that does not exist; "" when all 99 exist.
 std::string CompactBackupName(const std::string& dbPath);
 
+// The newest of the numbered backups beside a data file (by the time its
+// data were last written: a compaction keeps the file as it was, a new
+// company file sets the old one aside under the next free number, so the
+// highest number is not always the newest); "" when there is none.
+std::string RespaldoMasReciente(const std::string& dbPath);
+
 // Day number of the last successful compaction (DataBase/Compact of the
 // configuration file), 0 when never.
 int32_t LastCompactDay();

@@ -123,6 +123,33 @@ std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
 int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
                     bool bMsg, uint8_t nTry, int64_t result, bool failed);
 
+// The notice of a damaged file, and the connection it was last given for.
+std::function<void(const DbRef&)>& AvisoArchivoDanado() {
+    static std::function<void(const DbRef&)> aviso;
+    return aviso;
+}
+std::weak_ptr<Database> gDanadaAvisada;
+
+// A failure of a damaged file: told once per connection (see
+// FijaAvisoArchivoDanado); true when it was such a failure.
+bool TrataArchivoDanado(const DbRef& db) {
+    if (!EsArchivoDanado(db, DbSession.LastErr)) return false;
+    if (gDanadaAvisada.lock() == db) return true;
+    gDanadaAvisada = db;
+    // Nothing more can be stored in it: what was open is given up before
+    // the clerk reads the notice.
+    try {
+        while (db->TransLevel() > 0) db->Rollback();
+    } catch (const std::exception& e) {
+        WriteLog(std::string("ArchivoDanado: no se pudo revertir la transacción, ") + e.what());
+    }
+    if (AvisoArchivoDanado())
+        AvisoArchivoDanado()(db);
+    else
+        MsgLog("El archivo de datos está dañado:\r\n" + db->Name(), vbCritical);
+    return true;
+}
+
 // The failure is the server connection's: lost, or not to be opened again,
 // or lost once a write was on its way (not known whether it was stored).
 bool ServidorPerdido(const DbRef& db) {
@@ -210,6 +237,7 @@ int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, ui
     if (DbSession.LastErrText.empty()) DbSession.LastErrText = "Error";
     WriteLog("ExecSql: bMsg=" + std::string(bMsg ? "True" : "False") + ", " + firstAttempt + "; Error " +
              std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + "; [" + stmt + "] " + DecTail());
+    if (TrataArchivoDanado(db)) return -1;
 
     // A lock the server could not get, or a conflict with another session,
     // is worth another try only outside a transaction: inside one the
@@ -271,6 +299,7 @@ RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, 
         if (firstErr != 0) DbSession.LastErr = firstErr;
         WriteLog("OpenRs: Error " + std::to_string(DbSession.LastErr) + ", " + DbSession.LastErrText + " [" +
                  query + "] " + DecTail());
+        if (TrataArchivoDanado(db)) return nullptr;
         if (bMsg && !CajaParaElGuardado(db))
             MsgLog(sinServidor ? DbSession.LastErrText : DbSession.LastErrText + "\n[" + query + "]", vbExclamation);
         return nullptr;
@@ -640,6 +669,12 @@ std::string NombraTransaccionAbierta() {
 [[maybe_unused]] const bool kSondaInstalada = (FijaSondaTransaccion(NombraTransaccionAbierta), true);
 
 }  // namespace
+
+bool EsArchivoDanado(const DbRef& db, int32_t numero) {
+    return db && db->Dialect() == kDialectSqlite && numero == kDaoBadFormat;
+}
+
+void FijaAvisoArchivoDanado(std::function<void(const DbRef& db)> aviso) { AvisoArchivoDanado() = std::move(aviso); }
 
 void BeginTrans(const DbRef& db) {
     if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");

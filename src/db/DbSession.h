@@ -234,6 +234,17 @@ std::string CausaGuardado(int32_t numero, const std::string& texto);
 // ("No hay espacio en el disco.").
 std::string FraseFalla(int32_t numero, const std::string& texto);
 
+// ---- A damaged data file met while working ----
+// A statement or query that fails because the embedded file itself is
+// damaged (its pages or its format) is not told by its own box: the text
+// of the one failure would be followed by more of them and by windows
+// that show no data as if there were none.  The first such failure of a
+// connection calls the program's notice, once, with any transaction of the
+// connection already given up (no box ever waits with one open); later
+// ones are logged alone.  Without a notice installed, one box says it.
+bool EsArchivoDanado(const DbRef& db, int32_t numero);
+void FijaAvisoArchivoDanado(std::function<void(const DbRef& db)> aviso);
+
 // ---- Transactions ----
 // Nestable: the outermost level writes the file, inner levels are
 // savepoints.  Throw DbException on failure.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <exception>
@@ -1024,12 +1025,31 @@ DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options) 
 void CompactSqliteDatabase(const std::string& source, const std::string& destination) {
     DbOpenOptions opt;
     DbRef src = OpenSqliteDatabase(source, opt);
-    std::error_code ec;
-    if (std::filesystem::exists(destination, ec))
-        ThrowDbError(kDaoObjectExists, "El archivo '" + destination + "' ya existe.", kSource);
-    src->Execute("VACUUM INTO ?", {DbValue(destination)});
+    // The copy is made empty and the owner's alone before the engine writes
+    // a page into it: the engine fills an empty file as it finds it, and
+    // gives its journal the file's own permissions.
+    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            ThrowDbError(kDaoObjectExists, "El archivo '" + destination + "' ya existe.", kSource);
+        ThrowDbError(kDaoCantOpen, "No se pudo crear el archivo '" + destination + "'.", kSource);
+    }
+    const bool propio = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    if (!propio) {
+        ::unlink(destination.c_str());
+        ThrowDbError(kDaoCantOpen, "No se pudo dejar el archivo '" + destination + "' sólo para su dueño.",
+                     kSource);
+    }
+    try {
+        src->Execute("VACUUM INTO ?", {DbValue(destination)});
+    } catch (...) {
+        // A copy begun and not finished is nobody's: neither it nor its journal stays.
+        ::unlink(destination.c_str());
+        ::unlink((destination + "-journal").c_str());
+        throw;
+    }
     src->Close();
-    ::chmod(destination.c_str(), 0600);
 }
 
 }  // namespace qsr

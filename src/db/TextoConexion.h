@@ -16,7 +16,10 @@ namespace qsr {
 using ParesConexion = std::vector<std::pair<std::string, std::string>>;
 
 // The keywords given in the text, with their values; false when libpq
-// cannot read it (pares then empty).
+// cannot read it, or when it is an address libpq would read otherwise than
+// it was meant (an "@", ":" or "/" of the user or password not
+// percent-encoded: pieces of the password would be taken for the server or
+// its port); pares is then empty.
 bool LeeTextoConexion(const std::string& texto, ParesConexion& pares);
 
 // The pairs as keyword='value' text, every value quoted (backslash and

@@ -3,9 +3,12 @@
 // separate-companies row.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "AppFixture.h"
+#include "app/FallaArchivo.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Log.h"
@@ -78,8 +81,7 @@ TEST_F(AppTest, OpenComDbFailsWhereNoDatabaseCanBeMade) {
     Sink().Clear();
     EXPECT_FALSE(OpenComDb());
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_EQ(Sink().Last().rfind("Error ", 0), 0u);
-    EXPECT_NE(Sink().Last().find("\n" + ComPath()), std::string::npos);
+    EXPECT_NE(Sink().Last().find("\n" + ComPath() + "\r\n"), std::string::npos) << Sink().Last();
 }
 
 TEST_F(AppTest, LoadEmpSepReadsOrAddsTheLayoutRow) {
@@ -152,36 +154,65 @@ TEST_F(AppTest, ReadOnlyCommonDatabaseIsRefusedAndKeptReadOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-// A damaged data file is told in the program's words, with its path; the
-// engine's own text goes to the log only.
+// A data file that cannot be used is told in one box of the program's
+// words, with its path and what to do: for a damaged one, the newest
+// backup beside it by name (the newest by its data, not by its number) and
+// how to put it in its place; for one held by another program or not
+// readable by the user, what stands in the way.  The engine's own text goes
+// to the log only.
 TEST_F(AppTest, DamagedDataFileIsToldInTheProgramsWords) {
-    enum class Dano { Vacio, NoEsBase, PaginasDanadas };
+    namespace fs = std::filesystem;
+    enum class Dano { Vacio, NoEsBase, PaginasDanadas, Tomado, Ilegible };
     const struct {
         const char* que;
         Dano dano;
-        const char* caja;
+        bool respaldos;
+        const char* caja;   // how the box begins, before the path
+        const char* hacer;  // what it says to do
         const char* motor;  // the engine's text, in the log
     } casos[] = {
-        {"empty", Dano::Vacio, "Error 3343, Formato de base de datos no reconocido.", "file is not a database"},
-        {"not a database", Dano::NoEsBase, "Error 3343, Formato de base de datos no reconocido.",
+        {"empty", Dano::Vacio, true, "El archivo de datos está dañado y no se puede abrir:", "Cierre el programa.",
          "file is not a database"},
-        {"damaged pages", Dano::PaginasDanadas, "Error 3343, El archivo de la base de datos está dañado.",
-         "database disk image is malformed"},
+        {"not a database", Dano::NoEsBase, false, "El archivo de datos está dañado y no se puede abrir:",
+         "No hay junto a él respaldos del programa", "file is not a database"},
+        {"damaged pages", Dano::PaginasDanadas, true, "El archivo de datos está dañado y no se puede abrir:",
+         "Cierre el programa.", "database disk image is malformed"},
+        {"held by another program", Dano::Tomado, true,
+         "El archivo de datos está tomado por otro programa y no se pudo abrir:", "Espere a que termine",
+         "database is locked"},
+        {"not readable", Dano::Ilegible, true, "No se puede leer el archivo de datos:", "chmod 600", ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        std::filesystem::remove(ComPath());
-        if (c.dano == Dano::PaginasDanadas) {
-            // A whole file whose first page (the header and the table list) is
-            // sound and whose other pages are not.
+        for (const std::string& p : {ComPath(), ComPath() + "_01", ComPath() + "_02"}) fs::remove(p);
+        DbRef tomado;
+        if (c.dano == Dano::PaginasDanadas || c.dano == Dano::Tomado || c.dano == Dano::Ilegible) {
             OpenCommon();
             for (int i = 0; i < 20; ++i) AddCompany(std::to_string(1000000 + i));
             CloseObj(DbSession.Db);
+        }
+        if (c.respaldos) {
+            // _02 made first; _01 holds the newer data (a number freed and
+            // taken again).
+            std::filesystem::create_directories(DataDir());
+            WriteFileBytes(ComPath() + "_02", "respaldo antiguo");
+            WriteFileBytes(ComPath() + "_01", "respaldo reciente");
+            fs::last_write_time(ComPath() + "_02", fs::last_write_time(ComPath() + "_01") - std::chrono::hours(48));
+        }
+        if (c.dano == Dano::PaginasDanadas) {
+            // A whole file whose first page (the header and the table list) is
+            // sound and whose other pages are not.
             std::string bytes = ReadFileBytes(ComPath());
             const size_t pagina = 4096;
             ASSERT_GT(bytes.size(), 2 * pagina);
             std::fill(bytes.begin() + 2 * pagina, bytes.end(), '\x7f');
             WriteFileBytes(ComPath(), bytes);
+        } else if (c.dano == Dano::Tomado) {
+            DbOpenOptions opt;
+            opt.exclusive = true;
+            tomado = OpenDatabase(ComPath(), opt);
+        } else if (c.dano == Dano::Ilegible) {
+            ASSERT_EQ(::chmod(ComPath().c_str(), 0000), 0);
         } else {
             std::filesystem::create_directories(DataDir());
             WriteFileBytes(ComPath(), c.dano == Dano::Vacio ? std::string() : std::string(4096, 'x'));
@@ -191,13 +222,70 @@ TEST_F(AppTest, DamagedDataFileIsToldInTheProgramsWords) {
         EXPECT_FALSE(OpenComDb());
         EXPECT_FALSE(DbSession.Db);
         ASSERT_EQ(Sink().shown.size(), 1u);
-        EXPECT_EQ(Sink().Last(), std::string(c.caja) + "\n" + ComPath());
-        for (const char* ingles : {"database", "file", "malformed", "disk image", "("})
-            EXPECT_EQ(Sink().Last().find(ingles), std::string::npos) << ingles << " en: " << Sink().Last();
+        const std::string caja = Sink().Last();
+        EXPECT_EQ(caja.rfind(std::string(c.caja) + "\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
+        EXPECT_NE(caja.find(c.hacer), std::string::npos) << caja;
+        const bool danado = c.dano != Dano::Tomado && c.dano != Dano::Ilegible;
+        if (danado && c.respaldos) {
+            EXPECT_NE(caja.find("    QsRemu.db_01 (datos al "), std::string::npos) << caja;
+            EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
+            EXPECT_EQ(caja.find("QsRemu.db_02"), std::string::npos) << caja;
+        }
+        for (const char* ajeno : {"Error ", "(Source", "database", "malformed", "disk image", "locked", "sólo lectura"})
+            EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
         const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
         EXPECT_NE(log.find(c.motor), std::string::npos) << log;
-        EXPECT_NE(log.find("AbreArchivoDatos: Error 3343, "), std::string::npos) << log;
+        EXPECT_NE(log.find("AbreArchivoDatos: "), std::string::npos) << log;
+        if (tomado) tomado->Close();
+        ::chmod(ComPath().c_str(), 0600);
     }
+}
+
+// Damage met while working (the file opened, a table's pages damaged) is
+// told once, in the same words, with the way back to the backup, and the
+// program then ends: the list that asked for the rows never shows as empty.
+// Inside a save, the transaction is given up before the box shows.
+TEST_F(AppTest, DamageMetWhileWorkingIsToldOnceAndEndsTheProgram) {
+    OpenCommon();
+    for (int i = 0; i < 300; ++i) AddCompany(std::to_string(1000000 + i), std::string(200, 'e'));
+    const int64_t raiz = DbSession.Db->Query("SELECT rootpage FROM sqlite_master WHERE name='Empresas'").values.at(0).Lng();
+    const int64_t paginas = DbSession.Db->Query("PRAGMA page_count").values.at(0).Lng();
+    const size_t pagina = static_cast<size_t>(DbSession.Db->Query("PRAGMA page_size").values.at(0).Lng());
+    CloseObj(DbSession.Db);
+    std::filesystem::copy_file(ComPath(), ComPath() + "_01");
+    // The table's root page made garbage: the opening reads other tables only.
+    std::string bytes = ReadFileBytes(ComPath());
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(paginas) * pagina);
+    std::fill(bytes.begin() + (raiz - 1) * pagina, bytes.begin() + raiz * pagina, '\x7f');
+    WriteFileBytes(ComPath(), bytes);
+
+    int fin = 0;
+    FijaFinPorArchivoDanado([&fin] { ++fin; });
+    for (const bool enGuardado : {false, true}) {
+        SCOPED_TRACE(enGuardado ? "in a save" : "reading a list");
+        ASSERT_TRUE(OpenComDb()) << Sink().Last();
+        Sink().Clear();
+        fin = 0;
+        if (enGuardado) {
+            BeginTrans(DbSession.Db);
+            EXPECT_EQ(ExecSql(DbSession.Db, "UPDATE Empresas SET RazonSoc='otra'", true), -1);
+            EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+        } else {
+            EXPECT_FALSE(OpenRs(DbSession.Db, "SELECT Rut, RazonSoc FROM Empresas ORDER BY Rut", true));
+        }
+        // What follows it is logged alone.
+        EXPECT_FALSE(OpenRs(DbSession.Db, "SELECT count(*) FROM Empresas WHERE RazonSoc > ''", true));
+        EXPECT_EQ(fin, 1);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string caja = Sink().Last();
+        EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
+        EXPECT_NE(caja.find("El programa se cerrará"), std::string::npos) << caja;
+        EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
+        for (const char* ajeno : {"Error ", "(Source", "topic", "Empresas", "SELECT", "\t"})
+            EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
+        CloseObj(DbSession.Db);
+    }
+    FijaFinPorArchivoDanado(nullptr);
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
         }
         if (c.archivoApartado) fs::rename(ComPath(), ComPath() + "_01");
         if (c.respaldoEsElArchivo) fs::create_hard_link(ComPath(), ComPath() + "_01");
+        // A copy stopped while the engine wrote it has its journal beside it.
+        if (!c.archivoApartado) WriteFileBytes(copia + "-journal", std::string(512, '\x01'));
         Sink().Clear();
 
         ASSERT_TRUE(OpenComDb()) << Sink().Last();
@@ -162,6 +164,7 @@ TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
         EXPECT_NE(Sink().Last().find(c.aviso), std::string::npos) << Sink().Last();
         EXPECT_NE(Sink().Last().find(ComPath()), std::string::npos) << Sink().Last();
         EXPECT_FALSE(fs::exists(copia));
+        EXPECT_FALSE(fs::exists(copia + "-journal"));
         EXPECT_EQ(fs::exists(ComPath() + "_01"), c.quedaRespaldo);
         if (c.quedaRespaldo) {
             EXPECT_NE(Sink().Last().find(ComPath() + "_01"), std::string::npos) << Sink().Last();
@@ -176,6 +179,12 @@ TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
     Sink().Clear();
     ASSERT_TRUE(OpenComDb());
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    CloseObj(DbSession.Db);
+    // A journal whose copy an earlier start removed goes too, silently.
+    WriteFileBytes(ComPath() + ".compactando-journal", std::string(512, '\x01'));
+    ASSERT_TRUE(OpenComDb());
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_FALSE(fs::exists(ComPath() + ".compactando-journal"));
 }
 
 // A server database has no file to compact, zip or copy: each command says

@@ -216,7 +216,7 @@ TEST_F(EmpDbTest, NewCompanyFileIsPutInPlaceWhole) {
 }
 
 // An empty file where a company's file should be is a damaged file, not a
-// new empty company: refused with the engine's message, left as it is.
+// new empty company: refused as damaged, left as it is.
 TEST_F(EmpDbTest, EmptyCompanyFileIsRefusedAsDamaged) {
     OpenCommon();
     const DbRef common = DbSession.Db;
@@ -228,7 +228,8 @@ TEST_F(EmpDbTest, EmptyCompanyFileIsRefusedAsDamaged) {
     EXPECT_EQ(DbSession.Db, common);
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     ASSERT_EQ(Sink().shown.size(), 1u);
-    EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido.\n" + path);
+    EXPECT_EQ(Sink().Last().rfind("El archivo de datos está dañado y no se puede abrir:\r\n" + path + "\r\n", 0), 0u)
+        << Sink().Last();
 }
 
 TEST_F(EmpDbTest, CombinedLayoutKeepsCompanyDataInTheCommonFile) {

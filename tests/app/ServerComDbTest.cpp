@@ -23,6 +23,49 @@ TEST(ServerConnectText, QuotesThePassword) {
     EXPECT_EQ(ServerConnectText("host=h", "a b'c\\"), "host=h password='a b\\'c\\\\'");
 }
 
+// An address whose password holds an "@", a ":" or a "/" as it stands is
+// refused before any connection: libpq would take pieces of the password
+// for the server and its port, and they would reach the box and the log.
+// The box says how to write it and quotes nothing of it.
+TEST_F(AppTest, AddressNotReadableAsWrittenIsRefusedQuotingNothing) {
+    auto larga = [](size_t n) {
+        return std::string(n, 'k') + "@" + std::string(n, 'm') + ":" + std::string(n, 'n');
+    };
+    const struct {
+        const char* que;
+        std::string clave;
+    } casos[] = {
+        {"@", "clave@secreta"},
+        {"@ and :", "s3c@r:eto9"},
+        {": and /", "r:et/o9"},
+        {"long", larga(1400)},
+        {"longer than the settings file keeps", larga(3000)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        WriteIni(CfgFile, "DataBase", "Conexion", "postgresql://qsremu:" + c.clave + "@127.0.0.1:5432/qsremu");
+        const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        EXPECT_FALSE(DbSession.Db);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string caja = Sink().Last();
+        const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
+        EXPECT_NE(caja.find("no se puede leer tal como está escrita"), std::string::npos) << caja;
+        EXPECT_NE(caja.find("@ como %40, : como %3A, / como %2F"), std::string::npos) << caja;
+        EXPECT_LT(caja.size(), 1000u);
+        EXPECT_LT(log.size(), 1000u);
+        // Nothing after the scheme: neither the user, the server nor any
+        // piece of the password.
+        for (const std::string& pieza : {std::string("qsremu:"), std::string("127.0.0.1"), std::string("secreta"),
+                                         std::string("eto9"), std::string("et/o9"), std::string("kkkk"),
+                                         std::string("mmmm"), std::string("nnnn")}) {
+            EXPECT_EQ(caja.find(pieza), std::string::npos) << pieza << " en: " << caja;
+            EXPECT_EQ(log.find(pieza), std::string::npos) << pieza << " en: " << log;
+        }
+    }
+}
+
 TEST_F(AppTest, OnServerOpenComDbMakesAndOpensTheServerDatabase) {
     ServerDb server;
     WriteIni(CfgFile, "DataBase", "Conexion", server.Connect());

@@ -221,8 +221,10 @@ TEST_F(StartupTest, EmptyOrDamagedCommonDatabaseEndsTheStart) {
         ReleaseInstanceLock();
         EXPECT_FALSE(DbSession.Db);
         ASSERT_EQ(Sink().shown.size(), 1u);
-        EXPECT_EQ(Sink().Last(), "Error 3343, Formato de base de datos no reconocido.\n" + path);
-        EXPECT_EQ(Sink().shown[0].style, 48);
+        EXPECT_EQ(Sink().Last().rfind("El archivo de datos está dañado y no se puede abrir:\r\n" + path + "\r\n", 0),
+                  0u)
+            << Sink().Last();
+        EXPECT_EQ(Sink().shown[0].style, 16);
         EXPECT_TRUE(ReadFileBytes(path) == content);
         EXPECT_NE(ExitCode(StartupResult::NoDatabase), 0);
     }
