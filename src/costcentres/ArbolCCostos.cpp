@@ -47,13 +47,22 @@ bool EnTransaccion(ResultadoCCosto& r, const std::string& propio, F&& cuerpo) {
         if (!error.empty()) r.mensaje += "\r\n" + error;
         return false;
     };
+    // A failed statement or query shows no box while the rows are held:
+    // the message names its cause once, in the program's words.
+    GuardadoQueAvisa avisa;
     try {
         DbTransaction t(DbSession.Db);
-        if (!cuerpo()) return falla(DbSession.LastErrText);
+        if (!cuerpo()) {
+            const std::string causa = avisa.Callo()                   ? avisa.Frase()
+                                      : DbSession.LastErrText.empty() ? std::string()
+                                                                      : FraseFalla(DbSession.LastErr,
+                                                                                   DbSession.LastErrText);
+            return falla(causa);
+        }
         t.Commit();
         return true;
     } catch (const std::exception& e) {
-        if (!EsConfirmacionIncierta(e)) return falla(e.what());
+        if (!EsConfirmacionIncierta(e)) return falla(avisa.Frase(e));
         r.incierta = true;
         r.mensaje = e.what();
         return false;

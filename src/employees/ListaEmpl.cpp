@@ -367,6 +367,9 @@ std::vector<std::string> DatosDeSueldoEmpleado(const PayrollContext& ctx, const 
 
 ResultadoBorraEmpl EliminaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl,
                                    std::vector<std::string>& tablas) {
+    // A failed statement shows no box while the rows are held: the window
+    // tells the failure once, with its cause, after the rollback.
+    GuardadoQueAvisa avisa;
     try {
         DbTransaction t(db);
         tablas = DatosDeSueldoEmpleado(ctx, db, idEmpl);
@@ -383,9 +386,13 @@ ResultadoBorraEmpl EliminaEmpleado(const PayrollContext& ctx, const DbRef& db, i
         t.Commit();
         return ResultadoBorraEmpl::Borrado;
     } catch (const std::exception& e) {
-        SetErr(e);
         WriteLog("EliminaEmpleado: idEmpl " + std::to_string(idEmpl) + ", " + e.what());
-        return EsConfirmacionIncierta(e) ? ResultadoBorraEmpl::Incierto : ResultadoBorraEmpl::Fallo;
+        if (EsConfirmacionIncierta(e)) {
+            SetErr(e);
+            return ResultadoBorraEmpl::Incierto;
+        }
+        SetErr(ErrNumberOf(e), avisa.Frase(e));
+        return ResultadoBorraEmpl::Fallo;
     }
 }
 

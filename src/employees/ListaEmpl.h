@@ -89,7 +89,9 @@ std::vector<std::string> TablasConIdEmpl();
 std::vector<std::string> DatosDeSueldoEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl);
 
 // Incierto: the commit's answer never came, the employee may be deleted or
-// not (Err() holds the words that say so).
+// not (Err() holds the words that say so).  Fallo: nothing was deleted, and
+// Err() holds the cause as a sentence in the program's words (no box was
+// shown).
 enum class ResultadoBorraEmpl : uint8_t { Borrado, ConDatos, Fallo, Incierto };
 // Deletes the employee and the rows of TablasDelEmpleado in one
 // transaction, unless payroll data exist (tablas receives where).

@@ -12,6 +12,7 @@
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "common/CajasDiferidas.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/DelLiq.h"
 #include "payroll/ParamEmpresa.h"
@@ -54,8 +55,10 @@ int32_t ObjetivoAjuste(const RegLiquidacion& liq, int32_t tipo, int32_t monto, b
     return tipo == kAjusteBono ? liq.Liquido + Entero(m) : Entero(m);
 }
 
-int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_t maxDif, bool diasNoTrab,
-                        const CalculoLiq& calcula) {
+namespace {
+
+int32_t Busca(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_t maxDif, bool diasNoTrab,
+              const CalculoLiq& calcula) {
     liq.BonoAjuste = 0;
     if (!calcula(liq)) return 0;
     const int32_t objetivo = ObjetivoAjuste(liq, tipo, monto, diasNoTrab);
@@ -78,6 +81,26 @@ int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_
     return 0;
 }
 
+}  // namespace
+
+int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_t maxDif, bool diasNoTrab,
+                        const CalculoLiq& calcula) {
+    // Each trial holds what the calculation writes in a transaction until
+    // it is rolled back: no box waits on the clerk meanwhile.  The
+    // calculation's questions are asked between whole searches, which go
+    // again from the record as handed with the answers; its notices are
+    // shown once the search is over.
+    const RegLiquidacion inicial = liq;
+    int32_t rondas = 0;
+    CajasDiferidas cajas(nullptr);
+    cajas.Corre([&](bool) {
+        liq = inicial;
+        rondas = Busca(liq, tipo, monto, maxDif, diasNoTrab, calcula);
+        return false;
+    });
+    return rondas;
+}
+
 ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const std::string& origen,
                                      const std::string& descrip, int32_t maxDif, bool noSegCes, bool noBonos,
                                      const std::vector<FilaBonoAjuste>& filas) {
@@ -85,6 +108,11 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
     const int32_t empresa = ctx.empresa.idEmpresa;
     const std::string texto = TrimBlanks(descrip);
     PendientesDelLiq pendientes;
+    // Nothing waits on the clerk while the rows are held: a failed statement
+    // is named once in the save's message, and the rows left out are told
+    // once the save is stored.
+    GuardadoQueAvisa avisa;
+    std::vector<std::string> sinSueldo;
     try {
         DbTransaction t(DbSession.Db);
         if (SetParamValor(empresa, "BONOAJ", maxDif, texto, true) < 0 ||
@@ -106,8 +134,8 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
                 if (Ejecuta("UPDATE Sueldos SET LiquidoEsp=?, LiquidoObt=? WHERE idEmpresa=? And idEmpl=? And "
                             "AnoMes=?",
                             {DbValue(f.esperado), liqObt, e, id, m}) == 0) {
-                    Informa({TipoAviso::Advertencia, "El empleado " + f.nombre +
-                                                         " no tiene un sueldo definido para " + FmtAnoMes(anoMes, 0)});
+                    sinSueldo.push_back("El empleado " + f.nombre + " no tiene un sueldo definido para " +
+                                        FmtAnoMes(anoMes, 0));
                 } else if (f.bono > 0 && f.idBono == 0) {
                     Ejecuta("INSERT INTO Bonos (idEmpl, AnoMes, Descrip, Monto, Imponible, idEmpresa, TipoValor, "
                             "SemCorrida, Gratif, HExtra, Proporc, bInverso, CodLRE) VALUES (?, ?, ?, ?, 1, ?, 2, 0, 1, "
@@ -128,10 +156,11 @@ ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const 
         t.Commit();
         r.ok = true;
     } catch (const std::exception& ex) {
-        r.error = ex.what();
         r.incierta = EsConfirmacionIncierta(ex);
+        r.error = r.incierta ? std::string(ex.what()) : avisa.Frase(ex);
         return r;
     }
+    for (const std::string& a : sinSueldo) Informa({TipoAviso::Advertencia, a});
     pendientes.Publica();
     return r;
 }

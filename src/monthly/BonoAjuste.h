@@ -38,7 +38,9 @@ int32_t ObjetivoAjuste(const RegLiquidacion& liq, int32_t tipo, int32_t monto, b
 // The search: the rounds used (1 when the net pay already reaches the
 // target without bonus), 0 when the calculation failed or the tolerance
 // could not be reached (told to the clerk).  liq holds BonoAjuste and the
-// net pay of the last computation.
+// net pay of the last computation.  The calculation's boxes wait until the
+// search is over: a question not answered yet is asked then, and the
+// search goes again from the record as handed; the notices follow.
 int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_t maxDif, bool diasNoTrab,
                         const CalculoLiq& calcula);
 
@@ -64,8 +66,9 @@ struct ResultadoBonoAjuste {
 // obtained net pay on the salary row and the bonus line (taxable, pesos,
 // LRE 2111, bInverso the kind); an expected 0 clears the salary row's
 // expected pay and deletes the month's adjustment lines.  A row whose
-// employee has no salary row of the month is told and left out.  A changed
-// bonus makes the employee-month's payslip stale.
+// employee has no salary row of the month is left out, and told once the
+// save is stored.  A changed bonus makes the employee-month's payslip
+// stale.  A failure stores nothing and shows no box: error names its cause.
 ResultadoBonoAjuste GrabaBonosAjuste(PayrollContext& ctx, int32_t anoMes, const std::string& origen,
                                      const std::string& descrip, int32_t maxDif, bool noSegCes, bool noBonos,
                                      const std::vector<FilaBonoAjuste>& filas);

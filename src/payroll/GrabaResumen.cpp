@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Env.h"
+#include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
@@ -249,9 +250,15 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
 
     // A result without its snapshot (or the reverse) would be recomputed
     // later from other settings than those it was issued with: both rows or
-    // neither.
+    // neither.  A store of its own tells its failure itself, once its
+    // transaction is taken back: no box of the database's waits on the
+    // clerk while the rows are held.
+    std::optional<GuardadoQueAvisa> avisa;
     std::optional<DbTransaction> trans;
-    if (!deLaLlamada) trans.emplace(DbSession.Db);
+    if (!deLaLlamada) {
+        avisa.emplace();
+        trans.emplace(DbSession.Db);
+    }
     // The snapshot as the run read it, before this store sets the reading aside.
     DbResult hist0;
     const bool conocida = ctx.lecturas && ctx.lecturas->Filas(LecturaEmplHist(), idEmpresa, liq.idEmpl, liq.AnoMes, hist0);
@@ -266,7 +273,17 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     // no longer what the database holds.
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
-    if (!grabada) return false;
+    if (!grabada) {
+        if (!trans) return false;
+        trans.reset();
+        std::string m = "No se pudo grabar la liquidación de " + FmtAnoMes(liq.AnoMes, 2) +
+                        (liq.Nombre.empty() ? std::string() : " de " + ProperCase(liq.Nombre)) +
+                        "; no se guardó ningún cambio.";
+        if (avisa->Callo()) m += "\r\n\r\n" + avisa->Frase();
+        avisa.reset();
+        Informa({TipoAviso::Advertencia, m});
+        return false;
+    }
     if (trans) trans->Commit();
     liq.Grabada = true;
     return true;

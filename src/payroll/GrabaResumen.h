@@ -17,9 +17,13 @@ struct RegLiquidacion;
 // false when bGrabar is false.  True, with Grabada set, when the result row
 // was written; the rows already there are overwritten in place.
 //
-// Both rows are written together or not at all: a statement that fails (its
-// message shown) leaves the stored result and snapshot as they were, and the
-// result is false.  FVersion takes the program's build date.
+// Both rows are written together or not at all: a statement that fails
+// leaves the stored result and snapshot as they were, and the result is
+// false.  A store in a transaction of its own tells the failure once, with
+// its cause, after taking that transaction back (no box of the database's
+// while the rows are held); with deLaLlamada the failed statement's message
+// is the database's, left to the caller's run.  FVersion takes the
+// program's build date.
 //
 // How the result row is written: looked for and overwritten (Busca); inserted
 // without looking for it, the caller having just removed it (Nueva); or

@@ -3,6 +3,7 @@
 #include "payroll/ParamEmpresa.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/Log.h"
@@ -191,10 +192,20 @@ void LoadTimbraje(PayrollContext& ctx) {
 
 bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso) {
     const DbValue empresa(ctx.empresa.idEmpresa);
-    DbTransaction t(DbSession.Db);
+    // A failed statement is told once the transaction is taken back, in the
+    // program's words: no box waits on the clerk while the row is held.
+    std::optional<GuardadoQueAvisa> avisa(std::in_place);
+    std::optional<DbTransaction> t(std::in_place, DbSession.Db);
+    const auto falla = [&] {
+        t.reset();
+        const std::string causa = avisa->Callo() ? "\r\n\r\n" + avisa->Frase() : std::string();
+        avisa.reset();
+        Informa({TipoAviso::Advertencia, "No se pudo grabar la foliación; no se guardó ningún cambio." + causa});
+        return false;
+    };
     if (ctx.folios.Estado == 2 &&
         ExecSql(DbSession.Db, "INSERT INTO Timbraje (idEmpresa) VALUES (?)", DbParams{empresa}, true) < 0)
-        return false;
+        return falla();
     const int32_t n =
         soloImpreso
             ? ExecSql(DbSession.Db, "UPDATE Timbraje SET UltImpreso=?, FUltImpreso=? WHERE idEmpresa=?",
@@ -205,9 +216,10 @@ bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso
                       DbParams{f.UltImpreso, f.FUltImpreso, f.UltTimbrado, f.FUltTimbrado, f.UltUsado, f.FUltUsado,
                                empresa},
                       true);
-    if (n < 0) return false;
+    if (n < 0) return falla();
+    avisa.reset();
     try {
-        t.Commit();
+        t->Commit();
     } catch (const std::exception& e) {
         if (EsConfirmacionIncierta(e)) {
             // Whether the counters are stored is not known: the session

@@ -80,7 +80,8 @@ void LoadTimbraje(PayrollContext& ctx);
 // Writes the open company's folio counters, making its row first when it
 // has none yet (ctx.folios.Estado 2), and keeps them in ctx.folios.  With
 // soloImpreso only the last printed folio and its date are written; the
-// other counters stay as stored.  False after the database layer's message.
+// other counters stay as stored.  False when a statement failed: told once,
+// with its cause, after the transaction is taken back.
 // A commit whose answer never came throws its DbException
 // (EsConfirmacionIncierta), ctx.folios read again as stored then.
 bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso = false);

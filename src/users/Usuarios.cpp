@@ -267,18 +267,24 @@ bool EliminaUsuario(int32_t idUsuario, const std::string& nombre) {
         MsgLog("No se puede eliminar el usuario " + nombre + ".", vbExclamation);
         return false;
     }
+    // A failed statement shows no box while the rows are held: the failure
+    // is told once, after the rollback, with its cause.
+    GuardadoQueAvisa avisa;
     try {
         DbTransaction tr(DbSession.Db);
         WriteLog("Se elimina el usuario '" + nombre + "'");
-        if (DeleteJoin(DbSession.Db, "Usuarios", " WHERE IdUsuario = " + std::to_string(idUsuario), true) < 0)
-            return false;
-        if (DeleteJoin(DbSession.Db, "Email", " WHERE IdUser = " + std::to_string(idUsuario), true) < 0)
-            return false;
+        if (DeleteJoin(DbSession.Db, "Usuarios", " WHERE IdUsuario = " + std::to_string(idUsuario), true) < 0 ||
+            DeleteJoin(DbSession.Db, "Email", " WHERE IdUser = " + std::to_string(idUsuario), true) < 0)
+            throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         tr.Commit();
     } catch (const std::exception& e) {
         // A commit whose answer never came: its own words alone.
-        if (EsConfirmacionIncierta(e)) Informa({TipoAviso::Advertencia, e.what()});
-        else MsgErr("No se pudo eliminar el usuario " + nombre + ".\r\n" + e.what());
+        if (EsConfirmacionIncierta(e))
+            Informa({TipoAviso::Advertencia, e.what()});
+        else
+            MsgLog("No se pudo eliminar el usuario " + nombre + "; no se eliminó ningún dato.\r\n\r\n" +
+                       avisa.Frase(e),
+                   vbExclamation);
         return false;
     }
     return true;

@@ -117,8 +117,9 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
 
 // Deletes the user and his mail account (not his per-company rows), with
 // the log line; refuses the built-in superuser.  False when refused or
-// when a statement failed (told), and after a commit whose answer never
-// came (told in its own words alone: the user may have been deleted).
+// when a statement failed (told once, after the rollback, with its cause),
+// and after a commit whose answer never came (told in its own words alone:
+// the user may have been deleted).
 bool EliminaUsuario(int32_t idUsuario, const std::string& nombre);
 
 }  // namespace qsr

@@ -176,6 +176,9 @@ TEST_F(ArbolCCostosTest, EditorSaveRefusesACodeTakenMeanwhile) {
     const ResultadoCCosto f = GrabaCCosto(Payroll(), r, true);
     EXPECT_FALSE(f.ok);
     EXPECT_EQ(f.mensaje.rfind("Error al crear Centro de Costo", 0), 0u) << f.mensaje;
+    // Its cause once, in the program's words: the engine's list is left to the log.
+    EXPECT_EQ(f.mensaje.find('\t'), std::string::npos) << f.mensaje;
+    if (DbSession.Db->Dialect() == kDialectSqlite) EXPECT_EQ(f.mensaje, "Error al crear Centro de Costo\r\nLos cambios violan una restricción de la tabla. (disco lleno).");
     EXPECT_EQ(Cuenta("Codigo='0102000000'"), 0);
     DropRefusal(DbSession.Db, "falla", "CCostosAdv");
 

@@ -15,6 +15,7 @@
 #include "employees/MovPersonal.h"
 #include "payroll/ParamEmpresa.h"
 #include "grid/GridModel.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -285,6 +286,26 @@ TEST_F(ListaEmplTest, EliminaSinDejarRastro) {
         EXPECT_EQ(Cuenta(t, "idEmpl=" + std::to_string(ana)), 0) << t;
     EXPECT_EQ(Cuenta("Alertas", "idEmpl=0"), 1);
     EXPECT_EQ(Cuenta("Empleados", "1=1"), 3);
+}
+
+// A deletion the database refuses half-way: nothing deleted, no box shown
+// while the rows are held (the tests' sink fails one), and the cause left
+// for the window's one box in the program's words, with no statement.
+TEST_F(ListaEmplTest, EliminarQueFallaNoMuestraCajaYDejaLaCausa) {
+    RegMovPersonal(Payroll(), ana, kMovContratoIndefinido, Dia(2024, 5, 1), 0);
+    RefuseWrites(DbSession.Db, "NoBorra", "Empleados", "DELETE");
+    Sink().Clear();
+    std::vector<std::string> tablas;
+    EXPECT_EQ(EliminaEmpleado(Payroll(), DbSession.Db, ana, tablas), ResultadoBorraEmpl::Fallo);
+    const std::string causa = Err().Description;
+    DropRefusal(DbSession.Db, "NoBorra", "Empleados");
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(Cuenta("Empleados", "idEmpl=" + std::to_string(ana)), 1);
+    EXPECT_EQ(Cuenta("MovPersonal", "idEmpl=" + std::to_string(ana)), 1);
+    const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+    EXPECT_EQ(causa.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), 0u) << causa;
+    EXPECT_EQ(causa.find("DELETE"), std::string::npos) << causa;
+    EXPECT_EQ(causa.find('\t'), std::string::npos) << causa;
 }
 
 }  // namespace

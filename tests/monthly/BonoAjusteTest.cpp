@@ -9,6 +9,7 @@
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/StoreEmpresaPrueba.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -134,6 +135,75 @@ TEST_F(BonoAjusteCalculoTest, BuscaGrabaYElCalculoLoPaga) {
     ASSERT_TRUE(GrabaBonosAjuste(ctx, 202405, "Cálculo Bono ajuste", "Bono ajuste", 100, false, false, {f}).ok);
     EXPECT_EQ(Num("SELECT count(*) as N FROM Bonos WHERE bInverso<>0"), 0);
     EXPECT_EQ(Num("SELECT count(*) as N FROM Sueldos WHERE LiquidoEsp IS NULL"), 1);
+}
+
+// Nothing waits on the clerk while the save holds its rows (the tests'
+// sink fails a box shown inside a transaction): a row whose employee has no
+// salary row of the month is told once the save is stored; a statement the
+// database refuses (here the removal of the stale payslip) stores nothing,
+// shows no box, and leaves its cause, in the program's words, for the
+// window's one message.
+TEST_F(BonoAjusteCalculoTest, LaGrabacionAvisaTrasElCommitYFallaSinCaja) {
+    Mes(202405);
+    Empleado(1);
+    Sueldo(1, 202405);
+    Empleado(2, "ROJAS DIAZ ANA");
+    FilaBonoAjuste f;
+    f.idEmpl = 1;
+    f.nombre = "Perez Soto Juan";
+    f.esperado = 900'000;
+    f.obtenido = "900.050";
+    f.bono = 95'000;
+    FilaBonoAjuste sinSueldo = f;
+    sinSueldo.idEmpl = 2;
+    sinSueldo.nombre = "Rojas Diaz Ana";
+    Sink().Clear();
+    ResultadoBonoAjuste r =
+        GrabaBonosAjuste(ctx, 202405, "Cálculo Bono ajuste", "Bono ajuste", 100, false, false, {sinSueldo, f});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().rfind("El empleado Rojas Diaz Ana no tiene un sueldo definido para ", 0), 0u)
+        << Sink().Last();
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE idEmpl=1 AND bInverso=1"), 95'000);
+    EXPECT_EQ(Num("SELECT count(*) as N FROM Bonos WHERE idEmpl=2"), 0);
+
+    // A stored payslip that the changed bonus makes stale, and a database
+    // that refuses its removal.
+    Exec("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, Liquido) VALUES (1, 202405, 1, 818200)");
+    RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "DELETE");
+    f.idBono = static_cast<int32_t>(Num("SELECT idBono as N FROM Bonos WHERE idEmpl=1 AND bInverso=1"));
+    f.bonoCargado = f.bono;
+    f.bono = 97'000;
+    Sink().Clear();
+    r = GrabaBonosAjuste(ctx, 202405, "Cálculo Bono ajuste", "Bono ajuste", 100, false, false, {sinSueldo, f});
+    DropRefusal(DbSession.Db, "NoResumen", "Resumen");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.incierta);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+    EXPECT_EQ(r.error.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), 0u) << r.error;
+    EXPECT_EQ(r.error.find("DELETE"), std::string::npos) << r.error;
+    EXPECT_EQ(Num("SELECT Monto as N FROM Bonos WHERE idEmpl=1 AND bInverso=1"), 95'000);
+    EXPECT_EQ(Num("SELECT count(*) as N FROM Resumen WHERE idEmpl=1"), 1);
+}
+
+// The calculation's boxes in a search wait until its trials are rolled
+// back: an employee hired after the month stops the first computation, and
+// its notice is shown once, with no trial's transaction open.
+TEST_F(BonoAjusteCalculoTest, ElAvisoDelCalculoEsperaQueLaPruebaSeDeshaga) {
+    Mes(202405);
+    Empleado(1);
+    Sueldo(1, 202405);
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2024, 6, 3)) + " WHERE idEmpl=1");
+    RegLiquidacion liq;
+    InitLiq(liq, 0);
+    liq.idEmpl = 1;
+    liq.AnoMes = 202405;
+    Sink().Clear();
+    EXPECT_EQ(BuscaBonoAjuste(liq, kAjusteSueldo, 900'000, 100, false, CalculoAjuste(ctx, false, false)), 0);
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last().find("La fecha de ingreso de '"), 0u) << Sink().Last();
+    EXPECT_NE(Sink().Last().find("' es posterior al mes a calcular."), std::string::npos) << Sink().Last();
 }
 
 }  // namespace

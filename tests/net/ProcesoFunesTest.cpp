@@ -8,6 +8,7 @@
 #include "common/Msg.h"
 #include "monthly/EntradaMesFixture.h"
 #include "net/xdata/ProcesoFunes.h"
+#include "support/db/WriteFaults.h"
 #include "support/pg/RelevoPg.h"
 
 namespace qsr::test {
@@ -106,6 +107,28 @@ TEST_F(ProcesoFunesTest, AFailedStatementLeavesNothingWritten) {
     EXPECT_NE(r.error.find("no se guardó ningún cambio"), std::string::npos);
     EXPECT_EQ(VolcadoIsapre(), antes);
     EXPECT_EQ(Num("SELECT idIsapre as N FROM Empleados WHERE idEmpl=" + std::to_string(a)), kIsapreBanmedica);
+    EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(a)), 1);
+}
+
+// The stale payslip's removal refused: nothing written, no box shown while
+// the plans are held (the tests' sink fails one), and the result names the
+// cause once, in the program's words, with no statement.
+TEST_F(ProcesoFunesTest, ARefusedPayslipRemovalIsNamedOnceWithoutABox) {
+    const int32_t a = EmpleadoIsapre({"Soto", "Lara", "Ana", 11111111}, kIsapreBanmedica);
+    Plan(a, kMes);
+    Resumen(a, kMes);
+    const std::string antes = VolcadoIsapre();
+    RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "DELETE");
+    Sink().Clear();
+    const ResultadoProcesoFunes r =
+        ProcesaFunes(Payroll(), kMes, {Aceptado(a, 9001, 0, 4, 0, kIsapreConsalud)}, 1, false);
+    DropRefusal(DbSession.Db, "NoResumen", "Resumen");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    const std::string fin = "; no se guardó ningún cambio.\r\n\r\nLos cambios violan una restricción de la tabla. (bloqueado).";
+    ASSERT_GE(r.error.size(), fin.size()) << r.error;
+    EXPECT_EQ(r.error.substr(r.error.size() - fin.size()), fin) << r.error;
+    EXPECT_EQ(VolcadoIsapre(), antes);
     EXPECT_EQ(Cuenta("Resumen", "idEmpl=" + std::to_string(a)), 1);
 }
 

@@ -4,9 +4,12 @@
 
 #include "BaseDatosLiq.h"
 #include "payroll/ParamEmpresa.h"
+#include "support/db/WriteFaults.h"
 
 using namespace qsr;
 using qsr::test::BaseDatosLiq;
+using qsr::test::DropRefusal;
+using qsr::test::RefuseWrites;
 using qsr::test::Sink;
 
 namespace {
@@ -127,6 +130,39 @@ TEST_F(ParamEmpresaTest, FolioCountersAndLookups) {
     EXPECT_EQ(GetLiquidoResumen(ctx, r), 654321);
     r.AnoMes = 202405;
     EXPECT_EQ(GetLiquidoResumen(ctx, r), -10);
+}
+
+// A folio save the database refuses: nothing stored, the session keeps
+// the counters it had, and the failure is told once, after the rollback
+// (the tests' sink fails a box shown inside it), with its cause in the
+// program's words and no statement.  The first save makes the row.
+TEST_F(ParamEmpresaTest, FolioSaveThatFailsIsToldOnceAfterTheRollback) {
+    LoadTimbraje(ctx);
+    FoliosEmpresa f;
+    f.UltImpreso = 40;
+    f.FUltImpreso = 45100;
+    f.UltTimbrado = 30;
+    f.FUltTimbrado = 45101;
+    ASSERT_TRUE(GrabaTimbraje(ctx, f));
+    EXPECT_EQ(Num("SELECT UltImpreso as N FROM Timbraje WHERE idEmpresa=1"), 40);
+    EXPECT_EQ(ctx.folios.Estado, 1);
+
+    RefuseWrites(DbSession.Db, "NoFolios", "Timbraje", "UPDATE");
+    for (const bool soloImpreso : {true, false}) {
+        Sink().Clear();
+        FoliosEmpresa g = f;
+        g.UltImpreso = 60;
+        EXPECT_FALSE(GrabaTimbraje(ctx, g, soloImpreso));
+        EXPECT_EQ(Num("SELECT UltImpreso as N FROM Timbraje WHERE idEmpresa=1"), 40);
+        EXPECT_EQ(ctx.folios.UltImpreso, 40);
+        ASSERT_EQ(Sink().shown.size(), 1u) << soloImpreso;
+        const std::string& m = Sink().Last();
+        EXPECT_EQ(m.rfind("No se pudo grabar la foliación; no se guardó ningún cambio.\r\n\r\n", 0), 0u) << m;
+        const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+        EXPECT_NE(m.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), std::string::npos) << m;
+        EXPECT_EQ(m.find("UPDATE"), std::string::npos) << m;
+    }
+    DropRefusal(DbSession.Db, "NoFolios", "Timbraje");
 }
 
 TEST(FormatosLiq, SalaryCurrency) {

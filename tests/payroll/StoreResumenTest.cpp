@@ -65,6 +65,22 @@ protected:
         Consulta q(sql);
         return q.Eof() ? "<none>" : q.Txt("T");
     }
+    // The store's one box, shown once its transaction is taken back (the
+    // tests' sink fails one shown inside it): the refusal's cause in the
+    // program's words, no statement.
+    static void FallaDichaUnaVez() {
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string& m = Sink().Last();
+        EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Marzo 2024 de Sr. Juan Perez; no se guardó ningún "
+                          "cambio.\r\n\r\n",
+                          0),
+                  0u)
+            << m;
+        const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+        EXPECT_NE(m.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), std::string::npos) << m;
+        EXPECT_EQ(m.find("INTO"), std::string::npos) << m;
+        EXPECT_EQ(m.find("UPDATE"), std::string::npos) << m;
+    }
     int32_t versionAnterior_ = 0;
 };
 
@@ -152,8 +168,7 @@ TEST_F(StoreResumenTest, FailedResultRowWritesNoSnapshot) {
     EXPECT_FALSE(liq.Grabada);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
-    // The failing statement told the user.
-    EXPECT_EQ(Sink().shown.size(), 1u);
+    FallaDichaUnaVez();
 }
 
 TEST_F(StoreResumenTest, FailedSnapshotKeepsTheEarlierResult) {
@@ -168,4 +183,5 @@ TEST_F(StoreResumenTest, FailedSnapshotKeepsTheEarlierResult) {
     EXPECT_EQ(Col("Resumen", "Liquido"), 640000);
     EXPECT_EQ(Col("Resumen", "idAFP"), 5);
     EXPECT_EQ(Col("EmplHist", "idAFP"), 5);
+    FallaDichaUnaVez();
 }

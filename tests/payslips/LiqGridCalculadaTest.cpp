@@ -20,6 +20,7 @@
 #include "payroll/CalcFixture.h"
 #include "payroll/SqlLiq.h"
 #include "payslips/LiqGrid.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -138,6 +139,30 @@ TEST_F(LiqCalculada, MensualAfpFonasaConYSinCeros) {
     EXPECT_FALSE(d.desdeResumen);
     EXPECT_TRUE(d.grabada);
     EXPECT_EQ(Num("SELECT Liquido as N FROM Resumen WHERE idEmpl=" + std::to_string(id)), 1210576);
+}
+
+// A result the database refuses to store: the payslip is still shown, and
+// the failure is told once, after the store's transaction is taken back
+// (the tests' sink fails a box shown inside it), with its cause in the
+// program's words and no statement.
+TEST_F(LiqCalculada, ResultadoQueNoSeGrabaSeDiceUnaVez) {
+    const int32_t id = Estandar();
+    RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT");
+    Sink().Clear();
+    const DocLiq d = FillLiquidacion(ctx, Clave(id), true, "FrmLiqGrid");
+    DropRefusal(DbSession.Db, "NoResumen", "Resumen");
+    ASSERT_TRUE(d.ok) << d.motivo;
+    EXPECT_FALSE(d.grabada);
+    EXPECT_EQ(d.liq.Liquido, 1210576);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
+    ASSERT_EQ(Sink().shown.size(), 1u);
+    const std::string& m = Sink().Last();
+    EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Marzo 2024 de ", 0), 0u) << m;
+    EXPECT_NE(m.find("; no se guardó ningún cambio.\r\n\r\n"), std::string::npos) << m;
+    const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+    EXPECT_NE(m.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), std::string::npos) << m;
+    EXPECT_EQ(m.find("INSERT"), std::string::npos) << m;
 }
 
 // A health plan of 2,5 UF, below the legal 7 %, in Banmédica; AFP Habitat;

@@ -17,6 +17,7 @@
 #include "ui/ListHelpers.h"
 #include "ui/shell/FrmMantUsuario.h"
 #include "ui/shell/FrmUsuarios.h"
+#include "users/Usuarios.h"
 
 namespace qsr::test {
 namespace {
@@ -260,6 +261,20 @@ TEST_F(UsuariosTest, OpenCompanyDoesNotWipeTheListsOfAUserWithoutCompanyPrivileg
     ASSERT_EQ(f.Resultado(), 1);
     EXPECT_EQ(Int("SELECT Privilegios FROM Usuarios WHERE IdUsuario=" + std::to_string(id)),
               PrivReportes | PrivPrevired);
+}
+
+// A deletion the database refuses: no box of the database's while the rows
+// are held (the tests' sink fails one), and one box after the rollback
+// that names the cause, with no statement; the user is still there.
+TEST_F(UsuariosTest, FailedDeletionIsToldOnceAfterTheRollback) {
+    const int32_t id = AddUser("jose", "x", PrivReportes);
+    DbSession.Db->Execute(
+        "CREATE TRIGGER no_delete BEFORE DELETE ON Usuarios BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+    Sink().Clear();
+    EXPECT_FALSE(EliminaUsuario(id, "jose"));
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(), "No se pudo eliminar el usuario jose; no se eliminó ningún dato.\r\n\r\nLos cambios violan una restricción de la tabla. (bloqueado).");
+    EXPECT_EQ(Int("SELECT count(*) FROM Usuarios WHERE IdUsuario=" + std::to_string(id)), 1);
 }
 
 TEST_F(UsuariosTest, FailedSaveIsReportedAndKeepsWindowAndData) {

@@ -17,27 +17,47 @@ namespace {
 
 struct CajaConocida {
     const char* prueba;  // Suite.Test, with * and ? as in a file name
-    const char* texto;   // the box's text, the same way ("*": any)
+    const char* texto;   // the box's text, the same way
     const char* motivo;  // why the box is let through
 };
 
-// A piece of the payslip engine called by the test alone: in the program it
-// runs only inside CalcMesLiq, ArmaLiquid or CalcReliquidacion, whose
-// CajasDiferidas is the sink while their transaction is open, so that its
-// boxes reach the clerk once that transaction is over.
-constexpr const char* kPiezaDelCalculo =
-    "CalcYGrabaLiq / GrabaResumen llamados por la prueba, fuera de CalcMesLiq (CajasDiferidas)";
+// A piece of the month's run called by the test alone: in the program
+// CalcYGrabaLiq runs only inside CalcMesLiq, whose CajasDiferidas is the
+// sink while its transaction is open, so that its boxes reach the clerk
+// once that transaction is over.
+constexpr const char* kPiezaDelMes =
+    "CalcYGrabaLiq llamado por la prueba; en el programa corre sólo dentro de CalcMesLiq, cuyas CajasDiferidas "
+    "guardan sus cajas hasta el fin de su transacción";
 
 const std::vector<CajaConocida>& Conocidas() {
     static const std::vector<CajaConocida> lista = {
-        {"StoreResumenTest.FailedResultRowWritesNoSnapshot", "*\\[INSERT INTO Resumen *", kPiezaDelCalculo},
-        {"StoreResumenTest.FailedSnapshotKeepsTheEarlierResult", "*\\[UPDATE EmplHist *", kPiezaDelCalculo},
-        {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult", "*", kPiezaDelCalculo},
-        {"CalcMesTest.PastMonthRecomputedTellsOfTheOldResult", "*", kPiezaDelCalculo},
-        {"CalcMesTest.NegativeNetIsCarriedOverOnce", "*", kPiezaDelCalculo},
-        {"PlanesTest.TheMonthsRunReadsEveryRowByTheEmployee", "*", kPiezaDelCalculo},
-        {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain", "*", kPiezaDelCalculo},
-        {"MarzoEmpresa.*", "El porcentaje de la CCAF debería ser *", kPiezaDelCalculo},
+        {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult",
+         "¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para 'Sr. PEREZ SOTO JUAN' en el período "
+         "Abr 2024\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.",
+         kPiezaDelMes},
+        // The refused snapshot's statement, in the database's box (the
+        // run's GuardadoQueAvisa keeps only the failures that end it).
+        {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult", "*\\[UPDATE EmplHist SET *", kPiezaDelMes},
+        {"CalcMesTest.PastMonthRecomputedTellsOfTheOldResult",
+         "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. PEREZ SOTO JUAN para Abril "
+         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo\\?",
+         kPiezaDelMes},
+        {"CalcMesTest.NegativeNetIsCarriedOverOnce",
+         "El Sub Total Líquido de esta remuneración es negativo (-81.800).\r\n¿Desea dejar esta liquidación en cero, "
+         "agregando la diferencia como un bono no imponible en este mes y un préstamo a pagar en el mes siguiente\\?",
+         kPiezaDelMes},
+        {"CalcMesTest.NegativeNetIsCarriedOverOnce",
+         "Atención\r\nEl monto líquido de Sr. Perez Soto Juan es menor o igual a cero.", kPiezaDelMes},
+        {"PlanesTest.TheMonthsRunReadsEveryRowByTheEmployee",
+         "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. PEREZ SOTO JUAN para Marzo "
+         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo\\?",
+         kPiezaDelMes},
+        {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain",
+         "Atención\r\nLa reliquidación de  abarca meses que no tienen liquidación.", kPiezaDelMes},
+        {"MarzoEmpresa.*",
+         "El porcentaje de la CCAF debería ser *%.\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y "
+         "vuelva a calcular. También revise los porcentajes de los trabajadores con Régimen Antiguo.",
+         kPiezaDelMes},
     };
     return lista;
 }

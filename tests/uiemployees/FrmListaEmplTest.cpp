@@ -26,6 +26,7 @@
 #include "ui/employees/FrmListaEmpl.h"
 #include "ui/employees/RegistroEmpleados.h"
 #include "print/PdfText.h"
+#include "support/db/WriteFaults.h"
 
 namespace qsr::test {
 namespace {
@@ -198,6 +199,24 @@ TEST_F(FrmListaEmplTest, EliminarYDuplicar) {
     EXPECT_GT(ids[1], eva);
     EXPECT_EQ(ids[2], eva);
     EXPECT_EQ(g->Row(), Fila(f, eva));
+}
+
+// A deletion the database refuses: one box, the window's, after the
+// rollback (the tests' sink fails one shown inside it), naming the cause in
+// the program's words; the employee stays in the list.
+TEST_F(FrmListaEmplTest, EliminarQueFallaSeDiceUnaVez) {
+    FrmListaEmpl f;
+    FlexGrid* g = Ctl<FlexGrid>(f, "Grid");
+    g->SetRow(Fila(f, ana));
+    RefuseWrites(DbSession.Db, "NoBorra", "Empleados", "DELETE");
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_Del");
+    DropRefusal(DbSession.Db, "NoBorra", "Empleados");
+    ASSERT_EQ(Sink().shown.size(), 2u) << Sink().Last();  // the question, then the failure
+    EXPECT_EQ(Sink().Last(), "No se pudo eliminar a Ñúñez Lagos, Ana; no se eliminó ningún dato.\r\nLos cambios violan una restricción de la tabla. (bloqueado).");
+    EXPECT_EQ(Cuenta("Empleados", "idEmpl=" + std::to_string(ana)), 1);
+    EXPECT_GT(g->RowHeight(Fila(f, ana)), 0);
 }
 
 TEST_F(FrmListaEmplTest, ListaImpresaConSuTitulo) {

@@ -6,6 +6,7 @@
 #include "app/Cambios.h"
 #include "common/Msg.h"
 #include "params/TablasFixture.h"
+#include "support/db/WriteFaults.h"
 #include "ui/params/FrmImpuesto.h"
 #include "ui/params/FrmValMens.h"
 
@@ -64,6 +65,25 @@ TEST_F(ImpuestoTest, SinUtmLoDiceYSinPrivilegioNoSeActualiza) {
     FrmImpuesto g;
     EXPECT_FALSE(Ctl<QPushButton>(g, "Bt_Upd")->isEnabled());
     EXPECT_FALSE(Ctl<QPushButton>(g, "bt_Ok")->isEnabled());
+}
+
+// A rebuild the database refuses: no box of the database's while the
+// brackets are held (the tests' sink fails one), one box after the
+// rollback naming the cause, and the stored brackets as they were.
+TEST_F(ImpuestoTest, UnaActualizacionQueFallaSeDiceUnaVez) {
+    Exec("INSERT INTO UF (AnoMes, ValorUF, LastDia, ValorUTM) VALUES (202406, 37500, " +
+         std::to_string(Dia(2024, 6, 30)) + ", 65000)");
+    FrmImpuesto f;
+    Elige(f, 2024, 6);
+    RefuseWrites(DbSession.Db, "NoTramos", "Impuestos", "INSERT");
+    Sink().Clear();
+    Pulsa(f, "Bt_Upd");
+    DropRefusal(DbSession.Db, "NoTramos", "Impuestos");
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Sink().shown[0].text,
+              "No se actualizó la tabla de impuestos; no se guardó ningún cambio.\r\n\r\nLos cambios violan una restricción de la tabla. (bloqueado).");
+    for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("INSERT"), std::string::npos) << m.text;
+    EXPECT_EQ(Num("SELECT count(*) as N FROM Impuestos WHERE AnoMes=202406"), 0);
 }
 
 using ValMensTest = TablasTest;

@@ -53,6 +53,9 @@ ResultadoProcesoFunes ProcesaFunes(PayrollContext& ctx, int32_t anoMes, const st
     PendientesDelLiq pendientes;
     int32_t actualizados = 0, rechazados = 0;
     std::string actual;
+    // A failed statement (the stale payslip's removal among them) shows no
+    // box while the plans are held: the result names its cause once.
+    GuardadoQueAvisa avisa;
     try {
         DbTransaction t(DbSession.Db);
         for (int32_t i = 0; i < n; ++i) {
@@ -110,7 +113,7 @@ ResultadoProcesoFunes ProcesaFunes(PayrollContext& ctx, int32_t anoMes, const st
         WriteLog("ProcesaFunes: " + std::string(e.what()));
         r.error = MensajeFallaGrabacion(e, "No se pudieron actualizar los planes de salud" +
                                                (actual.empty() ? "" : " (" + actual + ")") +
-                                               "; no se guardó ningún cambio.");
+                                               "; no se guardó ningún cambio.\r\n\r\n" + avisa.Frase(e));
         r.omitidos.clear();
         return r;
     }

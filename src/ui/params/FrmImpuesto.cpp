@@ -14,6 +14,7 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
+#include "db/DbSession.h"
 #include "params/ImpuestosMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -136,8 +137,14 @@ void FrmImpuesto::Bt_Upd_Click() {
     if (!TienePriv(Payroll(), PrivDatosBasicos)) return;
     bool rehecho = false;
     try {
+        // A failed statement shows no box while the brackets are written:
+        // it is told here, once they are rolled back.
+        GuardadoQueAvisa avisa;
         RelojEspera reloj;
         rehecho = UpdImpuestos(MesElegido(), -2);
+        if (!rehecho && avisa.Callo())
+            Informa({TipoAviso::Advertencia,
+                     "No se actualizó la tabla de impuestos; no se guardó ningún cambio.\r\n\r\n" + avisa.Frase()});
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError("No se actualizó la tabla de impuestos.");
