@@ -17,6 +17,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "common/Texto.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/DbText.h"
 #include "db/schema/Catalogue.h"
@@ -276,10 +277,10 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     if (!grabada) {
         if (!trans) return false;
         trans.reset();
-        std::string m = "No se pudo grabar la liquidación de " + FmtAnoMes(liq.AnoMes, 2) +
-                        (liq.Nombre.empty() ? std::string() : " de " + ProperCase(liq.Nombre)) +
-                        "; no se guardó ningún cambio.";
-        if (avisa->Callo()) m += "\r\n\r\n" + avisa->Frase();
+        const std::string m = MensajeFallaGrabacion(
+            "No se pudo grabar la liquidación de " + FmtAnoMes(liq.AnoMes, 2) +
+                (liq.Nombre.empty() ? std::string() : " de " + ProperCase(liq.Nombre)) + "; no se guardó ningún cambio.",
+            avisa->Callo() ? avisa->Frase() : std::string());
         avisa.reset();
         Informa({TipoAviso::Advertencia, m});
         return false;

@@ -198,9 +198,10 @@ bool GrabaTimbraje(PayrollContext& ctx, const FoliosEmpresa& f, bool soloImpreso
     std::optional<DbTransaction> t(std::in_place, DbSession.Db);
     const auto falla = [&] {
         t.reset();
-        const std::string causa = avisa->Callo() ? "\r\n\r\n" + avisa->Frase() : std::string();
+        const std::string m = MensajeFallaGrabacion("No se pudo grabar la foliación; no se guardó ningún cambio.",
+                                                    avisa->Callo() ? avisa->Frase() : std::string());
         avisa.reset();
-        Informa({TipoAviso::Advertencia, "No se pudo grabar la foliación; no se guardó ningún cambio." + causa});
+        Informa({TipoAviso::Advertencia, m});
         return false;
     };
     if (ctx.folios.Estado == 2 &&

@@ -282,8 +282,8 @@ bool EliminaUsuario(int32_t idUsuario, const std::string& nombre) {
         if (EsConfirmacionIncierta(e))
             Informa({TipoAviso::Advertencia, e.what()});
         else
-            MsgLog("No se pudo eliminar el usuario " + nombre + "; no se eliminó ningún dato.\r\n\r\n" +
-                       avisa.Frase(e),
+            MsgLog(MensajeFallaGrabacion("No se pudo eliminar el usuario " + nombre + "; no se eliminó ningún dato.",
+                                         avisa.Frase(e)),
                    vbExclamation);
         return false;
     }

@@ -111,9 +111,10 @@ ResultadoProcesoFunes ProcesaFunes(PayrollContext& ctx, int32_t anoMes, const st
         t.Commit();
     } catch (const std::exception& e) {
         WriteLog("ProcesaFunes: " + std::string(e.what()));
-        r.error = MensajeFallaGrabacion(e, "No se pudieron actualizar los planes de salud" +
-                                               (actual.empty() ? "" : " (" + actual + ")") +
-                                               "; no se guardó ningún cambio.\r\n\r\n" + avisa.Frase(e));
+        r.error = MensajeFallaGrabacion(e, MensajeFallaGrabacion("No se pudieron actualizar los planes de salud" +
+                                                                     (actual.empty() ? "" : " (" + actual + ")") +
+                                                                     "; no se guardó ningún cambio.",
+                                                                 avisa.Frase(e)));
         r.omitidos.clear();
         return r;
     }

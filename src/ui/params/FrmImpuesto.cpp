@@ -14,6 +14,7 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "params/ImpuestosMes.h"
 #include "payroll/PayrollContext.h"
@@ -144,7 +145,8 @@ void FrmImpuesto::Bt_Upd_Click() {
         rehecho = UpdImpuestos(MesElegido(), -2);
         if (!rehecho && avisa.Callo())
             Informa({TipoAviso::Advertencia,
-                     "No se actualizó la tabla de impuestos; no se guardó ningún cambio.\r\n\r\n" + avisa.Frase()});
+                     MensajeFallaGrabacion("No se actualizó la tabla de impuestos; no se guardó ningún cambio.",
+                                           avisa.Frase())});
     } catch (const std::exception& e) {
         SetErr(e);
         InformaError("No se actualizó la tabla de impuestos.");
