@@ -100,6 +100,9 @@ TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
         "postgres://y:s3cr%65ta@127.0.0.1:1/x",
     };
     WriteIni(CfgFile, "DataBase", "TiempoConexion", "2");
+    // Only the lines this test writes: the month's log may already hold an
+    // earlier test's, with the test server's own connect text.
+    const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
     for (const char* conexion : formas) {
         SCOPED_TRACE(conexion);
         WriteIni(CfgFile, "DataBase", "Conexion", conexion);
@@ -124,7 +127,7 @@ TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
                                       0),
                   0u)
             << Sink().Last();
-        const std::string log = ReadFileBytes(LogFilePath(Now()));
+        const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
         EXPECT_NE(log.find("PostgreSQL: no se pudo conectar ("), std::string::npos);
         for (const std::string& texto : {std::string("s3cr"), std::string("postgres")}) {
             EXPECT_EQ(t.find(texto), std::string::npos) << texto;
@@ -144,7 +147,7 @@ TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
         ASSERT_EQ(Sink().shown.size(), 1u);
         EXPECT_NE(Sink().Last().find("no se puede leer"), std::string::npos) << Sink().Last();
         EXPECT_EQ(Sink().Last().find("s3cr"), std::string::npos) << Sink().Last();
-        EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3cr"), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).substr(logAntes).find("s3cr"), std::string::npos);
     }
 }
 
