@@ -62,10 +62,8 @@ bool CalcServicio(int32_t fromDate, int32_t lastDay, TiempoServido& t) {
     int32_t k = MesesAbsolutos(fin) - MesesAbsolutos(fromDate);
     while (k > 0 && InicioMes(fromDate, k) > fin) --k;
     while (InicioMes(fromDate, k + 1) <= fin) ++k;
-    const int32_t inicio = InicioMes(fromDate, k);
     t.meses = k;
-    t.dias = fin - inicio;
-    t.diasMes = InicioMes(fromDate, k + 1) - inicio;
+    t.dias = fin - InicioMes(fromDate, k);
     return true;
 }
 

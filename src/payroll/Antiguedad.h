@@ -4,6 +4,7 @@
 // account.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qsr {
@@ -36,16 +37,23 @@ double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay);
 // worked (Civil Code art. 48): a month runs from the hire day's number to the
 // day before that number in the next month, and a month that lacks that
 // number ends on its last day; the days after the last whole month are the
-// part of the month in progress (diasMes long) already served.
+// part of the month in progress already served.  Those days count as
+// thirtieths of a month whatever the month's length (1,25 vacation days a
+// month, 1,25/30 a day): a day of February weighs what a day of March does.
 struct TiempoServido {
-    int32_t meses = 0;     // whole months (whole years = meses / 12)
-    int32_t dias = 0;      // days served of the month in progress, below diasMes
-    int32_t diasMes = 30;  // length of the month in progress
+    int32_t meses = 0;  // whole months (whole years = meses / 12)
+    int32_t dias = 0;   // days served of the month in progress (at most 30)
 
     int32_t Anos() const { return meses / 12; }
-    // The years with the fraction of the last one: the days in proportion
-    // to their month.
-    double AnosConFraccion() const { return (meses + static_cast<double>(dias) / diasMes) / 12.0; }
+    // The years the vacation accrues over: every day of the month in
+    // progress a thirtieth of a month, so 30 days of a month of 31 earn a
+    // month's share.
+    double AnosParaFeriado() const { return (meses + dias / 30.0) / 12.0; }
+    // The years of service shown, with the fraction of the last one: the
+    // same thirtieths, but a month not yet completed counts at most 29 of
+    // them (only a month of 31 has a 30th day before it ends), so the years
+    // never reach the next whole year before its anniversary.
+    double AnosConFraccion() const { return (meses + std::min(dias, 29) / 30.0) / 12.0; }
 };
 
 // The calendar count of the service from fromDate to lastDay, both worked:

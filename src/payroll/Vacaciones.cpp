@@ -94,12 +94,12 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
 
     // Art. 73: the share of the yearly vacation for the time served up to
     // the termination, the last day worked included, counted by the
-    // calendar; the days of a month not completed in proportion to that
-    // month.  Less than a whole month earns nothing.
+    // calendar; each day of a month not completed a thirtieth of a month's
+    // share.  Less than a whole month earns nothing.
     int32_t prog = 0;
     TiempoServido servicio;
     if (CalcServicio(prop.FDesde, prop.FHasta, servicio) && servicio.meses > 0)
-        prop.DiasGanados = static_cast<float>(DiasDeServicio(servicio.AnosConFraccion(), servicio.meses,
+        prop.DiasGanados = static_cast<float>(DiasDeServicio(servicio.AnosParaFeriado(), servicio.meses,
                                                              liq.AnosPrevios, liq.MesesPrevios, liq.AjVacaProg,
                                                              liq.BaseVacaAnual, prog, nullptr));
     prop.DiasProgresivos = prog;

@@ -122,8 +122,8 @@ TEST_F(CalcFiniquitoTest, CausesThatChangeTheProposal) {
 //  - from 15 March 2018: 3 years, 6 months and 1 day, 4;
 //  - from 16 March 2019: 2 years and 6 months, 2 (none on a fixed term);
 //  - from 29 May 2009: 12 years, 3 months (to 28 August) and 18 days of
-//    the month from 29 August to 28 September (31 days), (147 + 18/31) /
-//    12 = 12,298, at most 11;
+//    the month from 29 August to 28 September, thirtieths of a month
+//    whatever its length: (147 + 18/30) / 12 = 12,3, at most 11;
 //  - from 10 February 2011: 10 years, 7 months and 6 days, (127 + 6/30) / 12
 //    = 10,6, 11;
 //  - from 16 March 2021: 6 months, none;
@@ -140,7 +140,7 @@ TEST_F(CalcFiniquitoTest, YearsIndemnifiedByServiceContractAndCause) {
         {Dia(2018, 3, 16), 1, kCausalNecesidades, 3.5, 3},
         {Dia(2018, 3, 15), 1, kCausalNecesidades, 3.5 + 1.0 / 360, 4},
         {Dia(2019, 3, 16), 1, kCausalDesahucio, 2.5, 2},
-        {Dia(2009, 5, 29), 1, kCausalNecesidades, (147 + 18.0 / 31) / 12, 11},
+        {Dia(2009, 5, 29), 1, kCausalNecesidades, 12.3, 11},
         {Dia(2011, 2, 10), 1, kCausalDesahucio, 10.6, 11},
         {Dia(2021, 3, 16), 0, kCausalNecesidades, 0.5, 0},  // under a year: none (Art. 163)
         {Dia(2019, 3, 16), 0, kCausalDesahucio, 2.5, 0},
@@ -220,11 +220,12 @@ TEST_F(CalcFiniquitoTest, ServiceCountsTheTerminationDay) {
 // termination as data month: a salary of 983.396 as above.
 //  - hired 1 August 2022, last day 30 July 2023: 11 months and 30 days of
 //    July's 31, 364 days: no year (Art. 163 needs a year), so no indemnity
-//    and nothing to discount of the unemployment contributions.
-//    Vacation (Art. 73): 1,25 x (11 + 30/31) = 14,9597 -> 14,96 days, 15
-//    laid from Monday 31 July 2023 over the weekends and the holiday of
-//    Tuesday 15 August: 31 July, 1-4, 7-11, 14, 16-18 and 21 August, 22
-//    calendar days less the 0,04 not owed, 21,96.
+//    and nothing to discount of the unemployment contributions.  The years
+//    shown count the month begun short of its end, at most 29 thirtieths:
+//    (11 + 29/30) / 12 = 0,997, not a whole year.
+//    Vacation (Art. 73): 1,25 x 11 + 1,25/30 x 30 = 15 days, laid from
+//    Monday 31 July 2023 over the weekends and the holiday of Tuesday 15
+//    August: 31 July, 1-4, 7-11, 14, 16-18 and 21 August, 22 calendar days.
 //  - hired 31 October 2020, last day 30 April 2022: April lacks the 31st,
 //    its last day ends the 18th month: 1 year and 6 months exactly, a
 //    fraction not over six months: 1 year, 983.396.
@@ -247,7 +248,7 @@ TEST_F(CalcFiniquitoTest, ServiceByTheCalendarAtMonthEnds) {
         std::vector<int32_t> sinFestivos;
     };
     const Caso casos[] = {
-        {Dia(2022, 8, 1), Dia(2023, 7, 30), (11 + 30.0 / 31) / 12, 0, 0, 21.96, {}},
+        {Dia(2022, 8, 1), Dia(2023, 7, 30), (11 + 29.0 / 30) / 12, 0, 0, 22, {}},
         {Dia(2020, 10, 31), Dia(2022, 4, 30), 1.5, 1, 983396, -1, {}},
         {Dia(2016, 2, 29), Dia(2017, 2, 28), 1, 1, 983396, 21, {2017}},
     };
@@ -271,6 +272,49 @@ TEST_F(CalcFiniquitoTest, ServiceByTheCalendarAtMonthEnds) {
             EXPECT_NEAR(r.prop.DiasVacPagar, c.diasVacPagar, 1e-5);
             EXPECT_EQ(r.anosSinFestivos, c.sinFestivos);
         }
+    }
+}
+
+// The vacation of the month begun is paid in thirtieths of a month (1,25
+// working days a month, 1,25/30 a day) whatever the month's length.
+// Dismissed under Art. 161 on an indefinite contract, nothing taken, no
+// holiday in the days laid, the month before the termination as data
+// month: 800.000 a month for the vacation, 26.666,67 a day.
+//  - hired 1 September 2023, last day Friday 30 August 2024: 11 months to
+//    31 July and 30 days of August: 13,75 + 1,25 = 15 days; laid from
+//    Saturday 31 August: 2-6, 9-13 and 16-20 September, 21 calendar days,
+//    560.000.  Not a year: (11 + 29/30) / 12 shown, no indemnity.
+//  - hired 1 January 2024, last day Saturday 12 October 2024: 9 months to
+//    30 September and 12 days of October: 11,25 + 0,5 = 11,75 days, 12
+//    laid from Sunday 13 October: 14-18, 21-25, 28 and 29 October, 17
+//    calendar days less the 0,25 not owed: 16,75, 446.666,67 -> 446.667.
+TEST_F(CalcFiniquitoTest, VacationOfTheMonthBegunInThirtieths) {
+    struct Caso {
+        int32_t ingreso, termino;
+        double anosServ;
+        double diasVacPagar;
+        int64_t indFeriado;
+    };
+    const Caso casos[] = {
+        {Dia(2023, 9, 1), Dia(2024, 8, 30), (11 + 29.0 / 30) / 12, 21, 560000},
+        {Dia(2024, 1, 1), Dia(2024, 10, 12), (9 + 12.0 / 30) / 12, 16.75, 446667},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(FmtFechaTexto(c.ingreso, 0));
+        Exec("DELETE FROM CausaFiniq");
+        Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(c.termino + 1) + " AND " +
+             std::to_string(c.termino + 31));
+        TerminaEl(c.termino);
+        Causa(kCausalNecesidades, 0, AnoMesDe(c.termino));
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
+             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
+        const ResultadoFiniquito r = Calcula();
+        ASSERT_TRUE(r.ok) << Sink().Last();
+        EXPECT_EQ(r.prop.SalarioVac, 800000);
+        EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
+        EXPECT_EQ(r.prop.AnosIndem, 0);
+        EXPECT_NEAR(r.prop.DiasVacPagar, c.diasVacPagar, 1e-5);
+        EXPECT_EQ(r.prop.IndFeriado, c.indFeriado);
     }
 }
 

@@ -45,6 +45,11 @@ TEST_F(CuentaVacacionesTerminoTest, ElUltimoDiaTrabajadoDevenga) {
         // 10 January to 20 April 2024: 3 months and the 11 days from 10 to
         // 20 April; (3 + 11/30) / 12 x 15 = 101/24 = 4.2083.
         {"meses y días", Dia(2024, 1, 10), Dia(2024, 4, 20), Dia(2024, 5, 31), 0, 4.21, 0, true, Dia(2024, 4, 20)},
+        // 1 August 2022 to 30 July 2023: 11 months and the 30 days of July,
+        // each a thirtieth of a month though July has 31: (11 + 30/30) / 12
+        // x 15 = 15.
+        {"un día antes del aniversario", Dia(2022, 8, 1), Dia(2023, 7, 30), Dia(2023, 12, 31), 0, 15.00, 0, true,
+         Dia(2023, 7, 30)},
         // Ten earlier years and 1 July 2021 to 30 June 2024: 36 + 120 months
         // complete the 13th year, whose progressive day is (13 - 10) / 3 = 1;
         // 3 years x 15 = 45 days.

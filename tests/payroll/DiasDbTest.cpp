@@ -170,7 +170,7 @@ TEST_F(DiasDb, ProportionalVacationOfATermination) {
 
 // The vacation of a termination counts the service to the last day, that
 // day worked (Labour Code art. 73: 1,25 working days a month of service,
-// in proportion to the days of a month not completed), and pays the days
+// 1,25/30 a day of a month not completed), and pays the days
 // owed as the calendar days from the day after, weekends and holidays
 // inside them.  Last day Sunday 30 June 2024, nothing taken, 16 July 2024
 // a holiday (Tuesday):
@@ -214,6 +214,46 @@ TEST_F(DiasDb, ProportionalVacationCountsTheLastDay) {
         EXPECT_EQ(p.DiasInhabiles, c.inhabiles);
         EXPECT_EQ(p.DiasFestivos, c.festivos);
         EXPECT_NEAR(p.DiasCorridos, c.corridos, 1e-4);
+    }
+}
+
+// The days of the month begun earn 1,25/30 each, whatever that month's
+// length: 15 days a year are 1,25 a month and a month counts 30 days.
+// Nothing taken, base 15:
+//  - hired 1 April 2024, last day 21 May: a month (April) and 21 days of
+//    May: 1,25 + 21 x 1,25/30 = 1,25 + 0,875 = 2,125 -> 2,13;
+//  - hired 1 January 2024, last day 10 February: a month and 10 days of
+//    February (29 days): 1,25 + 10 x 1,25/30 = 1,6667 -> 1,67;
+//  - hired 1 February 2024, last day 10 March: a month and 10 days of March
+//    (31 days): the same 1,67;
+//  - hired 1 January 2023, last day 24 May 2024: 16 months to 30 April and
+//    24 days of May: 16 x 1,25 + 24 x 1,25/30 = 20 + 1 = 21,00;
+//  - hired 1 February 2023, last day 12 March 2024: 13 months to 29
+//    February and 12 days of March: 13 x 1,25 + 12 x 1,25/30 = 16,25 + 0,5
+//    = 16,75;
+//  - hired 1 August 2022, last day 30 July 2023: 11 months to 30 June and
+//    30 days of July: 13,75 + 30 x 1,25/30 = 15,00.
+TEST_F(DiasDb, ProportionalVacationInThirtiethsOfAMonth) {
+    const struct {
+        int32_t ingreso, termino;
+        float ganados;
+    } casos[] = {
+        {Dia(2024, 4, 1), Dia(2024, 5, 21), 2.13f},
+        {Dia(2024, 1, 1), Dia(2024, 2, 10), 1.67f},
+        {Dia(2024, 2, 1), Dia(2024, 3, 10), 1.67f},
+        {Dia(2023, 1, 1), Dia(2024, 5, 24), 21},
+        {Dia(2023, 2, 1), Dia(2024, 3, 12), 16.75f},
+        {Dia(2022, 8, 1), Dia(2023, 7, 30), 15},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.termino);
+        RegLiquidacion r = Mensual(202406);
+        r.FIngreso = c.ingreso;
+        r.FTermino = c.termino;
+        VacaProp p;
+        ASSERT_FALSE(CalcVacaProp(ctx, r, p));
+        EXPECT_FLOAT_EQ(p.DiasGanados, c.ganados);
+        EXPECT_FLOAT_EQ(p.Saldo, c.ganados);
     }
 }
 

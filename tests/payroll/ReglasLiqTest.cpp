@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Clock.h"
+#include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/Empleado.h"
@@ -382,30 +383,39 @@ TEST(Antiguedad, ServiceCountsTheLastDay) {
 // Service counted by the calendar (Civil Code art. 48), first and last day
 // worked: a month runs from the hire day's number to the day before it in
 // the next month, and a month that lacks that number ends on its last day.
+// The days of the month in progress are thirtieths of a month whatever its
+// length (1,25 vacation days a month, 1,25/30 a day); the years shown count
+// at most 29 of them, so they never reach a whole year before the
+// anniversary.
 //  - 1 August 2022 to 30 July 2023: 11 months to 30 June and the 30 days
-//    of July 2023 (a month of 31): 364 days, no year;
+//    of July 2023 (a month of 31): 364 days, no year, (11 + 29/30) / 12 =
+//    359/360 = 0,997 shown;
 //  - 31 October 2020 to 30 April 2022: April lacks the 31st, so the 18th
-//    month ends on 30 April: 1 year and 6 months exactly (the next month
-//    runs 1 to 30 May, 30 days);
+//    month ends on 30 April: 1 year and 6 months exactly, 1,5;
 //  - 29 February 2016 to 28 February 2017: February 2017 lacks the 29th,
-//    12 months exactly (the next month runs 1 to 28 March);
-//  - 1 July 2023 to 30 June 2024: 12 months (next, July 2024, 31 days);
+//    12 months exactly, 1;
+//  - 1 July 2023 to 30 June 2024: 12 months, 1;
 //  - 30 December 2021 to 30 June 2024: 30 months to 29 June and 30 June, a
-//    day of the month 30 June to 29 July (30 days);
-//  - 31 January 2021 to 28 February 2021: one month;
-//  - 30 June 2024 alone: one day of a month of 30.
+//    day: (30 + 1/30) / 12 = 901/360;
+//  - 31 January 2021 to 28 February 2021: one month, 1/12;
+//  - 30 June 2024 alone: one day, 1/360;
+//  - 1 to 10 February 2024 and 1 to 10 March 2024: ten days each, 10/360
+//    alike: a February day weighs what a March day does.
 TEST(Antiguedad, ServiceByTheCalendar) {
     const struct {
         int32_t desde, hasta;
-        int32_t meses, dias, diasMes;
+        int32_t meses, dias;
+        double anos;
     } casos[] = {
-        {DiaReglasLiq(2022, 8, 1), DiaReglasLiq(2023, 7, 30), 11, 30, 31},
-        {DiaReglasLiq(2020, 10, 31), DiaReglasLiq(2022, 4, 30), 18, 0, 30},
-        {DiaReglasLiq(2016, 2, 29), DiaReglasLiq(2017, 2, 28), 12, 0, 28},
-        {DiaReglasLiq(2023, 7, 1), DiaReglasLiq(2024, 6, 30), 12, 0, 31},
-        {DiaReglasLiq(2021, 12, 30), DiaReglasLiq(2024, 6, 30), 30, 1, 30},
-        {DiaReglasLiq(2021, 1, 31), DiaReglasLiq(2021, 2, 28), 1, 0, 30},
-        {DiaReglasLiq(2024, 6, 30), DiaReglasLiq(2024, 6, 30), 0, 1, 30},
+        {DiaReglasLiq(2022, 8, 1), DiaReglasLiq(2023, 7, 30), 11, 30, 359.0 / 360},
+        {DiaReglasLiq(2020, 10, 31), DiaReglasLiq(2022, 4, 30), 18, 0, 1.5},
+        {DiaReglasLiq(2016, 2, 29), DiaReglasLiq(2017, 2, 28), 12, 0, 1},
+        {DiaReglasLiq(2023, 7, 1), DiaReglasLiq(2024, 6, 30), 12, 0, 1},
+        {DiaReglasLiq(2021, 12, 30), DiaReglasLiq(2024, 6, 30), 30, 1, 901.0 / 360},
+        {DiaReglasLiq(2021, 1, 31), DiaReglasLiq(2021, 2, 28), 1, 0, 1.0 / 12},
+        {DiaReglasLiq(2024, 6, 30), DiaReglasLiq(2024, 6, 30), 0, 1, 1.0 / 360},
+        {DiaReglasLiq(2024, 2, 1), DiaReglasLiq(2024, 2, 10), 0, 10, 10.0 / 360},
+        {DiaReglasLiq(2024, 3, 1), DiaReglasLiq(2024, 3, 10), 0, 10, 10.0 / 360},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.desde);
@@ -413,8 +423,7 @@ TEST(Antiguedad, ServiceByTheCalendar) {
         ASSERT_TRUE(CalcServicio(c.desde, c.hasta, t));
         EXPECT_EQ(t.meses, c.meses);
         EXPECT_EQ(t.dias, c.dias);
-        EXPECT_EQ(t.diasMes, c.diasMes);
-        EXPECT_DOUBLE_EQ(t.AnosConFraccion(), (c.meses + static_cast<double>(c.dias) / c.diasMes) / 12);
+        EXPECT_NEAR(t.AnosConFraccion(), c.anos, 1e-12);
     }
     // 364 days are not a year; the anniversary's eve completes it.
     TiempoServido t;
@@ -424,8 +433,18 @@ TEST(Antiguedad, ServiceByTheCalendar) {
     ASSERT_TRUE(CalcServicio(DiaReglasLiq(2022, 8, 1), DiaReglasLiq(2023, 7, 31), t));
     EXPECT_EQ(t.Anos(), 1);
     EXPECT_EQ(t.dias, 0);
+    // Short of the anniversary the years shown stay under the year, also as
+    // shown with three decimals, whatever the hire day (a leap year and
+    // every month end among them).
+    for (int32_t desde = DiaReglasLiq(2023, 1, 1); desde <= DiaReglasLiq(2024, 12, 31); ++desde) {
+        for (int32_t hasta = desde + 330; hasta <= desde + 366; ++hasta) {
+            ASSERT_TRUE(CalcServicio(desde, hasta, t));
+            if (t.Anos() > 0) break;
+            ASSERT_LT(Redondea(t.AnosConFraccion(), 3), 1) << desde << " " << hasta;
+        }
+    }
     // A last day before the first, or no first day: nothing, t untouched.
-    t = TiempoServido{7, 3, 31};
+    t = TiempoServido{7, 3};
     EXPECT_FALSE(CalcServicio(DiaReglasLiq(2024, 7, 1), DiaReglasLiq(2024, 6, 30), t));
     EXPECT_FALSE(CalcServicio(0, DiaReglasLiq(2024, 6, 30), t));
     EXPECT_EQ(t.meses, 7);
