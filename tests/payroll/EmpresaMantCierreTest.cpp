@@ -235,6 +235,61 @@ TEST_P(CierreTest, ReabrirElUltimoCerradoYCerrarloOtraVez) {
     EXPECT_NEAR(Campo("PorcSeguro", 202404), 0.02, 1e-6);
 }
 
+// Two clerks on one company: A's window still shows December when B closes
+// it, begins January, puts back on the roll the employee the close made
+// inactive and changes January's insurance rate.  A's close of December
+// then writes nothing (a second close would make the employee inactive
+// again), says that the month was closed already, and A goes on in
+// January, the working month the data hold.
+TEST_P(CierreTest, ElMesQueOtroYaCerroNoSeCierraOtraVez) {
+    Empresa(201912);
+    Empleado(1, id, 2, 201912);  // left in December
+    Payroll().opciones.NoVigAuto = true;
+    const DbRef otra = OtraSesion();
+    ASSERT_TRUE(otra);
+    PayrollContext b;
+    b.usuario.Privilegios = kPrivSuperusuario;
+    ComoOtro(otra, [&] {
+        if (EmprSeparadas) {
+            ASSERT_TRUE(LinkComTables(""));
+        }
+        ASSERT_TRUE(CargaDatosEmpresa(b, id));
+        b.opciones.NoVigAuto = true;
+        Sink().answers = {vbYes};
+        ASSERT_TRUE(CierreMes(b));
+        ASSERT_EQ(Activo(1), 0);
+        Exec("UPDATE Empleados SET Activo=1 WHERE idEmpl=1");
+        Exec("UPDATE AnoMesEmpr SET PorcSeguro=0.02 WHERE AnoMes=202001");
+    });
+    otra->Close();
+    ASSERT_EQ(b.empresa.AnoMes, 202001);
+    ASSERT_EQ(EmpresaActual.AnoMes, 201912);
+
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    std::vector<Cambio> cambios;
+    const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
+    const ResultadoCierreMes r = CierreMes(Payroll());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Activo(1), 1);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(id)), 2);
+    EXPECT_EQ(Campo("Cierre", 201912), 1);
+    EXPECT_EQ(Campo("Cierre", 202001), 0);
+    EXPECT_NEAR(Campo("PorcSeguro", 202001), 0.02, 1e-6);
+    // The question, then one box: the month closed by another, and where
+    // the session now works.
+    ASSERT_EQ(Sink().shown.size(), 2u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(),
+              "El mes Dic 2019 ya fue cerrado por otro usuario: no se modificó ningún dato.\r\n"
+              "El mes de trabajo es ahora Ene 2020.");
+    EXPECT_EQ(Sink().shown.back().style, 48);
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202001);
+    EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::MesTrabajo});
+    // The next opening agrees.
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202001);
+}
+
 // On the server, a close whose COMMIT never got its answer (the tests'
 // relay loses it): the clerk reads one notice, the words that nobody knows
 // whether the close was stored, and the session then works as the next
