@@ -1,4 +1,7 @@
 // Closing and re-opening a month, in both layouts.
+#include <chrono>
+#include <thread>
+
 #include "EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantCierre.h"
@@ -288,6 +291,48 @@ TEST_P(CierreTest, ElMesQueOtroYaCerroNoSeCierraOtraVez) {
     // The next opening agrees.
     ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
     EXPECT_EQ(EmpresaActual.AnoMes, 202001);
+}
+
+// On the server, B's close is under way (December marked closed and
+// January's row written, not stored yet) when A's close marks December: A
+// waits for B's rows, and once B's close is stored finds December closed,
+// writes nothing and goes on in January.
+class CierreDeOtroTest : public EmpresaTest {};
+
+TEST_F(CierreDeOtroTest, OnServerUnCierreEnCursoSeEsperaYNoSeRepite) {
+    if (!OnServer()) GTEST_SKIP() << "rows held by another connection's transaction are the server's";
+    Abre(DbLayout::Combined);
+    const int32_t id = Nueva(76123456, "Comercial Andes", 201912);
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    const DbRef otra = OtraSesion();
+    ASSERT_TRUE(otra);
+    otra->BeginTrans();
+    otra->Execute("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=? AND AnoMes=201912", {DbValue(id)});
+    otra->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, PorcSeguro) VALUES (?, 202001, 0, 0.02)",
+                  {DbValue(id)});
+    // B's close is stored a moment after A's mark has gone to the server.
+    std::thread b;
+    SetSqlTrace([&](const std::string& sql) {
+        if (b.joinable() || sql.find("UPDATE AnoMesEmpr SET Cierre=1") == std::string::npos) return;
+        b = std::thread([&otra] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            otra->CommitTrans();
+        });
+    });
+    Sink().answers = {vbYes};
+    const ResultadoCierreMes r = CierreMes(Payroll());
+    SetSqlTrace({});
+    ASSERT_TRUE(b.joinable());
+    b.join();
+    otra->Close();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(id)), 2);
+    EXPECT_EQ(Num("SELECT Cierre as N FROM AnoMesEmpr WHERE AnoMes=202001"), 0);
+    EXPECT_NEAR(Num("SELECT PorcSeguro as N FROM AnoMesEmpr WHERE AnoMes=202001"), 0.02, 1e-6);
+    EXPECT_EQ(Sink().Last(),
+              "El mes Dic 2019 ya fue cerrado por otro usuario: no se modificó ningún dato.\r\n"
+              "El mes de trabajo es ahora Ene 2020.");
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202001);
 }
 
 // On the server, a close whose COMMIT never got its answer (the tests'
