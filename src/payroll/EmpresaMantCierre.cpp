@@ -62,9 +62,10 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
         // found done.  A month closed since the clerk's session read it is
         // left as it is, and nothing else is written either.
         const DbParams clave{DbValue(idEmpresa), DbValue(mes)};
-        const int32_t marcadas = ExecSql(
-            DbSession.Db, "UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=? And AnoMes=? And (Cierre Is NULL OR Cierre=0)",
-            clave, true);
+        const int32_t marcadas = ExecSql(DbSession.Db,
+                                         "UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=? And AnoMes=?"
+                                         " And (Cierre Is NULL OR Cierre=0)",
+                                         clave, true);
         if (marcadas < 0) throw QsrError(kErrInternal, "marcar el mes como cerrado");
         if (marcadas == 0) {
             Consulta fila("SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=? And AnoMes=?", clave);
