@@ -35,6 +35,16 @@ int32_t Paso(const std::string& sql, const std::string& que) {
     return n;
 }
 
+// The working month the company's rows hold, as the next opening of the
+// company takes it: the earliest open month among its latest twelve, or
+// with none open its latest month.
+int32_t MesTrabajoGuardado(int32_t idEmpresa) {
+    const int32_t abierto = MesAbiertoEmpresa(idEmpresa);
+    if (abierto > 0) return abierto;
+    return static_cast<int32_t>(
+        LeeNumero("SELECT Max(AnoMes) as Mes FROM AnoMesEmpr WHERE idEmpresa=" + Txt(idEmpresa), "Mes"));
+}
+
 }  // namespace
 
 ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto) {
@@ -46,9 +56,29 @@ ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto
     const std::string n = Txt(r.mesNuevo);
     try {
         DbTransaction t(DbSession.Db);
-        if (Paso("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=" + emp + " And AnoMes=" + m,
-                 "marcar el mes como cerrado") == 0)
-            throw QsrError(kErrInternal, "no existen los parámetros de la empresa para el mes " + FmtAnoMes(mes, 0));
+        // Only a month still open is closed, and the mark comes first: it
+        // takes the month's row, so that on the server a close of the same
+        // month under way on another connection is waited for, and then
+        // found done.  A month closed since the clerk's session read it is
+        // left as it is, and nothing else is written either.
+        const DbParams clave{DbValue(idEmpresa), DbValue(mes)};
+        const int32_t marcadas = ExecSql(DbSession.Db,
+                                         "UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=? And AnoMes=?"
+                                         " And (Cierre Is NULL OR Cierre=0)",
+                                         clave, true);
+        if (marcadas < 0) throw QsrError(kErrInternal, "marcar el mes como cerrado");
+        if (marcadas == 0) {
+            Consulta fila("SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=? And AnoMes=?", clave);
+            if (fila.Eof())
+                throw QsrError(kErrInternal,
+                               "no existen los parámetros de la empresa para el mes " + FmtAnoMes(mes, 0));
+            r.yaCerrado = true;
+            r.mesTrabajo = MesTrabajoGuardado(idEmpresa);
+            const LogDeEmpresa empresa(idEmpresa);
+            WriteLog("CierreMes: el mes " + m + " ya estaba cerrado; no se graba nada, mes de trabajo " +
+                     Txt(r.mesTrabajo));
+            return r;
+        }
         // A month that was re-opened and is closed again keeps the next
         // month's row it already has.
         r.filaNuevaExistia = LeeNumero("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + emp +
@@ -188,6 +218,18 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
         avisa.reset();
         Informa({TipoAviso::Advertencia, r.error});
         SigueAlCierreIncierto(ctx, r);
+        return r;
+    }
+    if (r.yaCerrado) {
+        // Nothing was written: the session goes where the data say the
+        // company works, and the clerk is told why nothing was closed.
+        avisa.reset();
+        ctx.empresa.AnoMes = r.mesTrabajo;
+        AnunciaCambio(Cambio::MesTrabajo);
+        Informa({TipoAviso::Advertencia,
+                 "El mes " + FmtAnoMes(mes, 0) + " ya fue cerrado por otro usuario: no se modificó ningún dato.\r\n" +
+                     "El mes de trabajo " + (r.mesTrabajo == mes ? "sigue siendo " : "es ahora ") +
+                     FmtAnoMes(r.mesTrabajo, 0) + "."});
         return r;
     }
     if (!r.ok) {

@@ -33,6 +33,11 @@ struct ResultadoCierreMes {
     int32_t mesCerrado = 0;
     int32_t mesNuevo = 0;
     bool filaNuevaExistia = false;  // the next month's row was kept as it was
+    // The month was found closed already (another clerk closed it after
+    // this session read it): nothing was written, and mesTrabajo is the
+    // working month the data hold.
+    bool yaCerrado = false;
+    int32_t mesTrabajo = 0;
     int32_t inactivados = 0;        // employees made inactive
     std::string error;              // why nothing was changed
     // The next month's values that could not be obtained from outside, one
@@ -42,8 +47,9 @@ struct ResultadoCierreMes {
 
 // The rows of the close of month mes of the company, in one transaction:
 // Cierre set, the next month's row created when missing, and with noVigAuto
-// the employees with a "Retiro" movement in mes made inactive.  Changes
-// nothing in memory.
+// the employees with a "Retiro" movement in mes made inactive.  Only a
+// month still open is closed: one found closed already gives yaCerrado,
+// with nothing written.  Changes nothing in memory.
 ResultadoCierreMes CierraMesFilas(int32_t idEmpresa, int32_t mes, bool noVigAuto);
 
 // The question asked before the month mes is closed.
@@ -55,6 +61,9 @@ std::string PreguntaCierreMes(int32_t mes);
 // working month moved in the session, the SIS notice, the values not
 // obtained (Informa), the change announced (Cambio::MesTrabajo) and the
 // final message.
+// A month another clerk closed since the session read it is not closed
+// again: nothing is written, the clerk is told so, and the session moves to
+// the working month the data hold (Cambio::MesTrabajo).
 // A commit whose answer never came is told in its own words alone; then
 // the month's row is read again (the connection made anew): the session
 // works on the next month when the close is stored, on the same month when

@@ -1,4 +1,7 @@
 // Closing and re-opening a month, in both layouts.
+#include <chrono>
+#include <thread>
+
 #include "EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
 #include "payroll/EmpresaMantCierre.h"
@@ -233,6 +236,103 @@ TEST_P(CierreTest, ReabrirElUltimoCerradoYCerrarloOtraVez) {
     EXPECT_TRUE(r.filaNuevaExistia);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE AnoMes=202404"), 1);
     EXPECT_NEAR(Campo("PorcSeguro", 202404), 0.02, 1e-6);
+}
+
+// Two clerks on one company: A's window still shows December when B closes
+// it, begins January, puts back on the roll the employee the close made
+// inactive and changes January's insurance rate.  A's close of December
+// then writes nothing (a second close would make the employee inactive
+// again), says that the month was closed already, and A goes on in
+// January, the working month the data hold.
+TEST_P(CierreTest, ElMesQueOtroYaCerroNoSeCierraOtraVez) {
+    Empresa(201912);
+    Empleado(1, id, 2, 201912);  // left in December
+    Payroll().opciones.NoVigAuto = true;
+    const DbRef otra = OtraSesion();
+    ASSERT_TRUE(otra);
+    PayrollContext b;
+    b.usuario.Privilegios = kPrivSuperusuario;
+    ComoOtro(otra, [&] {
+        if (EmprSeparadas) {
+            ASSERT_TRUE(LinkComTables(""));
+        }
+        ASSERT_TRUE(CargaDatosEmpresa(b, id));
+        b.opciones.NoVigAuto = true;
+        Sink().answers = {vbYes};
+        ASSERT_TRUE(CierreMes(b));
+        ASSERT_EQ(Activo(1), 0);
+        Exec("UPDATE Empleados SET Activo=1 WHERE idEmpl=1");
+        Exec("UPDATE AnoMesEmpr SET PorcSeguro=0.02 WHERE AnoMes=202001");
+    });
+    otra->Close();
+    ASSERT_EQ(b.empresa.AnoMes, 202001);
+    ASSERT_EQ(EmpresaActual.AnoMes, 201912);
+
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    std::vector<Cambio> cambios;
+    const SuscripcionCambios oyente([&](Cambio c) { cambios.push_back(c); });
+    const ResultadoCierreMes r = CierreMes(Payroll());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Activo(1), 1);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(id)), 2);
+    EXPECT_EQ(Campo("Cierre", 201912), 1);
+    EXPECT_EQ(Campo("Cierre", 202001), 0);
+    EXPECT_NEAR(Campo("PorcSeguro", 202001), 0.02, 1e-6);
+    // The question, then one box: the month closed by another, and where
+    // the session now works.
+    ASSERT_EQ(Sink().shown.size(), 2u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(),
+              "El mes Dic 2019 ya fue cerrado por otro usuario: no se modificó ningún dato.\r\n"
+              "El mes de trabajo es ahora Ene 2020.");
+    EXPECT_EQ(Sink().shown.back().style, 48);
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202001);
+    EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::MesTrabajo});
+    // The next opening agrees.
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    EXPECT_EQ(EmpresaActual.AnoMes, 202001);
+}
+
+// On the server, B's close is under way (December marked closed and
+// January's row written, not stored yet) when A's close marks December: A
+// waits for B's rows, and once B's close is stored finds December closed,
+// writes nothing and goes on in January.
+class CierreDeOtroTest : public EmpresaTest {};
+
+TEST_F(CierreDeOtroTest, OnServerUnCierreEnCursoSeEsperaYNoSeRepite) {
+    if (!OnServer()) GTEST_SKIP() << "rows held by another connection's transaction are the server's";
+    Abre(DbLayout::Combined);
+    const int32_t id = Nueva(76123456, "Comercial Andes", 201912);
+    ASSERT_TRUE(CargaDatosEmpresa(Payroll(), id));
+    const DbRef otra = OtraSesion();
+    ASSERT_TRUE(otra);
+    otra->BeginTrans();
+    otra->Execute("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=? AND AnoMes=201912", {DbValue(id)});
+    otra->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, PorcSeguro) VALUES (?, 202001, 0, 0.02)",
+                  {DbValue(id)});
+    // B's close is stored a moment after A's mark has gone to the server.
+    std::thread b;
+    SetSqlTrace([&](const std::string& sql) {
+        if (b.joinable() || sql.find("UPDATE AnoMesEmpr SET Cierre=1") == std::string::npos) return;
+        b = std::thread([&otra] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            otra->CommitTrans();
+        });
+    });
+    Sink().answers = {vbYes};
+    const ResultadoCierreMes r = CierreMes(Payroll());
+    SetSqlTrace({});
+    ASSERT_TRUE(b.joinable());
+    b.join();
+    otra->Close();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM AnoMesEmpr WHERE idEmpresa=" + std::to_string(id)), 2);
+    EXPECT_EQ(Num("SELECT Cierre as N FROM AnoMesEmpr WHERE AnoMes=202001"), 0);
+    EXPECT_NEAR(Num("SELECT PorcSeguro as N FROM AnoMesEmpr WHERE AnoMes=202001"), 0.02, 1e-6);
+    EXPECT_EQ(Sink().Last(),
+              "El mes Dic 2019 ya fue cerrado por otro usuario: no se modificó ningún dato.\r\n"
+              "El mes de trabajo es ahora Ene 2020.");
+    EXPECT_EQ(Payroll().empresa.AnoMes, 202001);
 }
 
 // On the server, a close whose COMMIT never got its answer (the tests'
