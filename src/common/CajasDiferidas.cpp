@@ -82,7 +82,10 @@ std::string CajasDiferidas::Pendiente() const { return nuevas_.empty() ? std::st
 void CajasDiferidas::Pregunta() {
     std::vector<Caja> nuevas;
     nuevas.swap(nuevas_);
-    avisos_.clear();
+    // What the pass kept after the mark comes again with it; what stands is
+    // told first, in the order it came.
+    avisos_.resize(marca_);
+    Muestra();
     for (const Caja& c : nuevas) PreguntaUna(c);
 }
 
@@ -113,12 +116,13 @@ bool CajasDiferidas::Corre(const std::function<bool(bool ultima)>& corre) {
 
 void CajasDiferidas::Olvida() {
     nuevas_.clear();
-    avisos_.clear();
+    avisos_.resize(marca_);
 }
 
 void CajasDiferidas::Muestra() {
     std::vector<Caja> avisos;
     avisos.swap(avisos_);
+    marca_ = 0;
     const Fuera fuera(anterior_);
     for (const Caja& c : avisos) {
         destino_.Beep(c.estilo & 112);

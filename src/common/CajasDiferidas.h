@@ -16,6 +16,7 @@
 // the sink in place when the CajasDiferidas was made, or one given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,13 +47,18 @@ public:
     bool HayNuevas() const { return !nuevas_.empty(); }
     // The first question not answered yet, as it would be asked.
     std::string Pendiente() const;
-    // Asks the new questions, in order, and forgets what the pass kept: the
-    // pass is to go again.
+    // The notices kept so far stand whatever follows (a ladder's steps
+    // before the one about to run, which their group's commit keeps): a
+    // Pregunta or an Olvida no longer forgets them, only those kept after.
+    void Marca() { marca_ = avisos_.size(); }
+    // Shows the notices that stand (Marca), forgets the rest of what the
+    // pass kept and asks the new questions, in order: the pass is to go
+    // again.
     void Pregunta();
     // Shows the notices kept, in order.
     void Muestra();
-    // Forgets what the pass kept, asking and showing nothing: a pass that
-    // only repeats one already told.
+    // Forgets what the pass kept since the mark (Marca), asking and showing
+    // nothing: a pass that only repeats one already told.
     void Olvida();
     // The whole run: corre (told whether it is the last pass) goes a few
     // passes at most.  A pass that met a question not answered yet is
@@ -83,6 +89,7 @@ private:
     std::map<std::pair<int32_t, std::string>, int16_t> respuestas_;
     std::vector<Caja> nuevas_;
     std::vector<Caja> avisos_;
+    size_t marca_ = 0;  // avisos_ before it stand
     bool corriendo_ = false;  // within Corre
 };
 

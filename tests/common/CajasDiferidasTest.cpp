@@ -98,6 +98,45 @@ TEST_F(CajasDiferidasTest, AQuestionNewInTheLastPassStopsTheRun) {
     EXPECT_EQ(Textos(), esperados);
 }
 
+// Work done in pieces, each taken back alone (a ladder's steps): the
+// notices of the pieces before the mark stand.  A question met after it
+// shows them first, once, and forgets only what the piece that goes again
+// kept; so does giving the piece up, whose stop is told after them.
+TEST_F(CajasDiferidasTest, TheNoticesBeforeTheMarkStandWhenThePieceAfterItGoesAgain) {
+    for (const bool seRinde : {false, true}) {
+        SCOPED_TRACE(seRinde ? "given up" : "asked");
+        Sink().Clear();
+        Sink().answers = {vbOK, vbYes};  // the first step's notice, the question
+        {
+            CajasDiferidas cajas(nullptr);
+            abierta_ = true;
+            Informa({TipoAviso::Informacion, "Del primer paso"});
+            cajas.Marca();
+            Informa({TipoAviso::Informacion, "Del segundo paso"});
+            Confirma("¿Segundo paso?", true);
+            abierta_ = false;
+            EXPECT_TRUE(Sink().shown.empty());
+            if (seRinde) {
+                cajas.Olvida();
+                EXPECT_FALSE(cajas.HayNuevas());
+                Informa({TipoAviso::Advertencia, "Se detuvo"});
+            } else {
+                cajas.Pregunta();
+                // The second step again, with the answer.
+                abierta_ = true;
+                cajas.Marca();
+                Informa({TipoAviso::Informacion, "Del segundo paso"});
+                EXPECT_TRUE(Confirma("¿Segundo paso?", true));
+                abierta_ = false;
+                EXPECT_FALSE(cajas.HayNuevas());
+                cajas.Muestra();
+            }
+        }
+        EXPECT_EQ(Textos(), seRinde ? (std::vector<std::string>{"Del primer paso", "Se detuvo"})
+                                    : (std::vector<std::string>{"Del primer paso", "¿Segundo paso?", "Del segundo paso"}));
+    }
+}
+
 // Outside the passes, with nothing held, a box goes on at once, after the
 // notices kept; one met with the transaction open waits for the next.
 TEST_F(CajasDiferidasTest, OutsideThePassesNothingHeldGoesOnAtOnce) {
