@@ -1,6 +1,8 @@
 // Boxes kept until a transaction is over (see CajasDiferidas.h).
 #include "common/CajasDiferidas.h"
 
+#include <algorithm>
+
 #include "common/TextFold.h"
 #include "common/Texto.h"
 
@@ -59,7 +61,10 @@ int16_t CajasDiferidas::Show(const std::string& texto, int32_t estilo) {
         if (!corriendo_) Muestra();
         return PreguntaUna({tema_, texto, estilo});
     }
-    nuevas_.push_back({tema_, texto, estilo});
+    // Met again in the same pass (a search computes many times): asked once.
+    const bool notada = std::any_of(nuevas_.begin(), nuevas_.end(),
+                                    [&](const Caja& c) { return c.tema == tema_ && c.texto == texto; });
+    if (!notada) nuevas_.push_back({tema_, texto, estilo});
     return DefaultAnswer(estilo);
 }
 

@@ -6,9 +6,10 @@
 //     kept);
 //   - a question is answered by what the clerk already said to it (by its
 //     subject and text); one not answered yet is, with a transaction open,
-//     noted and answered for this pass by its default button (the pass is
-//     then never to be stored: it goes again once the question is asked),
-//     and with none open asked at once.
+//     noted (once, however often the pass meets it) and answered for this
+//     pass by its default button (the pass is then never to be stored: it
+//     goes again once the question is asked), and with none open asked at
+//     once.
 // Once the transaction is over the user asks the noted questions (Pregunta)
 // and goes again with the answers, as often as new questions come up, or
 // shows the notices of the pass that stands (Muestra); Corre does both.

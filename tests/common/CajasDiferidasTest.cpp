@@ -72,6 +72,25 @@ TEST_F(CajasDiferidasTest, TheQuestionIsAskedBetweenPassesAndEachNoticeShownOnce
     EXPECT_EQ(Textos(), (std::vector<std::string>{"Rojas Ana:\r\n¿Seguir?", "Aviso de Juan"}));
 }
 
+// A pass that meets the same question several times (a search computes
+// again and again) has it asked once; the next pass takes the answer
+// every time.
+TEST_F(CajasDiferidasTest, AQuestionMetAgainInThePassIsAskedOnce) {
+    Sink().answers = {vbYes};
+    std::vector<bool> respuestas;
+    {
+        CajasDiferidas cajas(nullptr);
+        EXPECT_TRUE(cajas.Corre([&](bool) {
+            Pasada(cajas, [&] {
+                for (int i = 0; i < 3; ++i) respuestas.push_back(Confirma("¿Seguir?", true));
+            });
+            return false;
+        }));
+    }
+    EXPECT_EQ(respuestas, (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_EQ(Textos(), std::vector<std::string>{"¿Seguir?"});
+}
+
 // A question new at every pass: no pass is stored, none answered by its
 // default; the clerk is told once which question was left, and no notice
 // of a pass given up is shown.
