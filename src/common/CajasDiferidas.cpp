@@ -1,6 +1,8 @@
 // Boxes kept until a transaction is over (see CajasDiferidas.h).
 #include "common/CajasDiferidas.h"
 
+#include <algorithm>
+
 #include "common/TextFold.h"
 #include "common/Texto.h"
 
@@ -59,7 +61,10 @@ int16_t CajasDiferidas::Show(const std::string& texto, int32_t estilo) {
         if (!corriendo_) Muestra();
         return PreguntaUna({tema_, texto, estilo});
     }
-    nuevas_.push_back({tema_, texto, estilo});
+    // Met again in the same pass (a search computes many times): asked once.
+    const bool notada = std::any_of(nuevas_.begin(), nuevas_.end(),
+                                    [&](const Caja& c) { return c.tema == tema_ && c.texto == texto; });
+    if (!notada) nuevas_.push_back({tema_, texto, estilo});
     return DefaultAnswer(estilo);
 }
 
@@ -82,7 +87,10 @@ std::string CajasDiferidas::Pendiente() const { return nuevas_.empty() ? std::st
 void CajasDiferidas::Pregunta() {
     std::vector<Caja> nuevas;
     nuevas.swap(nuevas_);
-    avisos_.clear();
+    // What the pass kept after the mark comes again with it; what stands is
+    // told first, in the order it came.
+    avisos_.resize(marca_);
+    Muestra();
     for (const Caja& c : nuevas) PreguntaUna(c);
 }
 
@@ -113,12 +121,13 @@ bool CajasDiferidas::Corre(const std::function<bool(bool ultima)>& corre) {
 
 void CajasDiferidas::Olvida() {
     nuevas_.clear();
-    avisos_.clear();
+    avisos_.resize(marca_);
 }
 
 void CajasDiferidas::Muestra() {
     std::vector<Caja> avisos;
     avisos.swap(avisos_);
+    marca_ = 0;
     const Fuera fuera(anterior_);
     for (const Caja& c : avisos) {
         destino_.Beep(c.estilo & 112);

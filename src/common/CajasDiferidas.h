@@ -6,9 +6,10 @@
 //     kept);
 //   - a question is answered by what the clerk already said to it (by its
 //     subject and text); one not answered yet is, with a transaction open,
-//     noted and answered for this pass by its default button (the pass is
-//     then never to be stored: it goes again once the question is asked),
-//     and with none open asked at once.
+//     noted (once, however often the pass meets it) and answered for this
+//     pass by its default button (the pass is then never to be stored: it
+//     goes again once the question is asked), and with none open asked at
+//     once.
 // Once the transaction is over the user asks the noted questions (Pregunta)
 // and goes again with the answers, as often as new questions come up, or
 // shows the notices of the pass that stands (Muestra); Corre does both.
@@ -16,6 +17,7 @@
 // the sink in place when the CajasDiferidas was made, or one given.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,13 +48,18 @@ public:
     bool HayNuevas() const { return !nuevas_.empty(); }
     // The first question not answered yet, as it would be asked.
     std::string Pendiente() const;
-    // Asks the new questions, in order, and forgets what the pass kept: the
-    // pass is to go again.
+    // The notices kept so far stand whatever follows (a ladder's steps
+    // before the one about to run, which their group's commit keeps): a
+    // Pregunta or an Olvida no longer forgets them, only those kept after.
+    void Marca() { marca_ = avisos_.size(); }
+    // Shows the notices that stand (Marca), forgets the rest of what the
+    // pass kept and asks the new questions, in order: the pass is to go
+    // again.
     void Pregunta();
     // Shows the notices kept, in order.
     void Muestra();
-    // Forgets what the pass kept, asking and showing nothing: a pass that
-    // only repeats one already told.
+    // Forgets what the pass kept since the mark (Marca), asking and showing
+    // nothing: a pass that only repeats one already told.
     void Olvida();
     // The whole run: corre (told whether it is the last pass) goes a few
     // passes at most.  A pass that met a question not answered yet is
@@ -83,6 +90,7 @@ private:
     std::map<std::pair<int32_t, std::string>, int16_t> respuestas_;
     std::vector<Caja> nuevas_;
     std::vector<Caja> avisos_;
+    size_t marca_ = 0;  // avisos_ before it stand
     bool corriendo_ = false;  // within Corre
 };
 

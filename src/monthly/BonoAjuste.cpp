@@ -93,11 +93,17 @@ int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_
     const RegLiquidacion inicial = liq;
     int32_t rondas = 0;
     CajasDiferidas cajas(nullptr);
-    cajas.Corre([&](bool) {
+    const bool sigue = cajas.Corre([&](bool) {
         liq = inicial;
         rondas = Busca(liq, tipo, monto, maxDif, diasNoTrab, calcula);
         return false;
     });
+    if (!sigue) {
+        // Given up on a question left unanswered (told): the last search
+        // went on the default answer, which the clerk never gave.
+        liq = inicial;
+        return 0;
+    }
     return rondas;
 }
 

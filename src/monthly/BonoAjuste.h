@@ -40,7 +40,9 @@ int32_t ObjetivoAjuste(const RegLiquidacion& liq, int32_t tipo, int32_t monto, b
 // could not be reached (told to the clerk).  liq holds BonoAjuste and the
 // net pay of the last computation.  The calculation's boxes wait until the
 // search is over: a question not answered yet is asked then, and the
-// search goes again from the record as handed; the notices follow.
+// search goes again from the record as handed; the notices follow.  A
+// search still meeting a new question the last time it goes is given up:
+// 0, the clerk told which question was left, and liq as handed.
 int32_t BuscaBonoAjuste(RegLiquidacion& liq, int32_t tipo, int32_t monto, int32_t maxDif, bool diasNoTrab,
                         const CalculoLiq& calcula);
 

@@ -72,6 +72,25 @@ TEST_F(CajasDiferidasTest, TheQuestionIsAskedBetweenPassesAndEachNoticeShownOnce
     EXPECT_EQ(Textos(), (std::vector<std::string>{"Rojas Ana:\r\n¿Seguir?", "Aviso de Juan"}));
 }
 
+// A pass that meets the same question several times (a search computes
+// again and again) has it asked once; the next pass takes the answer
+// every time.
+TEST_F(CajasDiferidasTest, AQuestionMetAgainInThePassIsAskedOnce) {
+    Sink().answers = {vbYes};
+    std::vector<bool> respuestas;
+    {
+        CajasDiferidas cajas(nullptr);
+        EXPECT_TRUE(cajas.Corre([&](bool) {
+            Pasada(cajas, [&] {
+                for (int i = 0; i < 3; ++i) respuestas.push_back(Confirma("¿Seguir?", true));
+            });
+            return false;
+        }));
+    }
+    EXPECT_EQ(respuestas, (std::vector<bool>{false, false, false, true, true, true}));
+    EXPECT_EQ(Textos(), std::vector<std::string>{"¿Seguir?"});
+}
+
 // A question new at every pass: no pass is stored, none answered by its
 // default; the clerk is told once which question was left, and no notice
 // of a pass given up is shown.
@@ -96,6 +115,45 @@ TEST_F(CajasDiferidasTest, AQuestionNewInTheLastPassStopsTheRun) {
     for (int i = 1; i < pasadas; ++i) esperados.push_back("¿Pregunta " + std::to_string(i) + "?");
     esperados.push_back(MensajePreguntaSinResponder("¿Pregunta " + std::to_string(pasadas) + "?"));
     EXPECT_EQ(Textos(), esperados);
+}
+
+// Work done in pieces, each taken back alone (a ladder's steps): the
+// notices of the pieces before the mark stand.  A question met after it
+// shows them first, once, and forgets only what the piece that goes again
+// kept; so does giving the piece up, whose stop is told after them.
+TEST_F(CajasDiferidasTest, TheNoticesBeforeTheMarkStandWhenThePieceAfterItGoesAgain) {
+    for (const bool seRinde : {false, true}) {
+        SCOPED_TRACE(seRinde ? "given up" : "asked");
+        Sink().Clear();
+        Sink().answers = {vbOK, vbYes};  // the first step's notice, the question
+        {
+            CajasDiferidas cajas(nullptr);
+            abierta_ = true;
+            Informa({TipoAviso::Informacion, "Del primer paso"});
+            cajas.Marca();
+            Informa({TipoAviso::Informacion, "Del segundo paso"});
+            Confirma("¿Segundo paso?", true);
+            abierta_ = false;
+            EXPECT_TRUE(Sink().shown.empty());
+            if (seRinde) {
+                cajas.Olvida();
+                EXPECT_FALSE(cajas.HayNuevas());
+                Informa({TipoAviso::Advertencia, "Se detuvo"});
+            } else {
+                cajas.Pregunta();
+                // The second step again, with the answer.
+                abierta_ = true;
+                cajas.Marca();
+                Informa({TipoAviso::Informacion, "Del segundo paso"});
+                EXPECT_TRUE(Confirma("¿Segundo paso?", true));
+                abierta_ = false;
+                EXPECT_FALSE(cajas.HayNuevas());
+                cajas.Muestra();
+            }
+        }
+        EXPECT_EQ(Textos(), seRinde ? (std::vector<std::string>{"Del primer paso", "Se detuvo"})
+                                    : (std::vector<std::string>{"Del primer paso", "¿Segundo paso?", "Del segundo paso"}));
+    }
 }
 
 // Outside the passes, with nothing held, a box goes on at once, after the

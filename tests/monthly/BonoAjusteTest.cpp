@@ -5,7 +5,11 @@
 #include "monthly/BonoAjuste.h"
 
 #include <deque>
+#include <string>
+#include <vector>
 
+#include "common/CajasDiferidas.h"
+#include "db/DbSession.h"
 #include "payroll/CalcLiquidacion.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/StoreEmpresaPrueba.h"
@@ -204,6 +208,44 @@ TEST_F(BonoAjusteCalculoTest, ElAvisoDelCalculoEsperaQueLaPruebaSeDeshaga) {
     ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
     EXPECT_EQ(Sink().Last().find("La fecha de ingreso de '"), 0u) << Sink().Last();
     EXPECT_NE(Sink().Last().find("' es posterior al mes a calcular."), std::string::npos) << Sink().Last();
+}
+
+// A calculation whose question, met inside its trial's transaction, is new
+// at every search (another clerk changes what it asks about while it is
+// up), and each search takes four rounds (the worked example above).  No
+// search stands: the result is none, the record is left as handed, and the
+// clerk is asked each question once, with the stop told once after them.
+TEST_F(BonoAjusteCalculoTest, UnaBusquedaDetenidaNoDaResultado) {
+    const std::vector<int32_t> liquidos = {400'000, 495'000, 500'600, 500'099};
+    int32_t busquedas = 0;
+    size_t ronda = 0;
+    const CalculoLiq calcula = [&](RegLiquidacion& liq) {
+        DbTransaction prueba(DbSession.Db);
+        if (liq.BonoAjuste == 0) {  // the first computation of a search
+            ++busquedas;
+            ronda = 0;
+        }
+        Confirma("¿Pregunta de la búsqueda " + std::to_string(busquedas) + "?", true);
+        liq.Liquido = liquidos.at(ronda++);
+        liq.DiasPactados = 30;
+        liq.DiasPago = 30;
+        prueba.RollbackNow();
+        return true;
+    };
+    RegLiquidacion liq;
+    liq.Nombre = "Sr. Juan Pérez";
+    liq.Liquido = 123;
+    Sink().Clear();
+    EXPECT_EQ(BuscaBonoAjuste(liq, kAjusteSueldo, 500'000, 100, false, calcula), 0);
+    EXPECT_EQ(liq.BonoAjuste, 0);
+    EXPECT_EQ(liq.Liquido, 123);
+    ASSERT_GE(busquedas, 2);
+    std::vector<std::string> esperados;
+    for (int32_t i = 1; i < busquedas; ++i) esperados.push_back("¿Pregunta de la búsqueda " + std::to_string(i) + "?");
+    esperados.push_back(MensajePreguntaSinResponder("¿Pregunta de la búsqueda " + std::to_string(busquedas) + "?"));
+    std::vector<std::string> mostrados;
+    for (const auto& m : Sink().shown) mostrados.push_back(m.text);
+    EXPECT_EQ(mostrados, esperados);
 }
 
 }  // namespace

@@ -393,6 +393,25 @@ TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
     EXPECT_NE(test::Sink().shown[0].text.find("desde la versión 1 a la 120"), std::string::npos);
 }
 
+// The clerk before the ladder's boxes: each box's text, the transaction
+// level and the stored structure version when it came up; never answers a
+// question by its default.
+struct Vigia : MsgSink {
+    DbRef db;
+    std::vector<std::string> textos;
+    std::vector<int> niveles;
+    std::vector<int32_t> versiones;
+    void Beep(int32_t) override {}
+    int16_t Show(const std::string& texto, int32_t estilo) override {
+        test::CompruebaCajaSinTransaccion(texto);
+        textos.push_back(texto);
+        niveles.push_back(db->TransLevel());
+        const DbResult r = db->Query("SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'");
+        versiones.push_back(r.rows ? r.values.at(0).Lng() : -1);
+        return DefaultAnswer(estilo) == vbNo ? vbYes : vbNo;
+    }
+};
+
 // The boxes of the steps wait until the transaction they are met in is
 // over (the steps' tables stay locked until it is): a notice is shown
 // then, in order; a question is asked then, and its step taken back and
@@ -400,18 +419,7 @@ TEST_F(UpgradeTest, UncountedBlocksAndIncompleteFiles) {
 // stops the ladder there, the question told, none answered by default.
 TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
     DbRef db = NewCompany();
-    struct Vigia : MsgSink {
-        DbRef db;
-        std::vector<std::string> textos;
-        std::vector<int> niveles;
-        void Beep(int32_t) override {}
-        int16_t Show(const std::string& texto, int32_t estilo) override {
-            test::CompruebaCajaSinTransaccion(texto);
-            textos.push_back(texto);
-            niveles.push_back(db->TransLevel());
-            return DefaultAnswer(estilo) == vbNo ? vbYes : vbNo;  // never the default
-        }
-    } vigia;
+    Vigia vigia;
     vigia.db = db;
     std::vector<bool> respuestas;
     int vez = 0;
@@ -458,6 +466,71 @@ TEST_F(UpgradeTest, TheStepsBoxesWaitForTheirTransactionToEnd) {
     EXPECT_NE(detenida.find("se detuvo en el paso 117"), std::string::npos) << detenida;
     EXPECT_NE(detenida.find("¿Paso 117, vez " + std::to_string(vez) + "?"), std::string::npos) << detenida;
     EXPECT_EQ(vigia.niveles, std::vector<int>(size_t(vez), 0));
+}
+
+// Step 117 gives a notice and is committed with its group; step 118, in
+// the same group, gives a notice and asks.  Step 117's notice is shown
+// once, with its step stored and no transaction open, before the question;
+// step 118's once, of the run that stands, after it.  A step 118 that asks
+// anew at every run stops the ladder; step 117's notice is still shown,
+// once, and then the stop.
+TEST_F(UpgradeTest, TheNoticesOfTheStepsCommittedOutliveALaterStepsQuestion) {
+    DbRef db = NewCompany();
+    const struct {
+        bool cambiante;
+        int16_t version;
+    } casos[] = {{false, 120}, {true, 118}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cambiante ? "a new question at every run" : "one question");
+        Vigia vigia;
+        vigia.db = db;
+        int corridas117 = 0, corridas118 = 0;
+        const UpgradeSteps steps = {
+            {117, 117, 118,
+             [&](UpgradeRun&) {
+                 ++corridas117;
+                 MsgLog("Aviso del paso 117", vbExclamation);
+             }},
+            {118, 118, 119,
+             [&](UpgradeRun&) {
+                 ++corridas118;
+                 MsgLog("Aviso del paso 118", vbExclamation);
+                 Confirma(c.cambiante ? "¿Paso 118, vez " + std::to_string(corridas118) + "?" : "¿Seguir con el paso 118?",
+                          true);
+             }},
+            {119, 119, 120, nullptr},
+        };
+        db->Execute("UPDATE ParamEmp SET Codigo=117 WHERE Tipo='VERBDEMP'");
+        MsgSink& antes = GetMsgSink();
+        SetMsgSink(&vigia);
+        const UpgradeResult r = CorrigeBaseEmpr(db, 7, true, steps);
+        SetMsgSink(&antes);
+        EXPECT_EQ(r.version, c.version);
+        EXPECT_EQ(Int(db, "SELECT Codigo FROM ParamEmp WHERE Tipo='VERBDEMP'"), c.version);
+        EXPECT_EQ(corridas117, 1);
+        ASSERT_FALSE(vigia.textos.empty());
+        EXPECT_EQ(vigia.textos[0], "Aviso del paso 117");
+        EXPECT_EQ(vigia.versiones[0], 118);  // shown once its step is stored
+        EXPECT_EQ(vigia.niveles, std::vector<int>(vigia.textos.size(), 0));
+        std::vector<std::string> esperados = {"Aviso del paso 117"};
+        if (!c.cambiante) {
+            EXPECT_EQ(r.status, UpgradeStatus::Ok);
+            EXPECT_EQ(corridas118, 2);
+            esperados.push_back("¿Seguir con el paso 118?");
+            esperados.push_back("Aviso del paso 118");
+            EXPECT_EQ(vigia.textos, esperados);
+            continue;
+        }
+        EXPECT_EQ(r.status, UpgradeStatus::StepFailed);
+        ASSERT_GE(corridas118, 2);
+        for (int i = 1; i < corridas118; ++i) esperados.push_back("¿Paso 118, vez " + std::to_string(i) + "?");
+        ASSERT_EQ(vigia.textos.size(), esperados.size() + 1);
+        const std::string detenida = vigia.textos.back();
+        EXPECT_NE(detenida.find("se detuvo en el paso 118"), std::string::npos) << detenida;
+        EXPECT_NE(detenida.find("¿Paso 118, vez " + std::to_string(corridas118) + "?"), std::string::npos) << detenida;
+        vigia.textos.pop_back();
+        EXPECT_EQ(vigia.textos, esperados);
+    }
 }
 
 TEST_F(UpgradeTest, CombinedFilesAndTheLegacyLadder) {

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "common/Numbers.h"
 #include "monthly/MensualFixture.h"
@@ -134,6 +137,63 @@ TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     }
+}
+
+// While each question of the search is up, another clerk takes a quarter
+// of a day more off Juan's month: every search meets a new question on the
+// weekly-rest days.  The search stops, told once; Juan's row keeps the
+// bonus and the net pay it showed, still marked, and the month is as it was.
+TEST_F(FrmCalcBonoAjusteTest, UnaBusquedaDetenidaDejaLaFilaComoEstaba) {
+    const std::string j = std::to_string(juan);
+    Bono(juan, kMes, "Bono ajuste", 95000, "NULL", 1);  // kind "Sueldo"
+    Exec("UPDATE Bonos SET SemCorrida=1 WHERE idBono=" + std::to_string(Bono(juan, kMes, "Comisión", 50000)));
+    Exec("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600040, DiasNoTrab=20 WHERE idEmpl=" + j);
+    FrmCalcBonoAjuste f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    const int32_t r = g->FixedRows();
+    ASSERT_EQ(g->TextMatrix(r, ACalcBonoAjuste::kColIdEmpl), j);
+    Voltea(g, r, ACalcBonoAjuste::kColSel);
+    std::vector<std::string> antes;
+    for (int32_t c = 0; c < ACalcBonoAjuste::kCols; ++c) antes.push_back(g->TextMatrix(r, c));
+    EXPECT_EQ(antes[ACalcBonoAjuste::kColBono], "95.000");
+    EXPECT_EQ(antes[ACalcBonoAjuste::kColObtenido], "600.040");
+
+    struct Clerk : MsgSink {
+        std::function<void()> cambia;
+        std::vector<std::string> avisos, preguntas;
+        int cambios = 0;
+        void Beep(int32_t) override {}
+        int16_t Show(const std::string& texto, int32_t estilo) override {
+            CompruebaCajaSinTransaccion(texto);
+            if ((estilo & 0xF) == vbOKOnly) {
+                avisos.push_back(texto);
+                return vbOK;
+            }
+            preguntas.push_back(texto);
+            if (texto.find("días hábiles") == std::string::npos) return vbNo;
+            ++cambios;
+            cambia();
+            return vbYes;
+        }
+    } clerk;
+    clerk.cambia = [&] {
+        Exec("UPDATE Sueldos SET DiasNoTrab=" + std::to_string(20 + 0.25 * clerk.cambios) + " WHERE idEmpl=" + j);
+    };
+    SetMsgSink(&clerk);
+    Pulsa(f, "bt_Calc");
+    SetMsgSink(&Sink());
+
+    ASSERT_GE(clerk.cambios, 1);
+    ASSERT_EQ(clerk.avisos.size(), 1u) << clerk.avisos.back();
+    EXPECT_EQ(clerk.avisos[0].rfind("No se guardó ningún cambio", 0), 0u) << clerk.avisos[0];
+    EXPECT_NE(clerk.avisos[0].find("días hábiles"), std::string::npos) << clerk.avisos[0];
+    // Each search's question once, then whether to go on with the next row.
+    EXPECT_EQ(clerk.preguntas.size(), size_t(clerk.cambios) + 1);
+    EXPECT_EQ(clerk.preguntas.back(), "¿Desea continuar el cálculo del siguiente bono?");
+    for (int32_t c = 0; c < ACalcBonoAjuste::kCols; ++c)
+        EXPECT_EQ(g->TextMatrix(r, c), antes[size_t(c)]) << "column " << c;
+    EXPECT_EQ(Cuenta("Resumen", "1=1"), 0);
+    EXPECT_EQ(Cuenta("Bonos", "Valor IS NOT NULL"), 0);
 }
 
 TEST_F(FrmCalcBonoAjusteTest, NadaQueCalcular) {

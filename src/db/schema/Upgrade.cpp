@@ -484,6 +484,9 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
                 // columns go in place as it ends.
             }
         }
+        // The notices of the group's steps before this one stand once the
+        // group is committed: only this step's go again with it.
+        cajas.Marca();
         RunStep(run, step, cajas);
         if (!group || ++inGroup == kStepsPerCommit || !run.ok) {
             closeGroup();
@@ -491,14 +494,16 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
                 vueltas = preguntado == i ? vueltas + 1 : 1;
                 preguntado = i;
                 if (vueltas < kMaxVueltasPaso && !run.db->TransactionLost() && run.db->TransLevel() == 0) {
-                    // Asked with nothing held; the step goes again.
+                    // Asked with nothing held, after the notices of the
+                    // steps committed; the step goes again.
                     cajas.Pregunta();
                     run.ok = true;
                     --i;
                     continue;
                 }
                 // The ladder stops at the step, taken back whole: nothing
-                // of its runs is told but the question left.
+                // of its runs is told but the question left, after the
+                // notices of the steps committed.
                 const std::string pregunta = cajas.Pendiente();
                 cajas.Olvida();
                 ReportStopped(run.version, "quedó sin responder la pregunta:\r\n" + pregunta);
