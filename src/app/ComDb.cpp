@@ -209,9 +209,10 @@ bool OpenServerDb(const std::string& conexion) {
                      (cortada ? " (es más larga de lo que el archivo de configuración admite)" : std::string()) +
                      ". Escríbala con las palabras de libpq (host=... "
                      "port=... dbname=... user=...) o como dirección (postgresql://usuario:clave@servidor:puerto/base)."
-                     "\r\n\r\nEn la dirección, los caracteres @ : / y % del usuario o de la clave se escriben "
-                     "codificados: @ como %40, : como %3A, / como %2F y % como %25 (la clave ab@c:d se escribe "
-                     "ab%40c%3Ad). Corríjala y vuelva a abrir el programa."});
+                     "\r\n\r\nEn la dirección, los caracteres @ : / ? # y % que sean parte del usuario, de la "
+                     "clave, del nombre de la base o de un valor se escriben codificados: @ como %40, : como %3A, / "
+                     "como %2F, ? como %3F, # como %23 y % como %25 (la clave ab@c:d se escribe ab%40c%3Ad). "
+                     "Corríjala y vuelva a abrir el programa."});
         return false;
     }
     const std::string clave = DbPassword();

@@ -1,12 +1,18 @@
 // Database size warning, file-format probe and compaction (see DbCompact.h).
 #include "app/DbCompact.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "app/AppState.h"
+#include "app/ComDb.h"
 #include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
@@ -16,6 +22,7 @@
 #include "common/Numbers.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
+#include "db/ArchivoDeDatos.h"
 #include "db/DbSession.h"
 
 namespace qsr {
@@ -142,6 +149,30 @@ bool IntegrityOk(const std::string& path, std::string& problem) {
     return false;
 }
 
+// What marks a data file of the program, by the kind of the file it
+// stands for: the common file keeps its structure's version in Param, a
+// company's file in ParamEmp.  A backup of the one is never the other.
+struct FirmaDatos {
+    const char* tabla;
+    const char* clave;
+};
+
+FirmaDatos FirmaDeDatos(const std::string& dbPath) {
+    if (fs::path(dbPath).filename() == kComDbName) return {"Param", "VERSIONBD"};
+    return {"ParamEmp", "VERBDEMP"};
+}
+
+// The order of the backups: by the time their data were last written, a
+// time to come last of all.
+struct OrdenRespaldo {
+    bool yaPasado = false;
+    std::time_t segundos = 0;
+    long nanos = 0;
+    bool operator<(const OrdenRespaldo& o) const {
+        return std::tie(yaPasado, segundos, nanos) < std::tie(o.yaPasado, o.segundos, o.nanos);
+    }
+};
+
 }  // namespace
 
 std::string TextoNoAplicaServidor(SoloArchivo que) {
@@ -201,19 +232,29 @@ std::string CompactBackupName(const std::string& dbPath) {
 }
 
 std::string RespaldoMasReciente(const std::string& dbPath) {
+    const FirmaDatos firma = FirmaDeDatos(dbPath);
+    struct stat archivo {};
+    const bool hayArchivo = ::stat(dbPath.c_str(), &archivo) == 0;
+    const std::time_t ahora = std::time(nullptr);
     std::string mejor;
-    fs::file_time_type cuando{};
+    OrdenRespaldo mejorOrden;
     for (int n = 1; n <= 99; ++n) {
         const std::string candidato = NombreRespaldo(dbPath, n);
-        std::error_code ec;
-        if (!fs::is_regular_file(candidato, ec) || ec) continue;
+        // A file of its own, never a link (it could lead to another
+        // company's file, or to any file at all), and the user's: the
+        // program makes its copies as the user it runs as.
+        struct stat st {};
+        if (::lstat(candidato.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
         // A backup name still held by the file itself is no backup of it.
-        if (fs::equivalent(candidato, dbPath, ec) && !ec) continue;
-        const fs::file_time_type t = fs::last_write_time(candidato, ec);
-        if (ec) continue;
-        if (mejor.empty() || t > cuando) {
+        if (hayArchivo && st.st_dev == archivo.st_dev && st.st_ino == archivo.st_ino) continue;
+        if (!EsArchivoDeDatos(candidato, firma.tabla, firma.clave)) continue;
+        // The time its data were last written; one not come yet is no such
+        // time (a clock set wrong, or a date set by hand), and ranks below
+        // every real one.
+        const OrdenRespaldo orden{st.st_mtim.tv_sec <= ahora, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        if (mejor.empty() || mejorOrden < orden) {
             mejor = candidato;
-            cuando = t;
+            mejorOrden = orden;
         }
     }
     return mejor;

@@ -36,10 +36,15 @@ int16_t AccessFileFormat(const std::string& path);
 // first that does not exist; "" when all 99 exist.
 std::string CompactBackupName(const std::string& dbPath);
 
-// The newest of the numbered backups beside a data file (by the time its
-// data were last written: a compaction keeps the file as it was, a new
-// company file sets the old one aside under the next free number, so the
-// highest number is not always the newest); "" when there is none.
+// The newest of the backups the program made beside a data file; "" when
+// there is none.  A backup is a file of the program's naming
+// (CompactBackupName's) that is a file of its own, not a link, owned by
+// the user the program runs as, and that opens as a sound data file of the
+// same kind (EsArchivoDeDatos: the common file's structure version for the
+// common file, a company's for a company's file).  The newest is the one
+// whose data were last written: the numbers are not in order, for a
+// compaction or a new company file takes the first free one, which may be
+// a number freed below older backups; a time not come yet ranks last.
 std::string RespaldoMasReciente(const std::string& dbPath);
 
 // Day number of the last successful compaction (DataBase/Compact of the

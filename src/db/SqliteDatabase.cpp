@@ -1,8 +1,9 @@
 // SQLite behind the Database class: opening files (exclusive, read-only,
 // created readable by the owner only), running statements through a cache of
 // prepared statements, reading results whole or as their recordsets move,
-// nestable transactions, attached files for linked tables, and the mapping
-// of SQLite's errors to the DAO numbers the program tests.
+// nestable transactions, attached files for linked tables, the mapping of
+// SQLite's errors to the DAO numbers the program tests, and the look at a
+// file that may be a backup of the program's (ArchivoDeDatos.h).
 #include "db/SqliteDatabase.h"
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <unordered_map>
 
 #include "common/Log.h"
+#include "db/ArchivoDeDatos.h"
 #include "db/DbCursorLeido.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
@@ -1050,6 +1052,48 @@ void CompactSqliteDatabase(const std::string& source, const std::string& destina
         throw;
     }
     src->Close();
+}
+
+bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const std::string& clave) {
+    // The header first, read through a descriptor that refuses a link: an
+    // engine file in the rollback journal's format (bytes 18 and 19 are 1).
+    // The program never sets the WAL (2), and reading such a file could make
+    // its companion files beside it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char cabecera[100];
+    const ssize_t leidos = ::pread(fd, cabecera, sizeof cabecera, 0);
+    ::close(fd);
+    if (leidos != static_cast<ssize_t>(sizeof cabecera) || std::memcmp(cabecera, "SQLite format 3", 16) != 0 ||
+        cabecera[18] != 1 || cabecera[19] != 1)
+        return false;
+    // A journal beside it is a write that did not end: the file alone is
+    // not whole, and a read-only connection cannot play it back.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path + "-journal", ec).type() != std::filesystem::file_type::not_found)
+        return false;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
+    bool sano = sqlite3_open_v2(FileUri(path, "ro").c_str(), &db, flags, nullptr) == SQLITE_OK;
+    // The first column of the first row of a statement with one bound text.
+    auto primero = [&db](const std::string& sql, const std::string& valor) {
+        sqlite3_stmt* st = nullptr;
+        std::string texto;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            (valor.empty() || sqlite3_bind_text(st, 1, valor.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK) &&
+            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            texto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return texto;
+    };
+    if (sano) {
+        // The program's indexes use its own collation.
+        RegisterSqliteFunctions(db);
+        sano = primero("PRAGMA quick_check(1)", "") == "ok" &&
+               primero("SELECT 1 FROM " + QuoteIdent(tabla) + " WHERE Tipo = ?", clave) == "1";
+    }
+    sqlite3_close_v2(db);
+    return sano;
 }
 
 }  // namespace qsr

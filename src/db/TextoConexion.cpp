@@ -3,7 +3,7 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
+#include <map>
 
 #include "db/DbText.h"
 
@@ -20,42 +20,169 @@ size_t LargoEsquema(const std::string& texto) {
     return 0;
 }
 
-// Every piece of a comma-separated list of values passes the test.
-template <typename Prueba>
-bool CadaUno(const std::string& lista, Prueba prueba) {
-    size_t desde = 0;
-    for (;;) {
-        const size_t coma = lista.find(',', desde);
-        if (!prueba(lista.substr(desde, coma == std::string::npos ? std::string::npos : coma - desde))) return false;
-        if (coma == std::string::npos) return true;
-        desde = coma + 1;
-    }
-}
-
-// An address is read as written only when an "@", ":" or "/" of its user
-// or password came percent-encoded: libpq takes the first "@" (before any
-// "/") as the end of the user and password, and what follows as the server
-// and port, so a password "ab@c:d" would come back as server "c" and port
-// "d@...".  Such a reading is refused, for its pieces are the password's.
-bool DireccionComoSeEscribio(const std::string& texto, size_t esquema, const ParesConexion& pares) {
-    const std::string resto = texto.substr(esquema);
-    const std::string sinConsulta = resto.substr(0, resto.find('?'));
-    const size_t barra = sinConsulta.find('/');
-    const std::string autoridad = sinConsulta.substr(0, barra);
-    // One "@" at most, and none after the first "/" (the name of the base
-    // cannot hold one unencoded; a password holding a "/" ends up there).
-    if (std::count(autoridad.begin(), autoridad.end(), '@') > 1) return false;
-    if (barra != std::string::npos && sinConsulta.find('@', barra) != std::string::npos) return false;
-    for (const auto& [palabra, valor] : pares) {
-        if (palabra == "host" &&
-            !CadaUno(valor, [](const std::string& h) { return h.find('@') == std::string::npos; }))
-            return false;
-        if (palabra == "port" && !CadaUno(valor, [](const std::string& p) {
-                return p.find_first_not_of("0123456789") == std::string::npos;
-            }))
-            return false;
+// A piece of an address with its "%XX" written out as libpq does; false
+// for a "%" not followed by two hexadecimal digits, and for "%00", which
+// libpq refuses too.
+bool Decodifica(const std::string& pieza, std::string& texto) {
+    texto.clear();
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < pieza.size(); ++i) {
+        if (pieza[i] != '%') {
+            texto += pieza[i];
+            continue;
+        }
+        if (i + 2 >= pieza.size()) return false;
+        const int alto = hex(pieza[i + 1]);
+        const int bajo = hex(pieza[i + 2]);
+        if (alto < 0 || bajo < 0 || (alto == 0 && bajo == 0)) return false;
+        texto += static_cast<char>(alto * 16 + bajo);
+        i += 2;
     }
     return true;
+}
+
+using Partes = std::map<std::string, std::string>;
+
+// Keeps a piece under its keyword, written out; false when it cannot be.
+bool Guarda(Partes& partes, const std::string& palabra, const std::string& pieza) {
+    std::string valor;
+    if (!Decodifica(pieza, valor)) return false;
+    partes[palabra] = valor;
+    return true;
+}
+
+// The server part: hosts separated by commas, each a name or an [IPv6]
+// address with an optional port of digits; hosts and ports are kept joined
+// by commas, as libpq keeps them.
+bool LeeServidores(const std::string& servidores, Partes& partes) {
+    std::string hosts;
+    std::string puertos;
+    size_t desde = 0;
+    for (bool primero = true;; primero = false) {
+        const size_t coma = servidores.find(',', desde);
+        const std::string pieza = servidores.substr(desde, coma == std::string::npos ? coma : coma - desde);
+        std::string host;
+        std::string puerto;
+        if (!pieza.empty() && pieza[0] == '[') {
+            const size_t cierra = pieza.find(']');
+            if (cierra == std::string::npos) return false;
+            host = pieza.substr(1, cierra - 1);
+            const std::string tras = pieza.substr(cierra + 1);
+            if (!tras.empty() && tras[0] != ':') return false;
+            if (!tras.empty()) puerto = tras.substr(1);
+        } else {
+            const size_t dos = pieza.find(':');
+            host = pieza.substr(0, dos);
+            if (dos != std::string::npos) puerto = pieza.substr(dos + 1);
+        }
+        // A port is digits as written; a "[" or "]" outside an address's
+        // own brackets, a ":" in a name, belong to no server.
+        if (puerto.find_first_not_of("0123456789") != std::string::npos ||
+            host.find_first_of(pieza[0] == '[' ? "[]" : "[]:") != std::string::npos)
+            return false;
+        if (!primero) {
+            hosts += ',';
+            puertos += ',';
+        }
+        hosts += host;
+        puertos += puerto;
+        if (coma == std::string::npos) break;
+        desde = coma + 1;
+    }
+    if (!hosts.empty() && !Guarda(partes, "host", hosts)) return false;
+    if (!puertos.empty() && !Guarda(partes, "port", puertos)) return false;
+    return true;
+}
+
+// The query: key=value pairs separated by "&", a later key winning.
+bool LeeConsulta(const std::string& consulta, Partes& partes) {
+    size_t desde = 0;
+    while (desde < consulta.size()) {
+        const size_t y = consulta.find('&', desde);
+        const std::string par = consulta.substr(desde, y == std::string::npos ? y : y - desde);
+        const size_t igual = par.find('=');
+        if (igual == 0 || igual == std::string::npos || par.find('=', igual + 1) != std::string::npos) return false;
+        std::string palabra;
+        std::string valor;
+        if (!Decodifica(par.substr(0, igual), palabra) || !Decodifica(par.substr(igual + 1), valor)) return false;
+        // libpq's one alias, kept for other drivers' addresses.
+        if (palabra == "ssl" && valor == "true") {
+            palabra = "sslmode";
+            valor = "require";
+        }
+        partes[palabra] = valor;
+        if (y == std::string::npos) break;
+        desde = y + 1;
+    }
+    return true;
+}
+
+// The address (what follows the scheme) read by the general rules of
+// addresses, each delimiter in its own place alone: the user and password
+// end at the one "@" of the server part, which ends at the first "/" or
+// "?"; the base's name runs from that "/" to the first "?", and the query
+// after it.  A "#" would begin a part libpq does not know, and is refused.
+// False when the address does not read so.
+bool LeeDireccion(const std::string& direccion, Partes& partes) {
+    if (direccion.find('#') != std::string::npos) return false;
+    const size_t fin = direccion.find_first_of("/?");
+    const std::string autoridad = direccion.substr(0, fin);
+    const size_t arroba = autoridad.find('@');
+    if (arroba != std::string::npos) {
+        if (autoridad.find('@', arroba + 1) != std::string::npos) return false;
+        const std::string credenciales = autoridad.substr(0, arroba);
+        const size_t dos = credenciales.find(':');
+        const std::string usuario = credenciales.substr(0, dos);
+        const std::string clave = dos == std::string::npos ? std::string() : credenciales.substr(dos + 1);
+        if (!usuario.empty() && !Guarda(partes, "user", usuario)) return false;
+        if (!clave.empty() && !Guarda(partes, "password", clave)) return false;
+    }
+    if (!LeeServidores(autoridad.substr(arroba == std::string::npos ? 0 : arroba + 1), partes)) return false;
+    if (fin == std::string::npos) return true;
+    const size_t consulta = direccion.find('?', fin);
+    if (direccion[fin] == '/') {
+        const std::string base = direccion.substr(fin + 1, consulta == std::string::npos ? consulta : consulta - fin - 1);
+        if (!base.empty() && !Guarda(partes, "dbname", base)) return false;
+    }
+    return consulta == std::string::npos || LeeConsulta(direccion.substr(consulta + 1), partes);
+}
+
+// An "@" after the server part (in the base's name or a value) with a ":"
+// before it in the server part: libpq reads it as written, but it may as
+// well end a user and password whose "/" or "?" was not encoded, the
+// password's pieces then taken for the server, its port and the base
+// ("ana:12/ab@servidor" as server "ana", port 12, base "ab@servidor").
+bool ArrobaTrasServidorConDosPuntos(const std::string& direccion) {
+    const size_t fin = direccion.find_first_of("/?");
+    if (fin == std::string::npos || direccion.find('@', fin) == std::string::npos) return false;
+    std::string autoridad = direccion.substr(0, fin);
+    // The ":" of an [IPv6] address is no end of a user.
+    for (size_t abre; (abre = autoridad.find('[')) != std::string::npos;) {
+        const size_t cierra = autoridad.find(']', abre);
+        autoridad.erase(abre, cierra == std::string::npos ? cierra : cierra - abre + 1);
+    }
+    return autoridad.find(':') != std::string::npos;
+}
+
+// An address is taken only when libpq reads it as the general rules of
+// addresses read it, part for part (user, password, servers, ports, base
+// and every keyword of the query), and no "@" after the server part could
+// be the end of a password: any other address holds a delimiter that one
+// reader or the other takes otherwise, and its pieces (those of a
+// password, perhaps) would be taken for the server or the base, and reach
+// the log.
+bool DireccionComoSeEscribio(const std::string& texto, size_t esquema, const ParesConexion& pares) {
+    const std::string direccion = texto.substr(esquema);
+    Partes segunReglas;
+    if (!LeeDireccion(direccion, segunReglas) || ArrobaTrasServidorConDosPuntos(direccion)) return false;
+    Partes segunLibpq;
+    for (const auto& [palabra, valor] : pares) segunLibpq[palabra] = valor;
+    return segunReglas == segunLibpq;
 }
 
 }  // namespace

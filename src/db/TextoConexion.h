@@ -15,11 +15,14 @@ namespace qsr {
 
 using ParesConexion = std::vector<std::pair<std::string, std::string>>;
 
-// The keywords given in the text, with their values; false when libpq
-// cannot read it, or when it is an address libpq would read otherwise than
-// it was meant (an "@", ":" or "/" of the user or password not
-// percent-encoded: pieces of the password would be taken for the server or
-// its port); pares is then empty.
+// The keywords given in the text, with their values as libpq reads them;
+// false when libpq cannot read it, or when it is an address that could be
+// read otherwise than libpq reads it: one whose parts (user, password,
+// servers, ports, base, the keywords of its query) libpq does not read as
+// the general rules of addresses do, each delimiter in its own place
+// alone, or whose "@" after the server part may end a password with a "/"
+// or "?" not percent-encoded.  Pieces of the password would then be taken
+// for the server, its port or the base.  pares is then empty.
 bool LeeTextoConexion(const std::string& texto, ParesConexion& pares);
 
 // The pairs as keyword='value' text, every value quoted (backslash and

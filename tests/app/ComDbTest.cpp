@@ -182,6 +182,11 @@ TEST_F(AppTest, DamagedDataFileIsToldInTheProgramsWords) {
          "database is locked"},
         {"not readable", Dano::Ilegible, true, "No se puede leer el archivo de datos:", "chmod 600", ""},
     };
+    // The backups are sound copies of a common file, as the program keeps
+    // them: a file that is not one is never proposed.
+    OpenCommon();
+    CloseObj(DbSession.Db);
+    const std::string copia = ReadFileBytes(ComPath());
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
         for (const std::string& p : {ComPath(), ComPath() + "_01", ComPath() + "_02"}) fs::remove(p);
@@ -195,8 +200,8 @@ TEST_F(AppTest, DamagedDataFileIsToldInTheProgramsWords) {
             // _02 made first; _01 holds the newer data (a number freed and
             // taken again).
             std::filesystem::create_directories(DataDir());
-            WriteFileBytes(ComPath() + "_02", "respaldo antiguo");
-            WriteFileBytes(ComPath() + "_01", "respaldo reciente");
+            WriteFileBytes(ComPath() + "_02", copia);
+            WriteFileBytes(ComPath() + "_01", copia);
             fs::last_write_time(ComPath() + "_02", fs::last_write_time(ComPath() + "_01") - std::chrono::hours(48));
         }
         if (c.dano == Dano::PaginasDanadas) {

@@ -1,8 +1,15 @@
 // The database as a file: the size warning at its limit, the format probe,
 // backup names, and compactions that succeed, are declined or fail without
 // ever leaving the user without the original file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+
 #include "AppFixture.h"
 #include "app/DbCompact.h"
+#include "app/FallaArchivo.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
@@ -185,6 +192,138 @@ TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
     ASSERT_TRUE(OpenComDb());
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_FALSE(fs::exists(ComPath() + ".compactando-journal"));
+}
+
+// The backup the damaged-file box names, from the files named as the
+// program names its copies.
+class RespaldoNombradoTest : public DbCompactTest {
+protected:
+    void SetUp() override {
+        DbCompactTest::SetUp();
+        OpenCommon();
+        CloseObj(DbSession.Db);
+        sano_ = ReadFileBytes(ComPath());
+    }
+
+    // What the box of a damaged data file proposes: the backup's name, or
+    // nothing when it says that there is none.
+    std::optional<std::string> Nombrado() {
+        const std::string caja = TextoFallaArchivo(FallaArchivo::Danado, ComPath());
+        const std::string antes = "El respaldo más reciente que el programa guardó junto a él es\r\n    ";
+        const size_t en = caja.find(antes);
+        if (en == std::string::npos) {
+            EXPECT_NE(caja.find("No hay junto a él respaldos del programa"), std::string::npos) << caja;
+            return std::nullopt;
+        }
+        const size_t desde = en + antes.size();
+        return caja.substr(desde, caja.find_first_of(" \r", desde) - desde);
+    }
+
+    std::string Respaldo(int n) const { return ComPath() + "_0" + std::to_string(n); }
+
+    // A sound copy of the common file whose data were last written `dias`
+    // days from now (negative: in the past).
+    void Sano(int n, int dias) const {
+        WriteFileBytes(Respaldo(n), sano_);
+        Fecha(n, dias);
+    }
+    void Fecha(int n, int dias) const {
+        std::filesystem::last_write_time(
+            Respaldo(n), std::filesystem::file_time_type::clock::now() + std::chrono::hours(24) * dias);
+    }
+
+    std::string sano_;
+};
+
+TEST_F(RespaldoNombradoTest, OnlyASoundDataFileOfTheUsersOwnIsNamed) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_ / "otra");
+    const fs::path otra = dir_ / "otra" / "QsRemu.db";
+    WriteFileBytes(otra, sano_);
+    const fs::path empresa = dir_ / "otra" / "76123456_1.db";
+    NewCompanyDatabase(empresa.string());
+    const struct {
+        const char* que;
+        std::function<void()> prepara;
+        const char* nombrado;  // nullptr: the box says there is none
+    } casos[] = {
+        {"a sound copy", [&] { Sano(1, -2); }, "QsRemu.db_01"},
+        {"a link to another folder's data file", [&] { fs::create_symlink(otra, Respaldo(1)); }, nullptr},
+        {"a link to a system file", [&] { fs::create_symlink("/etc/passwd", Respaldo(1)); }, nullptr},
+        {"a link, newer, beside a sound copy",
+         [&] {
+             Sano(2, -2);
+             fs::create_symlink(otra, Respaldo(1));
+         },
+         "QsRemu.db_02"},
+        {"a text file", [&] { WriteFileBytes(Respaldo(1), "respaldo"); }, nullptr},
+        {"another program's engine file",
+         [&] {
+             DbOpenOptions opt;
+             opt.create = true;
+             const DbRef ajena = OpenDatabase(Respaldo(1), opt);
+             ajena->Execute("CREATE TABLE Notas (Tipo TEXT)", {});
+             ajena->Execute("INSERT INTO Notas VALUES ('VERSIONBD')", {});
+             ajena->Close();
+         },
+         nullptr},
+        {"a company's file beside the common file", [&] { fs::copy_file(empresa, Respaldo(1)); }, nullptr},
+        {"a copy with a journal beside it, a write that did not end",
+         [&] {
+             Sano(1, -2);
+             WriteFileBytes(Respaldo(1) + "-journal", std::string(512, '\x01'));
+         },
+         nullptr},
+        {"a damaged copy dated years ahead beside an older sound one",
+         [&] {
+             Sano(1, -2);
+             std::string bytes = sano_;
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             std::fill(bytes.begin() + 2 * 4096, bytes.end(), '\x7f');
+             WriteFileBytes(Respaldo(2), bytes);
+             Fecha(2, 5 * 365);
+         },
+         "QsRemu.db_01"},
+        {"a sound copy dated years ahead beside an older one",
+         [&] {
+             Sano(1, 5 * 365);
+             Sano(2, -2);
+         },
+         "QsRemu.db_02"},
+        {"the newest by its data, not by its number",
+         [&] {
+             Sano(2, -30);
+             Sano(1, -2);
+             Sano(3, -10);
+         },
+         "QsRemu.db_01"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (int n = 1; n <= 3; ++n) {
+            fs::remove(Respaldo(n));
+            fs::remove(Respaldo(n) + "-journal");
+        }
+        c.prepara();
+        const std::optional<std::string> nombrado = Nombrado();
+        if (c.nombrado) {
+            EXPECT_EQ(nombrado.value_or("(ninguno)"), c.nombrado);
+        } else {
+            EXPECT_FALSE(nombrado) << *nombrado;
+        }
+    }
+    // Looking made nothing beside the files it read.
+    for (int n = 1; n <= 3; ++n)
+        for (const char* junto : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(Respaldo(n) + junto));
+}
+
+TEST_F(RespaldoNombradoTest, AnotherUsersFileIsNotNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root, and the tests run as a user";
+    Sano(1, -1);
+    ASSERT_EQ(::chown(Respaldo(1).c_str(), 54321, 54321), 0);
+    EXPECT_FALSE(Nombrado());
+    Sano(2, -3);
+    EXPECT_EQ(Nombrado().value_or("(ninguno)"), "QsRemu.db_02");
 }
 
 // A server database has no file to compact, zip or copy: each command says

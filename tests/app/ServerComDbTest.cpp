@@ -23,10 +23,11 @@ TEST(ServerConnectText, QuotesThePassword) {
     EXPECT_EQ(ServerConnectText("host=h", "a b'c\\"), "host=h password='a b\\'c\\\\'");
 }
 
-// An address whose password holds an "@", a ":" or a "/" as it stands is
-// refused before any connection: libpq would take pieces of the password
-// for the server and its port, and they would reach the box and the log.
-// The box says how to write it and quotes nothing of it.
+// An address whose password holds an "@", a ":", a "/", a "?" or a "#" as
+// it stands is refused before any connection: libpq would take pieces of
+// the password for the server, its port or the base, and they would reach
+// the box and the log.  The box says how to write it and quotes nothing of
+// it.
 TEST_F(AppTest, AddressNotReadableAsWrittenIsRefusedQuotingNothing) {
     auto larga = [](size_t n) {
         return std::string(n, 'k') + "@" + std::string(n, 'm') + ":" + std::string(n, 'n');
@@ -38,6 +39,9 @@ TEST_F(AppTest, AddressNotReadableAsWrittenIsRefusedQuotingNothing) {
         {"@", "clave@secreta"},
         {"@ and :", "s3c@r:eto9"},
         {": and /", "r:et/o9"},
+        {"? before @ and /", "kkkk?mmmm@nnnn/secreta"},  // libpq: server "nnnn", base "secreta@..."
+        {"?", "kkkk?secreta"},
+        {"#", "kkkk#secreta"},
         {"long", larga(1400)},
         {"longer than the settings file keeps", larga(3000)},
     };

@@ -1,0 +1,136 @@
+// The data server's address read exactly as libpq reads it, or refused
+// where it could be read otherwise: each case is checked against libpq's
+// own parser and against what the address says, part by part.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <map>
+#include <string>
+
+#include "db/TextoConexion.h"
+
+namespace qsr {
+namespace {
+
+using Partes = std::map<std::string, std::string>;
+
+// libpq's own reading of a text; "(ilegible)" when it cannot read it.
+Partes SegunLibpq(const std::string& texto) {
+    char* queja = nullptr;
+    PQconninfoOption* opciones = PQconninfoParse(texto.c_str(), &queja);
+    if (queja) PQfreemem(queja);
+    if (!opciones) return {{"(ilegible)", ""}};
+    Partes partes;
+    for (const PQconninfoOption* o = opciones; o->keyword; ++o)
+        if (o->val) partes[o->keyword] = o->val;
+    PQconninfoFree(opciones);
+    return partes;
+}
+
+// Each part with "@", ":", "/", "?", "#" and "%" as they stand and
+// percent-encoded.  A case taken lists every part the address gives; a
+// case refused lists none.
+TEST(TextoConexion, AddressIsReadAsLibpqReadsItOrRefused) {
+    const struct {
+        const char* texto;
+        bool tomada;
+        Partes partes;
+    } casos[] = {
+        // The user.
+        {"postgresql://an%40a@h/b", true, {{"user", "an@a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an@a@h/b", false, {}},
+        {"postgresql://an%3Aa@h/b", true, {{"user", "an:a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an%2Fa@h/b", true, {{"user", "an/a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an?a@h/b", false, {}},
+        {"postgresql://an%3Fa@h/b", true, {{"user", "an?a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an#a@h/b", false, {}},
+        {"postgresql://an%23a@h/b", true, {{"user", "an#a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an%25a@h/b", true, {{"user", "an%a"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://an%a@h/b", false, {}},
+        // The password.
+        {"postgresql://ana:s3c%40r%3Aeto9@h/b", true,
+         {{"user", "ana"}, {"password", "s3c@r:eto9"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:s3c@r@h/b", false, {}},
+        {"postgresql://ana:r:eto9@h/b", true, {{"user", "ana"}, {"password", "r:eto9"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:ab/c@h/b", false, {}},
+        {"postgresql://ana:12/c@h/b", false, {}},  // libpq: server "ana", port 12, base "c@h/b"
+        {"postgresql://ana:ab%2Fc@h/b", true, {{"user", "ana"}, {"password", "ab/c"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:pa?ss@h/b", false, {}},
+        {"postgresql://ana:a?b@c/d@h/b", false, {}},  // libpq: server "c", base "d@h/b"
+        {"postgresql://ana:12?application_name=x@h", false, {}},
+        {"postgresql://ana:pa%3Fss@h/b", true, {{"user", "ana"}, {"password", "pa?ss"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:pa#ss@h/b", false, {}},
+        {"postgresql://ana:pa%23ss@h/b", true, {{"user", "ana"}, {"password", "pa#ss"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:pa%25ss@h/b", true, {{"user", "ana"}, {"password", "pa%ss"}, {"host", "h"}, {"dbname", "b"}}},
+        {"postgresql://ana:pa%zz@h/b", false, {}},
+        {"postgresql://:clave@h", true, {{"password", "clave"}, {"host", "h"}}},
+        // The server and its port.
+        {"postgresql://ana@h@x/b", false, {}},
+        {"postgresql://[::1]:5432/b", true, {{"host", "::1"}, {"port", "5432"}, {"dbname", "b"}}},
+        {"postgresql://::1/b", false, {}},
+        {"postgresql://%2Fvar%2Frun%2Fpostgresql/b", true, {{"host", "/var/run/postgresql"}, {"dbname", "b"}}},
+        {"postgresql://%68ost/b", true, {{"host", "host"}, {"dbname", "b"}}},
+        {"postgresql://h#x/b", false, {}},
+        {"postgresql://uno:5432,dos:5433/b", true, {{"host", "uno,dos"}, {"port", "5432,5433"}, {"dbname", "b"}}},
+        {"postgresql://uno,dos:5433/b", true, {{"host", "uno,dos"}, {"port", ",5433"}, {"dbname", "b"}}},
+        {"postgresql://h:5432?dbname=b", true, {{"host", "h"}, {"port", "5432"}, {"dbname", "b"}}},
+        {"postgresql://h:54:32/b", false, {}},
+        {"postgresql://h:5432#/b", false, {}},
+        {"postgresql://h:%35432/b", false, {}},
+        {"postgresql://h:cinco/b", false, {}},
+        {"postgresql://h:5432@x/b", true, {{"user", "h"}, {"password", "5432"}, {"host", "x"}, {"dbname", "b"}}},
+        // The base.
+        {"postgresql://h/b@x", true, {{"host", "h"}, {"dbname", "b@x"}}},
+        {"postgresql://ana@h/b@x", true, {{"user", "ana"}, {"host", "h"}, {"dbname", "b@x"}}},
+        {"postgresql://h:5432/b@x", false, {}},  // or user "h" with a password "5432/b"
+        {"postgresql://ana:clave@h/b@x", false, {}},
+        {"postgresql://h:5432/b%40x", true, {{"host", "h"}, {"port", "5432"}, {"dbname", "b@x"}}},
+        {"postgresql://h/b:x", true, {{"host", "h"}, {"dbname", "b:x"}}},
+        {"postgresql://h/b/x", true, {{"host", "h"}, {"dbname", "b/x"}}},
+        {"postgresql://h/b%2Fx", true, {{"host", "h"}, {"dbname", "b/x"}}},
+        {"postgresql://h/b?x", false, {}},
+        {"postgresql://h/b%3Fx", true, {{"host", "h"}, {"dbname", "b?x"}}},
+        {"postgresql://h/b#x", false, {}},
+        {"postgresql://h/b%23x", true, {{"host", "h"}, {"dbname", "b#x"}}},
+        {"postgresql://h/b%25x", true, {{"host", "h"}, {"dbname", "b%x"}}},
+        // The query's keywords.
+        {"postgresql://h/b?application_name=a@c", true, {{"host", "h"}, {"dbname", "b"}, {"application_name", "a@c"}}},
+        {"postgresql://h?application_name=a@c", false, {}},  // libpq: user "h?application_name=a"
+        {"postgresql://h:5432/b?application_name=a@c", false, {}},
+        {"postgresql://h:5432/b?application_name=a%40c", true,
+         {{"host", "h"}, {"port", "5432"}, {"dbname", "b"}, {"application_name", "a@c"}}},
+        {"postgresql://h/b?application_name=a:c", true, {{"host", "h"}, {"dbname", "b"}, {"application_name", "a:c"}}},
+        {"postgresql://h/b?sslrootcert=/etc/ca.pem", true,
+         {{"host", "h"}, {"dbname", "b"}, {"sslrootcert", "/etc/ca.pem"}}},
+        {"postgresql://h/b?application_name=a?c", true, {{"host", "h"}, {"dbname", "b"}, {"application_name", "a?c"}}},
+        {"postgresql://h/b?application_name=a#c", false, {}},
+        {"postgresql://h/b?application_name=a%23c", true,
+         {{"host", "h"}, {"dbname", "b"}, {"application_name", "a#c"}}},
+        {"postgresql://h/b?application_name=a%26c&sslmode=require", true,
+         {{"host", "h"}, {"dbname", "b"}, {"application_name", "a&c"}, {"sslmode", "require"}}},
+        {"postgresql://h/b?ssl=true", true, {{"host", "h"}, {"dbname", "b"}, {"sslmode", "require"}}},
+        {"postgresql://h/b?dbname=otra", true, {{"host", "h"}, {"dbname", "otra"}}},
+        {"postgresql://h/b?application_name", false, {}},
+        {"postgres://ana@servidor/qsremu", true, {{"user", "ana"}, {"host", "servidor"}, {"dbname", "qsremu"}}},
+        // libpq's keywords: read as they are written.
+        {"host=h port=5432 password='a@b:c/d?e#f%'", true,
+         {{"host", "h"}, {"port", "5432"}, {"password", "a@b:c/d?e#f%"}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ParesConexion pares;
+        const bool tomada = LeeTextoConexion(c.texto, pares);
+        EXPECT_EQ(tomada, c.tomada);
+        if (!tomada) {
+            EXPECT_TRUE(pares.empty());
+            continue;
+        }
+        Partes leidas;
+        for (const auto& [palabra, valor] : pares) leidas[palabra] = valor;
+        EXPECT_EQ(leidas, c.partes);
+        EXPECT_EQ(leidas, SegunLibpq(c.texto));
+    }
+}
+
+}  // namespace
+}  // namespace qsr
