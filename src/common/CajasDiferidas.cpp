@@ -124,6 +124,11 @@ void CajasDiferidas::Olvida() {
     avisos_.resize(marca_);
 }
 
+void CajasDiferidas::OlvidaTodo() {
+    marca_ = 0;
+    Olvida();
+}
+
 void CajasDiferidas::Muestra() {
     std::vector<Caja> avisos;
     avisos.swap(avisos_);

@@ -61,6 +61,10 @@ public:
     // Forgets what the pass kept since the mark (Marca), asking and showing
     // nothing: a pass that only repeats one already told.
     void Olvida();
+    // Forgets everything the pass kept, the notices that stood (Marca)
+    // too, and its new questions: the transaction they stood on was taken
+    // back after all.
+    void OlvidaTodo();
     // The whole run: corre (told whether it is the last pass) goes a few
     // passes at most.  A pass that met a question not answered yet is
     // never stored, the last neither: the question is asked and the run

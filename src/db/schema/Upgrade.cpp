@@ -15,6 +15,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/SchemaApi.h"
 #include "db/SchemaChanges.h"
@@ -354,7 +355,19 @@ private:
 // at most: one that still meets a new question then stops the ladder.
 constexpr int kMaxVueltasPaso = 4;
 
-void ReportStopped(int16_t at, const std::string& why) {
+// unknown: the stop is a group's commit whose answer never came (why then
+// holds the commit's own words).
+void ReportStopped(int16_t at, const std::string& why, bool unknown = false) {
+    if (unknown) {
+        // The file holds the group or it does not, and the next run goes on
+        // from the version it holds: saying that the file stayed as it was
+        // could be false, so the clerk gets the commit's own words alone,
+        // on the line that says what stopped.
+        WriteLog("Actualización: no se sabe si quedaron grabados los pasos desde el " + std::to_string(at) +
+                 "; la base de datos está en la versión " + std::to_string(at) + " o en una posterior: " + why);
+        MsgLog("La actualización de la estructura de la base de datos se detuvo. " + why, vbExclamation);
+        return;
+    }
     WriteLog("Actualización: el paso " + std::to_string(at) + " no se completó, la base de datos sigue en la versión " +
              std::to_string(at) + (why.empty() ? "" : ": " + why));
     // A counted operation has shown its own message (the column it could
@@ -368,14 +381,16 @@ void ReportStopped(int16_t at, const std::string& why) {
 
 // Ends the innermost transaction level: commits it when asked, else (or
 // when the commit fails, why then telling the failure) rolls it back.  True
-// when it was committed.
-bool EndLevel(const DbRef& db, bool commit, std::string& why) {
+// when it was committed.  unknown, when given, is set when the commit was
+// sent and its answer never came: the level may be stored or not.
+bool EndLevel(const DbRef& db, bool commit, std::string& why, bool* unknown = nullptr) {
     if (commit) {
         try {
             CommitTrans(db);
             return true;
         } catch (const std::exception& e) {
             why = e.what();
+            if (unknown) *unknown = EsConfirmacionIncierta(e);
         }
     }
     try {
@@ -447,7 +462,9 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
     bool group = false;
     int16_t groupStart = 0;
     int inGroup = 0;
-    auto closeGroup = [&] {
+    // Ends the group; false when its end failed: the ladder stops at the
+    // group's first step, the stop told.
+    auto closeGroup = [&]() -> bool {
         std::string why;
         try {
             run.PlaceColumns();
@@ -455,18 +472,29 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
             why = e.what();
         }
         if (!group) {
-            if (why.empty()) return;
+            if (why.empty()) return true;
             run.ok = false;
             ReportStopped(run.version, why);
-            return;
+            return false;
         }
         group = false;
         inGroup = 0;
-        if (EndLevel(run.db, why.empty(), why)) return;
+        bool unknown = false;
+        if (EndLevel(run.db, why.empty(), why, &unknown)) return true;
         run.ForgetPlaces();
         run.ok = false;
         run.version = groupStart;
-        ReportStopped(groupStart, why);
+        // A question held back would change nothing that runs now.  A group
+        // taken back tells nothing of its steps: the next run repeats them,
+        // and their notices come with them.  One whose commit went
+        // unanswered may be stored: the notices of the steps kept in it are
+        // told, those of a step taken back on a question are not.
+        if (!unknown)
+            cajas.OlvidaTodo();
+        else if (cajas.HayNuevas())
+            cajas.Olvida();
+        ReportStopped(groupStart, why, unknown);
+        return false;
     };
     // The step that met a question, and how many times it went.
     size_t preguntado = steps.size();
@@ -489,8 +517,9 @@ void RunUpgradeSteps(UpgradeRun& run, const UpgradeSteps& steps) {
         cajas.Marca();
         RunStep(run, step, cajas);
         if (!group || ++inGroup == kStepsPerCommit || !run.ok) {
-            closeGroup();
-            if (cajas.HayNuevas()) {
+            // A question is asked, and its step run again, only once the
+            // steps before it are stored.
+            if (closeGroup() && cajas.HayNuevas()) {
                 vueltas = preguntado == i ? vueltas + 1 : 1;
                 preguntado = i;
                 if (vueltas < kMaxVueltasPaso && !run.db->TransactionLost() && run.db->TransLevel() == 0) {
