@@ -56,11 +56,11 @@ struct ResultadoCalcMes {
 // the shared record ctx.gLiq, within one transaction for the whole run.  An
 // employee whose payslip fails is reported (its message shown; a store
 // refused in the program's words, naming the employee, the month and the
-// cause) and the run goes on with the next.  A full or failing disk, or a transaction the
-// database has rolled back, stops the run at once with one message: nothing
-// of the run is stored and the month stays as it was (detenido).  A commit
-// whose answer never came is told in its own words alone (incierto).  No
-// exception leaves the run.  avance, when given, is told after each
+// cause) and the run goes on with the next.  A full or failing disk, or a
+// transaction the database has rolled back, stops the run at once with one
+// message: nothing of the run is stored and the month stays as it was
+// (detenido).  A commit whose answer never came is told in its own words
+// alone (incierto).  No exception leaves the run.  avance, when given, is told after each
 // employee how many of how many are done.  No box waits on the clerk with
 // the run's transaction open (CajasDiferidas.h): a question met is asked
 // once the run is rolled back, the employee named, and the run goes again

@@ -310,9 +310,9 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
         try {
             trans->Commit();
         } catch (const std::exception& e) {
-            // Refused at the commit (a check the database makes only then),
-            // or sent and never answered: stored or not, nobody knows, and
-            // nothing may say it was not.
+            // Refused at the commit (a check the database makes only then):
+            // a failure like a statement's.  Sent and never answered: stored
+            // or not, nobody knows, and nothing may say it was not.
             if (EsConfirmacionIncierta(e)) return falla(LiqDeConfirmacionIncierta(liq.AnoMes, liq.Nombre, e.what()));
             return falla(MensajeLiqNoGrabada(liq.AnoMes, liq.Nombre, avisa->Frase(e)));
         }
