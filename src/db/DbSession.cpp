@@ -159,10 +159,19 @@ bool ServidorPerdido(const DbRef& db) {
 
 // The saves that tell their own failure (GuardadoQueAvisa) now open, and the
 // failures kept out of a box for them.
-struct FallasCalladas {
+struct Calladas {
     int64_t cuantas = 0;
     int32_t numero = 0;  // the last one's
     std::string texto;
+    void Anota() {
+        ++cuantas;
+        numero = DbSession.LastErr;
+        texto = DbSession.LastErrText;
+    }
+};
+struct FallasCalladas {
+    Calladas todas;
+    Calladas terminales;  // those among them that end a whole save
 };
 thread_local int tCallanTodas = 0;
 thread_local int tCallanTerminales = 0;
@@ -170,11 +179,15 @@ thread_local FallasCalladas tCalladas;
 
 // The failed statement's box is left to the save that tells its own failure.
 bool CajaParaElGuardado(const DbRef& db) {
-    if (tCallanTodas == 0 && (tCallanTerminales == 0 || !FallaTerminal(db, DbSession.LastErr))) return false;
-    ++tCalladas.cuantas;
-    tCalladas.numero = DbSession.LastErr;
-    tCalladas.texto = DbSession.LastErrText;
+    const bool terminal = FallaTerminal(db, DbSession.LastErr);
+    if (tCallanTodas == 0 && (tCallanTerminales == 0 || !terminal)) return false;
+    tCalladas.todas.Anota();
+    if (terminal) tCalladas.terminales.Anota();
     return true;
+}
+
+const Calladas& DeLaGuarda(GuardadoQueAvisa::Calla calla) {
+    return calla == GuardadoQueAvisa::Calla::Todas ? tCalladas.todas : tCalladas.terminales;
 }
 
 // Runs a statement already read by the lexer (stmt, with its ampersand
@@ -590,17 +603,17 @@ bool FallaTerminal(const DbRef& db, int32_t numero) {
            (db && db->TransactionLost());
 }
 
-GuardadoQueAvisa::GuardadoQueAvisa(Calla calla) : calla_(calla), desde_(tCalladas.cuantas) {
+GuardadoQueAvisa::GuardadoQueAvisa(Calla calla) : calla_(calla), desde_(DeLaGuarda(calla).cuantas) {
     ++(calla_ == Calla::Todas ? tCallanTodas : tCallanTerminales);
 }
 
 GuardadoQueAvisa::~GuardadoQueAvisa() { --(calla_ == Calla::Todas ? tCallanTodas : tCallanTerminales); }
 
-bool GuardadoQueAvisa::Callo() const { return tCalladas.cuantas > desde_; }
+bool GuardadoQueAvisa::Callo() const { return DeLaGuarda(calla_).cuantas > desde_; }
 
-int32_t GuardadoQueAvisa::Numero() const { return Callo() ? tCalladas.numero : 0; }
+int32_t GuardadoQueAvisa::Numero() const { return Callo() ? DeLaGuarda(calla_).numero : 0; }
 
-std::string GuardadoQueAvisa::Texto() const { return Callo() ? tCalladas.texto : std::string(); }
+std::string GuardadoQueAvisa::Texto() const { return Callo() ? DeLaGuarda(calla_).texto : std::string(); }
 
 std::string GuardadoQueAvisa::Frase() const { return FraseFalla(Numero(), Texto()); }
 

@@ -198,7 +198,9 @@ bool FallaTerminal(const DbRef& db, int32_t numero);
 // box, the save's, which names the cause (Frase).  A save that tells only
 // the failures that end it (a run that tells each employee's other
 // failures through the database's box) holds one for those alone
-// (FallaTerminal).
+// (FallaTerminal): it knows of those alone, whichever one kept them out of
+// a box, so that a part of the run that tells its own failures (one
+// employee's store) holds one of its own inside it.
 class GuardadoQueAvisa {
 public:
     enum class Calla { Todas, Terminales };

@@ -33,13 +33,14 @@ std::string NombreEmpleado(const PayrollContext& ctx, int32_t idEmpl) {
 }  // namespace
 
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
-                   PendientesDelLiq* pendientes, int64_t* enCamino) {
+                   PendientesDelLiq* pendientes, int64_t* enCamino, std::string* aviso) {
     if (enCamino) *enCamino = 0;
+    if (aviso) aviso->clear();
     const bool pasado = liq.AnoMes < ctx.empresa.AnoMes;
     if (pasado && liq.Nombre.empty()) liq.Nombre = NombreEmpleado(ctx, liq.idEmpl);
 
     // The earlier result goes only when the new one takes its place.
-    DbTransaction trans(DbSession.Db);
+    std::optional<DbTransaction> trans(std::in_place, DbSession.Db);
     // The embedded database overwrites the old result row with the new one,
     // every column as an insertion would leave it, where a deletion and an
     // insertion would rewrite the row and both its indexes; the calculation
@@ -55,8 +56,18 @@ bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& 
     const FilaResumen fila = reemplaza ? (borrado.resumenDejado ? FilaResumen::Reemplaza : FilaResumen::Nueva)
                              : borrado.ok ? FilaResumen::Nueva
                                           : FilaResumen::Busca;
-    if (!GrabaResumen(ctx, liq, fila, true, pendientes ? enCamino : nullptr)) return false;
-    trans.Commit();
+    // A store refused is told in the program's words (no box of the
+    // database's), once this transaction is taken back.
+    std::string noGrabada;
+    if (!GrabaResumen(ctx, liq, fila, true, pendientes ? enCamino : nullptr, &noGrabada)) {
+        trans.reset();
+        if (aviso)
+            *aviso = noGrabada;
+        else if (!noGrabada.empty())
+            Informa({TipoAviso::Advertencia, noGrabada});
+        return false;
+    }
+    trans->Commit();
     PendientesDelLiq p;
     p.Agrega(borrado);
     if (pendientes)
@@ -110,6 +121,7 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
         // writes one while the next is computed), and before the commit.
         struct EnCamino {
             int32_t idEmpl = 0;
+            std::string nombre;
             int64_t lote = 0;
             PendientesDelLiq pendientes;
         };
@@ -119,13 +131,19 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
             if (!enCamino) return true;
             EnCamino e = std::move(*enCamino);
             enCamino.reset();
+            // Its refusal is told in the program's words, not by the
+            // database's box.
+            const GuardadoQueAvisa calla;
             if (SettleBatch(DbSession.Db, e.lote)) {
                 ++r.grabadas;
                 pendientes.Agrega(e.pendientes);
                 return true;
             }
             r.sinGrabar.push_back(e.idEmpl);
-            return !terminal(DbSession.LastErr);
+            if (terminal(DbSession.LastErr)) return false;
+            Informa({TipoAviso::Advertencia,
+                     MensajeLiqNoGrabada(anoMes, e.nombre, calla.Callo() ? calla.Frase() : std::string(), true)});
+            return true;
         };
         const auto detienePorLaBase = [&]() {
             if (avisa.Callo())
@@ -145,8 +163,10 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
             bool ok = false;
             int64_t lote = 0;
             PendientesDelLiq propios;
+            // A store refused: what to tell, once the run's transaction is over.
+            std::string noGrabada;
             try {
-                ok = CalcYGrabaLiq(ctx, liq, origen, &propios, &lote);
+                ok = CalcYGrabaLiq(ctx, liq, origen, &propios, &lote, &noGrabada);
             } catch (const QsrError& e) {
                 if (terminal(e.Number())) throw;
                 // One employee that cannot be read or stored does not stop the
@@ -154,7 +174,13 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
                 SetErr(e);
                 WriteLog("CalcMesLiq: Error " + std::to_string(e.Number()) + " " + e.what() + " (idEmpl " +
                          std::to_string(liq.idEmpl) + ", " + std::to_string(anoMes) + ")");
-                InformaError("No se pudo grabar la liquidación del empleado " + std::to_string(liq.idEmpl) + ".");
+                std::string nombre = liq.Nombre;
+                try {
+                    if (nombre.empty()) nombre = NombreEmpleado(ctx, liq.idEmpl);
+                } catch (const QsrError&) {
+                    nombre = "empleado " + std::to_string(liq.idEmpl);
+                }
+                noGrabada = MensajeLiqNoGrabada(anoMes, nombre, FraseFalla(e.Number(), e.what()), true);
             }
             const int32_t idEmpl = liq.idEmpl;
             if (!ok && terminal(DbSession.LastErr)) {
@@ -168,8 +194,9 @@ ResultadoCalcMes CorreMes(PayrollContext& ctx, int32_t anoMes, const std::vector
                 detienePorLaBase();
                 return r;
             }
+            if (!noGrabada.empty()) Informa({TipoAviso::Advertencia, noGrabada});
             if (ok && lote > 0) {
-                enCamino = EnCamino{idEmpl, lote, std::move(propios)};
+                enCamino = EnCamino{idEmpl, liq.Nombre, lote, std::move(propios)};
             } else if (ok) {
                 ++r.grabadas;
                 pendientes.Agrega(propios);

@@ -31,9 +31,14 @@ class PendientesDelLiq;
 // provisional until SettleBatch of the number left there.  Its boxes (the
 // question about a past month's settings, the one about a negative net)
 // are shown through the message sink where it runs: the run below keeps
-// them until its transaction is over.
+// them until its transaction is over.  A store the database refuses shows
+// no box of the database's: its message, in the program's words (the
+// employee's payslip of the month and the cause, MensajeLiqNoGrabada), is
+// told once this transaction is taken back, or left in aviso for the
+// caller to tell.
 bool CalcYGrabaLiq(PayrollContext& ctx, RegLiquidacion& liq, const std::string& origen,
-                   PendientesDelLiq* pendientes = nullptr, int64_t* enCamino = nullptr);
+                   PendientesDelLiq* pendientes = nullptr, int64_t* enCamino = nullptr,
+                   std::string* aviso = nullptr);
 
 // Outcome of a run over employees.
 struct ResultadoCalcMes {
@@ -49,12 +54,13 @@ struct ResultadoCalcMes {
 
 // The month's calculation run: CalcYGrabaLiq for each employee in turn, in
 // the shared record ctx.gLiq, within one transaction for the whole run.  An
-// employee whose payslip fails is reported (its message shown) and the run
-// goes on with the next.  A full or failing disk, or a transaction the
-// database has rolled back, stops the run at once with one message: nothing
-// of the run is stored and the month stays as it was (detenido).  A commit
-// whose answer never came is told in its own words alone (incierto).  No
-// exception leaves the run.  avance, when given, is told after each
+// employee whose payslip fails is reported (its message shown; a store
+// refused in the program's words, naming the employee, the month and the
+// cause) and the run goes on with the next.  A full or failing disk, or a
+// transaction the database has rolled back, stops the run at once with one
+// message: nothing of the run is stored and the month stays as it was
+// (detenido).  A commit whose answer never came is told in its own words
+// alone (incierto).  No exception leaves the run.  avance, when given, is told after each
 // employee how many of how many are done.  No box waits on the clerk with
 // the run's transaction open (CajasDiferidas.h): a question met is asked
 // once the run is rolled back, the employee named, and the run goes again

@@ -239,8 +239,26 @@ const LecturaEmpl& LecturaEmplHist() {
     return lectura;
 }
 
-bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada, int64_t* enCamino) {
+std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::string& causa, bool enCorrida) {
+    return MensajeFallaGrabacion("No se pudo grabar la liquidación de " + FmtAnoMes(anoMes, 2) +
+                                     (nombre.empty() ? std::string() : " de " + ProperCase(nombre)) +
+                                     (enCorrida ? "; lo que tenía grabado de ese mes quedó como estaba."
+                                                : "; no se guardó ningún cambio."),
+                                 causa);
+}
+
+std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre, const std::string& palabras) {
+    std::string p = palabras;
+    // The words follow the colon in the same sentence.
+    if (!p.empty() && p[0] >= 'A' && p[0] <= 'Z') p[0] = static_cast<char>(p[0] - 'A' + 'a');
+    return "Liquidación de " + FmtAnoMes(anoMes, 2) + (nombre.empty() ? std::string() : " de " + ProperCase(nombre)) +
+           ": " + p;
+}
+
+bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada, int64_t* enCamino,
+                  std::string* aviso) {
     if (enCamino) *enCamino = 0;
+    if (aviso) aviso->clear();
     if (liq.bGrabar && liq.Liquido <= 0)
         Informa({TipoAviso::Advertencia, "Atención\r\nEl monto líquido de " + ProperCase(liq.Nombre) + " es menor o igual a cero."});
     if (!liq.bGrabar) return false;
@@ -253,13 +271,22 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     // later from other settings than those it was issued with: both rows or
     // neither.  A store of its own tells its failure itself, once its
     // transaction is taken back: no box of the database's waits on the
-    // clerk while the rows are held.
+    // clerk while the rows are held.  One whose caller tells the failure
+    // shows no box of the database's either.
     std::optional<GuardadoQueAvisa> avisa;
     std::optional<DbTransaction> trans;
-    if (!deLaLlamada) {
-        avisa.emplace();
-        trans.emplace(DbSession.Db);
-    }
+    if (!deLaLlamada || aviso) avisa.emplace();
+    if (!deLaLlamada) trans.emplace(DbSession.Db);
+    // The store's one message, once nothing is held: told, or handed back.
+    const auto falla = [&](const std::string& m) {
+        trans.reset();
+        avisa.reset();
+        if (aviso)
+            *aviso = m;
+        else
+            Informa({TipoAviso::Advertencia, m});
+        return false;
+    };
     // The snapshot as the run read it, before this store sets the reading aside.
     DbResult hist0;
     const bool conocida = ctx.lecturas && ctx.lecturas->Filas(LecturaEmplHist(), idEmpresa, liq.idEmpl, liq.AnoMes, hist0);
@@ -275,17 +302,21 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
     DescartaLectura(ctx, "Resumen", liq.idEmpl, liq.AnoMes);
     DescartaLectura(ctx, "EmplHist", liq.idEmpl, liq.AnoMes);
     if (!grabada) {
-        if (!trans) return false;
-        trans.reset();
-        const std::string m = MensajeFallaGrabacion(
-            "No se pudo grabar la liquidación de " + FmtAnoMes(liq.AnoMes, 2) +
-                (liq.Nombre.empty() ? std::string() : " de " + ProperCase(liq.Nombre)) + "; no se guardó ningún cambio.",
-            avisa->Callo() ? avisa->Frase() : std::string());
-        avisa.reset();
-        Informa({TipoAviso::Advertencia, m});
-        return false;
+        if (!avisa) return false;  // the database's box has told it
+        return falla(MensajeLiqNoGrabada(liq.AnoMes, liq.Nombre, avisa->Callo() ? avisa->Frase() : std::string(),
+                                         deLaLlamada));
     }
-    if (trans) trans->Commit();
+    if (trans) {
+        try {
+            trans->Commit();
+        } catch (const std::exception& e) {
+            // Refused at the commit (a check the database makes only then):
+            // a failure like a statement's.  Sent and never answered: stored
+            // or not, nobody knows, and nothing may say it was not.
+            if (EsConfirmacionIncierta(e)) return falla(LiqDeConfirmacionIncierta(liq.AnoMes, liq.Nombre, e.what()));
+            return falla(MensajeLiqNoGrabada(liq.AnoMes, liq.Nombre, avisa->Frase(e)));
+        }
+    }
     liq.Grabada = true;
     return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qsr {
 
@@ -21,9 +22,16 @@ struct RegLiquidacion;
 // leaves the stored result and snapshot as they were, and the result is
 // false.  A store in a transaction of its own tells the failure once, with
 // its cause, after taking that transaction back (no box of the database's
-// while the rows are held); with deLaLlamada the failed statement's message
-// is the database's, left to the caller's run.  FVersion takes the
-// program's build date.
+// while the rows are held); so it does with a commit the database refuses,
+// and a commit whose answer never came is told in its own words alone (the
+// result is false: not known to be stored).  With deLaLlamada the failed
+// statement's message is the database's, left to the caller's run.
+// FVersion takes the program's build date.
+//
+// aviso: the failure is not told but its message left there, for the
+// caller to tell once (MensajeLiqNoGrabada, or the words of a commit whose
+// answer never came); with deLaLlamada no statement shows the database's
+// box either.  Empty when the store went through or was not asked for.
 //
 // How the result row is written: looked for and overwritten (Busca); inserted
 // without looking for it, the caller having just removed it (Nueva); or
@@ -45,7 +53,19 @@ struct RegLiquidacion;
 // it: a batch that fails takes the level back.
 enum class FilaResumen { Busca, Nueva, Reemplaza };
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = FilaResumen::Busca,
-                  bool deLaLlamada = false, int64_t* enCamino = nullptr);
+                  bool deLaLlamada = false, int64_t* enCamino = nullptr, std::string* aviso = nullptr);
+
+// The message of a payslip that could not be stored: the employee's
+// payslip of the month named (nombre as the record has it), what became of
+// the stored data, then the cause as a paragraph of its own (FraseFalla;
+// the sentence alone when the cause is not known).  enCorrida: the store
+// was one employee's within a run that stores the others; the employee's
+// stored result of the month is then kept as it was.
+std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::string& causa,
+                                bool enCorrida = false);
+// Whose payslip, for the words of a commit whose answer never came:
+// "Liquidación de Marzo 2024 de Sr. Juan Perez: " and those words.
+std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre, const std::string& palabras);
 
 // The month run's reading of the snapshot rows (every column the store
 // writes): a snapshot the recalculation leaves as it was is not written

@@ -8,6 +8,9 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "common/QsrError.h"
+#include "db/ConfirmacionIncierta.h"
+#include "db/DbSession.h"
 #include "db/DbValue.h"
 #include "payroll/DelLiq.h"
 #include "payroll/Empleado.h"
@@ -123,8 +126,19 @@ DocLiq FillLiquidacion(PayrollContext& ctx, const RegLiquidacion& clave, bool in
         d.motivo = MotivoError(d.liq, e);
         return d;
     }
-    // Stored only once the whole document stands.
-    if (!d.desdeResumen) d.grabada = GrabaResumen(ctx, d.liq);
+    // Stored only once the whole document stands; whatever happens at the
+    // commit comes back as the store's message, for the window to tell.
+    if (!d.desdeResumen) {
+        try {
+            d.grabada = GrabaResumen(ctx, d.liq, FilaResumen::Busca, false, nullptr, &d.noGrabada);
+        } catch (const std::exception& e) {
+            // An error of the store itself (its transaction not begun): its failure.
+            d.grabada = false;
+            d.noGrabada = EsConfirmacionIncierta(e)
+                              ? LiqDeConfirmacionIncierta(d.liq.AnoMes, d.liq.Nombre, e.what())
+                              : MensajeLiqNoGrabada(d.liq.AnoMes, d.liq.Nombre, FraseFalla(ErrNumberOf(e), e.what()));
+        }
+    }
     d.ok = true;
     return d;
 }

@@ -90,6 +90,11 @@ struct DocLiq {
     bool reliq = false;          // the re-liquidation payslip
     bool desdeResumen = false;   // loaded from the stored month result
     bool grabada = false;        // computed and stored by this build
+    // Computed to be stored, and its store did not end well (refused, or
+    // its commit never answered): what the window tells, once.  The rows
+    // stand, but the payslip is not the month's stored one and is never
+    // issued as it (printed, copied, rendered or mailed).
+    std::string noGrabada;
     RegLiquidacion liq;          // the payslip the rows show
     LiqGridRows filas;
     std::string titulo;          // month caption (La_AnoMes)
@@ -100,14 +105,17 @@ struct DocLiq {
 
     // Index of the grid's last row (UltFila): the data rows under the header.
     int32_t UltFila() const { return static_cast<int32_t>(filas.size()); }
+    // A payslip that may be issued: built, and stored when it was to be.
+    bool Emitible() const { return ok && noGrabada.empty(); }
 };
 
 // Builds the month's payslip of clave's employee and month (its idEmpl,
 // AnoMes and bGrabar are taken; the rest is loaded or computed through
 // GetLiquidacion, which recomputes a result marked stale).  A payslip that
 // was computed rather than loaded is stored (GrabaResumen, when clave asks
-// to be stored) once its rows are built.  origen names the window in the
-// log of an invalidation.
+// to be stored) once its rows are built; a store that fails, or whose
+// commit never answered, is told by none of it but left in noGrabada for
+// the window.  origen names the window in the log of an invalidation.
 DocLiq FillLiquidacion(PayrollContext& ctx, const RegLiquidacion& clave, bool incluirReliq, const std::string& origen);
 // Builds the re-liquidation payslip of a stored month; nothing is computed
 // or stored.

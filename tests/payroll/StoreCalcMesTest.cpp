@@ -55,6 +55,23 @@ protected:
         liq.AnoMes = anoMes;
         return liq;
     }
+    // A refused store of April 2024 told once, in the program's words: whose
+    // payslip, that what was stored of the month stays, and the cause (the
+    // refusal's own text on the embedded engine, the program's sentence for
+    // a server's error); no statement and nothing of the engine's own list.
+    static void NoGrabadaDichaUnaVez(const std::string& quien) {
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        const std::string& m = Sink().Last();
+        EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Abril 2024 de Sr. " + quien +
+                              "; lo que tenía grabado de ese mes quedó como estaba.\r\n\r\n",
+                          0),
+                  0u)
+            << m;
+        const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
+        EXPECT_NE(m.find(servidor ? "Error del servidor de base de datos." : "(bloqueado)."), std::string::npos) << m;
+        for (const char* ajeno : {"INSERT", "UPDATE", "INTO", "Source:", "topic", "["})
+            EXPECT_EQ(m.find(ajeno), std::string::npos) << ajeno << " en: " << m;
+    }
 };
 
 }  // namespace
@@ -150,8 +167,10 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
     antes = Filas(1, 202404);
     test::RefuseWrites(DbSession.Db, "NoHist", "EmplHist", "UPDATE");
     liq = Liq(1, 202404);
+    Sink().Clear();
     EXPECT_FALSE(CalcYGrabaLiq(ctx, liq, "Emitir"));
     EXPECT_EQ(Filas(1, 202404), antes);
+    NoGrabadaDichaUnaVez("Perez Soto Juan");
 
     // The run reports the employee and goes on.
     Empleado(2, "ROJAS DIAZ ANA");
@@ -165,8 +184,9 @@ TEST_F(CalcMesTest, FailedCalculationOrStoreLeavesTheEarlierResult) {
 
 // The run stores each employee's new rows while it computes the next: an
 // employee whose result row or snapshot the database refuses is reported
-// and keeps the result it had (its removal taken back with the refused
-// rows), and the others are stored, first, middle or last in the run.
+// (once the run is over, in the program's words) and keeps the result it
+// had (its removal taken back with the refused rows), and the others are
+// stored, first, middle or last in the run.
 TEST_F(CalcMesTest, ARefusedStoreKeepsTheEarlierResultWhereverItFalls) {
     Empleado(2, "ROJAS DIAZ ANA");
     Sueldo(2, 202404);
@@ -184,7 +204,7 @@ TEST_F(CalcMesTest, ARefusedStoreKeepsTheEarlierResultWhereverItFalls) {
         EXPECT_FALSE(r.detenido);
         EXPECT_EQ(r.grabadas, 2);
         EXPECT_EQ(r.sinGrabar, std::vector<int32_t>{falla});
-        EXPECT_FALSE(Sink().shown.empty());
+        NoGrabadaDichaUnaVez(falla == 1 ? "Perez Soto Juan" : falla == 2 ? "Rojas Diaz Ana" : "Soto Vera Luis");
     };
     // The month's first run: the snapshot of the one in the middle refused,
     // its result row goes with it.

@@ -141,28 +141,57 @@ TEST_F(LiqCalculada, MensualAfpFonasaConYSinCeros) {
     EXPECT_EQ(Num("SELECT Liquido as N FROM Resumen WHERE idEmpl=" + std::to_string(id)), 1210576);
 }
 
-// A result the database refuses to store: the payslip is still shown, and
-// the failure is told once, after the store's transaction is taken back
-// (the tests' sink fails a box shown inside it), with its cause in the
-// program's words and no statement.
-TEST_F(LiqCalculada, ResultadoQueNoSeGrabaSeDiceUnaVez) {
+// A result the database refuses to store, at a statement or at the commit
+// (a check it makes only then): the payslip's rows still stand, but it is
+// not to be issued, and the build tells nothing itself: its message, the
+// program's sentence that it was not stored and the cause, with no
+// statement, is the window's to tell once.  Nothing of it is stored.
+TEST_F(LiqCalculada, ResultadoQueNoSeGrabaNoSeEmite) {
     const int32_t id = Estandar();
-    RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT");
-    Sink().Clear();
-    const DocLiq d = FillLiquidacion(ctx, Clave(id), true, "FrmLiqGrid");
-    DropRefusal(DbSession.Db, "NoResumen", "Resumen");
-    ASSERT_TRUE(d.ok) << d.motivo;
-    EXPECT_FALSE(d.grabada);
-    EXPECT_EQ(d.liq.Liquido, 1210576);
-    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
-    EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
-    ASSERT_EQ(Sink().shown.size(), 1u);
-    const std::string& m = Sink().Last();
-    EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Marzo 2024 de ", 0), 0u) << m;
-    EXPECT_NE(m.find("; no se guardó ningún cambio.\r\n\r\n"), std::string::npos) << m;
     const bool servidor = DbSession.Db->Dialect() != kDialectSqlite;
-    EXPECT_NE(m.find(servidor ? "Error del servidor de base de datos" : "Los cambios violan una restricción de la tabla. (bloqueado)."), std::string::npos) << m;
-    EXPECT_EQ(m.find("INSERT"), std::string::npos) << m;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> rechaza, deja;
+        std::string causa;
+    };
+    const Caso casos[] = {
+        {"una instrucción", [] { RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT"); },
+         [] { DropRefusal(DbSession.Db, "NoResumen", "Resumen"); },
+         servidor ? "Error del servidor de base de datos." : "Los cambios violan una restricción de la tabla. (bloqueado)."},
+        {"la confirmación", [] { RefuseCommit(DbSession.Db, "AlConfirmar", "Resumen", "INSERT"); },
+         [] { DropCommitRefusal(DbSession.Db, "AlConfirmar", "Resumen"); },
+         servidor ? "Error del servidor de base de datos."
+                  : "No se puede agregar o cambiar el registro porque falta un registro relacionado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.rechaza();
+        Sink().Clear();
+        DocLiq d;
+        EXPECT_NO_THROW(d = FillLiquidacion(ctx, Clave(id), true, "FrmLiqGrid"));
+        c.deja();
+        EXPECT_TRUE(d.ok) << d.motivo;
+        EXPECT_FALSE(d.grabada);
+        EXPECT_FALSE(d.Emitible());
+        EXPECT_EQ(d.liq.Liquido, 1210576);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM EmplHist"), 0);
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        const std::string& m = d.noGrabada;
+        EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Marzo 2024 de Sr. Perez Soto Juan; no se guardó ningún "
+                          "cambio.\r\n\r\n",
+                          0),
+                  0u)
+            << m;
+        EXPECT_NE(m.find(c.causa), std::string::npos) << m;
+        EXPECT_EQ(m.find("INSERT"), std::string::npos) << m;
+        EXPECT_EQ(m.find("Source:"), std::string::npos) << m;
+    }
+    // With nothing in the way it is stored and may be issued.
+    const DocLiq d = FillLiquidacion(ctx, Clave(id), true, "FrmLiqGrid");
+    EXPECT_TRUE(d.Emitible());
+    EXPECT_TRUE(d.noGrabada.empty()) << d.noGrabada;
+    EXPECT_EQ(Num("SELECT Liquido as N FROM Resumen WHERE idEmpl=" + std::to_string(id)), 1210576);
 }
 
 // A health plan of 2,5 UF, below the legal 7 %, in Banmédica; AFP Habitat;

@@ -9,8 +9,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "VentanaLiqFixture.h"
+#include "support/db/WriteFaults.h"
 #include "common/Log.h"
 #include "ui/FlexGrid.h"
 #include "ui/payslips/FrmLiqGrid.h"
@@ -145,6 +147,70 @@ TEST_F(FrmLiqGridTest, PdfConLaEmpresaElLiquidoYSuNombre) {
     Pulsa(f, "Bt_GenPdf");
     EXPECT_EQ(Sink().Last().rfind(pdf + "/dentro\r\nVerifique si tiene permiso de escritura en esta carpeta.", 0), 0u)
         << Sink().Last();
+}
+
+// A payslip whose store the database refuses, at a statement or at its
+// commit: the window tells it once, in the program's words, shows the
+// payslip computed marked as not known to be stored, and issues nothing of
+// it (print, copy, PDF); the program's shared record does not take it as
+// stored.  Built again with nothing in the way, it is stored and issued.
+TEST_F(FrmLiqGridTest, LaQueNoSeGrabaSeMarcaYNoSeEmite) {
+    const int32_t id = Estandar();
+    Payroll().opciones.PdfPassw = false;
+    const std::string pdf = Payroll().empresa.DirLiquidaciones + "/202403_10000001 Perez Juan.pdf";
+    struct Caso {
+        const char* nombre;
+        std::function<void()> rechaza, deja;
+    };
+    const Caso casos[] = {
+        {"una instrucción", [] { RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT"); },
+         [] { DropRefusal(DbSession.Db, "NoResumen", "Resumen"); }},
+        {"la confirmación", [] { RefuseCommit(DbSession.Db, "AlConfirmar", "Resumen", "INSERT"); },
+         [] { DropCommitRefusal(DbSession.Db, "AlConfirmar", "Resumen"); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        FrmLiqGrid f(nullptr, 2, false);
+        f.SetLiq(id, kMes, false);
+        Payroll().gLiq = RegLiquidacion{};
+        c.rechaza();
+        Sink().Clear();
+        EXPECT_NO_THROW(f.Construye());  // what its first showing runs
+        c.deja();
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        const std::string& m = Sink().Last();
+        EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Marzo 2024 de Sr. Perez Soto Juan; no se guardó ningún "
+                          "cambio.\r\n\r\n",
+                          0),
+                  0u)
+            << m;
+        EXPECT_EQ(m.find("INSERT"), std::string::npos) << m;
+        EXPECT_EQ(Utf8(f.windowTitle()), "Liquidación - no consta que esté grabada");
+        EXPECT_EQ(Celda(f, 30, 1), "1.210.576");  // the payslip as computed
+        for (const char* b : {"Bt_Print", "Bt_CopyExcel", "Bt_GenPdf"}) EXPECT_FALSE(Activo(f, b)) << b;
+        copiado.clear();
+        QTest::keyClick(Ctl<FlexGrid>(f, "Grid"), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(copiado.empty());
+        EXPECT_EQ(f.SendLiq(false), 0);
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen"), 0);
+        f.reject();  // closing hands the payslip shown to the shared record
+        EXPECT_FALSE(Payroll().gLiq.Grabada);
+
+        // Again with nothing in the way.
+        FrmLiqGrid g(nullptr, 2, false);
+        g.SetLiq(id, kMes, false);
+        Sink().Clear();
+        g.Construye();
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_EQ(Utf8(g.windowTitle()), "Liquidación");
+        for (const char* b : {"Bt_Print", "Bt_CopyExcel", "Bt_GenPdf"}) EXPECT_TRUE(Activo(g, b)) << b;
+        EXPECT_EQ(Num("SELECT Liquido as N FROM Resumen WHERE idEmpl=" + std::to_string(id)), 1210576);
+        g.reject();
+        EXPECT_TRUE(Payroll().gLiq.Grabada);
+        Exec("DELETE FROM Resumen");
+        Exec("DELETE FROM EmplHist");
+    }
 }
 
 TEST_F(FrmLiqGridTest, ImprimeConCopias) {

@@ -9,6 +9,7 @@
 #include "VentanaLiqFixture.h"
 #include "common/Log.h"
 #include "common/Clock.h"
+#include "support/db/WriteFaults.h"
 #include "support/smtp/SmtpStub.h"
 #include "ui/payslips/FrmLiqGrid.h"
 
@@ -137,6 +138,44 @@ TEST_F(LoteLiqTest, ImprimeTodoEnUnDocumento) {
     // Neither print nor PDF: nothing at all.
     const FrmLiqGrid::ResultadoLote n = FrmLiqGrid::FPrtAll(nullptr, ids_, 202501, 2, false, false, true, 1, false);
     EXPECT_EQ(n.empleados, 0);
+}
+
+// A payslip whose store is refused at its commit (Ana's, both months) is
+// left out of the batch: the others are printed in one document, which is
+// ended, and the summary, the run's one box, names each one left out with
+// the cause before the counts.  Nothing of Ana's is stored.
+TEST_F(LoteLiqTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
+    Exec("UPDATE Empleados SET Nombre='ROJAS DIAZ ANA' WHERE idEmpl=" + std::to_string(b_));
+    const std::string pdf = (dir_ / "lote.pdf").string();
+    ImprimeEn(pdf);
+    RefuseCommit(DbSession.Db, "AlConfirmar", "Resumen", "INSERT", "NEW.idEmpl=" + std::to_string(b_));
+    FrmLiqGrid::ResultadoLote r;
+    EXPECT_NO_THROW(r = FrmLiqGrid::FPrtAll(nullptr, ids_, 202501, 2, true, false, false, 1, false));
+    DropCommitRefusal(DbSession.Db, "AlConfirmar", "Resumen");
+    EXPECT_EQ(r.liquidaciones, 4);
+    EXPECT_EQ(r.noGrabadas, 2);
+    EXPECT_EQ(r.empleados, 4);
+    EXPECT_FALSE(r.cancelado);
+    EXPECT_EQ(Paginas(pdf), 4);
+    const std::string causa = DbSession.Db->Dialect() == kDialectSqlite
+                                  ? "No se puede agregar o cambiar el registro porque falta un registro relacionado."
+                                  : "Error del servidor de base de datos.";
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    const std::string& t = Sink().Last();
+    const std::string enero =
+        "No se pudo grabar la liquidación de Enero 2025 de Sr. Rojas Diaz Ana; no se guardó ningún cambio.\r\n\r\n";
+    const std::string diciembre =
+        "No se pudo grabar la liquidación de Diciembre 2024 de Sr. Rojas Diaz Ana; no se guardó ningún cambio.\r\n\r\n";
+    EXPECT_EQ(t.rfind(enero + causa, 0), 0u) << t;
+    const size_t dic = t.find(diciembre + causa);
+    ASSERT_NE(dic, std::string::npos) << t;
+    EXPECT_NE(t.find("\r\n\r\nTotal: 4, PDFs Generados: 0, Correos Enviados: 0, 2 sin emitir porque no consta que "
+                     "estén grabadas.",
+                     dic),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE idEmpl=" + std::to_string(b_)), 0);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE AnoMes IN (202412, 202501)"), 4);
 }
 
 // Ids that are not numbers, or of no payslip, add to no count.

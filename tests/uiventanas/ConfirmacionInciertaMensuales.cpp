@@ -62,6 +62,7 @@
 #include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/payslips/FrmEmitirLiq.h"
+#include "ui/payslips/FrmLiqGrid.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "uimonthly/GridMesPrueba.h"
 
@@ -122,6 +123,22 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
     // The level and mask of a company without centres, as the other cases
     // expect them.
     const auto sinCentros = [] { IniCCostosAdv(); };
+    // Juan's month ready to be computed: its legal values and rates, his
+    // salary card and Fonasa row.
+    const auto mesCalculable = [mes, id](T& t) {
+        t.Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (" + mes +
+               ", 37000, 65000, 460000, 343000)");
+        t.Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" + id(t.idAfp) + ", " + mes +
+               ", 0.0058, 0.0058, 0.0149)");
+        UpdImpuestos(kMes, 65000);
+        t.Exec("UPDATE AnoMesEmpr SET Seguro=1, PorcSeguro=0.0093 WHERE AnoMes=" + mes + " AND idEmpresa=" + t.Emp());
+        t.Ficha(t.juan, kMes, 1000000);
+        t.Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES (" + mes +
+               ", " + id(t.juan) + ", " + t.Emp() + ", 1, 0, 0, 2)");
+    };
+    const auto hayResumenDeJuan = [valor, id](T& t) {
+        EXPECT_EQ(valor(t, "SELECT count(*) FROM Resumen WHERE idEmpl=" + id(t.juan)), "1");
+    };
     return {
         {"FichaSueldo",
          [](OnServerConfirmacionIncierta& t) { t.Ficha(t.juan, kMes, 500000); },
@@ -242,19 +259,7 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
          }},
         // The month run: nothing is said of payslips stored or not; the
         // selected row stays selected and marked as not generated.
-        {"CalculoDelMes",
-         [mes, id](T& t) {
-             t.Exec("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (" + mes +
-                    ", 37000, 65000, 460000, 343000)");
-             t.Exec("INSERT INTO ComisAFP (IdAFP, AnoMes, Comision, ComPens, ComSIS) VALUES (" + id(t.idAfp) + ", " +
-                    mes + ", 0.0058, 0.0058, 0.0149)");
-             UpdImpuestos(kMes, 65000);
-             t.Exec("UPDATE AnoMesEmpr SET Seguro=1, PorcSeguro=0.0093 WHERE AnoMes=" + mes + " AND idEmpresa=" +
-                    t.Emp());
-             t.Ficha(t.juan, kMes, 1000000);
-             t.Exec("INSERT INTO IsapreEmp (AnoMes, idEmpl, idEmpresa, idIsapre, ValorUF, Valor, TipoValor) VALUES (" +
-                    mes + ", " + id(t.juan) + ", " + t.Emp() + ", 1, 0, 0, 2)");
-         },
+        {"CalculoDelMes", mesCalculable,
          [](T& t) {
              FrmEmitirLiq f;
              auto* lista = Ctl<QListWidget>(f, "Ls_Empl");
@@ -271,7 +276,39 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
              EXPECT_TRUE(lista->item(fila)->isSelected());
              EXPECT_EQ(Utf8(lista->item(fila)->text()), antes);
          },
-         [valor, id](T& t) { EXPECT_EQ(valor(t, "SELECT count(*) FROM Resumen WHERE idEmpl=" + id(t.juan)), "1"); }},
+         hayResumenDeJuan},
+        // The payslip window stores the month it computes: the payslip is
+        // shown marked, and nothing of it is issued.
+        {"LiquidacionVentana", mesCalculable,
+         [](T& t) {
+             FrmLiqGrid f(nullptr, 2, false);
+             f.SetLiq(t.juan, kMes, false);
+             t.Arma();
+             f.Construye();  // what its first showing runs
+             EXPECT_TRUE(f.Documento().ok);
+             EXPECT_FALSE(f.Documento().Emitible());
+             EXPECT_FALSE(Ctl<QPushButton>(f, "Bt_Print")->isEnabled());
+             EXPECT_EQ(Sink().Last().rfind("Liquidación de " + FmtAnoMes(kMes, 2) + " de ", 0), 0u)
+                 << Sink().Last();
+         },
+         hayResumenDeJuan},
+        // A batch of PDFs: the payslip is left out, and the summary names it.
+        {"LiquidacionesEnLote", mesCalculable,
+         [](T& t) {
+             TempDir dir;
+             const std::string antes = Payroll().empresa.DirLiquidaciones;
+             Payroll().empresa.DirLiquidaciones = dir.Path().string();
+             t.Arma();
+             const FrmLiqGrid::ResultadoLote r =
+                 FrmLiqGrid::FPrtAll(nullptr, std::to_string(t.juan), kMes, 1, false, true, false, 1, false);
+             Payroll().empresa.DirLiquidaciones = antes;
+             EXPECT_EQ(r.noGrabadas, 1);
+             EXPECT_EQ(r.pdfs, 0);
+             EXPECT_EQ(Sink().Last().rfind("Liquidación de " + FmtAnoMes(kMes, 2) + " de ", 0), 0u)
+                 << Sink().Last();
+             EXPECT_NE(Sink().Last().find("Total: 0, PDFs Generados: 0"), std::string::npos) << Sink().Last();
+         },
+         hayResumenDeJuan},
         // The check before the run adds the month's FONASA row it lacks, a
         // write run alone: the employee waits for another run.
         {"FonasaDelMes",

@@ -45,6 +45,9 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaptionLiqGrid = "Liquidación";
+// After the caption, while the payslip on show is one whose store did not
+// end well (refused, or not known).
+constexpr const char* kMarcaNoGrabada = " - no consta que esté grabada";
 
 // The page in twips: the window's design size and the places of its parts.
 constexpr int kAnchoVentana = 9000;
@@ -374,13 +377,19 @@ void FrmLiqGrid::Construye() {
     if (d.ok) {
         doc_ = std::move(d);
         Muestra(doc_);
+        // A payslip whose store did not end well is shown as computed, marked,
+        // and never issued as the month's: its store is told once (in a
+        // batch, in the summary).
+        if (!doc_.noGrabada.empty() && !bPrtAll_) Informa({TipoAviso::Advertencia, doc_.noGrabada});
     } else {
         // The rows of the last payslip stay, but nothing prints, copies or
         // renders them as this one.
         doc_.ok = false;
         if (!d.motivo.empty()) Informa({TipoAviso::Advertencia, d.motivo});
     }
-    EnabPrt(doc_.ok);
+    setWindowTitle(QString::fromUtf8(kCaptionLiqGrid) +
+                   (doc_.noGrabada.empty() ? QString() : QString::fromUtf8(kMarcaNoGrabada)));
+    EnabPrt(doc_.Emitible());
 }
 
 void FrmLiqGrid::EnabPrt(bool bEnab) {
@@ -479,13 +488,13 @@ bool FrmLiqGrid::Imprime() {
 }
 
 void FrmLiqGrid::Bt_Print_Click() {
-    if (!doc_.ok) return;
+    if (!doc_.Emitible()) return;
     RelojEspera r;
     Imprime();
 }
 
 void FrmLiqGrid::Bt_CopyExcel_Click() {
-    if (!doc_.ok) return;
+    if (!doc_.Emitible()) return;
     const std::string titulo = Utf8(Lb_Empresa[0]->text()) + "\r\n" + Utf8(Lb_Empresa[3]->text()) + "\r\n\r\n" +
                                Utf8(La_AnoMes->text());
     GridToClip(*Grid, titulo, false, false);

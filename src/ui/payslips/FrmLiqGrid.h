@@ -45,6 +45,7 @@ public:
         int32_t correos = 0;        // mails sent
         int32_t sinEmail = 0;       // mail asked, address not valid
         int32_t empleados = 0;      // employees taken from the list
+        int32_t noGrabadas = 0;     // computed, but not issued: their store did not end well
         bool cancelado = false;     // the printer dialog was cancelled: no summary
     };
 
@@ -62,7 +63,8 @@ public:
 
     // Prints, writes the PDFs of and mails the payslips of the employees of
     // StidEmpl ("12,15,7"), NMeses months each from anoMes backwards, in the
-    // hidden window; ends with the summary.  Nothing happens when neither
+    // hidden window; ends with the summary, which names each payslip whose
+    // store did not end well (not issued) and why.  Nothing happens when neither
     // bPrint nor bGenPdf is set.  Employees the user may not see (private
     // roll, other cost centres) are skipped.
     static ResultadoLote FPrtAll(QWidget* parent, const std::string& StidEmpl, int32_t anoMes, int16_t NMeses,

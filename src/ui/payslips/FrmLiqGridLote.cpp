@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/Archivos.h"
 #include "common/Fechas.h"
@@ -23,7 +25,7 @@
 namespace qsr {
 
 int16_t FrmLiqGrid::SendLiq(bool bShowMsg) {
-    if (!doc_.ok) return 0;
+    if (!doc_.Emitible()) return 0;
     PayrollContext& ctx = Payroll();
     const RegLiquidacion& liq = doc_.liq;
     const std::string carpeta = CarpetaLiqPdf(ctx, liq);
@@ -50,7 +52,7 @@ int16_t FrmLiqGrid::SendLiq(bool bShowMsg) {
 }
 
 void FrmLiqGrid::Bt_GenPdf_Click() {
-    if (!doc_.ok) return;
+    if (!doc_.Emitible()) return;
     const std::string carpeta = Payroll().empresa.DirLiquidaciones;
     const std::string error = CreaCarpetaLiq(carpeta);
     if (!error.empty()) {
@@ -90,11 +92,19 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
         return r;
     }
     const bool reliq = bReliq_;
+    // The payslips whose store did not end well: never issued, and told in
+    // the summary, those whose store is not known first (see below).
+    std::vector<std::string> inciertas, fallidas;
     const auto emite = [&](int32_t id, int32_t mes) {
         SetLiq(id, mes, reliq);
         Construye();
         QCoreApplication::processEvents();
         if (!doc_.ok) return true;  // the build has told why
+        if (!doc_.noGrabada.empty()) {
+            const bool incierta = doc_.noGrabada.find(kNoSeSabeSiQuedoGrabado) != std::string::npos;
+            (incierta ? inciertas : fallidas).push_back(doc_.noGrabada);
+            return true;
+        }
         ++r.liquidaciones;
         if (bPrint) Imprime();
         if (bGenPdf) {
@@ -111,9 +121,19 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     }
     if (r.empleados > 0 && bPrint) Printer().EndDoc();
 
-    std::string resumen = "Total: " + std::to_string(r.liquidaciones) + ", PDFs Generados: " + std::to_string(r.pdfs) +
-                          ", Correos Enviados: " + std::to_string(r.correos);
-    if (r.sinEmail > 0) resumen += ", " + std::to_string(r.sinEmail) + " sin email válido.";
+    r.noGrabadas = static_cast<int32_t>(inciertas.size() + fallidas.size());
+    // Each payslip left out and why, then the counts.  The words that a
+    // store is not known come first: a notice shows nothing before them.
+    std::string resumen;
+    for (const auto* lista : {&inciertas, &fallidas})
+        for (const std::string& m : *lista) resumen += m + "\r\n\r\n";
+    resumen += "Total: " + std::to_string(r.liquidaciones) + ", PDFs Generados: " + std::to_string(r.pdfs) +
+               ", Correos Enviados: " + std::to_string(r.correos);
+    if (r.sinEmail > 0) resumen += ", " + std::to_string(r.sinEmail) + " sin email válido";
+    if (r.noGrabadas == 1) resumen += ", 1 sin emitir porque no consta que esté grabada";
+    if (r.noGrabadas > 1)
+        resumen += ", " + std::to_string(r.noGrabadas) + " sin emitir porque no consta que estén grabadas";
+    if (r.sinEmail > 0 || r.noGrabadas > 0) resumen += ".";
     if (r.pdfs >= 1) {
         if (Confirma(resumen + "\r\n¿ Desea abrir la carpeta con las liquidaciones generadas ?", false,
                      TipoAviso::Informacion))

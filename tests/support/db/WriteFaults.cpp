@@ -48,6 +48,33 @@ void DropRefusal(const DbRef& db, const std::string& name, const std::string& ta
     ServerExec(db->Connect(), {"DROP TRIGGER " + name + " ON " + table});
 }
 
+void RefuseCommit(const DbRef& db, const std::string& name, const std::string& table, const std::string& op,
+                  const std::string& when, const std::string& message) {
+    if (!Server(db)) {
+        // A row that names no row of its parent, checked only at the commit.
+        db->Execute("PRAGMA foreign_keys=ON");
+        db->Execute("CREATE TEMP TABLE IF NOT EXISTS qsr_test_padre (id INTEGER PRIMARY KEY)");
+        db->Execute("CREATE TEMP TABLE IF NOT EXISTS qsr_test_hijo "
+                    "(p INTEGER REFERENCES qsr_test_padre (id) DEFERRABLE INITIALLY DEFERRED)");
+        db->Execute("CREATE TEMP TRIGGER " + name + " AFTER " + op + " ON " + table +
+                    (when.empty() ? "" : " WHEN " + when) + " BEGIN INSERT INTO qsr_test_hijo (p) VALUES (-1); END");
+        return;
+    }
+    ServerExec(db->Connect(), {kRefuseFunction, "CREATE CONSTRAINT TRIGGER " + name + " AFTER " + op + " ON " +
+                                                    table + " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW" +
+                                                    (when.empty() ? "" : " WHEN (" + when + ")") +
+                                                    " EXECUTE FUNCTION qsr_test_refuse(" + Literal(message) + ")"});
+}
+
+void DropCommitRefusal(const DbRef& db, const std::string& name, const std::string& table) {
+    if (!Server(db)) {
+        db->Execute("DROP TRIGGER " + name);
+        db->Execute("PRAGMA foreign_keys=OFF");
+        return;
+    }
+    ServerExec(db->Connect(), {"DROP TRIGGER " + name + " ON " + table});
+}
+
 int64_t WriteCount(const DbRef& db) {
     if (!Server(db)) return db->Query("SELECT total_changes()").values.at(0).I64();
     // A sequence counts, as the embedded engine's count does, the rows of

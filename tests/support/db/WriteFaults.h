@@ -23,6 +23,17 @@ void RefuseWrites(const DbRef& db, const std::string& name, const std::string& t
                   const std::string& when = "", const std::string& message = "bloqueado");
 void DropRefusal(const DbRef& db, const std::string& name, const std::string& table);
 
+// A check the database makes only at the commit: every statement of a
+// transaction that writes a row of that kind into the table (with a
+// condition, as above, one it holds for) goes through, and its COMMIT is
+// refused; nothing of the transaction stays.  The embedded engine refuses
+// it as a broken deferred reference (foreign keys are enforced until
+// DropCommitRefusal), the server as a deferred check that raises message.
+// Made and dropped outside a transaction.
+void RefuseCommit(const DbRef& db, const std::string& name, const std::string& table, const std::string& op,
+                  const std::string& when = "", const std::string& message = "bloqueado");
+void DropCommitRefusal(const DbRef& db, const std::string& name, const std::string& table);
+
 // Rows inserted, changed or deleted through the database since it was
 // opened (the embedded engine's own count), or since the first WriteCount
 // on the server, which puts a counting trigger on every table it has then.
