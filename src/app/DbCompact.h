@@ -77,8 +77,8 @@ CompactOutcome CompactDb(DbRef& db);
 // back is RespaldoMasReciente's, the newest the program made.  Beside the
 // file, the copy and a backup name still held by the file itself are
 // removed, leaving the file as it was; a link among them is removed itself,
-// never what it leads to.  The clerk is told what was done and the log says it too.  Nothing
-// is done when there is no copy.
+// never what it leads to.  The clerk is told what was done and the log says
+// it too.  Nothing is done when nothing is under the copy's name.
 void TerminaCompactacion(const std::string& dbPath);
 
 }  // namespace qsr
