@@ -106,18 +106,18 @@ int32_t GuardaRespaldo(const std::string& name, const std::string& backup) {
     return number;
 }
 
-// The backup a stopped compaction left: the last of the numbered run that
-// ends before the first free number (a compaction takes the first free one);
-// "" when there is none.
-std::string UltimoRespaldo(const std::string& dbPath) {
-    std::string ultimo;
-    for (int n = 1; n <= 99; ++n) {
-        const std::string candidato = NombreRespaldo(dbPath, n);
-        std::error_code ec;
-        if (!fs::exists(candidato, ec)) break;
-        ultimo = candidato;
-    }
-    return ultimo;
+// A file of its own under its name, never a link (it could lead to another
+// company's file, or to any file at all), and the user's: the program makes
+// its copies as the user it runs as.
+bool ArchivoPropio(const std::string& path, struct stat& st) {
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Whether anything at all is under the name, a link looked at and not
+// followed.
+bool HayAlgo(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
 // True when nobody else holds the file: it can be locked for this process alone.
@@ -240,11 +240,8 @@ std::string RespaldoMasReciente(const std::string& dbPath) {
     OrdenRespaldo mejorOrden;
     for (int n = 1; n <= 99; ++n) {
         const std::string candidato = NombreRespaldo(dbPath, n);
-        // A file of its own, never a link (it could lead to another
-        // company's file, or to any file at all), and the user's: the
-        // program makes its copies as the user it runs as.
         struct stat st {};
-        if (::lstat(candidato.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (!ArchivoPropio(candidato, st)) continue;
         // A backup name still held by the file itself is no backup of it.
         if (hayArchivo && st.st_dev == archivo.st_dev && st.st_ino == archivo.st_ino) continue;
         if (!EsArchivoDeDatos(candidato, firma.tabla, firma.clave)) continue;
@@ -343,11 +340,12 @@ namespace {
 void TerminaCopia(const std::string& dbPath) {
     const std::string fresh = dbPath + kSufijoCompactando;
     std::error_code ec;
-    if (!fs::exists(fresh, ec)) return;
-    // A backup copy stopped half-way is not a backup.
+    if (!HayAlgo(fresh)) return;
+    // A backup copy stopped half-way is not a backup.  Removing a name never
+    // reaches through it: a link there goes, not what it leads to.
     for (int n = 1; n <= 99; ++n) {
         const std::string temporal = NombreRespaldo(dbPath, n) + kSufijoCopiando;
-        if (fs::exists(temporal, ec)) {
+        if (HayAlgo(temporal)) {
             RemoveQuietly(temporal);
             WriteLog("TerminaCompactacion: se borró la copia incompleta " + temporal);
         }
@@ -357,11 +355,18 @@ void TerminaCopia(const std::string& dbPath) {
         // Stopped before the copy took the file's place: the file is as it
         // was.  The copy may be incomplete, and a backup name that is still
         // the file itself (its second link) would change with every save.
+        // Both names are looked at as they stand: were the file's name a
+        // link leading to a backup's name, that backup would be the file's
+        // only data and stays.
         BorraCopia(fresh);
-        for (int n = 1; n <= 99; ++n) {
-            const std::string respaldo = NombreRespaldo(dbPath, n);
-            std::error_code ec2;
-            if (fs::exists(respaldo, ec2) && fs::equivalent(dbPath, respaldo, ec2) && !ec2) RemoveQuietly(respaldo);
+        struct stat archivo {};
+        if (::lstat(dbPath.c_str(), &archivo) == 0) {
+            for (int n = 1; n <= 99; ++n) {
+                const std::string respaldo = NombreRespaldo(dbPath, n);
+                struct stat st {};
+                if (::lstat(respaldo.c_str(), &st) == 0 && st.st_dev == archivo.st_dev && st.st_ino == archivo.st_ino)
+                    RemoveQuietly(respaldo);
+            }
         }
         WriteLog("TerminaCompactacion: compactación interrumpida antes de cambiar los archivos; " + dbPath +
                  " queda como estaba, se borró " + fresh);
@@ -374,11 +379,17 @@ void TerminaCopia(const std::string& dbPath) {
     }
 
     // The file is missing: the compaction was stopped after the file was
-    // set aside as a backup and before the copy took its name.  The copy was
-    // checked before the file was set aside; it is checked again here.
-    const std::string respaldo = UltimoRespaldo(dbPath);
-    std::string problema;
-    if (IntegrityOk(fresh, problema)) {
+    // set aside as a backup and before the copy took its name.  The file set
+    // aside was the data file until then: the newest of the backups the
+    // program made, whatever its number (the compaction took the first free
+    // one, which may lie below older backups).  The copy takes the file's
+    // name only when it is a file of the user's own, not a link: a link
+    // there would put another file, or none, in the data file's place.  It
+    // was checked before the file was set aside; it is checked again here.
+    const std::string respaldo = RespaldoMasReciente(dbPath);
+    std::string problema = "no es un archivo propio del usuario";
+    struct stat copia {};
+    if (ArchivoPropio(fresh, copia) && IntegrityOk(fresh, problema)) {
         fs::rename(fresh, dbPath, ec);
         if (!ec) {
             WriteLog("TerminaCompactacion: " + fresh + " pasa a ser " + dbPath +
@@ -414,7 +425,11 @@ void TerminaCopia(const std::string& dbPath) {
     }
     // Nothing could be put back: the opening tells the file is missing and
     // lists the folder.
-    WriteLog("TerminaCompactacion: no se pudo devolver " + respaldo + " a " + dbPath + ", " + problemaRespaldo);
+    if (respaldo.empty()) {
+        WriteLog("TerminaCompactacion: no hay junto a " + dbPath + " un respaldo del programa que devolver");
+    } else {
+        WriteLog("TerminaCompactacion: no se pudo devolver " + respaldo + " a " + dbPath + ", " + problemaRespaldo);
+    }
 }
 
 }  // namespace
@@ -424,8 +439,7 @@ void TerminaCompactacion(const std::string& dbPath) {
     // Whatever became of the copy, the engine's journal of it is of no use:
     // a copy is never finished from its journal, it is made again.
     const std::string diario = dbPath + kSufijoCompactando + kSufijoDiario;
-    std::error_code ec;
-    if (fs::exists(diario, ec) && !fs::exists(dbPath + kSufijoCompactando, ec)) {
+    if (HayAlgo(diario) && !HayAlgo(dbPath + kSufijoCompactando)) {
         RemoveQuietly(diario);
         WriteLog("TerminaCompactacion: se borró " + diario);
     }

@@ -71,12 +71,14 @@ struct CompactOutcome {
 CompactOutcome CompactDb(DbRef& db);
 
 // Before a data file is opened: what a compaction stopped part-way left
-// beside it.  Without the file, a checked compacted copy takes its place
-// (or, when the copy does not pass the check, the file's newest numbered
-// backup goes back under its name); beside the file, the copy and a backup
-// name still held by the file itself are removed, leaving the file as it
-// was.  The clerk is told what was done and the log says it too.  Nothing
-// is done when there is no copy.
+// beside it.  Without the file, a checked compacted copy that is a file of
+// the user's own (not a link) takes its place, or else the file the
+// compaction set aside goes back under its name; the backup named or put
+// back is RespaldoMasReciente's, the newest the program made.  Beside the
+// file, the copy and a backup name still held by the file itself are
+// removed, leaving the file as it was; a link among them is removed itself,
+// never what it leads to.  The clerk is told what was done and the log says
+// it too.  Nothing is done when nothing is under the copy's name.
 void TerminaCompactacion(const std::string& dbPath);
 
 }  // namespace qsr

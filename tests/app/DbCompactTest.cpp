@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "AppFixture.h"
@@ -192,6 +193,171 @@ TEST_F(DbCompactTest, OpeningFinishesOrUndoesAStoppedCompaction) {
     ASSERT_TRUE(OpenComDb());
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_FALSE(fs::exists(ComPath() + ".compactando-journal"));
+}
+
+// A compaction stopped after the file was set aside, with other files under
+// the backups' names: what the opening puts in the file's place, or names as
+// the backup, is the file the compaction set aside, never a link, another
+// user's file or an older backup that comes later in the numbering.
+class CompactacionDetenidaTest : public DbCompactTest {
+protected:
+    enum class Copia { Buena, Danada, Enlace };
+    struct Caso {
+        const char* que;
+        Copia copia;
+        std::function<void()> junto;  // what else lies under the backups' names
+        const char* aviso;            // what the clerk is told: kTerminada or kDevuelta
+    };
+    static constexpr const char* kTerminada = "Se terminó ahora: la copia compactada, revisada, es la base de datos";
+    static constexpr const char* kDevuelta =
+        "La copia compactada no se pudo usar, así que se devolvió el archivo anterior";
+
+    void SetUp() override {
+        DbCompactTest::SetUp();
+        OpenCommon();
+        AddCompany("76123456");
+        CloseObj(DbSession.Db);
+        viejo_ = ReadFileBytes(ComPath());
+        ASSERT_TRUE(OpenComDb());
+        for (const char* rut : {"5126663", "11111111"}) AddCompany(rut);
+        empresas_ = Int("SELECT count(*) FROM Empresas");
+        CloseObj(DbSession.Db);
+        vivo_ = ReadFileBytes(ComPath());
+        std::filesystem::create_directories(dir_ / "otra");
+        otra_ = (dir_ / "otra" / "QsRemu.db").string();
+        WriteFileBytes(otra_, viejo_);
+    }
+
+    std::string Respaldo(int n) const { return ComPath() + "_0" + std::to_string(n); }
+    std::string CopiaCompactada() const { return ComPath() + ".compactando"; }
+
+    // An older backup of the common file, its data last written `dias` days
+    // from now (negative: in the past).
+    void Viejo(int n, int dias) const {
+        WriteFileBytes(Respaldo(n), viejo_);
+        std::filesystem::last_write_time(
+            Respaldo(n), std::filesystem::file_time_type::clock::now() + std::chrono::hours(24) * dias);
+    }
+
+    // Stages the compaction stopped between its two renames: the compacted
+    // copy beside the folder, the file set aside under the first free
+    // number, _01; then opens the common database as the program does and
+    // checks that the file set aside is what was put back or named.
+    void Comprueba(const Caso& c) {
+        namespace fs = std::filesystem;
+        SCOPED_TRACE(c.que);
+        for (const std::string& p : {ComPath(), CopiaCompactada(), Respaldo(1), Respaldo(2), Respaldo(3)})
+            fs::remove(p);
+        WriteFileBytes(ComPath(), vivo_);
+        switch (c.copia) {
+        case Copia::Buena: CompactDatabase(ComPath(), CopiaCompactada()); break;
+        case Copia::Danada: WriteFileBytes(CopiaCompactada(), "SQLite format 3"); break;
+        case Copia::Enlace: fs::create_symlink(otra_, CopiaCompactada()); break;
+        }
+        fs::rename(ComPath(), Respaldo(1));
+        if (c.junto) c.junto();
+        bool habia[4] = {};
+        for (int n = 2; n <= 3; ++n) habia[n] = fs::symlink_status(Respaldo(n)).type() != fs::file_type::not_found;
+        Sink().Clear();
+
+        ASSERT_TRUE(OpenComDb()) << Sink().Last();
+        EXPECT_FALSE(fs::is_symlink(ComPath()));
+        struct stat st {};
+        ASSERT_EQ(::lstat(ComPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(Int("SELECT count(*) FROM Empresas"), empresas_);
+        CloseObj(DbSession.Db);
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        const std::string aviso = Sink().Last();
+        EXPECT_NE(aviso.find(c.aviso), std::string::npos) << aviso;
+        EXPECT_NE(aviso.find(Respaldo(1)), std::string::npos) << aviso;
+        for (int n = 2; n <= 3; ++n) EXPECT_EQ(aviso.find(Respaldo(n)), std::string::npos) << aviso;
+        // The file set aside stays as the backup of a copy that took its
+        // place; one put back is gone.
+        EXPECT_EQ(fs::exists(Respaldo(1)), c.aviso == kTerminada);
+        EXPECT_EQ(fs::symlink_status(CopiaCompactada()).type(), fs::file_type::not_found);
+        for (int n = 2; n <= 3; ++n)
+            EXPECT_EQ(fs::symlink_status(Respaldo(n)).type() != fs::file_type::not_found, habia[n]) << n;
+        EXPECT_TRUE(ReadFileBytes(otra_) == viejo_);
+    }
+
+    std::string viejo_;  // the common file with one company
+    std::string vivo_;   // the same later, with three
+    int32_t empresas_ = 0;
+    std::string otra_;   // another folder's common file
+};
+
+TEST_F(CompactacionDetenidaTest, TheFileSetAsideIsWhatIsPutBackOrNamed) {
+    namespace fs = std::filesystem;
+    // The clerk deleted _01 once: the compaction took that number, below
+    // two older backups.
+    const auto antiguos = [this] {
+        Viejo(2, -30);
+        Viejo(3, -10);
+    };
+    const auto enlace = [this] { fs::create_symlink(otra_, Respaldo(2)); };
+    const Caso casos[] = {
+        {"a number freed below older backups, the copy sound", Copia::Buena, antiguos, kTerminada},
+        {"a number freed below older backups, the copy unusable", Copia::Danada, antiguos, kDevuelta},
+        {"a link to another folder's file as the newest backup, the copy sound", Copia::Buena, enlace, kTerminada},
+        {"a link to another folder's file as the newest backup, the copy unusable", Copia::Danada, enlace,
+         kDevuelta},
+        {"the compacted copy a link to another folder's file", Copia::Enlace, nullptr, kDevuelta},
+    };
+    for (const Caso& c : casos) Comprueba(c);
+}
+
+TEST_F(CompactacionDetenidaTest, AnotherUsersFileIsNeverPutInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root, and the tests run as a user";
+    const Caso casos[] = {
+        {"another user's backup, newer, the copy unusable", Copia::Danada,
+         [this] {
+             Viejo(2, 0);
+             ASSERT_EQ(::chown(Respaldo(2).c_str(), 54321, 54321), 0);
+         },
+         kDevuelta},
+        {"another user's compacted copy", Copia::Buena,
+         [this] { ASSERT_EQ(::chown(CopiaCompactada().c_str(), 54321, 54321), 0); }, kDevuelta},
+    };
+    for (const Caso& c : casos) Comprueba(c);
+}
+
+// Beside a data file in its place, what a stopped compaction left is
+// removed, and only that: a link among it goes, never what it leads to.
+TEST_F(CompactacionDetenidaTest, NoLinkIsFollowedIntoRemovingAFile) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* que;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"the data file a link to the name of a backup",
+         [this] {
+             fs::remove(ComPath());
+             WriteFileBytes(Respaldo(1), vivo_);
+             fs::create_symlink(fs::path(Respaldo(1)).filename(), ComPath());
+         }},
+        {"the compacted copy a link",
+         [this] {
+             fs::remove(CopiaCompactada());
+             fs::create_symlink(otra_, CopiaCompactada());
+         }},
+        {"a backup's copy under way a link", [this] { fs::create_symlink(otra_, Respaldo(2) + ".copiando"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const std::string& p :
+             {ComPath(), CopiaCompactada(), Respaldo(1), Respaldo(2), Respaldo(2) + ".copiando"})
+            fs::remove(p);
+        WriteFileBytes(ComPath(), vivo_);
+        WriteFileBytes(CopiaCompactada(), "SQLite format 3");
+        c.prepara();
+
+        TerminaCompactacion(ComPath());
+        EXPECT_TRUE(ReadFileBytes(ComPath()) == vivo_);
+        EXPECT_TRUE(ReadFileBytes(otra_) == viejo_);
+        EXPECT_EQ(fs::symlink_status(CopiaCompactada()).type(), fs::file_type::not_found);
+        EXPECT_EQ(fs::symlink_status(Respaldo(2) + ".copiando").type(), fs::file_type::not_found);
+    }
 }
 
 // The backup the damaged-file box names, from the files named as the
