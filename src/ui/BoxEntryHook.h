@@ -10,7 +10,7 @@
 // whole, and work run on them (reading the text, checking a RUT, showing a
 // box while the window closes) would run on what is already gone.  A hook
 // whose box is being destroyed does nothing from then on; a window whose
-// hooks call the window itself also disarms them as it starts to go
+// hooks reach the window also disarms them as it starts to go
 // (DesarmaGanchos).
 #pragma once
 
