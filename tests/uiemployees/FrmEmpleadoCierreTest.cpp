@@ -1,7 +1,8 @@
 // The employee window as a new clerk met it: closing with typed changes
 // asks whether to save, an impossible date is refused and the date kept,
 // the pension and health checks wait until the clerk leaves the list, and
-// a new employee is Chilean unless said otherwise.
+// a new employee is Chilean unless said otherwise; destroyed with the focus
+// in a box, the box's exit work does not run.
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -164,6 +165,39 @@ TEST_F(FrmEmpleadoCierreTest, ChequeosDeAfpYSaludAlSalirNoAlAbrirLaLista) {
     }
     EXPECT_EQ(Sink().Last(), "Debe seleccionar una Isapre o FONASA");
     f.hide();
+}
+
+// Destroyed with the focus in a box whose exit checks or rewrites what was
+// typed (closed, and the focus given back by a late activation): Qt clears
+// the focus as it deletes the box, after the window's own part is gone, and
+// nothing of the box's exit runs: no box shown, no check run on what is no
+// longer a window (which brings the program down, or the sanitizers' build
+// stops on it).
+TEST_F(FrmEmpleadoCierreTest, DestruidaConElFocoEnUnaCajaNoHaceSuTrabajo) {
+    const struct {
+        const char* caja;
+        const char* escrito;  // what its exit would refuse or rewrite
+    } casos[] = {
+        {"tx_Rut", "12345678-9"},   {"tx_Rut", "123456785"},         {"Tx_RutAfVol", "1-1"},
+        {"tx_FIngreso", "31/02/2024"}, {"tx_FIngreso", "2/5/24"},    {"Tx_FNacim", "10/6/85"},
+        {"Tx_AnosPrevios", "11"},   {"tx_PorcRegAnt", "12,5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " " + c.escrito);
+        auto* f = new FrmEmpleado(nullptr, FrmEmpleado::kNuevo, 0);
+        QLineEdit* caja = Caja(*f, c.caja);
+        Muestra(*f, caja);
+        // Closed, then made active again, hidden, by a late activation.
+        f->hide();
+        QApplication::setActiveWindow(f);
+        caja->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        caja->selectAll();
+        QTest::keyClicks(caja, c.escrito);
+        Sink().Clear();
+        delete f;
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 TEST_F(FrmEmpleadoCierreTest, EmpleadoNuevoEsDeChile) {

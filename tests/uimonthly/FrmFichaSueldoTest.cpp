@@ -1,7 +1,7 @@
 // The salary card driven as a clerk would: an empty month, the copy from
 // the previous month (kept pending until saved), the options of a month,
-// "Aceptar" and "Grabar", a failed save, the field rules and the family
-// allowance by bracket or typed.
+// "Aceptar" and "Grabar", a failed save, the field rules (none run while the
+// card is destroyed) and the family allowance by bracket or typed.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,6 +401,43 @@ TEST_F(FrmFichaSueldoTest, ReglasDeLosCampos) {
     EXPECT_EQ(Texto(f, "tx_RebBImptoEx"), "3.119.100");
     EXPECT_EQ(Sink().Last(), "El tope a rebajar son 84,30 UF.");
     EXPECT_TRUE(IsLocked(Ctl<QComboBox>(f, "cb_Empleado")));
+}
+
+// Destroyed with the focus in a box whose exit rewrites or checks what was
+// typed (the rules above; closed, and the focus given back by a late
+// activation): Qt clears the focus as it deletes the box, after the card's
+// own part is gone, and none of those rules runs (run on what is no longer
+// a card, they bring the program down or the sanitizers' build stops on
+// them).
+TEST_F(FrmFichaSueldoTest, DestruidaConElFocoEnUnaCajaNoHaceSuTrabajo) {
+    Ficha(juan, kMes, 500000);
+    Exec("UPDATE Empleados SET Nacional=2 WHERE idEmpl=" + std::to_string(juan));
+    Uf(kMes, 37000);
+    const struct {
+        const char* caja;
+        const char* escrito;
+    } casos[] = {
+        {"Tx_HorasExtra50", "1:30"}, {"Tx_MinAtraso", "1:15"},       {"Tx_DiasMes", "31"},
+        {"Tx_SueldoBase", "2500"},   {"tx_RebBImptoEx", "4000000"}, {"Tx_Colacion", "30000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        auto* f = new FrmFichaSueldo(nullptr, juan);
+        f->show();
+        QApplication::setActiveWindow(f);
+        Pulsa(*f, "bt_Buscar");
+        // Closed, then made active again, hidden, by a late activation.
+        f->hide();
+        QApplication::setActiveWindow(f);
+        QLineEdit* e = Ctl<QLineEdit>(*f, c.caja);
+        e->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(c.escrito));
+        Sink().Clear();
+        delete f;
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The re-liquidation detail window: opened on a calculated row (the months
 // worked by hand in reliq/ReliquidarTest.cpp), its refusals, "Sólo
 // trabajador" and the copy, "Aceptar" returning the edited values, a row
-// without a period, a closed month and a window made very small.
+// without a period, a closed month, a window made very small and one destroyed
+// with the focus in its amount.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/MailLink.h"
 #include "payroll/Reliquidacion.h"
@@ -184,6 +186,29 @@ TEST_F(FrmReliqTest, VentanaMuyChicaSinTamanosNegativos) {
     if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
         EXPECT_TRUE(foto.save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmReliq.png")));
     }
+}
+
+// Destroyed with the focus in the amount box, as typed (closed, and the
+// focus given back by a late activation): Qt clears the focus as it deletes
+// the box, after the window's own part is gone, and the amount is not
+// formatted.  Formatting it would read and write a box that is no longer
+// one: the sanitizers' build stops on it, and nothing else shows it.
+TEST_F(FrmReliqTest, DestruidaConElFocoEnElMontoNoLoFormatea) {
+    auto* f = new FrmReliq(nullptr, Fila(), false, false);
+    f->show();
+    QApplication::setActiveWindow(f);
+    // Closed, then made active again, hidden, by a late activation.
+    f->hide();
+    QApplication::setActiveWindow(f);
+    QLineEdit* monto = Ctl<QLineEdit>(*f, "Tx_Monto");
+    monto->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), monto);
+    EXPECT_EQ(Utf8(monto->text()), "200000");  // the plain number while edited
+    monto->selectAll();
+    QTest::keyClicks(monto, "250000");
+    Sink().Clear();
+    delete f;
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
 }
 
 }  // namespace

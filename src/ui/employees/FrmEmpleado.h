@@ -13,6 +13,7 @@
 #include <string>
 
 #include "employees/FichaEmpleado.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ClsCombo.h"
 #include "ui/DialogoEdicion.h"
 
@@ -245,6 +246,8 @@ private:
     FilasCargadas cargada_;        // the row as loaded, checked by the save
     DatosEmpleado cargado_;        // the record as loaded (or last saved)
     ResumenEmpleado resumen_;
+    // Last, so that it goes first: the boxes' hooks call this window.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

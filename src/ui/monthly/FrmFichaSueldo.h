@@ -18,6 +18,7 @@
 #include <string>
 
 #include "monthly/FichaSueldo.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ClsCombo.h"
 #include "ui/DialogoEdicion.h"
 
@@ -190,6 +191,8 @@ private:
     int32_t idAfpEmpl_ = 0;
     int32_t avisosCovid_ = 0;
     bool llenando_ = false;  // lists being filled: their clicks are not the clerk's
+    // Last, so that it goes first: the boxes' hooks call this window.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

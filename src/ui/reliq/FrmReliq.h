@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/BoxEntryHook.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -111,6 +113,9 @@ private:
     QPushButton* Bt_CopyExcel;
     QPushButton* bt_Ok;
     QPushButton* bt_Cancel;
+    // Last, so that it goes first: the amount box's text, rewritten when it
+    // is entered and left, calls this window.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

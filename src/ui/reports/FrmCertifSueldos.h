@@ -11,6 +11,7 @@
 #include <string>
 
 #include "reports/CertifSueldos.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/reports/FrmGridReporte.h"
 
 class QCheckBox;
@@ -58,6 +59,9 @@ private:
     QLabel* La_Tope;
     QLabel* La_APV;
     QPushButton* bt_Close;
+    // Last, so that it goes first: the RUT box's text, rewritten when it
+    // is entered and left, calls this window.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

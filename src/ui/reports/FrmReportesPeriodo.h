@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/BoxEntryHook.h"
 #include "ui/ClsCombo.h"
 #include "ui/FrmReporte.h"
 
@@ -84,6 +85,9 @@ private:
     QLineEdit* tx_nEmpl;
     QLineEdit* tx_nDias;
     QLineEdit* tx_nHab;
+    // Last, so that it goes first: the date boxes' text, rewritten when
+    // they are left, calls this window.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 class FrmDJ1802 : public FrmReporte {
