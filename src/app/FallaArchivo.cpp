@@ -74,8 +74,8 @@ void AvisaDanadoAlTrabajar(const std::string& archivo, bool perdido) {
              (perdido ? "lo que estaba en curso no se grabó; " : "") + "el programa se cierra.");
     InformaAhora({TipoAviso::Error, "El archivo de datos está dañado:" + std::string(kCrLf) + archivo + kCrLf + kCrLf +
                                         (perdido ? "Lo que se estaba haciendo no se completó y no se grabó. " : "") +
-                                        "El programa se cerrará ahora sin grabar nada más en él: con el archivo "
-                                        "dañado no mostraría datos completos." +
+                                        "El programa se cerrará ahora, sin grabar nada más en ese archivo: con "
+                                        "el archivo dañado no mostraría datos completos." +
                                         kCrLf + kCrLf + QueHacerDanado(archivo)});
     if (FinPorArchivoDanado()) FinPorArchivoDanado()();
 }
