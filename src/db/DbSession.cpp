@@ -131,9 +131,9 @@ std::function<void(const std::string&, bool)>& AvisoArchivoDanado() {
 
 // The engine met a damaged file on a connection the program works on:
 // told now, whatever holds the boxes back, before the failure goes on to
-// whoever asked (see FijaAvisoArchivoDanado).
-// Damage met by the notice's own work (another damaged file looked at
-// while the first is told) is logged alone: one box, the first file's.
+// whoever asked (see FijaAvisoArchivoDanado).  Damage met by the notice's
+// own work (another damaged file looked at while the first is told) is
+// logged alone: one box, the first file's.
 void AlDanarseArchivo(Database& /*db*/, const DamageFound& dano) {
     static bool avisando = false;
     if (avisando) {

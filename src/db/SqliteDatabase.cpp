@@ -252,9 +252,10 @@ public:
     int64_t LastInsertId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
     void BeginTrans() override {
-        if (transLevel_ == 0)
+        if (transLevel_ == 0) {
             Execute(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", {});
-        else
+            escrito_ = false;
+        } else
             Execute(Savepoint(transLevel_).begin, {});
         ++transLevel_;
     }
@@ -561,7 +562,8 @@ private:
         if (danado_) return;
         danado_ = true;
         const bool abierta = sqlite3_get_autocommit(db_) == 0;
-        const bool perdido = abierta || transLevel_ > 0 || escribe;
+        // A transaction that had only read loses nothing with it.
+        const bool perdido = escribe || (transLevel_ > 0 && escrito_);
         if (abierta) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         transLevel_ = 0;
         lost_ = false;
@@ -791,6 +793,7 @@ private:
             Release(st);
             FailStep(rc, escribe);
         }
+        if (transLevel_ > 0 && !escrito_ && !sqlite3_stmt_readonly(st.stmt)) escrito_ = true;
         const bool schema = st.entry->changesSchema;
         const bool counts = st.entry->countsRows;
         Release(st);
@@ -1017,6 +1020,7 @@ private:
     bool lost_ = false;      // the engine rolled the open transaction back
     DbError lostError_;      // the error that made it do so
     bool danado_ = false;    // the file was found damaged (see Danado)
+    bool escrito_ = false;   // the open transaction has run a write
     std::unordered_map<std::string, CacheEntry> cache_;
     std::list<std::string> lru_;
     std::vector<std::unique_ptr<CacheEntry>> kept_;  // by StatementKey number

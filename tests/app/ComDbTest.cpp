@@ -332,6 +332,13 @@ TEST_F(AppTest, DamageMetPastTheFirstRowsIsToldAtOnceAndSaysWhatWasLost) {
              lista();
          },
          false},
+        {"a list read in a transaction that only reads",
+         [&] {
+             BeginTrans(DbSession.Db);
+             lista();
+             EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+         },
+         false},
         {"a list read inside a save",
          [&] {
              BeginTrans(DbSession.Db);
