@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     qsr::InstallUiServices();
     qsr::ConsoleMsgSink consola;
     qsr::SetMsgSink(&consola);
+    qsr::FijaCajaDelPrograma(&consola);
     qsr::CargaTraduccionesQt();
     qsr::RegistraModulos();  // the program's registration: every module's windows
 

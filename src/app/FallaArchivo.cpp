@@ -11,7 +11,6 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "db/DbSession.h"
-#include "db/DbText.h"
 
 namespace qsr {
 
@@ -65,35 +64,19 @@ std::function<void()>& FinPorArchivoDanado() {
     return fin;
 }
 
-// Of the files a connection holds (its own and those attached), the one the
-// engine finds damaged; the connection's own file when none is found.
-std::string ArchivoDanadoDe(const DbRef& db) {
-    try {
-        const DbResult lista = db->Query("PRAGMA database_list");
-        const size_t cols = lista.rows > 0 ? lista.values.size() / lista.rows : 0;
-        for (size_t r = 0; cols >= 3 && r < lista.rows; ++r) {
-            const std::string esquema = lista.values[r * cols + 1].Str();
-            const std::string archivo = lista.values[r * cols + 2].Str();
-            if (esquema == "temp" || archivo.empty()) continue;
-            try {
-                const DbResult revision = db->Query("PRAGMA " + QuoteIdent(esquema) + ".quick_check(1)");
-                if (revision.rows == 1 && revision.values.at(0).Str() == "ok") continue;
-            } catch (const std::exception&) {
-            }
-            return archivo;
-        }
-    } catch (const std::exception&) {
-    }
-    return db->Name();
-}
-
-void AvisaDanadoAlTrabajar(const DbRef& db) {
-    const std::string archivo = ArchivoDanadoDe(db);
-    WriteLog("ArchivoDanado: el archivo de datos está dañado, " + archivo + "; el programa se cierra.");
-    Informa({TipoAviso::Error, "El archivo de datos está dañado:" + std::string(kCrLf) + archivo + kCrLf + kCrLf +
-                                   "Lo que se estaba haciendo no se completó y no se grabó. El programa se cerrará "
-                                   "ahora: con el archivo dañado no mostraría datos completos." +
-                                   kCrLf + kCrLf + QueHacerDanado(archivo)});
+// The damage met while working (archivo: the damaged file; perdido: work
+// on its way was given up with it).  Shown at once in the program's own
+// box, whatever holds the boxes back: the program ends right after it, and
+// a box held for later would never be seen.  It says that something was
+// not stored only when something was on its way.
+void AvisaDanadoAlTrabajar(const std::string& archivo, bool perdido) {
+    WriteLog("ArchivoDanado: el archivo de datos está dañado, " + archivo + "; " +
+             (perdido ? "lo que estaba en curso no se grabó; " : "") + "el programa se cierra.");
+    InformaAhora({TipoAviso::Error, "El archivo de datos está dañado:" + std::string(kCrLf) + archivo + kCrLf + kCrLf +
+                                        (perdido ? "Lo que se estaba haciendo no se completó y no se grabó. " : "") +
+                                        "El programa se cerrará ahora, sin grabar nada más en ese archivo: con "
+                                        "el archivo dañado no mostraría datos completos." +
+                                        kCrLf + kCrLf + QueHacerDanado(archivo)});
     if (FinPorArchivoDanado()) FinPorArchivoDanado()();
 }
 

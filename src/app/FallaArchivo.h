@@ -3,8 +3,11 @@
 // the program's words that says what happened and what to do: for a
 // damaged file, the newest backup the program kept beside it (QsRemu.db_NN)
 // and how to put it in the file's place.  A damaged file met while working
-// is told the same way, once, and then the program ends: every window would
-// go on showing nothing, as if there were no data.
+// (anywhere the engine reads or writes it: see DbSession.h) is told the
+// same way, once, at once in the program's own box whatever holds the
+// boxes back, saying what was not stored only when something was on its
+// way; then the program ends, writing nothing more into the file: every
+// window would go on showing nothing, as if there were no data.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@ namespace qsr {
 namespace {
 ConsoleMsgSink gConsoleSink;
 MsgSink* gSink = nullptr;
+MsgSink* gCajaPrograma = nullptr;
 std::string gAppTitle = "QsRemu";
 std::function<void()> gEventPump;
 
@@ -111,6 +112,16 @@ void MsgErr(const std::string& text, int32_t style) {
 void FijaErroresDeTextoEntero(const std::vector<int32_t>& numeros) { gTextoEntero = numeros; }
 
 void Informa(const Aviso& aviso) { MsgLog(aviso.texto, static_cast<int32_t>(aviso.tipo)); }
+
+void FijaCajaDelPrograma(MsgSink* sink) { gCajaPrograma = sink; }
+
+void InformaAhora(const Aviso& aviso) {
+    FlushLog();
+    MsgSink& caja = gCajaPrograma ? *gCajaPrograma : GetMsgSink();
+    const int32_t style = static_cast<int32_t>(aviso.tipo);
+    caja.Beep(style & 112);
+    caja.Show(SinContradecirLoIncierto(aviso.texto), style);
+}
 
 bool Confirma(const std::string& texto, bool noPorDefecto, TipoAviso icono) {
     const int32_t style = vbYesNo | static_cast<int32_t>(icono) | (noPorDefecto ? vbDefaultButton2 : 0);

@@ -111,6 +111,16 @@ struct Aviso {
     std::string texto;
 };
 void Informa(const Aviso& aviso);
+// The program's own box: where its boxes end up once nothing holds them
+// back or sends them elsewhere (the Qt box in the program, the recording
+// sink in tests).  The program and the test programs set it with their
+// sink; until then it is the sink in use.
+void FijaCajaDelPrograma(MsgSink* sink);
+// A notice shown at once in the program's own box, past any sink in use
+// that would hold it back (CajasDiferidas) or take it elsewhere: for the
+// one notice after which the program does not go on (a damaged data file),
+// which a held box would never show.
+void InformaAhora(const Aviso& aviso);
 // A Yes/No question; true when the answer is Yes.  noPorDefecto makes "No"
 // the default button (what a box answers when nobody is there).
 bool Confirma(const std::string& texto, bool noPorDefecto = false, TipoAviso icono = TipoAviso::Pregunta);

@@ -32,6 +32,21 @@ uint64_t DbRowsRead() { return gRowsRead.load(std::memory_order_relaxed); }
 
 void DbCountRowsRead(size_t rows) { gRowsRead.fetch_add(rows, std::memory_order_relaxed); }
 
+namespace {
+std::function<void(Database&, const DamageFound&)>& DamageNotice() {
+    static std::function<void(Database&, const DamageFound&)> notice;
+    return notice;
+}
+}  // namespace
+
+void SetDamageNotice(std::function<void(Database& db, const DamageFound& found)> notice) {
+    DamageNotice() = std::move(notice);
+}
+
+void NotifyDamage(Database& db, const DamageFound& found) {
+    if (DamageNotice()) DamageNotice()(db, found);
+}
+
 void ThrowDbError(int32_t number, const std::string& description, const std::string& source,
                   int32_t helpContext) {
     DbError e{number, description, source, helpContext};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -260,6 +261,20 @@ public:
     // caller has rolled back all its levels.
     virtual bool TransactionLost() const { return false; }
 
+    // A damaged data file (its pages or its format) met by any statement,
+    // row fetched, commit or recordset moving on: from that failure on the
+    // connection has given up the transaction it held (every level: the
+    // callers' own unwinding then finds nothing to undo, and their commit
+    // is refused) and refuses every statement, so that nothing more is
+    // written into the file, nor read from it as if it were whole.  On a
+    // connection the program works on (WatchDamage), the failure first
+    // calls the notice set with SetDamageNotice, once, and is thrown after.
+    // A connection only opened to look at a file (the file being opened, a
+    // backup) is not watched: its failure is its caller's to tell.
+    virtual bool Damaged() const { return false; }
+    void WatchDamage() { watchDamage_ = true; }
+    bool WatchesDamage() const { return watchDamage_; }
+
     // Other files opened inside this connection (linked tables).
     virtual void Attach(const std::string& file, const std::string& alias) = 0;
     virtual void Detach(const std::string& alias) = 0;
@@ -329,9 +344,20 @@ public:
 private:
     uint64_t schemaStamp_ = 0;
     std::vector<DbLink> links_;
+    bool watchDamage_ = false;
 };
 
 using DbRef = std::shared_ptr<Database>;
+
+// What an engine found when a connection it works on met a damaged file.
+struct DamageFound {
+    std::string file;   // the file of the connection (its own or one attached) that is damaged
+    bool lost = false;  // work on its way was given up with it (a transaction, a write): none of it stored
+};
+// The notice of a damaged file met on a watched connection (see
+// Database::Damaged); engines call NotifyDamage.
+void SetDamageNotice(std::function<void(Database& db, const DamageFound& found)> notice);
+void NotifyDamage(Database& db, const DamageFound& found);
 
 // Dialect named by a connect text: 2 for a server connection (PostgreSQL
 // keywords, or the ODBC/OLE DB SQL Server providers of older settings), 3

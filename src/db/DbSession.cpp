@@ -123,32 +123,38 @@ std::shared_ptr<const Scan> ScanCached(const std::string& sql, bool nullEmpty) {
 int32_t ExecOutcome(const DbRef& db, const std::string& stmt, bool ampersand, uint32_t id, const DbParams* params,
                     bool bMsg, uint8_t nTry, int64_t result, bool failed);
 
-// The notice of a damaged file, and the connection it was last given for.
-std::function<void(const DbRef&)>& AvisoArchivoDanado() {
-    static std::function<void(const DbRef&)> aviso;
+// The program's notice of a damaged file (FijaAvisoArchivoDanado).
+std::function<void(const std::string&, bool)>& AvisoArchivoDanado() {
+    static std::function<void(const std::string&, bool)> aviso;
     return aviso;
 }
-std::weak_ptr<Database> gDanadaAvisada;
 
-// A failure of a damaged file: told once per connection (see
-// FijaAvisoArchivoDanado); true when it was such a failure.
-bool TrataArchivoDanado(const DbRef& db) {
-    if (!EsArchivoDanado(db, DbSession.LastErr)) return false;
-    if (gDanadaAvisada.lock() == db) return true;
-    gDanadaAvisada = db;
-    // Nothing more can be stored in it: what was open is given up before
-    // the clerk reads the notice.
-    try {
-        while (db->TransLevel() > 0) db->Rollback();
-    } catch (const std::exception& e) {
-        WriteLog(std::string("ArchivoDanado: no se pudo revertir la transacción, ") + e.what());
+// The engine met a damaged file on a connection the program works on:
+// told now, whatever holds the boxes back, before the failure goes on to
+// whoever asked (see FijaAvisoArchivoDanado).  Damage met by the notice's
+// own work (another damaged file looked at while the first is told) is
+// logged alone: one box, the first file's.
+void AlDanarseArchivo(Database& /*db*/, const DamageFound& dano) {
+    static bool avisando = false;
+    if (avisando) {
+        WriteLog("ArchivoDanado: también está dañado " + dano.file);
+        return;
     }
+    avisando = true;
+    struct Fin {
+        ~Fin() { avisando = false; }
+    } fin;
     if (AvisoArchivoDanado())
-        AvisoArchivoDanado()(db);
+        AvisoArchivoDanado()(dano.file, dano.lost);
     else
-        MsgLog("El archivo de datos está dañado:\r\n" + db->Name(), vbCritical);
-    return true;
+        InformaAhora({TipoAviso::Error, "El archivo de datos está dañado:\r\n" + dano.file});
 }
+
+[[maybe_unused]] const bool kAvisoDanoInstalado = (SetDamageNotice(AlDanarseArchivo), true);
+
+// A failure of a damaged file: told already, when the engine met it, or a
+// statement the connection refused since; logged alone.
+bool TrataArchivoDanado(const DbRef& db) { return EsArchivoDanado(db, DbSession.LastErr); }
 
 // The failure is the server connection's: lost, or not to be opened again,
 // or lost once a write was on its way (not known whether it was stored).
@@ -196,6 +202,7 @@ int32_t ExecRun(const DbRef& db, const std::string& stmt, bool ampersand, uint32
                 bool bMsg, uint8_t nTry) {
     if (!db || Blank(stmt)) return -1;
     if (gSqlTrace) gSqlTrace(stmt);
+    db->WatchDamage();
 
     Err().Clear();
     DbSession.RecordsAffected = -1;
@@ -293,6 +300,7 @@ RecordsetPtr OpenRun(const DbRef& db, const std::string& query, bool ampersand, 
     RecordsetPtr rs;
     try {
         if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+        db->WatchDamage();
         if (ampersand) RefuseAmpersand();
         static const DbParams kNone;
         const DbParams& values = params ? *params : kNone;
@@ -371,6 +379,7 @@ std::vector<int32_t> ExecSqlBatch(const DbRef& db, const std::vector<BatchedSql>
         rows.push_back(ExecSql(db, *batch.front().st, *batch.front().params, bMsg));
         return rows;
     }
+    db->WatchDamage();
     const std::vector<Database::Batched> list = StartBatch(batch);
     std::vector<int64_t> done;
     bool failed = false;
@@ -600,7 +609,7 @@ int32_t CloseDbCheck(bool /*bMsg*/) {
 
 bool FallaTerminal(const DbRef& db, int32_t numero) {
     return numero == kDaoDiskFull || numero == kDaoDiskIo || EsConfirmacionIncierta(numero) ||
-           (db && db->TransactionLost());
+           EsArchivoDanado(db, numero) || (db && db->TransactionLost());
 }
 
 GuardadoQueAvisa::GuardadoQueAvisa(Calla calla) : calla_(calla), desde_(DeLaGuarda(calla).cuantas) {
@@ -687,10 +696,13 @@ bool EsArchivoDanado(const DbRef& db, int32_t numero) {
     return db && db->Dialect() == kDialectSqlite && numero == kDaoBadFormat;
 }
 
-void FijaAvisoArchivoDanado(std::function<void(const DbRef& db)> aviso) { AvisoArchivoDanado() = std::move(aviso); }
+void FijaAvisoArchivoDanado(std::function<void(const std::string& archivo, bool perdido)> aviso) {
+    AvisoArchivoDanado() = std::move(aviso);
+}
 
 void BeginTrans(const DbRef& db) {
     if (!db) throw QsrError(91, "Variable de objeto no establecida (no hay base de datos abierta).");
+    db->WatchDamage();
     db->BeginTrans();
     AnotaTransaccion(db);
 }

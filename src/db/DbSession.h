@@ -188,8 +188,8 @@ int32_t CloseDbCheck(bool bMsg);
 
 // ---- Failures a save tells itself ----
 // A failure that ends the whole save: the disk is full or failing, the
-// server is lost, or the database gave the open transaction up; nothing
-// after it in the same save can be stored.
+// server is lost, the data file is damaged, or the database gave the open
+// transaction up; nothing after it in the same save can be stored.
 bool FallaTerminal(const DbRef& db, int32_t numero);
 
 // Held by a save that tells its own failure in its own words: while one
@@ -237,15 +237,20 @@ std::string CausaGuardado(int32_t numero, const std::string& texto);
 std::string FraseFalla(int32_t numero, const std::string& texto);
 
 // ---- A damaged data file met while working ----
-// A statement or query that fails because the embedded file itself is
-// damaged (its pages or its format) is not told by its own box: the text
-// of the one failure would be followed by more of them and by windows
-// that show no data as if there were none.  The first such failure of a
-// connection calls the program's notice, once, with any transaction of the
-// connection already given up (no box ever waits with one open); later
-// ones are logged alone.  Without a notice installed, one box says it.
+// A failure because the embedded file itself is damaged (its pages or its
+// format) is not told by the box of the statement that met it: the text of
+// the one failure would be followed by more of them and by windows that
+// show no data as if there were none.  Wherever the engine meets it on a
+// connection the program works on (any statement or query run here, a
+// recordset moving on to rows read later, a commit; see
+// Database::Damaged), the connection gives its transaction up and refuses
+// every statement from then on, and the program's notice is called, once,
+// before the failure goes on: with the damaged file and whether work on
+// its way (a transaction, a write) was lost with it.  Later failures of
+// the connection are logged alone.  Without a notice installed, one box
+// in the program's own box (InformaAhora) says it.
 bool EsArchivoDanado(const DbRef& db, int32_t numero);
-void FijaAvisoArchivoDanado(std::function<void(const DbRef& db)> aviso);
+void FijaAvisoArchivoDanado(std::function<void(const std::string& archivo, bool perdido)> aviso);
 
 // ---- Transactions ----
 // Nestable: the outermost level writes the file, inner levels are

@@ -220,7 +220,8 @@ public:
     }
 
     // A connection whose transaction the engine rolled back on its own
-    // refuses every statement until its caller has unwound (RefuseIfLost).
+    // refuses every statement until its caller has unwound, and one whose
+    // file was found damaged refuses them for good (RefuseIfLost).
     int64_t Execute(const std::string& sql, const DbParams& params) override {
         RefuseIfLost();
         return Run(Acquire(sql), params);
@@ -253,14 +254,18 @@ public:
     int64_t LastInsertId() override { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
     void BeginTrans() override {
-        if (transLevel_ == 0)
+        if (transLevel_ == 0) {
             Execute(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", {});
-        else
+            escrito_ = false;
+        } else
             Execute(Savepoint(transLevel_).begin, {});
         ++transLevel_;
     }
 
     void CommitTrans() override {
+        // A damaged file's transaction was given up when the damage was met:
+        // nothing of it is stored.
+        if (danado_) RefuseDamaged();
         if (transLevel_ == 0) NoTransaction();
         if (transLevel_ == 1)
             Execute("COMMIT", {});
@@ -270,6 +275,9 @@ public:
     }
 
     void Rollback() override {
+        // Given up already, every level, when the damage was met: the
+        // caller's unwinding finds nothing left to undo.
+        if (danado_) return;
         if (transLevel_ == 0) NoTransaction();
         if (lost_) {
             // The engine has rolled the whole transaction back already: each
@@ -293,6 +301,7 @@ public:
 
     int TransLevel() const override { return transLevel_; }
     bool TransactionLost() const override { return lost_; }
+    bool Damaged() const override { return danado_; }
 
     void Attach(const std::string& file, const std::string& alias) override {
         Execute("ATTACH DATABASE ? AS " + QuoteIdent(alias), {DbValue(FileUri(file, readOnly_ ? "ro" : "rw"))});
@@ -462,6 +471,10 @@ private:
     // at the statement's end, or on an error (thrown), the cursor ends.
     // True when it read a row.
     bool CursorRows(Cursor& c, DbResult& into, size_t limit) {
+        if (danado_) {
+            EndCursor(c);
+            RefuseDamaged();
+        }
         sqlite3_stmt* stmt = c.st_.stmt;
         const DbColumns& cols = *c.st_.entry->columns;
         const int ncol = static_cast<int>(cols.size());
@@ -527,10 +540,14 @@ private:
     // on every statement is refused until the caller has unwound all its
     // levels, so that nothing meant for the transaction is written outside
     // it (a savepoint would otherwise start a new transaction of its own).
-    [[noreturn]] void FailStep(int rc) {
+    // A damaged file (kDaoBadFormat) is given up at once (Danado); escribe:
+    // the failed statement was a write.
+    [[noreturn]] void FailStep(int rc, bool escribe = false) {
         const int ext = sqlite3_extended_errcode(db_);
         const DbError e = SqliteError(ext ? ext : rc, sqlite3_errmsg(db_));
-        if (transLevel_ > 0 && sqlite3_get_autocommit(db_) != 0) {
+        if (e.Number == kDaoBadFormat) {
+            Danado(escribe);
+        } else if (transLevel_ > 0 && sqlite3_get_autocommit(db_) != 0) {
             lost_ = true;
             lostError_ = e;
         }
@@ -538,7 +555,61 @@ private:
         throw DbException(e);
     }
 
+    // The file found damaged (see Database::Damaged): the transaction goes,
+    // every level of it, before anybody hears of the damage (no box waits
+    // with the file's write lock held), and from now on the connection
+    // refuses every statement.  A watched connection's notice learns which
+    // of its files is damaged and whether work on its way was lost with it.
+    void Danado(bool escribe) {
+        if (danado_) return;
+        danado_ = true;
+        const bool abierta = sqlite3_get_autocommit(db_) == 0;
+        // A transaction that had only read loses nothing with it.
+        const bool perdido = escribe || (transLevel_ > 0 && escrito_);
+        if (abierta) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        transLevel_ = 0;
+        lost_ = false;
+        TouchSchema();
+        if (WatchesDamage()) NotifyDamage(*this, DamageFound{ArchivoDanado(), perdido});
+    }
+
+    // Of the connection's files (its own and those attached), the first the
+    // engine's check finds damaged; its own when it finds none.  Asked of
+    // the engine directly: the connection refuses its statements by now.
+    std::string ArchivoDanado() {
+        std::vector<std::pair<std::string, std::string>> archivos;  // schema, file
+        sqlite3_stmt* lista = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, &lista, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(lista) == SQLITE_ROW) {
+                const auto* esquema = reinterpret_cast<const char*>(sqlite3_column_text(lista, 1));
+                const auto* archivo = reinterpret_cast<const char*>(sqlite3_column_text(lista, 2));
+                if (!esquema || !archivo || !*archivo || std::strcmp(esquema, "temp") == 0) continue;
+                archivos.emplace_back(esquema, archivo);
+            }
+        }
+        sqlite3_finalize(lista);
+        for (const auto& [esquema, archivo] : archivos) {
+            const std::string sql = "PRAGMA " + QuoteIdent(esquema) + ".quick_check(1)";
+            sqlite3_stmt* revision = nullptr;
+            bool sano = false;
+            if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &revision, nullptr) == SQLITE_OK &&
+                sqlite3_step(revision) == SQLITE_ROW) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(revision, 0));
+                sano = t && std::strcmp(t, "ok") == 0;
+            }
+            sqlite3_finalize(revision);
+            if (!sano) return archivo;
+        }
+        return name_;
+    }
+
+    [[noreturn]] void RefuseDamaged() {
+        ThrowDbError(kDaoBadFormat,
+                     "El archivo de la base de datos está dañado; no se lee ni se graba nada más en él.", kSource);
+    }
+
     void RefuseIfLost() {
+        if (danado_) RefuseDamaged();
         if (!lost_) return;
         ThrowDbError(lostError_.Number,
                      "La base de datos revirtió la transacción en curso por un error anterior; no se grabó nada de "
@@ -577,7 +648,7 @@ private:
                                           SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            Fail(db_, rc);
+            FailStep(rc);
         }
         if (!stmt) ThrowDbError(kDaoSyntax, "La instrucción SQL está vacía.", kSource);
         if (!OnlyBlanksOrSemicolons(tail)) {
@@ -713,14 +784,18 @@ private:
 
     int64_t Run(Statement st, const DbParams& params) {
         DrainCursors();
+        // A cursor read to its end may have met the damage.
+        RefuseAfterDraining(st);
         Bind(st, params);
         int rc;
         while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
+            const bool escribe = !sqlite3_stmt_readonly(st.stmt);
             Release(st);
-            FailStep(rc);
+            FailStep(rc, escribe);
         }
+        if (transLevel_ > 0 && !escrito_ && !sqlite3_stmt_readonly(st.stmt)) escrito_ = true;
         const bool schema = st.entry->changesSchema;
         const bool counts = st.entry->countsRows;
         Release(st);
@@ -730,8 +805,15 @@ private:
     }
 
     // Before a query that may write (a make-table query, some pragmas).
-    void DrainUnlessReading(const Statement& st) {
+    void DrainUnlessReading(Statement& st) {
         if (!cursors_.empty() && !sqlite3_stmt_readonly(st.stmt)) DrainCursors();
+        RefuseAfterDraining(st);
+    }
+
+    void RefuseAfterDraining(Statement& st) {
+        if (!danado_) return;
+        Release(st);
+        RefuseDamaged();
     }
 
     // After a query's first step.  Another connection may have changed the
@@ -769,8 +851,9 @@ private:
         }
         DbCountRowsRead(result.rows);
         if (!more && rc != SQLITE_DONE) {
+            const bool escribe = !sqlite3_stmt_readonly(st.stmt);
             Release(st);
-            FailStep(rc);
+            FailStep(rc, escribe);
         }
         if (st.entry->untyped && result.rows > 0) result.columns = Typed(*st.entry, result, ncol);
         if (!more) {
@@ -805,8 +888,9 @@ private:
         }
         DbCountRowsRead(result.rows);
         if (rc != SQLITE_DONE) {
+            const bool escribe = !sqlite3_stmt_readonly(st.stmt);
             Release(st);
-            FailStep(rc);
+            FailStep(rc, escribe);
         }
         if (kept) st.entry->lastValues = std::min(result.values.size(), kMaxRoomValues);
         // Expressions take the type of the values they gave.
@@ -937,6 +1021,8 @@ private:
     int transLevel_ = 0;
     bool lost_ = false;      // the engine rolled the open transaction back
     DbError lostError_;      // the error that made it do so
+    bool danado_ = false;    // the file was found damaged (see Danado)
+    bool escrito_ = false;   // the open transaction has run a write
     std::unordered_map<std::string, CacheEntry> cache_;
     std::list<std::string> lru_;
     std::vector<std::unique_ptr<CacheEntry>> kept_;  // by StatementKey number

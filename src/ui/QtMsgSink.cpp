@@ -113,6 +113,7 @@ int16_t QtMsgSink::Show(const std::string& text, int32_t style) {
 void InstallUiServices() {
     static QtMsgSink sink;
     SetMsgSink(&sink);
+    FijaCajaDelPrograma(&sink);
     SetEventPump([] { QApplication::processEvents(); });
     InstalaEsperaServidor();
     SetClipboardWriter([](const std::string& text) {

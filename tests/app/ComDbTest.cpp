@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/FallaArchivo.h"
+#include "common/CajasDiferidas.h"
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Log.h"
+#include "support/db/DanoArchivo.h"
 #include "support/pg/TestServer.h"
 
 namespace qsr::test {
@@ -288,6 +291,116 @@ TEST_F(AppTest, DamageMetWhileWorkingIsToldOnceAndEndsTheProgram) {
         EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
         for (const char* ajeno : {"Error ", "(Source", "topic", "Empresas", "SELECT", "\t"})
             EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
+        CloseObj(DbSession.Db);
+    }
+    FijaFinPorArchivoDanado(nullptr);
+}
+
+// Damage met past a read's first rows (on most pages of any real table) is
+// told as damage met anywhere: once, at once even inside a run that holds
+// its boxes back, before the program ends; nothing reaches the file after
+// it; and the box says that something was not stored only when something
+// was on its way.
+TEST_F(AppTest, DamageMetPastTheFirstRowsIsToldAtOnceAndSaysWhatWasLost) {
+    OpenCommon();
+    DbSession.Db->BeginTrans();
+    for (int i = 0; i < 600; ++i) AddCompany(std::to_string(1000000 + i), std::string(200, 'e'));
+    DbSession.Db->CommitTrans();
+    CloseObj(DbSession.Db);
+    std::filesystem::copy_file(ComPath(), ComPath() + "_01");
+    ASSERT_GT(DanaPaginaTardia(ComPath(), "Empresas"), 1);
+
+    // The list of companies, walked until the damage stops it.
+    const auto lista = [] {
+        RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT Rut, RazonSoc FROM Empresas ORDER BY idEmpresa", true);
+        ASSERT_TRUE(rs) << "its first rows are sound";
+        int filas = 0;
+        try {
+            for (; !rs->Eof(); rs->MoveNext()) ++filas;
+        } catch (const QsrError& e) {
+            EXPECT_EQ(e.Number(), kDaoBadFormat);
+        }
+        EXPECT_GT(filas, 0);
+        EXPECT_LT(filas, 600);
+        CloseRs(rs);
+    };
+    const auto escribe = [] { return ExecSql(DbSession.Db, "UPDATE Empresas SET RazonSoc='otra' WHERE idEmpresa=1", true); };
+    const struct {
+        const char* que;
+        std::function<void()> hace;
+        bool perdido;  // something on its way was not stored
+    } casos[] = {
+        {"a list, nothing on its way", lista, false},
+        {"a list after a write stored alone",
+         [&] {
+             EXPECT_EQ(escribe(), 1);
+             lista();
+         },
+         false},
+        {"a list read in a transaction that only reads",
+         [&] {
+             BeginTrans(DbSession.Db);
+             lista();
+             EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+         },
+         false},
+        {"a list read inside a save",
+         [&] {
+             BeginTrans(DbSession.Db);
+             EXPECT_EQ(escribe(), 1);
+             lista();
+             EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+         },
+         true},
+        {"a run that holds its boxes back",
+         [&] {
+             CajasDiferidas cajas(nullptr);
+             cajas.Corre([&](bool) {
+                 try {
+                     DbTransaction tx(DbSession.Db);
+                     EXPECT_EQ(escribe(), 1);
+                     Informa({TipoAviso::Advertencia, "un aviso de la corrida"});
+                     lista();
+                     tx.Commit();
+                 } catch (const QsrError& e) {
+                     EXPECT_EQ(e.Number(), kDaoBadFormat);
+                 }
+                 return true;
+             });
+         },
+         true},
+    };
+    int fin = 0;
+    size_t cajasAlFin = 0;
+    FijaFinPorArchivoDanado([&] {
+        ++fin;
+        cajasAlFin = Sink().shown.size();
+    });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ASSERT_TRUE(OpenComDb()) << Sink().Last();
+        Sink().Clear();
+        fin = 0;
+        cajasAlFin = 0;
+        c.hace();
+        EXPECT_EQ(fin, 1);
+        EXPECT_EQ(cajasAlFin, 1u) << "the box before the end, and no other";
+        ASSERT_FALSE(Sink().shown.empty());
+        const std::string caja = Sink().shown[0].text;
+        EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
+        EXPECT_EQ(caja.find("no se completó y no se grabó") != std::string::npos, c.perdido) << caja;
+        EXPECT_NE(caja.find("El programa se cerrará"), std::string::npos) << caja;
+        EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
+        for (const char* ajeno : {"Error ", "(Source", "Empresas", "SELECT", "\t"})
+            EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
+        size_t danos = 0;
+        for (const auto& b : Sink().shown) danos += b.text.rfind("El archivo de datos está dañado", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(danos, 1u);
+
+        // Had the program gone on, nothing would reach the file.
+        const HuellaArchivo antes = Huella(ComPath());
+        EXPECT_EQ(escribe(), -1);
+        EXPECT_TRUE(Huella(ComPath()) == antes) << "the file changed after the damage was told";
         CloseObj(DbSession.Db);
     }
     FijaFinPorArchivoDanado(nullptr);

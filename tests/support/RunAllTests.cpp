@@ -37,6 +37,7 @@ int RunAllTests(int& argc, char** argv) {
     qsr::InitQel();
     qsr::SetWorkDir(work.string());
     qsr::SetMsgSink(&qsr::test::Sink());
+    qsr::FijaCajaDelPrograma(&qsr::test::Sink());
     testing::UnitTest::GetInstance()->listeners().Append(new SinkReset);
     const int rc = RUN_ALL_TESTS();
     std::error_code ec;

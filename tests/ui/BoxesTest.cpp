@@ -391,6 +391,7 @@ TEST(FieldCtl, TextFieldsLimitTheBox) {
 TEST(GridClipboard, CopiesTheGridTextExactly) {
     InstallUiServices();
     SetMsgSink(&Sink());
+    FijaCajaDelPrograma(&Sink());
     FEd3Grid grid;
     grid.SetCols(3);
     grid.SetRows(4);
