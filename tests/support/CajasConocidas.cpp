@@ -2,7 +2,6 @@
 // it lets through, each with its reason: a transaction the test itself holds
 // (TransaccionDeLaPrueba), and the tests listed below.  A listed box is
 // written to standard error instead of failing the test.
-#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -16,8 +15,8 @@ namespace qsr::test {
 namespace {
 
 struct CajaConocida {
-    const char* prueba;  // Suite.Test, with * and ? as in a file name
-    const char* texto;   // the box's text, the same way
+    const char* prueba;  // Suite.Test, exactly
+    const char* texto;   // the box's whole text, exactly
     const char* motivo;  // why the box is let through
 };
 
@@ -35,27 +34,24 @@ const std::vector<CajaConocida>& Conocidas() {
          "¡ADVERTENCIA!\r\nFalta ingresar la cotización de la ISAPRE/Fonasa para 'Sr. PEREZ SOTO JUAN' en el período "
          "Abr 2024\r\nDebe hacerlo en Empleados >> Imposiciones de Salud.",
          kPiezaDelMes},
-        // The refused snapshot's statement, in the database's box (the
-        // run's GuardadoQueAvisa keeps only the failures that end it).
-        {"CalcMesTest.FailedCalculationOrStoreLeavesTheEarlierResult", "*\\[UPDATE EmplHist SET *", kPiezaDelMes},
         {"CalcMesTest.PastMonthRecomputedTellsOfTheOldResult",
          "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. PEREZ SOTO JUAN para Abril "
-         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo\\?",
+         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?",
          kPiezaDelMes},
         {"CalcMesTest.NegativeNetIsCarriedOverOnce",
          "El Sub Total Líquido de esta remuneración es negativo (-81.800).\r\n¿Desea dejar esta liquidación en cero, "
-         "agregando la diferencia como un bono no imponible en este mes y un préstamo a pagar en el mes siguiente\\?",
+         "agregando la diferencia como un bono no imponible en este mes y un préstamo a pagar en el mes siguiente?",
          kPiezaDelMes},
         {"CalcMesTest.NegativeNetIsCarriedOverOnce",
          "Atención\r\nEl monto líquido de Sr. Perez Soto Juan es menor o igual a cero.", kPiezaDelMes},
         {"PlanesTest.TheMonthsRunReadsEveryRowByTheEmployee",
          "ATENCIÓN\r\n\r\nSe eliminó del Libro de Remuneraciones, la información de Sr. PEREZ SOTO JUAN para Marzo "
-         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo\\?",
+         "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?",
          kPiezaDelMes},
         {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain",
          "Atención\r\nLa reliquidación de  abarca meses que no tienen liquidación.", kPiezaDelMes},
-        {"MarzoEmpresa.*",
-         "El porcentaje de la CCAF debería ser *%.\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y "
+        {"MarzoEmpresa.WithCajaLosAndesAndTheAchs",
+         "El porcentaje de la CCAF debería ser 6,45%.\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y "
          "vuelva a calcular. También revise los porcentajes de los trabajadores con Régimen Antiguo.",
          kPiezaDelMes},
     };
@@ -85,7 +81,7 @@ void CompruebaCajaSinTransaccion(const std::string& texto) {
     if (!DeLaPrueba().empty() && DeLaPrueba().back() == abierta) return;
     const std::string prueba = PruebaEnCurso();
     for (const CajaConocida& c : Conocidas()) {
-        if (::fnmatch(c.prueba, prueba.c_str(), 0) != 0 || ::fnmatch(c.texto, texto.c_str(), 0) != 0) continue;
+        if (prueba != c.prueba || texto != c.texto) continue;
         std::cerr << "[caja con transacción, conocida: " << c.motivo << "] " << texto << "\n";
         return;
     }
