@@ -9,12 +9,4 @@ bool EsConfirmacionIncierta(int32_t numero) { return numero == kDbConfirmacionIn
 
 bool EsConfirmacionIncierta(const std::exception& e) { return EsConfirmacionIncierta(ErrNumberOf(e)); }
 
-std::string MensajeFallaGrabacion(const std::exception& e, const std::string& propio) {
-    return EsConfirmacionIncierta(e) ? std::string(e.what()) : propio;
-}
-
-std::string MensajeFallaGrabacion(const std::string& noGrabado, const std::string& causa) {
-    return causa.empty() ? noGrabado : noGrabado + "\r\n\r\n" + causa;
-}
-
 }  // namespace qsr

@@ -7,7 +7,8 @@
 // knows whether it was stored and how to find out; and what a window keeps
 // of the rows it loaded may no longer be what is stored.  So it is with a
 // write run alone, outside a transaction, whose answer never came once it
-// was sent: the server carries it out as it reads it.
+// was sent: the server carries it out as it reads it.  What a save tells
+// of such a commit, and of a failure, is in payroll/FallaGrabacion.h.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +24,5 @@ inline constexpr int32_t kDbConfirmacionIncierta = 3900;
 
 bool EsConfirmacionIncierta(int32_t numero);
 bool EsConfirmacionIncierta(const std::exception& e);
-
-// What a save that did not end well tells the clerk: for a commit whose
-// answer never came, its own words alone (what the save meant to say of a
-// failure could be false); else the save's own message.
-std::string MensajeFallaGrabacion(const std::exception& e, const std::string& propio);
-// The save's own message: its sentence that nothing was stored, then the
-// cause as a paragraph of its own (the sentence alone when the cause is not
-// known).
-std::string MensajeFallaGrabacion(const std::string& noGrabado, const std::string& causa);
 
 }  // namespace qsr

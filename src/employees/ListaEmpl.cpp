@@ -19,6 +19,7 @@
 #include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
 #include "db/schema/Catalogue.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"

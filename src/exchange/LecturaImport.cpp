@@ -25,6 +25,7 @@
 #include "db/SqlBuilders.h"
 #include "monthly/ImportL21227.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/FilasCargadas.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"

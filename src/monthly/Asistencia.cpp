@@ -341,7 +341,7 @@ ResultadoGrabaAsistencia SaveAsistencia(PayrollContext& ctx, GridModel& g, const
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         const bool deFila = fila >= kAsPrimeraFila;
-        const FallaGrabacionFilas f = FallaDeGrabacionFilas(
+        const FallaGrilla f = ExplicaFallaGrilla(
             ex, avisa, g, kAsPrimeraFila, kAsIdAsist, fila, "SaveAsistencia",
             "No se pudo grabar la asistencia; no se guardó ningún cambio.",
             deFila ? "No se pudo grabar la asistencia de " + Nombre(g, fila) + "; no se guardó ningún cambio."

@@ -13,6 +13,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "grid/GridModel.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "db/DbEngine.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/FilasCargadas.h"
 
 namespace qsr {

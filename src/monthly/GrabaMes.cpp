@@ -9,6 +9,7 @@
 #include "grid/GridModel.h"
 #include "monthly/SueldosColumnas.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 
@@ -62,10 +63,10 @@ std::string AvisoLiqBorradas(const std::vector<std::string>& nombres, bool reliq
     return t;
 }
 
-FallaGrabacionFilas FallaDeGrabacionFilas(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
-                                          int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
-                                          const std::string& general, const std::string& deFila) {
-    FallaGrabacionFilas f;
+FallaGrilla ExplicaFallaGrilla(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
+                               int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
+                               const std::string& general, const std::string& deFila) {
+    FallaGrilla f;
     WriteLog(registro + ": " + std::string(ex.what()));
     if (const auto* cambiada = dynamic_cast<const FilaCambiada*>(&ex)) {
         f.filaCambiada = true;

@@ -57,8 +57,8 @@ private:
 // The one notice of a save that removed stored results: "" when none.
 std::string AvisoLiqBorradas(const std::vector<std::string>& nombres, bool reliq, int32_t anoMes);
 
-// A save that failed, as its window tells it.
-struct FallaGrabacionFilas {
+// A month grid's save that failed, as its window tells it.
+struct FallaGrilla {
     int32_t fila = -1;          // the grid row to show (-1: none)
     std::string error;          // the one box
     bool filaCambiada = false;  // refused: another user changed a row since the window loaded it
@@ -70,8 +70,8 @@ struct FallaGrabacionFilas {
 // never came, which names no row and is told in its own words alone.
 // general: the save's sentence that nothing was stored; deFila: the same of
 // the row being written (unused when fila is before primeraFila).
-FallaGrabacionFilas FallaDeGrabacionFilas(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
-                                          int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
-                                          const std::string& general, const std::string& deFila);
+FallaGrilla ExplicaFallaGrilla(const std::exception& ex, const GuardadoQueAvisa& avisa, const GridModel& g,
+                               int32_t primeraFila, int32_t colId, int32_t fila, const std::string& registro,
+                               const std::string& general, const std::string& deFila);
 
 }  // namespace qsr

@@ -291,12 +291,12 @@ ResultadoGrabaDomingo SaveDomingo(PayrollContext& ctx, GridModel& g, EstadoDomin
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         const bool deFila = fila >= kDoPrimeraFila;
-        const FallaGrabacionFilas f =
-            FallaDeGrabacionFilas(ex, avisa, g, kDoPrimeraFila, kDoIdHrs, fila, "SaveDomingo",
-                                  "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.",
-                                  deFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
-                                               " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
-                                         : std::string());
+        const FallaGrilla f =
+            ExplicaFallaGrilla(ex, avisa, g, kDoPrimeraFila, kDoIdHrs, fila, "SaveDomingo",
+                               "No se pudieron grabar las horas en domingo; no se guardó ningún cambio.",
+                               deFila ? "No se pudieron grabar las horas en domingo de " + Nombre(g, fila) +
+                                            " (día " + g.TextMatrix(fila, kDoDia) + "); no se guardó ningún cambio."
+                                      : std::string());
         res.fila = f.fila;
         res.error = f.error;
         res.filaCambiada = f.filaCambiada;

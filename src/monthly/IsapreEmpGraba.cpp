@@ -146,7 +146,7 @@ ResultadoGrabaIsapre GrabaIsapre(PayrollContext& ctx, GridModel& g, EstadoIsapre
         res.reliq = liqs.Reliq();
     } catch (const std::exception& ex) {
         const bool deFila = fila >= kIsPrimeraFila;
-        const FallaGrabacionFilas f = FallaDeGrabacionFilas(
+        const FallaGrilla f = ExplicaFallaGrilla(
             ex, avisa, g, kIsPrimeraFila, kIsIdIsapreEmp, fila, "GrabaIsapre",
             "No se pudieron grabar las cotizaciones de salud; no se guardó ningún cambio.",
             deFila ? "No se pudo grabar la fila de " + Nombre(g, fila) + "; no se guardó ningún cambio."

@@ -5,7 +5,7 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"

@@ -4,7 +4,7 @@
 #include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"

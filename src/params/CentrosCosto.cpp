@@ -6,7 +6,7 @@
 #include "common/Texto.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/SqlLiq.h"
 

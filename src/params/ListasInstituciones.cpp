@@ -9,7 +9,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "db/DbSession.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/SqlLiq.h"

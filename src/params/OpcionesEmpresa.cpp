@@ -10,7 +10,7 @@
 #include "common/QsrError.h"
 #include "common/TextFold.h"
 #include "db/DbSession.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 
 namespace qsr {

@@ -9,7 +9,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "db/DbSession.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/GrabacionVigilada.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"

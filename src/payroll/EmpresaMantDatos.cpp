@@ -16,6 +16,7 @@
 #include "db/DbLinks.h"
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/SqlLiq.h"
 
 namespace qsr {

@@ -22,6 +22,7 @@
 #include "db/DbText.h"
 #include "db/schema/Catalogue.h"
 #include "payroll/ColumnasResumen.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/LecturasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"

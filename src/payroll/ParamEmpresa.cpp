@@ -16,6 +16,7 @@
 #include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/Empleado.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/RegLiquidacion.h"

@@ -12,6 +12,7 @@
 #include "db/DbSession.h"
 #include "db/SchemaChanges.h"
 #include "db/SqlBuilders.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"

@@ -6,6 +6,7 @@
 #include "monthly/Bonos.h"
 #include "monthly/MensualFixture.h"
 #include "grid/GridModel.h"
+#include "payroll/FallaGrabacion.h"
 
 namespace qsr::test {
 namespace {

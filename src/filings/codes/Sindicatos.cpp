@@ -7,10 +7,10 @@
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "grid/GridFormat.h"
 #include "grid/GridModel.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 

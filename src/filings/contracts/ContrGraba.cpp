@@ -9,10 +9,10 @@
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "filings/contracts/ContrCampos.h"
 #include "grid/GridModel.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 
 namespace qsr {

@@ -3,10 +3,10 @@
 
 #include "common/Log.h"
 #include "common/Numbers.h"
-#include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
 #include "db/Recordset.h"
 #include "payroll/DelLiq.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 
 namespace qsr {

@@ -18,7 +18,7 @@
 #include "db/DbSession.h"
 #include "net/DocLink.h"
 #include "params/Cajas.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "ui/ControlesVentana.h"

@@ -19,6 +19,7 @@
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 #include "hr/ListasRrHh.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "print/PrtFlxGrid.h"
 #include "print/PrtText.h"

@@ -23,6 +23,7 @@
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "print/PrtFlxGrid.h"
 #include "print/PrtText.h"

@@ -23,6 +23,7 @@
 #include "db/DbSession.h"
 #include "payroll/AyudasVentanas.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"

@@ -15,7 +15,7 @@
 #include "common/Msg.h"
 #include "common/QsrError.h"
 #include "db/ConfirmacionIncierta.h"
-#include "params/FallaGrabacion.h"
+#include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
