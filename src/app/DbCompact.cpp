@@ -20,6 +20,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
 #include "db/ArchivoDeDatos.h"
@@ -79,6 +80,9 @@ void BorraCopia(const std::string& fresh) {
     RemoveQuietly(fresh + kSufijoDiario);
 }
 
+// Set by tests to take the path of a file system without second links.
+bool gSinEnlacesDuros = false;
+
 std::string NombreRespaldo(const std::string& dbPath, int n) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "_%02d", n);
@@ -91,11 +95,16 @@ std::string NombreRespaldo(const std::string& dbPath, int n) {
 // looks whole.  On failure shows the problem and returns its number.
 int32_t GuardaRespaldo(const std::string& name, const std::string& backup) {
     std::error_code ec;
-    fs::create_hard_link(name, backup, ec);
+    if (gSinEnlacesDuros) {
+        ec = std::make_error_code(std::errc::operation_not_permitted);
+    } else {
+        fs::create_hard_link(name, backup, ec);
+    }
     if (!ec) return 0;
     const std::string temporal = backup + kSufijoCopiando;
     ec.clear();
     fs::copy_file(name, temporal, fs::copy_options::overwrite_existing, ec);
+    if (!ec) PuntoCritico("CompactDb: copia del respaldo hecha");
     if (!ec) fs::rename(temporal, backup, ec);
     if (!ec) return 0;
     RemoveQuietly(temporal);
@@ -334,6 +343,8 @@ CompactOutcome CompactDb(DbRef& db) {
     WriteLog("CompactDb: " + name + " compactada, respaldo " + backup);
     return out;
 }
+
+void SetNoHardLinksForTests(bool sinEnlaces) { gSinEnlacesDuros = sinEnlaces; }
 
 namespace {
 

@@ -69,6 +69,9 @@ struct CompactOutcome {
 // Refusals and failures are shown; on any failure the uncompacted file stays
 // in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
 CompactOutcome CompactDb(DbRef& db);
+// For tests: true makes the compaction keep its backup as a copy, as it does
+// on a file system that has no second links for a file; false as usual.
+void SetNoHardLinksForTests(bool sinEnlaces);
 
 // Before a data file is opened: what a compaction stopped part-way left
 // beside it.  Without the file, a checked compacted copy that is a file of
