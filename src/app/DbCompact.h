@@ -33,7 +33,8 @@ void ChkDbSize(const DbRef& db, int32_t limitKb);
 int16_t AccessFileFormat(const std::string& path);
 
 // The backup name of a compaction: the file's name + "_01" ... "_99", the
-// first that does not exist; "" when all 99 exist.
+// first under which there is nothing at all (a link there, even one leading
+// nowhere, takes its number); "" when all 99 are taken.
 std::string CompactBackupName(const std::string& dbPath);
 
 // The newest of the backups the program made beside a data file; "" when
