@@ -1,15 +1,18 @@
 // Database size warning, file-format probe and compaction (see DbCompact.h).
 #include "app/DbCompact.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
@@ -20,6 +23,7 @@
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/PuntoCritico.h"
 #include "common/QsrError.h"
 #include "common/VbFormat.h"
 #include "db/ArchivoDeDatos.h"
@@ -79,10 +83,68 @@ void BorraCopia(const std::string& fresh) {
     RemoveQuietly(fresh + kSufijoDiario);
 }
 
+// Set by tests to take the path of a file system without second links.
+bool gSinEnlacesDuros = false;
+
 std::string NombreRespaldo(const std::string& dbPath, int n) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "_%02d", n);
     return dbPath + suffix;
+}
+
+// Whether nothing at all is under a backup's name: a link there, even one
+// leading nowhere, is someone's, and a name that cannot be looked at is not
+// known to be free.
+bool NombreLibre(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
+// Copies the data file to a name where nothing is: the copy is made new,
+// readable by its owner only from its first byte (it carries salaries), and
+// never written through a link or into a file already under the name.  0 or
+// the errno of the failure; a copy begun and not finished is removed.
+int CopiaNueva(const std::string& origen, const std::string& destino) {
+    const int in = ::open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(destino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    // The creation mask may have left the owner without a bit.
+    int e = ::fchmod(out, 0600) == 0 ? 0 : errno;
+    std::vector<char> buf(1 << 16);
+    while (e == 0) {
+        const ssize_t leidos = ::read(in, buf.data(), buf.size());
+        if (leidos < 0 && errno == EINTR) continue;
+        if (leidos < 0) e = errno;
+        if (leidos <= 0) break;
+        for (ssize_t hechos = 0; e == 0 && hechos < leidos;) {
+            const ssize_t puestos = ::write(out, buf.data() + hechos, static_cast<size_t>(leidos - hechos));
+            if (puestos >= 0) {
+                hechos += puestos;
+            } else if (errno != EINTR) {
+                e = errno;
+            }
+        }
+    }
+    ::close(in);
+    if (e == 0 && ::fsync(out) != 0) e = errno;
+    if (::close(out) != 0 && e == 0) e = errno;
+    if (e != 0) ::unlink(destino.c_str());
+    return e;
+}
+
+// Gives a file a name where nothing is, as a second link does: a name taken
+// meanwhile is not replaced.  A file system that cannot refuse it by itself
+// is asked just before.  0 or the errno of the failure.
+int NombraSinReemplazar(const std::string& desde, const std::string& hacia) {
+    if (::renameat2(AT_FDCWD, desde.c_str(), AT_FDCWD, hacia.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (!NombreLibre(hacia)) return EEXIST;
+    return ::rename(desde.c_str(), hacia.c_str()) == 0 ? 0 : errno;
 }
 
 // Keeps the file's data under the backup's name as well: a second link to
@@ -91,16 +153,26 @@ std::string NombreRespaldo(const std::string& dbPath, int n) {
 // looks whole.  On failure shows the problem and returns its number.
 int32_t GuardaRespaldo(const std::string& name, const std::string& backup) {
     std::error_code ec;
-    fs::create_hard_link(name, backup, ec);
+    if (gSinEnlacesDuros) {
+        ec = std::make_error_code(std::errc::operation_not_permitted);
+    } else {
+        fs::create_hard_link(name, backup, ec);
+    }
     if (!ec) return 0;
+    // Whatever a stopped copy left under the temporary name goes first, the
+    // name itself and never what a link there leads to; the copy is then
+    // made new under it.
     const std::string temporal = backup + kSufijoCopiando;
-    ec.clear();
-    fs::copy_file(name, temporal, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporal, backup, ec);
-    if (!ec) return 0;
     RemoveQuietly(temporal);
-    const int32_t number = FileErrNumber(ec.value(), backup);
-    const std::string text = FileErrText(number, ec.value());
+    int e = CopiaNueva(name, temporal);
+    if (e == 0) {
+        PuntoCritico("CompactDb: copia del respaldo hecha");
+        e = NombraSinReemplazar(temporal, backup);
+        if (e != 0) ::unlink(temporal.c_str());
+    }
+    if (e == 0) return 0;
+    const int32_t number = FileErrNumber(e, backup);
+    const std::string text = FileErrText(number, e);
     WriteLog("CompactDb: Error " + std::to_string(number) + ", " + text + ", " + backup);
     MsgLog(std::string(kRenameText) + kCrLf + std::to_string(number) + ": " + text, vbExclamation);
     return number;
@@ -225,8 +297,7 @@ int16_t AccessFileFormat(const std::string& path) {
 std::string CompactBackupName(const std::string& dbPath) {
     for (int n = 1; n <= 99; ++n) {
         const std::string candidate = NombreRespaldo(dbPath, n);
-        std::error_code ec;
-        if (!fs::exists(candidate, ec)) return candidate;
+        if (NombreLibre(candidate)) return candidate;
     }
     return std::string();
 }
@@ -334,6 +405,8 @@ CompactOutcome CompactDb(DbRef& db) {
     WriteLog("CompactDb: " + name + " compactada, respaldo " + backup);
     return out;
 }
+
+void SetNoHardLinksForTests(bool sinEnlaces) { gSinEnlacesDuros = sinEnlaces; }
 
 namespace {
 

@@ -33,7 +33,8 @@ void ChkDbSize(const DbRef& db, int32_t limitKb);
 int16_t AccessFileFormat(const std::string& path);
 
 // The backup name of a compaction: the file's name + "_01" ... "_99", the
-// first that does not exist; "" when all 99 exist.
+// first under which there is nothing at all (a link there, even one leading
+// nowhere, takes its number); "" when all 99 are taken.
 std::string CompactBackupName(const std::string& dbPath);
 
 // The newest of the backups the program made beside a data file; "" when
@@ -69,6 +70,9 @@ struct CompactOutcome {
 // Refusals and failures are shown; on any failure the uncompacted file stays
 // in place, unchanged.  A done compaction stores FechaDb as DataBase/Compact.
 CompactOutcome CompactDb(DbRef& db);
+// For tests: true makes the compaction keep its backup as a copy, as it does
+// on a file system that has no second links for a file; false as usual.
+void SetNoHardLinksForTests(bool sinEnlaces);
 
 // Before a data file is opened: what a compaction stopped part-way left
 // beside it.  Without the file, a checked compacted copy that is a file of

@@ -14,6 +14,7 @@
 #include "common/Clock.h"
 #include "common/Fechas.h"
 #include "common/Log.h"
+#include "common/PuntoCritico.h"
 #include "common/Ini.h"
 #include "support/pg/TestServer.h"
 
@@ -122,6 +123,138 @@ TEST_F(DbCompactTest, FailedCompactionLeavesTheFileInPlace) {
     EXPECT_FALSE(CompactDb(DbSession.Db).done);
     EXPECT_TRUE(DbSession.Db && DbSession.Db->IsOpen());
     EXPECT_EQ(Sink().Last(), "Elimine alguno de los respaldos de la base y vuelva a intentarlo.");
+}
+
+// Where the file system has no second links, the backup is a copy: made new
+// under its temporary name, owner-only, never written through a link or
+// into a file already there, and never put over a name taken meanwhile.
+class RespaldoCopiadoTest : public DbCompactTest {
+protected:
+    void SetUp() override {
+        DbCompactTest::SetUp();
+        SetNoHardLinksForTests(true);
+        OpenCommon();
+        fuera_ = (dir_ / "fuera.txt").string();
+    }
+    void TearDown() override {
+        SetNoHardLinksForTests(false);
+        SetOyentePuntoCritico(nullptr);
+        DbCompactTest::TearDown();
+    }
+
+    std::string Copiando() const { return ComPath() + "_01.copiando"; }
+
+    std::string fuera_;  // a file outside the program's names
+};
+
+TEST_F(RespaldoCopiadoTest, TheCopyIsMadeNewAndTheOwnersAlone) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* que;
+        std::function<void()> prepara;  // what lies under the copy's temporary name
+    } casos[] = {
+        {"nothing", [] {}},
+        {"a link to a file outside",
+         [&] {
+             WriteFileBytes(fuera_, "ajeno");
+             fs::create_symlink(fuera_, Copiando());
+         }},
+        {"a link to a file not there yet", [&] { fs::create_symlink(fuera_, Copiando()); }},
+        {"a file left readable by all",
+         [&] {
+             WriteFileBytes(Copiando(), "resto");
+             fs::permissions(Copiando(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                             fs::perms::others_read);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const std::string& p : {ComPath() + "_01", Copiando(), fuera_}) fs::remove(p);
+        CloseObj(DbSession.Db);
+        const std::string antes = ReadFileBytes(ComPath());
+        c.prepara();
+        const bool habiaFuera = fs::exists(fuera_);
+        ASSERT_TRUE(OpenComDb());
+
+        Sink().answers.push_back(vbYes);
+        const CompactOutcome out = CompactDb(DbSession.Db);
+        EXPECT_EQ(out.code, 0) << Sink().Last();
+        ASSERT_TRUE(out.done);
+        ASSERT_EQ(out.backup, ComPath() + "_01");
+        struct stat st {};
+        ASSERT_EQ(::lstat(out.backup.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_TRUE(ReadFileBytes(out.backup) == antes);
+        EXPECT_EQ(fs::symlink_status(Copiando()).type(), fs::file_type::not_found);
+        EXPECT_EQ(fs::exists(fuera_), habiaFuera);
+        if (habiaFuera) {
+            EXPECT_TRUE(ReadFileBytes(fuera_) == "ajeno");
+        }
+    }
+}
+
+namespace {
+std::string gOcupa;  // the name a listener takes while the copy is made
+void OcupaNombre(const char* punto) {
+    if (std::string(punto) == "CompactDb: copia del respaldo hecha") WriteFileBytes(gOcupa, "de otro");
+}
+}  // namespace
+
+TEST_F(RespaldoCopiadoTest, ANameTakenWhileCopyingIsNotReplaced) {
+    namespace fs = std::filesystem;
+    CloseObj(DbSession.Db);
+    const std::string antes = ReadFileBytes(ComPath());
+    ASSERT_TRUE(OpenComDb());
+    gOcupa = ComPath() + "_01";
+    SetOyentePuntoCritico(OcupaNombre);
+
+    Sink().answers.push_back(vbYes);
+    const CompactOutcome out = CompactDb(DbSession.Db);
+    EXPECT_NE(out.code, 0);
+    EXPECT_FALSE(out.done);
+    EXPECT_TRUE(ReadFileBytes(gOcupa) == "de otro");
+    EXPECT_TRUE(ReadFileBytes(ComPath()) == antes);
+    EXPECT_EQ(fs::symlink_status(Copiando()).type(), fs::file_type::not_found);
+    EXPECT_EQ(fs::symlink_status(ComPath() + ".compactando").type(), fs::file_type::not_found);
+    EXPECT_NE(Sink().Last().find("Problemas para compactar la base de datos."), std::string::npos) << Sink().Last();
+}
+
+// A backup number is free only when nothing at all is under its name: a
+// link there, even one leading nowhere, is left as it is and the next number
+// taken.
+TEST_F(DbCompactTest, ALinkUnderABackupNameIsNeitherUsedNorFollowed) {
+    namespace fs = std::filesystem;
+    OpenCommon();
+    const std::string fuera = (dir_ / "fuera.txt").string();
+    const struct {
+        const char* que;
+        bool hayFuera;  // the link leads to a file
+    } casos[] = {
+        {"a link leading nowhere", false},
+        {"a link to a file outside", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const std::string& p : {ComPath() + "_01", ComPath() + "_02", fuera}) fs::remove(p);
+        if (c.hayFuera) WriteFileBytes(fuera, "ajeno");
+        fs::create_symlink(fuera, ComPath() + "_01");
+        EXPECT_EQ(CompactBackupName(ComPath()), ComPath() + "_02");
+        CloseObj(DbSession.Db);
+        ASSERT_TRUE(OpenComDb());
+
+        Sink().answers.push_back(vbYes);
+        const CompactOutcome out = CompactDb(DbSession.Db);
+        EXPECT_TRUE(out.done) << Sink().Last();
+        EXPECT_EQ(out.backup, ComPath() + "_02");
+        ASSERT_TRUE(fs::is_symlink(ComPath() + "_01"));
+        EXPECT_EQ(fs::read_symlink(ComPath() + "_01"), fuera);
+        EXPECT_EQ(fs::exists(fuera), c.hayFuera);
+        if (c.hayFuera) {
+            EXPECT_TRUE(ReadFileBytes(fuera) == "ajeno");
+        }
+    }
 }
 
 // A compaction stopped part-way: the next opening of the data file finishes
