@@ -15,6 +15,7 @@
 #include "common/Env.h"
 #include "common/Log.h"
 #include "support/db/DanoArchivo.h"
+#include "support/db/FinPorDano.h"
 #include "support/pg/TestServer.h"
 
 namespace qsr::test {
@@ -267,13 +268,12 @@ TEST_F(AppTest, DamageMetWhileWorkingIsToldOnceAndEndsTheProgram) {
     std::fill(bytes.begin() + (raiz - 1) * pagina, bytes.begin() + raiz * pagina, '\x7f');
     WriteFileBytes(ComPath(), bytes);
 
-    int fin = 0;
-    FijaFinPorArchivoDanado([&fin] { ++fin; });
+    FinContado fin;
     for (const bool enGuardado : {false, true}) {
         SCOPED_TRACE(enGuardado ? "in a save" : "reading a list");
         ASSERT_TRUE(OpenComDb()) << Sink().Last();
         Sink().Clear();
-        fin = 0;
+        fin.Reinicia();
         if (enGuardado) {
             BeginTrans(DbSession.Db);
             EXPECT_EQ(ExecSql(DbSession.Db, "UPDATE Empresas SET RazonSoc='otra'", true), -1);
@@ -283,17 +283,11 @@ TEST_F(AppTest, DamageMetWhileWorkingIsToldOnceAndEndsTheProgram) {
         }
         // What follows it is logged alone.
         EXPECT_FALSE(OpenRs(DbSession.Db, "SELECT count(*) FROM Empresas WHERE RazonSoc > ''", true));
-        EXPECT_EQ(fin, 1);
-        ASSERT_EQ(Sink().shown.size(), 1u);
-        const std::string caja = Sink().Last();
-        EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
-        EXPECT_NE(caja.find("El programa se cerrará"), std::string::npos) << caja;
-        EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
-        for (const char* ajeno : {"Error ", "(Source", "topic", "Empresas", "SELECT", "\t"})
-            EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
+        EXPECT_EQ(Sink().shown.size(), 1u);
+        CompruebaCajaDeDano(
+            fin, {.archivo = ComPath(), .perdido = enGuardado, .respaldo = "QsRemu.db_01", .tabla = "Empresas"});
         CloseObj(DbSession.Db);
     }
-    FijaFinPorArchivoDanado(nullptr);
 }
 
 // Damage met past a read's first rows (on most pages of any real table) is
@@ -403,7 +397,6 @@ TEST_F(AppTest, DamageMetPastTheFirstRowsIsToldAtOnceAndSaysWhatWasLost) {
         EXPECT_TRUE(Huella(ComPath()) == antes) << "the file changed after the damage was told";
         CloseObj(DbSession.Db);
     }
-    FijaFinPorArchivoDanado(nullptr);
 }
 
 }  // namespace

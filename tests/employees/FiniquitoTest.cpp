@@ -34,6 +34,16 @@ protected:
             if (m.text.find(texto) != std::string::npos) return true;
         return false;
     }
+    // Hired on ingreso, indefinite, nothing of the vacation taken, dismissed
+    // under Art. 161 with its last day on termino, and computed.
+    ResultadoFiniquito DespedidoPorNecesidades(int32_t ingreso, int32_t termino) {
+        Exec("DELETE FROM CausaFiniq");
+        TerminaEl(termino);
+        Causa(kCausalNecesidades, 0, AnoMesDe(termino));
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(ingreso) +
+             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
+        return Calcula();
+    }
 };
 
 TEST_F(CalcFiniquitoTest, FiguresOfTheFixtureWorkedByHand) {
@@ -254,12 +264,7 @@ TEST_F(CalcFiniquitoTest, ServiceByTheCalendarAtMonthEnds) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(FmtFechaTexto(c.ingreso, 0));
-        Exec("DELETE FROM CausaFiniq");
-        TerminaEl(c.termino);
-        Causa(kCausalNecesidades, 0, AnoMesDe(c.termino));
-        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
-             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
-        const ResultadoFiniquito r = Calcula();
+        const ResultadoFiniquito r = DespedidoPorNecesidades(c.ingreso, c.termino);
         ASSERT_TRUE(r.ok) << Sink().Last();
         EXPECT_EQ(r.prop.SalarioIndem, 983396);
         EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);
@@ -301,14 +306,9 @@ TEST_F(CalcFiniquitoTest, VacationOfTheMonthBegunInThirtieths) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(FmtFechaTexto(c.ingreso, 0));
-        Exec("DELETE FROM CausaFiniq");
         Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(c.termino + 1) + " AND " +
              std::to_string(c.termino + 31));
-        TerminaEl(c.termino);
-        Causa(kCausalNecesidades, 0, AnoMesDe(c.termino));
-        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(c.ingreso) +
-             ", Indefinido=1, VacaUsadas=0 WHERE idEmpl=" + Id());
-        const ResultadoFiniquito r = Calcula();
+        const ResultadoFiniquito r = DespedidoPorNecesidades(c.ingreso, c.termino);
         ASSERT_TRUE(r.ok) << Sink().Last();
         EXPECT_EQ(r.prop.SalarioVac, 800000);
         EXPECT_NEAR(r.prop.AnosServ, c.anosServ, 1e-9);

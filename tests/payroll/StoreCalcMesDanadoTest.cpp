@@ -5,6 +5,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "app/FallaArchivo.h"
 #include "payroll/CalcMes.h"
 #include "support/db/DanoArchivo.h"
+#include "support/db/FinPorDano.h"
 
 using namespace qsr;
 using qsr::test::EmpresaPrueba;
@@ -37,22 +39,18 @@ protected:
         ASSERT_GT(test::DanaPaginaTardia(path, "Sueldos"), 1);
         DbSession.Db = OpenDatabase(path);
         InstalaAvisoArchivoDanado();
-        FijaFinPorArchivoDanado([this] {
-            ++fin;
-            cajasAlFin = Sink().shown.size();
-        });
+        fin = std::make_unique<test::FinContado>();
         Sink().Clear();
     }
     void TearDown() override {
-        FijaFinPorArchivoDanado(nullptr);
+        fin.reset();
         FijaAvisoArchivoDanado(nullptr);
         EmpresaPrueba::TearDown();
     }
 
     std::vector<int32_t> ids;
     std::string path;
-    int fin = 0;
-    size_t cajasAlFin = 0;
+    std::unique_ptr<test::FinContado> fin;
 };
 
 }  // namespace
@@ -60,14 +58,8 @@ protected:
 TEST_F(CalcMesDanadoTest, DamageMetMidRunIsToldAtOnceAndNothingIsStored) {
     const test::HuellaArchivo antes = test::Huella(path);
     const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, ids, "Emitir");
-    EXPECT_EQ(fin, 1);
-    EXPECT_EQ(cajasAlFin, 1u) << "the damage's box at once, not held with the run's";
-    ASSERT_FALSE(Sink().shown.empty());
-    const std::string caja = Sink().shown[0].text;
-    EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + path + "\r\n", 0), 0u) << caja;
-    EXPECT_NE(caja.find("Lo que se estaba haciendo no se completó y no se grabó."), std::string::npos) << caja;
-    for (const char* ajeno : {"Error ", "(Source", "Sueldos", "SELECT"})
-        EXPECT_EQ(caja.find(ajeno), std::string::npos) << ajeno << " en: " << caja;
+    // The damage's box at once, not held with the run's.
+    test::CompruebaCajaDeDano(*fin, {.archivo = path, .perdido = true, .tabla = "Sueldos"});
     EXPECT_EQ(r.grabadas, 0);
     EXPECT_EQ(DbSession.Db->TransLevel(), 0);
     EXPECT_TRUE(test::Huella(path) == antes) << "the run wrote into the damaged file";
@@ -76,6 +68,6 @@ TEST_F(CalcMesDanadoTest, DamageMetMidRunIsToldAtOnceAndNothingIsStored) {
     Sink().Clear();
     const ResultadoCalcMes otra = CalcMesLiq(ctx, 202404, ids, "Emitir");
     EXPECT_EQ(otra.grabadas, 0);
-    EXPECT_EQ(fin, 1) << "told once";
+    EXPECT_EQ(fin->veces, 1) << "told once";
     EXPECT_TRUE(test::Huella(path) == antes) << "a later run wrote into the damaged file";
 }

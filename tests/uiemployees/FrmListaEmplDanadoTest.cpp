@@ -6,22 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FallaArchivo.h"
 #include "employees/EmpleadosFixture.h"
 #include "support/db/DanoArchivo.h"
+#include "support/db/FinPorDano.h"
 #include "support/qtmain/Controles.h"
 #include "ui/employees/FrmListaEmpl.h"
 
 namespace qsr::test {
 namespace {
 
-class FrmListaEmplDanadoTest : public EmpleadosTest {
-protected:
-    void TearDown() override {
-        FijaFinPorArchivoDanado(nullptr);
-        EmpleadosTest::TearDown();
-    }
-};
+class FrmListaEmplDanadoTest : public EmpleadosTest {};
 
 TEST_F(FrmListaEmplDanadoTest, UnaPaginaTardiaDanadaSeAvisaUnaVezAntesDeMostrarLaLista) {
     // Employees enough to span many pages.
@@ -37,21 +31,11 @@ TEST_F(FrmListaEmplDanadoTest, UnaPaginaTardiaDanadaSeAvisaUnaVezAntesDeMostrarL
     ASSERT_GT(DanaPaginaTardia(ComPath(), "Empleados"), 1);
     ASSERT_TRUE(OpenComDb()) << Sink().Last();
     Sink().Clear();
-    int fin = 0;
-    size_t cajasAlFin = 0;
-    FijaFinPorArchivoDanado([&] {
-        ++fin;
-        cajasAlFin = Sink().shown.size();
-    });
+    const FinContado fin;
 
+    // The program ends before the list shows its rows; nothing was on its way.
     FrmListaEmpl f;
-    EXPECT_EQ(fin, 1) << "the program ends before the list shows its rows";
-    EXPECT_EQ(cajasAlFin, 1u) << "the damage's box first, and no other before the end";
-    ASSERT_FALSE(Sink().shown.empty());
-    const std::string caja = Sink().shown[0].text;
-    EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
-    EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
-    EXPECT_EQ(caja.find("no se grabó"), std::string::npos) << "nothing was on its way: " << caja;
+    CompruebaCajaDeDano(fin, {.archivo = ComPath(), .respaldo = "QsRemu.db_01", .tabla = "Empleados"});
 
     // Had it gone on, the clerk's next save would reach nothing.
     const HuellaArchivo antes = Huella(ComPath());

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/FallaArchivo.h"
 #include "monthly/SueldosFixture.h"
 #include "support/db/DanoArchivo.h"
+#include "support/db/FinPorDano.h"
 #include "support/qtmain/Controles.h"
 #include "ui/FEd3Grid.h"
 #include "ui/monthly/FrmSueldos.h"
@@ -16,13 +16,7 @@
 namespace qsr::test {
 namespace {
 
-class FrmSueldosDanadoTest : public SueldosTest {
-protected:
-    void TearDown() override {
-        FijaFinPorArchivoDanado(nullptr);
-        SueldosTest::TearDown();
-    }
-};
+class FrmSueldosDanadoTest : public SueldosTest {};
 
 TEST_F(FrmSueldosDanadoTest, UnaPaginaTardiaDanadaSeAvisaUnaVezAntesDeMostrarElMes) {
     // Rows enough for the month's salaries to span many pages.
@@ -37,21 +31,12 @@ TEST_F(FrmSueldosDanadoTest, UnaPaginaTardiaDanadaSeAvisaUnaVezAntesDeMostrarElM
     ASSERT_GT(DanaPaginaTardia(ComPath(), "Sueldos"), 1);
     ASSERT_TRUE(OpenComDb()) << Sink().Last();
     Sink().Clear();
-    int fin = 0;
-    size_t cajasAlFin = 0;
-    FijaFinPorArchivoDanado([&] {
-        ++fin;
-        cajasAlFin = Sink().shown.size();
-    });
+    const FinContado fin;
 
+    // The program ends before the window shows the month; nothing was on
+    // its way.
     FrmSueldos f;
-    EXPECT_EQ(fin, 1) << "the program ends before the window shows the month";
-    EXPECT_EQ(cajasAlFin, 1u) << "the damage's box first, and no other before the end";
-    ASSERT_FALSE(Sink().shown.empty());
-    const std::string caja = Sink().shown[0].text;
-    EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + ComPath() + "\r\n", 0), 0u) << caja;
-    EXPECT_NE(caja.find("Copie QsRemu.db_01 con el nombre QsRemu.db"), std::string::npos) << caja;
-    EXPECT_EQ(caja.find("no se grabó"), std::string::npos) << "nothing was on its way: " << caja;
+    CompruebaCajaDeDano(fin, {.archivo = ComPath(), .respaldo = "QsRemu.db_01", .tabla = "Sueldos"});
 
     // Had it gone on, the clerk's save would reach nothing.
     const HuellaArchivo antes = Huella(ComPath());
