@@ -58,11 +58,9 @@ TEST_F(FrmLiquidTest, LaQueNoSeGrabaSeMarcaYNoSeEmite) {
         c.deja();
         ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
         const std::string& m = Sink().Last();
-        EXPECT_EQ(m.rfind("No se pudo grabar la liquidación de Mayo 2024 de Sr. Alvarez Rojas Ana; no se guardó ningún "
-                          "cambio.\r\n\r\n" + c.causa,
-                          0),
-                  0u)
-            << m;
+        const std::string frase =
+            "No se pudo grabar la liquidación de Mayo 2024 de Sr. Alvarez Rojas Ana; no se guardó ningún cambio.";
+        EXPECT_EQ(m.rfind(frase + "\r\n\r\n" + c.causa, 0), 0u) << m;
         for (const char* ajeno : {"INSERT", "armar", "Source", "SQLite"})
             EXPECT_EQ(m.find(ajeno), std::string::npos) << ajeno << " en: " << m;
         EXPECT_EQ(Utf8(f.windowTitle()), "Liquidación - no consta que esté grabada");

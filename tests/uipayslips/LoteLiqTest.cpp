@@ -163,7 +163,8 @@ TEST_F(LoteLiqTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
                                   : "Error del servidor de base de datos.";
     ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
     const std::string& t = Sink().Last();
-    const std::string enero = "No se pudo grabar la liquidación de Enero 2025 de Sr. Rojas Diaz Ana; no se emitió.\r\n\r\n";
+    const std::string enero =
+        "No se pudo grabar la liquidación de Enero 2025 de Sr. Rojas Diaz Ana; no se emitió.\r\n\r\n";
     const std::string diciembre =
         "No se pudo grabar la liquidación de Diciembre 2024 de Sr. Rojas Diaz Ana; no se emitió.\r\n\r\n";
     EXPECT_EQ(t.rfind(enero + causa, 0), 0u) << t;
