@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Env.h"
@@ -240,12 +241,32 @@ const LecturaEmpl& LecturaEmplHist() {
     return lectura;
 }
 
+namespace {
+
+constexpr std::string_view kNoGrabada = "No se pudo grabar la liquidación de ";
+// What a store of its own says became of the stored data, and what a
+// batch says in its place.
+constexpr std::string_view kSinCambios = "; no se guardó ningún cambio.";
+constexpr std::string_view kNoEmitida = "; no se emitió.";
+
+}  // namespace
+
 std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::string& causa, bool enCorrida) {
-    return MensajeFallaGrabacion("No se pudo grabar la liquidación de " + FmtAnoMes(anoMes, 2) +
+    return MensajeFallaGrabacion(std::string(kNoGrabada) + FmtAnoMes(anoMes, 2) +
                                      (nombre.empty() ? std::string() : " de " + ProperCase(nombre)) +
-                                     (enCorrida ? "; lo que tenía grabado de ese mes quedó como estaba."
-                                                : "; no se guardó ningún cambio."),
+                                     (enCorrida ? std::string("; lo que tenía grabado de ese mes quedó como estaba.")
+                                                : std::string(kSinCambios)),
                                  causa);
+}
+
+std::string LiqNoGrabadaFueraDelLote(const std::string& mensaje) {
+    // The first sentence ends with those words; the cause, if any, follows
+    // as a paragraph of its own.
+    const size_t fin = mensaje.find("\r\n");
+    const std::string primera = mensaje.substr(0, fin);
+    if (!primera.starts_with(kNoGrabada) || !primera.ends_with(kSinCambios)) return mensaje;
+    return primera.substr(0, primera.size() - kSinCambios.size()) + std::string(kNoEmitida) +
+           (fin == std::string::npos ? std::string() : mensaje.substr(fin));
 }
 
 std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre, const std::string& palabras) {

@@ -63,6 +63,13 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila = F
 // stored result of the month is then kept as it was.
 std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::string& causa,
                                 bool enCorrida = false);
+// The message of a store of its own (MensajeLiqNoGrabada, not enCorrida)
+// as one line of a batch's summary that leaves that payslip out: in place
+// of "no se guardó ningún cambio", which there would read as the whole
+// batch's, that this payslip was not issued; the payslip named and the
+// cause as they were.  Any other message (the words of a commit whose
+// answer never came) is returned as it is.
+std::string LiqNoGrabadaFueraDelLote(const std::string& mensaje);
 // Whose payslip, for the words of a commit whose answer never came:
 // "Liquidación de Marzo 2024 de Sr. Juan Perez: " and those words.
 std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre, const std::string& palabras);

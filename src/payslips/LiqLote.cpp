@@ -1,4 +1,5 @@
-// Payslip PDF paths and the batch's employee checks (see LiqLote.h).
+// Payslip PDF paths, the batch's employee checks and the payslips it left
+// out (see LiqLote.h).
 #include "payslips/LiqLote.h"
 
 #include <charconv>
@@ -11,6 +12,7 @@
 #include "common/Msg.h"
 #include "common/Texto.h"
 #include "db/DbValue.h"
+#include "payroll/GrabaResumen.h"
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
@@ -111,6 +113,27 @@ bool RecorreLote(const PayrollContext& ctx, const std::string& stidEmpl, int32_t
         ++empleados;
     }
     return true;
+}
+
+void NoGrabadasLote::Agrega(const std::string& mensaje) {
+    if (mensaje.find(kNoSeSabeSiQuedoGrabado) != std::string::npos)
+        inciertas_.push_back(mensaje);
+    else
+        fallidas_.push_back(LiqNoGrabadaFueraDelLote(mensaje));
+}
+
+std::string NoGrabadasLote::Lineas() const {
+    std::string t;
+    for (const auto* lista : {&inciertas_, &fallidas_})
+        for (const std::string& m : *lista) t += m + "\r\n\r\n";
+    return t;
+}
+
+std::string NoGrabadasLote::Cuenta() const {
+    const int32_t n = Cuantas();
+    if (n == 0) return "";
+    if (n == 1) return ", 1 sin emitir porque no consta que esté grabada";
+    return ", " + std::to_string(n) + " sin emitir porque no consta que estén grabadas";
 }
 
 }  // namespace qsr

@@ -1,4 +1,5 @@
-// Where a payslip's PDF goes and which payslips a batch may issue.
+// Where a payslip's PDF goes, which payslips a batch may issue, and those
+// it left out.
 //
 // The PDF of a payslip: the company's payslip folder, with the company
 // option CCLIQ a sub-folder named after the payslip's cost centre, and the
@@ -54,5 +55,25 @@ bool CarpetaLoteLista(const PayrollContext& ctx, const std::string& prefijo);
 bool RecorreLote(const PayrollContext& ctx, const std::string& stidEmpl, int32_t anoMes, int32_t nMeses,
                  const std::string& quien, const std::function<bool(int32_t idEmpl, int32_t anoMes)>& emite,
                  int32_t& empleados);
+
+// The payslips a batch left out because their store did not end well,
+// each by its store's message (DocLiq::noGrabada, LiqReducida::noGrabada),
+// for the batch's summary.
+class NoGrabadasLote {
+public:
+    void Agrega(const std::string& mensaje);
+    int32_t Cuantas() const { return static_cast<int32_t>(inciertas_.size() + fallidas_.size()); }
+    // Each one and a blank line after it: first those whose store is not
+    // known (a notice shows nothing before the words that it is not known),
+    // then those refused, each saying only that that payslip was not
+    // issued, and why (LiqNoGrabadaFueraDelLote).  "" when none.
+    std::string Lineas() const;
+    // The count among the summary's counts (", 2 sin emitir porque no
+    // consta que estén grabadas"); "" when none.
+    std::string Cuenta() const;
+
+private:
+    std::vector<std::string> inciertas_, fallidas_;
+};
 
 }  // namespace qsr

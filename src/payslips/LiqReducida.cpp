@@ -10,6 +10,7 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
+#include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
@@ -546,10 +547,32 @@ LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtF
         if (!GetLiquidacion(ctx, r.liq, origen, r.desdeResumen)) return r;  // the engine has told why
         r.form = diseno;
         LlenaLiquid(r.form, ctx, r.liq);
-        if (!r.desdeResumen && r.liq.bGrabar && !GrabaResumen(ctx, r.liq)) return r;
+        const bool graba = !r.desdeResumen && r.liq.bGrabar;
+        if (graba && !GrabaResumen(ctx, r.liq, FilaResumen::Busca, false, nullptr, &r.noGrabada)) {
+            // Refused at a statement: the build is taken back whole (a
+            // pass that met a new question goes again anyway).
+            r.liq.Grabada = false;
+            if (cajas.HayNuevas()) r.noGrabada.clear();
+            r.ok = !r.noGrabada.empty();
+            return r;
+        }
         if (cajas.HayNuevas()) return r;
-        trans.Commit();
-        r.grabada = !r.desdeResumen && r.liq.Grabada;
+        try {
+            trans.Commit();
+        } catch (const std::exception& e) {
+            if (!graba) throw;
+            // The store with the rest of the build: refused at the commit,
+            // nothing of it stays; sent and never answered, nobody knows
+            // whether it stayed, and nothing may say it did not.  Either
+            // way the payslip is not known to be the month's stored one.
+            r.liq.Grabada = false;
+            r.noGrabada = EsConfirmacionIncierta(e) ? LiqDeConfirmacionIncierta(clave.AnoMes, r.liq.Nombre, e.what())
+                                                    : MensajeLiqNoGrabada(clave.AnoMes, r.liq.Nombre,
+                                                                          FraseFalla(ErrNumberOf(e), e.what()));
+            r.ok = true;
+            return r;
+        }
+        r.grabada = graba && r.liq.Grabada;
     } catch (const std::exception& e) {
         r.motivo = MensajeFallaGrabacion(e, "No se pudo armar la liquidación de " + FmtAnoMes(clave.AnoMes, 2) +
                                                 (clave.Nombre.empty() ? std::string() : " de " + clave.Nombre) +

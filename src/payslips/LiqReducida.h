@@ -61,8 +61,17 @@ struct LiqReducida {
     std::string motivo;
     bool desdeResumen = false;   // loaded from the stored month result
     bool grabada = false;        // computed and stored by this build
+    // Computed to be stored, and its store did not end well (refused at a
+    // statement or at the build's commit, or the commit never answered):
+    // what the window tells, once.  The form stands, but the payslip is not
+    // the month's stored one and is never issued as it (printed, rendered
+    // or mailed).
+    std::string noGrabada;
     RegLiquidacion liq;
     PrtFormDesc form;
+
+    // A payslip that may be issued: obtained, and stored when it was to be.
+    bool Emitible() const { return ok && noGrabada.empty(); }
 };
 
 // The payslip of clave's employee and month (its idEmpl, AnoMes, bGrabar
@@ -73,7 +82,10 @@ struct LiqReducida {
 // box waits on the clerk with its transaction open (CajasDiferidas.h): a
 // question of the engine is asked once the build is rolled back, and the
 // build goes again with the answer (one still new in the last build stops
-// it, nothing stored, told); the notices are shown after it.
+// it, nothing stored, told); the notices are shown after it.  A store that
+// did not end well, whatever happened at the commit, is told by none of it
+// but left in noGrabada, with the form filled, for the window: it is told
+// with no transaction open.
 LiqReducida ArmaLiquid(PayrollContext& ctx, const RegLiquidacion& clave, const PrtFormDesc& diseno,
                        const std::string& origen);
 

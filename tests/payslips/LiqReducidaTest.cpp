@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 
 #include "EmisionFixture.h"
@@ -16,6 +17,7 @@
 #include "print/PdfSurface.h"
 #include "print/PrtPreview.h"
 #include "print/PdfText.h"
+#include "support/db/WriteFaults.h"
 #include "support/pg/RelevoPg.h"
 
 namespace qsr::test {
@@ -301,6 +303,65 @@ TEST_F(LiqReducidaTest, ObtieneCalculaYGraba) {
     EXPECT_EQ(T(r.form, "Tx_TLiq"), "818.200");
 }
 
+// A store the database refuses, at a statement or at the build's commit:
+// the form is filled as computed but is not to be issued, and the build
+// tells nothing itself (no box while its rows were held, and none of the
+// database's): its message, for the window, names the payslip, says that
+// nothing was stored and gives the cause as a sentence of its own, with no
+// statement and nothing of the engine's beyond its description.  Nothing
+// of the build stays, and no transaction is left open.
+TEST_F(LiqReducidaTest, LaQueNoSeGrabaSeDiceEnPalabrasDelPrograma) {
+    const bool sqlite = DbSession.Db->Dialect() == kDialectSqlite;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> rechaza, deja;
+        std::string causa;
+    };
+    const Caso casos[] = {
+        {"una instrucción", [] { RefuseWrites(DbSession.Db, "NoResumen", "Resumen", "INSERT"); },
+         [] { DropRefusal(DbSession.Db, "NoResumen", "Resumen"); }, ""},
+        {"la confirmación", [] { RefuseCommit(DbSession.Db, "AlConfirmar", "Resumen", "INSERT"); },
+         [] { DropCommitRefusal(DbSession.Db, "AlConfirmar", "Resumen"); },
+         sqlite ? "No se puede agregar o cambiar el registro porque falta un registro relacionado."
+                : "Error del servidor de base de datos."},
+    };
+    RegLiquidacion clave;
+    clave.idEmpl = ana;
+    clave.AnoMes = kMayo;
+    clave.bGrabar = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.rechaza();
+        Sink().Clear();
+        LiqReducida r;
+        EXPECT_NO_THROW(r = ArmaLiquid(ctx, clave, diseno, "FrmLiquid"));
+        c.deja();
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+        EXPECT_TRUE(r.ok) << r.motivo;
+        EXPECT_FALSE(r.Emitible());
+        EXPECT_FALSE(r.grabada);
+        EXPECT_FALSE(r.liq.Grabada);
+        EXPECT_EQ(T(r.form, "Tx_TLiq"), "818.200");  // as computed
+        const std::string& m = r.noGrabada;
+        const std::string frase =
+            "No se pudo grabar la liquidación de Mayo 2024 de Sr. Alvarez Rojas Ana; no se guardó ningún cambio.";
+        EXPECT_EQ(m.rfind(frase + "\r\n\r\n" + c.causa, 0), 0u) << m;
+        for (const char* ajeno : {"INSERT", "Resumen", "armar", "Source", "SQLite", "\t"})
+            EXPECT_EQ(m.find(ajeno), std::string::npos) << ajeno << " en: " << m;
+        EXPECT_EQ(Cuenta("SELECT Count(*) as N FROM Resumen"), 0);
+        EXPECT_EQ(Cuenta("SELECT Count(*) as N FROM EmplHist"), 0);
+    }
+
+    // Again with nothing in the way: stored, and to be issued.
+    Sink().Clear();
+    const LiqReducida r = ArmaLiquid(ctx, clave, diseno, "FrmLiquid");
+    EXPECT_TRUE(r.Emitible());
+    EXPECT_TRUE(r.noGrabada.empty()) << r.noGrabada;
+    EXPECT_TRUE(r.grabada);
+    EXPECT_EQ(Resumen(ana, "Liquido"), kLiquido);
+}
+
 // The payslip computed and stored with its commit's answer lost (the relay
 // between the program and the server lets the COMMIT through and loses its
 // answer): the server stored the month's result, and what the window tells
@@ -322,9 +383,13 @@ TEST_F(OnServerLiqReducida, UnaConfirmacionSinRespuestaSeDiceConSusPalabras) {
     relevo.Arma();
     const LiqReducida r = ArmaLiquid(ctx, clave, diseno, "FrmLiquid");
     EXPECT_EQ(relevo.Cortes(), 1);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.motivo.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.motivo;
-    EXPECT_EQ(r.motivo.find("No se pudo"), std::string::npos) << r.motivo;
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_TRUE(r.ok) << r.motivo;
+    EXPECT_FALSE(r.Emitible());
+    EXPECT_FALSE(r.liq.Grabada);
+    EXPECT_EQ(r.noGrabada.rfind("Liquidación de Mayo 2024 de Sr. Alvarez Rojas Ana: ", 0), 0u) << r.noGrabada;
+    EXPECT_NE(r.noGrabada.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << r.noGrabada;
+    EXPECT_EQ(r.noGrabada.find("No se pudo"), std::string::npos) << r.noGrabada;
     EXPECT_EQ(ServerValue(server_->Connect(), "SELECT Liquido FROM Resumen WHERE idEmpl=" + std::to_string(ana) +
                                                   " AND AnoMes=" + std::to_string(kMayo)),
               std::to_string(kLiquido));

@@ -2,12 +2,13 @@
 // (payslips/EmisionFixture.h): printing only (one page per payslip, one
 // printer dialog), PDFs mailed through a loopback SMTP server, the
 // cost-centre folders (a centre of dots gives none), folders that cannot
-// be made, and a cancelled printer dialog.
+// be made, a cancelled printer dialog, and payslips whose store is refused.
 #include <QApplication>
 #include <algorithm>
 #include <fstream>
 
 #include "VentanaEmisionFixture.h"
+#include "support/db/WriteFaults.h"
 #include "support/smtp/SmtpStub.h"
 #include "ui/payslips/FrmLiquid.h"
 #include "print/PdfText.h"
@@ -85,6 +86,44 @@ TEST_F(FrmLiquidLoteTest, ImprimeTresEmpleadosDosMeses) {
     EXPECT_EQ(c.total, 1);
     EXPECT_EQ(c.generadas, 1);
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+}
+
+// A payslip whose store is refused at its commit (Carla's, both months) is
+// left out of the batch: the others are printed in one document, which is
+// ended, and the summary, the batch's one box, names each one left out:
+// that payslip was not issued, and why, before the counts; nothing in it
+// reads as if the whole batch stored nothing.  Nothing of Carla's is stored.
+TEST_F(FrmLiquidLoteTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
+    const std::string pdf = (dir_ / "lote.pdf").string();
+    ImprimeEn(pdf);
+    RefuseCommit(DbSession.Db, "AlConfirmar", "Resumen", "INSERT", "NEW.idEmpl=" + std::to_string(carla));
+    FrmLiquid::ResultadoLote r;
+    EXPECT_NO_THROW(r = FrmLiquid::FPrtAll(nullptr, tres_, kMayo, 2, false, true, false, false));
+    DropCommitRefusal(DbSession.Db, "AlConfirmar", "Resumen");
+    EXPECT_EQ(r.total, 4);
+    EXPECT_EQ(r.noGrabadas, 2);
+    EXPECT_EQ(r.empleados, 3);
+    EXPECT_FALSE(r.cancelado);
+    EXPECT_EQ(PdfPages(pdf).size(), 4u);
+    const std::string causa = DbSession.Db->Dialect() == kDialectSqlite
+                                  ? "No se puede agregar o cambiar el registro porque falta un registro relacionado."
+                                  : "Error del servidor de base de datos.";
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    const std::string& t = Sink().Last();
+    const std::string mayo =
+        "No se pudo grabar la liquidación de Mayo 2024 de Sr. Castro Fuentes Carla; no se emitió.\r\n\r\n";
+    const std::string abril =
+        "No se pudo grabar la liquidación de Abril 2024 de Sr. Castro Fuentes Carla; no se emitió.\r\n\r\n";
+    EXPECT_EQ(t.rfind(mayo + causa, 0), 0u) << t;
+    const size_t abr = t.find(abril + causa);
+    ASSERT_NE(abr, std::string::npos) << t;
+    const std::string cuentas =
+        "\r\n\r\nTotal: 4, Generadas: 0, Enviadas: 0, 2 sin emitir porque no consta que estén grabadas.";
+    ASSERT_GT(t.size(), cuentas.size());
+    EXPECT_EQ(t.substr(t.size() - cuentas.size()), cuentas) << t;
+    EXPECT_EQ(t.find("ningún cambio"), std::string::npos) << t;
+    EXPECT_EQ(Cuenta("SELECT Count(*) as N FROM Resumen WHERE idEmpl=" + std::to_string(carla)), 0);
+    EXPECT_EQ(Cuenta("SELECT Count(*) as N FROM Resumen"), 4);
 }
 
 TEST_F(FrmLiquidLoteTest, PdfsYCorreosACinco) {

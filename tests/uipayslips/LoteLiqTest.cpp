@@ -142,8 +142,9 @@ TEST_F(LoteLiqTest, ImprimeTodoEnUnDocumento) {
 
 // A payslip whose store is refused at its commit (Ana's, both months) is
 // left out of the batch: the others are printed in one document, which is
-// ended, and the summary, the run's one box, names each one left out with
-// the cause before the counts.  Nothing of Ana's is stored.
+// ended, and the summary, the run's one box, names each one left out (that
+// payslip was not issued) with the cause before the counts; nothing in it
+// reads as if the whole batch stored nothing.  Nothing of Ana's is stored.
 TEST_F(LoteLiqTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
     Exec("UPDATE Empleados SET Nombre='ROJAS DIAZ ANA' WHERE idEmpl=" + std::to_string(b_));
     const std::string pdf = (dir_ / "lote.pdf").string();
@@ -163,9 +164,9 @@ TEST_F(LoteLiqTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
     ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
     const std::string& t = Sink().Last();
     const std::string enero =
-        "No se pudo grabar la liquidación de Enero 2025 de Sr. Rojas Diaz Ana; no se guardó ningún cambio.\r\n\r\n";
+        "No se pudo grabar la liquidación de Enero 2025 de Sr. Rojas Diaz Ana; no se emitió.\r\n\r\n";
     const std::string diciembre =
-        "No se pudo grabar la liquidación de Diciembre 2024 de Sr. Rojas Diaz Ana; no se guardó ningún cambio.\r\n\r\n";
+        "No se pudo grabar la liquidación de Diciembre 2024 de Sr. Rojas Diaz Ana; no se emitió.\r\n\r\n";
     EXPECT_EQ(t.rfind(enero + causa, 0), 0u) << t;
     const size_t dic = t.find(diciembre + causa);
     ASSERT_NE(dic, std::string::npos) << t;
@@ -174,6 +175,7 @@ TEST_F(LoteLiqTest, LaQueNoSeGrabaQuedaFueraYElResumenLaNombra) {
                      dic),
               std::string::npos)
         << t;
+    EXPECT_EQ(t.find("ningún cambio"), std::string::npos) << t;
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE idEmpl=" + std::to_string(b_)), 0);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Resumen WHERE AnoMes IN (202412, 202501)"), 4);
 }

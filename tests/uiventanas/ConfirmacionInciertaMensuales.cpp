@@ -63,6 +63,7 @@
 #include "ui/monthly/FrmSueldos.h"
 #include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/payslips/FrmLiqGrid.h"
+#include "ui/payslips/FrmLiquid.h"
 #include "ui/reliq/FrmReliquidaciones.h"
 #include "uimonthly/GridMesPrueba.h"
 
@@ -307,6 +308,42 @@ std::vector<CasoIncierto> OnServerConfirmacionIncierta::CasosMensuales() {
              EXPECT_EQ(Sink().Last().rfind("Liquidación de " + FmtAnoMes(kMes, 2) + " de ", 0), 0u)
                  << Sink().Last();
              EXPECT_NE(Sink().Last().find("Total: 0, PDFs Generados: 0"), std::string::npos) << Sink().Last();
+         },
+         hayResumenDeJuan},
+        // The reduced payslip window stores the month it computes with the
+        // rest of its build: the payslip is shown marked, and nothing of it
+        // is issued.
+        {"LiquidacionReducida", mesCalculable,
+         [](T& t) {
+             FrmLiquid f(nullptr, 2, false, false);
+             RegLiquidacion clave;
+             clave.idEmpl = t.juan;
+             clave.AnoMes = kMes;
+             clave.bGrabar = true;
+             t.Arma();
+             EXPECT_TRUE(f.FillLiqForm(clave));  // what its first showing runs
+             EXPECT_FALSE(f.Liquidacion().Emitible());
+             EXPECT_FALSE(Ctl<QPushButton>(f, "Bt_Print")->isEnabled());
+             EXPECT_FALSE(Ctl<QPushButton>(f, "Bt_GenPdf")->isEnabled());
+             EXPECT_EQ(Sink().Last().rfind("Liquidación de " + FmtAnoMes(kMes, 2) + " de ", 0), 0u)
+                 << Sink().Last();
+         },
+         hayResumenDeJuan},
+        // Its batch of PDFs: the payslip is left out, and the summary names it.
+        {"LiquidacionesReducidasEnLote", mesCalculable,
+         [](T& t) {
+             TempDir dir;
+             const std::string antes = Payroll().empresa.DirLiquidaciones;
+             Payroll().empresa.DirLiquidaciones = dir.Path().string();
+             t.Arma();
+             const FrmLiquid::ResultadoLote r =
+                 FrmLiquid::FPrtAll(nullptr, std::to_string(t.juan), kMes, 1, false, false, true, false);
+             Payroll().empresa.DirLiquidaciones = antes;
+             EXPECT_EQ(r.noGrabadas, 1);
+             EXPECT_EQ(r.generadas, 0);
+             EXPECT_EQ(Sink().Last().rfind("Liquidación de " + FmtAnoMes(kMes, 2) + " de ", 0), 0u)
+                 << Sink().Last();
+             EXPECT_NE(Sink().Last().find("Total: 0, Generadas: 0"), std::string::npos) << Sink().Last();
          },
          hayResumenDeJuan},
         // The check before the run adds the month's FONASA row it lacks, a

@@ -45,9 +45,6 @@ namespace qsr {
 namespace {
 
 constexpr const char* kCaptionLiqGrid = "Liquidación";
-// After the caption, while the payslip on show is one whose store did not
-// end well (refused, or not known).
-constexpr const char* kMarcaNoGrabada = " - no consta que esté grabada";
 
 // The page in twips: the window's design size and the places of its parts.
 constexpr int kAnchoVentana = 9000;

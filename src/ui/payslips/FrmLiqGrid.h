@@ -34,6 +34,10 @@ namespace qsr {
 
 class FlexGrid;
 
+// After a payslip window's caption, while the payslip on show is one whose
+// store did not end well (refused, or not known): it is not issued.
+inline constexpr const char* kMarcaNoGrabada = " - no consta que esté grabada";
+
 class FrmLiqGrid : public QDialog {
     Q_OBJECT
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "common/Archivos.h"
 #include "common/Fechas.h"
@@ -93,16 +92,15 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     }
     const bool reliq = bReliq_;
     // The payslips whose store did not end well: never issued, and told in
-    // the summary, those whose store is not known first (see below).
-    std::vector<std::string> inciertas, fallidas;
+    // the summary.
+    NoGrabadasLote noGrabadas;
     const auto emite = [&](int32_t id, int32_t mes) {
         SetLiq(id, mes, reliq);
         Construye();
         QCoreApplication::processEvents();
         if (!doc_.ok) return true;  // the build has told why
         if (!doc_.noGrabada.empty()) {
-            const bool incierta = doc_.noGrabada.find(kNoSeSabeSiQuedoGrabado) != std::string::npos;
-            (incierta ? inciertas : fallidas).push_back(doc_.noGrabada);
+            noGrabadas.Agrega(doc_.noGrabada);
             return true;
         }
         ++r.liquidaciones;
@@ -121,18 +119,13 @@ FrmLiqGrid::ResultadoLote FrmLiqGrid::ProcessLiqList() {
     }
     if (r.empleados > 0 && bPrint) Printer().EndDoc();
 
-    r.noGrabadas = static_cast<int32_t>(inciertas.size() + fallidas.size());
-    // Each payslip left out and why, then the counts.  The words that a
-    // store is not known come first: a notice shows nothing before them.
-    std::string resumen;
-    for (const auto* lista : {&inciertas, &fallidas})
-        for (const std::string& m : *lista) resumen += m + "\r\n\r\n";
-    resumen += "Total: " + std::to_string(r.liquidaciones) + ", PDFs Generados: " + std::to_string(r.pdfs) +
-               ", Correos Enviados: " + std::to_string(r.correos);
+    r.noGrabadas = noGrabadas.Cuantas();
+    // Each payslip left out and why, then the counts.
+    std::string resumen = noGrabadas.Lineas() + "Total: " + std::to_string(r.liquidaciones) +
+                          ", PDFs Generados: " + std::to_string(r.pdfs) + ", Correos Enviados: " +
+                          std::to_string(r.correos);
     if (r.sinEmail > 0) resumen += ", " + std::to_string(r.sinEmail) + " sin email válido";
-    if (r.noGrabadas == 1) resumen += ", 1 sin emitir porque no consta que esté grabada";
-    if (r.noGrabadas > 1)
-        resumen += ", " + std::to_string(r.noGrabadas) + " sin emitir porque no consta que estén grabadas";
+    resumen += noGrabadas.Cuenta();
     if (r.sinEmail > 0 || r.noGrabadas > 0) resumen += ".";
     if (r.pdfs >= 1) {
         if (Confirma(resumen + "\r\n¿ Desea abrir la carpeta con las liquidaciones generadas ?", false,

@@ -89,7 +89,12 @@ void FrmLiquid::Form_Load() {
     Muestra(diseno_);
     Bt_Print->setVisible(Modo == 2);
     Bt_Close->setVisible(!bPrtAll_);
-    Bt_Print->setEnabled(false);
+    EnabPrt(false);
+}
+
+void FrmLiquid::EnabPrt(bool bEnab) {
+    Bt_Print->setEnabled(bEnab);
+    Bt_GenPdf->setEnabled(bEnab);
 }
 
 // The company's logo for a header type that shows one; a file missing or
@@ -182,17 +187,23 @@ void FrmLiquid::Muestra(const PrtFormDesc& form) {
 
 bool FrmLiquid::FillLiqForm(const RegLiquidacion& clave) {
     LiqReducida r = ArmaLiquid(Payroll(), clave, diseno_, kOrigen);
-    if (!r.ok) {
+    const bool ok = r.ok;
+    if (ok) {
+        liq_ = std::move(r);
+        Muestra(liq_.form);
+        // A payslip whose store did not end well is shown as computed,
+        // marked, and never issued as the month's: its store is told once
+        // (in a batch, in the summary), with nothing held.
+        if (!liq_.noGrabada.empty() && !bPrtAll_) Informa({TipoAviso::Advertencia, liq_.noGrabada});
+    } else {
         // The lines of the last payslip stay, but nothing prints them as this one.
         liq_.ok = false;
         if (!r.motivo.empty()) Informa({TipoAviso::Advertencia, r.motivo});
-        Bt_Print->setEnabled(false);
-        return false;
     }
-    liq_ = std::move(r);
-    Muestra(liq_.form);
-    Bt_Print->setEnabled(true);
-    return true;
+    setWindowTitle(QString::fromUtf8(kCaptionLiquid) +
+                   (liq_.noGrabada.empty() ? QString() : QString::fromUtf8(kMarcaNoGrabada)));
+    EnabPrt(liq_.Emitible());
+    return ok;
 }
 
 void FrmLiquid::showEvent(QShowEvent* event) {
@@ -232,7 +243,7 @@ bool FrmLiquid::Imprime() {
 }
 
 void FrmLiquid::Bt_Print_Click() {
-    if (!liq_.ok) return;
+    if (!liq_.Emitible()) return;
     RelojEspera r;
     Imprime();
 }
@@ -243,7 +254,7 @@ void FrmLiquid::Bt_PrtSetup_Click() {
 }
 
 void FrmLiquid::Bt_GenPdf_Click() {
-    if (!liq_.ok) return;
+    if (!liq_.Emitible()) return;
     const std::string carpeta = Payroll().empresa.DirLiquidaciones;
     const std::string error = CreaCarpetaLiq(carpeta);
     if (!error.empty()) {
@@ -255,7 +266,7 @@ void FrmLiquid::Bt_GenPdf_Click() {
 }
 
 int16_t FrmLiquid::GenPdfLiq(bool bShowMsg) {
-    if (!liq_.ok) return 0;
+    if (!liq_.Emitible()) return 0;
     PayrollContext& ctx = Payroll();
     const RegLiquidacion& l = liq_.liq;
     // A cost centre made only of dots gives no folder: the file never lands
@@ -295,6 +306,9 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
         r.cancelado = true;
         return r;
     }
+    // The payslips whose store did not end well: never issued, and told in
+    // the summary.
+    NoGrabadasLote noGrabadas;
     const auto emite = [&](int32_t id, int32_t mes) {
         RegLiquidacion clave;
         clave.idEmpl = id;
@@ -303,6 +317,10 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
         const bool ok = FillLiqForm(clave);
         QCoreApplication::processEvents();
         if (!ok) return true;  // told why; nothing printed, written or mailed
+        if (!liq_.noGrabada.empty()) {
+            noGrabadas.Agrega(liq_.noGrabada);
+            return true;
+        }
         ++r.total;
         if (bPrint) Imprime();
         if (bGenPdf) {
@@ -320,12 +338,16 @@ FrmLiquid::ResultadoLote FrmLiquid::ProcessLiqBatch() {
     }
     if (r.empleados > 0 && bPrint) Printer().EndDoc();
 
+    r.noGrabadas = noGrabadas.Cuantas();
+    // Each payslip left out and why, then the counts.
     const std::string resumen = "Total: " + std::to_string(r.total) + ", Generadas: " + std::to_string(r.generadas) +
-                                ", Enviadas: " + std::to_string(r.enviadas);
+                                ", Enviadas: " + std::to_string(r.enviadas) + noGrabadas.Cuenta() +
+                                (r.noGrabadas > 0 ? "." : "");
     if (r.generadas == 0) {
-        Informa({TipoAviso::Informacion, resumen});
-    } else if (Confirma("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n" + resumen, false,
-                        TipoAviso::Informacion)) {
+        Informa({TipoAviso::Informacion, noGrabadas.Lineas() + resumen});
+    } else if (Confirma(noGrabadas.Lineas() + "¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n" +
+                            resumen,
+                        false, TipoAviso::Informacion)) {
         OpenFolder(ctx.empresa.DirLiquidaciones, false);
     }
     return r;

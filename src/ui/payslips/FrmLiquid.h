@@ -32,6 +32,7 @@ public:
         int32_t generadas = 0;   // PDFs written
         int32_t enviadas = 0;    // mails sent
         int32_t empleados = 0;   // employees taken from the list
+        int32_t noGrabadas = 0;  // obtained, but not issued: their store did not end well
         bool cancelado = false;  // the printer dialog was cancelled, or the folder could not be made
     };
 
@@ -50,15 +51,18 @@ public:
 
     // Prints, writes the PDFs of and mails the reduced payslips of the
     // employees of StidEmpl ("12,15,7"), NMeses months each from anoMes
-    // backwards, in the hidden window; ends with the summary.  Nothing
-    // happens when neither bPrint nor bGenPdf is set.  Employees the user
-    // may not see are skipped.
+    // backwards, in the hidden window; ends with the summary, which names
+    // each payslip whose store did not end well (not issued) and why.
+    // Nothing happens when neither bPrint nor bGenPdf is set.  Employees
+    // the user may not see are skipped.
     static ResultadoLote FPrtAll(QWidget* parent, const std::string& StidEmpl, int32_t anoMes, int16_t NMeses,
                                  bool bDoble, bool bPrint, bool bGenPdf, bool bSendMail);
 
     // ---- what tests drive besides the controls ----
     // Fills the form from the payslip of clave's employee-month (idEmpl,
-    // AnoMes, bGrabar, Nombre); false when it could not be obtained.
+    // AnoMes, bGrabar, Nombre); false when it could not be obtained.  One
+    // whose store did not end well is shown, its store told (in a batch,
+    // in the summary), the caption marked, and nothing of it issued.
     bool FillLiqForm(const RegLiquidacion& clave);
     // The payslip on show and its form.
     const LiqReducida& Liquidacion() const { return liq_; }
@@ -77,6 +81,7 @@ private:
     PagePicturePtr LeeLogo();
     void CreaVista();
     void Muestra(const PrtFormDesc& form);
+    void EnabPrt(bool bEnab);
     void Bt_Print_Click();
     void Bt_GenPdf_Click();
     void Bt_PrtSetup_Click();
