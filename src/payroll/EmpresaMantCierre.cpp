@@ -41,8 +41,8 @@ int32_t Paso(const std::string& sql, const std::string& que) {
 int32_t MesTrabajoGuardado(int32_t idEmpresa) {
     const int32_t abierto = MesAbiertoEmpresa(idEmpresa);
     if (abierto > 0) return abierto;
-    return static_cast<int32_t>(
-        LeeNumero("SELECT Max(AnoMes) as Mes FROM AnoMesEmpr WHERE idEmpresa=" + Txt(idEmpresa), "Mes"));
+    const Consulta ultimo("SELECT Max(AnoMes) as Mes FROM AnoMesEmpr WHERE idEmpresa=?", {DbValue(idEmpresa)});
+    return ultimo.Eof() ? 0 : ultimo.Lng("Mes");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/Fechas.h"
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/QsrError.h"
 #include "common/Texto.h"
 #include "db/ConfirmacionIncierta.h"
 #include "db/DbSession.h"
@@ -277,6 +278,11 @@ std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre,
            ": " + p;
 }
 
+std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::exception& e) {
+    if (EsConfirmacionIncierta(e)) return LiqDeConfirmacionIncierta(anoMes, nombre, e.what());
+    return MensajeLiqNoGrabada(anoMes, nombre, FraseFalla(ErrNumberOf(e), e.what()));
+}
+
 bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bool deLaLlamada, int64_t* enCamino,
                   std::string* aviso) {
     if (enCamino) *enCamino = 0;
@@ -335,8 +341,7 @@ bool GrabaResumen(PayrollContext& ctx, RegLiquidacion& liq, FilaResumen fila, bo
             // Refused at the commit (a check the database makes only then):
             // a failure like a statement's.  Sent and never answered: stored
             // or not, nobody knows, and nothing may say it was not.
-            if (EsConfirmacionIncierta(e)) return falla(LiqDeConfirmacionIncierta(liq.AnoMes, liq.Nombre, e.what()));
-            return falla(MensajeLiqNoGrabada(liq.AnoMes, liq.Nombre, avisa->Frase(e)));
+            return falla(MensajeLiqNoGrabada(liq.AnoMes, liq.Nombre, e));
         }
     }
     liq.Grabada = true;

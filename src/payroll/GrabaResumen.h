@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace qsr {
@@ -73,6 +74,10 @@ std::string LiqNoGrabadaFueraDelLote(const std::string& mensaje);
 // Whose payslip, for the words of a commit whose answer never came:
 // "Liquidación de Marzo 2024 de Sr. Juan Perez: " and those words.
 std::string LiqDeConfirmacionIncierta(int32_t anoMes, const std::string& nombre, const std::string& palabras);
+// The message of a payslip's store that ended on the error e (at its
+// commit, or before its transaction began): the words of a commit whose
+// answer never came, else MensajeLiqNoGrabada with the error's cause.
+std::string MensajeLiqNoGrabada(int32_t anoMes, const std::string& nombre, const std::exception& e);
 
 // The month run's reading of the snapshot rows (every column the store
 // writes): a snapshot the recalculation leaves as it was is not written

@@ -8,9 +8,6 @@
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
-#include "common/QsrError.h"
-#include "db/ConfirmacionIncierta.h"
-#include "db/DbSession.h"
 #include "db/DbValue.h"
 #include "payroll/DelLiq.h"
 #include "payroll/Empleado.h"
@@ -134,9 +131,7 @@ DocLiq FillLiquidacion(PayrollContext& ctx, const RegLiquidacion& clave, bool in
         } catch (const std::exception& e) {
             // An error of the store itself (its transaction not begun): its failure.
             d.grabada = false;
-            d.noGrabada = EsConfirmacionIncierta(e)
-                              ? LiqDeConfirmacionIncierta(d.liq.AnoMes, d.liq.Nombre, e.what())
-                              : MensajeLiqNoGrabada(d.liq.AnoMes, d.liq.Nombre, FraseFalla(ErrNumberOf(e), e.what()));
+            d.noGrabada = MensajeLiqNoGrabada(d.liq.AnoMes, d.liq.Nombre, e);
         }
     }
     d.ok = true;

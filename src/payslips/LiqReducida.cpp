@@ -10,7 +10,6 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Numbers.h"
-#include "common/QsrError.h"
 #include "common/Rut.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
@@ -566,9 +565,7 @@ LiqReducida ArmaUna(PayrollContext& ctx, const RegLiquidacion& clave, const PrtF
             // whether it stayed, and nothing may say it did not.  Either
             // way the payslip is not known to be the month's stored one.
             r.liq.Grabada = false;
-            r.noGrabada = EsConfirmacionIncierta(e) ? LiqDeConfirmacionIncierta(clave.AnoMes, r.liq.Nombre, e.what())
-                                                    : MensajeLiqNoGrabada(clave.AnoMes, r.liq.Nombre,
-                                                                          FraseFalla(ErrNumberOf(e), e.what()));
+            r.noGrabada = MensajeLiqNoGrabada(clave.AnoMes, r.liq.Nombre, e);
             r.ok = true;
             return r;
         }
