@@ -66,7 +66,8 @@ double Redondea(double value, uint8_t decimals) {
     return t / p * sign;
 }
 
-double ValDbl(const std::string& text) {
+bool LeeMonto(const std::string& text, double& value) {
+    value = 0;
     std::string s = TrimBlanks(text);
     bool negative = false;
     if (s.size() >= 2 && s.front() == '(' && s.back() == ')') {
@@ -82,7 +83,7 @@ double ValDbl(const std::string& text) {
     for (int k = 0; k < 2; ++k) {
         skipBlanks();
         if (!signSeen && i < s.size() && (s[i] == '-' || s[i] == '+')) {
-            if (negative) return 0;  // a sign inside brackets
+            if (negative) return false;  // a sign inside brackets
             negative = s[i] == '-';
             signSeen = true;
             ++i;
@@ -112,22 +113,28 @@ double ValDbl(const std::string& text) {
             digits = true;
         }
     }
-    if (!digits) return 0;
+    if (!digits) return s.empty() && !negative && !signSeen && !currencySeen;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::string exp = "e";
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
         const size_t start = j;
         while (j < s.size() && IsDigit(s[j])) exp += s[j++];
-        if (j == start) return 0;
+        if (j == start) return false;
         plain += exp;
         i = j;
     }
-    if (i != s.size()) return 0;
+    if (i != s.size()) return false;
     if (plain.front() == '.') plain.insert(plain.begin(), '0');
     const double v = ParsePlain(plain);
-    if (std::isnan(v)) return 0;
-    return negative ? -v : v;
+    if (std::isnan(v)) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+double ValDbl(const std::string& text) {
+    double v = 0;
+    return LeeMonto(text, v) ? v : 0;
 }
 
 std::string StrDbl(double value) {

@@ -17,7 +17,13 @@ double Redondea(double value, uint8_t decimals);
 
 // A typed number in the user's regional format: "." thousands, "," decimals
 // (1.234,5), blanks around, a sign, "$", brackets for negatives and an
-// exponent.  0 for anything that cannot be read.
+// exponent.  An empty or blank text is 0.  False, value 0, for any other
+// text that is no number ("8500,,7", "12a", "1.2.3,4,5", "-"): a box that
+// stores a figure refuses it instead of storing 0.
+bool LeeMonto(const std::string& text, double& value);
+// The refusal of such a text in a box or a cell that stores a figure.
+inline constexpr const char* kMsgNumeroInvalido = "El valor ingresado no es un número válido.";
+// The same, 0 for anything that cannot be read.
 double ValDbl(const std::string& text);
 
 // The number as a locale-free literal with "." as decimal separator and up to

@@ -324,11 +324,16 @@ ResultadoValidSueldo ValidSueldo(PayrollContext& ctx, const CamposSueldo& c) {
     if (c.anoMesSel < 1000 || c.buscarPendiente)
         return rechaza("Debe presionar el botón Buscar para ingresar los datos del sueldo del empleado.",
                        CampoSueldo::Ninguno);
-    const double sueldo = ValDbl(c.sueldoBase);
+    double sueldo = 0;
+    if (!LeeMonto(c.sueldoBase, sueldo)) return rechaza(kMsgNumeroInvalido, CampoSueldo::SueldoBase);
     if (SueldoNegativoInvalido(c.tSueldo, sueldo))
         return rechaza(kMsgSueldoNegativo, CampoSueldo::SueldoBase);
-    FmtValorMoneda(c.tSueldo, sueldo, true);
-    if (ValDbl(c.gratificacion) < -1) return rechaza("Valor de gratificación inválido.", CampoSueldo::Gratificacion);
+    // Only a salary the clerk wrote is said to be in UF: an empty box is no
+    // salary at all.
+    if (!TrimBlanks(c.sueldoBase).empty()) FmtValorMoneda(c.tSueldo, sueldo, true);
+    double gratificacion = 0;
+    if (!LeeMonto(c.gratificacion, gratificacion) || gratificacion < -1)
+        return rechaza("Valor de gratificación inválido.", CampoSueldo::Gratificacion);
     const double diasMes = ValDbl(c.diasMes);
     if (diasMes <= 0)
         return rechaza("Debe ingresar la cantidad de días mensuales, según contrato, que se consideran para el cálculo "

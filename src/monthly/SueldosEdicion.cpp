@@ -87,6 +87,14 @@ std::string NumeroPlano(const std::string& texto) {
 }
 
 bool ValorCeldaSueldo(int32_t col, std::string& texto, int32_t tSueldo, MesEdicionSueldos& mes) {
+    // A figure typed wrong ("8500,,7") is refused, never taken as 0.
+    const std::string cifra = col == kSuHorasExt || col == kSuHorasExt100 ? HHMMaHoras(texto)
+                              : col == kSuMinAtrasos                       ? HHMMaMinutos(texto)
+                                                                           : texto;
+    if (double leido = 0; !LeeMonto(cifra, leido)) {
+        Advierte(kMsgNumeroInvalido);
+        return false;
+    }
     switch (col) {
         case kSuDiasMensuales: {
             const double v = Redondea(Val(texto), 0);

@@ -24,10 +24,41 @@ int32_t DataFieldDay(const QLineEdit* box) {
     return static_cast<int32_t>(std::nearbyint(Val(DataField(box))));
 }
 
+// The day number the box's text stands for: 0 for an empty box, the held
+// date while the text is still its shown form (set while the box had the
+// focus: read as typed digits it would become another date).  False for a
+// text that is no date: ParseFecha answers 0, -1 or -2 for it, also for a
+// part too large for a date (a year typed as 99999) and an impossible date
+// (31/02, month 13).
+bool FechaDelTexto(const QLineEdit* box, bool bMonth, int32_t& dia) {
+    dia = 0;
+    const std::string texto = Utf8(box->text());
+    if (TrimBlanks(texto).empty()) return true;
+    if (!DataField(box).empty() && texto == FmtFecha(DataFieldDay(box), bMonth ? kFmtMesBox : kFmtFechaBox)) {
+        dia = DataFieldDay(box);
+        return true;
+    }
+    dia = static_cast<int32_t>(std::nearbyint(ParseFecha(texto, "dmy", false)));
+    if (dia > 0) return true;
+    dia = 0;
+    return false;
+}
+
 class DateBoxHook : public BoxEntryHook {
 public:
     DateBoxHook(QLineEdit* box, bool month, std::function<void(int32_t)> onRead)
         : BoxEntryHook(box), month_(month), onRead_(std::move(onRead)) {}
+
+    std::string Rechazo() const override {
+        if (!Editable(box_)) return std::string();
+        int32_t d = 0;
+        if (Entrado()) return FechaDelTexto(box_, month_, d) ? std::string() : kMsgFechaInvalida;
+        // Left, its text was read then (or set by the window with its date):
+        // only a text the save would read as no date is refused.
+        const std::string t = Utf8(box_->text());
+        return TrimBlanks(t).empty() || !DataField(box_).empty() || ValFecha(t) > 0 ? std::string()
+                                                                                 : kMsgFechaInvalida;
+    }
 
 protected:
     void Entra() override { TxGetDate(box_); }
@@ -58,19 +89,10 @@ int32_t TxReadDate(QLineEdit* box, bool, bool bMonth) {
     int32_t result = 0;
     if (TrimBlanks(Utf8(box->text())).empty()) {
         SetDataField(box, "");
-    } else if (!DataField(box).empty() &&
-               Utf8(box->text()) == FmtFecha(DataFieldDay(box), bMonth ? kFmtMesBox : kFmtFechaBox)) {
-        // Still the shown form of the held date (set while the box had the
-        // focus): read as typed digits it would become another date.
-        result = DataFieldDay(box);
     } else {
-        // ParseFecha answers 0, -1 or -2 for a text that is no date, also for
-        // a part too large for a date (a year typed as 99999).
-        const double parsed = ParseFecha(Utf8(box->text()), "dmy", false);
-        result = static_cast<int32_t>(std::nearbyint(parsed));
-        if (result <= 0) {
-            // An impossible date (31/02, month 13) is refused: the date the
-            // box held stays, and the clerk is told why his text went.
+        if (!FechaDelTexto(box, bMonth, result)) {
+            // Refused: the date the box held stays, and the clerk is told
+            // why his text went.
             result = DataField(box).empty() ? 0 : DataFieldDay(box);
             Informa({TipoAviso::Advertencia, kMsgFechaInvalida});
         }

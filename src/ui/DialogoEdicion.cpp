@@ -4,6 +4,7 @@
 #include "common/Msg.h"
 #include "grid/GridModel.h"
 #include "payroll/FilasCargadas.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -22,6 +23,10 @@ void DialogoEdicion::reject() {
             return;
         default: return;  // Cancelar, or the box closed: the window stays
     }
+    // The box the clerk was typing in was not left (the question took the
+    // focus, and gives it back): it is read now, and a text in a date, RUT
+    // or amount box that is none stops the save there.
+    if (!CajasListasParaGrabar(this)) return;
     cerrado_ = false;
     // A save that fails with an error it leaves to others is a refused
     // save too: the error is shown and the clerk's data stays on screen.

@@ -1,8 +1,10 @@
 // The base of the editing windows that keep unsaved changes: whatever closes
 // the window (its "Cancelar" or "Cerrar" button, Esc, the title bar, close())
 // goes through reject(), which asks "¿Desea grabar los cambios?" (Sí, No,
-// Cancelar) while the window says it holds changes.  "Sí" runs the window's
-// own save and closes only when it saved (a refused save, or one that
+// Cancelar) while the window says it holds changes.  "Sí" first reads the
+// window's date, RUT and amount boxes as a leave reads them
+// (CajasListasParaGrabar: a text that is none keeps the window open, with
+// that box's message), then runs the window's own save and closes only when it saved (a refused save, or one that
 // fails with an error, shown, keeps the window open with what the clerk
 // typed); "No" closes and drops them; "Cancelar"
 // keeps the window.  A window opts in by deriving from it and answering

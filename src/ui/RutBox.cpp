@@ -17,6 +17,7 @@ namespace {
 class RutBoxHook : public BoxEntryHook {
 public:
     RutBoxHook(QLineEdit* box, bool keepFocus) : BoxEntryHook(box), keepFocus_(keepFocus) {}
+    std::string Rechazo() const override { return RutRechazado(box_); }
 
 protected:
     void Entra() override { TxtRutFmt(box_); }
@@ -45,6 +46,13 @@ void TxtRutFmt(QLineEdit* box) {
         box->selectAll();
     }
     SetDataChanged(box, changed);
+}
+
+std::string RutRechazado(const QLineEdit* box) {
+    const std::string text = TrimBlanks(Utf8(box->text()));
+    std::string shown;
+    if (text.empty() || IsLocked(box) || RutTextoSalida(text, shown)) return std::string();
+    return RutTextoInvalido();
 }
 
 bool TxtRutChk(QLineEdit* box, bool keepFocus) {

@@ -4,6 +4,8 @@
 // left.  Neither switch changes the box's DataChanged flag.
 #pragma once
 
+#include <string>
+
 class QLineEdit;
 
 namespace qsr {
@@ -14,6 +16,9 @@ void TxtRutFmt(QLineEdit* box);
 // inválido.", keeps the typed text and, with keepFocus, the focus; false.
 // An empty or locked box gives true.
 bool TxtRutChk(QLineEdit* box, bool keepFocus);
+// The message that refuses the box's text ("El Rut ingresado es
+// inválido."), "" for a valid RUT, an empty or a locked box.
+std::string RutRechazado(const QLineEdit* box);
 // Wires a box: KeyRut on typed and pasted text, TxtRutFmt on entry and
 // TxtRutChk(keepFocus) on exit.
 void SetupRutBox(QLineEdit* box, bool keepFocus = true);

@@ -11,6 +11,7 @@
 #include "common/Texto.h"
 #include "common/VbFormat.h"
 #include "platform/Cp1252.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/CtlProps.h"
 #include "ui/FlexGrid.h"
 #include "grid/UiColors.h"
@@ -110,9 +111,10 @@ std::string TxtPhValue(const QLineEdit* box) {
 }
 
 void TxtNumNorm(QLineEdit* box) {
-    if (TrimBlanks(Utf8(box->text())).empty() || IsLocked(box)) return;
+    double v = 0;
+    if (TrimBlanks(Utf8(box->text())).empty() || IsLocked(box) || !LeeMonto(Utf8(box->text()), v)) return;
     const bool changed = DataChanged(box);
-    box->setText(QStr(Format(ValDbl(Utf8(box->text())), "")));
+    box->setText(QStr(Format(v, "")));
     box->selectAll();
     SetDataChanged(box, changed);
 }
@@ -120,13 +122,38 @@ void TxtNumNorm(QLineEdit* box) {
 void TxtFmtMonto(QLineEdit* box, uint8_t decimals) {
     const bool changed = DataChanged(box);
     const std::string text = Utf8(box->text());
+    double v = 0;
     if (!TrimBlanks(text).empty() && !IsLocked(box)) {
+        if (!LeeMonto(text, v)) return;  // kept as typed, for the clerk to mend
         const std::string pattern = decimals == 0 ? "#,##0" : "#,##0." + std::string(decimals, '0');
-        box->setText(QStr(Format(ValDbl(text), pattern)));
+        box->setText(QStr(Format(v, pattern)));
     } else if (TrimBlanks(text).empty()) {
         box->clear();
     }
     SetDataChanged(box, changed);
+}
+
+std::string MontoRechazado(const QLineEdit* box) {
+    double v = 0;
+    if (!box->isEnabled() || IsLocked(box) || LeeMonto(Utf8(box->text()), v)) return std::string();
+    return kMsgNumeroInvalido;
+}
+
+void SetupMontoBox(QLineEdit* box, std::function<void()> alSalir, std::function<void()> alEntrar,
+                   std::function<std::string()> rechazo) {
+    if (!rechazo) rechazo = [box] { return MontoRechazado(box); };
+    new GanchoCaja(
+        box, alEntrar ? std::move(alEntrar) : std::function<void()>([box] { TxtNumNorm(box); }),
+        [box, alSalir = std::move(alSalir), rechazo] {
+            // A text that is no amount stays as typed and is told at once;
+            // the save refuses it too, so nothing of it is stored as 0.
+            if (const std::string r = rechazo(); !r.empty()) {
+                Informa({TipoAviso::Advertencia, r});
+                return;
+            }
+            if (alSalir) alSalir();
+        },
+        rechazo);
 }
 
 bool TxtChkNombre(QLineEdit* box, const std::string& fieldName, bool ask) {

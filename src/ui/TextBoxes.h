@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -32,10 +33,24 @@ void TxtPlaceholder(QLineEdit* box, bool entering);
 void TxtSelAll(QWidget* control);
 // The value of a hint box: "" while its hint shows (and for other boxes).
 std::string TxtPhValue(const QLineEdit* box);
-// Focus-in of an amount box: the plain number, all selected.
+// Focus-in of an amount box: the plain number, all selected.  A text that
+// is no number stays as typed.
 void TxtNumNorm(QLineEdit* box);
-// Focus-out of an amount box: "#,##0" or with the given decimals.
+// Focus-out of an amount box: "#,##0" or with the given decimals.  A text
+// that is no number stays as typed.
 void TxtFmtMonto(QLineEdit* box, uint8_t decimals);
+
+// kMsgNumeroInvalido (common/Numbers.h) for an enabled, unlocked box whose text is no number
+// (LeeMonto); "" otherwise.
+std::string MontoRechazado(const QLineEdit* box);
+// Wires a box that stores a figure: alEntrar (the plain number, TxtNumNorm,
+// when not given) on entry; on leaving, a text that is no number is kept
+// and refused with kMsgNumeroInvalido, any other runs alSalir (the
+// window's format and rules).  A save refuses the text too
+// (CajasListasParaGrabar, BoxEntryHook.h).  A box that takes another form
+// of figure (hours as "1:30") gives its own rechazo.
+void SetupMontoBox(QLineEdit* box, std::function<void()> alSalir, std::function<void()> alEntrar = {},
+                   std::function<std::string()> rechazo = {});
 // A name of at least two characters starting with a letter; with ask the
 // user may confirm a shorter or odd name (an untouched box passes).
 bool TxtChkNombre(QLineEdit* box, const std::string& fieldName, bool ask);

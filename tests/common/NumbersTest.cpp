@@ -91,6 +91,27 @@ TEST(Numbers, ValDblReadsChileanTypedNumbers) {
     for (const Case& c : cases) EXPECT_EQ(ValDbl(c.text), c.expected) << "'" << c.text << "'";
 }
 
+// A box that stores a figure takes a number or refuses the text: only the
+// empty box is 0 without being a number.
+TEST(Numbers, LeeMontoRefusesWhatIsNoNumber) {
+    struct Case {
+        std::string text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"850.000", true, 850000}, {"8500,7", true, 8500.7}, {" (1.000) ", true, -1000}, {"", true, 0},
+        {"   ", true, 0},          {"0", true, 0},           {"8500,,7", false, 0},      {"12a", false, 0},
+        {"1.2.3,4,5", false, 0},   {"-", false, 0},          {"$", false, 0},            {"()", false, 0},
+        {",", false, 0},           {"1e", false, 0},         {"1e999", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(LeeMonto(c.text, v), c.ok) << "'" << c.text << "'";
+        EXPECT_EQ(v, c.value) << "'" << c.text << "'";
+    }
+}
+
 TEST(Numbers, StrDblWritesPointLiterals) {
     struct Case {
         double value;

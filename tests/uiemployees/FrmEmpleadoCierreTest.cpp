@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/Numbers.h"
 #include "common/Rut.h"
 #include "employees/EmpleadosFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -197,6 +199,80 @@ TEST_F(FrmEmpleadoCierreTest, DestruidaConElFocoEnUnaCajaNoHaceSuTrabajo) {
         Sink().Clear();
         delete f;
         EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
+// Closed with the focus still in the box just typed in, by any way a clerk
+// closes it, and "Sí": what the box shows is what is stored.
+TEST_F(FrmEmpleadoCierreTest, SiGrabaLoQueMuestraLaCajaSinHaberlaDejado) {
+    const struct {
+        const char* caja;
+        const char* escrito;
+        const char* columna;
+        double guardado;
+        bool recalcula;  // the change asks whether to go on with a recalculation
+    } casos[] = {
+        {"Tx_FNacim", "15071990", "FNacim", Dia(1990, 7, 15), false},
+        {"Tx_FIngAFP", "1/3/2021", "FIngAFP", Dia(2021, 3, 1), false},
+        {"Tx_RutAfVol", "111111111", "RutAfVol", 11111111, false},
+        {"tx_TasaIndemTE", "2,5", "TasaIndemTE", 0.025, true},
+    };
+    int32_t rut = 20000000;
+    for (const auto& c : casos) {
+        for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4, Cierre::Salida}) {
+            SCOPED_TRACE(std::string(c.caja) + " " + NombreCierre(como));
+            DatosEmpleado d = Juan();
+            d.Rut = ++rut;
+            d.RutAfVol = 7654321;  // a voluntary affiliate, whose RUT is typed over
+            d.NombresAfVol = "Ana";
+            d.ApPaternoAfVol = "Rojas";
+            d.ApMaternoAfVol = "Díaz";
+            const int32_t id = Graba(d);
+            FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
+            EscribeEnCaja(f, Caja(f, c.caja), c.escrito);
+            const std::vector<int16_t> si = c.recalcula ? std::vector<int16_t>{vbYes, vbYes} : std::vector<int16_t>{vbYes};
+            EXPECT_TRUE(CierraPreguntando(f, como, si));
+            EXPECT_FALSE(f.isVisible()) << Sink().Last();
+            EXPECT_NEAR(Num(std::string("SELECT ") + c.columna + " as N FROM Empleados WHERE idEmpl=" +
+                            std::to_string(id)),
+                        c.guardado, 1e-9);
+        }
+    }
+}
+
+// A text that is no date, RUT or amount stops the save with that box's own
+// message: the window stays with the text and the focus in the box, and
+// nothing is stored.
+TEST_F(FrmEmpleadoCierreTest, SiConUnTextoInvalidoNoGrabaYDejaElFocoEnLaCaja) {
+    const struct {
+        const char* caja;
+        const char* escrito;
+        std::string mensaje;
+    } casos[] = {
+        {"Tx_FNacim", "31022024", kMsgFechaInvalida},
+        {"Tx_RutAfVol", "123456789", "Rut Afiliado Voluntario inválido."},
+        {"tx_TasaIndemTE", "2,,5", kMsgNumeroInvalido},
+    };
+    const int32_t id = Graba(Juan());
+    const double antes = Num("SELECT FNacim + RutAfVol + TasaIndemTE as N FROM Empleados WHERE idEmpl=" +
+                             std::to_string(id));
+    for (const auto& c : casos) {
+        for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4}) {
+            SCOPED_TRACE(std::string(c.caja) + " " + NombreCierre(como));
+            FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
+            QLineEdit* caja = Caja(f, c.caja);
+            EscribeEnCaja(f, caja, c.escrito);
+            EXPECT_TRUE(CierraPreguntando(f, como, {vbYes}));
+            ASSERT_EQ(Sink().shown.size(), 2u) << Sink().Last();
+            EXPECT_EQ(Sink().shown[1].text, c.mensaje);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(Utf8(caja->text()), c.escrito);
+            EXPECT_EQ(f.focusWidget(), caja);
+            EXPECT_EQ(Num("SELECT FNacim + RutAfVol + TasaIndemTE as N FROM Empleados WHERE idEmpl=" +
+                          std::to_string(id)),
+                      antes);
+            f.hide();
+        }
     }
 }
 

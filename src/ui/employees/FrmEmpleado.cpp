@@ -27,6 +27,7 @@
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ListHelpers.h"
 #include "ui/TextBoxes.h"
 
@@ -219,6 +220,7 @@ std::string FrmEmpleado::NombreTitulo() const {
 std::string FrmEmpleado::CaptionEmpleado() const { return kCaptionEmpleado; }
 
 bool FrmEmpleado::Graba(bool desdeAceptar) {
+    if (!CajasListasParaGrabar(this)) return false;
     int32_t borrar = 0;
     if (!ValidaEmpleado(borrar)) return false;
     DatosEmpleado d = Datos();

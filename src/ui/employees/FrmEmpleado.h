@@ -106,6 +106,8 @@ private:
     void tx_FTermino_Leido();
     void bt_Calendario_Click(int index);
     void bt_FDesdeSindic_Click();
+    // The RUT box's refusal of its text ("" when taken or not checked).
+    std::string RutInvalido(const QLineEdit* caja) const;
     void tx_Rut_Validate();
     void Tx_RutAfVol_Validate();
     void Bt_Add_Click();

@@ -286,12 +286,20 @@ void FrmEmpleado::bt_FDesdeSindic_Click() {
     cal.TxSelDate(Tx_FDesdeSindic, true, false);
 }
 
+std::string FrmEmpleado::RutInvalido(const QLineEdit* caja) const {
+    if (EmpConfig.ValidaRut == 0 || IsLocked(caja)) return std::string();
+    const std::string t = TextoEmpleadoEventos(caja);
+    if (t.empty()) return std::string();
+    if (caja == Tx_RutAfVol) return RutOk(t, true) ? std::string() : "Rut Afiliado Voluntario inválido.";
+    return RutValido(t) ? std::string() : "El Rut ingresado es inválido.";
+}
+
 void FrmEmpleado::tx_Rut_Validate() {
     if (EmpConfig.ValidaRut == 0 || IsLocked(tx_Rut)) return;
     const std::string t = TextoEmpleadoEventos(tx_Rut);
     if (t.empty()) return;
-    if (!RutValido(t)) {
-        Advierte("El Rut ingresado es inválido.");
+    if (const std::string rechazo = RutInvalido(tx_Rut); !rechazo.empty()) {
+        Advierte(rechazo);
         tx_Rut->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -308,8 +316,8 @@ void FrmEmpleado::Tx_RutAfVol_Validate() {
     if (EmpConfig.ValidaRut == 0 || IsLocked(Tx_RutAfVol)) return;
     const std::string t = TextoEmpleadoEventos(Tx_RutAfVol);
     if (t.empty()) return;
-    if (!RutOk(t, true)) {
-        Advierte("Rut Afiliado Voluntario inválido.");
+    if (const std::string rechazo = RutInvalido(Tx_RutAfVol); !rechazo.empty()) {
+        Advierte(rechazo);
         Tx_RutAfVol->setFocus(Qt::OtherFocusReason);
         return;
     }

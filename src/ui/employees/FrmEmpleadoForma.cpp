@@ -99,31 +99,6 @@ void SetTexto(QLineEdit* e, const std::string& s) { e->setText(QStr(s)); }
 
 }  // namespace
 
-// Entering and leaving a box, for the boxes whose entry or exit does work of
-// the window.
-class HookCaja : public BoxEntryHook {
-public:
-    HookCaja(QLineEdit* box, std::function<void()> entra, std::function<void()> sale)
-        : BoxEntryHook(box), entra_(std::move(entra)), sale_(std::move(sale)) {}
-
-protected:
-    void Entra() override {
-        if (entra_) entra_();
-    }
-    void Sale() override {
-        if (ocupado_ || !sale_) return;
-        ocupado_ = true;
-        sale_();
-        ocupado_ = false;
-    }
-    bool Ocupado() const override { return ocupado_; }
-
-private:
-    std::function<void()> entra_;
-    std::function<void()> sale_;
-    bool ocupado_ = false;
-};
-
 void FrmEmpleado::Construye() {
     auto* raiz = new QVBoxLayout(this);
     auto* arriba = new QHBoxLayout();
@@ -474,12 +449,16 @@ void FrmEmpleado::Conecta() {
     SetupDateBox(Tx_FDesdeSindic);
 
     // Boxes whose entry or exit does work.
-    new HookCaja(tx_Rut, [this] { if (EmpConfig.ValidaRut != 0) TxtRutFmt(tx_Rut); }, [this] { tx_Rut_Validate(); });
-    new HookCaja(Tx_RutAfVol, [this] { if (EmpConfig.ValidaRut != 0) TxtRutFmt(Tx_RutAfVol); },
-                 [this] { Tx_RutAfVol_Validate(); });
-    new HookCaja(tx_PorcRegAnt, [this] { TxtNumNorm(tx_PorcRegAnt); }, [this] { TxtFmtMonto(tx_PorcRegAnt, 2); });
-    new HookCaja(Tx_AnosPrevios, nullptr, [this] { ChkAnosPrevios(); });
-    new HookCaja(tx_MesesPrevios, nullptr, [this] { ChkAnosPrevios(); });
+    new GanchoCaja(
+        tx_Rut, [this] { if (EmpConfig.ValidaRut != 0) TxtRutFmt(tx_Rut); }, [this] { tx_Rut_Validate(); },
+        [this] { return RutInvalido(tx_Rut); });
+    new GanchoCaja(
+        Tx_RutAfVol, [this] { if (EmpConfig.ValidaRut != 0) TxtRutFmt(Tx_RutAfVol); },
+        [this] { Tx_RutAfVol_Validate(); }, [this] { return RutInvalido(Tx_RutAfVol); });
+    SetupMontoBox(tx_PorcRegAnt, [this] { TxtFmtMonto(tx_PorcRegAnt, 2); });
+    SetupMontoBox(tx_TasaIndemTE, nullptr, [] {});
+    new GanchoCaja(Tx_AnosPrevios, nullptr, [this] { ChkAnosPrevios(); });
+    new GanchoCaja(tx_MesesPrevios, nullptr, [this] { ChkAnosPrevios(); });
     cb_AFP->installEventFilter(this);
     cb_Isapre->installEventFilter(this);
 

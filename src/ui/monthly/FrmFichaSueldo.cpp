@@ -626,6 +626,7 @@ FichaSueldo FrmFichaSueldo::LeeCampos() const {
 }
 
 bool FrmFichaSueldo::ValidaFicha() {
+    if (!CajasListasParaGrabar(this)) return false;
     CamposSueldo c;
     c.idEmpl = IdEmpl();
     c.anoMesSel = AnoMesSel;

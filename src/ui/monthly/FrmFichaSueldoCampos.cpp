@@ -34,25 +34,6 @@ namespace {
 
 constexpr uint32_t kAmarilloClaroFichaSueldoCampos = 0x80FFFF;
 
-// Entering and leaving a box run the window's rules.
-class Gancho : public BoxEntryHook {
-public:
-    Gancho(QLineEdit* box, std::function<void()> entra, std::function<void()> sale)
-        : BoxEntryHook(box), entra_(std::move(entra)), sale_(std::move(sale)) {}
-
-protected:
-    void Entra() override {
-        if (entra_) entra_();
-    }
-    void Sale() override {
-        if (sale_) sale_();
-    }
-
-private:
-    std::function<void()> entra_;
-    std::function<void()> sale_;
-};
-
 // The hours boxes take ":" as typed and filter every other key as a decimal.
 void KeyHoras(int16_t& key) {
     if (key != ':') KeyDecimal(key);
@@ -73,35 +54,44 @@ void FrmFichaSueldo::ConectaCampos() {
         {Tx_Comision, KeyEntero}};
     for (const auto& [box, filtro] : montos) {
         SetKeyFilter(box, filtro);
-        new Gancho(box, [box] { TxtNumNorm(box); }, [this, box] { FmtCampo(box, 0); });
+        SetupMontoBox(box, [this, box = box] { FmtCampo(box, 0); });
     }
     connect(Tx_Comision, &QLineEdit::textEdited, this, cambia);
     SetKeyFilter(Tx_SueldoBase, KeyDecimalSigno);
-    new Gancho(Tx_SueldoBase, [this] { TxtNumNorm(Tx_SueldoBase); }, [this] { SueldoBase_Sale(); });
+    SetupMontoBox(Tx_SueldoBase, [this] { SueldoBase_Sale(); });
     SetKeyFilter(tx_RebBImptoEx, KeyEntero);
-    new Gancho(tx_RebBImptoEx, [this] { TxtNumNorm(tx_RebBImptoEx); }, [this] { RebBImptoEx_Sale(); });
+    SetupMontoBox(tx_RebBImptoEx, [this] { RebBImptoEx_Sale(); });
 
     // Boxes where every edit counts at once.
     const std::pair<QLineEdit*, const char*> horas[] = {
         {Tx_HorasExtra50, "#,##0.00"}, {Tx_HorasExtra100, "#,##0.00"}, {Tx_nOtrasHorasExtra, "#,###.##"}};
+    // Hours are typed as a figure or as "h:mm".
+    const auto horasRechazadas = [](QLineEdit* box, std::string (*aCifra)(const std::string&)) {
+        return [box, aCifra] {
+            double v = 0;
+            const std::string t = TrimBlanks(Utf8(box->text()));
+            return IsLocked(box) || LeeMonto(aCifra(t), v) ? std::string() : std::string(kMsgNumeroInvalido);
+        };
+    };
     for (const auto& [box, formato] : horas) {
         SetKeyFilter(box, KeyHoras);
-        new Gancho(box, nullptr, [this, box = box, formato = formato] { Horas_Sale(box, formato); });
+        SetupMontoBox(box, [this, box = box, formato = formato] { Horas_Sale(box, formato); }, [] {},
+                      horasRechazadas(box, HHMMaHoras));
     }
     SetKeyFilter(Tx_MinAtraso, KeyHora);
-    new Gancho(Tx_MinAtraso, nullptr, [this] { MinAtraso_Sale(); });
+    SetupMontoBox(Tx_MinAtraso, [this] { MinAtraso_Sale(); }, [] {}, horasRechazadas(Tx_MinAtraso, HHMMaMinutos));
     for (QLineEdit* box : {Tx_DiasSem, Tx_DiasMes, Tx_HorasSem, Tx_DiasLicEmp, Tx_NCargasFam, Tx_NCargasMat,
                            Tx_NCargasInv})
         SetKeyFilter(box, KeyEntero);
-    new Gancho(Tx_DiasSem, nullptr, [this] { ChkRango(Tx_DiasSem, 7); });
-    new Gancho(Tx_DiasMes, nullptr, [this] { ChkRango(Tx_DiasMes, 30); });
-    new Gancho(Tx_DiasLicEmp, nullptr, [this] { ChkRango(Tx_DiasLicEmp, nDiasMes); });
+    new GanchoCaja(Tx_DiasSem, nullptr, [this] { ChkRango(Tx_DiasSem, 7); });
+    new GanchoCaja(Tx_DiasMes, nullptr, [this] { ChkRango(Tx_DiasMes, 30); });
+    new GanchoCaja(Tx_DiasLicEmp, nullptr, [this] { ChkRango(Tx_DiasLicEmp, nDiasMes); });
     SetKeyFilter(Tx_DiasNoTrab, [this](int16_t& key) {
         KeyDecimal(key);
         if (AnoMesSel > 201805)
             Informa({TipoAviso::Informacion, "Debe ingresar este valor en el menú Empleados > Días no Trabajados."});
     });
-    new Gancho(Tx_DiasNoTrab, nullptr, [this] { DiasNoTrab_Sale(); });
+    SetupMontoBox(Tx_DiasNoTrab, [this] { DiasNoTrab_Sale(); }, [] {});
     for (QLineEdit* box : {Tx_HorasExtra50, Tx_HorasExtra100, Tx_nOtrasHorasExtra, Tx_MinAtraso, Tx_DiasSem,
                            Tx_DiasMes, Tx_HorasSem, Tx_DiasNoTrab, Tx_DiasLicEmp, Tx_NCargasFam, Tx_NCargasMat,
                            Tx_NCargasInv})

@@ -57,16 +57,6 @@ void Ubica(QWidget* w, int32_t x, int32_t y, int32_t ancho, int32_t alto) {
     w->setGeometry(Px(x), Px(y), Px(ancho), Px(alto));
 }
 
-// Entering and leaving the amount box: the plain number while it is edited.
-class HookMonto : public BoxEntryHook {
-public:
-    explicit HookMonto(QLineEdit* box) : BoxEntryHook(box) {}
-
-protected:
-    void Entra() override { TxtNumNorm(box_); }
-    void Sale() override { TxtFmtMonto(box_, 0); }
-};
-
 }  // namespace
 
 FrmReliq::FrmReliq(QWidget* parent, const Datos& datos, bool findCierre, bool bPrt)
@@ -160,7 +150,7 @@ FrmReliq::FrmReliq(QWidget* parent, const Datos& datos, bool findCierre, bool bP
     // The totals follow the detail's scrolling.
     GridTot->SetScrollBars(0);
 
-    new HookMonto(Tx_Monto);
+    SetupMontoBox(Tx_Monto, [this] { TxtFmtMonto(Tx_Monto, 0); });
     SetKeyFilter(Tx_Monto, KeyEnteroSigno);
     connect(Tx_Monto, &QLineEdit::textChanged, this, [this] { Tx_Monto_Change(); });
     connect(Bt_Reliq, &QPushButton::clicked, this, [this] { Bt_Reliq_Click(); });
@@ -236,6 +226,7 @@ int32_t FrmReliq::MesDe(QComboBox* mes, QComboBox* ano) const {
 }
 
 void FrmReliq::Bt_Reliq_Click() {
+    if (!CajasListasParaGrabar(this)) return;
     const int32_t desde = MesDe(cb_MesD, cb_AnoD);
     const int32_t hasta = MesDe(Cb_MesH, Cb_AnoH);
     const int32_t monto = CLngVb(ValDbl(Utf8(Tx_Monto->text())));
@@ -286,6 +277,7 @@ void FrmReliq::Tx_Monto_Change() {
 }
 
 void FrmReliq::bt_Ok_Click() {
+    if (!CajasListasParaGrabar(this)) return;
     datos_.monto = CLngVb(ValDbl(Utf8(Tx_Monto->text())));
     datos_.desde = MesDe(cb_MesD, cb_AnoD);
     datos_.hasta = MesDe(Cb_MesH, Cb_AnoH);
