@@ -215,6 +215,10 @@ bool OpenServerDb(const std::string& conexion) {
                      "Corríjala y vuelva a abrir el programa."});
         return false;
     }
+    // A text read holds a password under a password keyword or nowhere (one
+    // that could hide it in the server, the base or another value was
+    // refused above, before anything was logged or tried): the file's mode
+    // is checked against that password and against Clave.
     const std::string clave = DbPassword();
     const std::string claveConexion = ClaveDeConexion(pares);
     const std::string donde = clave.empty() ? "Conexion" : claveConexion.empty() ? "Clave" : "Clave y Conexion";

@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <cstring>
 #include <map>
 
 #include "db/DbText.h"
@@ -153,13 +154,19 @@ bool LeeDireccion(const std::string& direccion, Partes& partes) {
 }
 
 // An "@" after the server part (in the base's name or a value) with a ":"
-// before it in the server part: libpq reads it as written, but it may as
-// well end a user and password whose "/" or "?" was not encoded, the
-// password's pieces then taken for the server, its port and the base
-// ("ana:12/ab@servidor" as server "ana", port 12, base "ab@servidor").
-bool ArrobaTrasServidorConDosPuntos(const std::string& direccion) {
+// before it, in the server part or after it: libpq reads it as written,
+// but it may as well end a user and password whose "/" or "?" was not
+// encoded, the pieces of the password then taken for the server, its port,
+// the base or a value ("ana:12/ab@servidor" as server "ana", port 12, base
+// "ab@servidor"; "qs/ana:clave@servidor" as server "qs", base
+// "ana:clave@servidor").  With no ":" before it there is no password to
+// end, and the "@" is the base's or the value's own ("h/b@x").
+bool ArrobaQuePuedeCerrarClave(const std::string& direccion) {
     const size_t fin = direccion.find_first_of("/?");
-    if (fin == std::string::npos || direccion.find('@', fin) == std::string::npos) return false;
+    if (fin == std::string::npos) return false;
+    const size_t arroba = direccion.rfind('@');
+    if (arroba == std::string::npos || arroba < fin) return false;
+    if (direccion.find(':', fin) < arroba) return true;
     std::string autoridad = direccion.substr(0, fin);
     // The ":" of an [IPv6] address is no end of a user.
     for (size_t abre; (abre = autoridad.find('[')) != std::string::npos;) {
@@ -179,10 +186,26 @@ bool ArrobaTrasServidorConDosPuntos(const std::string& direccion) {
 bool DireccionComoSeEscribio(const std::string& texto, size_t esquema, const ParesConexion& pares) {
     const std::string direccion = texto.substr(esquema);
     Partes segunReglas;
-    if (!LeeDireccion(direccion, segunReglas) || ArrobaTrasServidorConDosPuntos(direccion)) return false;
+    if (!LeeDireccion(direccion, segunReglas) || ArrobaQuePuedeCerrarClave(direccion)) return false;
     Partes segunLibpq;
     for (const auto& [palabra, valor] : pares) segunLibpq[palabra] = valor;
     return segunReglas == segunLibpq;
+}
+
+// A value that is itself a connection text: an address (either scheme, in
+// any case, blanks before it or not) in any keyword but a secret one, or a
+// base's name with an "=", which libpq, like its tools, reads as
+// keyword=value pairs wherever it expands the base's name.  Such a text
+// holds its own user and password, perhaps, where no password keyword
+// names them, and the value is logged, and quoted by the server's
+// complaint of a base that does not exist.
+bool ValorEsConexion(const std::string& palabra, const std::string& valor) {
+    if (EsClaveConexion(palabra)) return false;
+    const size_t desde = valor.find_first_not_of(" \t\r\n");
+    if (desde != std::string::npos)
+        for (const char* esquema : {"postgresql://", "postgres://"})
+            if (EqualNoCase(valor.substr(desde, std::strlen(esquema)), esquema)) return true;
+    return palabra == "dbname" && valor.find('=') != std::string::npos;
 }
 
 }  // namespace
@@ -197,7 +220,9 @@ bool LeeTextoConexion(const std::string& texto, ParesConexion& pares) {
         if (o->val) pares.emplace_back(o->keyword, o->val);
     PQconninfoFree(opciones);
     const size_t esquema = LargoEsquema(texto);
-    if (esquema > 0 && !DireccionComoSeEscribio(texto, esquema, pares)) {
+    bool tomada = esquema == 0 || DireccionComoSeEscribio(texto, esquema, pares);
+    for (const auto& [palabra, valor] : pares) tomada = tomada && !ValorEsConexion(palabra, valor);
+    if (!tomada) {
         pares.clear();
         return false;
     }

@@ -20,9 +20,13 @@ using ParesConexion = std::vector<std::pair<std::string, std::string>>;
 // read otherwise than libpq reads it: one whose parts (user, password,
 // servers, ports, base, the keywords of its query) libpq does not read as
 // the general rules of addresses do, each delimiter in its own place
-// alone, or whose "@" after the server part may end a password with a "/"
-// or "?" not percent-encoded.  Pieces of the password would then be taken
-// for the server, its port or the base.  pares is then empty.
+// alone, or whose "@" after the server part, with a ":" before it, may end
+// a password whose user or password holds a "/" or "?" not
+// percent-encoded.  Pieces of the password would then be taken for the
+// server, its port, the base or a value.  False too when a value is itself
+// a connection text (an address, or a base's name with an "="), which may
+// hold a password that no password keyword names.  pares is then empty:
+// a text taken holds its secrets under the password keywords alone.
 bool LeeTextoConexion(const std::string& texto, ParesConexion& pares);
 
 // The pairs as keyword='value' text, every value quoted (backslash and

@@ -151,5 +151,46 @@ TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
     }
 }
 
+// A password hidden where no password keyword names it (a user with a "/"
+// or "?" as it stands, which libpq reads into the base or a value; a
+// base's name, or another value, that is itself a connection text) is
+// refused before anything is tried, in the settings file others can read
+// as in a private one: its pieces never reach a box or the log, and the
+// file's mode is no way around the check of a password in it.
+TEST_F(AppTest, UnaClaveEscondidaEnOtraParteDeConexionSeRechaza) {
+    const char* formas[] = {
+        "postgresql://127.0.0.1/y:s3creta@srv9/x?port=1",  // libpq: base "y:s3creta@srv9/x"
+        "postgresql://127.0.0.1/x?port=1&application_name=y:s3creta@srv9",
+        "postgresql://127.0.0.1:1/postgresql%3A%2F%2Fy%3As3creta%40srv9%2Fx",
+        "host=127.0.0.1 port=1 dbname=postgresql://y:s3creta@srv9/x",
+        "host=127.0.0.1 port=1 dbname=postgres://y:s3creta@srv9/x",
+        "host=127.0.0.1 port=1 dbname='user=y password=s3creta'",
+        "host=127.0.0.1 port=1 dbname=x user=postgresql://y:s3creta@srv9",
+    };
+    WriteIni(CfgFile, "DataBase", "TiempoConexion", "2");
+    const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
+    for (const char* conexion : formas) {
+        for (const unsigned modo : {0644u, 0600u}) {
+            SCOPED_TRACE(std::string(conexion) + (modo == 0644u ? " (legible por otros)" : " (privado)"));
+            WriteIni(CfgFile, "DataBase", "Conexion", conexion);
+            WriteIni(CfgFile, "DataBase", "Clave", modo == 0600u ? std::optional<std::string>("otra") : std::nullopt);
+            ASSERT_EQ(::chmod(CfgFile.c_str(), modo), 0);
+            Sink().Clear();
+            EXPECT_FALSE(OpenComDb());
+            EXPECT_FALSE(DbSession.Db);
+            ASSERT_EQ(Sink().shown.size(), 1u);
+            EXPECT_NE(Sink().Last().find("no se puede leer tal como está escrita"), std::string::npos)
+                << Sink().Last();
+            const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
+            EXPECT_EQ(log.find("no se pudo conectar"), std::string::npos) << log;
+            for (const char* pieza : {"s3cr", "srv9"}) {
+                EXPECT_EQ(Sink().Last().find(pieza), std::string::npos) << pieza << " en: " << Sink().Last();
+                EXPECT_EQ(log.find(pieza), std::string::npos) << pieza << " en: " << log;
+            }
+        }
+    }
+    ASSERT_EQ(::chmod(CfgFile.c_str(), 0600), 0);
+}
+
 }  // namespace
 }  // namespace qsr::test

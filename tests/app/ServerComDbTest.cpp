@@ -105,6 +105,28 @@ TEST_F(AppTest, OnServerOpenComDbMakesAndOpensTheServerDatabase) {
     EXPECT_EQ(ReadFileBytes(LogFilePath(Now())).find("s3creta"), std::string::npos);
 }
 
+// A base's name that is itself a connection text with a password, beside
+// the server's own address and a Clave in a private file: refused before
+// the server is asked, whose complaint of a base that does not exist would
+// quote the name, password and all, in the box and the log.
+TEST_F(AppTest, OnServerUnaBaseEscritaComoConexionNoLlegaAlServidor) {
+    ServerDb server;
+    ASSERT_EQ(::chmod(CfgFile.c_str(), 0600), 0);
+    WriteIni(CfgFile, "DataBase", "Clave", "otra");
+    for (const char* base : {"postgresql://qsremu:s3creta@srv9/qsremu", "'user=qsremu password=s3creta'"}) {
+        SCOPED_TRACE(base);
+        WriteIni(CfgFile, "DataBase", "Conexion", server.Connect() + " dbname=" + base);
+        const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
+        Sink().Clear();
+        EXPECT_FALSE(OpenComDb());
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_NE(Sink().Last().find("no se puede leer tal como está escrita"), std::string::npos) << Sink().Last();
+        const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
+        EXPECT_EQ(Sink().Last().find("s3cr"), std::string::npos) << Sink().Last();
+        EXPECT_EQ(log.find("s3cr"), std::string::npos) << log;
+    }
+}
+
 // The text after "key=" in a connect text.
 std::string ConnectValue(const std::string& connect, const std::string& key) {
     const size_t at = connect.find(key + "=");

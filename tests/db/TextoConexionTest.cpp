@@ -1,6 +1,7 @@
 // The data server's address read exactly as libpq reads it, or refused
 // where it could be read otherwise: each case is checked against libpq's
-// own parser and against what the address says, part by part.
+// own parser and against what the address says, part by part.  A text
+// whose value is itself a connection text is refused in either form.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -112,9 +113,23 @@ TEST(TextoConexion, AddressIsReadAsLibpqReadsItOrRefused) {
         {"postgresql://h/b?dbname=otra", true, {{"host", "h"}, {"dbname", "otra"}}},
         {"postgresql://h/b?application_name", false, {}},
         {"postgres://ana@servidor/qsremu", true, {{"user", "ana"}, {"host", "servidor"}, {"dbname", "qsremu"}}},
+        // A user with a "/" or "?" as it stands: the password would be read
+        // into the base or a value.
+        {"postgresql://qs/ana:s3creta@h:5432/b", false, {}},  // libpq: server "qs", base "ana:s3creta@h:5432/b"
+        {"postgresql://qs/b?application_name=ana:s3creta@h", false, {}},
+        // A value that is itself a connection text.
+        {"postgresql://h/postgresql%3A%2F%2Fana%3As3creta%40x", false, {}},
+        {"postgresql://h/b?dbname=user%3Dana%20password%3Ds3creta", false, {}},
         // libpq's keywords: read as they are written.
         {"host=h port=5432 password='a@b:c/d?e#f%'", true,
          {{"host", "h"}, {"port", "5432"}, {"password", "a@b:c/d?e#f%"}}},
+        {"host=h password=postgresql://a@b", true, {{"host", "h"}, {"password", "postgresql://a@b"}}},
+        // A base's name libpq would expand as a connection text, or any
+        // value written as an address.
+        {"host=h dbname=postgresql://ana:s3creta@x/b", false, {}},
+        {"host=h dbname=postgres://ana:s3creta@x/b", false, {}},
+        {"host=h dbname='user=ana password=s3creta'", false, {}},
+        {"host=h dbname=b user=' POSTGRESQL://ana:s3creta@x'", false, {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
