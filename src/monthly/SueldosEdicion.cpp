@@ -88,10 +88,8 @@ std::string NumeroPlano(const std::string& texto) {
 
 bool ValorCeldaSueldo(int32_t col, std::string& texto, int32_t tSueldo, MesEdicionSueldos& mes) {
     // A figure typed wrong ("8500,,7") is refused, never taken as 0.
-    const std::string cifra = col == kSuHorasExt || col == kSuHorasExt100 ? HHMMaHoras(texto)
-                              : col == kSuMinAtrasos                       ? HHMMaMinutos(texto)
-                                                                           : texto;
-    if (double leido = 0; !LeeMonto(cifra, leido)) {
+    const bool horas = col == kSuHorasExt || col == kSuHorasExt100 || col == kSuMinAtrasos;
+    if (double leido = 0; horas ? !HorasLeibles(texto) : !LeeMonto(texto, leido)) {
         Advierte(kMsgNumeroInvalido);
         return false;
     }

@@ -313,6 +313,18 @@ std::string HHMMaHoras(const std::string& texto) {
     return Format(h + m / 60, "");
 }
 
+bool HorasLeibles(const std::string& texto) {
+    double v = 0;
+    const auto p = texto.find(':');
+    if (p == std::string::npos) return LeeMonto(texto, v);
+    const std::string h = TrimBlanks(texto.substr(0, p));
+    const std::string m = TrimBlanks(texto.substr(p + 1));
+    const auto entero = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    return (h.empty() || entero(h)) && entero(m);
+}
+
 std::string HHMMaMinutos(const std::string& texto) {
     const auto p = texto.find(':');
     if (p == std::string::npos) return TrimBlanks(texto);

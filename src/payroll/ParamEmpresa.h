@@ -108,6 +108,9 @@ std::string FmtHoras(const PayrollContext& ctx, double horas, bool bCeros);
 // "h:mm" typed in a grid as hours ("1:30" gives "1,5") or minutes ("90").
 std::string HHMMaHoras(const std::string& texto);
 std::string HHMMaMinutos(const std::string& texto);
+// Whether such a text can be read: a figure (LeeMonto), or "h:mm" with one
+// ":" between two whole numbers.  "1:3:0", "1:,,5" are not.
+bool HorasLeibles(const std::string& texto);
 // A list item "  12.345.678-5<tab>Name" padded so names line up.
 std::string ItemRutNombre(int32_t rut, const std::string& nombre);
 // The text is empty or starts with a letter a to z (either case).

@@ -60,6 +60,12 @@ TEST_F(FichaSueldoTest, ValidSueldoRevisaEnOrden) {
         {"8 días semanales", [](CamposSueldo& c) { c.diasSem = "8"; }, true, "mayor que siete."},
         {"base en UF", [](CamposSueldo& c) { c.sueldoBase = "2500"; }, true, "se asume que el sueldo es en UF."},
         {"base -2", [](CamposSueldo& c) { c.sueldoBase = "-2"; }, true, ""},
+        // A mistyped figure is refused, not taken as a salary of 0 in UF;
+        // an empty base is no salary written, and no UF is assumed of it.
+        {"base 8500,,7", [](CamposSueldo& c) { c.sueldoBase = "8500,,7"; }, false, "no es un número válido."},
+        {"base vacía", [](CamposSueldo& c) { c.sueldoBase = ""; }, true, ""},
+        {"gratificación 12a", [](CamposSueldo& c) { c.gratificacion = "12a"; }, false,
+         "Valor de gratificación inválido."},
         // The codes stand for monthly amounts only; any other negative
         // salary is refused before the UF notice.
         {"diario -1",

@@ -17,6 +17,7 @@
 #include "app/Cambios.h"
 #include "app/EmpConfig.h"
 #include "monthly/MensualFixture.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DialogoEdicion.h"
@@ -184,6 +185,72 @@ TEST_F(FrmFichaSueldoTest, CerrarConCambiosPreguntaYSiGraba) {
         EXPECT_EQ(f.Resultado(), 1);
     }
     EXPECT_EQ(Base(juan, kMes), 520000);
+}
+
+// Closed with the focus still in the box typed in, by any way a clerk
+// closes it, and "Sí": the figure shown is the one stored.
+TEST_F(FrmFichaSueldoTest, SiGrabaLoQueMuestraLaCajaSinHaberlaDejado) {
+    const struct {
+        const char* caja;
+        const char* escrito;
+        const char* columna;
+        double guardado;
+    } casos[] = {
+        {"Tx_SueldoBase", "520000", "SueldoBase", 520000},
+        {"Tx_Colacion", "45000", "Colac", 45000},
+        {"Tx_HorasExtra50", "1:30", "HorasExt", 1.5},
+    };
+    for (const auto& c : casos) {
+        for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4, Cierre::Salida}) {
+            SCOPED_TRACE(std::string(c.caja) + " " + NombreCierre(como));
+            Exec("DELETE FROM Sueldos");
+            Ficha(juan, kMes, 500000);
+            FrmFichaSueldo f(nullptr, juan);
+            Pulsa(f, "bt_Buscar");
+            EscribeEnCaja(f, Ctl<QLineEdit>(f, c.caja), c.escrito);
+            EXPECT_TRUE(CierraPreguntando(f, como, {vbYes}));
+            EXPECT_FALSE(f.isVisible()) << Sink().Last();
+            EXPECT_EQ(Num(std::string("SELECT ") + c.columna + " as N FROM Sueldos WHERE idEmpl=" +
+                          std::to_string(juan) + " AND AnoMes=" + std::to_string(kMes)),
+                      c.guardado);
+        }
+    }
+}
+
+// "8500,,7" over the base: refused when the box is left, kept as typed, and
+// refused again by "Sí" and by "Aceptar"; the stored base stays, and no
+// salary in UF is assumed of it.
+TEST_F(FrmFichaSueldoTest, UnMontoMalEscritoSeRechazaYNoSeGraba) {
+    Ficha(juan, kMes, 500000);
+    FrmFichaSueldo f(nullptr, juan);
+    Pulsa(f, "bt_Buscar");
+    QLineEdit* base = Ctl<QLineEdit>(f, "Tx_SueldoBase");
+    for (const char* escrito : {"8500,,7", "1,2,3", "12-3"}) {
+        SCOPED_TRACE(escrito);
+        EscribeEnCaja(f, base, escrito);
+        Sink().Clear();
+        Ctl<QLineEdit>(f, "Tx_Gratificacion")->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().shown[0].text, kMsgNumeroInvalido);
+        EXPECT_EQ(Utf8(base->text()), escrito);
+
+        for (const Cierre como : {Cierre::Esc, Cierre::Titulo, Cierre::Boton}) {
+            SCOPED_TRACE(NombreCierre(como));
+            EscribeEnCaja(f, base, escrito);
+            if (como == Cierre::Boton)
+                CierraPreguntando(f, como, {}, "bt_Ok");
+            else
+                EXPECT_TRUE(CierraPreguntando(f, como, {vbYes}));
+            EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+            for (const auto& m : Sink().shown)
+                EXPECT_EQ(m.text.find("se asume que el sueldo es en UF"), std::string::npos);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.focusWidget(), base);
+            EXPECT_EQ(Utf8(base->text()), escrito);
+            EXPECT_EQ(Base(juan, kMes), 500000);
+        }
+    }
+    f.hide();
 }
 
 TEST_F(FrmFichaSueldoTest, Retencion3PorCientoSoloDesdeSeptiembre2021) {

@@ -277,6 +277,29 @@ TEST_F(FrmSueldosTest, SueldoNegativoSoloConLosCodigosDelMes) {
     EXPECT_EQ(g->TextMatrix(2, kSuSueldoBase), "-2,00");
 }
 
+// A figure typed wrong in a cell is refused: the stored value stays, the
+// row is not marked, and no salary in UF is assumed of it.
+TEST_F(FrmSueldosTest, UnaCifraMalEscritaSeRechaza) {
+    FSueldos f;
+    FEd3Grid* g = G(f);
+    const struct {
+        int32_t col;
+        const char* escrito;
+    } casos[] = {{kSuSueldoBase, "8500,,7"}, {kSuSueldoBase, "1.2.3,4,5"}, {kSuColac, "12-3"},
+                 {kSuHorasExt, "1:3:0,,5"}, {kSuHorasSem, "4,,5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const double antes = ValDbl(g->TextMatrix(2, c.col));
+        Sink().Clear();
+        EXPECT_FALSE(Edita(f, 2, c.col, c.escrito));
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        for (const auto& m : Sink().shown) EXPECT_EQ(m.text.find("se asume que el sueldo es en UF"), std::string::npos);
+        // What was there stays (in its editing form).
+        EXPECT_EQ(ValDbl(g->TextMatrix(2, c.col)), antes);
+        EXPECT_EQ(g->TextMatrix(2, kSuEstado), "");
+    }
+}
+
 TEST_F(FrmSueldosTest, CerrarConFilasEditadasPreguntaSiGrabar) {
     {
         FSueldos f;

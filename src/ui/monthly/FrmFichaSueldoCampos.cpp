@@ -66,20 +66,18 @@ void FrmFichaSueldo::ConectaCampos() {
     const std::pair<QLineEdit*, const char*> horas[] = {
         {Tx_HorasExtra50, "#,##0.00"}, {Tx_HorasExtra100, "#,##0.00"}, {Tx_nOtrasHorasExtra, "#,###.##"}};
     // Hours are typed as a figure or as "h:mm".
-    const auto horasRechazadas = [](QLineEdit* box, std::string (*aCifra)(const std::string&)) {
-        return [box, aCifra] {
-            double v = 0;
-            const std::string t = TrimBlanks(Utf8(box->text()));
-            return IsLocked(box) || LeeMonto(aCifra(t), v) ? std::string() : std::string(kMsgNumeroInvalido);
+    const auto horasRechazadas = [](QLineEdit* box) {
+        return [box] {
+            return IsLocked(box) || HorasLeibles(Utf8(box->text())) ? std::string() : std::string(kMsgNumeroInvalido);
         };
     };
     for (const auto& [box, formato] : horas) {
         SetKeyFilter(box, KeyHoras);
         SetupMontoBox(box, [this, box = box, formato = formato] { Horas_Sale(box, formato); }, [] {},
-                      horasRechazadas(box, HHMMaHoras));
+                      horasRechazadas(box));
     }
     SetKeyFilter(Tx_MinAtraso, KeyHora);
-    SetupMontoBox(Tx_MinAtraso, [this] { MinAtraso_Sale(); }, [] {}, horasRechazadas(Tx_MinAtraso, HHMMaMinutos));
+    SetupMontoBox(Tx_MinAtraso, [this] { MinAtraso_Sale(); }, [] {}, horasRechazadas(Tx_MinAtraso));
     for (QLineEdit* box : {Tx_DiasSem, Tx_DiasMes, Tx_HorasSem, Tx_DiasLicEmp, Tx_NCargasFam, Tx_NCargasMat,
                            Tx_NCargasInv})
         SetKeyFilter(box, KeyEntero);
