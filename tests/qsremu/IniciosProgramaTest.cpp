@@ -148,7 +148,8 @@ protected:
 TEST_F(IniciosProgramaTest, TheUsersSettingsAreInEffectAfterTheStart) {
     ASSERT_EQ(Arranca(), StartupResult::Initialised);
     const fs::path procesador = d_ / "mis programas" / "procesador";
-    Ejecutable(procesador, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + (d_ / "procesador.txt").string() + "'");
+    Ejecutable(procesador,
+               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + (d_ / "procesador.txt").string() + "'");
     ASSERT_TRUE(DefineProcesadorTexto(procesador.string()));
     Ejecutable(d_ / "bin" / "calculadora", "touch '" + (d_ / "calculadora.txt").string() + "'");
     WriteIni(IniFile, "Config", std::string("Calc"), (d_ / "bin" / "calculadora").string());
