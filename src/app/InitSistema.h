@@ -12,6 +12,12 @@
 
 namespace qsr {
 
+// The program sets every hook whose data are read or built at start-up
+// (qsremu/IniciosPrograma.h).  Four stay unset there because their tables
+// are constant data, ready before any caller reads them: the contribution
+// record's defaults and titles (filings/PreviredRecord.h), the
+// human-resources lists (hr/ListasRrHh.h) and the journal-entry line names
+// (reports/AsientoContable.h).
 struct InitSistemaHooks {
     std::function<void()> GetExtInfoDefault;  // shell commands for ".htm" and ".pdf"
     std::function<void()> InitCamposDoc;      // document merge fields

@@ -22,7 +22,6 @@
 
 #include "common/Clock.h"
 #include "common/Env.h"
-#include "common/Ini.h"
 #include "common/Log.h"
 #include "common/Msg.h"
 #include "common/PuntoCritico.h"
@@ -792,8 +791,10 @@ int32_t OpenFolder(const std::string& path, bool cutFileName) {
     return r;
 }
 
+std::string CfgCalc;
+
 void OpenCalc() {
-    std::string cmd = TrimBlanks(ReadIni(IniFile, "Config", "Calc", "Calc.exe"));
+    std::string cmd = TrimBlanks(CfgCalc);
     if (cmd.empty()) cmd = "calc.exe";
     // The Windows calculator stands for the desktop's own.
     const std::string lower = LCase(cmd);

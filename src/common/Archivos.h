@@ -133,7 +133,11 @@ int32_t ShellOpen(const std::string& target);
 // Opens the folder (with cutFileName, the folder of a file path) in the file
 // browser; shows "No se pudo abrir la carpeta" on failure.  ShellOpen's code.
 int32_t OpenFolder(const std::string& path, bool cutFileName);
-// Starts the calculator of the settings (Config/Calc of the INI file).
+// The calculator command of the settings ([Config] Calc of the INI file),
+// kept at start-up by the settings loader (payroll/ConfigLoaders.h).
+extern std::string CfgCalc;
+// Starts the calculator command (CfgCalc; the desktop's calculator when it
+// is empty or names the Windows one).
 void OpenCalc();
 
 // Each %NAME% replaced by that environment variable when it is set.

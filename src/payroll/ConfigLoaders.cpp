@@ -2,10 +2,13 @@
 #include "payroll/ConfigLoaders.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 
 #include "app/AppState.h"
+#include "common/Archivos.h"
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "common/Log.h"
@@ -19,7 +22,6 @@
 namespace qsr {
 
 AsocRtf ExtRtf;
-std::string CfgCalc;
 int16_t SelEmprPorRut = 0;
 OpcVerRecord OpcVer;
 int32_t ConvBco = 0;
@@ -110,11 +112,14 @@ void LoadCfgIni(const AsocRtf& asociacion) {
     if (!ddeOpen.empty()) ExtRtf.DdeOpen = ddeOpen;
     const std::string word = ReadIni(IniFile, "Config", "Word", "");
     if (!word.empty()) {
-        ExtRtf.OpenCmd = word;
+        ExtRtf.OpenCmd = ComandoProcesador(word);
         ExtRtf.Ext = ".rtf";
     } else if (ExtRtf.OpenCmd.empty()) {
-        Informa({TipoAviso::Advertencia, "Falta definir un procesador de texto en Windows para abrir los archivos con extensión RTF.\r\n"
-               "Esto es necesario para ver los contratos, certificados de vacaciones, etc."});
+        // Neither the desktop nor the clerk names a program: the desktop's
+        // settings or the menu item can, so the text names neither system.
+        Informa({TipoAviso::Advertencia,
+                 "Falta definir un procesador de texto para abrir los archivos con extensión RTF.\r\n"
+                 "Esto es necesario para ver los contratos, certificados de vacaciones, etc."});
     }
     for (const auto& dde : kDdeOpen) WriteIni(IniFile, "Opciones para DDEOpen", std::string(dde[0]), std::string(dde[1]));
 
@@ -122,6 +127,13 @@ void LoadCfgIni(const AsocRtf& asociacion) {
     SelEmprPorRut = IntIni(ReadIni(IniFile, "Config", "SelEmprPorRut", "0"));
     if (ReadIni(IniFile, "Config", "Path", "") != QelEnv.AppDir)
         WriteIni(IniFile, "Config", "Path", QelEnv.AppDir);
+}
+
+std::string ComandoProcesador(const std::string& word) {
+    if (word.find_first_of(" \t") == std::string::npos || word.front() == '"') return word;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(word, ec)) return word;
+    return "\"" + word + "\"";
 }
 
 void LoadOpcVer(const PayrollContext& ctx) {

@@ -23,9 +23,8 @@ struct AsocRtf {
     bool Asociado = false;  // the desktop has a program for the extension
 };
 
-// ---- values set by LoadCfgIni ----
+// ---- values set by LoadCfgIni (and CfgCalc, common/Archivos.h) ----
 extern AsocRtf ExtRtf;
-extern std::string CfgCalc;    // the calculator program ([Config] Calc)
 extern int16_t SelEmprPorRut;  // not 0: the company list is sorted by RUT
 
 // ---- values set by LoadOpcVer (0 or 1 as stored; OrdCC any non-zero) ----
@@ -75,9 +74,15 @@ extern int32_t ConvBco;  // the open company's Banco de Chile agreement number
 // Start-up: takes the association the desktop has for ".rtf" and applies
 // [Config] DDEOpen and Word over it (warning when no program opens RTF
 // files), writes the reference section "Opciones para DDEOpen", reads Calc
-// and SelEmprPorRut, and records the program folder in [Config] Path when
-// it differs.
+// into CfgCalc and SelEmprPorRut, and records the program folder in
+// [Config] Path when it differs.
 void LoadCfgIni(const AsocRtf& asociacion);
+// The command line that starts the word processor a [Config] Word value
+// names.  The menu item stores the program's path as it is; a path holding
+// blanks is quoted so that it stays one argument.  A value that names no
+// file (a command line written by hand, with its own arguments or quotes)
+// stands as it is.
+std::string ComandoProcesador(const std::string& word);
 // Company opening: the display options of the open company (its RUT number
 // names two sections) and the shared "Opciones".
 void LoadOpcVer(const PayrollContext& ctx);

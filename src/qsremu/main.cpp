@@ -19,12 +19,10 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/RecalculoEscalera.h"
 #include "platform/MemoriaProceso.h"
+#include "qsremu/IniciosPrograma.h"
 #include "qsremu/RegistroModulos.h"
-#include "services/ServiciosInstalados.h"
 #include "ui/Aplicacion.h"
 #include "ui/QtMsgSink.h"
-#include "ui/filings/RegistroArchivos.h"
-#include "ui/shell/Shell.h"
 
 int main(int argc, char** argv) {
     qsr::ConservaMemoriaLiberada();
@@ -54,11 +52,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
 
-    // The cost-centre layout: defaults at start-up, the open company's on
-    // every company opening.
-    qsr::StartupHooks hooks = qsr::IniciosArchivos(qsr::ShellStartupHooks(qsr::InstalaServicios()));
+    const qsr::StartupHooks hooks = qsr::IniciosPrograma();
+    // The cost-centre layout of the open company, at every company opening.
     qsr::ServiciosEmpresa().LoadCfgCCostosAdv = [] { qsr::LoadCfgCCostosAdv(qsr::Payroll()); };
-    hooks.sistema.IniCCostosAdv = qsr::IniCCostosAdv;
     const qsr::StartupResult result = qsr::Main(args, hooks);
     if (result == qsr::StartupResult::Running) return app.exec();
     return qsr::ExitCode(result);

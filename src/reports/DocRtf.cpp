@@ -155,7 +155,7 @@ bool PrtRTF(const std::string& plantilla, const std::string& salida, bool bDel, 
 
 bool DefineProcesadorTexto(const std::string& programa) {
     if (programa.empty()) return false;
-    ExtRtf.OpenCmd = programa.find(' ') == std::string::npos ? programa : "\"" + programa + "\"";
+    ExtRtf.OpenCmd = ComandoProcesador(programa);
     ExtRtf.Ext = ".rtf";
     WriteIni(IniFile, "Config", "Word", programa);
     return true;

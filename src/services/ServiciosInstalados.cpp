@@ -5,6 +5,7 @@
 #include "app/EmpresaServicios.h"
 #include "net/crypto/Rijndael.h"
 #include "net/http/ClienteHttp.h"
+#include "payroll/ConfigLoaders.h"
 #include "services/ExtInfo.h"
 #include "services/Feriados.h"
 #include "services/MailAccount.h"
@@ -34,6 +35,14 @@ StartupHooks InstalaServicios(StartupHooks hooks) {
         };
 
     if (!hooks.sistema.GetExtInfoDefault) hooks.sistema.GetExtInfoDefault = [] { LlenaExtInfoPrograma(); };
+    // The user's [Config] settings, over the desktop's program for RTF
+    // documents.
+    if (!hooks.sistema.LoadCfgIni)
+        hooks.sistema.LoadCfgIni = [] {
+            ExtInfo rtf;
+            GetExtInfoDefault(".rtf", rtf);
+            LoadCfgIni(AsocRtf{rtf.Ext, rtf.OpenCmd, rtf.DdeOpenExec, rtf.Found});
+        };
     if (!hooks.LoadMailAccount)
         hooks.LoadMailAccount = [] { CargaCuentaUsuario(SesionUsuario.idUsuario, SesionUsuario.Nombre); };
     return hooks;

@@ -1,7 +1,8 @@
 // Start-up wiring of this module's services: the public-holiday download
 // becomes the company operations' holiday service, and the start-up
 // sequence gets the loads it asks this module for (the shell commands of
-// ".htm", ".pdf" and the spreadsheets, and the logged-in user's mail
+// ".htm", ".pdf" and the spreadsheets, the user's [Config] settings over the
+// desktop's program for RTF documents, and the logged-in user's mail
 // account).  The program's main calls it once, before the start-up runs.
 #pragma once
 

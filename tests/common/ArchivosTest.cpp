@@ -408,19 +408,18 @@ TEST(Archivos, OpenFolderAndCalculatorGoThroughTheDesktop) {
     unsetenv("QSR_FAKE_RC");
     Sink().Clear();
 
-    const std::string savedIni = IniFile;
-    IniFile = (dir / "QsRemu.ini").string();
+    const std::string savedCalc = CfgCalc;
     const auto calcRan = dir / "calc-ran";
     WriteScript(dir / "mycalc", "touch '" + calcRan.string() + "'");
-    ASSERT_TRUE(WriteIni(IniFile, "Config", std::string("Calc"), (dir / "mycalc").string()));
+    CfgCalc = (dir / "mycalc").string();
     OpenCalc();
     EXPECT_TRUE(WaitForFile(calcRan));
     EXPECT_TRUE(Sink().shown.empty());
 
-    ASSERT_TRUE(WriteIni(IniFile, "Config", std::string("Calc"), std::string("/qsr/none/calc")));
+    CfgCalc = "/qsr/none/calc";
     OpenCalc();
     EXPECT_EQ(Sink().Last(), "Error 2, No such file or directory\n/qsr/none/calc");
-    IniFile = savedIni;
+    CfgCalc = savedCalc;
 }
 
 // The shared whole-file writer: owner-only, and on a disk that fills at any

@@ -5,6 +5,7 @@
 
 #include "BaseDatosLiq.h"
 #include "app/AppState.h"
+#include "common/Archivos.h"
 #include "common/Env.h"
 #include "common/Ini.h"
 #include "payroll/ConfigLoaders.h"
@@ -17,7 +18,7 @@ using qsr::test::TempDir;
 namespace {
 
 const char* const kAvisoRtf =
-    "Falta definir un procesador de texto en Windows para abrir los archivos con extensión RTF.\r\n"
+    "Falta definir un procesador de texto para abrir los archivos con extensión RTF.\r\n"
     "Esto es necesario para ver los contratos, certificados de vacaciones, etc.";
 
 class IniTest : public ::testing::Test {

@@ -65,8 +65,8 @@ void RegistraVentanasShell() {
 
 StartupHooks ShellStartupHooks(StartupHooks base) {
     StartupHooks h = std::move(base);
-    // The initialisers of this program's lower layers; the ones of subsystems
-    // not in the program yet stay unset and are skipped.
+    // The initialisers of the layers below the shell; the others are set by
+    // the services and the program itself (qsremu/IniciosPrograma.h).
     if (!h.sistema.InitCamposDoc) h.sistema.InitCamposDoc = [] { InitCamposDoc(); };
     if (!h.sistema.LoadCfgCheque)
         h.sistema.LoadCfgCheque = [] {
