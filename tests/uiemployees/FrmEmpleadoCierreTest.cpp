@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -23,6 +25,7 @@
 #include "ui/DateBox.h"
 #include "ui/DialogoEdicion.h"
 #include "ui/ListHelpers.h"
+#include "ui/QtMsgSink.h"
 #include "ui/employees/FrmEmpleado.h"
 
 namespace qsr::test {
@@ -238,6 +241,32 @@ TEST_F(FrmEmpleadoCierreTest, SiGrabaLoQueMuestraLaCajaSinHaberlaDejado) {
                         c.guardado, 1e-9);
         }
     }
+}
+
+// The same with the program's own box, which takes the focus from the
+// window while it asks and gives it back: the date typed is stored.
+TEST_F(FrmEmpleadoCierreTest, SiConLaCajaDelProgramaGrabaLaFechaEscrita) {
+    const int32_t id = Graba(Juan());
+    FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
+    QLineEdit* nac = Caja(f, "Tx_FNacim");
+    EscribeEnCaja(f, nac, "15071990");
+    ASSERT_EQ(f.focusWidget(), nac);
+    QtMsgSink caja;
+    std::vector<std::string> preguntas;
+    caja.beforeShow = [&preguntas](QMessageBox& box) {
+        preguntas.push_back(Utf8(box.text()));
+        QTimer::singleShot(20, &box, [&box] {
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == QStringLiteral("&Sí")) b->click();
+        });
+    };
+    SetMsgSink(&caja);
+    f.close();
+    SetMsgSink(&Sink());
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0], kMsgGrabarCambios);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Num("SELECT FNacim as N FROM Empleados WHERE idEmpl=" + std::to_string(id)), Dia(1990, 7, 15));
 }
 
 // A text that is no date, RUT or amount stops the save with that box's own
