@@ -564,8 +564,10 @@ private:
         if (danado_) return;
         danado_ = true;
         const bool abierta = sqlite3_get_autocommit(db_) == 0;
-        // A transaction that had only read loses nothing with it.
-        const bool perdido = escribe || (transLevel_ > 0 && escrito_);
+        // A transaction that had only read loses nothing with it, unless it
+        // was a save on its way: a save reads the rows it is about to change
+        // before its first write, and the clerk's save is not stored.
+        const bool perdido = escribe || (transLevel_ > 0 && escrito_) || SaveUnderWay();
         if (abierta) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         transLevel_ = 0;
         lost_ = false;
