@@ -16,6 +16,7 @@
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
+#include "app/EmpDb.h"
 #include "common/Archivos.h"
 #include "common/Clock.h"
 #include "common/Fechas.h"
@@ -223,15 +224,21 @@ bool IntegrityOk(const std::string& path, std::string& problem) {
 
 // What marks a data file of the program, by the kind of the file it
 // stands for: the common file keeps its structure's version in Param, a
-// company's file in ParamEmp.  A backup of the one is never the other.
+// company's file in ParamEmp.  A backup of the one is never the other, and
+// a company's backup is that company's own file: its key is the one the
+// damaged file's name carries (-1 when the name carries none, and no file
+// is then known to be its backup).  The common file names no owner of its
+// own: its kind and version are what it is known by.
 struct FirmaDatos {
     const char* tabla;
     const char* clave;
+    int32_t idEmpresa;  // 0: the common file
 };
 
 FirmaDatos FirmaDeDatos(const std::string& dbPath) {
-    if (fs::path(dbPath).filename() == kComDbName) return {"Param", "VERSIONBD"};
-    return {"ParamEmp", "VERBDEMP"};
+    if (fs::path(dbPath).filename() == kComDbName) return {"Param", "VERSIONBD", 0};
+    const int32_t id = EmpIdDeArchivo(dbPath);
+    return {"ParamEmp", "VERBDEMP", id > 0 ? id : -1};
 }
 
 // The order of the backups: by the time their data were last written, a
@@ -304,6 +311,7 @@ std::string CompactBackupName(const std::string& dbPath) {
 
 std::string RespaldoMasReciente(const std::string& dbPath) {
     const FirmaDatos firma = FirmaDeDatos(dbPath);
+    if (firma.idEmpresa < 0) return std::string();
     struct stat archivo {};
     const bool hayArchivo = ::stat(dbPath.c_str(), &archivo) == 0;
     const std::time_t ahora = std::time(nullptr);
@@ -315,7 +323,7 @@ std::string RespaldoMasReciente(const std::string& dbPath) {
         if (!ArchivoPropio(candidato, st)) continue;
         // A backup name still held by the file itself is no backup of it.
         if (hayArchivo && st.st_dev == archivo.st_dev && st.st_ino == archivo.st_ino) continue;
-        if (!EsArchivoDeDatos(candidato, firma.tabla, firma.clave)) continue;
+        if (!EsArchivoDeDatos(candidato, firma.tabla, firma.clave, firma.idEmpresa)) continue;
         // The time its data were last written; one not come yet is no such
         // time (a clock set wrong, or a date set by hand), and ranks below
         // every real one.

@@ -42,7 +42,9 @@ std::string CompactBackupName(const std::string& dbPath);
 // (CompactBackupName's) that is a file of its own, not a link, owned by
 // the user the program runs as, and that opens as a sound data file of the
 // same kind (EsArchivoDeDatos: the common file's structure version for the
-// common file, a company's for a company's file).  The newest is the one
+// common file, a company's for a company's file) and, for a company's file,
+// of the same company: the key its name carries (EmpIdDeArchivo; none when
+// the name carries no key).  The newest is the one
 // whose data were last written: the numbers are not in order, for a
 // compaction or a new company file takes the first free one, which may be
 // a number freed below older backups; a time not come yet ranks last.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -43,6 +44,20 @@ std::string EmpFileName(const std::string& rut, int32_t idEmpresa) {
 
 std::string EmpFilePath(const std::string& rut, int32_t idEmpresa) {
     return DbSession.DataDir + kEmpresasFolder + EmpFileName(rut, idEmpresa);
+}
+
+int32_t EmpIdDeArchivo(const std::string& path) {
+    const std::string nombre = fs::path(path).filename().string();
+    const std::string fin = ".db";
+    if (nombre.size() <= fin.size() || nombre.compare(nombre.size() - fin.size(), fin.size(), fin) != 0) return 0;
+    const size_t raya = nombre.rfind('_', nombre.size() - fin.size());
+    if (raya == std::string::npos || raya == 0) return 0;
+    const std::string id = nombre.substr(raya + 1, nombre.size() - fin.size() - raya - 1);
+    // The key as EmpFileName writes it: digits alone, no leading zero.
+    if (id.empty() || id.size() > 9 || id[0] == '0' ||
+        !std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return 0;
+    return static_cast<int32_t>(std::stol(id));
 }
 
 namespace {

@@ -23,6 +23,9 @@ inline constexpr int32_t kDbSizeLimitKb = 204800;
 std::string EmpFileName(const std::string& rut, int32_t idEmpresa);
 // That file's full path in the session's data folder.
 std::string EmpFilePath(const std::string& rut, int32_t idEmpresa);
+// The company key a company file's name carries, as EmpFileName gives it
+// ("<rut>_<id>.db", any folder before it); 0 when the name is not one.
+int32_t EmpIdDeArchivo(const std::string& path);
 
 // The common tables a company file reaches in the common file, in the order
 // they are linked.

@@ -274,6 +274,15 @@ public:
     virtual bool Damaged() const { return false; }
     void WatchDamage() { watchDamage_ = true; }
     bool WatchesDamage() const { return watchDamage_; }
+    // A save on its way on this connection (the program's transaction for a
+    // save, DbTransaction, marks it for its life): damage met meanwhile
+    // gives the save up as a write would, even on the reads it makes before
+    // its first write (a save checks the rows it is about to change).
+    void SaveBegins() { ++savesUnderWay_; }
+    void SaveEnds() {
+        if (savesUnderWay_ > 0) --savesUnderWay_;
+    }
+    bool SaveUnderWay() const { return savesUnderWay_ > 0; }
 
     // Other files opened inside this connection (linked tables).
     virtual void Attach(const std::string& file, const std::string& alias) = 0;
@@ -345,6 +354,7 @@ private:
     uint64_t schemaStamp_ = 0;
     std::vector<DbLink> links_;
     bool watchDamage_ = false;
+    int savesUnderWay_ = 0;
 };
 
 using DbRef = std::shared_ptr<Database>;
@@ -352,7 +362,9 @@ using DbRef = std::shared_ptr<Database>;
 // What an engine found when a connection it works on met a damaged file.
 struct DamageFound {
     std::string file;   // the file of the connection (its own or one attached) that is damaged
-    bool lost = false;  // work on its way was given up with it (a transaction, a write): none of it stored
+    // Work on its way was given up with it (a write, a transaction that had
+    // written, a save on its way): none of it stored.
+    bool lost = false;
 };
 // The notice of a damaged file met on a watched connection (see
 // Database::Damaged); engines call NotifyDamage.

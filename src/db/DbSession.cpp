@@ -717,12 +717,23 @@ void Rollback(const DbRef& db) {
     db->Rollback();
 }
 
-DbTransaction::DbTransaction(const DbRef& db) : db_(db) {
+DbTransaction::DbTransaction(const DbRef& db, Para para) : db_(db) {
     BeginTrans(db_);
     open_ = true;
+    if (para == Para::Guardar) {
+        db_->SaveBegins();
+        guardando_ = true;
+    }
+}
+
+void DbTransaction::TerminaGuardado() {
+    if (!guardando_) return;
+    guardando_ = false;
+    db_->SaveEnds();
 }
 
 DbTransaction::~DbTransaction() {
+    TerminaGuardado();
     if (!open_) return;
     // A commit that failed once sent (the server's answer lost) leaves no
     // transaction to take back.
@@ -738,11 +749,13 @@ void DbTransaction::Commit() {
     if (!open_) return;
     db_->CommitTrans();  // when this throws, the destructor takes the transaction back
     open_ = false;
+    TerminaGuardado();
 }
 
 void DbTransaction::RollbackNow() {
     if (!open_) return;
     open_ = false;
+    TerminaGuardado();
     db_->Rollback();
 }
 

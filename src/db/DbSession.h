@@ -246,7 +246,8 @@ std::string FraseFalla(int32_t numero, const std::string& texto);
 // Database::Damaged), the connection gives its transaction up and refuses
 // every statement from then on, and the program's notice is called, once,
 // before the failure goes on: with the damaged file and whether work on
-// its way (a transaction, a write) was lost with it.  Later failures of
+// its way (a save, from its start; a transaction that had written; a
+// write) was lost with it.  Later failures of
 // the connection are logged alone.  Without a notice installed, one box
 // in the program's own box (InformaAhora) says it.
 bool EsArchivoDanado(const DbRef& db, int32_t numero);
@@ -261,10 +262,16 @@ void Rollback(const DbRef& db);
 
 // A transaction for a save that writes several rows: rolled back when the
 // object goes away without Commit (an exception or an early return), so a
-// failure leaves the stored data as it was.
+// failure leaves the stored data as it was.  Until it is committed or taken
+// back the save is on its way (Database::SaveBegins): a damaged file met
+// meanwhile, even by the reads the save makes before its first write, is
+// told as the save not stored.  A reading that takes a transaction only for
+// one steady view of the rows, or for a trial it takes back (a report's
+// reading, a calculation shown and never stored), is no save: Para::Leer.
 class DbTransaction {
 public:
-    explicit DbTransaction(const DbRef& db);
+    enum class Para { Guardar, Leer };
+    explicit DbTransaction(const DbRef& db, Para para = Para::Guardar);
     ~DbTransaction();
     DbTransaction(const DbTransaction&) = delete;
     DbTransaction& operator=(const DbTransaction&) = delete;
@@ -272,8 +279,11 @@ public:
     void RollbackNow();
 
 private:
+    void TerminaGuardado();
+
     DbRef db_;
     bool open_ = false;
+    bool guardando_ = false;
 };
 
 }  // namespace qsr

@@ -564,8 +564,10 @@ private:
         if (danado_) return;
         danado_ = true;
         const bool abierta = sqlite3_get_autocommit(db_) == 0;
-        // A transaction that had only read loses nothing with it.
-        const bool perdido = escribe || (transLevel_ > 0 && escrito_);
+        // A transaction that had only read loses nothing with it, unless it
+        // was a save on its way: a save reads the rows it is about to change
+        // before its first write, and the clerk's save is not stored.
+        const bool perdido = escribe || (transLevel_ > 0 && escrito_) || SaveUnderWay();
         if (abierta) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         transLevel_ = 0;
         lost_ = false;
@@ -1140,7 +1142,8 @@ void CompactSqliteDatabase(const std::string& source, const std::string& destina
     src->Close();
 }
 
-bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const std::string& clave) {
+bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const std::string& clave,
+                      int32_t idEmpresa) {
     // The header first, read through a descriptor that refuses a link: an
     // engine file in the rollback journal's format (bytes 18 and 19 are 1).
     // The program never sets the WAL (2), and reading such a file could make
@@ -1161,12 +1164,18 @@ bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const s
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
     bool sano = sqlite3_open_v2(FileUri(path, "ro").c_str(), &db, flags, nullptr) == SQLITE_OK;
-    // The first column of the first row of a statement with one bound text.
-    auto primero = [&db](const std::string& sql, const std::string& valor) {
+    // The first column of the first row of a statement with one bound
+    // value (none when it is empty).
+    auto primero = [&db](const std::string& sql, const DbValue& valor) {
         sqlite3_stmt* st = nullptr;
         std::string texto;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            (valor.empty() || sqlite3_bind_text(st, 1, valor.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK) &&
+        const std::string enTexto = valor.Str();
+        const auto liga = [&] {
+            if (valor.IsNull()) return true;
+            return (valor.IsText() ? sqlite3_bind_text(st, 1, enTexto.c_str(), -1, SQLITE_TRANSIENT)
+                                   : sqlite3_bind_int64(st, 1, valor.I64())) == SQLITE_OK;
+        };
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && liga() &&
             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             texto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
@@ -1175,9 +1184,19 @@ bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const s
     if (sano) {
         // The program's indexes use its own collation.
         RegisterSqliteFunctions(db);
-        sano = primero("PRAGMA quick_check(1)", "") == "ok" &&
-               primero("SELECT 1 FROM " + QuoteIdent(tabla) + " WHERE Tipo = ?", clave) == "1";
+        sano = primero("PRAGMA quick_check(1)", DbValue()) == "ok" &&
+               primero("SELECT 1 FROM " + QuoteIdent(tabla) + " WHERE Tipo = ?", DbValue(clave)) == "1";
     }
+    // A sound file of another company (its file copied under this one's
+    // name) would put that company's data in this one's place.  Rows that
+    // belong to no company carry -1.
+    if (sano && idEmpresa != 0)
+        sano = primero("SELECT (EXISTS (SELECT 1 FROM AnoMesEmpr WHERE idEmpresa = ?1)"
+                       " OR EXISTS (SELECT 1 FROM ParamEmp WHERE idEmpresa = ?1 OR (Tipo = 'RUTEMP' AND Codigo = ?1)))"
+                       " AND NOT EXISTS (SELECT 1 FROM AnoMesEmpr WHERE idEmpresa IS NOT ?1)"
+                       " AND NOT EXISTS (SELECT 1 FROM ParamEmp WHERE (idEmpresa > 0 AND idEmpresa <> ?1)"
+                       " OR (Tipo = 'RUTEMP' AND Codigo IS NOT ?1))",
+                       DbValue(idEmpresa)) == "1";
     sqlite3_close_v2(db);
     return sano;
 }

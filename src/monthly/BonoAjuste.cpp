@@ -40,7 +40,7 @@ CalculoLiq CalculoAjuste(PayrollContext& ctx, bool noSegCes, bool noBonos) {
     return [&ctx, noSegCes, noBonos](RegLiquidacion& liq) {
         // The calculation writes the month's peso values back as it goes: a
         // trial must leave nothing behind.
-        DbTransaction prueba(DbSession.Db);
+        DbTransaction prueba(DbSession.Db, DbTransaction::Para::Leer);
         const bool ok = CalcLiquidacion(ctx, liq, 0, true, noSegCes, noBonos);
         prueba.RollbackNow();
         return ok;

@@ -134,7 +134,7 @@ ResultadoReliquidar Reliquidar(PayrollContext& ctx, int32_t idReliq, int32_t idE
         const auto corre = [&] {
             // The engine writes back some values of the months it
             // computes; this view stores nothing.
-            DbTransaction nada(DbSession.Db);
+            DbTransaction nada(DbSession.Db, DbTransaction::Para::Leer);
             for (int32_t k = 0; k < res.nMeses; ++k) {
                 const int32_t mes = AnoMesAdd(desde, k);
                 if (!MesGuardado(ctx, idReliq, idEmpl, mes)) continue;

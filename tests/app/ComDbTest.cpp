@@ -346,6 +346,21 @@ TEST_F(AppTest, DamageMetPastTheFirstRowsIsToldAtOnceAndSaysWhatWasLost) {
              EXPECT_EQ(DbSession.Db->TransLevel(), 0);
          },
          true},
+        // A save checks the rows it is about to change before it writes any.
+        {"a save whose first read meets it",
+         [&] {
+             DbTransaction tx(DbSession.Db);
+             lista();
+             EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+         },
+         true},
+        {"a report read in one transaction of its own",
+         [&] {
+             DbTransaction lectura(DbSession.Db, DbTransaction::Para::Leer);
+             lista();
+             EXPECT_EQ(DbSession.Db->TransLevel(), 0);
+         },
+         false},
         {"a run that holds its boxes back",
          [&] {
              CajasDiferidas cajas(nullptr);

@@ -506,8 +506,9 @@ protected:
 
     // What the box of a damaged data file proposes: the backup's name, or
     // nothing when it says that there is none.
-    std::optional<std::string> Nombrado() {
-        const std::string caja = TextoFallaArchivo(FallaArchivo::Danado, ComPath());
+    std::optional<std::string> Nombrado() { return Nombrado(ComPath()); }
+    static std::optional<std::string> Nombrado(const std::string& danado) {
+        const std::string caja = TextoFallaArchivo(FallaArchivo::Danado, danado);
         const std::string antes = "El respaldo más reciente que el programa guardó junto a él es\r\n    ";
         const size_t en = caja.find(antes);
         if (en == std::string::npos) {
@@ -614,6 +615,80 @@ TEST_F(RespaldoNombradoTest, OnlyASoundDataFileOfTheUsersOwnIsNamed) {
     // Looking made nothing beside the files it read.
     for (int n = 1; n <= 3; ++n)
         for (const char* junto : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(Respaldo(n) + junto));
+}
+
+// A company's file, damaged: what the box names is a sound file of that
+// same company, never another company's file put under its backup's name
+// (it would put that company's data in this one's place).
+TEST_F(RespaldoNombradoTest, ACompanysBackupIsThatCompanysOwnFile) {
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::path(DataDir()) / "Empresas";
+    fs::create_directories(carpeta);
+    const std::string danado = (carpeta / "76123456_1.db").string();
+    WriteFileBytes(danado, std::string(4096, 'x'));
+    // A company's file as its creation leaves it, with its first month.
+    const auto archivo = [&](int32_t id, const std::string& mas = std::string()) {
+        const std::string hecho = (carpeta / ("hecho_" + std::to_string(id) + ".db")).string();
+        fs::remove(hecho);
+        NewCompanyDatabase(
+            hecho,
+            [&](const DbRef& db) {
+                db->Execute("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (?, 202404, 0)", {DbValue(id)});
+                if (!mas.empty()) db->Execute(mas, {});
+            },
+            false);
+        std::string bytes = ReadFileBytes(hecho);
+        fs::remove(hecho);
+        return bytes;
+    };
+    const std::string propia = archivo(1);
+    const std::string otra = archivo(2);
+    const std::string marcadaDeOtra = archivo(1, "INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo) VALUES (-1, 'RUTEMP', 2)");
+    std::string sinEmpresa;
+    {
+        const std::string hecho = (carpeta / "vacio.db").string();
+        NewCompanyDatabase(hecho);
+        sinEmpresa = ReadFileBytes(hecho);
+        fs::remove(hecho);
+    }
+    const auto respaldo = [&](int n, const std::string& bytes, int dias) {
+        const std::string r = danado + "_0" + std::to_string(n);
+        WriteFileBytes(r, bytes);
+        fs::last_write_time(r, fs::file_time_type::clock::now() + std::chrono::hours(24) * dias);
+    };
+    const struct {
+        const char* que;
+        std::function<void()> prepara;
+        const char* nombrado;  // nullptr: the box says there is none
+    } casos[] = {
+        {"the company's own sound file", [&] { respaldo(2, propia, -3); }, "76123456_1.db_02"},
+        {"another company's sound file", [&] { respaldo(2, otra, -3); }, nullptr},
+        {"another company's, newer, beside the company's own",
+         [&] {
+             respaldo(1, otra, -1);
+             respaldo(2, propia, -3);
+         },
+         "76123456_1.db_02"},
+        {"the company's months in a file marked as another company's", [&] { respaldo(1, marcadaDeOtra, -1); },
+         nullptr},
+        {"a company file that names no company", [&] { respaldo(1, sinEmpresa, -1); }, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (int n = 1; n <= 2; ++n) fs::remove(danado + "_0" + std::to_string(n));
+        c.prepara();
+        const std::optional<std::string> nombrado = Nombrado(danado);
+        if (c.nombrado) {
+            EXPECT_EQ(nombrado.value_or("(ninguno)"), c.nombrado);
+        } else {
+            EXPECT_FALSE(nombrado) << *nombrado;
+        }
+    }
+    // A company file whose name carries no company key has no backup known
+    // to be its own.
+    const std::string sinClave = (carpeta / "empresa.db").string();
+    WriteFileBytes(sinClave + "_01", propia);
+    EXPECT_FALSE(Nombrado(sinClave));
 }
 
 TEST_F(RespaldoNombradoTest, AnotherUsersFileIsNotNamed) {

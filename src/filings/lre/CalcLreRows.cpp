@@ -110,7 +110,7 @@ ResultadoLre CalcLreRows(PayrollContext& ctx, GridModel& grid, int32_t anoMes,
         // One snapshot of the stored month for the whole book: every lookup
         // sees the same month even while another user saves, and the
         // database is not locked and unlocked for each of its statements.
-        DbTransaction lectura(DbSession.Db);
+        DbTransaction lectura(DbSession.Db, DbTransaction::Para::Leer);
         const MesLre mes = LeeMesLre(ctx, anoMes);
         const std::vector<EmpleadoLre> seleccion = LeeSeleccionLre(ctx, anoMes);
         const std::set<int64_t> centros = CentrosPermitidos(ctx);
