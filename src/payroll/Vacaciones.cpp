@@ -61,14 +61,14 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
                           int32_t* diasProgUltAno) {
     diasProg = 0;
     if (diasProgUltAno) *diasProgUltAno = 0;
-    // The service is counted by the calendar as a termination counts it, so
-    // the account reaches on the last day worked what the termination owes,
-    // and a month that lacks the hire day's number ends on its last day
-    // instead of pushing the month's end into the next one (which would let
-    // the balance drop overnight).  fHasta is where the count stops: the
-    // day before it is the last one served.
+    // Counted by the calendar as a termination counts it, so that on the
+    // last day worked the account holds what the termination owes, and a
+    // month that lacks the hire day's number ends on its last day rather
+    // than reaching into the next month (the balance never drops while
+    // nothing is taken).  fHasta is where the count stops: the day before
+    // it is the last one served.
     TiempoServido servicio;
-    if (fDesde >= fHasta || !CalcServicio(fDesde, fHasta - 1, servicio)) return 0;
+    if (!CalcServicio(fDesde, fHasta - 1, servicio)) return 0;
     if (servicio.meses == 0) return 0;  // less than a month earns nothing
     return DiasDeServicio(servicio.AnosParaFeriado(), servicio.meses, anosPrevios, mesesPrevios, ajVacaProg,
                           baseVacaAnual, diasProg, diasProgUltAno);
