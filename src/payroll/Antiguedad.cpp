@@ -38,23 +38,6 @@ int32_t CalcAnos(int32_t fromDate, double toDate) {
     return n;
 }
 
-double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate) {
-    if (fromDate <= 1000) return 0;
-    const int32_t to = toDate > 0 ? toDate : static_cast<int32_t>(std::floor(Today()));
-    if (fromDate > to) return 0;
-    const int diaDesde = DayVb(fromDate);
-    const int mesAncla = MonthVb(to) - (DayVb(to) < diaDesde ? 1 : 0);
-    const long ancla = DateSerialVb(YearVb(to), mesAncla, diaDesde);
-    meses = MesesAbsolutos(static_cast<double>(ancla)) - MesesAbsolutos(fromDate);
-    const double dias = static_cast<double>(to - ancla);
-    return (dias / 30.0 + meses) / 12.0;
-}
-
-double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay) {
-    if (fromDate <= 1000 || lastDay < fromDate) return 0;
-    return CalcMeses(fromDate, meses, lastDay + 1);
-}
-
 bool CalcServicio(int32_t fromDate, int32_t lastDay, TiempoServido& t) {
     if (fromDate <= 1000 || lastDay < fromDate) return false;
     // The service ends when the day after the last one begins.

@@ -1,7 +1,8 @@
 // Service time and ages between two dates (day numbers), the way the payroll
 // counts them: completed years for an age, calendar-month boundaries for the
-// years of service, whole months plus thirtieths of a month for the vacation
-// account.
+// years of service of a payslip, and the calendar count (whole months plus
+// the days of the month in progress) for the vacation, the seniority shown
+// and a termination.
 #pragma once
 
 #include <algorithm>
@@ -16,22 +17,6 @@ struct RegLiquidacion;
 // toDate 0 or less means today.  A toDate before fromDate gives a negative
 // count.
 int32_t CalcAnos(int32_t fromDate, double toDate);
-
-// Length of service in years with a fraction: the whole months from fromDate
-// to the anchor (toDate's month on fromDate's day, the month before when
-// toDate's day is smaller; days beyond a month's end carry into the next)
-// plus the days from the anchor to toDate as thirtieths of a month, all over
-// 12.  meses receives the whole months.  0, meses untouched, when fromDate is
-// not a date (1000 or less) or toDate is before it; toDate 0 or less means
-// today.
-double CalcMeses(int32_t fromDate, int32_t& meses, int32_t toDate);
-
-// Service from the first day to the last, both worked (a contract that ends
-// on the eve of an anniversary has completed the year): CalcMeses up to the
-// day after lastDay.  The count of a termination's severance and
-// proportional vacation.  0, meses untouched, when fromDate is not a date or
-// lastDay is before it.
-double CalcMesesServidos(int32_t fromDate, int32_t& meses, int32_t lastDay);
 
 // Service counted by the calendar from the first day to the last, both
 // worked (Civil Code art. 48): a month runs from the hire day's number to the

@@ -61,13 +61,17 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
                           int32_t* diasProgUltAno) {
     diasProg = 0;
     if (diasProgUltAno) *diasProgUltAno = 0;
-    if (fDesde >= fHasta) return 0;
-    if (fHasta - fDesde < DiasMes(AnoMesDe(fDesde))) return 0;  // less than a month earns nothing
-
-    int32_t meses = 0;
-    const double anos = CalcMeses(fDesde, meses, fHasta);
-    return DiasDeServicio(anos, meses, anosPrevios, mesesPrevios, ajVacaProg, baseVacaAnual, diasProg,
-                          diasProgUltAno);
+    // Counted by the calendar as a termination counts it, so that on the
+    // last day worked the account holds what the termination owes, and a
+    // month that lacks the hire day's number ends on its last day rather
+    // than reaching into the next month (the balance never drops while
+    // nothing is taken).  fHasta is where the count stops: the day before
+    // it is the last one served.
+    TiempoServido servicio;
+    if (!CalcServicio(fDesde, fHasta - 1, servicio)) return 0;
+    if (servicio.meses == 0) return 0;  // less than a month earns nothing
+    return DiasDeServicio(servicio.AnosParaFeriado(), servicio.meses, anosPrevios, mesesPrevios, ajVacaProg,
+                          baseVacaAnual, diasProg, diasProgUltAno);
 }
 
 double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {

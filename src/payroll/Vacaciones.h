@@ -14,9 +14,11 @@ namespace qsr {
 struct PayrollContext;
 struct RegLiquidacion;
 
-// Vacation days earned from fDesde to fHasta at baseVacaAnual days a year
-// (at least 15), 2 decimals; less than one month (the days of fDesde's
-// month) earns nothing.  diasProg receives the progressive days: from the
+// Vacation days earned from fDesde up to fHasta, not counting fHasta, at
+// baseVacaAnual days a year (at least 15), 2 decimals: the service counted
+// by the calendar (CalcServicio to the day before fHasta), whole months plus
+// the days of the month in progress as thirtieths; less than a whole month
+// earns nothing.  diasProg receives the progressive days: from the
 // 13th year of service (counting at most 10 years of earlier employers)
 // each year i adds (i - 10) / 3 whole days, less ajVacaProg and never below
 // 0.  diasProgUltAno, when given, receives those of the last year alone.

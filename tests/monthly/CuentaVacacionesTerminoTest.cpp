@@ -7,6 +7,7 @@
 #include "monthly/CuentaVacaciones.h"
 
 #include "monthly/MensualFixture.h"
+#include "monthly/RepNoTrab.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/Vacaciones.h"
 
@@ -84,6 +85,48 @@ TEST_F(CuentaVacacionesTerminoTest, ElUltimoDiaTrabajadoDevenga) {
         ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
         EXPECT_NEAR(prop.DiasGanados, k.devengados, 1e-4);
         EXPECT_EQ(prop.DiasProgresivos, k.progresivos);
+    }
+}
+
+// Hires at the month's end: on the last day worked the account (and the
+// report of days not worked showing it) holds what the proportional
+// vacation of the termination pays, counted by the calendar (Civil Code
+// art. 48: a month that lacks the hire day's number ends on its last day).
+//  - 31 March 2023 to 30 September 2024: September lacks the 31st, the 18th
+//    month ends on the 30th: 18 months, 1,5 years x 15 = 22,50;
+//  - 31 October 2021 to 30 April 2024: April lacks the 31st, 30 months,
+//    2,5 x 15 = 37,50;
+//  - 31 January to 29 February 2024: the first month, 1,25;
+//  - 30 November 2022 to 28 February 2023: months to 29 December, 29
+//    January and 28 February, 3 x 1,25 = 3,75;
+//  - 29 January to 1 March 2023: a month to 28 February and a day,
+//    1,25 + 1,25/30 = 1,2917.
+TEST_F(CuentaVacacionesTerminoTest, FinDeMesDevengaLoQueElFiniquitoPaga) {
+    struct Caso {
+        int32_t ingreso, termino;
+        double devengados;
+        const char* saldo;  // as the report of days not worked shows it
+    };
+    const Caso casos[] = {
+        {Dia(2023, 3, 31), Dia(2024, 9, 30), 22.50, "22,50"}, {Dia(2021, 10, 31), Dia(2024, 4, 30), 37.50, "37,50"},
+        {Dia(2024, 1, 31), Dia(2024, 2, 29), 1.25, "1,25"},   {Dia(2022, 11, 30), Dia(2023, 2, 28), 3.75, "3,75"},
+        {Dia(2023, 1, 29), Dia(2023, 3, 1), 1.29, "1,29"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.ingreso);
+        Empleado(juan, k.ingreso, k.termino, 0);
+        const CuentaVac c = CuentaVacaciones(Payroll(), juan, Dia(2024, 12, 31));
+        EXPECT_NEAR(c.devengados, k.devengados, 1e-9);
+        EXPECT_EQ(TextosCuenta(c).saldo, k.saldo);
+        RegLiquidacion liq;
+        liq.idEmpl = juan;
+        liq.FIngreso = k.ingreso;
+        liq.FTermino = k.termino;
+        liq.BaseVacaAnual = 15;
+        VacaProp prop;
+        ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
+        EXPECT_NEAR(prop.DiasGanados, k.devengados, 1e-4);
+        EXPECT_NEAR(prop.Saldo, k.devengados, 1e-4);
     }
 }
 

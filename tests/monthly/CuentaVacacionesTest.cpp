@@ -7,6 +7,7 @@
 #include "monthly/MensualFixture.h"
 #include "monthly/RepNoTrab.h"
 #include "payroll/Antiguedad.h"
+#include "payroll/RegLiquidacion.h"
 #include "payroll/Vacaciones.h"
 
 namespace qsr::test {
@@ -39,9 +40,10 @@ protected:
 // 2 + 213.75 - 200.5 = 15.25.
 TEST_F(CuentaVacacionesTest, CuentaDeEjemploTrabajadaAMano) {
     Empleado(juan, Dia(2010, 3, 15));
-    int32_t meses = 0;
-    EXPECT_DOUBLE_EQ(CalcMeses(Dia(2010, 3, 15), meses, Dia(2024, 6, 15)), 14.25);
-    EXPECT_EQ(meses, 171);
+    TiempoServido servicio;
+    ASSERT_TRUE(CalcServicio(Dia(2010, 3, 15), Dia(2024, 6, 14), servicio));
+    EXPECT_DOUBLE_EQ(servicio.AnosParaFeriado(), 14.25);
+    EXPECT_EQ(servicio.meses, 171);
     Vacaciones(juan, 201103, 1, 200.5, 150);
     Vacaciones(juan, 202406, 3, 70, 50.5);
     Vacaciones(juan, 202406, 16, 5, 5);  // after the date: not yet taken
@@ -144,6 +146,28 @@ TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     EXPECT_EQ(campo("<fechasaldo>"), "05 jun 2024");
     EXPECT_EQ(campo("<anovacaciones>"), "2024");
     EXPECT_EQ(campo("<fecha>"), "");  // every other field emptied
+}
+
+// Hired 31 October 2023, 3 working days taken from 8 April 2024, last day
+// 30 April 2024.  April lacks the 31st, so the 6th month of service ends
+// on the 30th: 6 x 1,25 = 7,50 earned, 4,50 left, what the termination
+// pays.  Before the vacation (to 7 April, not counted): 5 months to
+// 30 March and the 7 days from 31 March, (5 + 7/30) x 1,25 = 6,54.
+TEST_F(CuentaVacacionesTest, CertificadoDeQuienIngresoUnTreintaYUno) {
+    Empleado(juan, Dia(2023, 10, 31), ", FTermino=" + std::to_string(Dia(2024, 4, 30)));
+    Vacaciones(juan, 202404, 8, 3, 3);
+    const CertVacaciones c = CalculaCertVacaciones(Payroll(), PeriodoVacaciones{juan, 202404, 8, 3, 3, "2024"},
+                                                   Dia(2024, 4, 30));
+    EXPECT_DOUBLE_EQ(c.saldoAnterior, 6.54);
+    EXPECT_DOUBLE_EQ(c.saldoFecha, 4.50);
+    RegLiquidacion liq;
+    liq.idEmpl = juan;
+    liq.FIngreso = Dia(2023, 10, 31);
+    liq.FTermino = Dia(2024, 4, 30);
+    liq.BaseVacaAnual = 15;
+    VacaProp prop;
+    ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
+    EXPECT_NEAR(prop.Saldo, 4.50, 1e-4);
 }
 
 // The list is a union of the periods and the medical leaves; the vacation

@@ -339,15 +339,16 @@ TEST(Antiguedad, AgesAndServiceTime) {
     EXPECT_EQ(CalcAnos(DiaReglasLiq(1990, 3, 15), DiaReglasLiq(2020, 3, 14)), 29);
     EXPECT_EQ(CalcAnos(DiaReglasLiq(1990, 3, 15), DiaReglasLiq(2020, 3, 15)), 30);
     EXPECT_EQ(CalcAnos(500, DiaReglasLiq(2020, 3, 15)), 0);
-    int32_t meses = -1;
-    EXPECT_DOUBLE_EQ(CalcMeses(DiaReglasLiq(2020, 3, 15), meses, DiaReglasLiq(2021, 6, 20)), (5.0 / 30 + 15) / 12);
-    EXPECT_EQ(meses, 15);
-    // The anchor 31 February 2021 runs into 3 March: 14 months less 2 days.
-    EXPECT_DOUBLE_EQ(CalcMeses(DiaReglasLiq(2020, 1, 31), meses, DiaReglasLiq(2021, 3, 1)), (-2.0 / 30 + 14) / 12);
-    EXPECT_EQ(meses, 14);
-    meses = 99;
-    EXPECT_EQ(CalcMeses(DiaReglasLiq(2021, 3, 1), meses, DiaReglasLiq(2020, 1, 31)), 0);
-    EXPECT_EQ(meses, 99);
+    // 15 March 2020 to 19 June 2021: 15 months to 14 June and 5 days.
+    TiempoServido t;
+    ASSERT_TRUE(CalcServicio(DiaReglasLiq(2020, 3, 15), DiaReglasLiq(2021, 6, 19), t));
+    EXPECT_EQ(t.meses, 15);
+    EXPECT_DOUBLE_EQ(t.AnosParaFeriado(), (5.0 / 30 + 15) / 12);
+    // 31 January 2020 to 28 February 2021: February lacks the 31st, so the
+    // 13th month ends on its last day: 13 months exactly.
+    ASSERT_TRUE(CalcServicio(DiaReglasLiq(2020, 1, 31), DiaReglasLiq(2021, 2, 28), t));
+    EXPECT_EQ(t.meses, 13);
+    EXPECT_EQ(t.dias, 0);
 }
 
 // The service of a termination, the last day worked: a contract from 1
@@ -369,15 +370,11 @@ TEST(Antiguedad, ServiceCountsTheLastDay) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.desde);
-        int32_t meses = -1;
-        EXPECT_DOUBLE_EQ(CalcMesesServidos(c.desde, meses, c.hasta), c.anos);
-        EXPECT_EQ(meses, c.meses);
+        TiempoServido t;
+        ASSERT_TRUE(CalcServicio(c.desde, c.hasta, t));
+        EXPECT_DOUBLE_EQ(t.AnosParaFeriado(), c.anos);
+        EXPECT_EQ(t.meses, c.meses);
     }
-    // A last day before the first, or no first day: nothing, months untouched.
-    int32_t meses = 99;
-    EXPECT_EQ(CalcMesesServidos(DiaReglasLiq(2024, 7, 1), meses, DiaReglasLiq(2024, 6, 30)), 0);
-    EXPECT_EQ(CalcMesesServidos(0, meses, DiaReglasLiq(2024, 6, 30)), 0);
-    EXPECT_EQ(meses, 99);
 }
 
 // Service counted by the calendar (Civil Code art. 48), first and last day

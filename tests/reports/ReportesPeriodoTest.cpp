@@ -410,6 +410,32 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacaciones) {
     EXPECT_EQ(grid.TextMatrix(5, kVaNombre), "");
 }
 
+// Hired on the 31st and terminated in the month listed: the count stops on
+// the termination day as for every worker, and a month that lacks the 31st
+// ends on its last day (Civil Code art. 48), 1,25 days a month, each day of
+// the month in progress 1,25/30.
+//  - hired 31 March 2023, terminated 30 March 2024: 11 months to 29
+//    February and the 29 days from 1 March, (11 + 29/30) / 12 x 15 = 14,96;
+//  - hired 31 October 2023, terminated 1 March 2024: months to 30 November,
+//    30 December, 30 January and 29 February, 4 x 1,25 = 5,00.
+TEST_F(ReportesPeriodoTest, SaldoDeVacacionesDeQuienIngresoUnTreintaYUno) {
+    const struct {
+        const char* pat;
+        int32_t rut, ingreso, termino;
+    } altas[] = {{"ARAYA", 11111111, F(2023, 3, 31), F(2024, 3, 30)}, {"BRAVO", 22222222, F(2023, 10, 31), F(2024, 3, 1)}};
+    for (const auto& a : altas) {
+        const int32_t id = Alta(a.pat, "A", a.rut);
+        Exec("UPDATE Empleados SET FIngreso=" + std::to_string(a.ingreso) + ", FTermino=" + std::to_string(a.termino) +
+             ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, NoLibroRemu=0 WHERE idEmpl=" +
+             std::to_string(id));
+        Sueldo(id, 202403, 0);
+    }
+    IniGridVacaciones(grid);
+    EXPECT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202403, false, grid), 2);
+    EXPECT_EQ(Fila(1, 5, 9), "14,96|0||0|14,96");
+    EXPECT_EQ(Fila(2, 5, 9), "5,00|0||0|5,00");
+}
+
 // ---- income listing ----
 
 TEST_F(ReportesPeriodoTest, ListadoDeRentasConSubtotalesPorCentro) {

@@ -1,6 +1,8 @@
 // The employee window's behaviour between loading and saving: cascades,
 // defaults, notices on labour rules, date and RUT boxes, the photo, the
 // sub-windows and the contract movement (see FrmEmpleado.h).
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -444,12 +446,14 @@ void FrmEmpleado::MuestraAntiguedad() {
     }
     // A contract with an end date has served its last day too (a year to
     // the eve of its anniversary is a whole year); one without runs to
-    // today, not counting it.
-    int32_t meses = 0;
+    // today, not counting it.  Counted by the calendar and shown as the
+    // termination shows the years served, so the card and the termination
+    // agree.
     const int32_t ingreso = TxDateVal(tx_FIngreso, false);
     const int32_t termino = TxDateVal(tx_FTermino, false);
-    const double anos =
-        termino > 0 ? CalcMesesServidos(ingreso, meses, termino) : CalcMeses(ingreso, meses, 0);
+    const int32_t ultimo = termino > 0 ? termino : static_cast<int32_t>(std::floor(Today())) - 1;
+    TiempoServido servicio;
+    const double anos = CalcServicio(ingreso, ultimo, servicio) ? servicio.AnosConFraccion() : 0;
     la_Antig->setText(QStr(Format(anos, "#,##0.000")));
 }
 
