@@ -383,8 +383,8 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacaciones) {
     alta("ARAYA", 11111111, F(2019, 3, 1), "");
     // The same with 2,5 days used before being recorded: 25,00.
     alta("BRAVO", 22222222, F(2019, 3, 1), "VacaUsadas=2.5");
-    // Terminated 15 March 2020: 12 months and 14 days, (12 + 14/30) / 12 ×
-    // 15 = 15,58.
+    // Terminated 15 March 2020, that day worked: 12 months and 15 days,
+    // (12 + 15/30) / 12 × 15 = 15,625, 15,63 (what its termination pays).
     alta("CASTRO", 33333333, F(2019, 3, 1), "FTermino=" + std::to_string(F(2020, 3, 15)));
     // 12 years before, hired 1 December 2012: 8 years and 30 days at the
     // end of 2020, 18 years counted (10 of the previous): years 13 to 18 add
@@ -405,19 +405,20 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacaciones) {
     // Days used before are a whole-number column: the data file keeps the
     // 2,5 as written, the server rounds it to 3 when stored.
     EXPECT_EQ(Fila(2, 5, 9), OnServer() ? "27,50|0|3|0|24,50" : "27,50|0|2,5|0|25,00");
-    EXPECT_EQ(Fila(3, 4, 9), "15 Mar 2020|15,58|0||0|15,58");
+    EXPECT_EQ(Fila(3, 4, 9), "15 Mar 2020|15,63|0||0|15,63");
     EXPECT_EQ(Fila(4, 5, 9), "121,25|7||0|128,25");
     EXPECT_EQ(grid.TextMatrix(5, kVaNombre), "");
 }
 
-// Hired on the 31st and terminated in the month listed: the count stops on
-// the termination day as for every worker, and a month that lacks the 31st
-// ends on its last day (Civil Code art. 48), 1,25 days a month, each day of
-// the month in progress 1,25/30.
-//  - hired 31 March 2023, terminated 30 March 2024: 11 months to 29
-//    February and the 29 days from 1 March, (11 + 29/30) / 12 x 15 = 14,96;
+// Hired on the 31st and terminated in the month listed: the count runs to
+// the termination day, that day worked, as the termination counts it, and a
+// month that lacks the 31st ends on its last day (Civil Code art. 48), 1,25
+// days a month, each day of the month in progress 1,25/30.
+//  - hired 31 March 2023, terminated 30 March 2024: 12 whole months (the
+//    last from 1 March to 30 March, February lacking the 31st), 15,00;
 //  - hired 31 October 2023, terminated 1 March 2024: months to 30 November,
-//    30 December, 30 January and 29 February, 4 x 1,25 = 5,00.
+//    30 December, 30 January and 29 February and 1 day of March,
+//    (4 + 1/30) × 1,25 = 5,04.
 TEST_F(ReportesPeriodoTest, SaldoDeVacacionesDeQuienIngresoUnTreintaYUno) {
     const struct {
         const char* pat;
@@ -432,8 +433,8 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacacionesDeQuienIngresoUnTreintaYUno) {
     }
     IniGridVacaciones(grid);
     EXPECT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202403, false, grid), 2);
-    EXPECT_EQ(Fila(1, 5, 9), "14,96|0||0|14,96");
-    EXPECT_EQ(Fila(2, 5, 9), "5,00|0||0|5,00");
+    EXPECT_EQ(Fila(1, 5, 9), "15,00|0||0|15,00");
+    EXPECT_EQ(Fila(2, 5, 9), "5,04|0||0|5,04");
 }
 
 // ---- income listing ----
