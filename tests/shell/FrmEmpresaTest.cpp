@@ -16,10 +16,12 @@
 #include "common/Clock.h"
 #include "common/QsrError.h"
 #include "common/Fechas.h"
+#include "common/Rut.h"
 #include "payroll/EmpresaFixture.h"
 #include "payroll/EmpresaMantAbrir.h"
 #include "ui/CtlProps.h"
 #include "ui/ListHelpers.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/shell/FrmEmpresa.h"
 
@@ -226,6 +228,59 @@ TEST_P(FrmEmpresaTest, CerrarConCambiosPreguntaSiGrabar) {
         f.close();
         EXPECT_FALSE(f.isVisible());
         EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    }
+}
+
+// The legal representative's RUT typed and the window saved with the focus
+// still in its box, by each way of closing with "Sí" and by "Aceptar": a
+// RUT that is none stops the save with "Rut inválido.", the text and the
+// focus kept and nothing stored; a RUT is stored.
+TEST_P(FrmEmpresaTest, ElRutDelRepresentanteSeLeeAlGrabar) {
+    Abre(GetParam());
+    const int32_t id = Nueva(76123456, "Abierta", 202402);
+    EmpresaActual.idEmpresa = id;
+    const std::string rutRep = "SELECT RutRep as N FROM Empresas WHERE idEmpresa=" + std::to_string(id);
+    {
+        // Left: refused, and the focus goes back to the box.
+        FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+        QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_RutRep");
+        EscribeEnCaja(f, caja, "123456789");
+        Sink().Clear();
+        Ctl<QLineEdit>(f, "Tx_NomRep")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Sink().Last(), "Rut inválido.");
+        EXPECT_EQ(f.focusWidget(), caja);
+    }
+    int32_t rut = 11111110;
+    for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4, Cierre::Salida, Cierre::Boton}) {
+        SCOPED_TRACE(NombreCierre(como));
+        Exec("UPDATE Empresas SET RutRep='0' WHERE idEmpresa=" + std::to_string(id));
+        FrmEmpresa f(nullptr, FrmEmpresa::kEditar);
+        QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_RutRep");
+        // 12.345.678 has check digit 5.
+        EscribeEnCaja(f, caja, "123456789");
+        if (como == Cierre::Boton) {
+            Sink().Clear();
+            Pulsa(f, "bt_Aceptar");
+        } else {
+            EXPECT_TRUE(CierraPreguntando(f, como, {vbYes}));
+        }
+        EXPECT_EQ(Sink().Last(), "Rut inválido.");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Utf8(caja->text()), "123456789");
+        EXPECT_EQ(f.focusWidget(), caja);
+        EXPECT_EQ(Num(rutRep), 0);
+
+        ++rut;
+        const std::string escrito = std::to_string(rut) + DigitoRut(rut);
+        EscribeEnCaja(f, caja, escrito.c_str());
+        if (como == Cierre::Boton) {
+            Pulsa(f, "bt_Aceptar");
+        } else {
+            EXPECT_TRUE(CierraPreguntando(f, como, {vbYes}));
+        }
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(f.Resultado(), 1);
+        EXPECT_EQ(Num(rutRep), rut);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "ui/shell/FrmFoliacion.h"
 #include "ui/shell/FrmPrtFoliacion.h"
 #include "print/PdfText.h"
+#include "support/qtmain/CierreVentana.h"
 
 namespace qsr::test {
 namespace {
@@ -195,6 +196,29 @@ TEST_F(FoliosTest, VentanaDeContadores) {
     EXPECT_EQ(Col("FUltTimbrado"), 0);
     EXPECT_EQ(Col("UltUsado"), 99);
     EXPECT_EQ(Num("SELECT Count(*) as N FROM Timbraje"), 1);
+}
+
+// "Aceptar" pressed with the focus still in a date box reads the date it
+// shows: a text that is no date stops the save with its message (text and
+// focus kept, nothing stored), a date is stored.
+TEST_F(FoliosTest, AceptarLeeLaFechaQueMuestraLaCaja) {
+    FrmFoliacion f;
+    f.Tx_UltImpreso->setText(QStringLiteral("8"));
+    EscribeEnCaja(f, f.Tx_FUltImpreso, "31022024");
+    Sink().Clear();
+    Pulsa(f, "Bt_Ok");
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(), kMsgFechaInvalida);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Utf8(f.Tx_FUltImpreso->text()), "31022024");
+    EXPECT_EQ(f.focusWidget(), f.Tx_FUltImpreso);
+    EXPECT_EQ(Num("SELECT Count(*) as N FROM Timbraje"), 0);
+
+    EscribeEnCaja(f, f.Tx_FUltImpreso, "5/3/2024");
+    Pulsa(f, "Bt_Ok");
+    EXPECT_EQ(f.Resultado(), 1) << Sink().Last();
+    EXPECT_EQ(Col("UltImpreso"), 8);
+    EXPECT_EQ(Col("FUltImpreso"), Dia(2024, 3, 5));
 }
 
 }  // namespace

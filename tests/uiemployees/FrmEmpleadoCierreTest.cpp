@@ -281,6 +281,7 @@ TEST_F(FrmEmpleadoCierreTest, SiConUnTextoInvalidoNoGrabaYDejaElFocoEnLaCaja) {
         {"Tx_FNacim", "31022024", kMsgFechaInvalida},
         {"Tx_RutAfVol", "123456789", "Rut Afiliado Voluntario inválido."},
         {"tx_TasaIndemTE", "2,,5", kMsgNumeroInvalido},
+        {"tx_BaseVaca", "2a", kMsgNumeroInvalido},
     };
     const int32_t id = Graba(Juan());
     const double antes = Num("SELECT FNacim + RutAfVol + TasaIndemTE as N FROM Empleados WHERE idEmpl=" +

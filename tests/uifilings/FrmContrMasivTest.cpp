@@ -18,6 +18,7 @@
 #include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/filings/FrmContrMasiv.h"
@@ -129,6 +130,36 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
     EXPECT_EQ(g2->TextMatrix(r2, 16), "No");
     EXPECT_EQ(g2->TextMatrix(r2, 20), "12345678-5");
     EXPECT_FALSE(g2->TextMatrix(r2, kContrColClave).empty());
+}
+
+// "Buscar" pressed with the focus still in a date box searches the range
+// the boxes show; a text that is no date stops it with its message, the
+// text and the focus kept.
+TEST_F(FrmContrMasivTest, BuscarLeeElRangoQueMuestranLasCajas) {
+    const struct {
+        const char* desde;
+        std::string mensaje;
+        bool carlos;  // hired on 1 March, before the 30 days shown on opening
+    } casos[] = {
+        {"1/3/2025", "", true},
+        {"31022025", kMsgFechaInvalida, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.desde);
+        FrmContrMasiv f;
+        QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_Fecha_0");
+        EscribeEnCaja(f, caja, c.desde);
+        // As a date chosen in the other box's calendar leaves it.
+        Ctl<QPushButton>(f, "bt_Buscar")->setEnabled(true);
+        Sink().Clear();
+        Pulsa(f, "bt_Buscar");
+        EXPECT_EQ(Sink().shown.empty() ? std::string() : Sink().Last(), c.mensaje);
+        EXPECT_EQ(Fila(Grilla(f), "CARLOS") >= 1, c.carlos);
+        if (!c.mensaje.empty()) {
+            EXPECT_EQ(Utf8(caja->text()), c.desde);
+            EXPECT_EQ(f.focusWidget(), caja);
+        }
+    }
 }
 
 // Typed rows are not closed away unasked: the title bar and Esc ask

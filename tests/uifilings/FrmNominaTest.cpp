@@ -22,11 +22,13 @@
 #include "common/Env.h"
 #include "common/MailLink.h"
 #include "common/Msg.h"
+#include "common/Numbers.h"
 #include "filings/banks/ArchivosBanco.h"
 #include "filingsbanks/NominaDatosPrueba.h"
 #include "payroll/ConfigLoaders.h"
 #include "print/PdfText.h"
 #include "support/TestSupport.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
@@ -253,6 +255,33 @@ TEST_F(FrmNominaTest, ExportaAlBancoDeChile) {
     EXPECT_EQ(archivo.substr(0, 15), "010765432103007");
     EXPECT_EQ(archivo.substr(47, 8), "20250317");
     EXPECT_EQ(ConvBco, 7);
+}
+
+// The agreement is a figure written to the bank's file: a text that is no
+// number is refused when the box is left and when "Exportar" is pressed
+// with the focus still in it (text and focus kept, no file, the agreement
+// kept).
+TEST_F(FrmNominaTest, UnConvenioQueNoEsNumeroSeRechaza) {
+    ConvBco = 345;
+    FrmNomina f(nullptr, true);
+    Elige(f, "cb_XBanco", kFmtBancoChile);
+    Ctl<QLineEdit>(f, "tx_FPago")->setText(QStringLiteral("17/03/2025"));
+    QLineEdit* convenio = Ctl<QLineEdit>(f, "tx_Convenio");
+    EscribeEnCaja(f, convenio, "12-3");
+    Sink().Clear();
+    Ctl<QCheckBox>(f, "Ck_SinFmt")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+    EXPECT_EQ(Utf8(convenio->text()), "12-3");
+
+    EscribeEnCaja(f, convenio, "12-3");
+    Sink().Clear();
+    Pulsa(f, "bt_Export");
+    ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+    EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+    EXPECT_EQ(Utf8(convenio->text()), "12-3");
+    EXPECT_EQ(f.focusWidget(), convenio);
+    EXPECT_TRUE(chooser_.titles.empty());
+    EXPECT_EQ(ConvBco, 345);
 }
 
 TEST_F(FrmNominaTest, ScotiabankSinFormatoDaElMismoArchivo) {

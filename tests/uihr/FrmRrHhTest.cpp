@@ -11,18 +11,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
+#include <functional>
 
 #include "hr/AdicEmpl.h"
 #include "hr/AntecedConducir.h"
 #include "hr/FixtureRrHh.h"
+#include "hr/RegistroRrHhDef.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/DialogoEdicion.h"
 #include "ui/FEd3Grid.h"
 #include "ui/MenuComandos.h"
 #include "ui/shell/MenuTabla.h"
 #include "ui/hr/FrmAdicEmpl.h"
 #include "ui/hr/FrmAntecedConducir.h"
+#include "ui/hr/FrmCapacitacion.h"
 #include "ui/hr/RegistroRrHh.h"
 
 namespace qsr::test {
@@ -286,6 +292,75 @@ TEST_F(FrmRrHhTest, AntecedConducirPeriodoPorDefecto) {
     FrmAntecedConducir f(nullptr, 0);
     EXPECT_EQ(Columna(*G(f), kCondNombre), "Perez Soto, Juan");
     EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_nRec")->text()), "1 ");
+}
+
+// The period boxes of the registers listed from the menu, typed over with
+// the focus still in them: "Buscar" searches the period they show, and
+// "Aceptar" refuses a text that is no date with its message (text and
+// focus kept, the window open, the change typed in the grid not stored
+// until the date is mended).
+TEST_F(FrmRrHhTest, ElPeriodoSeLeeComoLoMuestranLasCajas) {
+    SetClockForTests(Dia(2024, 6, 15) + 0.5);
+    // One row on 15 March and one on 1 March: the three months shown on
+    // opening (from 15 March) reach only the first.
+    for (auto [id, dia] : {std::pair{juan, Dia(2024, 3, 15)}, std::pair{ana, Dia(2024, 3, 1)}}) {
+        Exec("INSERT INTO RH_AntecedConducir (IdEmpl, IdEmpresa, TipoLicencia, Municipalidad, FechaUltControl,"
+             " FechaVencim, HojaVidaConducir) VALUES (" + std::to_string(id) + ", " + E() + ", 6, 'Temuco', " +
+             std::to_string(Dia(2023, 1, 1)) + ", " + std::to_string(dia) + ", 0)");
+        Exec("INSERT INTO RH_Capacitacion (IdEmpl, IdEmpresa, DescCurso, Horas, Institucion, FechaInicio,"
+             " FechaTermino, Sence) VALUES (" + std::to_string(id) + ", " + E() + ", 'Primeros auxilios', 12, "
+             "'Temuco', " + std::to_string(dia) + ", 0, 1)");
+    }
+    const struct {
+        const char* ventana;
+        std::function<std::unique_ptr<QDialog>()> abre;
+        const char* buscar;
+        int32_t colCambio;
+        const char* guardado;  // the changed column as stored, Juan's row
+    } casos[] = {
+        {"FrmAntecedConducir", [] { return std::make_unique<FrmAntecedConducir>(nullptr, 0); }, "Bt_Buscar",
+         kCondMunicipio, "SELECT Municipalidad FROM RH_AntecedConducir WHERE IdEmpl="},
+        {"FrmCapacitacion", [] { return std::make_unique<FrmCapacitacion>(nullptr, 0); }, "bt_Buscar",
+         cap::Institucion, "SELECT Institucion FROM RH_Capacitacion WHERE IdEmpl="},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ventana);
+        const std::unique_ptr<QDialog> f = c.abre();
+        QLineEdit* desde = Ctl<QLineEdit>(*f, "Tx_Desde");
+        ASSERT_EQ(Utf8(Ctl<QLabel>(*f, "La_nRec")->text()), "1 ");
+        EscribeEnCaja(*f, desde, "1/3/2024");
+        Pulsa(*f, c.buscar);
+        EXPECT_EQ(Utf8(Ctl<QLabel>(*f, "La_nRec")->text()), "2 ") << Sink().Last();
+
+        // Juan's row changed, then a period that is no date.
+        FEd3Grid* g = G(*f);
+        int32_t r = g->FixedRows();
+        while (r < g->Rows() && g->TextMatrix(r, kRegNombre) != "Perez Soto, Juan") ++r;  // kCondNombre too
+        ASSERT_LT(r, g->Rows());
+        if (auto* grilla = dynamic_cast<FrmGrillaRrHh*>(f.get())) Escribe(*grilla, r, c.colCambio, "Osorno");
+        if (auto* registro = dynamic_cast<FrmRegistroRrHh*>(f.get())) {
+            int32_t kind = 0;
+            registro->Grid_BeforeEdit(r, c.colCambio, kind);
+            std::string t = "Osorno";
+            int16_t cancel = 1;
+            registro->Grid_AfterEdit(r, c.colCambio, t, cancel);
+            if (cancel == 1) g->SetTextMatrix(r, c.colCambio, t);
+        }
+        EscribeEnCaja(*f, desde, "31022024");
+        Sink().Clear();
+        Pulsa(*f, "bt_Ok");
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().Last(), kMsgFechaInvalida);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Utf8(desde->text()), "31022024");
+        EXPECT_EQ(f->focusWidget(), desde);
+        EXPECT_EQ(Txt(c.guardado + std::to_string(juan)), "Temuco");
+
+        EscribeEnCaja(*f, desde, "1/3/2024");
+        Pulsa(*f, "bt_Ok");
+        EXPECT_EQ(f->result(), QDialog::Accepted) << Sink().Last();
+        EXPECT_EQ(Txt(c.guardado + std::to_string(juan)), "Osorno");
+    }
 }
 
 // The menu items and the employee window's "Info. RRHH" reach these windows.

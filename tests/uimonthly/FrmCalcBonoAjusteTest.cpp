@@ -11,6 +11,7 @@
 #include "common/Numbers.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/TramosImpuesto.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "uimonthly/EdicionGrilla.h"
 #include "ui/monthly/FrmCalcBonoAjuste.h"
@@ -85,6 +86,61 @@ TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
     EXPECT_EQ(Utf8(Ctl<QLineEdit>(otra, "Tx_MaxDif")->text()), "1000");
     EXPECT_TRUE(Ctl<QCheckBox>(otra, "Ck_NoBonos")->isChecked());
     EXPECT_EQ(Ctl<FEd3Grid>(otra, "Grid")->TextMatrix(2, ACalcBonoAjuste::kColTipo), "Sueldo");  // Pérez before Vera
+}
+
+// The maximum difference is a figure the save stores: typed over and saved
+// with the focus still in its box, by each way of closing with "Sí" and by
+// "Aceptar", a text that is no number stops the save with its message (text
+// and focus kept, nothing stored) and a number is stored.
+TEST_F(FrmCalcBonoAjusteTest, LaDiferenciaMaximaSeLeeAlGrabar) {
+    const std::string juanBono = "bInverso=1 AND idEmpl=" + std::to_string(juan);
+    const std::string diferencia = "SELECT Codigo as N FROM Param WHERE Tipo='BONOAJ' AND idEmpresa=" + Emp();
+    {
+        // Left: refused at once, the text kept.
+        FrmCalcBonoAjuste f;
+        QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_MaxDif");
+        EscribeEnCaja(f, caja, "12a");
+        Sink().Clear();
+        Ctl<QLineEdit>(f, "Tx_Descrip")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        EXPECT_EQ(Utf8(caja->text()), "12a");
+    }
+    for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4, Cierre::Salida, Cierre::Boton}) {
+        SCOPED_TRACE(NombreCierre(como));
+        Exec("DELETE FROM Bonos WHERE " + juanBono);
+        Exec("DELETE FROM Param WHERE Tipo='BONOAJ' AND idEmpresa=" + Emp());
+        FrmCalcBonoAjuste f;
+        // Juan's bonus for a net pay of 1.200.000, found and not yet stored.
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        const int32_t r = g->FixedRows();
+        ASSERT_TRUE(Elige(g, r, ACalcBonoAjuste::kColEmpleado, juan));
+        ASSERT_TRUE(Elige(g, r, ACalcBonoAjuste::kColTipo, 1));
+        ASSERT_TRUE(Escribe(g, r, ACalcBonoAjuste::kColEsperado, "1200000"));
+        Voltea(g, r, ACalcBonoAjuste::kColSel);
+        Pulsa(f, "bt_Calc");
+        ASSERT_FALSE(g->TextMatrix(r, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
+
+        QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_MaxDif");
+        const auto graba = [&] {
+            if (como != Cierre::Boton) return CierraPreguntando(f, como, {vbYes});
+            Sink().Clear();
+            Pulsa(f, "bt_Ok");
+            return true;
+        };
+        EscribeEnCaja(f, caja, "12a");
+        EXPECT_TRUE(graba());
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Utf8(caja->text()), "12a");
+        EXPECT_EQ(f.focusWidget(), caja);
+        EXPECT_EQ(Cuenta("Bonos", juanBono), 0);
+
+        EscribeEnCaja(f, caja, "250");
+        EXPECT_TRUE(graba());
+        EXPECT_FALSE(f.isVisible()) << Sink().Last();
+        EXPECT_EQ(Cuenta("Bonos", juanBono), 1);
+        EXPECT_EQ(Num(diferencia), 250);
+    }
 }
 
 TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {

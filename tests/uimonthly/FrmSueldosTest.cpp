@@ -27,6 +27,7 @@
 #include "params/FuenteValores.h"
 #include "payroll/TramosImpuesto.h"
 #include "payroll/Privilegios.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DialogoEdicion.h"
@@ -545,6 +546,40 @@ TEST(FrmModMasivTest, LaClaseVigenteAlAceptarDecideComoSeLeeElValor) {
             EXPECT_DOUBLE_EQ(valor, esperado[i]) << i;
         }
     }
+}
+
+// A value that is no number is refused when the box is left (and kept as
+// typed when the box is entered again) and when "Aceptar" is pressed with
+// the focus still in the box; the number typed over it is taken.
+TEST(FrmModMasivTest, UnValorQueNoEsNumeroSeRechaza) {
+    QTimer::singleShot(0, [] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        QLineEdit* caja = Ctl<QLineEdit>(*d, "Tx_Valor");
+        EscribeEnCaja(*d, caja, "5,,5");
+        Sink().Clear();
+        Ctl<QComboBox>(*d, "cb_Tipo")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        caja->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Utf8(caja->text()), "5,,5");
+
+        Sink().Clear();
+        Pulsa(*d, "bt_Ok");
+        ASSERT_EQ(Sink().shown.size(), 1u);
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Utf8(caja->text()), "5,,5");
+        EXPECT_EQ(d->focusWidget(), caja);
+
+        EscribeEnCaja(*d, caja, "5");
+        Pulsa(*d, "bt_Ok");
+    });
+    int16_t campo = 0, tipo = 0;
+    double valor = 0;
+    ASSERT_EQ(FrmModMasiv::ModMasiv(nullptr, 202103, campo, tipo, valor), 1);
+    EXPECT_EQ(campo, 1);
+    EXPECT_EQ(tipo, 1);
+    EXPECT_DOUBLE_EQ(valor, 0.05);  // 5% of the base salary
 }
 
 TEST_F(FrmSueldosTest, CopiaParaPlanillaSinColumnasOcultas) {

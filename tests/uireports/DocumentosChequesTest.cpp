@@ -15,12 +15,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Ini.h"
+#include "common/Numbers.h"
 #include "common/Texto.h"
 #include "payroll/CamposDoc.h"
 #include "payroll/ConfigLoaders.h"
@@ -28,8 +30,10 @@
 #include "print/PdfText.h"
 #include "reports/FixtureReportes.h"
 #include "reports/PrtCheque.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
+#include "ui/DateBox.h"
 #include "ui/DlgHelpers.h"
 #include "ui/FEd3Grid.h"
 #include "ui/ImprimeGrilla.h"
@@ -433,9 +437,15 @@ TEST_F(DocumentosChequesTest, ConfiguracionPorTipoDePapel) {
         EXPECT_TRUE(Ctl<QLineEdit>(f, "Tx_Fecha")->text().isEmpty());
         Ctl<QLineEdit>(f, "Tx_Sup")->setText(QStr("250"));
         EXPECT_FALSE(tipo->isEnabled());
+        // A text that is no number is refused, not stored as 0.
         Ctl<QLineEdit>(f, "Tx_LaSuma")->setText(QStr("abc"));
         Ctl<QCheckBox>(f, "Ch_Omitir2DigAno")->click();
         Captura(f, "FrmConfigCheque");
+        Sink().Clear();
+        Pulsa(f, "Bt_Ok");
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        EXPECT_EQ(ReadIni(IniFile, "Cheques", "PCont-BordeSup", ""), "");
+        Ctl<QLineEdit>(f, "Tx_LaSuma")->clear();
         Pulsa(f, "Bt_Ok");
     }
     // Only the continuous keys changed; the letter ones kept theirs.
@@ -452,6 +462,56 @@ TEST_F(DocumentosChequesTest, ConfiguracionPorTipoDePapel) {
     EXPECT_EQ(PrtCheque().Layout.BordeSuperiorPCont, 250);
     EXPECT_TRUE(PrtCheque().Layout.Omitir2DigAnoPCont);
     EXPECT_EQ(PrtCheque().Layout.AlturaCheque, 4100);
+}
+
+// The cheque windows' figure and date boxes as their save reads them: a
+// text that is no number (or no date) is refused when the box is left and
+// when the window's button is pressed with the focus still in the box; the
+// window stays with the text and the focus in the box, and nothing is
+// stored or printed.
+TEST_F(DocumentosChequesTest, UnaCifraOFechaMalEscritaSeRechazaAlDejarLaCajaYAlGrabar) {
+    PdfImpresora("cheque.pdf");
+    const auto cheque = [this] {
+        return std::make_unique<FrmPrtCheque>(
+            nullptr, FrmPrtCheque::Datos{.numCheque = 100, .fecha = Dia(2024, 3, 5), .nombre = "Ana Soto",
+                                         .banco = "Banco Estado", .valor = 850000});
+    };
+    const struct {
+        const char* caja;
+        const char* mala;  // typed through the box's key filter
+        std::string mensaje;
+        bool queda;  // the leave keeps the text (a date box goes back to its date)
+        std::function<std::unique_ptr<QDialog>()> abre;
+        const char* boton;
+        const char* clave;  // the setting the button stores
+    } casos[] = {
+        {"Tx_LaSuma", "12a", kMsgNumeroInvalido, true, [] { return std::make_unique<FrmConfigCheque>(); }, "Bt_Ok",
+         "BajarLaSuma"},
+        {"Tx_Sup", "12-3", kMsgNumeroInvalido, true, [] { return std::make_unique<FrmConfigCheque>(); }, "Bt_Ok",
+         "Altura"},
+        {"Tx_NumCheque", "12a", kMsgNumeroInvalido, true, cheque, "Bt_Prt", "Banco"},
+        {"Tx_Fecha", "31022024", kMsgFechaInvalida, false, cheque, "Bt_Prt", "Banco"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        const std::unique_ptr<QDialog> f = c.abre();
+        QLineEdit* caja = Ctl<QLineEdit>(*f, c.caja);
+        EscribeEnCaja(*f, caja, c.mala);
+        Sink().Clear();
+        Ctl<QPushButton>(*f, c.boton)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Sink().Last(), c.mensaje);
+        if (c.queda) EXPECT_EQ(Utf8(caja->text()), c.mala);
+
+        EscribeEnCaja(*f, caja, c.mala);
+        Sink().Clear();
+        Pulsa(*f, c.boton);
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().Last(), c.mensaje);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(Utf8(caja->text()), c.mala);
+        EXPECT_EQ(f->focusWidget(), caja);
+        EXPECT_EQ(ReadIni(IniFile, "Cheques", c.clave, ""), "");
+    }
 }
 
 TEST_F(DocumentosChequesTest, ListaDePlantillas) {

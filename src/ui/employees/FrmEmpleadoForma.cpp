@@ -457,6 +457,7 @@ void FrmEmpleado::Conecta() {
         [this] { Tx_RutAfVol_Validate(); }, [this] { return RutInvalido(Tx_RutAfVol); });
     SetupMontoBox(tx_PorcRegAnt, [this] { TxtFmtMonto(tx_PorcRegAnt, 2); });
     SetupMontoBox(tx_TasaIndemTE, nullptr, [] {});
+    SetupMontoBox(tx_BaseVaca, nullptr, [] {});
     new GanchoCaja(Tx_AnosPrevios, nullptr, [this] { ChkAnosPrevios(); });
     new GanchoCaja(tx_MesesPrevios, nullptr, [this] { ChkAnosPrevios(); });
     cb_AFP->installEventFilter(this);

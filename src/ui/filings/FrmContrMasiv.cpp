@@ -25,6 +25,7 @@
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 #include "payroll/PayrollContext.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -167,6 +168,8 @@ void FrmContrMasiv::Bt_Fecha_Click(int index) {
 }
 
 void FrmContrMasiv::bt_Buscar_Click() {
+    // The range searched is the one the date boxes show.
+    if (!CajasListasParaGrabar(this)) return;
     RelojEspera reloj;
     DoEvents();
     MuestraError([this] { LoadContrMasiv(); });
@@ -287,6 +290,7 @@ void FrmContrMasiv::Grid_CellChange() {
 void FrmContrMasiv::bt_Save_Click() {
     MuestraError([this] {
         if (Grid->IsEditing()) Grid->CommitEdit();
+        if (!CajasListasParaGrabar(this)) return;
         const ResultadoGrabaContr r = SaveContrMasiv(Payroll(), *Grid);
         if (r.ok) {
             SetEditMode(false);

@@ -27,6 +27,7 @@
 #include "print/PrtGridSetup.h"
 #include "platform/Cp1252.h"
 #include "print/PrtText.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -133,6 +134,7 @@ FrmNomina::FrmNomina(QWidget* parent, bool banco) : FrmReporte(parent, "FrmNomin
         for (const FormatoBanco& f : FormatosBanco()) CbAddItem(cb_XBanco, f.texto, f.id, f.id == kFmtBCI);
         SetupDateBox(tx_FPago);
         SetKeyFilter(tx_Convenio, [](int16_t& k) { KeyEnteroSigno(k); });
+        SetupMontoBox(tx_Convenio, nullptr, [] {});
         connect(cb_XBanco, &QComboBox::currentIndexChanged, this, [this] { cb_XBanco_Click(); });
         cb_XBanco_Click();
     }
@@ -301,6 +303,8 @@ void FrmNomina::cb_XBanco_Click() {
 
 void FrmNomina::bt_Export_Click() {
     if (nomina_.filas.empty() || !Actual()) return;
+    // A payment date or an agreement typed that is none stops the export.
+    if (!CajasListasParaGrabar(this)) return;
     const std::string sinDatos = ChequeaListaExport(nomina_);
     if (!sinDatos.empty()) {
         Informa({TipoAviso::Advertencia, sinDatos});

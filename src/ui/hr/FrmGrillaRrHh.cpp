@@ -23,6 +23,7 @@
 #include "payroll/PayrollContext.h"
 #include "print/PrtFlxGrid.h"
 #include "print/PrtText.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -252,6 +253,9 @@ void FrmGrillaRrHh::Inicia() {
 
 void FrmGrillaRrHh::Bt_Buscar_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
+    // A window's period boxes are read as they show, for the search and for
+    // the save it asks for first.
+    if (!CajasListasParaGrabar(this)) return;
     if (cambiado_) {
         if (!Confirma(kPreguntaBuscar)) return;
         if (!Graba()) return;
@@ -365,7 +369,7 @@ bool FrmGrillaRrHh::Graba() {
 }
 
 void FrmGrillaRrHh::bt_Ok_Click() {
-    if (Graba()) accept();
+    if (CajasListasParaGrabar(this) && Graba()) accept();
 }
 
 void FrmGrillaRrHh::bt_Del_Click() {

@@ -27,6 +27,7 @@
 #include "payroll/PayrollContext.h"
 #include "print/PrtFlxGrid.h"
 #include "print/PrtText.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -206,6 +207,9 @@ void FrmRegistroRrHh::PeriodoPorDefecto() {
 
 void FrmRegistroRrHh::bt_Buscar_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
+    // The period searched (and a save asked for first) is the one the
+    // boxes show.
+    if (!CajasListasParaGrabar(this)) return;
     if (cambiado_) {
         if (!Confirma(kPreguntaBuscarRegistroRrHh)) return;
         if (!Graba()) return;
@@ -338,7 +342,7 @@ bool FrmRegistroRrHh::Graba() {
 }
 
 void FrmRegistroRrHh::bt_Ok_Click() {
-    if (Graba()) accept();
+    if (CajasListasParaGrabar(this) && Graba()) accept();
 }
 
 void FrmRegistroRrHh::bt_Del_Click() {

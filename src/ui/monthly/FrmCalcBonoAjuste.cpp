@@ -30,6 +30,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -96,6 +97,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : DialogoEdicion(parent) {
     Tx_MaxDif = new QLineEdit(this);
     Tx_MaxDif->setObjectName(QStringLiteral("Tx_MaxDif"));
     Tx_MaxDif->setMaximumWidth(90);
+    SetupMontoBox(Tx_MaxDif, nullptr, [] {});
     Tx_Descrip = new QLineEdit(this);
     Tx_Descrip->setObjectName(QStringLiteral("Tx_Descrip"));
     Tx_Descrip->setMaxLength(50);
@@ -368,6 +370,8 @@ void FrmCalcBonoAjuste::Grid_AfterEdit(int32_t row, int32_t col, std::string& te
 
 void FrmCalcBonoAjuste::bt_Calc_Click() {
     if (Grid->IsEditing()) Grid->CommitEdit();
+    // The search runs with the difference the box shows.
+    if (!CajasListasParaGrabar(this)) return;
     int32_t maxDif = CLngVb(ValDbl(Utf8(Tx_MaxDif->text())));
     if (maxDif < 10) {
         Tx_MaxDif->setText(QStringLiteral("10"));
@@ -456,7 +460,7 @@ bool FrmCalcBonoAjuste::Acepta() {
 }
 
 void FrmCalcBonoAjuste::bt_Ok_Click() {
-    if (Acepta()) accept();
+    if (CajasListasParaGrabar(this) && Acepta()) accept();
 }
 
 bool FrmCalcBonoAjuste::HayCambiosSinGrabar() {

@@ -2,7 +2,6 @@
 #include "ui/monthly/FrmModMasiv.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +90,7 @@ FrmModMasiv::FrmModMasiv(QWidget* parent, int32_t anoMes) : QDialog(parent) {
     cb_Tipo_Click();
 
     SetKeyFilter(Tx_Valor, KeyDecimalSigno);
-    Tx_Valor->installEventFilter(this);
+    SetupMontoBox(Tx_Valor, [this] { Tx_Valor_LostFocus(); }, [this] { Tx_Valor_GotFocus(); });
     connect(op_Mod_0, &QRadioButton::clicked, this, [this] { EligeValores(); });
     connect(op_Mod_1, &QRadioButton::clicked, this, [this] {
         op_Mod_1->setChecked(true);
@@ -123,7 +122,8 @@ double FrmModMasiv::LeeValor() const {
 }
 
 void FrmModMasiv::Tx_Valor_GotFocus() {
-    if (TrimBlanks(Utf8(Tx_Valor->text())).empty()) return;
+    // A text that is no number stays as typed, for the clerk to mend.
+    if (TrimBlanks(Utf8(Tx_Valor->text())).empty() || !MontoRechazado(Tx_Valor).empty()) return;
     Tx_Valor->setText(QStr(Format(Tipo == kMasivoPorcentaje ? Valor * 100 : Valor, "")));
     Tx_Valor->selectAll();
 }
@@ -139,16 +139,9 @@ void FrmModMasiv::Tx_Valor_LostFocus() {
     Tx_Valor->setText(QStr(Tipo == kMasivoPorcentaje ? Format(Valor * 100, "0.00") : Format(Valor, "#,##0")));
 }
 
-bool FrmModMasiv::eventFilter(QObject* obj, QEvent* event) {
-    if (obj == Tx_Valor) {
-        if (event->type() == QEvent::FocusIn) Tx_Valor_GotFocus();
-        if (event->type() == QEvent::FocusOut) Tx_Valor_LostFocus();
-    }
-    return QDialog::eventFilter(obj, event);
-}
-
 void FrmModMasiv::bt_Ok_Click() {
     if (op_Mod_0->isChecked()) {
+        if (!CajasListasParaGrabar(this)) return;
         if (ValDbl(Utf8(Tx_Valor->text())) == 0) {
             Informa({TipoAviso::Advertencia, "Ingrese un valor distinto de cero."});
             Tx_Valor->setFocus();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "ui/BoxEntryHook.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,7 +36,6 @@ private:
     void Tx_Valor_GotFocus();
     void Tx_Valor_LostFocus();
     void EligeValores();
-    bool eventFilter(QObject* obj, QEvent* event) override;
     void bt_Ok_Click();
     // The box's number read under the kind in force.
     double LeeValor() const;
@@ -53,6 +54,8 @@ private:
     int16_t Campo = 1;
     int16_t Tipo = 1;
     double Valor = 0;
+    // Last: the value box's entry and leave reach the window's members.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

@@ -26,6 +26,7 @@
 #include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DlgHelpers.h"
@@ -53,6 +54,17 @@ float Posicion(const std::string& texto) {
     for (char& c : t)
         if (c == ',') c = '.';
     return static_cast<float>(Val(t));
+}
+
+// kMsgNumeroInvalido for a position that is no number, its point taken as
+// the decimal comma as Posicion takes it; "" for a number, an empty or a
+// locked box.
+std::string PosicionRechazada(const QLineEdit* box) {
+    std::string t = Texto(box);
+    for (char& c : t)
+        if (c == '.') c = ',';
+    double v = 0;
+    return !box->isEnabled() || IsLocked(box) || LeeMonto(t, v) ? std::string() : std::string(kMsgNumeroInvalido);
 }
 
 }  // namespace
@@ -159,6 +171,8 @@ void FrmConfigEmpr::Construye() {
         const std::string nombre = "tx_FirmPos_" + std::to_string(i);
         tx_FirmPos[i] = Caja(otros, nombre.c_str(), 5);
         tx_FirmPos[i]->setMaximumWidth(60);
+        QLineEdit* caja = tx_FirmPos[i];
+        SetupMontoBox(caja, nullptr, [] {}, [caja] { return PosicionRechazada(caja); });
     }
     tx_FirmPos[1]->setToolTip(QStringLiteral("Desde la izquierda"));
     tx_FirmPos[2]->setToolTip(QStringLiteral("Desde arriba"));
@@ -426,7 +440,7 @@ bool FrmConfigEmpr::GrabaAlCerrar() {
 
 void FrmConfigEmpr::bt_Ok_Click() {
     MuestraError([this] {
-        if (SaveConfig()) accept();
+        if (CajasListasParaGrabar(this) && SaveConfig()) accept();
     });
 }
 

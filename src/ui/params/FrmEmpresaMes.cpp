@@ -27,6 +27,7 @@
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/TablasLegales.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
@@ -212,10 +213,15 @@ void FrmEmpresaMes::Construye() {
     for (QLineEdit* e : {Tx_PorcSeg, Tx_PorCaja, Tx_FactZona, Tx_TopeZona})
         connect(e, &QLineEdit::textChanged, this, [this] { cambioResultados_ = true; });
     connect(Cb_RangoSIS, &QComboBox::currentIndexChanged, this, [this] { cambioResultados_ = true; });
+    // The rates are shown with four decimals once left; a text that is no
+    // number is kept and refused, on leaving and on saving.
     for (QLineEdit* e : {Tx_PorcSeg, Tx_PorCaja})
-        connect(e, &QLineEdit::editingFinished, this, [e] {
-            if (!Texto(e).empty()) PonTexto(e, Format(ValDbl(Texto(e)), kFmtTasaEmpresaMes));
-        });
+        SetupMontoBox(
+            e, [e] {
+                if (!Texto(e).empty()) PonTexto(e, Format(ValDbl(Texto(e)), kFmtTasaEmpresaMes));
+            },
+            [] {});
+    SetupMontoBox(tx_PrimaCovid, nullptr, [] {});
 }
 
 void FrmEmpresaMes::Form_Load() {
@@ -502,7 +508,7 @@ bool FrmEmpresaMes::GrabaAlCerrar() {
 
 void FrmEmpresaMes::bt_Ok_Click() {
     MuestraError([this] {
-        if (SaveAll()) accept();
+        if (CajasListasParaGrabar(this) && SaveAll()) accept();
     });
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "params/ParametrosMes.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/DialogoEdicion.h"
 
 class QComboBox;
@@ -98,6 +99,8 @@ private:
     bool asigFamClic_ = false;    // a family-allowance option was clicked
     bool cambioResultados_ = false;  // a box the stored results depend on changed since the load
     bool puedeEditar_ = false;    // the user may change the company's parameters
+    // Last: the rate boxes' leave rewrites a text the window listens to.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

@@ -15,11 +15,13 @@
 #include "common/Numbers.h"
 #include "grid/KeyFilter.h"
 #include "reports/PrtCheque.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 #include "ui/ListHelpers.h"
 #include "ui/PrtPrinter.h"
+#include "ui/TextBoxes.h"
 
 namespace qsr {
 
@@ -103,6 +105,11 @@ FrmConfigCheque::FrmConfigCheque(QWidget* parent) : QDialog(parent) {
             if (!cargando_) Cb_Tipo->setEnabled(false);
         });
     }
+    // Every box holds a figure: a text that is no number is kept and
+    // refused, on leaving and on saving, so that none is stored as 0.
+    for (QLineEdit* t : {Tx_Sup, Tx_Izq, Tx_ValDig, Tx_ValDigMove, Tx_Fecha, Tx_FechaMove, Tx_AnoMove, Tx_OrdenDe,
+                         Tx_OrdenDeMove, Tx_LaSuma, Tx_LaSumaMove})
+        SetupMontoBox(t, nullptr, [] {});
     for (QCheckBox* c : {Ch_Omitir2DigAno, Ch_BorrarAlaOrden, Ch_BorrarAlPortador})
         connect(c, &QCheckBox::clicked, this, [this] { Cb_Tipo->setEnabled(false); });
 
@@ -155,6 +162,7 @@ void FrmConfigCheque::LoadConfig() {
 }
 
 void FrmConfigCheque::Bt_Ok_Click() {
+    if (!CajasListasParaGrabar(this)) return;
     ClsPrtCheque& prt = PrtCheque();
     ChequeLayout c = prt.Layout;
     const int16_t tipo = Tipo();

@@ -18,6 +18,7 @@
 #include "common/VbFormat.h"
 #include "grid/KeyFilter.h"
 #include "reports/PrtCheque.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -84,6 +85,8 @@ FrmPrtCheque::FrmPrtCheque(QWidget* parent, const Datos& d) : QDialog(parent), d
 
     SetupDateBox(Tx_Fecha);
     SetKeyFilter(Tx_Valor, KeyEntero);
+    // The cheque's number is a figure: a text that is none is refused.
+    SetupMontoBox(Tx_NumCheque, nullptr, [] {});
 
     // Filling the window.
     SetEditable(d_.editable);
@@ -150,7 +153,7 @@ bool FrmPrtCheque::ValidaCheque() {
 }
 
 void FrmPrtCheque::Bt_Prt_Click() {
-    if (!ValidaCheque()) return;
+    if (!CajasListasParaGrabar(this) || !ValidaCheque()) return;
     ClsPrtCheque& prt = PrtCheque();
     prt.PrtGrid = Ch_PrtComp->isEnabled() && Ch_PrtComp->isChecked() ? d_.prtGrid : nullptr;
     prt.TipoPapel = static_cast<int16_t>(CbGetData(Cb_Tipo, kPapelCarta));

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +33,7 @@
 #include "payroll/EmpresaMantDatos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
@@ -235,8 +235,14 @@ void FrmEmpresa::Construye() {
     SetKeyFilter(tx_Rut, KeyRut);
     SetKeyFilter(Tx_RutRep, KeyRut);
     SetKeyFilter(tx_ConvenioXD, KeyEntero);
-    tx_Rut->installEventFilter(this);
-    Tx_RutRep->installEventFilter(this);
+    // Leaving a RUT box checks it; a save refuses it as the leave does.
+    for (QLineEdit* box : {tx_Rut, Tx_RutRep})
+        new GanchoCaja(
+            box, nullptr,
+            [this, box] {
+                if (!ChkRutBox(box, box == tx_Rut)) box->setFocus();
+            },
+            [this, box] { return RutInvalido(box, box == tx_Rut); });
 
     connect(cb_Region, &QComboBox::currentIndexChanged, this, [this] { LlenaCiudades(); });
     connect(cb_Provinc, &QComboBox::currentIndexChanged, this, [this] { LlenaComunas(); });
@@ -370,25 +376,21 @@ void FrmEmpresa::Privilegio() {
 
 int32_t FrmEmpresa::PrimerMes() const { return CbGetData(cb_Ano, 0) * 100 + CbGetData(cb_Mes, 0); }
 
-bool FrmEmpresa::ChkRutBox(QLineEdit* box, bool numeroPositivo) {
+std::string FrmEmpresa::RutInvalido(const QLineEdit* box, bool numeroPositivo) const {
     const std::string t = Texto(box);
-    if (t.empty() || IsLocked(box)) return true;
-    if (RutValido(t) && (!numeroPositivo || RutNum(t) > 0)) {
-        SetTexto(box, FmtRut(RutNum(t)));
-        return true;
-    }
-    MsgLog("Rut inválido.", vbExclamation);
-    return false;
+    if (t.empty() || IsLocked(box)) return std::string();
+    if (RutValido(t) && (!numeroPositivo || RutNum(t) > 0)) return std::string();
+    return "Rut inválido.";
 }
 
-bool FrmEmpresa::eventFilter(QObject* obj, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !chequeandoRut_ && (obj == tx_Rut || obj == Tx_RutRep)) {
-        auto* box = static_cast<QLineEdit*>(obj);
-        chequeandoRut_ = true;
-        if (!ChkRutBox(box, box == tx_Rut)) box->setFocus();
-        chequeandoRut_ = false;
+bool FrmEmpresa::ChkRutBox(QLineEdit* box, bool numeroPositivo) {
+    if (const std::string rechazo = RutInvalido(box, numeroPositivo); !rechazo.empty()) {
+        MsgLog(rechazo, vbExclamation);
+        return false;
     }
-    return QDialog::eventFilter(obj, event);
+    const std::string t = Texto(box);
+    if (!t.empty() && !IsLocked(box)) SetTexto(box, FmtRut(RutNum(t)));
+    return true;
 }
 
 bool FrmEmpresa::ValidaEmpresa() {
@@ -536,7 +538,7 @@ bool FrmEmpresa::GrabaAlCerrar() {
 
 void FrmEmpresa::bt_Aceptar_Click() {
     MuestraError([&] {
-        if (!bt_Aceptar->isEnabled() || !ValidaEmpresa() || !GrabaEmpresa()) return;
+        if (!bt_Aceptar->isEnabled() || !CajasListasParaGrabar(this) || !ValidaEmpresa() || !GrabaEmpresa()) return;
         resultado_ = 1;
         accept();
     });
@@ -550,7 +552,7 @@ void FrmEmpresa::bt_Inst_Click() {
             if (MsgLog("¡Atención!\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿Continúa?",
                        vbYesNo | vbExclamation) != vbYes)
                 return;
-            if (!ValidaEmpresa() || !GrabaEmpresa()) return;
+            if (!CajasListasParaGrabar(this) || !ValidaEmpresa() || !GrabaEmpresa()) return;
             resultado_ = 1;
         } else if (EmpresaActual.idEmpresa == 0) {
             return;
@@ -564,7 +566,7 @@ void FrmEmpresa::bt_Inst_Click() {
 
 void FrmEmpresa::bt_GetConvenio_Click() {
     MuestraError([&] {
-        if (!ValidaEmpresa()) return;
+        if (!CajasListasParaGrabar(this) || !ValidaEmpresa()) return;
         if (!TxtObligatorio(Tx_Dir, "Debe ingresar la dirección", 2)) return;
         if (!TxtObligatorio(Tx_email, "Debe ingresar el mail", 5)) return;
         if (!TxtObligatorio(Tx_RutRep, "Debe ingresar el RUT del representante legal.", 4)) return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/EmpresaExt.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/DialogoEdicion.h"
 
 class QCheckBox;
@@ -52,7 +53,6 @@ public:
     bool ChkRutBox(QLineEdit* box, bool numeroPositivo);
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* event) override;
     bool HayCambiosSinGrabar() override;
     bool GrabaAlCerrar() override;
 
@@ -107,7 +107,12 @@ private:
     Origen origen_;
     EmpresaExtRecord ext_;
     int16_t resultado_ = 2;
-    bool chequeandoRut_ = false;
+    // "Rut inválido." for a RUT box's text that is none (with
+    // numeroPositivo also one of number 0); "" when taken, empty or locked.
+    std::string RutInvalido(const QLineEdit* box, bool numeroPositivo) const;
+
+    // Last: the RUT boxes' leave reaches the window's members.
+    DesarmaGanchos desarmaGanchos_{this};
 };
 
 }  // namespace qsr

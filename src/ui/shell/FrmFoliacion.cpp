@@ -17,6 +17,7 @@
 #include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
+#include "ui/BoxEntryHook.h"
 #include "ui/ControlesVentana.h"
 #include "ui/CtlProps.h"
 #include "ui/DateBox.h"
@@ -161,7 +162,7 @@ bool FrmFoliacion::ValidaFolios() {
 
 void FrmFoliacion::Bt_Ok_Click() {
     MuestraError([&] {
-        if (!Bt_Ok->isEnabled() || !ValidaFolios()) return;
+        if (!Bt_Ok->isEnabled() || !CajasListasParaGrabar(this) || !ValidaFolios()) return;
         PayrollContext& ctx = Payroll();
         FoliosEmpresa f;
         f.UltImpreso = NumeroFolio(Tx_UltImpreso);
