@@ -284,8 +284,14 @@ TEST_F(FrmEmpleadoCierreTest, SiConUnTextoInvalidoNoGrabaYDejaElFocoEnLaCaja) {
         {"tx_BaseVaca", "2a", kMsgNumeroInvalido},
     };
     const int32_t id = Graba(Juan());
-    const double antes = Num("SELECT FNacim + RutAfVol + TasaIndemTE as N FROM Empleados WHERE idEmpl=" +
-                             std::to_string(id));
+    const auto guardado = [&] {
+        std::string t;
+        for (const char* c : {"FNacim", "RutAfVol", "TasaIndemTE", "BaseVacaAnual"})
+            t += std::to_string(Num(std::string("SELECT ") + c + " as N FROM Empleados WHERE idEmpl=" +
+                                    std::to_string(id))) + " ";
+        return t;
+    };
+    const std::string antes = guardado();
     for (const auto& c : casos) {
         for (const Cierre como : {Cierre::Titulo, Cierre::Esc, Cierre::AltF4}) {
             SCOPED_TRACE(std::string(c.caja) + " " + NombreCierre(como));
@@ -298,9 +304,7 @@ TEST_F(FrmEmpleadoCierreTest, SiConUnTextoInvalidoNoGrabaYDejaElFocoEnLaCaja) {
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(Utf8(caja->text()), c.escrito);
             EXPECT_EQ(f.focusWidget(), caja);
-            EXPECT_EQ(Num("SELECT FNacim + RutAfVol + TasaIndemTE as N FROM Empleados WHERE idEmpl=" +
-                          std::to_string(id)),
-                      antes);
+            EXPECT_EQ(guardado(), antes);
             f.hide();
         }
     }
