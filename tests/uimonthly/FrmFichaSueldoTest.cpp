@@ -233,6 +233,10 @@ TEST_F(FrmFichaSueldoTest, UnMontoMalEscritoSeRechazaYNoSeGraba) {
         ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
         EXPECT_EQ(Sink().shown[0].text, kMsgNumeroInvalido);
         EXPECT_EQ(Utf8(base->text()), escrito);
+        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && std::string(escrito) == "8500,,7") {
+            QTest::qWait(20);
+            f.grab().save(QStr(std::string(capturas) + "/FrmFichaSueldo-monto-rechazado.png"));
+        }
 
         for (const Cierre como : {Cierre::Esc, Cierre::Titulo, Cierre::Boton}) {
             SCOPED_TRACE(NombreCierre(como));
