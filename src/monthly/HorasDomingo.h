@@ -70,7 +70,8 @@ int32_t EditorCeldaDomingo(GridModel& g, int32_t row, int32_t col, bool mesCerra
 // the rate cells are empty.
 void EligeEmpleadoDomingo(const PayrollContext& ctx, GridModel& g, int32_t row, int32_t idEmpl);
 // A typed hour or rate (columns 3 to 6): false refuses it (after its
-// message, none for hours); else texto is rewritten as the cell shows it.
+// message; a text that is no number too, none for hours out of range); else
+// texto is rewritten as the cell shows it.
 bool ValorCeldaDomingo(int32_t col, std::string& texto);
 void MarcaFilaDomingo(GridModel& g, int32_t row);
 

@@ -111,6 +111,12 @@ std::string HHMMaMinutos(const std::string& texto);
 // Whether such a text can be read: a figure (LeeMonto), or "h:mm" with one
 // ":" between two whole numbers.  "1:3:0", "1:,,5" are not.
 bool HorasLeibles(const std::string& texto);
+// A text typed in a grid cell that stores a figure: empty, a number
+// (LeeMonto) or, with horas, hours as HorasLeibles reads them.  Any other
+// text ("8500,,7", "12-3") is refused: false, after the warning
+// kMsgNumeroInvalido, so that the cell keeps its value instead of taking 0
+// or a leading part of the text.
+bool CifraDeCelda(const std::string& texto, bool horas = false);
 // A list item "  12.345.678-5<tab>Name" padded so names line up.
 std::string ItemRutNombre(int32_t rut, const std::string& nombre);
 // The text is empty or starts with a letter a to z (either case).
