@@ -2,9 +2,10 @@
 // row of Param, the items of the cost-centre, branch and settings lists, the
 // SQL conditions for a chosen cost centre or for employees still employed in
 // a month, the user's privileges for a company, the folio counters, a few
-// one-value lookups on the month tables and the text formatters of salary
-// values, hours and list items.  The windows put the list items into their
-// combo boxes; nothing here touches a window.
+// one-value lookups on the month tables, the text formatters of salary
+// values, hours and list items, and the reading of hours and figures typed
+// in grid cells.  The windows put the list items into their combo boxes;
+// nothing here touches a window.
 #pragma once
 
 #include <cstdint>
