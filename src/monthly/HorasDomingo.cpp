@@ -162,6 +162,7 @@ void EligeEmpleadoDomingo(const PayrollContext& ctx, GridModel& g, int32_t row, 
 }
 
 bool ValorCeldaDomingo(int32_t col, std::string& texto) {
+    if (!CifraDeCelda(texto)) return false;
     // Read as the single-precision value the table keeps.
     const float v = static_cast<float>(ValDbl(texto));
     switch (col) {

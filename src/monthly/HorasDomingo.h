@@ -69,8 +69,9 @@ int32_t EditorCeldaDomingo(GridModel& g, int32_t row, int32_t col, bool mesCerra
 // The employee chosen: his id and RUT, and the law's minimum rates where
 // the rate cells are empty.
 void EligeEmpleadoDomingo(const PayrollContext& ctx, GridModel& g, int32_t row, int32_t idEmpl);
-// A typed hour or rate (columns 3 to 6): false refuses it (after its
-// message, none for hours); else texto is rewritten as the cell shows it.
+// A typed hour or rate (columns 3 to 6): false refuses it, after its
+// message (kMsgNumeroInvalido for a text that is no number; none for hours
+// out of range); else texto is rewritten as the cell shows it.
 bool ValorCeldaDomingo(int32_t col, std::string& texto);
 void MarcaFilaDomingo(GridModel& g, int32_t row);
 

@@ -362,7 +362,8 @@ void EligeIsapre(GridModel& g, int32_t row, int32_t idIsapre) {
         g.SetTextMatrix(row, c, "");
 }
 
-void ValorCeldaIsapre(GridModel& g, int32_t row, int32_t col, std::string& texto, int32_t unidad) {
+bool ValorCeldaIsapre(GridModel& g, int32_t row, int32_t col, std::string& texto, int32_t unidad) {
+    if ((col == kIsPlan || col == kIsGes || col == kIsAdic) && !CifraDeCelda(texto)) return false;
     // A typed amount whose unit follows the value until one is chosen.
     auto monto = [&](int32_t colUnidad, int32_t colNombre) {
         const double v = ValDbl(texto);
@@ -404,6 +405,7 @@ void ValorCeldaIsapre(GridModel& g, int32_t row, int32_t col, std::string& texto
         default:
             break;  // the contract number stands as typed
     }
+    return true;
 }
 
 void MarcaFilaIsapre(GridModel& g, int32_t row) { GridRowDel(g, row, "U", kIsIdIsapreEmp, kIsEstado, false); }

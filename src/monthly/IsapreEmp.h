@@ -146,8 +146,10 @@ bool EligeEmpleadoIsapre(GridModel& g, int32_t row, const EmplElegido& e, std::s
 // The insurer chosen in a row; FONASA clears the GES and the additional amount.
 void EligeIsapre(GridModel& g, int32_t row, int32_t idIsapre);
 // A typed value or a chosen unit (columns 3 to 8): texto is rewritten as the
-// cell shows it; unit is the key chosen in columns 5 and 7.
-void ValorCeldaIsapre(GridModel& g, int32_t row, int32_t col, std::string& texto, int32_t unidad);
+// cell shows it; unit is the key chosen in columns 5 and 7.  False refuses a
+// plan, GES or additional amount that is no number (after its warning): the
+// cell keeps what it had.
+bool ValorCeldaIsapre(GridModel& g, int32_t row, int32_t col, std::string& texto, int32_t unidad);
 // Marks an edited row for the save: "I" when not stored, else "U" (an "I" stays).
 void MarcaFilaIsapre(GridModel& g, int32_t row);
 

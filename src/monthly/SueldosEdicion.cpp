@@ -89,10 +89,7 @@ std::string NumeroPlano(const std::string& texto) {
 bool ValorCeldaSueldo(int32_t col, std::string& texto, int32_t tSueldo, MesEdicionSueldos& mes) {
     // A figure typed wrong ("8500,,7") is refused, never taken as 0.
     const bool horas = col == kSuHorasExt || col == kSuHorasExt100 || col == kSuMinAtrasos;
-    if (double leido = 0; horas ? !HorasLeibles(texto) : !LeeMonto(texto, leido)) {
-        Advierte(kMsgNumeroInvalido);
-        return false;
-    }
+    if (!CifraDeCelda(texto, horas)) return false;
     switch (col) {
         case kSuDiasMensuales: {
             const double v = Redondea(Val(texto), 0);

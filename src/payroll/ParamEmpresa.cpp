@@ -325,6 +325,13 @@ bool HorasLeibles(const std::string& texto) {
     return (h.empty() || entero(h)) && entero(m);
 }
 
+bool CifraDeCelda(const std::string& texto, bool horas) {
+    double v = 0;
+    if (horas ? HorasLeibles(texto) : LeeMonto(texto, v)) return true;
+    Informa({TipoAviso::Advertencia, kMsgNumeroInvalido});
+    return false;
+}
+
 std::string HHMMaMinutos(const std::string& texto) {
     const auto p = texto.find(':');
     if (p == std::string::npos) return TrimBlanks(texto);

@@ -2,9 +2,10 @@
 // row of Param, the items of the cost-centre, branch and settings lists, the
 // SQL conditions for a chosen cost centre or for employees still employed in
 // a month, the user's privileges for a company, the folio counters, a few
-// one-value lookups on the month tables and the text formatters of salary
-// values, hours and list items.  The windows put the list items into their
-// combo boxes; nothing here touches a window.
+// one-value lookups on the month tables, the text formatters of salary
+// values, hours and list items, and the reading of hours and figures typed
+// in grid cells.  The windows put the list items into their combo boxes;
+// nothing here touches a window.
 #pragma once
 
 #include <cstdint>
@@ -111,6 +112,12 @@ std::string HHMMaMinutos(const std::string& texto);
 // Whether such a text can be read: a figure (LeeMonto), or "h:mm" with one
 // ":" between two whole numbers.  "1:3:0", "1:,,5" are not.
 bool HorasLeibles(const std::string& texto);
+// A text typed in a grid cell that stores a figure: empty, a number
+// (LeeMonto) or, with horas, hours as HorasLeibles reads them.  Any other
+// text ("8500,,7", "12-3") is refused: false, after the warning
+// kMsgNumeroInvalido, so that the cell keeps its value instead of taking 0
+// or a leading part of the text.
+bool CifraDeCelda(const std::string& texto, bool horas = false);
 // A list item "  12.345.678-5<tab>Name" padded so names line up.
 std::string ItemRutNombre(int32_t rut, const std::string& nombre);
 // The text is empty or starts with a letter a to z (either case).

@@ -19,6 +19,7 @@
 
 #include "costcentres/FixtureCCostos.h"
 #include "print/PdfText.h"
+#include "support/qtmain/CifraMalEscrita.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/DialogoEdicion.h"
@@ -173,6 +174,29 @@ TEST_F(FrmCCostosTest, SharesWindowChecksTotalsAndClosedMonths) {
     EXPECT_NE(Sink().Last().find("No puede eliminar registros de participación"), std::string::npos);
     f.Bt_Copy_Click();
     EXPECT_NE(Sink().Last().find("No puede copiar participaciones"), std::string::npos);
+}
+
+// A share typed wrong ("6,,0", "3-0": keys the cell lets through) is
+// refused with the number message; the share stays and its pair is not
+// marked, where it used to be stored as 0.
+TEST_F(FrmCCostosTest, SharesWindowRefusesAShareThatIsNoNumber) {
+    Parte(ana_, 202403, n1_, 60);
+    Parte(ana_, 202403, s1_, 30);
+    FrmPartCCostos f;
+    const struct {
+        int32_t grupo;
+        const char* escrito;
+        double valor;
+    } casos[] = {{0, "6,,0", 60}, {1, "3-0", 30}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        const int32_t col = FrmPartCCostos::ColGrupo(c.grupo);
+        CompruebaCifraRechazada(
+            Ctl<FEd3Grid>(f, "Grid"), [&f](int32_t r, int32_t k, int32_t& kind) { f.BeforeEdit(r, k, kind); },
+            [&f](int32_t r, int32_t k, std::string& t, int16_t& x) { f.AfterEdit(r, k, t, x); }, 1, col + 3,
+            c.escrito, c.valor, col + 4);
+    }
+    EXPECT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, 2), "90,00");
 }
 
 // The shares print on portrait paper while fewer than four centres per

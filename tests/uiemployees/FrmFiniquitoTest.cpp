@@ -11,6 +11,7 @@
 #include "common/MailLink.h"
 #include "employees/FiniquitoFixture.h"
 #include "support/qtmain/CierreVentana.h"
+#include "support/qtmain/CifraMalEscrita.h"
 #include "support/qtmain/Controles.h"
 #include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
@@ -60,8 +61,9 @@ protected:
         f.Grid_BeforeEdit(r, FrmFiniquito::kColValor, kind);
         ASSERT_EQ(kind, kEditText);
         std::string t = texto;
-        f.Grid_AfterEdit(r, FrmFiniquito::kColValor, t);
-        G(f)->SetTextMatrix(r, FrmFiniquito::kColValor, t);
+        int16_t cancel = 1;
+        f.Grid_AfterEdit(r, FrmFiniquito::kColValor, t, cancel);
+        if (cancel <= 1) G(f)->SetTextMatrix(r, FrmFiniquito::kColValor, t);
     }
     // Fixed salary, as the clerk ticks the box twice from its grayed state.
     static void Fijo(const QWidget& f) {
@@ -154,6 +156,27 @@ TEST_F(FrmFiniquitoTest, NombraElAnoSinFeriadosRegistrados) {
     EXPECT_EQ(Etiqueta(f, "Sin feriados registrados"), "2021");
     Escribe(f, kFqSBase, "900000");
     EXPECT_EQ(Etiqueta(f, "Valor día vacaciones"), "30.000,00");
+}
+
+// A value typed wrong (keys the cell lets through) is refused with the
+// number message: the proposal keeps its figures and nothing is marked as
+// the clerk's change, where the text used to be taken as 0.
+TEST_F(FrmFiniquitoTest, UnValorMalEscritoSeRechaza) {
+    FrmFiniquito f(nullptr, idEmpl);
+    Fijo(f);
+    Pulsa(f, "bt_Calc");
+    const struct {
+        int16_t codigo;
+        const char* escrito;
+        double valor;
+    } casos[] = {{kFqDiasVacPagar, "6,,1", 6.13}, {kFqAFC, "44-800", -44800}, {kFqRetAlimentos, "1-2", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        CompruebaCifraRechazada(f, f.RowOfCode(c.codigo), FrmFiniquito::kColValor, c.escrito, c.valor, -1);
+        EXPECT_FALSE(Negrita(f, c.codigo));
+    }
+    EXPECT_TRUE(Ctl<QLabel>(f, "la_Mod")->isHidden());
+    EXPECT_EQ(Valor(f, kFqFiniquito), "8.385.835");
 }
 
 TEST_F(FrmFiniquitoTest, CausasSinAvisoNiDescuento) {

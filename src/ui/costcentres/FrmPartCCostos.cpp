@@ -23,6 +23,7 @@
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 #include "payroll/FallaGrabacion.h"
+#include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "print/PrtFlxGrid.h"
@@ -429,6 +430,10 @@ void FrmPartCCostos::AfterEdit(int32_t row, int32_t col, std::string& text, int1
         Grid->SetTextMatrix(row, c, std::to_string(id));
         MarcaPar(row, c, "U");
         PasoFila(row);
+        return;
+    }
+    if (p == 3 && !CifraDeCelda(text)) {
+        cancel = 2;
         return;
     }
     if (TrimBlanks(text).empty()) {

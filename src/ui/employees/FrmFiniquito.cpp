@@ -23,6 +23,7 @@
 #include "db/DbSession.h"
 #include "payroll/Empleado.h"
 #include "payroll/ListaEmpleados.h"
+#include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/Vacaciones.h"
@@ -133,7 +134,7 @@ FrmFiniquito::FrmFiniquito(QWidget* parent, int32_t idEmpl)
     // Once chosen, the box only toggles between fixed and variable.
     connect(ck_Variable, &QCheckBox::clicked, this, [this] { ck_Variable->setTristate(false); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
-    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t&) { Grid_AfterEdit(r, c, t); };
+    Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& x) { Grid_AfterEdit(r, c, t, x); };
     Grid->OnEditKeyPress = [this](int16_t& key) { Grid_KeyPress(key); };
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) { Grid_KeyDown(code, shift); };
     Grid->OnEnterCell = [this] {
@@ -362,11 +363,15 @@ void FrmFiniquito::Grid_KeyPress(int16_t& key) {
     }
 }
 
-void FrmFiniquito::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto) {
+void FrmFiniquito::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
     if (row < Grid->FixedRows() || row >= Grid->Rows() || col != kColValor) return;
     const int16_t codigo = static_cast<int16_t>(CLngVb(Val(Grid->TextMatrix(row, kColCodigo))));
     if (!EntradaDeCodigo(codigo)) return;
     texto = TrimBlanks(texto);
+    if (!CifraDeCelda(texto)) {
+        cancel = 2;
+        return;
+    }
     const double antes = ValorCodigo(prop_, codigo);
     texto = AsignaEntrada(prop_, codigo, texto);
     const double ahora = ValorCodigo(prop_, codigo);

@@ -41,7 +41,7 @@ public:
 
     // The grid's events, also for tests that edit as the clerk would.
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
-    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto);
+    void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
     // Stores the proposal; true when stored ("Guardar" stays enabled when not).
     bool SaveFiniquito();
     // The grid row of a row code, -1 when the proposal has no such row.

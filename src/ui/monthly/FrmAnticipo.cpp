@@ -52,6 +52,7 @@ FrmEntradaMensual::Config Configuracion() {
         "sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar loa anticipos seleccionados?";
     c.queSeGraba = "los anticipos";
+    c.colsCifra = {FrmAnticipo::kColMonto};
     return c;
 }
 

@@ -51,6 +51,7 @@ FrmEntradaMensual::Config FrmBonos::Configuracion() {
     c.tabla = "Bonos";
     c.campoClave = "idBono";
     c.queSeGraba = "los bonos";
+    c.colsCifra = {kColMonto};
     return c;
 }
 

@@ -51,6 +51,7 @@ FrmEntradaMensual::Config FrmBonosCentr::Configuracion() {
     c.campoClave = "idBonoAdm";
     c.borraSoloLecturaPrimero = true;
     c.queSeGraba = "los bonos centralizados";
+    c.colsCifra = {kColMonto};
     return c;
 }
 

@@ -43,6 +43,7 @@ FrmEntradaMensual::Config ConfiguracionCargasRetroactivas() {
         "período aún no ha sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar las cargas retroactivas seleccionadas?";
     c.queSeGraba = "las cargas retroactivas";
+    c.colsCifra = {FrmCargasRetroactivas::kColCargas, FrmCargasRetroactivas::kColMonto};
     return c;
 }
 

@@ -54,6 +54,7 @@ FrmEntradaMensual::Config ConfiguracionCredCajaComp() {
         "período aún no ha sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar los registros seleccionados?";
     c.queSeGraba = "los descuentos de la Caja";
+    c.colsCifra = {F::kColValor};
     return c;
 }
 

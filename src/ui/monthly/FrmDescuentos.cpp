@@ -51,6 +51,7 @@ FrmEntradaMensual::Config ConfiguracionDescuentos() {
     c.msgBorraPregunta = "¿Está seguro de eliminar los descuentos seleccionados?";
     c.msgSinDatosCopia = "No existen datos en el mes anterior para copiar.";
     c.queSeGraba = "los descuentos";
+    c.colsCifra = {FDescuentos::kColMonto};
     return c;
 }
 

@@ -56,6 +56,7 @@ FrmEntradaMensual::Config ConfiguracionDiasLibres() {
         "aún no ha sido creado.";
     c.msgBorraPregunta = "¿ Está seguro de eliminar los días libres seleccionados ?";
     c.queSeGraba = "los días no trabajados";
+    c.colsCifra = {FrmDiasLibres::kColDias, FrmDiasLibres::kColHabiles, FrmDiasLibres::kColHoras};
     return c;
 }
 

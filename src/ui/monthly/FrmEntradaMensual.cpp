@@ -337,6 +337,11 @@ void FrmEntradaMensual::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind)
 }
 
 void FrmEntradaMensual::Grid_AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
+    const auto& cifras = cfg_.colsCifra;
+    if (std::find(cifras.begin(), cifras.end(), col) != cifras.end() && !CifraDeCelda(text)) {
+        cancel = 2;
+        return;
+    }
     const bool marca = AfterEdit(row, col, text, cancel);
     if (marca && (cancel <= 1 || cfg_.marcaRechazada)) MarcaFila(row);
 }

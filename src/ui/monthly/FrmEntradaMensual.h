@@ -80,6 +80,10 @@ public:
         bool tituloCCosto = true;      // the clipboard title ends with the cost-centre line
         bool borraSoloLecturaPrimero = false;  // the read-only refusal before the row test
         int32_t filasExtra = 5;        // spare rows after a load in an editable month
+        // Columns that store a figure typed as text: a text that is no
+        // number is refused there (kMsgNumeroInvalido) before the window's
+        // own rule, the cell kept and the row not marked.
+        std::vector<int32_t> colsCifra;
         // Texts of the window.
         std::string msgCopiaSoloLectura;
         std::string msgBorraSoloLectura;

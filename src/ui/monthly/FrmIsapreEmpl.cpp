@@ -232,7 +232,10 @@ void FrmIsapreEmpl::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto,
             ValorCeldaIsapre(g, row, col, texto, CbGetData(Grid->ColList(col), kUnidadPesos));
             break;
         default:
-            ValorCeldaIsapre(g, row, col, texto, 0);
+            if (!ValorCeldaIsapre(g, row, col, texto, 0)) {
+                cancel = 2;
+                return;
+            }
             break;
     }
     MarcaFilaIsapre(g, row);

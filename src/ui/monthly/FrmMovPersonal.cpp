@@ -57,6 +57,7 @@ FrmEntradaMensual::Config ConfiguracionMovPersonal() {
     c.msgBorraSoloLectura = "No puede eliminar movimientos de personal, porque el mes está cerrado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar los movimiento de personal seleccionados?";
     c.queSeGraba = "los movimientos de personal";
+    c.colsCifra = {kMpPlanUF};
     return c;
 }
 

@@ -44,6 +44,7 @@ FrmEntradaMensual::Config ConfiguracionPorcAPVC() {
         "período aún no ha sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar los registros seleccionados?";
     c.queSeGraba = "el APV colectivo";
+    c.colsCifra = {FPorcAPVC::kColValorEmpleado, FPorcAPVC::kColValorEmpresa};
     return c;
 }
 

@@ -45,6 +45,7 @@ FrmEntradaMensual::Config ConfiguracionPorcAPVI() {
         "no ha sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar los registros seleccionados?";
     c.queSeGraba = "el ahorro previsional";
+    c.colsCifra = {FPorcAPVI::kColValorAPV, FPorcAPVI::kColValorDC};
     return c;
 }
 

@@ -47,6 +47,7 @@ FrmEntradaMensual::Config ConfiguracionPorcAfilVoluntario() {
         "sueldos o el período aún no ha sido creado.";
     c.msgBorraPregunta = "¿Esta seguro de eliminar los registros seleccionados?";
     c.queSeGraba = "los aportes del afiliado voluntario";
+    c.colsCifra = {FPorcAfilVoluntario::kColCapital, FPorcAfilVoluntario::kColAhorro};
     return c;
 }
 

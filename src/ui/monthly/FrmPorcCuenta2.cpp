@@ -42,6 +42,7 @@ FrmEntradaMensual::Config ConfiguracionPorcCuenta2() {
         "período aún no ha sido creado.";
     c.msgBorraPregunta = "¿Esta seguro de eliminar los ahorros seleccionados?";
     c.queSeGraba = "el ahorro voluntario";
+    c.colsCifra = {FPorcCuenta2::kColValor};
     return c;
 }
 

@@ -53,6 +53,7 @@ FrmEntradaMensual::Config ConfiguracionPrestamo() {
         "sido creado.";
     c.msgBorraPregunta = "¿Está seguro de eliminar los préstamos seleccionados?";
     c.queSeGraba = "los préstamos";
+    c.colsCifra = {FrmPrestamo::kColMonto, FrmPrestamo::kColCuota, FrmPrestamo::kColNCuotas};
     return c;
 }
 

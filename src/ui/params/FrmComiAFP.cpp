@@ -24,6 +24,7 @@
 #include "params/FuenteValores.h"
 #include "payroll/Catalogos.h"
 #include "payroll/EstadoLiq.h"
+#include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "payroll/SqlLiq.h"
@@ -220,6 +221,10 @@ void FrmComiAFP::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 void FrmComiAFP::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
     if (col == kColComision || col == kColSis) {
         texto = TrimBlanks(texto);
+        if (!CifraDeCelda(texto)) {
+            cancel = 2;
+            return;
+        }
         if (!texto.empty()) {
             const double v = ValDbl(texto);
             texto = Format(v, kFmtTasa);

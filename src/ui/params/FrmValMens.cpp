@@ -25,6 +25,7 @@
 #include "params/ValoresMensuales.h"
 #include "payroll/EstadoLiq.h"
 #include "payroll/FallaGrabacion.h"
+#include "payroll/ParamEmpresa.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
 #include "ui/ControlesVentana.h"
@@ -224,6 +225,10 @@ void FrmValMens::MarcaFila(int32_t row) {
 void FrmValMens::Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel) {
     texto = TrimBlanks(texto);
     if (texto.empty()) return;
+    if (!CifraDeCelda(texto)) {
+        cancel = 4;
+        return;
+    }
     const double valor = ValDbl(texto);
     texto = Format(valor, FormatoEdicion(col));
     if (ValDbl(texto) == ValDbl(Grid->TextMatrix(row, col))) return;
