@@ -37,6 +37,19 @@ protected:
                  m + ", " + std::to_string(e) + ", " + Emp() + ", 0, 0, 0, 2)");
         }
     }
+    // Juan's bonus for a net pay of 1.200.000, found and not yet stored: the
+    // bonus shown.
+    std::string CalculaJuan(FrmCalcBonoAjuste& f) const {
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        const int32_t r = g->FixedRows();
+        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColEmpleado, juan));
+        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColTipo, 1));
+        EXPECT_TRUE(Escribe(g, r, ACalcBonoAjuste::kColEsperado, "1200000"));
+        Voltea(g, r, ACalcBonoAjuste::kColSel);
+        Pulsa(f, "bt_Calc");
+        EXPECT_FALSE(g->TextMatrix(r, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
+        return g->TextMatrix(r, ACalcBonoAjuste::kColBono);
+    }
 };
 
 TEST_F(FrmCalcBonoAjusteTest, CalculaYGuardaElBono) {
@@ -110,15 +123,7 @@ TEST_F(FrmCalcBonoAjusteTest, LaDiferenciaMaximaSeLeeAlGrabar) {
         Exec("DELETE FROM Bonos WHERE " + juanBono);
         Exec("DELETE FROM Param WHERE Tipo='BONOAJ' AND idEmpresa=" + Emp());
         FrmCalcBonoAjuste f;
-        // Juan's bonus for a net pay of 1.200.000, found and not yet stored.
-        auto* g = Ctl<FEd3Grid>(f, "Grid");
-        const int32_t r = g->FixedRows();
-        ASSERT_TRUE(Elige(g, r, ACalcBonoAjuste::kColEmpleado, juan));
-        ASSERT_TRUE(Elige(g, r, ACalcBonoAjuste::kColTipo, 1));
-        ASSERT_TRUE(Escribe(g, r, ACalcBonoAjuste::kColEsperado, "1200000"));
-        Voltea(g, r, ACalcBonoAjuste::kColSel);
-        Pulsa(f, "bt_Calc");
-        ASSERT_FALSE(g->TextMatrix(r, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
+        ASSERT_FALSE(CalculaJuan(f).empty());
 
         QLineEdit* caja = Ctl<QLineEdit>(f, "Tx_MaxDif");
         const auto graba = [&] {
@@ -144,23 +149,11 @@ TEST_F(FrmCalcBonoAjusteTest, LaDiferenciaMaximaSeLeeAlGrabar) {
 }
 
 TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
-    // Juan's bonus for a net pay of 1.200.000, found but not yet stored.
-    const auto calcula = [this](FrmCalcBonoAjuste& f) {
-        auto* g = Ctl<FEd3Grid>(f, "Grid");
-        const int32_t r = g->FixedRows();
-        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColEmpleado, juan));
-        EXPECT_TRUE(Elige(g, r, ACalcBonoAjuste::kColTipo, 1));
-        EXPECT_TRUE(Escribe(g, r, ACalcBonoAjuste::kColEsperado, "1200000"));
-        Voltea(g, r, ACalcBonoAjuste::kColSel);
-        Pulsa(f, "bt_Calc");
-        EXPECT_FALSE(g->TextMatrix(r, ACalcBonoAjuste::kColBono).empty()) << Sink().Last();
-        return g->TextMatrix(r, ACalcBonoAjuste::kColBono);
-    };
     const std::string bono = "SELECT Monto as N FROM Bonos WHERE bInverso=1 AND idEmpl=" + std::to_string(juan);
     {
         FrmCalcBonoAjuste f;
         f.show();
-        calcula(f);
+        CalculaJuan(f);
         Sink().Clear();
         Sink().answers = {vbCancel};
         f.reject();
@@ -176,7 +169,7 @@ TEST_F(FrmCalcBonoAjusteTest, CerrarConUnBonoCalculadoPreguntaSiGrabar) {
     {
         FrmCalcBonoAjuste f;
         f.show();
-        const std::string hallado = calcula(f);
+        const std::string hallado = CalculaJuan(f);
         Sink().Clear();
         Sink().answers = {vbYes};
         f.reject();
