@@ -22,7 +22,6 @@
 #include <unordered_map>
 
 #include "common/Log.h"
-#include "db/ArchivoDeDatos.h"
 #include "db/DbCursorLeido.h"
 #include "db/DbRowsRead.h"
 #include "db/DbText.h"
@@ -112,18 +111,6 @@ DbError SqliteError(int extendedCode, const std::string& message) {
     return DbError{kDaoReserved, message, kSource, extendedCode};
 }
 
-namespace {
-
-[[noreturn]] void Fail(sqlite3* db, int rc) {
-    const int ext = db ? sqlite3_extended_errcode(db) : rc;
-    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    const DbError e = SqliteError(ext ? ext : rc, msg);
-    DbErrors().assign(1, e);
-    throw DbException(e);
-}
-
-// The file name as an SQLite URI, so that attaching a missing file fails
-// instead of creating it.
 std::string FileUri(const std::string& path, const char* mode) {
     std::string uri = "file:";
     static const char hex[] = "0123456789ABCDEF";
@@ -140,6 +127,17 @@ std::string FileUri(const std::string& path, const char* mode) {
     uri += mode;
     return uri;
 }
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, int rc) {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const DbError e = SqliteError(ext ? ext : rc, msg);
+    DbErrors().assign(1, e);
+    throw DbException(e);
+}
+
 
 bool OnlyBlanksOrSemicolons(const char* tail) {
     if (!tail) return true;
@@ -1140,65 +1138,6 @@ void CompactSqliteDatabase(const std::string& source, const std::string& destina
         throw;
     }
     src->Close();
-}
-
-bool EsArchivoDeDatos(const std::string& path, const std::string& tabla, const std::string& clave,
-                      int32_t idEmpresa) {
-    // The header first, read through a descriptor that refuses a link: an
-    // engine file in the rollback journal's format (bytes 18 and 19 are 1).
-    // The program never sets the WAL (2), and reading such a file could make
-    // its companion files beside it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    unsigned char cabecera[100];
-    const ssize_t leidos = ::pread(fd, cabecera, sizeof cabecera, 0);
-    ::close(fd);
-    if (leidos != static_cast<ssize_t>(sizeof cabecera) || std::memcmp(cabecera, "SQLite format 3", 16) != 0 ||
-        cabecera[18] != 1 || cabecera[19] != 1)
-        return false;
-    // A journal beside it is a write that did not end: the file alone is
-    // not whole, and a read-only connection cannot play it back.
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path + "-journal", ec).type() != std::filesystem::file_type::not_found)
-        return false;
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
-    bool sano = sqlite3_open_v2(FileUri(path, "ro").c_str(), &db, flags, nullptr) == SQLITE_OK;
-    // The first column of the first row of a statement with one bound
-    // value (none when it is empty).
-    auto primero = [&db](const std::string& sql, const DbValue& valor) {
-        sqlite3_stmt* st = nullptr;
-        std::string texto;
-        const std::string enTexto = valor.Str();
-        const auto liga = [&] {
-            if (valor.IsNull()) return true;
-            return (valor.IsText() ? sqlite3_bind_text(st, 1, enTexto.c_str(), -1, SQLITE_TRANSIENT)
-                                   : sqlite3_bind_int64(st, 1, valor.I64())) == SQLITE_OK;
-        };
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && liga() &&
-            sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-            texto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        return texto;
-    };
-    if (sano) {
-        // The program's indexes use its own collation.
-        RegisterSqliteFunctions(db);
-        sano = primero("PRAGMA quick_check(1)", DbValue()) == "ok" &&
-               primero("SELECT 1 FROM " + QuoteIdent(tabla) + " WHERE Tipo = ?", DbValue(clave)) == "1";
-    }
-    // A sound file of another company (its file copied under this one's
-    // name) would put that company's data in this one's place.  Rows that
-    // belong to no company carry -1.
-    if (sano && idEmpresa != 0)
-        sano = primero("SELECT (EXISTS (SELECT 1 FROM AnoMesEmpr WHERE idEmpresa = ?1)"
-                       " OR EXISTS (SELECT 1 FROM ParamEmp WHERE idEmpresa = ?1 OR (Tipo = 'RUTEMP' AND Codigo = ?1)))"
-                       " AND NOT EXISTS (SELECT 1 FROM AnoMesEmpr WHERE idEmpresa IS NOT ?1)"
-                       " AND NOT EXISTS (SELECT 1 FROM ParamEmp WHERE (idEmpresa > 0 AND idEmpresa <> ?1)"
-                       " OR (Tipo = 'RUTEMP' AND Codigo IS NOT ?1))",
-                       DbValue(idEmpresa)) == "1";
-    sqlite3_close_v2(db);
-    return sano;
 }
 
 }  // namespace qsr

@@ -13,6 +13,10 @@ namespace qsr {
 DbRef OpenSqliteDatabase(const std::string& path, const DbOpenOptions& options);
 void CompactSqliteDatabase(const std::string& source, const std::string& destination);
 
+// The file name as an SQLite URI opened in mode ("ro", "rw"), so that
+// opening or attaching a missing file fails instead of creating it.
+std::string FileUri(const std::string& path, const char* mode);
+
 // Registers the Spanish collation "ES", the folding LIKE and the scalar
 // functions that the program's SQL texts use (Left, Right, Mid, InStr, Int,
 // Len, Val, Nz, LCase, UCase, Year, Month, Day, Now, Concat) on a connection.

@@ -4,11 +4,12 @@
 // Cancelar) while the window says it holds changes.  "Sí" first reads the
 // window's date, RUT and amount boxes as a leave reads them
 // (CajasListasParaGrabar: a text that is none keeps the window open, with
-// that box's message), then runs the window's own save and closes only when it saved (a refused save, or one that
-// fails with an error, shown, keeps the window open with what the clerk
-// typed); "No" closes and drops them; "Cancelar"
-// keeps the window.  A window opts in by deriving from it and answering
-// HayCambiosSinGrabar and GrabaAlCerrar from the changed flag it keeps.
+// that box's message), then runs the window's own save and closes only
+// when it saved (a refused save, or one that fails with an error, shown,
+// keeps the window open with what the clerk typed); "No" closes and drops
+// them; "Cancelar" keeps the window.  A window opts in by deriving from it
+// and answering HayCambiosSinGrabar and GrabaAlCerrar from the changed flag
+// it keeps.
 #pragma once
 
 #include <QDialog>

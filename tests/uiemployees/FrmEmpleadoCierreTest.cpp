@@ -233,7 +233,8 @@ TEST_F(FrmEmpleadoCierreTest, SiGrabaLoQueMuestraLaCajaSinHaberlaDejado) {
             const int32_t id = Graba(d);
             FrmEmpleado f(nullptr, FrmEmpleado::kEditar, id);
             EscribeEnCaja(f, Caja(f, c.caja), c.escrito);
-            const std::vector<int16_t> si = c.recalcula ? std::vector<int16_t>{vbYes, vbYes} : std::vector<int16_t>{vbYes};
+            const std::vector<int16_t> si =
+                c.recalcula ? std::vector<int16_t>{vbYes, vbYes} : std::vector<int16_t>{vbYes};
             EXPECT_TRUE(CierraPreguntando(f, como, si));
             EXPECT_FALSE(f.isVisible()) << Sink().Last();
             EXPECT_NEAR(Num(std::string("SELECT ") + c.columna + " as N FROM Empleados WHERE idEmpl=" +
