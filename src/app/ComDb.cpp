@@ -198,20 +198,46 @@ bool OpenServerDb(const std::string& conexion) {
     // short there: its end (the server, perhaps) is missing, and what is
     // left of it would be read as something else.
     const bool cortada = conexion.size() >= static_cast<size_t>(kIniValueMax);
+    const std::string clave = DbPassword();
+    // A value that is not a password's but holds a ":" and then an "@" may
+    // hold one ("host=ana:clave@servidor"): the file that keeps it must be
+    // private as for any password, and the text is refused below however
+    // the file may be read.
+    const bool escondida = ClaveEnOtroValor(conexion);
+    if (escondida) {
+        const std::string expuesta =
+            ClaveExpuesta(CfgFile, conexion, clave.empty() ? "Conexion" : "Clave y Conexion");
+        if (!expuesta.empty()) {
+            WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " + CfgFile);
+            Informa({TipoAviso::Error, expuesta});
+            return false;
+        }
+    }
     ParesConexion pares;
     if (cortada || !LeeTextoConexion(conexion, pares)) {
         WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile +
-                 (cortada ? " (más larga de lo que el archivo admite)" : ""));
+                 (escondida ? " (un valor que no es la clave tiene \":\" y luego \"@\")"
+                  : cortada ? " (más larga de lo que el archivo admite)"
+                            : ""));
+        const std::string como =
+            escondida
+                ? ": uno de sus valores que no es la clave (el servidor, el usuario, la base u otro) tiene un \":\" "
+                  "y más adelante una \"@\", como se escriben un usuario y su clave delante del servidor: una clave "
+                  "escrita ahí se mostraría como el nombre del servidor, del usuario o de la base.\r\n\r\nEscriba "
+                  "la clave "
+                  "en Clave de la misma sección, o en Conexion como password=..., o en la dirección entre el usuario "
+                  "y el servidor (postgresql://usuario:clave@servidor:puerto/base), con sus caracteres @ : / ? # y % "
+                  "codificados (%40, %3A, %2F, %3F, %23 y %25). "
+                : std::string(cortada ? " (es más larga de lo que el archivo de configuración admite)" : "") +
+                      ". Escríbala con las palabras de libpq (host=... "
+                      "port=... dbname=... user=...) o como dirección "
+                      "(postgresql://usuario:clave@servidor:puerto/base).\r\n\r\nEn la dirección, los caracteres "
+                      "@ : / ? # y % que sean parte del usuario, de la clave, del nombre de la base o de un valor se "
+                      "escriben codificados: @ como %40, : como %3A, / como %2F, ? como %3F, # como %23 y % como %25 "
+                      "(la clave ab@c:d se escribe ab%40c%3Ad). ";
         Informa({TipoAviso::Error,
                  "La conexión con el servidor de datos (Conexion, sección [DataBase]) del archivo de configuración\r\n" +
-                     CfgFile +
-                     "\r\nno se puede leer tal como está escrita" +
-                     (cortada ? " (es más larga de lo que el archivo de configuración admite)" : std::string()) +
-                     ". Escríbala con las palabras de libpq (host=... "
-                     "port=... dbname=... user=...) o como dirección (postgresql://usuario:clave@servidor:puerto/base)."
-                     "\r\n\r\nEn la dirección, los caracteres @ : / ? # y % que sean parte del usuario, de la "
-                     "clave, del nombre de la base o de un valor se escriben codificados: @ como %40, : como %3A, / "
-                     "como %2F, ? como %3F, # como %23 y % como %25 (la clave ab@c:d se escribe ab%40c%3Ad). "
+                     CfgFile + "\r\nno se puede leer tal como está escrita" + como +
                      "Corríjala y vuelva a abrir el programa."});
         return false;
     }
@@ -219,7 +245,6 @@ bool OpenServerDb(const std::string& conexion) {
     // that could hide it in the server, the base or another value was
     // refused above, before anything was logged or tried): the file's mode
     // is checked against that password and against Clave.
-    const std::string clave = DbPassword();
     const std::string claveConexion = ClaveDeConexion(pares);
     const std::string donde = clave.empty() ? "Conexion" : claveConexion.empty() ? "Clave" : "Clave y Conexion";
     const std::string expuesta = ClaveExpuesta(CfgFile, clave.empty() ? claveConexion : clave, donde);

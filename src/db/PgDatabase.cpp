@@ -68,7 +68,9 @@ const char kConexionIlegibleText[] =
     "No se pudo leer la conexión con el servidor de datos (Conexion, sección [DataBase] del archivo de "
     "configuración). Escríbala con las palabras de libpq (host=... port=... dbname=... user=...) o como dirección "
     "(postgresql://usuario:clave@servidor:puerto/base), con los caracteres @ : / ? # y % del usuario, de la clave, "
-    "de la base o de un valor codificados (%40, %3A, %2F, %3F, %23 y %25), o avise al administrador de la oficina.";
+    "de la base o de un valor codificados (%40, %3A, %2F, %3F, %23 y %25), y la clave sólo en Clave, en password=... "
+    "o entre el usuario y el servidor: un valor que no es la clave no puede tener un \":\" y luego una \"@\". O avise "
+    "al administrador de la oficina.";
 
 // A database call started from inside the hook of a wait for the server.
 const char kEnEsperaText[] =

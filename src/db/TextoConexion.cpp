@@ -208,9 +208,32 @@ bool ValorEsConexion(const std::string& palabra, const std::string& valor) {
     return palabra == "dbname" && valor.find('=') != std::string::npos;
 }
 
-}  // namespace
+// A value written out for the check of a hidden password: every "%XX"
+// decoded, a "%" that begins none kept as it stands.
+std::string DecodificaParaRevisar(const std::string& valor) {
+    std::string texto;
+    for (size_t i = 0; i < valor.size(); ++i) {
+        std::string par;
+        if (valor[i] == '%' && i + 2 < valor.size() && Decodifica(valor.substr(i, 3), par)) {
+            texto += par;
+            i += 2;
+        } else {
+            texto += valor[i];
+        }
+    }
+    return texto;
+}
 
-bool LeeTextoConexion(const std::string& texto, ParesConexion& pares) {
+// A ":" followed later by an "@", as a user and its password are written
+// before a server.
+bool ComoUsuarioYClave(const std::string& valor) {
+    const std::string texto = DecodificaParaRevisar(valor);
+    const size_t dos = texto.find(':');
+    return dos != std::string::npos && texto.find('@', dos + 1) != std::string::npos;
+}
+
+// The keywords and values libpq reads in the text; false when it cannot.
+bool SegunLibpq(const std::string& texto, ParesConexion& pares) {
     pares.clear();
     char* queja = nullptr;
     PQconninfoOption* opciones = PQconninfoParse(texto.c_str(), &queja);
@@ -219,9 +242,25 @@ bool LeeTextoConexion(const std::string& texto, ParesConexion& pares) {
     for (const PQconninfoOption* o = opciones; o->keyword; ++o)
         if (o->val) pares.emplace_back(o->keyword, o->val);
     PQconninfoFree(opciones);
+    return true;
+}
+
+}  // namespace
+
+bool ClaveEnOtroValor(const std::string& texto) {
+    ParesConexion pares;
+    if (!SegunLibpq(texto, pares)) return false;
+    for (const auto& [palabra, valor] : pares)
+        if (!EsClaveConexion(palabra) && ComoUsuarioYClave(valor)) return true;
+    return false;
+}
+
+bool LeeTextoConexion(const std::string& texto, ParesConexion& pares) {
+    if (!SegunLibpq(texto, pares)) return false;
     const size_t esquema = LargoEsquema(texto);
     bool tomada = esquema == 0 || DireccionComoSeEscribio(texto, esquema, pares);
-    for (const auto& [palabra, valor] : pares) tomada = tomada && !ValorEsConexion(palabra, valor);
+    for (const auto& [palabra, valor] : pares)
+        tomada = tomada && !ValorEsConexion(palabra, valor) && (EsClaveConexion(palabra) || !ComoUsuarioYClave(valor));
     if (!tomada) {
         pares.clear();
         return false;

@@ -151,41 +151,68 @@ TEST_F(AppTest, LaClaveDentroDeConexionTambienExigeUnArchivoPrivado) {
     }
 }
 
-// A password hidden where no password keyword names it (a user with a "/"
-// or "?" as it stands, which libpq reads into the base or a value; a
-// base's name, or another value, that is itself a connection text) is
-// refused before anything is tried, in the settings file others can read
-// as in a private one: its pieces never reach a box or the log, and the
-// file's mode is no way around the check of a password in it.
+// A password hidden where no password keyword names it is refused before
+// anything is tried, with Clave set or not, and its pieces never reach a
+// box or the log.  A value that is not a password's with a ":" and then an
+// "@" (as a user and password are written before a server) counts as a
+// password kept in the file: one others can read is refused for it first,
+// with the fix of its mode.  Other hidden forms (a base's name that is
+// itself a connection text) are refused as unreadable in either mode.
 TEST_F(AppTest, UnaClaveEscondidaEnOtraParteDeConexionSeRechaza) {
-    const char* formas[] = {
-        "postgresql://127.0.0.1/y:s3creta@srv9/x?port=1",  // libpq: base "y:s3creta@srv9/x"
-        "postgresql://127.0.0.1/x?port=1&application_name=y:s3creta@srv9",
-        "postgresql://127.0.0.1:1/postgresql%3A%2F%2Fy%3As3creta%40srv9%2Fx",
-        "host=127.0.0.1 port=1 dbname=postgresql://y:s3creta@srv9/x",
-        "host=127.0.0.1 port=1 dbname=postgres://y:s3creta@srv9/x",
-        "host=127.0.0.1 port=1 dbname='user=y password=s3creta'",
-        "host=127.0.0.1 port=1 dbname=x user=postgresql://y:s3creta@srv9",
+    const struct {
+        const char* conexion;
+        bool comoUsuarioYClave;  // a value with ":" and then "@"
+    } formas[] = {
+        {"postgresql://127.0.0.1/y:s3creta@srv9/x?port=1", true},  // libpq: base "y:s3creta@srv9/x"
+        {"postgresql://127.0.0.1/x?port=1&application_name=y:s3creta@srv9", true},
+        {"postgresql://127.0.0.1:1/postgresql%3A%2F%2Fy%3As3creta%40srv9%2Fx", true},
+        {"host=127.0.0.1 port=1 dbname=postgresql://y:s3creta@srv9/x", true},
+        {"host=127.0.0.1 port=1 dbname=postgres://y:s3creta@srv9/x", true},
+        {"host=127.0.0.1 port=1 dbname='user=y password=s3creta'", false},
+        {"host=127.0.0.1 port=1 dbname=x user=postgresql://y:s3creta@srv9", true},
+        // A user and password before the server, read by libpq as the
+        // server, the user or the base (hostaddr: no name is looked up).
+        {"postgresql://qs/remu:s3creta%40srv9/base?hostaddr=127.0.0.1&port=1", true},
+        {"host=ana:s3creta@srv9 hostaddr=127.0.0.1 port=1 dbname=base", true},
+        {"user=ana:s3creta@srv9 host=127.0.0.1 port=1 dbname=base", true},
+        {"dbname=remu:s3creta@srv9 host=127.0.0.1 port=1", true},
+        {"postgresql://127.0.0.1:1/base?host=ana:s3creta%40srv9&hostaddr=127.0.0.1", true},
     };
     WriteIni(CfgFile, "DataBase", "TiempoConexion", "2");
     const size_t logAntes = ReadFileBytes(LogFilePath(Now())).size();
-    for (const char* conexion : formas) {
+    for (const auto& f : formas) {
         for (const unsigned modo : {0644u, 0600u}) {
-            SCOPED_TRACE(std::string(conexion) + (modo == 0644u ? " (legible por otros)" : " (privado)"));
-            WriteIni(CfgFile, "DataBase", "Conexion", conexion);
-            WriteIni(CfgFile, "DataBase", "Clave", modo == 0600u ? std::optional<std::string>("otra") : std::nullopt);
-            ASSERT_EQ(::chmod(CfgFile.c_str(), modo), 0);
-            Sink().Clear();
-            EXPECT_FALSE(OpenComDb());
-            EXPECT_FALSE(DbSession.Db);
-            ASSERT_EQ(Sink().shown.size(), 1u);
-            EXPECT_NE(Sink().Last().find("no se puede leer tal como está escrita"), std::string::npos)
-                << Sink().Last();
-            const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
-            EXPECT_EQ(log.find("no se pudo conectar"), std::string::npos) << log;
-            for (const char* pieza : {"s3cr", "srv9"}) {
-                EXPECT_EQ(Sink().Last().find(pieza), std::string::npos) << pieza << " en: " << Sink().Last();
-                EXPECT_EQ(log.find(pieza), std::string::npos) << pieza << " en: " << log;
+            for (const bool conClave : {false, true}) {
+                SCOPED_TRACE(std::string(f.conexion) + (modo == 0644u ? " (legible por otros)" : " (privado)") +
+                             (conClave ? " con Clave" : ""));
+                WriteIni(CfgFile, "DataBase", "Conexion", f.conexion);
+                WriteIni(CfgFile, "DataBase", "Clave",
+                         conClave ? std::optional<std::string>("Cl4ve-aparte") : std::nullopt);
+                ASSERT_EQ(::chmod(CfgFile.c_str(), modo), 0);
+                Sink().Clear();
+                EXPECT_FALSE(OpenComDb());
+                EXPECT_FALSE(DbSession.Db);
+                ASSERT_EQ(Sink().shown.size(), 1u);
+                const std::string caja = Sink().Last();
+                if (modo == 0644u && f.comoUsuarioYClave) {
+                    EXPECT_NE(caja.find("El archivo de configuración\r\n" + CfgFile +
+                                        "\r\nguarda la clave de la base de datos (" +
+                                        (conClave ? "Clave y Conexion" : "Conexion") + ") y otros usuarios"),
+                              std::string::npos)
+                        << caja;
+                    EXPECT_NE(caja.find("chmod 600 " + CfgFile), std::string::npos) << caja;
+                } else {
+                    EXPECT_NE(caja.find("no se puede leer tal como está escrita"), std::string::npos) << caja;
+                    if (f.comoUsuarioYClave) {
+                        EXPECT_NE(caja.find("tiene un \":\" y más adelante una \"@\""), std::string::npos) << caja;
+                    }
+                }
+                const std::string log = ReadFileBytes(LogFilePath(Now())).substr(logAntes);
+                EXPECT_EQ(log.find("no se pudo conectar"), std::string::npos) << log;
+                for (const char* pieza : {"s3cr", "srv9", "Cl4ve"}) {
+                    EXPECT_EQ(caja.find(pieza), std::string::npos) << pieza << " en: " << caja;
+                    EXPECT_EQ(log.find(pieza), std::string::npos) << pieza << " en: " << log;
+                }
             }
         }
     }

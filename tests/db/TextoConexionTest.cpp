@@ -130,6 +130,32 @@ TEST(TextoConexion, AddressIsReadAsLibpqReadsItOrRefused) {
         {"host=h dbname=postgres://ana:s3creta@x/b", false, {}},
         {"host=h dbname='user=ana password=s3creta'", false, {}},
         {"host=h dbname=b user=' POSTGRESQL://ana:s3creta@x'", false, {}},
+        // A value under a keyword that is not a password's holding, percent-
+        // decoded, a ":" and later an "@": a user and password written
+        // before a server, which libpq reads into the server, the user, the
+        // base or another value.
+        {"postgresql://qs/remu:s3creta%40host/base", false, {}},  // libpq: base "remu:s3creta@host/base"
+        {"host=ana:s3creta@host dbname=b", false, {}},
+        {"user=ana:s3creta@x host=h", false, {}},
+        {"dbname=remu:s3creta@h host=h", false, {}},
+        {"postgresql://host/base?host=ana:s3creta%40h", false, {}},
+        {"host=ana%3As3creta%40h dbname=b", false, {}},
+        {"host=h options='-c x=ana:s3creta@h'", false, {}},
+        {"host=h application_name=ana:s3creta@h", false, {}},
+        {"host=h service=ana:s3creta@h", false, {}},
+        {"host=h sslrootcert=ana:s3creta%zz@h", false, {}},
+        {"postgresql://h/b?application_name=ana%3As3creta%2540h", false, {}},  // libpq: "ana:s3creta%40h"
+        // Near misses: a ":" with no "@" after it, an "@" with no ":" before
+        // it, a "%" that begins no "%XX", both in a password.
+        {"host=h application_name=a:b", true, {{"host", "h"}, {"application_name", "a:b"}}},
+        {"host=h dbname=b@x", true, {{"host", "h"}, {"dbname", "b@x"}}},
+        {"host=h application_name=a@b:c", true, {{"host", "h"}, {"application_name", "a@b:c"}}},
+        {"host=h application_name=a%3Ab%4", true, {{"host", "h"}, {"application_name", "a%3Ab%4"}}},
+        {"host=h application_name=a%40b%3Ac", true, {{"host", "h"}, {"application_name", "a%40b%3Ac"}}},
+        {"host=::1 dbname=b", true, {{"host", "::1"}, {"dbname", "b"}}},
+        {"host=h sslpassword='a:b@c'", true, {{"host", "h"}, {"sslpassword", "a:b@c"}}},
+        {"postgresql://ana:s3c%3Ar%40eto@h/b", true,
+         {{"user", "ana"}, {"password", "s3c:r@eto"}, {"host", "h"}, {"dbname", "b"}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -144,6 +170,33 @@ TEST(TextoConexion, AddressIsReadAsLibpqReadsItOrRefused) {
         for (const auto& [palabra, valor] : pares) leidas[palabra] = valor;
         EXPECT_EQ(leidas, c.partes);
         EXPECT_EQ(leidas, SegunLibpq(c.texto));
+    }
+}
+
+// The rule alone, as the check of the settings file's mode asks it: a value
+// under a keyword that is not a password's, percent-decoded, with a ":"
+// followed later by an "@".
+TEST(TextoConexion, AValueThatIsNoPasswordsWithAColonThenAnAtMayHoldOne) {
+    const struct {
+        const char* texto;
+        bool clave;
+    } casos[] = {
+        {"postgresql://qs/remu:s3creta%40host/base", true},
+        {"host=ana:s3creta@host dbname=b", true},
+        {"user=ana:s3creta@x host=h", true},
+        {"dbname=remu:s3creta@h host=h", true},
+        {"postgresql://host/base?host=ana:s3creta%40h", true},
+        {"host=ana%3As3creta%40h", true},
+        {"postgresql://qs/ana:s3creta@h:5432/b", true},
+        {"host=h password='a:b@c'", false},
+        {"postgresql://ana:s3c%3Ar%40eto@h/b", false},
+        {"host=h application_name=a@b:c dbname=x:y", false},
+        {"host=h dbname='user=ana password=s3creta'", false},
+        {"host=ana:s3creta@h password='", false},  // libpq cannot read it
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(ClaveEnOtroValor(c.texto), c.clave);
     }
 }
 
