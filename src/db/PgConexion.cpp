@@ -127,20 +127,78 @@ std::string PgDondeServidor(const PGconn* conn) {
     return s;
 }
 
+namespace {
+
+// libpq's text of a failed connection, as PgEsperaConexion has it made:
+// the server's refusal with its SQLSTATE after the severity ("FATAL:
+// 28000: role ... is not permitted to log in"), then the place in the
+// server's source, which is left out.
+struct FallaConexion {
+    std::string estado;   // the last SQLSTATE the server gave, "" for none
+    std::string detalle;  // the text for the log, on one line
+};
+
+bool EsCaracterEstado(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+FallaConexion LeeFalla(const std::string& texto) {
+    FallaConexion f;
+    std::string sinLugar;
+    for (size_t desde = 0; desde < texto.size();) {
+        const size_t fin = texto.find('\n', desde);
+        const std::string linea = texto.substr(desde, fin == std::string::npos ? fin : fin - desde + 1);
+        if (linea.rfind("LOCATION:", 0) != 0) sinLugar += linea;
+        if (fin == std::string::npos) break;
+        desde = fin + 1;
+    }
+    f.detalle = Recortado(sinLugar);
+    // The severity is in the server's language; the SQLSTATE is not.
+    for (size_t p = sinLugar.find(":  "); p != std::string::npos; p = sinLugar.find(":  ", p + 1)) {
+        const size_t e = p + 3;
+        if (sinLugar.size() >= e + 7 && sinLugar.compare(e + 5, 2, ": ") == 0 &&
+            std::all_of(sinLugar.begin() + static_cast<std::ptrdiff_t>(e),
+                        sinLugar.begin() + static_cast<std::ptrdiff_t>(e + 5), EsCaracterEstado))
+            f.estado = sinLugar.substr(e, 5);
+    }
+    return f;
+}
+
+// The server would not let the connection's user in: a user it may not
+// log in (created NOLOGIN), a password it did not take or was not given,
+// a refusal of its pg_hba.conf.  Waiting does not change that: the clerk
+// is sent to whoever keeps the server.
+bool LoginRechazado(const PGconn* conn, const FallaConexion& f) {
+    return f.estado.compare(0, 2, "28") == 0 || (conn && PQconnectionNeedsPassword(conn)) ||
+           Tiene(f.detalle, "password") || Tiene(f.detalle, "authentication");
+}
+
+// The refusal's cause and what to do, naming the user (never the password).
+std::string TextoLoginRechazado(const PGconn* conn) {
+    const char* user = conn ? PQuser(conn) : nullptr;
+    return std::string("el servidor rechazó al usuario ") +
+           (user && *user ? "\"" + std::string(user) + "\"" : std::string("de la conexión")) +
+           ".\r\nPida al administrador del servidor de datos que revise si ese usuario puede entrar y con qué "
+           "clave, o revise el usuario y la clave de la sección [DataBase] del archivo de configuración (Conexion y "
+           "Clave).";
+}
+
+}  // namespace
+
 std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog) {
-    const std::string detalle = Recortado(conn ? PQerrorMessage(conn) : "sin memoria");
+    const FallaConexion falla = LeeFalla(conn ? PQerrorMessage(conn) : "sin memoria");
+    const std::string& detalle = falla.detalle;
     WriteLog("PostgreSQL: no se pudo conectar (" + connectForLog + "): " + detalle);
     const std::string donde = PgDondeServidor(conn);
+    const std::string inicio = "No se pudo conectar con el servidor de datos (" + donde + "): ";
     const char* db = conn ? PQdb(conn) : nullptr;
     const char* user = conn ? PQuser(conn) : nullptr;
     std::string razon;
     bool configuracion = true;
-    if ((conn && PQconnectionNeedsPassword(conn)) || Tiene(detalle, "password") || Tiene(detalle, "authentication")) {
-        razon = "el servidor rechazó el usuario o la contraseña";
-    } else if (Tiene(detalle, "database") && Tiene(detalle, "does not exist")) {
+    if (Tiene(detalle, "database") && Tiene(detalle, "does not exist")) {
         razon = std::string("no existe la base de datos \"") + (db ? db : "") + "\" en el servidor";
     } else if (Tiene(detalle, "role") && Tiene(detalle, "does not exist")) {
         razon = std::string("el servidor no conoce al usuario \"") + (user ? user : "") + "\"";
+    } else if (LoginRechazado(conn, falla)) {
+        return inicio + TextoLoginRechazado(conn);
     } else if (Tiene(detalle, "too many") || Tiene(detalle, "starting up") || Tiene(detalle, "shutting down")) {
         razon = "el servidor no acepta conexiones en este momento";
         configuracion = false;
@@ -148,7 +206,7 @@ std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog)
         razon = "el servidor no responde";
         configuracion = false;
     }
-    return "No se pudo conectar con el servidor de datos (" + donde + "): " + razon + ".\r\n" +
+    return inicio + razon + ".\r\n" +
            (configuracion ? "Revise la conexión (Conexion) y la clave (Clave) de la sección [DataBase] del archivo de "
                             "configuración, o avise al administrador de la oficina."
                           : std::string(kQueHacer));
@@ -203,7 +261,11 @@ void PgAnotaError(const std::string& sqlState, const std::string& message) {
 }
 
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail) {
-    WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + Recortado(detail));
+    const FallaConexion falla = LeeFalla(detail);
+    WriteLog("PostgreSQL: no se pudo volver a conectar (" + PgDondeServidor(conn) + "): " + falla.detalle);
+    if (LoginRechazado(conn, falla))
+        return "No se pudo volver a conectar con el servidor de datos (" + PgDondeServidor(conn) +
+               "): " + TextoLoginRechazado(conn);
     return "El servidor de datos (" + PgDondeServidor(conn) + ") no responde.\r\n" + kQueHacer;
 }
 
@@ -359,6 +421,17 @@ bool PgEsperaRespuesta(PGconn* conn, int64_t limiteMs, int64_t bloqueoMs, bool d
 
 bool PgEsperaConexion(PGconn* conn, bool reset) {
     if (!conn) return false;
+    // The server's refusal comes with its SQLSTATE in libpq's text, the one
+    // way to it on a connection that failed; the statements afterwards get
+    // the usual texts again.
+    struct Verbosa {
+        PGconn* conn;
+        PGVerbosity antes;
+        explicit Verbosa(PGconn* c) : conn(c), antes(PQsetErrorVerbosity(c, PQERRORS_VERBOSE)) {}
+        ~Verbosa() { PQsetErrorVerbosity(conn, antes); }
+        Verbosa(const Verbosa&) = delete;
+        Verbosa& operator=(const Verbosa&) = delete;
+    } verbosa(conn);
     if (reset && !PQresetStart(conn)) return false;
     if (PQstatus(conn) == CONNECTION_BAD) return false;
     // connect_timeout holds for each server the connection may try.

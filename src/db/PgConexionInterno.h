@@ -23,9 +23,10 @@ void PgPreparaSesion(PGconn* conn, bool readOnly);
 std::string PgDondeServidor(const PGconn* conn);
 
 // The clerk's text of a connection that could not be opened: which server,
-// why in Spanish (the server refused the user or password, the database
-// does not exist there, the server does not answer), and what to do.
-// libpq's own text is written to the log.
+// why in Spanish (the server refused the user, naming it, and the clerk is
+// sent to the server's administrator; the database does not exist there;
+// the server does not answer), and what to do.  libpq's own text is
+// written to the log.
 std::string PgMensajeSinConexion(PGconn* conn, const std::string& connectForLog);
 
 // The clerk's text of a connection lost while in use: inTransaction says
@@ -47,7 +48,9 @@ std::string PgMensajeConfirmacionIncierta(const PGconn* conn, bool detenida, con
 // program's (PgError).
 void PgAnotaError(const std::string& sqlState, const std::string& message);
 
-// The clerk's text of a lost connection that could not be opened again.
+// The clerk's text of a lost connection that could not be opened again:
+// a server that does not answer, or one that refused the user (detail,
+// libpq's text, tells which, and goes to the log).
 std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail);
 
 // A connection that would not take what was to be sent (libpq refused it,

@@ -182,7 +182,7 @@ TEST_F(AppTest, OnServerTheReadmeSetUpWorks) {
 
 // Conexion written as a libpq address with its password, in a private
 // settings file: the database opens, the log never holds the password, and
-// a refused password names the server by its address.
+// a refused password names the server by its address and the user.
 TEST_F(AppTest, OnServerConexionComoDireccionConSuClave) {
     const std::string who = "qsremu_uri_" + std::to_string(::getpid());
     Admin("CREATE ROLE " + who + " LOGIN PASSWORD 'clave-de-prueba'");
@@ -206,7 +206,8 @@ TEST_F(AppTest, OnServerConexionComoDireccionConSuClave) {
     EXPECT_FALSE(OpenComDb());
     ASSERT_EQ(Sink().shown.size(), 1u);
     EXPECT_EQ(Sink().Last().rfind("No se pudo conectar con el servidor de datos (servidor 127.0.0.1, puerto " + port +
-                                      "): el servidor rechazó el usuario o la contraseña.",
+                                      "): el servidor rechazó al usuario \"" + who + "\".\r\nPida al administrador "
+                                      "del servidor de datos",
                                   0),
               0u)
         << Sink().Last();

@@ -502,21 +502,54 @@ TEST_F(OnServerDetenido, UnaConexionSinRespuestaSeDejaYSePuedeDetener) {
     }
 }
 
-// A server that cannot be reached, or refuses the database or the password.
+// A role of the test's own on the fixture's server, made over the
+// superuser's socket, dropped with every session it still has.
+struct RolPropio {
+    explicit RolPropio(const std::string& como)
+        : nombre("qsr_rol_" + std::to_string(::getpid()) + "_" + std::to_string(++cuantos)) {
+        test::ServerExec(test::ServerConnect(), {"CREATE ROLE " + nombre + " " + como});
+    }
+    ~RolPropio() {
+        test::ServerExec(test::ServerConnect(),
+                         {"SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = '" +
+                              nombre + "'",
+                          "DROP ROLE IF EXISTS " + nombre});
+    }
+    RolPropio(const RolPropio&) = delete;
+    RolPropio& operator=(const RolPropio&) = delete;
+    std::string nombre;
+    static inline int cuantos = 0;
+};
+
+// A server that cannot be reached, or refuses the database or the user: a
+// user it does not let in is sent to the server's administrator, named
+// (never its password), not told to wait for a server that does not
+// answer.
 TEST_F(OnServerCongelado, NoSePuedeConectar) {
     const std::string tcp = server->Connect();
+    const RolPropio sinLogin("NOLOGIN PASSWORD 'equivocada'");
     struct Caso {
         std::string connect;
-        const char* razon;
+        std::string razon;
     };
     const std::string port = tcp.substr(tcp.find("port=") + 5, tcp.substr(tcp.find("port=") + 5).find(' '));
+    const std::string rechazo = "el servidor rechazó al usuario ";
+    const std::string administrador = ".\r\nPida al administrador del servidor de datos que revise si ese usuario "
+                                      "puede entrar";
     const Caso casos[] = {
         {"host=127.0.0.1 port=1 dbname=x user=y connect_timeout=2", "(servidor 127.0.0.1, puerto 1): el servidor no responde."},
         {tcp + " dbname=no_existe", "no existe la base de datos \"no_existe\" en el servidor."},
+        // A password the server does not take.
         {"host=127.0.0.1 port=" + port + " user=postgres dbname=postgres password=equivocada",
-         "el servidor rechazó el usuario o la contraseña."},
+         rechazo + "\"postgres\"" + administrador},
+        // A role made NOLOGIN, over the socket (no password asked) and over
+        // the network with its password.
+        {tcp + " user=" + sinLogin.nombre, rechazo + "\"" + sinLogin.nombre + "\"" + administrador},
+        {"host=127.0.0.1 port=" + port + " dbname=postgres user=" + sinLogin.nombre + " password=equivocada",
+         rechazo + "\"" + sinLogin.nombre + "\"" + administrador},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.connect);
         DbOpenOptions opt;
         opt.connect = c.connect;
         try {
@@ -527,9 +560,47 @@ TEST_F(OnServerCongelado, NoSePuedeConectar) {
             EXPECT_NE(t.find("No se pudo conectar con el servidor de datos (servidor "), std::string::npos) << t;
             EXPECT_NE(t.find(c.razon), std::string::npos) << t;
             EXPECT_EQ(t.find("equivocada"), std::string::npos) << t;
+            if (c.razon.rfind(rechazo, 0) == 0) {
+                EXPECT_EQ(t.find("no responde"), std::string::npos) << t;
+                EXPECT_EQ(t.find("Espere"), std::string::npos) << t;
+            }
             SinInglesNiSql(t);
         }
     }
+}
+
+// A session whose user the server stopped letting in (made NOLOGIN, its
+// session ended): the next action opens the connection again, and the
+// refusal is told as the user's, not as a server that does not answer.
+TEST_F(OnServerCongelado, UnUsuarioQueYaNoPuedeEntrarNoEsUnServidorQueNoResponde) {
+    const RolPropio rol("LOGIN");
+    DbOpenOptions opt;
+    opt.connect = server->Connect() + " user=" + rol.nombre;
+    opt.readOnly = true;  // the role owns nothing there
+    DbRef suya = OpenDatabase("", opt);
+    ASSERT_EQ(suya->Query("SELECT 1", {}).values.at(0).Lng(), 1);
+    test::ServerExec(test::ServerConnect(),
+                     {"ALTER ROLE " + rol.nombre + " NOLOGIN",
+                      // Waited for: the session is gone before the action.
+                      "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = '" +
+                          rol.nombre + "'"});
+    test::Sink().Clear();
+    RecordsetPtr rs = OpenRs(suya, "SELECT 1 AS n", true);
+    EXPECT_FALSE(rs);
+    CloseRs(rs);
+    ASSERT_EQ(test::Sink().shown.size(), 1u);
+    const std::string caja = test::Sink().Last();
+    EXPECT_EQ(caja.rfind("No se pudo volver a conectar con el servidor de datos (servidor ", 0), 0u) << caja;
+    EXPECT_NE(caja.find("): el servidor rechazó al usuario \"" + rol.nombre +
+                        "\".\r\nPida al administrador del servidor de datos"),
+              std::string::npos)
+        << caja;
+    EXPECT_EQ(caja.find("no responde"), std::string::npos) << caja;
+    EXPECT_EQ(caja.find("Espere"), std::string::npos) << caja;
+    SinInglesNiSql(caja);
+    const std::string log = NewLog();
+    EXPECT_NE(log.find("28000"), std::string::npos) << log;  // the server's refusal, for whoever reads the log
+    suya->Close();
 }
 
 }  // namespace
