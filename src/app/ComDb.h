@@ -33,7 +33,8 @@ std::string SuperUserInitialPassword();
 // libpq keywords ("host=... port=... dbname=... user=...") or as a libpq
 // address ("postgresql://user@host:port/dbname"); "" when the data live in
 // the data folder's files.  A password may be given in it: then the file
-// must be private, as for Clave.
+// must be private, as for Clave; a value that is not a password's with a
+// ":" and then an "@" (ClaveEnOtroValor) counts as one, and is refused.
 std::string ServerConnection();
 // The connect text for the server: the connection with the database
 // password as its password when one is set (else libpq finds it in
