@@ -33,14 +33,16 @@ CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
     c.existe = true;
     c.inicio = c.FRecVacac > 1000 ? c.FRecVacac : c.FIngreso;
     c.base = c.BaseVacaAnual < 15 ? 15 : c.BaseVacaAnual;
-    // The days taken run to the date asked, the accrual to the end of the
-    // contract.
-    c.tomados = SumDiasLibres(ctx, idEmpl, c.FIngreso, fecha);
     c.fecha = fecha;
     if (c.FTermino > 100 && c.FTermino < fecha) {
         c.fecha = c.FTermino;
         c.finiquitado = true;
     }
+    // The days taken are counted over the span the days are earned in: from
+    // the start of accrual (days taken before it went against an earlier
+    // account) to the date the account runs to (a vacation entered after
+    // the last day is not one this service paid for).
+    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha);
     // A contract's last day earns its share too, as in the proportional
     // vacation of the termination (CalcVacaProp): once the account reaches
     // the termination date the accrual runs to the day after it.  A worker
