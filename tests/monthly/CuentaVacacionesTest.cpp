@@ -214,22 +214,22 @@ TEST_F(CuentaVacacionesTest, DiasTomadosEnElTramoDeLosDevengados) {
         int32_t ingreso, recVacac, termino;
         std::vector<Vac> vacaciones;
         double devengados, tomados, saldo;
-        PeriodoVacaciones periodo;  // the certificate's vacation
+        Vac certificado;  // the certificate's vacation
         int32_t fechaSaldo;
         double saldoAnterior;
         const char* saldoCertificado;  // "<saldodiasvacaciones>"
         float finiquito;               // what the termination owes
     } casos[] = {
         {"vacaciones después del último día", Dia(2023, 3, 1), 0, Dia(2024, 3, 15), {{202403, 20, 3, 3}}, 15.63, 0,
-         15.63, {0, 202403, 20, 3, 3, "2024"}, Dia(2024, 3, 23), 15.63, "15,63", 15.63f},
+         15.63, {202403, 20, 3, 3}, Dia(2024, 3, 23), 15.63, "15,63", 15.63f},
         {"vacaciones antes del reconocimiento", Dia(2022, 3, 1), Dia(2023, 3, 1), Dia(2024, 2, 29),
-         {{202301, 9, 14, 10}, {202310, 16, 5, 5}}, 15, 5, 10, {0, 202310, 16, 5, 5, "2023"}, Dia(2024, 2, 29), 9.33,
+         {{202301, 9, 14, 10}, {202310, 16, 5, 5}}, 15, 5, 10, {202310, 16, 5, 5}, Dia(2024, 2, 29), 9.33,
          "10,00", 15},
         {"vacaciones en el servicio reconocido", Dia(2023, 3, 1), Dia(2022, 3, 1), Dia(2024, 2, 29),
-         {{202210, 17, 5, 5}, {202311, 6, 2, 2}}, 30, 7, 23, {0, 202311, 6, 2, 2, "2023"}, Dia(2024, 2, 29), 20.17,
+         {{202210, 17, 5, 5}, {202311, 6, 2, 2}}, 30, 7, 23, {202311, 6, 2, 2}, Dia(2024, 2, 29), 20.17,
          "23,00", 23},
         {"vacaciones del mes del reconocimiento, antes de su día", Dia(2022, 3, 1), Dia(2023, 3, 15),
-         Dia(2024, 3, 14), {{202303, 6, 3, 3}}, 15, 0, 15, {0, 202303, 6, 3, 3, "2023"}, Dia(2024, 3, 31), 0,
+         Dia(2024, 3, 14), {{202303, 6, 3, 3}}, 15, 0, 15, {202303, 6, 3, 3}, Dia(2024, 3, 31), 0,
          "15,00", 27.58f},
     };
     for (const Caso& k : casos) {
@@ -244,8 +244,8 @@ TEST_F(CuentaVacacionesTest, DiasTomadosEnElTramoDeLosDevengados) {
         EXPECT_DOUBLE_EQ(c.tomados, k.tomados);
         EXPECT_NEAR(c.saldo, k.saldo, 1e-9);
 
-        PeriodoVacaciones p = k.periodo;
-        p.idEmpl = juan;
+        const Vac& v = k.certificado;
+        const PeriodoVacaciones p{juan, v.anoMes, v.dia, v.dias, v.habiles, std::to_string(v.anoMes / 100)};
         const CertVacaciones cert = CalculaCertVacaciones(Payroll(), p, k.fechaSaldo);
         EXPECT_NEAR(cert.saldoAnterior, k.saldoAnterior, 1e-9);
         EXPECT_NEAR(cert.saldoFecha, k.saldo, 1e-9);
