@@ -87,6 +87,9 @@ CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacacione
     }
     c.saldoAnterior = SaldoVacaciones(ctx, p.idEmpl, c.inicio - 1);
     c.saldoFecha = SaldoVacaciones(ctx, p.idEmpl, fechaSaldo);
+    // Counted to the day after the period, the balance is the one left when
+    // the vacation ends; counted to another date, it is told at that date.
+    c.fechaSaldo = fechaSaldo == DiaSiguientePeriodo(p) ? c.fin : fechaSaldo;
     return c;
 }
 
@@ -101,7 +104,7 @@ void SetCamposVacaciones(const CertVacaciones& c, const std::string& anoVac, Tab
     SetDocField("<saldoantvacaciones>", Format(c.saldoAnterior, "#,##0.00"), t);
     SetDocField("<saldosimple>", Format(c.saldoAnterior - c.diasHabiles, "#,##0.00"), t);
     SetDocField("<saldodiasvacaciones>", Format(c.saldoFecha, "#,##0.00"), t);
-    SetDocField("<fechasaldo>", fecha(c.fin), t);
+    SetDocField("<fechasaldo>", fecha(c.fechaSaldo > 0 ? c.fechaSaldo : c.fin), t);
 }
 
 }  // namespace qsr

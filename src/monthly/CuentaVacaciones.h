@@ -71,10 +71,16 @@ struct CertVacaciones {
     int32_t diasHabiles = 0;
     double saldoAnterior = 0;  // the balance on the day before the start
     double saldoFecha = 0;     // the balance at the balance date
+    // The date the certificate tells that balance at: the vacation's last
+    // day when the balance runs to the day after the period, else the date
+    // it runs to (the working month's last day); 0 = the vacation's last day.
+    int32_t fechaSaldo = 0;
 };
 // The period (joined with its continuation: when it ends on a month's last
 // day, the vacation row of the same employee that starts on the 1st of the
-// next month) and the two balances.
+// next month) and the two balances.  fechaSaldo is the date the balance
+// after the vacation is counted to: the day after the period
+// (DiaSiguientePeriodo) or the working month's last day.
 CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo);
 // Empties every field's value, then sets the certificate's fields.
 void SetCamposVacaciones(const CertVacaciones& c, const std::string& anoVac, TablaCamposDoc& t = CamposDoc);

@@ -178,6 +178,35 @@ TEST_F(CuentaVacacionesTest, CertificadoDeQuienIngresoUnTreintaYUno) {
     EXPECT_NEAR(prop.Saldo, 4.50, 1e-4);
 }
 
+// The certificate tells its balance at the date it was counted to.  Hired
+// 31 Oct 2023, 3 working days taken 22-24 Apr 2024.  Counted to the day
+// after (25 Apr): 5 months to 30 Mar and the 25 days from 31 Mar to 24 Apr,
+// (5 + 25/30) x 1,25 = 7,29, less 3: 4,29, left when the vacation ends on
+// 24 Apr.  Counted to the working month's last day (30 Apr): 5 months and
+// the 30 days to 29 Apr, 6 x 1,25 = 7,50, less 3: 4,50 at 30 Apr.
+TEST_F(CuentaVacacionesTest, FechaDelSaldoSegunLaRespuesta) {
+    Empleado(juan, Dia(2023, 10, 31));
+    Vacaciones(juan, 202404, 22, 3, 3);
+    const PeriodoVacaciones p{juan, 202404, 22, 3, 3, "2024"};
+    ASSERT_EQ(DiaSiguientePeriodo(p), Dia(2024, 4, 25));
+    const struct {
+        const char* respuesta;
+        int32_t fechaSaldo;
+        const char* saldo;
+        const char* fecha;
+    } casos[] = {{"Sí", Dia(2024, 4, 25), "4,29", "24 abr 2024"}, {"No", Dia(2024, 4, 30), "4,50", "30 abr 2024"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.respuesta);
+        const CertVacaciones c = CalculaCertVacaciones(Payroll(), p, k.fechaSaldo);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(c, p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<periodovacaciones>"), "22 abr 2024 al 24 abr 2024");
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), k.saldo);
+        EXPECT_EQ(Campo(t, "<fechasaldo>"), k.fecha);
+    }
+}
+
 // The days taken are counted over the span the days are earned in, from
 // the start of accrual to the last day (Labour Code, arts. 67 and 73, 15
 // days a year, 1,25 a month, each day of a month begun 1,25/30).  Asked at
