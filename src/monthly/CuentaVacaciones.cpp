@@ -33,14 +33,16 @@ CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
     c.existe = true;
     c.inicio = c.FRecVacac > 1000 ? c.FRecVacac : c.FIngreso;
     c.base = c.BaseVacaAnual < 15 ? 15 : c.BaseVacaAnual;
-    // The days taken run to the date asked, the accrual to the end of the
-    // contract.
-    c.tomados = SumDiasLibres(ctx, idEmpl, c.FIngreso, fecha);
     c.fecha = fecha;
     if (c.FTermino > 100 && c.FTermino < fecha) {
         c.fecha = c.FTermino;
         c.finiquitado = true;
     }
+    // The days taken are counted over the span the days are earned in: from
+    // the start of accrual (days taken before it went against an earlier
+    // account) to the date the account runs to (a vacation entered after
+    // the last day is not one this service paid for).
+    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha);
     // A contract's last day earns its share too, as in the proportional
     // vacation of the termination (CalcVacaProp): once the account reaches
     // the termination date the accrual runs to the day after it.  A worker
@@ -85,6 +87,9 @@ CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacacione
     }
     c.saldoAnterior = SaldoVacaciones(ctx, p.idEmpl, c.inicio - 1);
     c.saldoFecha = SaldoVacaciones(ctx, p.idEmpl, fechaSaldo);
+    // Counted to the day after the period, the balance is the one left when
+    // the vacation ends; counted to another date, it is told at that date.
+    c.fechaSaldo = fechaSaldo == DiaSiguientePeriodo(p) ? c.fin : fechaSaldo;
     return c;
 }
 
@@ -99,7 +104,7 @@ void SetCamposVacaciones(const CertVacaciones& c, const std::string& anoVac, Tab
     SetDocField("<saldoantvacaciones>", Format(c.saldoAnterior, "#,##0.00"), t);
     SetDocField("<saldosimple>", Format(c.saldoAnterior - c.diasHabiles, "#,##0.00"), t);
     SetDocField("<saldodiasvacaciones>", Format(c.saldoFecha, "#,##0.00"), t);
-    SetDocField("<fechasaldo>", fecha(c.fin), t);
+    SetDocField("<fechasaldo>", fecha(c.fechaSaldo > 0 ? c.fechaSaldo : c.fin), t);
 }
 
 }  // namespace qsr

@@ -35,15 +35,17 @@ struct CuentaVac {
     double devengados = 0;       // earned, 2 decimals
     int32_t progresivos = 0;     // progressive days, less the adjustment
     int32_t progUltAno = 0;      // progressive days of the last year of service
-    double tomados = 0;          // vacation working days taken up to the date asked
+    double tomados = 0;          // vacation working days taken from inicio to fecha
     double usados = 0;           // VacaUsadas + tomados
     double saldo = 0;            // progresivos + devengados - usados
 };
 
 // The account at the date.  No employee row or no hire date: existe false
-// and every figure 0.  The days taken count up to the date asked; the
-// earned days run up to the date asked (not counting it), or, once it
-// reaches the termination date, through that last day worked.
+// and every figure 0.  The earned days run from the start of accrual up to
+// the date asked (not counting it), or, once it reaches the termination
+// date, through that last day worked; the days taken are those of the
+// vacations that start within the same span, from the start of accrual to
+// the date asked or the termination date, whichever comes first.
 CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
 // Its balance; 0 for employee 0.
 double SaldoVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
@@ -69,10 +71,16 @@ struct CertVacaciones {
     int32_t diasHabiles = 0;
     double saldoAnterior = 0;  // the balance on the day before the start
     double saldoFecha = 0;     // the balance at the balance date
+    // The date the certificate tells that balance at: the vacation's last
+    // day when the balance runs to the day after the period, else the date
+    // it runs to (the working month's last day); 0 = the vacation's last day.
+    int32_t fechaSaldo = 0;
 };
 // The period (joined with its continuation: when it ends on a month's last
 // day, the vacation row of the same employee that starts on the 1st of the
-// next month) and the two balances.
+// next month) and the two balances.  fechaSaldo is the date the balance
+// after the vacation is counted to: the day after the period
+// (DiaSiguientePeriodo) or the working month's last day.
 CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo);
 // Empties every field's value, then sets the certificate's fields.
 void SetCamposVacaciones(const CertVacaciones& c, const std::string& anoVac, TablaCamposDoc& t = CamposDoc);

@@ -113,7 +113,7 @@ PanelVacaciones TextosCuenta(const CuentaVac& c) {
         info += "\r\nBase de " + std::to_string(c.BaseVacaAnual) + " días de vacaciones anuales.";
     if (c.VacaUsadas > 0)
         info += "\r\n" + std::to_string(c.VacaUsadas) + " días usados antes de " + FmtFechaTexto(c.FIngreso, 0) +
-                "\r\n" + Dias(c.tomados) + " días usados después de " + FmtFechaTexto(c.FIngreso, 0);
+                "\r\n" + Dias(c.tomados) + " días usados después de " + FmtFechaTexto(c.inicio, 0);
     p.hasta = "total hasta " + FmtFechaTexto(c.fecha, 0) + ".";
     info += "\r\n" + Dias(c.devengados) + " días de vacaciones devengados.";
     if (c.progresivos > 0) {

@@ -75,9 +75,13 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
 }
 
 double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {
+    // A vacation belongs to the span its first day falls in, at either end:
+    // one begun before the start was taken against an earlier account.
+    const std::string desde = std::to_string(AnoMesDe(fDesde));
     std::string sql = "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" +
                       std::to_string(ctx.empresa.idEmpresa) + " AND idEmpl=" + std::to_string(idEmpl) +
-                      " AND Tipo=1 AND AnoMes >=" + std::to_string(AnoMesDe(fDesde));
+                      " AND Tipo=1 AND (AnoMes >" + desde + " OR (AnoMes =" + desde +
+                      " And DiaInicio>=" + std::to_string(DayVb(fDesde)) + "))";
     if (fHasta > 0) {
         const std::string mes = std::to_string(AnoMesDe(fHasta));
         sql += " AND (AnoMes <" + mes + " OR (AnoMes =" + mes + " And DiaInicio<=" + std::to_string(DayVb(fHasta)) +
@@ -108,11 +112,9 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
                                                              liq.BaseVacaAnual, prog, nullptr));
     prop.DiasProgresivos = prog;
 
-    prop.DiasTomados = static_cast<float>(
-        LeeNumero("SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" + std::to_string(ctx.empresa.idEmpresa) +
-                      " AND idEmpl=" + std::to_string(liq.idEmpl) + " AND Tipo=1 AND AnoMes Between " +
-                      std::to_string(AnoMesDe(prop.FDesde)) + " And " + std::to_string(AnoMesDe(prop.FHasta)),
-                  "N"));
+    // Taken over the span earned: a vacation entered after the last day is
+    // not one the service paid for.
+    prop.DiasTomados = static_cast<float>(SumDiasLibres(ctx, liq.idEmpl, prop.FDesde, prop.FHasta));
 
     prop.Saldo = static_cast<float>(prop.DiasProgresivos) + prop.DiasGanados - static_cast<float>(liq.VacaUsadas) -
                  prop.DiasTomados;

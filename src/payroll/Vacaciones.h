@@ -26,10 +26,12 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
                           int32_t ajVacaProg, int32_t baseVacaAnual, int32_t& diasProg,
                           int32_t* diasProgUltAno = nullptr);
 
-// Vacation working days taken by the employee from the month of fDesde on
-// (every vacation of that month counts) up to fHasta (a vacation of
-// fHasta's month counts when it starts on or before that day); fHasta 0 = no
-// end.  2 decimals.
+// Vacation working days taken by the employee over the span of an account:
+// the vacations that start from fDesde on (in fDesde's month, on or after
+// its day) up to fHasta (in fHasta's month, on or before its day); fHasta
+// 0 = no end.  A vacation is counted whole in the span its first day falls
+// in.  2 decimals.  Every vacation balance counts its days taken with this,
+// over the same span as its days earned.
 double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta);
 
 // The proportional vacation of a termination.

@@ -531,10 +531,13 @@ int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bo
         const double vacaUsadas = sinUsadas ? 0 : rs->Value("VacaUsadas").Dbl();
         grid.SetTextMatrix(r, kVaUsaPrev, sinUsadas ? std::string() : Format(vacaUsadas, ""));
         const int32_t desde = fRec > 1000 ? fRec : fIngreso;
-        const double tomados = SumDiasLibres(ctx, rs->Value("idEmpl").Lng(), fIngreso, corte);
         // A contract ended by the cut has served its last day too, as its
         // termination counts it: the account then is what the termination pays.
-        const int32_t hasta = fTermino > 100 && fTermino <= corte ? fTermino + 1 : corte;
+        const bool terminado = fTermino > 100 && fTermino <= corte;
+        const int32_t hasta = terminado ? fTermino + 1 : corte;
+        // The days taken over the span earned: none before the start of
+        // accrual, none after the last day worked.
+        const double tomados = SumDiasLibres(ctx, rs->Value("idEmpl").Lng(), desde, terminado ? fTermino : corte);
         int32_t prog = 0;
         const double devengados = CalcDiasVacaciones(desde, entero("AnosPrevios"), entero("MesesPrevios"), hasta,
                                                      entero("AjVacaProg"), entero("BaseVacaAnual"), prog);

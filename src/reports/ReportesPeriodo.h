@@ -110,9 +110,10 @@ void IniGridVacaciones(GridModel& grid);
 std::string TextoCorteVacaciones(int32_t anoMes);
 // The employees in the payroll book with a salary row in the month anoMes,
 // not terminated before its year (with soloVigentes, only those marked
-// active): days earned up to the month's last day (or the termination date
-// before it), progressive days, days used before being recorded (as
-// stored), days taken and the balance.  Returns the rows.
+// active): days earned from the start of accrual up to the month's last
+// day (or the termination date before it), progressive days, days used
+// before being recorded (as stored), the days taken over that same span and
+// the balance.  Returns the rows.
 int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bool soloVigentes, GridModel& grid);
 
 // ---- income listing ----

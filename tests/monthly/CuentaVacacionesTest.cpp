@@ -4,6 +4,8 @@
 // certificate's period and balances, and the report of days not worked.
 #include "monthly/CuentaVacaciones.h"
 
+#include <vector>
+
 #include "monthly/MensualFixture.h"
 #include "monthly/RepNoTrab.h"
 #include "payroll/Antiguedad.h"
@@ -30,6 +32,11 @@ protected:
              Emp() + ", " + std::to_string(id) + ", " + std::to_string(anoMes) + ", " + std::to_string(dia) + ", " +
              std::to_string(nDias) + ", " + std::to_string(nHabiles) + ", 0, " + std::to_string(tipo) + ", " +
              std::to_string(anoMes / 100) + ", 0)");
+    }
+    static std::string Campo(const TablaCamposDoc& t, const std::string& tag) {
+        for (const CampoDoc& c : t.Filas)
+            if (c.Tag == tag) return c.Valor;
+        return "?";
     }
 };
 
@@ -77,24 +84,25 @@ TEST_F(CuentaVacacionesTest, TablaDeDiasProgresivos) {
 }
 
 TEST_F(CuentaVacacionesTest, TerminoBaseYUsadosAntes) {
-    // Terminated 31 December 2023: the earning stops there, the days taken
-    // are counted to the date asked.
+    // Terminated 31 December 2023: the earning stops there, and so do the
+    // days taken (a vacation entered after the last day is not deducted).
     Empleado(juan, Dia(2020, 1, 1), ", FTermino=" + std::to_string(Dia(2023, 12, 31)) + ", VacaUsadas=4, BaseVacaAnual=20");
+    Vacaciones(juan, 202312, 4, 2, 2);
     Vacaciones(juan, 202402, 5, 3, 3);
     const CuentaVac c = CuentaVacaciones(Payroll(), juan, Dia(2024, 3, 31));
     EXPECT_TRUE(c.finiquitado);
     EXPECT_EQ(c.fecha, Dia(2023, 12, 31));
     EXPECT_EQ(c.base, 20);
-    EXPECT_DOUBLE_EQ(c.tomados, 3);
-    EXPECT_DOUBLE_EQ(c.usados, 7);
+    EXPECT_DOUBLE_EQ(c.tomados, 2);
+    EXPECT_DOUBLE_EQ(c.usados, 6);
     // 47 months and 30 days: (47 + 1) / 12 = 4 years at 20 days.
     EXPECT_DOUBLE_EQ(c.devengados, 80);
-    EXPECT_DOUBLE_EQ(c.saldo, 73);
+    EXPECT_DOUBLE_EQ(c.saldo, 74);
     const PanelVacaciones p = TextosCuenta(c);
     EXPECT_EQ(p.info.rfind("Base de 20 días de vacaciones anuales.", 0), 0u) << p.info;
     EXPECT_NE(p.info.find("4 días usados antes de 1 Ene 2020"), std::string::npos) << p.info;
-    EXPECT_EQ(p.usadoDev, "7/ 80");
-    EXPECT_EQ(p.saldo, "73,00");
+    EXPECT_EQ(p.usadoDev, "6/ 80");
+    EXPECT_EQ(p.saldo, "74,00");
     EXPECT_EQ(p.hasta, "total hasta 31 Dic 2023.");
     // Less than a month since the start earns nothing.
     Empleado(ana, Dia(2024, 5, 10));
@@ -168,6 +176,127 @@ TEST_F(CuentaVacacionesTest, CertificadoDeQuienIngresoUnTreintaYUno) {
     VacaProp prop;
     ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
     EXPECT_NEAR(prop.Saldo, 4.50, 1e-4);
+}
+
+// The certificate tells its balance at the date it was counted to.  Hired
+// 31 Oct 2023, 3 working days taken 22-24 Apr 2024.  Counted to the day
+// after (25 Apr): 5 months to 30 Mar and the 25 days from 31 Mar to 24 Apr,
+// (5 + 25/30) x 1,25 = 7,29, less 3: 4,29, left when the vacation ends on
+// 24 Apr.  Counted to the working month's last day (30 Apr): 5 months and
+// the 30 days to 29 Apr, 6 x 1,25 = 7,50, less 3: 4,50 at 30 Apr.
+TEST_F(CuentaVacacionesTest, FechaDelSaldoSegunLaRespuesta) {
+    Empleado(juan, Dia(2023, 10, 31));
+    Vacaciones(juan, 202404, 22, 3, 3);
+    const PeriodoVacaciones p{juan, 202404, 22, 3, 3, "2024"};
+    ASSERT_EQ(DiaSiguientePeriodo(p), Dia(2024, 4, 25));
+    const struct {
+        const char* respuesta;
+        int32_t fechaSaldo;
+        const char* saldo;
+        const char* fecha;
+    } casos[] = {{"Sí", Dia(2024, 4, 25), "4,29", "24 abr 2024"}, {"No", Dia(2024, 4, 30), "4,50", "30 abr 2024"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.respuesta);
+        const CertVacaciones c = CalculaCertVacaciones(Payroll(), p, k.fechaSaldo);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(c, p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<periodovacaciones>"), "22 abr 2024 al 24 abr 2024");
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), k.saldo);
+        EXPECT_EQ(Campo(t, "<fechasaldo>"), k.fecha);
+    }
+}
+
+// The days taken are counted over the span the days are earned in, from
+// the start of accrual to the last day (Labour Code, arts. 67 and 73, 15
+// days a year, 1,25 a month, each day of a month begun 1,25/30).  Asked at
+// 31 May 2024, after every last day:
+//  - hired 1 Mar 2023, last day 15 Mar 2024, 3 days entered for 20-22 Mar
+//    2024: 12 months and 15 days earn 15,625 -> 15,63; the vacation after
+//    the last day is none of this service's: 15,63 on the account, the
+//    certificate and the termination.  Before that vacation (to 19 Mar) the
+//    same 15,63.
+//  - hired 1 Mar 2022, vacation counted from 1 Mar 2023, last day 29 Feb
+//    2024, 10 days in Jan 2023 and 5 in Oct 2023: the account earns 15 from
+//    1 Mar 2023 and the 10 of January went against the earlier year: 10
+//    left.  Before the October vacation (to 15 Oct 2023): 7 months and 14
+//    days, (7 + 14/30) x 1,25 = 9,33, nothing taken since 1 Mar 2023.  The
+//    termination counts from the hire (a later recognition is not its
+//    start): 2 years, 30 earned, 15 taken, 15 owed.
+//  - hired 1 Mar 2023, vacation recognised from 1 Mar 2022, last day 29 Feb
+//    2024, 5 days in Oct 2022 and 2 in Nov 2023: 30 earned from 1 Mar 2022,
+//    7 taken since, 23 left, on the account as on the termination.  Before
+//    the November vacation (to 5 Nov 2023): 20 months and 4 days,
+//    (20 + 4/30) x 1,25 = 25,17, less the 5 of October 2022: 20,17.
+//  - hired 1 Mar 2022, vacation counted from 15 Mar 2023, last day 14 Mar
+//    2024, 3 days from 6 Mar 2023: that vacation began before the account's
+//    start, in its month: the account earns 15 and owes 15.  The termination
+//    counts from the hire: 24 months and 14 days, (24 + 14/30) x 1,25 =
+//    30,58, less the 3: 27,58.
+TEST_F(CuentaVacacionesTest, DiasTomadosEnElTramoDeLosDevengados) {
+    struct Vac {
+        int32_t anoMes, dia;
+        double dias, habiles;
+    };
+    const struct Caso {
+        const char* que;
+        int32_t ingreso, recVacac, termino;
+        std::vector<Vac> vacaciones;
+        double devengados, tomados, saldo;
+        Vac certificado;  // the certificate's vacation
+        int32_t fechaSaldo;
+        double saldoAnterior;
+        const char* saldoCertificado;  // "<saldodiasvacaciones>"
+        float finiquito;               // what the termination owes
+    } casos[] = {
+        {"vacaciones después del último día", Dia(2023, 3, 1), 0, Dia(2024, 3, 15), {{202403, 20, 3, 3}}, 15.63, 0,
+         15.63, {202403, 20, 3, 3}, Dia(2024, 3, 23), 15.63, "15,63", 15.63f},
+        {"vacaciones antes del reconocimiento", Dia(2022, 3, 1), Dia(2023, 3, 1), Dia(2024, 2, 29),
+         {{202301, 9, 14, 10}, {202310, 16, 5, 5}}, 15, 5, 10, {202310, 16, 5, 5}, Dia(2024, 2, 29), 9.33,
+         "10,00", 15},
+        {"vacaciones en el servicio reconocido", Dia(2023, 3, 1), Dia(2022, 3, 1), Dia(2024, 2, 29),
+         {{202210, 17, 5, 5}, {202311, 6, 2, 2}}, 30, 7, 23, {202311, 6, 2, 2}, Dia(2024, 2, 29), 20.17,
+         "23,00", 23},
+        {"vacaciones del mes del reconocimiento, antes de su día", Dia(2022, 3, 1), Dia(2023, 3, 15),
+         Dia(2024, 3, 14), {{202303, 6, 3, 3}}, 15, 0, 15, {202303, 6, 3, 3}, Dia(2024, 3, 31), 0,
+         "15,00", 27.58f},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        Exec("DELETE FROM DiasLibres");
+        Empleado(juan, k.ingreso,
+                 ", FRecVacac=" + std::to_string(k.recVacac) + ", FTermino=" + std::to_string(k.termino));
+        for (const Vac& v : k.vacaciones) Vacaciones(juan, v.anoMes, v.dia, v.dias, v.habiles);
+
+        const CuentaVac c = CuentaVacaciones(Payroll(), juan, Dia(2024, 5, 31));
+        EXPECT_DOUBLE_EQ(c.devengados, k.devengados);
+        EXPECT_DOUBLE_EQ(c.tomados, k.tomados);
+        EXPECT_NEAR(c.saldo, k.saldo, 1e-9);
+
+        const Vac& v = k.certificado;
+        const PeriodoVacaciones p{juan, v.anoMes, v.dia, v.dias, v.habiles, std::to_string(v.anoMes / 100)};
+        const CertVacaciones cert = CalculaCertVacaciones(Payroll(), p, k.fechaSaldo);
+        EXPECT_NEAR(cert.saldoAnterior, k.saldoAnterior, 1e-9);
+        EXPECT_NEAR(cert.saldoFecha, k.saldo, 1e-9);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(cert, p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), k.saldoCertificado);
+
+        RegLiquidacion liq;
+        liq.idEmpl = juan;
+        liq.FIngreso = k.ingreso;
+        liq.FRecVacac = k.recVacac;
+        liq.FTermino = k.termino;
+        liq.BaseVacaAnual = 15;
+        VacaProp prop;
+        ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
+        EXPECT_NEAR(prop.Saldo, k.finiquito, 1e-4);
+    }
+    // The panel names where the days taken are counted from.
+    Exec("UPDATE Empleados SET VacaUsadas=1 WHERE idEmpl=" + std::to_string(juan));
+    const std::string info = TextosCuenta(CuentaVacaciones(Payroll(), juan, Dia(2024, 5, 31))).info;
+    EXPECT_NE(info.find("0 días usados después de 15 Mar 2023"), std::string::npos) << info;
 }
 
 // The list is a union of the periods and the medical leaves; the vacation

@@ -127,7 +127,9 @@ TEST_F(DiasDb, VacationTakenInAPeriod) {
     Libre(202404, 1, 11, 3, 3);
     Libre(202404, 4, 2, 2, 2);  // not vacation
     Libre(202405, 1, 20, 2, 2);
-    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 3, 28), 0), 14.5);
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 3, 25), 0), 14.5);
+    // The vacation of 25 March began before the 28th: another span's.
+    EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 3, 28), 0), 10);
     EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 4, 1), Dia(2024, 4, 10)), 5);
     EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 5, Dia(2024, 4, 1), Dia(2024, 4, 11)), 8);
     EXPECT_DOUBLE_EQ(SumDiasLibres(ctx, 6, Dia(2024, 4, 1), 0), 0);

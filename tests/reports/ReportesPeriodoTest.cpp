@@ -437,6 +437,59 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacacionesDeQuienIngresoUnTreintaYUno) {
     EXPECT_EQ(Fila(2, 5, 9), "5,04|0||0|5,04");
 }
 
+// The days taken are counted over the span the days are earned in, from
+// the start of accrual to the last day worked (Labour Code, arts. 67 and
+// 73: 1,25 days a month, each day of a month begun 1,25/30).  Each worker
+// in the report of the month of its last day:
+//  - ARAYA, hired 1 Mar 2023, last day 15 Mar 2024, 3 days entered for 20-22
+//    Mar 2024: 12 months and 15 days, 15,625 -> 15,63, nothing taken within;
+//  - BRAVO, hired 1 Mar 2022, vacation counted from 1 Mar 2023, last day 29
+//    Feb 2024, 10 days in Jan 2023 and 5 in Oct 2023: 15 earned, 5 taken
+//    since the count began, 10 left;
+//  - CASTRO, hired 1 Mar 2023, vacation recognised from 1 Mar 2022, last day
+//    29 Feb 2024, 5 days in Oct 2022 and 2 in Nov 2023: 30 earned, 7 taken,
+//    23 left;
+//  - DIAZ, hired 1 Mar 2022, vacation counted from 15 Mar 2023, last day 14
+//    Mar 2024, 3 days from 6 Mar 2023, before the count began: 15 earned and
+//    left.
+TEST_F(ReportesPeriodoTest, SaldoDeVacacionesConLosDiasTomadosDelMismoTramo) {
+    auto alta = [&](const char* pat, int32_t rut, int32_t ingreso, int32_t recVacac, int32_t termino) {
+        const int32_t id = Alta(pat, "A", rut);
+        Set(id, "FIngreso=" + std::to_string(ingreso) + ", FRecVacac=" + std::to_string(recVacac) +
+                    ", FTermino=" + std::to_string(termino) +
+                    ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, NoLibroRemu=0");
+        Sueldo(id, AnoMesDe(termino), 0);
+        return id;
+    };
+    auto vacaciones = [&](int32_t id, int32_t anoMes, int32_t dia, int32_t dias, int32_t habiles) {
+        Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Tipo, nHabiles) VALUES (" + E() +
+             ", " + std::to_string(id) + ", " + std::to_string(anoMes) + ", " + std::to_string(dia) + ", " +
+             std::to_string(dias) + ", 1, " + std::to_string(habiles) + ")");
+    };
+    const int32_t araya = alta("ARAYA", 11111111, F(2023, 3, 1), 0, F(2024, 3, 15));
+    vacaciones(araya, 202403, 20, 3, 3);
+    const int32_t bravo = alta("BRAVO", 22222222, F(2022, 3, 1), F(2023, 3, 1), F(2024, 2, 29));
+    vacaciones(bravo, 202301, 9, 14, 10);
+    vacaciones(bravo, 202310, 16, 5, 5);
+    const int32_t castro = alta("CASTRO", 33333333, F(2023, 3, 1), F(2022, 3, 1), F(2024, 2, 29));
+    vacaciones(castro, 202210, 17, 5, 5);
+    vacaciones(castro, 202311, 6, 2, 2);
+    const int32_t diaz = alta("DIAZ", 44444444, F(2022, 3, 1), F(2023, 3, 15), F(2024, 3, 14));
+    vacaciones(diaz, 202303, 6, 3, 3);
+
+    IniGridVacaciones(grid);
+    ASSERT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202402, false, grid), 2);
+    EXPECT_EQ(grid.TextMatrix(1, kVaNombre).rfind("Bravo ", 0), 0u);
+    EXPECT_EQ(Fila(1, 4, 9), "29 Feb 2024|15,00|0||5|10,00");
+    EXPECT_EQ(grid.TextMatrix(2, kVaNombre).rfind("Castro ", 0), 0u);
+    EXPECT_EQ(Fila(2, 4, 9), "29 Feb 2024|30,00|0||7|23,00");
+    ASSERT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202403, false, grid), 2);
+    EXPECT_EQ(grid.TextMatrix(1, kVaNombre).rfind("Araya ", 0), 0u);
+    EXPECT_EQ(Fila(1, 4, 9), "15 Mar 2024|15,63|0||0|15,63");
+    EXPECT_EQ(grid.TextMatrix(2, kVaNombre).rfind("Diaz ", 0), 0u);
+    EXPECT_EQ(Fila(2, 4, 9), "14 Mar 2024|15,00|0||0|15,00");
+}
+
 // ---- income listing ----
 
 TEST_F(ReportesPeriodoTest, ListadoDeRentasConSubtotalesPorCentro) {

@@ -206,6 +206,15 @@ TEST_F(FrmLicenciasDiasTest, CertificadoDeVacaciones) {
     // The rows read again: the saved period keeps its key.
     EXPECT_FALSE(g->TextMatrix(g->Row(), DLicenciasDias::kColId).empty());
     EXPECT_EQ(g->TextMatrix(g->Row(), DLicenciasDias::kColDiaInicio), "20");
+    // "No" counted the balance to the working month's last day, and the
+    // certificate tells it at that day; "Sí" to the day after the first
+    // row, and tells it at the vacation's last day.
+    EXPECT_EQ(campos["<fechasaldo>"], "31 may 2024");
+    campos.clear();
+    Sink().answers = {vbYes};
+    Pulsa(f, "bt_CertVacaciones");
+    ASSERT_EQ(llamadas, 2) << Sink().Last();
+    EXPECT_EQ(campos["<fechasaldo>"], "05 jun 2024");
 }
 
 TEST_F(FrmLicenciasDiasTest, CargasRetroactivasUnaPorEmpleado) {

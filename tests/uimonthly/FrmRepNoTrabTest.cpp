@@ -90,6 +90,25 @@ TEST_F(FrmRepNoTrabTest, CuentaYListaDelEmpleado) {
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Prt")->isEnabled());
 }
 
+// Hired 1 Mar 2022, vacation counted from 1 Mar 2023, last day 29 Feb 2024,
+// 10 days taken in Jan 2023 and 5 in Oct 2023: the panel counts the days
+// taken from where the days earned are counted, 15 - 5 = 10 (Labour Code,
+// art. 67: a year of service, 15 working days).
+TEST_F(FrmRepNoTrabTest, CuentaConLosDiasTomadosDesdeElReconocimiento) {
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2022, 3, 1)) +
+         ", FRecVacac=" + std::to_string(Dia(2023, 3, 1)) + ", FTermino=" + std::to_string(Dia(2024, 2, 29)) +
+         " WHERE idEmpl=" + std::to_string(juan));
+    Periodo(juan, 202301, 9, 14, 10, 1);
+    Periodo(juan, 202310, 16, 5, 5, 1);
+    Exec("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=" + std::to_string(ana));
+    Payroll().usuario.RolPrivado = false;
+    FrmRepNoTrab f;
+    ASSERT_EQ(Ctl<QComboBox>(f, "cb_Empleados")->currentText(), QStringLiteral("Pérez Soto, Juan"));
+    EXPECT_EQ(Utf8(Ctl<QLabel>(f, "La_Hasta")->text()), "total hasta 29 Feb 2024.");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "Tx_UsadoDev")->text()), "5/ 15");
+    EXPECT_EQ(Utf8(Ctl<QLineEdit>(f, "tx_Saldo")->text()), "10,00");
+}
+
 TEST_F(FrmRepNoTrabTest, DetallesDeLaFicha) {
     RegistraVentanasMensual();
     for (const char* v : {"FrmPrestamo", "FrmAnticipo", "FrmLicencias", "FrmCargasRetroactivas", "FrmDiasLibres",
