@@ -11,7 +11,33 @@
 
 namespace qsr {
 
+namespace {
+
+// The cells still open in the window's editor grids, taken as Enter takes
+// them before the window says whether it holds changes: a typed figure
+// marks its row as any edit does.  A cell whose text was not changed is
+// closed as Esc closes it, for an after-edit that marks its row on any
+// edit would make a window with nothing typed ask.  False when a cell
+// refused its text; its after-edit has said why and the cell keeps what it
+// held, as after Enter.
+bool CeldasAbiertasTomadas(QWidget& ventana) {
+    for (FEd3Grid* g : ventana.findChildren<FEd3Grid*>()) {
+        if (!g->IsEditing() || g->window() != ventana.window()) continue;
+        if (!g->EditorCambiado()) {
+            g->CancelEdit();
+        } else if (!g->CommitEdit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void DialogoEdicion::reject() {
+    // The clerk may close with a cell still open (the title bar, Alt+F4,
+    // the program's quit): what he typed there is a change like any other.
+    if (!CeldasAbiertasTomadas(*this)) return;
     if (!HayCambiosSinGrabar()) {
         QDialog::reject();
         return;
@@ -48,8 +74,7 @@ bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado) {
     return false;
 }
 
-bool FilasSinGrabar(FEd3Grid& grid, int32_t colEstado, const QWidget& grabar) {
-    if (grid.IsEditing()) grid.CommitEdit();
+bool FilasSinGrabar(const GridModel& grid, int32_t colEstado, const QWidget& grabar) {
     return grabar.isEnabled() && HayFilasMarcadas(grid, colEstado);
 }
 

@@ -1,7 +1,11 @@
 // The base of the editing windows that keep unsaved changes: whatever closes
 // the window (its "Cancelar" or "Cerrar" button, Esc, the title bar, close())
 // goes through reject(), which asks "¿Desea grabar los cambios?" (Sí, No,
-// Cancelar) while the window says it holds changes.  "Sí" first reads the
+// Cancelar) while the window says it holds changes.  Before that, a cell
+// still open in the window's editor grids is taken as Enter takes it, so
+// that a figure typed there counts as a change (one whose text was not
+// changed is closed as Esc closes it); a text the cell refuses stops there,
+// with its own message, and the window stays.  "Sí" first reads the
 // window's date, RUT and amount boxes as a leave reads them
 // (CajasListasParaGrabar: a text that is none keeps the window open, with
 // that box's message), then runs the window's own save and closes only
@@ -54,8 +58,7 @@ bool HayControlCambiado(const QWidget* form);
 // column (grid/GridRows.h): edits not yet saved.
 bool HayFilasMarcadas(const GridModel& grid, int32_t colEstado);
 // The same for a grid window whose save button grabar is usable (a
-// read-only window holds nothing to save); a cell still open is taken (or
-// refused) first, as the save would take it.
-bool FilasSinGrabar(FEd3Grid& grid, int32_t colEstado, const QWidget& grabar);
+// read-only window holds nothing to save).
+bool FilasSinGrabar(const GridModel& grid, int32_t colEstado, const QWidget& grabar);
 
 }  // namespace qsr

@@ -195,8 +195,8 @@ void FEd3Grid::RestauraCelda(int32_t row, int32_t col) {
         SetTextMatrix(row, col, textoAntes_);
 }
 
-void FEd3Grid::CommitEdit() {
-    if (!IsEditing() || closing_) return;
+bool FEd3Grid::CommitEdit() {
+    if (!IsEditing() || closing_) return true;
     closing_ = true;
     std::string text;
     if (editKind_ == kEditText) {
@@ -210,6 +210,13 @@ void FEd3Grid::CommitEdit() {
     if (OnAfterEdit && !RunHandler([&] { OnAfterEdit(row, col, text, cancel); })) cancel = 2;
     if (cancel <= 1 && row < Rows() && col < Cols()) SetTextMatrix(row, col, text);
     closing_ = false;
+    return cancel <= 1;
+}
+
+bool FEd3Grid::EditorCambiado() const {
+    if (editKind_ == kEditText) return textEditor_->text() != textoAbierto_;
+    if (auto* combo = qobject_cast<QComboBox*>(Editor())) return combo->currentText() != textoAbierto_;
+    return false;
 }
 
 void FEd3Grid::CancelEdit() {

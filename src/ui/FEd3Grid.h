@@ -60,8 +60,12 @@ public:
     bool IsEditing() const { return editKind_ != kEditNone; }
     int32_t EditKind() const { return editKind_; }
     // Closes the open editor with its text (after-edit) or without it.
-    void CommitEdit();
+    // CommitEdit is false when the after-edit refused the text (the cell
+    // keeps its former text); true otherwise, with no editor open too.
+    bool CommitEdit();
     void CancelEdit();
+    // Whether the open editor's text differs from the one it opened with.
+    bool EditorCambiado() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,6 +12,7 @@
 #include "common/Env.h"
 #include "monthly/MensualFixture.h"
 #include "payroll/CamposDoc.h"
+#include "support/qtmain/CierreVentana.h"
 #include "support/qtmain/Controles.h"
 #include "ui/FlexGrid.h"
 #include "ui/MenuComandos.h"
@@ -84,6 +85,38 @@ TEST_F(FrmAnticipoTest, DiaMontoYCopiaQueReemplaza) {
 
 // Two advances of 15,000: two notes of 10,000 and two of 5,000; a row
 // marked deleted is not paid.
+// Closed with a cell still open.  Opened and left as it was, the cell is no
+// change (its after-edit marks the row on any edit): the window closes
+// without a word.  A figure the cell refuses keeps the window open, with
+// the cell's message and nothing asked.
+TEST_F(FrmAnticipoTest, CerrarConLaCeldaAbierta) {
+    Anticipo(juan, kMes, "Adelanto", 3, 20000);
+    const std::string monto = "SELECT Monto as N FROM Anticipos WHERE AnoMes=" + std::to_string(kMes);
+    for (const Cierre como : {Cierre::Titulo, Cierre::AltF4, Cierre::Salida}) {
+        SCOPED_TRACE(NombreCierre(como));
+        {
+            FrmAnticipo f;
+            ASSERT_TRUE(EscribeEnCelda(f, Ctl<FEd3Grid>(f, "Grid"), 1, A::kColMonto, ""));
+            CierraPreguntando(f, como, {});
+            EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+            EXPECT_FALSE(f.isVisible());
+        }
+        {
+            FrmAnticipo f;
+            auto* g = Ctl<FEd3Grid>(f, "Grid");
+            ASSERT_TRUE(EscribeEnCelda(f, g, 1, A::kColMonto, "20,,5"));
+            CierraPreguntando(f, como, {});
+            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_FALSE(g->IsEditing());
+            EXPECT_EQ(ValDbl(g->TextMatrix(1, A::kColMonto)), 20000);
+            f.hide();
+        }
+        EXPECT_EQ(Num(monto), 20000);
+    }
+}
+
 TEST_F(FrmAnticipoTest, EfectivoPorAnticipo) {
     Anticipo(juan, kMes, "Quincena", 15, 15000);
     Anticipo(ana, kMes, "Quincena", 15, 15000);

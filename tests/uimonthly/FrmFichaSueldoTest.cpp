@@ -257,6 +257,56 @@ TEST_F(FrmFichaSueldoTest, UnMontoMalEscritoSeRechazaYNoSeGraba) {
     f.hide();
 }
 
+// A figure typed wrong in one box and left (refused there, kept as typed),
+// then another box typed and "Aceptar" pressed with the focus still in that
+// one: the save reads every box, not only the one being typed in.  It stops
+// with the first box's message, the focus back in it, and nothing of the
+// card is stored.
+TEST_F(FrmFichaSueldoTest, UnMontoMalEscritoEnOtraCajaDetieneAceptar) {
+    const struct {
+        const char* mala;
+        const char* escrito;
+        const char* otra;  // typed in last, the focus left there
+        const char* otro;
+    } casos[] = {
+        {"Tx_SueldoBase", "8500,,7", "Tx_Colacion", "45000"},
+        {"Tx_Gratificacion", "12-3", "Tx_SueldoBase", "520000"},
+        {"Tx_HorasExtra50", "1:3:0", "Tx_SueldoBase", "520000"},
+    };
+    const auto guardado = [this] {
+        std::string t;
+        for (const char* c : {"SueldoBase", "Gratific", "Colac", "HorasExt"})
+            t += std::to_string(Num(std::string("SELECT ") + c + " as N FROM Sueldos WHERE idEmpl=" +
+                                    std::to_string(juan) + " AND AnoMes=" + std::to_string(kMes))) + " ";
+        return t;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.mala) + " \"" + c.escrito + "\", luego " + c.otra);
+        Exec("DELETE FROM Sueldos");
+        Ficha(juan, kMes, 500000);
+        const std::string antes = guardado();
+        FrmFichaSueldo f(nullptr, juan);
+        Pulsa(f, "bt_Buscar");
+        QLineEdit* mala = Ctl<QLineEdit>(f, c.mala);
+        QLineEdit* otra = Ctl<QLineEdit>(f, c.otra);
+        EscribeEnCaja(f, mala, c.escrito);
+        Sink().Clear();
+        EscribeEnCaja(f, otra, c.otro);
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();  // refused as it was left
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        ASSERT_EQ(f.focusWidget(), otra);
+        Sink().Clear();
+        Pulsa(f, "bt_Ok");
+        ASSERT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+        EXPECT_EQ(Sink().Last(), kMsgNumeroInvalido);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), mala);
+        EXPECT_EQ(Utf8(mala->text()), c.escrito);
+        EXPECT_EQ(guardado(), antes);
+        f.hide();
+    }
+}
+
 TEST_F(FrmFichaSueldoTest, Retencion3PorCientoSoloDesdeSeptiembre2021) {
     for (int32_t m : {202108, 202109}) {
         MesEmpresa(m);

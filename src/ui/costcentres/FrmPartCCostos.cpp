@@ -199,8 +199,6 @@ int32_t FrmPartCCostos::Muestra(QWidget* parent) {
 }
 
 bool FrmPartCCostos::HayCambiosSinGrabar() {
-    // A cell still open holds typing too: it is taken (or refused) first.
-    if (Grid->IsEditing()) Grid->CommitEdit();
     if (bMesCerrado_ || !TienePriv(Payroll(), PrivIngRemu)) return false;
     return !cola_.Vacia() || HayFilasMarcadas(*Grid, 3);
 }

@@ -409,7 +409,6 @@ bool FrmFiniquito::SaveFiniquito() {
 }
 
 bool FrmFiniquito::HayCambiosSinGrabar() {
-    if (Grid->IsEditing()) Grid->CommitEdit();
     return editado_ && bt_Save->isEnabled();
 }
 

@@ -323,8 +323,6 @@ void FrmGrillaRrHh::ModoEdicion() {
 }
 
 bool FrmGrillaRrHh::HayCambiosSinGrabar() {
-    // A cell still open holds typing too: it is taken (or refused) first.
-    if (Grid->IsEditing()) Grid->CommitEdit();
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
     return HayFilasMarcadas(*Grid, cols_.estado);
 }

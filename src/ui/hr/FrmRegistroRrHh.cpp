@@ -299,8 +299,6 @@ void FrmRegistroRrHh::NormalizaAnos() {
 }
 
 bool FrmRegistroRrHh::HayCambiosSinGrabar() {
-    // A cell still open holds typing too: it is taken (or refused) first.
-    if (Grid->IsEditing()) Grid->CommitEdit();
     if (cargaFallida_ || !PuedeEditarRrHh(Payroll())) return false;
     return HayFilasMarcadas(*Grid, def_.ColEstado());
 }

@@ -551,7 +551,6 @@ bool FrmEntradaMensual::SaveGrid() {
 void FrmEntradaMensual::bt_Ok_Click() { GrabaYCierra(); }
 
 bool FrmEntradaMensual::HayCambiosSinGrabar() {
-    if (Grid->IsEditing()) Grid->CommitEdit();
     return cfg_.colEstado >= 0 && !soloLectura_ && bt_Ok->isEnabled() &&
            HayFilasMarcadas(*Grid, cfg_.colEstado);
 }

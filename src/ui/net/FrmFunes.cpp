@@ -447,7 +447,6 @@ void FrmFunes::ProcFunes() {
 }
 
 bool FrmFunes::HayCambiosSinGrabar() {
-    if (Grid->IsEditing()) Grid->CommitEdit();
     return respuestasPendientes_ && bt_Proc->isEnabled();
 }
 

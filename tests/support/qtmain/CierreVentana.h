@@ -1,10 +1,12 @@
 // Closing an editing window as a clerk does (its title bar, Esc, Alt+F4, the
 // program's own quit or one of its buttons) and whether it first asked
-// "¿Desea grabar los cambios?"; typing into a box and leaving the focus there.
+// "¿Desea grabar los cambios?"; typing into a box and leaving the focus
+// there, or into a grid cell left open.
 #pragma once
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "support/TestSupport.h"
 #include "support/qtmain/Controles.h"
 #include "ui/DialogoEdicion.h"
+#include "ui/FEd3Grid.h"
 
 namespace qsr::test {
 
@@ -73,6 +76,25 @@ inline void EscribeEnCaja(QWidget& ventana, QLineEdit* caja, const char* texto) 
     caja->setFocus(Qt::TabFocusReason);
     caja->selectAll();
     QTest::keyClicks(caja, QString::fromUtf8(texto));
+}
+
+// The window shown and active, the grid's cell made current and opened as
+// the clerk opens it (F2), its text replaced by texto typed key by key
+// (through the cell's key filter); the cell is left open.  False when no
+// editor opened.
+inline bool EscribeEnCelda(QWidget& ventana, FEd3Grid* g, int32_t fila, int32_t col, const char* texto) {
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    QApplication::processEvents();
+    g->setFocus(Qt::OtherFocusReason);
+    g->SetRow(fila);
+    g->SetCol(col);
+    QTest::keyClick(g, Qt::Key_F2);
+    if (!g->IsEditing()) return false;
+    QLineEdit* editor = g->EditKind() == kEditCombo ? g->ColCombo(col)->lineEdit() : g->TextEditor();
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromUtf8(texto));
+    return g->IsEditing();
 }
 
 }  // namespace qsr::test
