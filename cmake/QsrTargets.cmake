@@ -120,7 +120,10 @@ function(qsr_tests name)
     endif()
     # One entry only: a list here is split among the properties and would
     # take FIXTURES_REQUIRED with it.  The windows' test main picks the
-    # offscreen platform by itself.
+    # offscreen platform by itself.  A case that waits on something that
+    # never comes (a window nobody answers, a lock) fails after five
+    # minutes, far above the slowest case on a loaded machine, instead of
+    # holding the run to CTest's own limit.
     list(GET _env 0 _server_env)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
@@ -129,6 +132,7 @@ function(qsr_tests name)
       EXTRA_ARGS "--qsr-server=${QSR_PG_CONNECT_FILE}"
       PROPERTIES ENVIRONMENT "${_server_env}"
                  FIXTURES_REQUIRED PgServer
+                 TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -9,6 +9,7 @@
 #include "common/Env.h"
 #include "common/Fechas.h"
 #include "common/Ini.h"
+#include "common/Msg.h"
 #include "common/Numbers.h"
 
 namespace qsr {
@@ -34,6 +35,10 @@ bool CheckBackupReminder(const std::function<void()>& muestra) {
     // Right after the start the clerk is still getting in; a later
     // activation decides.
     if (Now() < QelEnv.StartTime + kUnMinuto) return false;
+    // An activation can arrive while a long run lets the windows' events
+    // through inside its transaction: the advice would wait on the clerk
+    // with that transaction's rows held.  A later activation decides.
+    if (!TransaccionAbierta().empty()) return false;
 
     // A value that is not a day number counts as never shown.
     double valor = std::trunc(Val(ReadIni(IniFile, "Config", "MsgBackup", "0")));

@@ -18,8 +18,9 @@ extern bool BackupChecked;
 bool RespaldoPendiente(int32_t ultimo, int32_t hoy);
 
 // Decides the reminder (nothing before one minute after the program
-// started, nor once decided); when due, muestra shows the advice and the
-// day is recorded.  True when the advice was shown.
+// started, nor while a transaction is open, nor once decided); when due,
+// muestra shows the advice and the day is recorded.  True when the advice
+// was shown.
 bool CheckBackupReminder(const std::function<void()>& muestra);
 
 }  // namespace qsr

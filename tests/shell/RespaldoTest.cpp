@@ -5,6 +5,8 @@
 #include "common/Clock.h"
 #include "common/Env.h"
 #include "common/Ini.h"
+#include "db/DbSession.h"
+#include "db/schema/NewDatabase.h"
 #include "support/TestSupport.h"
 #include "app/Respaldo.h"
 #include "app/DbCompact.h"
@@ -68,6 +70,45 @@ TEST(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
     EXPECT_TRUE(BackupChecked);
     EXPECT_EQ(mostrado, 1);
 
+    SetClockForTests(std::nullopt);
+    BackupChecked = false;
+    QelEnv.StartTime = savedStart;
+    IniFile = savedIni;
+}
+
+// The main window's activation can arrive while a long run lets events
+// through inside its transaction (the month's calculation reporting its
+// progress): the advice then waits for the transaction's end, undecided,
+// and the first activation after it shows it.
+TEST(RespaldoTest, NotWhileATransactionIsOpen) {
+    TempDir dir;
+    const std::string savedIni = IniFile;
+    const double savedStart = QelEnv.StartTime;
+    IniFile = (dir / "QsRemu.ini").string();
+    BackupChecked = false;
+    const double inicio = DaysFromCivil(2024, 3, 8) + 0.4;
+    QelEnv.StartTime = inicio;
+    SetClockForTests(inicio + 2.0 / 1440);
+    const std::string path = (dir / "QsRemu.db").string();
+    NewCommonDatabase(path, DbLayout::Combined, "clave");
+    DbSession.Db = OpenDatabase(path);
+    int mostrado = 0;
+    auto muestra = [&mostrado] { ++mostrado; };
+
+    {
+        DbTransaction t(DbSession.Db);
+        EXPECT_FALSE(CheckBackupReminder(muestra));
+        EXPECT_EQ(mostrado, 0);
+        EXPECT_FALSE(BackupChecked);
+        EXPECT_EQ(ReadIni(IniFile, "Config", "MsgBackup", ""), "");
+        t.Commit();
+    }
+    EXPECT_TRUE(CheckBackupReminder(muestra));
+    EXPECT_EQ(mostrado, 1);
+    EXPECT_TRUE(BackupChecked);
+
+    DbSession.Db->Close();
+    DbSession.Db.reset();
     SetClockForTests(std::nullopt);
     BackupChecked = false;
     QelEnv.StartTime = savedStart;

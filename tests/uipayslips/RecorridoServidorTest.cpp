@@ -10,7 +10,9 @@
 #include <QPushButton>
 
 #include "VentanaEmisionFixture.h"
+#include "common/Clock.h"
 #include "common/Hash.h"
+#include "common/Ini.h"
 #include "ui/payslips/FrmEmitirLiq.h"
 #include "ui/shell/FrmLogin.h"
 #include "ui/shell/FrmMain.h"
@@ -42,6 +44,12 @@ TEST_F(OnServerRecorridoTest, IngresaAbreLaEmpresaYCalculaElMes) {
     }
     SetVmCheckVer({});
     EXPECT_EQ(SesionUsuario.Nombre, "gerentex");
+
+    // The backup was advised today.  A program past its first minute (a
+    // test program run whole, slowed by others beside it) would otherwise
+    // advise it at the main window's activation, in a window of its own
+    // that nobody here answers.
+    WriteIni(IniFile, "Config", "MsgBackup", std::to_string(static_cast<int32_t>(Today())));
 
     // One company in the database: the main window opens it at its month.
     Payroll().empresa = EmpresaActualRecord{};
