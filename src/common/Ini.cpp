@@ -127,6 +127,48 @@ std::string OneLine(const std::string& s) {
     return out;
 }
 
+// Where a key stands in the first section of its name: the section's
+// header, its last non-blank line and the key's line (npos when missing).
+struct KeyPlace {
+    std::size_t header = std::string::npos;
+    std::size_t lastLine = std::string::npos;
+    std::size_t keyLine = std::string::npos;
+};
+
+KeyPlace FindKey(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+    KeyPlace at;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto s = SectionOf(lines[i])) {
+            if (at.header != std::string::npos) break;
+            if (SameName(*s, section)) at.header = at.lastLine = i;
+            continue;
+        }
+        if (at.header == std::string::npos) continue;
+        if (!TrimIni(lines[i]).empty()) at.lastLine = i;
+        std::string k;
+        if (at.keyLine == std::string::npos && KeyOf(lines[i], k) && SameName(k, key)) at.keyLine = i;
+    }
+    return at;
+}
+
+// Sets the key found at `at` to the value (both one line already), adding
+// the key or its section when missing.
+void PutValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const KeyPlace& at, const std::string& v) {
+    if (at.keyLine != std::string::npos) {
+        // The key keeps the spelling it has in the file.
+        std::string k;
+        KeyOf(lines[at.keyLine], k);
+        lines[at.keyLine] = k + "=" + v;
+    } else if (at.header != std::string::npos) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at.lastLine) + 1, key + "=" + v);
+    } else {
+        if (!lines.empty() && !TrimIni(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(key + "=" + v);
+    }
+}
+
 bool IsOptionStart(const std::string& arg) { return arg.rfind("/", 0) == 0 || arg.rfind("--", 0) == 0; }
 
 bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
@@ -190,42 +232,39 @@ bool WriteIni(const std::string& file, const std::string& section,
     }
 
     const std::string wantKey = TrimIni(OneLine(*key));
-    // Where the first section of that name starts and where its last
-    // non-blank line is.
-    std::size_t header = std::string::npos, lastLine = std::string::npos;
-    std::size_t keyLine = std::string::npos;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto s = SectionOf(lines[i])) {
-            if (header != std::string::npos) break;
-            if (SameName(*s, wantSection)) header = lastLine = i;
-            continue;
-        }
-        if (header == std::string::npos) continue;
-        if (!TrimIni(lines[i]).empty()) lastLine = i;
-        std::string k;
-        if (keyLine == std::string::npos && KeyOf(lines[i], k) && SameName(k, wantKey)) keyLine = i;
-    }
-
+    const KeyPlace at = FindKey(lines, wantSection, wantKey);
     if (!value) {
-        if (keyLine == std::string::npos) return true;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(keyLine));
+        if (at.keyLine == std::string::npos) return true;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at.keyLine));
         return SaveIni(file, lines, eol);
     }
-
-    const std::string v = OneLine(*value);
-    if (keyLine != std::string::npos) {
-        // The key keeps the spelling it has in the file.
-        std::string k;
-        KeyOf(lines[keyLine], k);
-        lines[keyLine] = k + "=" + v;
-    } else if (header != std::string::npos) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastLine) + 1, wantKey + "=" + v);
-    } else {
-        if (!lines.empty() && !TrimIni(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + wantSection + "]");
-        lines.push_back(wantKey + "=" + v);
-    }
+    PutValue(lines, wantSection, wantKey, at, OneLine(*value));
     return SaveIni(file, lines, eol);
+}
+
+bool WriteIniValues(const std::string& file, const std::vector<IniValue>& values) {
+    if (file.empty()) return false;
+    std::vector<std::string> lines;
+    std::string eol;
+    bool exists = false;
+    if (!LoadIni(file, lines, eol, exists)) return false;
+    bool changed = false;
+    for (const IniValue& iv : values) {
+        const std::string section = TrimIni(OneLine(iv.section));
+        const std::string key = TrimIni(OneLine(iv.key));
+        const std::string v = OneLine(iv.value);
+        const KeyPlace at = FindKey(lines, section, key);
+        if (at.keyLine != std::string::npos) {
+            // A key that already reads as the value is left as it stands.
+            std::string k, stored, wanted;
+            KeyOf(lines[at.keyLine], k, &stored);
+            KeyOf(k + "=" + v, k, &wanted);
+            if (stored == wanted) continue;
+        }
+        PutValue(lines, section, key, at, v);
+        changed = true;
+    }
+    return !changed || SaveIni(file, lines, eol);
 }
 
 std::string GetIniPath(const std::string& name) {
@@ -243,8 +282,13 @@ std::string ReadLastUser(const std::string& file, const std::string& deflt, std:
 }
 
 void SetLastUser(const std::string& file, const std::string& userName, std::string& section) {
+    const IniValue v = LastUserValue(userName, section);
+    WriteIni(file, v.section, v.key, v.value);
+}
+
+IniValue LastUserValue(const std::string& userName, std::string& section) {
     if (section.empty()) section = "Config-" + QelEnv.WinUser;
-    WriteIni(file, section, std::string("LastUser"), userName);
+    return {section, "LastUser", userName};
 }
 
 void SetCmdLine(std::vector<std::string> args) {

@@ -39,6 +39,19 @@ std::string ReadIni(const std::string& file, const std::string& section, const s
 bool WriteIni(const std::string& file, const std::string& section,
               const std::optional<std::string>& key, const std::optional<std::string>& value);
 
+// One key's value for WriteIniValues.
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Writes the values as WriteIni would write each, in one rewrite of the
+// file, and only when one of them differs from what the file holds (a key
+// that already reads as its value is left as it stands): true when written
+// or when nothing needed writing.
+bool WriteIniValues(const std::string& file, const std::vector<IniValue>& values);
+
 // The INI file of a product code in the user's configuration folder
 // (<config>/Velmorin/<name>.ini); the folder is created when missing.
 std::string GetIniPath(const std::string& name);
@@ -48,6 +61,8 @@ std::string GetIniPath(const std::string& name);
 // file is empty.
 std::string ReadLastUser(const std::string& file, const std::string& deflt, std::string& section);
 void SetLastUser(const std::string& file, const std::string& userName, std::string& section);
+// The value SetLastUser writes, for a write of several keys (WriteIniValues).
+IniValue LastUserValue(const std::string& userName, std::string& section);
 
 // The program's command-line arguments (without the program name).
 void SetCmdLine(std::vector<std::string> args);

@@ -274,10 +274,11 @@ public:
     virtual bool Damaged() const { return false; }
     void WatchDamage() { watchDamage_ = true; }
     bool WatchesDamage() const { return watchDamage_; }
-    // A save on its way on this connection (the program's transaction for a
-    // save, DbTransaction, marks it for its life): damage met meanwhile
-    // gives the save up as a write would, even on the reads it makes before
-    // its first write (a save checks the rows it is about to change).
+    // A save on its way on this connection (GuardadoEnCurso marks it, from
+    // the save's first read; the program's transaction for a save,
+    // DbTransaction, for its life): damage met meanwhile gives the save up
+    // as a write would, even on the reads it makes before its first write
+    // (a save checks the rows it is about to change).
     void SaveBegins() { ++savesUnderWay_; }
     void SaveEnds() {
         if (savesUnderWay_ > 0) --savesUnderWay_;

@@ -717,23 +717,26 @@ void Rollback(const DbRef& db) {
     db->Rollback();
 }
 
-DbTransaction::DbTransaction(const DbRef& db, Para para) : db_(db) {
-    BeginTrans(db_);
-    open_ = true;
-    if (para == Para::Guardar) {
-        db_->SaveBegins();
-        guardando_ = true;
-    }
+GuardadoEnCurso::GuardadoEnCurso(const DbRef& db) : db_(db) {
+    if (db_) db_->SaveBegins();
 }
 
-void DbTransaction::TerminaGuardado() {
-    if (!guardando_) return;
-    guardando_ = false;
+GuardadoEnCurso::~GuardadoEnCurso() { Termina(); }
+
+void GuardadoEnCurso::Termina() {
+    if (!db_) return;
     db_->SaveEnds();
+    db_.reset();
+}
+
+DbTransaction::DbTransaction(const DbRef& db, Para para)
+    : guardado_(para == Para::Guardar ? db : DbRef()), db_(db) {
+    BeginTrans(db_);
+    open_ = true;
 }
 
 DbTransaction::~DbTransaction() {
-    TerminaGuardado();
+    guardado_.Termina();
     if (!open_) return;
     // A commit that failed once sent (the server's answer lost) leaves no
     // transaction to take back.
@@ -749,13 +752,13 @@ void DbTransaction::Commit() {
     if (!open_) return;
     db_->CommitTrans();  // when this throws, the destructor takes the transaction back
     open_ = false;
-    TerminaGuardado();
+    guardado_.Termina();
 }
 
 void DbTransaction::RollbackNow() {
     if (!open_) return;
     open_ = false;
-    TerminaGuardado();
+    guardado_.Termina();
     db_->Rollback();
 }
 

@@ -260,14 +260,34 @@ void BeginTrans(const DbRef& db);
 void CommitTrans(const DbRef& db);
 void Rollback(const DbRef& db);
 
+// A save on its way on the connection while this lives (Database::
+// SaveBegins): a damaged file met meanwhile is told as the save not stored.
+// A save that reads before its transaction (its checks, the rows it looks
+// up) holds one from its first read, so that damage met by those reads is
+// told so too; its transaction marks the same save.  Without a connection
+// it marks nothing.
+class GuardadoEnCurso {
+public:
+    explicit GuardadoEnCurso(const DbRef& db);
+    ~GuardadoEnCurso();
+    GuardadoEnCurso(const GuardadoEnCurso&) = delete;
+    GuardadoEnCurso& operator=(const GuardadoEnCurso&) = delete;
+    // The save is over (stored or taken back) before this goes away.
+    void Termina();
+
+private:
+    DbRef db_;
+};
+
 // A transaction for a save that writes several rows: rolled back when the
 // object goes away without Commit (an exception or an early return), so a
-// failure leaves the stored data as it was.  Until it is committed or taken
-// back the save is on its way (Database::SaveBegins): a damaged file met
-// meanwhile, even by the reads the save makes before its first write, is
-// told as the save not stored.  A reading that takes a transaction only for
-// one steady view of the rows, or for a trial it takes back (a report's
-// reading, a calculation shown and never stored), is no save: Para::Leer.
+// failure leaves the stored data as it was.  From its beginning until it is
+// committed or taken back the save is on its way (GuardadoEnCurso): a
+// damaged file met meanwhile, even by the reads the save makes before its
+// first write, is told as the save not stored.  A reading that takes a
+// transaction only for one steady view of the rows, or for a trial it takes
+// back (a report's reading, a calculation shown and never stored), is no
+// save: Para::Leer.
 class DbTransaction {
 public:
     enum class Para { Guardar, Leer };
@@ -279,11 +299,10 @@ public:
     void RollbackNow();
 
 private:
-    void TerminaGuardado();
-
+    // Marked before the transaction begins: its beginning reads the file.
+    GuardadoEnCurso guardado_;
     DbRef db_;
     bool open_ = false;
-    bool guardando_ = false;
 };
 
 }  // namespace qsr

@@ -261,6 +261,8 @@ MesPreguntado TomaMesPreguntado(const PayrollContext& ctx, const std::string& ta
     m.tabla = tabla;
     m.anoMes = anoMes;
     if (!TablaImport(tabla)) return m;
+    // The import that replaces the month is on its way from these reads.
+    const GuardadoEnCurso enCurso(DbSession.Db);
     // Taken before they are counted: a change in between refuses the
     // replace rather than being lost.
     m.huella = FilasDelMes(tabla, anoMes);
@@ -534,8 +536,13 @@ ResultadoLectura LeeArchivoImport(EntornoImport& env, const OpcionesLectura& op,
     // month: the readings check them instead of taking the month anew.
     const bool preguntado = reemplaza && mesPreguntado && mesPreguntado->idEmpresa == env.ctx.empresa.idEmpresa &&
                             mesPreguntado->tabla == op.tablaReemplazo && mesPreguntado->anoMes == anoMes;
-    if (preguntado) mes = std::move(mesPreguntado->huella);
-    else if (reemplaza) mes = FilasDelMes(op.tablaReemplazo, anoMes);
+    if (preguntado) {
+        mes = std::move(mesPreguntado->huella);
+    } else if (reemplaza) {
+        // The import is on its way from the month's rows it takes.
+        const GuardadoEnCurso enCurso(DbSession.Db);
+        mes = FilasDelMes(op.tablaReemplazo, anoMes);
+    }
     const auto falla = [&](const std::exception& e) {
         // The file's transaction went back whole: nothing of it is stored;
         // unless its commit got no answer, and then nobody knows.

@@ -257,6 +257,8 @@ ResultadoValidaSueldos ValidaSueldos(PayrollContext& ctx, const GridModel& g, co
 
 ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSueldos& e) {
     ResultadoGrabaSueldos res;
+    // The save is on its way from its checks, which read the month's rows.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const ResultadoValidaSueldos v = ValidaSueldos(ctx, g, e);
     res.fila = v.fila;
     if (!v.ok) return res;
@@ -326,6 +328,7 @@ ResultadoGrabaSueldos GrabaSueldos(PayrollContext& ctx, GridModel& g, EstadoSuel
         res.error = ExcedeDiasMes(ctx, anoMes);
         if (!res.error.empty()) return res;  // rolled back: nothing stays written
         t.Commit();
+        enCurso.Termina();
         liqs.Confirmada();
         res.liqBorradas = liqs.Nombres();
         res.reliq = liqs.Reliq();

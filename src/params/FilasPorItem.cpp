@@ -52,6 +52,8 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
                                  const std::vector<FilaPorItem>& filas, const std::vector<int32_t>& reemplazadas,
                                  FilasCargadas* cargadas) {
     GrabacionTabla g;
+    // The save is on its way from the look for the results it makes stale.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const ResultadosMes afectados{anoMes, d.filtro, ItemsAfectados(d, filas, reemplazadas)};
     const bool borrar = !afectados.ids.empty() && DecideBorrarResultados(ctx, afectados);
 
@@ -101,6 +103,7 @@ GrabacionTabla GrabaFilasPorItem(PayrollContext& ctx, const DefFilasPorItem& d, 
         }
         if (borrar) g.resultadosBorrados = BorraResultados(ctx, d.origen, afectados, pendientes);
         t.Commit();
+        enCurso.Termina();
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;

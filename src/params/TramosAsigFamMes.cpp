@@ -107,6 +107,8 @@ GrabacionTabla GrabaTramosAF(PayrollContext& ctx, int32_t anoMes, const FilasTra
 GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambiado) {
     GrabacionTabla g;
     cambiado = false;
+    // The save is on its way from the brackets it reads to compare.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const TramosAFObtenidos obtenidos = LeeTramosAFObtenidos(ctx, anoMes, -1);
     if (obtenidos.fuente < 0) {
         g.ok = true;  // nothing fetched, nothing written: the clerk has been told
@@ -123,6 +125,7 @@ GrabacionTabla ObtieneTramosAF(PayrollContext& ctx, int32_t anoMes, bool& cambia
         cambia = !Iguales(antes, LeeTramosAF(anoMes));
         if (cambia) g.resultadosBorrados = BorraConAsigFam(ctx, anoMes, pendientes);
         t.Commit();
+        enCurso.Termina();
     } catch (const std::exception& e) {
         // A commit whose answer never came goes on to the window.
         g.resultadosBorrados = 0;

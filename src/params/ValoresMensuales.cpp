@@ -167,6 +167,9 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
                                FilasCargadas* cargadas) {
     GrabacionTabla g;
     if (!ValidaValoresMes(filas).Ok()) return g;
+    // The save is on its way from the look for the results it makes stale
+    // and the brackets it reads.
+    GuardadoEnCurso enCurso(DbSession.Db);
 
     // The questions come before anything is written.
     std::vector<ResultadosMes> borrar;
@@ -217,6 +220,7 @@ GrabacionTabla GrabaValoresMes(PayrollContext& ctx, const std::vector<FilaValore
         for (const ResultadosMes& r : borrar)
             g.resultadosBorrados += BorraResultados(ctx, "Valores mensuales", r, pendientes);
         t.Commit();
+        enCurso.Termina();
     } catch (const std::exception& e) {
         // A refusal and a commit whose answer never came go on to the window.
         g.resultadosBorrados = 0;

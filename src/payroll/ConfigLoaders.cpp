@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/AppState.h"
 #include "common/Archivos.h"
@@ -121,12 +122,15 @@ void LoadCfgIni(const AsocRtf& asociacion) {
                  "Falta definir un procesador de texto para abrir los archivos con extensión RTF.\r\n"
                  "Esto es necesario para ver los contratos, certificados de vacaciones, etc."});
     }
-    for (const auto& dde : kDdeOpen) WriteIni(IniFile, "Opciones para DDEOpen", std::string(dde[0]), std::string(dde[1]));
-
     CfgCalc = ReadIni(IniFile, "Config", "Calc", "Calc.exe");
     SelEmprPorRut = IntIni(ReadIni(IniFile, "Config", "SelEmprPorRut", "0"));
-    if (ReadIni(IniFile, "Config", "Path", "") != QelEnv.AppDir)
-        WriteIni(IniFile, "Config", "Path", QelEnv.AppDir);
+
+    // One rewrite of the file, and none when every value already stands
+    // there (an ordinary start).
+    std::vector<IniValue> escribe;
+    for (const auto& dde : kDdeOpen) escribe.push_back({"Opciones para DDEOpen", dde[0], dde[1]});
+    escribe.push_back({"Config", "Path", QelEnv.AppDir});
+    WriteIniValues(IniFile, escribe);
 }
 
 std::string ComandoProcesador(const std::string& word) {

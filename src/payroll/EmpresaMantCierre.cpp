@@ -193,6 +193,8 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
     ValoresMesSiguiente valores;
     // The close tells its own failure, with its cause, in one box.
     std::optional<GuardadoQueAvisa> avisa;
+    // The close is on its way from the next month's values it reads.
+    GuardadoEnCurso enCurso(DbSession.Db);
     try {
         valores = ObtieneMesSiguiente(ctx, AnoMesAdd(mes, 1));
         avisa.emplace();
@@ -211,6 +213,7 @@ ResultadoCierreMes CierreMes(PayrollContext& ctx, const std::function<void(bool)
         WriteLog("CierreMes: " + std::string(e.what()) + ", empresa " + Txt(ctx.empresa.idEmpresa) + ", mes " +
                  Txt(mes));
     }
+    enCurso.Termina();
     if (r.incierto) {
         // Closed or not, nobody knows: the words that say so alone, then
         // the session follows what the server holds.

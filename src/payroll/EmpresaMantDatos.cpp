@@ -146,11 +146,21 @@ std::string MsgRutRepetido(int32_t rut, const EmpresaExistente& existente) {
            ".\r\nNo se puede crear otra empresa con el mismo RUT.";
 }
 
+namespace {
+
+// The creation's check of the RUT, which is on its way from this read.
+RutEmpresa RutLibre(const DatosEmpresa& d, EmpresaExistente& existente) {
+    const GuardadoEnCurso enCurso(DbSession.Db);
+    return BuscaRutEmpresa(d.Rut, d.RazonSoc, &existente);
+}
+
+}  // namespace
+
 int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos, OrigenEmpresa origen) {
     // The RUT is unique among the companies: a second one is refused here,
     // before any database is let go or any row written.
     EmpresaExistente existente;
-    if (BuscaRutEmpresa(d.Rut, d.RazonSoc, &existente) != RutEmpresa::Libre) {
+    if (RutLibre(d, existente) != RutEmpresa::Libre) {
         Informa({TipoAviso::Advertencia, MsgRutRepetido(d.Rut, existente)});
         return 0;
     }
@@ -251,7 +261,7 @@ int32_t CreaEmpresa(const DatosEmpresa& d, const std::vector<CCostoExt>& ccostos
 int32_t CreaEmpresaLote(const DatosEmpresa& d, const MesInicialEmpresa& mes, std::string& error) {
     error.clear();
     EmpresaExistente existente;
-    if (BuscaRutEmpresa(d.Rut, d.RazonSoc, &existente) != RutEmpresa::Libre) {
+    if (RutLibre(d, existente) != RutEmpresa::Libre) {
         error = MsgRutRepetido(d.Rut, existente);
         return 0;
     }

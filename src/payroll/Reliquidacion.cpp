@@ -209,6 +209,8 @@ bool CorreReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, co
 bool CalcReliquidacion(PayrollContext& ctx, int32_t idReliq, int32_t idEmpl, bool bForce, const std::string& nombre) {
     const int32_t emp = ctx.empresa.idEmpresa;
     const std::string prefijo = nombre.empty() ? std::string() : nombre + ": ";
+    // The run is on its way from the row and the checks it reads.
+    const GuardadoEnCurso enCurso(DbSession.Db);
 
     // 1. The row, with the payment month's salary row.
     int32_t monto, anoMes, inicio, termino, impTrib, idSueldo;

@@ -15,6 +15,7 @@
 #include "payroll/Montos.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
+#include "db/DbSession.h"
 #include "db/SqlBuilders.h"
 #include "payroll/TablasLegales.h"
 
@@ -32,6 +33,8 @@ enum : int32_t { kEstimado = 0, kPrevired = 1, kSuseso = 2 };
 }  // namespace
 
 bool UpdImpuestos(int32_t anoMes, double utm) {
+    // The save is on its way from the UTM it reads.
+    const GuardadoEnCurso enCurso(DbSession.Db);
     if (utm < 0) {
         Consulta q("SELECT ValorUTM FROM UF WHERE AnoMes=" + std::to_string(anoMes));
         if (!q.Eof()) {

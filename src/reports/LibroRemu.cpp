@@ -454,7 +454,7 @@ ResultadoLibro Libro::Construye(const DbRef& db) {
     grid_.SetRows(grid_.FixedRows());
     if (rs->Eof())
         Informa({TipoAviso::Informacion, "No se han emitido las remuneraciones para el filtro seleccionado.\r\n"
-                                         "Emita las remueraciones e intente nuevamente."});
+                                         "Emita las remuneraciones e intente nuevamente."});
     fila_ = grid_.FixedRows();
     grid_.SetRows(fila_ + 10);
     while (!rs->Eof()) {

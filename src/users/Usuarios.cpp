@@ -182,6 +182,8 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
     const std::string nombre = NombreNormal(datos.nombre);
     const bool nuevo = datos.idUsuario < 0;
     const bool super = EsSuperusuario(nombre);
+    // The save is on its way from the look for another user of the name.
+    GuardadoEnCurso enCurso(DbSession.Db);
 
     const int32_t existente = IdUsuarioPorNombre(nombre);
     if (existente < 0) return ResultadoGrabar::Fallo;
@@ -230,8 +232,10 @@ ResultadoGrabar GrabaUsuario(UsuarioGrabar& datos, const std::function<bool(int3
             throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         if (ademas && !ademas(id)) throw QsrError(DbSession.LastErr, DbSession.LastErrText);
         tr.Commit();
+        enCurso.Termina();
         datos.idUsuario = id;
     } catch (const std::exception& e) {
+        enCurso.Termina();
         if (!EsConfirmacionIncierta(e)) {
             const std::string causa = avisa.Callo()        ? avisa.Frase()
                                       : ErrNumberOf(e) != 0 ? FraseFalla(ErrNumberOf(e), e.what())

@@ -109,6 +109,39 @@ TEST(Ini, WritesUpdatesAndDeletes) {
     EXPECT_EQ(files, 2);
 }
 
+// Several values in one rewrite, and none when each key already reads as
+// its value, however the file spells it (blanks, the key's case).
+TEST(Ini, SeveralValuesAreWrittenOnceAndOnlyWhenOneDiffers) {
+    qsr::test::TempDir dir;
+    const std::string f = (dir / "QsRemu.ini").string();
+    WriteFileBytes(f, kSample);
+    struct stat antes {};
+    ASSERT_EQ(::stat(f.c_str(), &antes), 0);
+    ASSERT_TRUE(WriteIniValues(f, {{"config", "CALC", "gnome-calculator"}, {"OPCIONES", "orden", "Nombre"}}));
+    struct stat despues {};
+    ASSERT_EQ(::stat(f.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino) << "rewritten with nothing to change";
+    EXPECT_EQ(ReadFileBytes(f), kSample);
+
+    ASSERT_TRUE(WriteIniValues(f, {{"Config", "Calc", "gnome-calculator"},
+                                   {"Opciones", "Orden", "Rut"},
+                                   {"Nueva", "Clave", "v\r\nx=1"}}));
+    EXPECT_EQ(ReadFileBytes(f),
+              "; settings\r\n"
+              "[Config]\r\n"
+              "  Calc = gnome-calculator  \r\n"
+              "Quoted=\"  two words \"\r\n"
+              "\r\n"
+              "[Opciones]\r\n"
+              "Orden=Rut\r\n"
+              "[config]\r\n"
+              "Calc=second section ignored\r\n"
+              "\r\n"
+              "[Nueva]\r\n"
+              "Clave=v  x=1\r\n");
+    EXPECT_FALSE(WriteIniValues("", {{"S", "K", "v"}}));
+}
+
 TEST(Ini, AValueCannotAddLinesAndFailedWritesSayFalse) {
     qsr::test::TempDir dir;
     const std::string f = (dir / "a.ini").string();

@@ -5,7 +5,6 @@
 // holds nothing that keeps another connection from writing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -299,15 +298,19 @@ TEST_F(RsPorBloques, UnResultadoGrandeSeLeeAlAvanzar) {
 }
 
 // On the server a recordset left before its end stops its statement
-// there: the close comes at once, without the rows the server would still
-// have made and sent, and the stop reaches none of the connection's next
-// statements, however soon they follow, also when the statement ends by
-// itself just after the close.
+// there: the server makes no more of its rows than had come or were on
+// their way when it was left (no row of the rest is made, sent and read),
+// and the stop reaches none of the connection's next statements, however
+// soon they follow, also when the statement ends by itself just after the
+// close.
 TEST_F(RsPorBloques, OnServerUnaLecturaDejadaSeDetieneEnElServidor) {
-    std::vector<std::string> consultas = {
-        // Rows made as they are sent, far more than a close could read in time.
-        "SELECT generate_series(1, 20000000) AS n",
-    };
+    // Rows made as they are sent, each taking a number of a sequence, which
+    // says how far the server went whatever becomes of the statement.
+    constexpr int64_t kHechas = 20000000;
+    ASSERT_GE(ExecSql(db, "CREATE SEQUENCE Hechas"), 0);
+    const std::string larga = "SELECT n, nextval('Hechas') AS k FROM (SELECT generate_series(1, " +
+                              std::to_string(kHechas) + ") AS n) AS g";
+    std::vector<std::string> consultas = {larga};
     // The first rows at once (they fill the server's sending buffer), the
     // last a moment after the close, as long as a stop takes to arrive or
     // less: the statement may end by itself before the stop reaches it.
@@ -317,14 +320,19 @@ TEST_F(RsPorBloques, OnServerUnaLecturaDejadaSeDetieneEnElServidor) {
     for (const std::string& sql : consultas) {
         for (int vez = 0; vez < 8; ++vez) {
             SCOPED_TRACE(sql + " " + std::to_string(vez));
+            ASSERT_GE(ExecSql(db, "ALTER SEQUENCE Hechas RESTART"), 0);
             RecordsetPtr rs = OpenRs(db, sql, false);
             ASSERT_TRUE(rs);
             for (int i = 0; i < vez * 5 && !rs->Eof(); ++i) rs->MoveNext();
             EXPECT_EQ(GetField(rs->Fields("n")).Lng(), vez * 5 + 1);
-            const auto t0 = std::chrono::steady_clock::now();
             CloseRs(rs);
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+            // The connection's next statement runs once the one left is
+            // over on the server, stopped or ended.
             EXPECT_EQ(Scalar("SELECT count(*) FROM (SELECT pg_sleep(0.03)) AS s").Lng(), 1);
+            // Had the close read the rest, or the server gone on making
+            // it, every row would have been made: stopped, not one more
+            // than the sending buffers and the stop's way could hold.
+            if (sql == larga) ASSERT_LT(Scalar("SELECT last_value FROM Hechas").Lng(), kHechas / 2);
         }
     }
 }

@@ -29,6 +29,7 @@
 #include "reports/DocRtf.h"
 #include "services/ExtInfo.h"
 #include "services/PuertasRed.h"
+#include "support/Reescrituras.h"
 #include "support/TestSupport.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmListaEmpr.h"
@@ -209,6 +210,39 @@ TEST_F(IniciosProgramaTest, TheRtfWarningOnlyWhenNoProgramOpensThem) {
         EXPECT_EQ(Sink().shown[0].style, 48);
         EXPECT_EQ(Sink().shown[0].text.find("Windows"), std::string::npos);
     }
+}
+
+// The start writes the user settings file at most once, and only when a
+// value it keeps there (the word processors' DDE commands, the program's
+// folder) is not what stands there: the first start once, an ordinary
+// start never, a start after one of them was changed or removed once,
+// putting both back.
+TEST_F(IniciosProgramaTest, TheStartWritesTheSettingsFileAtMostOnce) {
+    Reescrituras veces(d_ / "config" / "Velmorin" / "QsRemu.ini");
+    ASSERT_TRUE(veces.Vigila());
+
+    ASSERT_EQ(Arranca(), StartupResult::Initialised);
+    EXPECT_EQ(veces.Cuenta(), 1) << "a first start";
+    EXPECT_EQ(ReadIni(IniFile, "Opciones para DDEOpen", "DDEOpen Word 97 Ing", ""), "[REM _DDE_Direct][FileOpen(\"%1\")]");
+    EXPECT_EQ(ReadIni(IniFile, "Config", "Path", ""), QelEnv.AppDir);
+
+    struct stat antes {};
+    ASSERT_EQ(::stat(IniFile.c_str(), &antes), 0);
+    ASSERT_EQ(Arranca(), StartupResult::Initialised);
+    EXPECT_EQ(veces.Cuenta(), 0) << "an ordinary start";
+    struct stat despues {};
+    ASSERT_EQ(::stat(IniFile.c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(despues.st_mtim.tv_nsec, antes.st_mtim.tv_nsec);
+    EXPECT_EQ(despues.st_mtim.tv_sec, antes.st_mtim.tv_sec);
+
+    WriteIni(IniFile, "Opciones para DDEOpen", std::string("DDEOpen Word 2.0 Esp"), std::nullopt);
+    WriteIni(IniFile, "Config", std::string("Path"), std::string("/otra/carpeta"));
+    veces.Cuenta();
+    ASSERT_EQ(Arranca(), StartupResult::Initialised);
+    EXPECT_EQ(veces.Cuenta(), 1) << "a start that puts two values back";
+    EXPECT_EQ(ReadIni(IniFile, "Opciones para DDEOpen", "DDEOpen Word 2.0 Esp", ""), "[ArchivoAbrir(\"%1\")]");
+    EXPECT_EQ(ReadIni(IniFile, "Config", "Path", ""), QelEnv.AppDir);
 }
 
 }  // namespace

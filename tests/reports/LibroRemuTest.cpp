@@ -221,7 +221,7 @@ TEST_F(LibroRemuTest, MesSinResultados) {
     EXPECT_EQ(r.nEmpl, 0);
     EXPECT_EQ(Sink().Last(),
               "No se han emitido las remuneraciones para el filtro seleccionado.\r\n"
-              "Emita las remueraciones e intente nuevamente.");
+              "Emita las remuneraciones e intente nuevamente.");
     EXPECT_EQ(Tot(kLbNombre), "Totales");
     EXPECT_EQ(Tot(kLbRut), "0 ");
     EXPECT_EQ(Tot(kLbSueldoBase), "0");

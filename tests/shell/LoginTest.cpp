@@ -10,6 +10,7 @@
 #include "common/Env.h"
 #include "payroll/Privilegios.h"
 #include "shell/ShellFixture.h"
+#include "support/Reescrituras.h"
 #include "ui/CtlProps.h"
 #include "ui/shell/FrmLogin.h"
 #include "ui/shell/FrmStart.h"
@@ -120,6 +121,10 @@ TEST_F(LoginTest, AcceptedLoginRemembersTheUserAndTheUpdateChoice) {
         return true;
     });
     SetClockForTests(DaysFromCivil(2024, 3, 8) + 0.5);
+    // Each login writes the settings file at most once, and not at all
+    // when what it keeps there stands there already.
+    Reescrituras veces(IniFile);
+    ASSERT_TRUE(veces.Vigila());
     {
         FrmLogin f;
         f.tx_Nombre->setText("  Maria ");
@@ -136,6 +141,7 @@ TEST_F(LoginTest, AcceptedLoginRemembersTheUserAndTheUpdateChoice) {
     EXPECT_EQ(ReadIni(IniFile, "Config-" + QelEnv.WinUser, "LastUser", ""), "maria");
     EXPECT_EQ(ReadIni(IniFile, "Config", "ChkVer1", ""), "1");
     EXPECT_EQ(ReadIni(IniFile, "Config", "LstChk", ""), std::to_string(DaysFromCivil(2024, 3, 8)));
+    EXPECT_EQ(veces.Cuenta(), 1);
 
     // Next start: the last user is proposed, and the unticked check stays
     // unticked while the last answered check is recent.
@@ -148,8 +154,13 @@ TEST_F(LoginTest, AcceptedLoginRemembersTheUserAndTheUpdateChoice) {
     }
     EXPECT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(ReadIni(IniFile, "Config", "ChkVer1", ""), "0");
+    EXPECT_EQ(veces.Cuenta(), 1);
     FrmLogin again;
     EXPECT_FALSE(again.Ck_Version->isChecked());
+    again.Tx_Clave->setText("Secreto9");
+    again.bt_OK->click();
+    EXPECT_EQ(LoginResult, kLoginOk);
+    EXPECT_EQ(veces.Cuenta(), 0) << "the same user and answer";
     SetVmCheckVer({});
     SetClockForTests(std::nullopt);
 }

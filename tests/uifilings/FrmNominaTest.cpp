@@ -166,7 +166,9 @@ TEST_F(FrmNominaTest, ModoBancoListaVieneYCopia) {
     Elige(f, "cb_Mes", 4);
     Sink().Clear();
     Pulsa(f, "bt_Buscar");
-    EXPECT_NE(Sink().Last().find("No se han emitido las remuneraciones"), std::string::npos);
+    EXPECT_EQ(Sink().Last(),
+              "No se han emitido las remuneraciones para el filtro seleccionado o no tienen un banco asignado.\r\n"
+              "Emita las remuneraciones e intente nuevamente.");
     EXPECT_EQ(Texto(f, "tx_N"), "0");
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(clip_.substr(0, 32), "Listado para el Banco - Comercia");

@@ -3,7 +3,7 @@
 // the damage is told once, in the program's box with the way back to the
 // backup, and the program ends before the window shows anything; had it
 // gone on, nothing would reach the file.  Met by the clerk's save, the box
-// says that the save was not stored.
+// says that the save was not stored, even when met by its checks.
 #include <filesystem>
 #include <string>
 
@@ -97,6 +97,34 @@ TEST_F(FrmSueldosDanadoTest, LaGrabacionQueEncuentraElDanoAlLeerDiceQueNoSeGrabo
 
     Pulsa(f, "bt_Ok");
     CompruebaCajaDeDano(fin, {.archivo = ComPath(), .perdido = true, .respaldo = "QsRemu.db_01", .tabla = "Sueldos"});
+    EXPECT_TRUE(Huella(ComPath()) == antes) << "the file changed";
+}
+
+// The file is cut short while the window is open, as a full or failing
+// disk may leave it: the save meets the damage at its first read, one of
+// its checks of the grid, before its transaction.  The clerk's save was on
+// its way all the same: the box says it was not stored.
+TEST_F(FrmSueldosDanadoTest, LaGrabacionQueEncuentraElDanoEnSusRevisionesDiceQueNoSeGrabo) {
+    MesLargo();
+    FrmSueldos f;
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    const int32_t fila = kSuPrimeraFila;
+    int32_t kind = kEditNone;
+    f.Grid_BeforeEdit(fila, kSuColac, kind);
+    ASSERT_NE(kind, kEditNone);
+    std::string texto = "45000";
+    int16_t cancel = 1;
+    f.Grid_AfterEdit(fila, kSuColac, texto, cancel);
+    ASSERT_LE(cancel, 1);
+    g->SetTextMatrix(fila, kSuColac, texto);
+    ASSERT_EQ(g->TextMatrix(fila, kSuEstado), "U");
+    std::filesystem::resize_file(ComPath(), std::filesystem::file_size(ComPath()) / 2);
+    Sink().Clear();
+    const HuellaArchivo antes = Huella(ComPath());
+    const FinContado fin;
+
+    Pulsa(f, "bt_Ok");
+    CompruebaCajaDeDano(fin, {.archivo = ComPath(), .perdido = true});
     EXPECT_TRUE(Huella(ComPath()) == antes) << "the file changed";
 }
 

@@ -14,6 +14,7 @@
 
 #include "VentanaEmisionFixture.h"
 #include "app/Cambios.h"
+#include "app/FallaArchivo.h"
 #include "payroll/ParamEmpresa.h"
 #include "ui/FlexGrid.h"
 #include "ui/MenuComandos.h"
@@ -21,6 +22,8 @@
 #include "ui/payslips/FrmPrepararDatos.h"
 #include "ui/shell/MenuTabla.h"
 #include "print/PdfText.h"
+#include "support/db/DanoArchivo.h"
+#include "support/db/FinPorDano.h"
 
 namespace qsr::test {
 namespace {
@@ -152,6 +155,33 @@ TEST_F(FrmEmitirLiqTest, SeleccionYCalculo) {
     AlAbrir([](QWidget& w) { Pulsa(w, "bt_Cerrar"); });
     FrmEmitirLiq::FEdit(nullptr);
     EXPECT_EQ(cambios, std::vector<Cambio>{Cambio::ParametrosMes});
+}
+
+// The data file cut short while the window is open, as a full or failing
+// disk may leave it: the run meets the damage at its first read, the checks
+// of the selected employees, before any payslip is computed.  The clerk's
+// run was on its way: the damage's box says it was not stored.
+TEST_F(FrmEmitirLiqTest, UnArchivoCortadoEnLasRevisionesSeAvisaComoCalculoNoGrabado) {
+    if (OnServer()) GTEST_SKIP() << "a server database is no file to be cut";
+    const std::string archivo = DbSession.Db->Name();
+    FrmEmitirLiq f;
+    Selecciona(f, {0, 2});
+    InstalaAvisoArchivoDanado();
+    const FinContado fin;
+    fs::resize_file(archivo, fs::file_size(archivo) / 2);
+    const HuellaArchivo antes = Huella(archivo);
+    Sink().Clear();
+    Sink().answers = {vbYes};
+    // The program ends after the box; here, where it goes on, the failure
+    // goes on out of the window.
+    EXPECT_THROW(Pulsa(f, "Bt_GenLiq"), QsrError);
+    FijaAvisoArchivoDanado(nullptr);
+    EXPECT_EQ(fin.veces, 1);
+    ASSERT_GE(fin.cajas, 2u) << "the question, then the damage's box";
+    const std::string caja = Sink().shown[fin.cajas - 1].text;
+    EXPECT_EQ(caja.rfind("El archivo de datos está dañado:\r\n" + archivo + "\r\n", 0), 0u) << caja;
+    EXPECT_NE(caja.find("no se completó y no se grabó"), std::string::npos) << caja;
+    EXPECT_TRUE(Huella(archivo) == antes) << "the file changed";
 }
 
 // The reduced payslip viewed from the list: stored, so its mark goes; then

@@ -111,7 +111,7 @@ TEST_F(LibroVentanaTest, AbreElMesDeTrabajoYQuedaDesactualizadoAlCambiarDeMes) {
     Ctl<QComboBox>(f, "cb_Mes")->setCurrentIndex(3);
     Pulsa(f, "bt_Buscar");
     EXPECT_EQ(Sink().Last(), "No se han emitido las remuneraciones para el filtro seleccionado.\r\n"
-                             "Emita las remueraciones e intente nuevamente.");
+                             "Emita las remuneraciones e intente nuevamente.");
     ImprimeEn((dir_ / "nada.pdf").string());
     Sink().Clear();
     Pulsa(f, "bt_Prt");

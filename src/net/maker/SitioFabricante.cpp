@@ -86,9 +86,9 @@ bool VmCheckVer(const std::string& producto, const std::string& pagina) {
     const double ahora = Now();
     const int32_t hoy = static_cast<int32_t>(ahora);
     const int32_t minuto = static_cast<int32_t>((ahora - hoy) * 1440);
-    WriteIni(IniFile, "Config", "I1", std::to_string(hoy));
-    WriteIni(IniFile, "Config", "I2", "1");
-    WriteIni(IniFile, "Config", "I3", std::to_string(minuto + 70 + Aleatorio(19)));
+    WriteIniValues(IniFile, {{"Config", "I1", std::to_string(hoy)},
+                             {"Config", "I2", "1"},
+                             {"Config", "I3", std::to_string(minuto + 70 + Aleatorio(19))}});
     const std::string fechaActual = QelEnv.AppExeDate > 0 ? FormatDate(QelEnv.AppExeDate, "yyyymmdd") : "";
     const std::string consulta = "?p=" + producto + "&ver=" + QelEnv.AppVersion + "&fver=" + fechaActual;
     EtiquetasVersion t = EtiquetasVersionVacias();

@@ -351,6 +351,8 @@ void FrmListaEmpl::bt_Del_Click() {
     const std::string conSueldos =
         "No es posible eliminar a " + nombre + ", existen sueldos asociados a este trabajador(a).";
     try {
+        // The removal is on its way from the look for the worker's data.
+        GuardadoEnCurso enCurso(DbSession.Db);
         if (!DatosDeSueldoEmpleado(Payroll(), DbSession.Db, id).empty()) {
             Informa({TipoAviso::Advertencia, conSueldos});
             return;
@@ -359,6 +361,7 @@ void FrmListaEmpl::bt_Del_Click() {
         std::vector<std::string> tablas;
         setCursor(Qt::WaitCursor);
         const ResultadoBorraEmpl r = EliminaEmpleado(Payroll(), DbSession.Db, id, tablas);
+        enCurso.Termina();
         unsetCursor();
         switch (r) {
             case ResultadoBorraEmpl::Borrado:

@@ -230,7 +230,7 @@ void FrmNomina::Cargar() {
     if (nomina_.filas.empty())
         Informa({TipoAviso::Informacion,
                  "No se han emitido las remuneraciones para el filtro seleccionado o no tienen un banco asignado.\r\n"
-                 "Emita las remueraciones e intente nuevamente."});
+                 "Emita las remuneraciones e intente nuevamente."});
     int32_t fila = Grid->FixedRows();
     for (size_t i = 0; i < nomina_.filas.size(); ++i, ++fila) {
         const FilaNomina& e = nomina_.filas[i];

@@ -453,6 +453,8 @@ bool FrmEmpresaMes::Muestra(const std::vector<ChequeoMes>& avisos) {
 }
 
 bool FrmEmpresaMes::SaveAll() {
+    // The save is on its way from its checks, which read the stored month.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const DatosParametrosMes d = Datos();
     if (!Muestra(ChequeaParametrosMes(d))) return false;
     const FilaAnoMesEmpr fila = Fila();
@@ -475,7 +477,9 @@ bool FrmEmpresaMes::SaveAll() {
     try {
         grabado = GrabaAnoMesEmpr(Payroll(), DbSession.Db, EmpresaActual.idEmpresa, m, fila, borra,
                                   copia_ ? nullptr : &cargada_, &error, &causa);
+        enCurso.Termina();
     } catch (const std::exception& e) {
+        enCurso.Termina();
         if (!EsConfirmacionIncierta(e)) throw;
         // Whether the month's parameters are stored is not known: the
         // session reads them again where it next needs them, and the clerk

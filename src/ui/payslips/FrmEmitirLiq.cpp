@@ -290,6 +290,8 @@ void FrmEmitirLiq::Bt_GenLiq_Click() {
         return;
     }
     RelojEspera r;
+    // The run is on its way from its checks, which read what it computes.
+    GuardadoEnCurso enCurso(DbSession.Db);
     if (!ValidaSeleccion()) return;
 
     // Nothing else starts while the run goes.
@@ -308,6 +310,7 @@ void FrmEmitirLiq::Bt_GenLiq_Click() {
             QCoreApplication::processEvents();
         });
     });
+    enCurso.Termina();
     for (QWidget* w : std::initializer_list<QWidget*>{cb_Mes, cb_Ano, Cb_CCosto, cb_Ord, Ck_Reliq, Ls_Empl, bt_Cerrar})
         w->setEnabled(true);
     SetBuscar(buscar_);

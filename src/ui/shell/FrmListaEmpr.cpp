@@ -207,6 +207,8 @@ void FrmListaEmpr::bt_Del_Click() {
             MsgLog("Debe seleccionar la empresa que desea eliminar.", vbExclamation);
             return;
         }
+        // The removal is on its way from the company's row read for it.
+        GuardadoEnCurso enCurso(DbSession.Db);
         EmpresaBorrar e;
         if (!LeeEmpresaBorrar(CbGetData(ls_Empresas, -1), e)) {
             MsgLog("No se encontró información para la empresa seleccionada.", vbExclamation);
@@ -225,6 +227,7 @@ void FrmListaEmpr::bt_Del_Click() {
             return;
         std::string error;
         const ResultadoBorrar r = EliminaEmpresa(e, error);
+        enCurso.Termina();
         if (r == ResultadoBorrar::Incierto) {
             // Whether the company is gone only the database can say: the
             // list shows what it holds now, or the window closes, and its

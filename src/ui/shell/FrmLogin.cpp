@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/AppState.h"
 #include "app/ComDb.h"
@@ -196,18 +198,20 @@ void FrmLogin::bt_OK_Click() {
     DbgLog("Paso ValidaUsuario");
     setCursor(Qt::WaitCursor);
     DoEvents();
+    // What the login keeps in the user settings goes in one rewrite of the
+    // file, and in none when it stands there already.
     std::string seccion;
-    SetLastUser(IniFile, SesionUsuario.Nombre, seccion);
+    std::vector<IniValue> ajustes{LastUserValue(SesionUsuario.Nombre, seccion)};
     DbgLog("SetLastUser:" + SesionUsuario.Nombre);
     ResultadoLogin = kLoginOk;
     if (Ck_Link->isChecked()) CreateLnk("", "");
     DbgLog("CreateLnk");
     if (Ck_Version->isChecked() && CheckVer()) {
-        if (CheckVer()(this, true, "QsRemu2", PaginaVersion())) {
-            WriteIni(IniFile, "Config", "LstChk", std::to_string(static_cast<int32_t>(Today())));
-        }
+        if (CheckVer()(this, true, "QsRemu2", PaginaVersion()))
+            ajustes.push_back({"Config", "LstChk", std::to_string(static_cast<int32_t>(Today()))});
     }
-    WriteIni(IniFile, "Config", "ChkVer1", Ck_Version->isChecked() ? "1" : "0");
+    ajustes.push_back({"Config", "ChkVer1", Ck_Version->isChecked() ? "1" : "0"});
+    WriteIniValues(IniFile, ajustes);
     unsetCursor();
     accept();
 }
