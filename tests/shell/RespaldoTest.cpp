@@ -15,7 +15,28 @@
 namespace qsr::test {
 namespace {
 
-TEST(RespaldoTest, DueAfterTwoWeeksOrOnAFridayAfterFiveDays) {
+// A run that started on Friday 8 March 2024, with a settings file of its
+// own; the program's globals are given back after each test.
+class RespaldoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniFile = (dir / "QsRemu.ini").string();
+        BackupChecked = false;
+        QelEnv.StartTime = inicio;
+    }
+    void TearDown() override {
+        SetClockForTests(std::nullopt);
+        BackupChecked = false;
+        QelEnv.StartTime = savedStart;
+        IniFile = savedIni;
+    }
+    TempDir dir;
+    const std::string savedIni = IniFile;
+    const double savedStart = QelEnv.StartTime;
+    const double inicio = DaysFromCivil(2024, 3, 8) + 0.4;
+};
+
+TEST_F(RespaldoTest, DueAfterTwoWeeksOrOnAFridayAfterFiveDays) {
     const int32_t lunes = DaysFromCivil(2024, 3, 4);  // a Monday
     const int32_t viernes = lunes + 4;
     struct Caso {
@@ -39,14 +60,7 @@ TEST(RespaldoTest, DueAfterTwoWeeksOrOnAFridayAfterFiveDays) {
     }
 }
 
-TEST(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
-    TempDir dir;
-    const std::string savedIni = IniFile;
-    const double savedStart = QelEnv.StartTime;
-    IniFile = (dir / "QsRemu.ini").string();
-    BackupChecked = false;
-    const double inicio = DaysFromCivil(2024, 3, 8) + 0.4;
-    QelEnv.StartTime = inicio;
+TEST_F(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
     int mostrado = 0;
     auto muestra = [&mostrado] { ++mostrado; };
 
@@ -70,24 +84,13 @@ TEST(RespaldoTest, DecidedOncePerRunNotInTheFirstMinute) {
     EXPECT_TRUE(BackupChecked);
     EXPECT_EQ(mostrado, 1);
 
-    SetClockForTests(std::nullopt);
-    BackupChecked = false;
-    QelEnv.StartTime = savedStart;
-    IniFile = savedIni;
 }
 
 // The main window's activation can arrive while a long run lets events
 // through inside its transaction (the month's calculation reporting its
 // progress): the advice then waits for the transaction's end, undecided,
 // and the first activation after it shows it.
-TEST(RespaldoTest, NotWhileATransactionIsOpen) {
-    TempDir dir;
-    const std::string savedIni = IniFile;
-    const double savedStart = QelEnv.StartTime;
-    IniFile = (dir / "QsRemu.ini").string();
-    BackupChecked = false;
-    const double inicio = DaysFromCivil(2024, 3, 8) + 0.4;
-    QelEnv.StartTime = inicio;
+TEST_F(RespaldoTest, NotWhileATransactionIsOpen) {
     SetClockForTests(inicio + 2.0 / 1440);
     const std::string path = (dir / "QsRemu.db").string();
     NewCommonDatabase(path, DbLayout::Combined, "clave");
@@ -109,15 +112,11 @@ TEST(RespaldoTest, NotWhileATransactionIsOpen) {
 
     DbSession.Db->Close();
     DbSession.Db.reset();
-    SetClockForTests(std::nullopt);
-    BackupChecked = false;
-    QelEnv.StartTime = savedStart;
-    IniFile = savedIni;
 }
 
 // The advice on a server database: copying the folder does not hold the
 // data, and it says where the backup is made; on a file it names the folder.
-TEST(RespaldoTest, AdviceOnAServerSaysTheFolderCopyHoldsNoData) {
+TEST_F(RespaldoTest, AdviceOnAServerSaysTheFolderCopyHoldsNoData) {
     const std::string servidor = TextoRespaldo(2, "/datos/qsremu", 45356);
     EXPECT_NE(servidor.find(TextoNoAplicaServidor(SoloArchivo::Respaldo)), std::string::npos);
     EXPECT_EQ(servidor.find("Carpeta a respaldar"), std::string::npos);

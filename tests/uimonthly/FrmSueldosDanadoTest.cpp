@@ -30,6 +30,19 @@ protected:
         }
         CommitTrans(DbSession.Db);
     }
+    // The clerk types a meal allowance in the row, as the grid's editor
+    // would: the row is marked for the save.
+    static void CambiaColacion(FrmSueldos& f, FEd3Grid& g, int32_t fila) {
+        int32_t kind = kEditNone;
+        f.Grid_BeforeEdit(fila, kSuColac, kind);
+        ASSERT_NE(kind, kEditNone);
+        std::string texto = "45000";
+        int16_t cancel = 1;
+        f.Grid_AfterEdit(fila, kSuColac, texto, cancel);
+        ASSERT_LE(cancel, 1);
+        g.SetTextMatrix(fila, kSuColac, texto);
+        ASSERT_EQ(g.TextMatrix(fila, kSuEstado), "U");
+    }
 };
 
 TEST_F(FrmSueldosDanadoTest, UnaPaginaTardiaDanadaSeAvisaUnaVezAntesDeMostrarElMes) {
@@ -82,15 +95,7 @@ TEST_F(FrmSueldosDanadoTest, LaGrabacionQueEncuentraElDanoAlLeerDiceQueNoSeGrabo
     }
     ASSERT_GT(fila, 0);
     ASSERT_TRUE(OpenComDb()) << Sink().Last();
-    int32_t kind = kEditNone;
-    f.Grid_BeforeEdit(fila, kSuColac, kind);
-    ASSERT_NE(kind, kEditNone);
-    std::string texto = "45000";
-    int16_t cancel = 1;
-    f.Grid_AfterEdit(fila, kSuColac, texto, cancel);
-    ASSERT_LE(cancel, 1);
-    g->SetTextMatrix(fila, kSuColac, texto);
-    ASSERT_EQ(g->TextMatrix(fila, kSuEstado), "U");
+    ASSERT_NO_FATAL_FAILURE(CambiaColacion(f, *g, fila));
     Sink().Clear();
     const HuellaArchivo antes = Huella(ComPath());
     const FinContado fin;
@@ -109,15 +114,7 @@ TEST_F(FrmSueldosDanadoTest, LaGrabacionQueEncuentraElDanoEnSusRevisionesDiceQue
     FrmSueldos f;
     FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
     const int32_t fila = kSuPrimeraFila;
-    int32_t kind = kEditNone;
-    f.Grid_BeforeEdit(fila, kSuColac, kind);
-    ASSERT_NE(kind, kEditNone);
-    std::string texto = "45000";
-    int16_t cancel = 1;
-    f.Grid_AfterEdit(fila, kSuColac, texto, cancel);
-    ASSERT_LE(cancel, 1);
-    g->SetTextMatrix(fila, kSuColac, texto);
-    ASSERT_EQ(g->TextMatrix(fila, kSuEstado), "U");
+    ASSERT_NO_FATAL_FAILURE(CambiaColacion(f, *g, fila));
     std::filesystem::resize_file(ComPath(), std::filesystem::file_size(ComPath()) / 2);
     Sink().Clear();
     const HuellaArchivo antes = Huella(ComPath());
