@@ -199,22 +199,23 @@ bool OpenServerDb(const std::string& conexion) {
     // left of it would be read as something else.
     const bool cortada = conexion.size() >= static_cast<size_t>(kIniValueMax);
     const std::string clave = DbPassword();
-    // A value that is not a password's but holds a ":" and then an "@" may
-    // hold one ("host=ana:clave@servidor"): the file that keeps it must be
-    // private as for any password, and the text is refused below however
-    // the file may be read.
-    const bool escondida = ClaveEnOtroValor(conexion);
-    if (escondida) {
-        const std::string expuesta =
-            ClaveExpuesta(CfgFile, conexion, clave.empty() ? "Conexion" : "Clave y Conexion");
-        if (!expuesta.empty()) {
-            WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " + CfgFile);
-            Informa({TipoAviso::Error, expuesta});
-            return false;
-        }
-    }
     ParesConexion pares;
     if (cortada || !LeeTextoConexion(conexion, pares)) {
+        // A value that is not a password's but holds a ":" and then an "@"
+        // may hold one ("host=ana:clave@servidor"): the file that keeps it
+        // must be private as for any password, and the text is refused
+        // however the file may be read.
+        const bool escondida = ClaveEnOtroValor(conexion);
+        if (escondida) {
+            const std::string expuesta =
+                ClaveExpuesta(CfgFile, conexion, clave.empty() ? "Conexion" : "Clave y Conexion");
+            if (!expuesta.empty()) {
+                WriteLog("OpenComDb: la clave de la base de datos está en un archivo que otros pueden leer, " +
+                         CfgFile);
+                Informa({TipoAviso::Error, expuesta});
+                return false;
+            }
+        }
         WriteLog("OpenComDb: no se pudo leer DataBase/Conexion de " + CfgFile +
                  (escondida ? " (un valor que no es la clave tiene \":\" y luego \"@\")"
                   : cortada ? " (más larga de lo que el archivo admite)"
@@ -224,9 +225,8 @@ bool OpenServerDb(const std::string& conexion) {
                 ? ": uno de sus valores que no es la clave (el servidor, el usuario, la base u otro) tiene un \":\" "
                   "y más adelante una \"@\", como se escriben un usuario y su clave delante del servidor: una clave "
                   "escrita ahí se mostraría como el nombre del servidor, del usuario o de la base.\r\n\r\nEscriba "
-                  "la clave "
-                  "en Clave de la misma sección, o en Conexion como password=..., o en la dirección entre el usuario "
-                  "y el servidor (postgresql://usuario:clave@servidor:puerto/base), con sus caracteres @ : / ? # y % "
+                  "la clave en Clave de la misma sección, o en Conexion como password=..., o en la dirección entre "
+                  "el usuario y el servidor (postgresql://usuario:clave@servidor:puerto/base), con sus caracteres @ : / ? # y % "
                   "codificados (%40, %3A, %2F, %3F, %23 y %25). "
                 : std::string(cortada ? " (es más larga de lo que el archivo de configuración admite)" : "") +
                       ". Escríbala con las palabras de libpq (host=... "
