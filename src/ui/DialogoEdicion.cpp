@@ -13,21 +13,16 @@ namespace qsr {
 
 namespace {
 
-// The cells still open in the window's editor grids, taken as Enter takes
-// them before the window says whether it holds changes: a typed figure
-// marks its row as any edit does.  A cell whose text was not changed is
-// closed as Esc closes it, for an after-edit that marks its row on any
-// edit would make a window with nothing typed ask.  False when a cell
-// refused its text; its after-edit has said why and the cell keeps what it
-// held, as after Enter.
+// The cells still open in the window's editor grids, taken as leaving
+// them takes them before the window says whether it holds changes: a typed
+// figure marks its row as any edit does, and a cell whose text was not
+// changed is no edit (FEd3Grid::CierraAlSalir).  False when a cell refused
+// its text; its after-edit has said why and the cell keeps what it held,
+// as after Enter.
 bool CeldasAbiertasTomadas(QWidget& ventana) {
     for (FEd3Grid* g : ventana.findChildren<FEd3Grid*>()) {
         if (!g->IsEditing() || g->window() != ventana.window()) continue;
-        if (!g->EditorCambiado()) {
-            g->CancelEdit();
-        } else if (!g->CommitEdit()) {
-            return false;
-        }
+        if (!g->CierraAlSalir()) return false;
     }
     return true;
 }

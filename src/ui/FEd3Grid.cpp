@@ -150,6 +150,7 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
     } else if (kind == kEditList) {
         QComboBox* list = ColList(col);
         list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
+        indiceAbierto_ = list->currentIndex();
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
@@ -157,6 +158,7 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         QComboBox* combo = ColCombo(col);
         combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
         combo->setEditText(text);
+        indiceAbierto_ = combo->currentIndex();
         PlaceEditor(combo);
         combo->setFocus(Qt::OtherFocusReason);
         caja = combo->lineEdit();
@@ -197,6 +199,14 @@ void FEd3Grid::RestauraCelda(int32_t row, int32_t col) {
 
 bool FEd3Grid::CommitEdit() {
     if (!IsEditing() || closing_) return true;
+    // A text left as it opened (the same item picked again, too) is no
+    // edit, however the cell closes: an after-edit that marks its row on
+    // any edit would count it as a change.  What the before-edit proposed
+    // for an empty cell is taken, as the clerk took it.
+    if (!EditorCambiado() && !Propuesta()) {
+        CancelEdit();
+        return true;
+    }
     closing_ = true;
     std::string text;
     if (editKind_ == kEditText) {
@@ -213,9 +223,29 @@ bool FEd3Grid::CommitEdit() {
     return cancel <= 1;
 }
 
+bool FEd3Grid::CierraAlSalir() {
+    if (!IsEditing() || closing_) return true;
+    if (!EditorCambiado() && !EditorEscrito()) {
+        CancelEdit();
+        return true;
+    }
+    return CommitEdit();
+}
+
+bool FEd3Grid::Propuesta() const { return textoAntes_.empty() && !textoAbierto_.isEmpty(); }
+
+bool FEd3Grid::EditorEscrito() const {
+    if (editKind_ == kEditText) return textEditor_->isModified();
+    if (auto* combo = qobject_cast<QComboBox*>(Editor()); combo && combo->lineEdit())
+        return combo->lineEdit()->isModified();
+    return false;
+}
+
 bool FEd3Grid::EditorCambiado() const {
     if (editKind_ == kEditText) return textEditor_->text() != textoAbierto_;
-    if (auto* combo = qobject_cast<QComboBox*>(Editor())) return combo->currentText() != textoAbierto_;
+    // Two items of one text (two employees of one name) are two values.
+    if (auto* combo = qobject_cast<QComboBox*>(Editor()))
+        return combo->currentText() != textoAbierto_ || combo->currentIndex() != indiceAbierto_;
     return false;
 }
 
@@ -282,7 +312,7 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         if (editKind_ == kEditList && !picked_)
             CancelEdit();
         else
-            CommitEdit();
+            CierraAlSalir();
     }
     return FlexGrid::eventFilter(obj, event);
 }

@@ -10,7 +10,12 @@
 // that is 1 on entry: 2, 4 or any value above 1 refuses the value and the
 // cell keeps its former text.  Esc closes the editor without an after-edit,
 // and the cell gets back the text it had before the before-edit handler
-// prepared it for typing (a figure without its thousands points).
+// prepared it for typing (a figure without its thousands points); so does
+// any close of an editor whose text was not changed (nor another item of
+// its list picked), for that is no edit.  A text the before-edit handler
+// proposes for an empty cell (a figure's 0) is taken by Enter, Tab, an
+// arrow or the clerk's typing in it; left by a click elsewhere, the cell
+// stays empty.
 // Typed and pasted characters of the editor pass the editor key-press
 // handler, which may change or cancel (0) each one; a first typed key it
 // refuses opens no editor at all.
@@ -60,11 +65,16 @@ public:
     bool IsEditing() const { return editKind_ != kEditNone; }
     int32_t EditKind() const { return editKind_; }
     // Closes the open editor with its text (after-edit) or without it.
-    // CommitEdit is false when the after-edit refused the text (the cell
-    // keeps its former text); true otherwise, with no editor open too.
+    // CommitEdit closes an unchanged editor as CancelEdit does; it is false
+    // when the after-edit refused the text (the cell keeps its former
+    // text), true otherwise, with no editor open too.
     bool CommitEdit();
+    // Closes it as leaving the cell does (a click elsewhere, the window's
+    // close): as CommitEdit, but a proposal left untouched is not taken.
+    bool CierraAlSalir();
     void CancelEdit();
-    // Whether the open editor's text differs from the one it opened with.
+    // Whether the open editor's text differs from the one it opened with,
+    // or another item of its list is chosen.
     bool EditorCambiado() const;
 
 protected:
@@ -75,6 +85,10 @@ protected:
     bool eventFilter(QObject* obj, QEvent* event) override;
 
 private:
+    // The before-edit handler filled the empty cell it opened.
+    bool Propuesta() const;
+    // The clerk typed in the open editor (whatever its text now).
+    bool EditorEscrito() const;
     // StartEdit; rechazada tells that the typed text was all refused.
     bool Abre(const QString& typed, bool& rechazada);
     // After an edit given up: the cell's text from before the before-edit
@@ -95,6 +109,7 @@ private:
     int32_t editCol_ = -1;
     std::string textoAntes_;  // the cell before the before-edit handler
     QString textoAbierto_;    // what the editor opened with
+    int indiceAbierto_ = -1;  // the list's item it opened on
     bool closing_ = false;
     bool picked_ = false;
     bool reenviando_ = false;  // a key of the grid is on its way to the editor

@@ -178,62 +178,81 @@ TEST(FEd3Grid, EditableDropDownTakesPickedOrTypedText) {
 }
 
 // A figure cell, opened either as it is shown or the way most windows open
-// one (the figure without its thousands points): a key the cell refuses
-// opens nothing and beeps; Esc leaves the cell as it was with no after-edit;
-// Enter or Tab on the editor as it opened give the same figure back.
+// one (the figure without its thousands points, an empty one as 0): a key
+// the cell refuses opens nothing and beeps; Esc leaves the cell as it was
+// with no after-edit; nor do Enter, Tab, an arrow or a click elsewhere on
+// the editor as it opened, which is no edit.  The 0 proposed for an empty
+// cell is taken by Enter or by typing it; a click elsewhere leaves the cell
+// empty.
 TEST(FEd3Grid, WhatTheClerkDidNotChangeLeavesTheCell) {
     using Tecla = std::pair<Qt::Key, Qt::KeyboardModifiers>;
     const Qt::KeyboardModifiers no = Qt::NoModifier;
-    const Tecla letra{Qt::Key_A, Qt::ShiftModifier}, enter{Qt::Key_Return, no}, f2{Qt::Key_F2, no};
+    const Tecla letra{Qt::Key_A, Qt::ShiftModifier}, enter{Qt::Key_Return, no}, f2{Qt::Key_F2, no},
+        cero{Qt::Key_0, no};
+    const Tecla clic{Qt::Key_unknown, no};  // the focus goes to another control
     const struct {
         const char* caso;
-        bool prepara;  // the before-edit handler takes the points out
+        bool prepara;  // the before-edit handler takes the points out, an empty cell shows 0
+        const char* antes;
         std::vector<Tecla> teclas;
         const char* celda;
         int despues;  // after-edits run
     } casos[] = {
-        {"letra rechazada y Enter", true, {letra, enter}, "1.000.000", 0},
-        {"letra rechazada, Enter y Enter", true, {letra, enter, enter}, "1.000.000", 1},
-        {"F2 y Enter", false, {f2, enter}, "1.000.000", 1},
-        {"F2 y Tab", true, {f2, {Qt::Key_Tab, no}}, "1.000.000", 1},
-        {"F2 y Esc", true, {f2, {Qt::Key_Escape, no}}, "1.000.000", 0},
-        {"letra rechazada y luego una cifra", true, {letra, {Qt::Key_5, no}, enter}, "5", 1},
+        {"letra rechazada y Enter", true, "1.000.000", {letra, enter}, "1.000.000", 0},
+        {"letra rechazada, Enter y Enter", true, "1.000.000", {letra, enter, enter}, "1.000.000", 0},
+        {"F2 y Enter", false, "1.000.000", {f2, enter}, "1.000.000", 0},
+        {"F2 y Tab", true, "1.000.000", {f2, {Qt::Key_Tab, no}}, "1.000.000", 0},
+        {"F2 y flecha abajo", true, "1.000.000", {f2, {Qt::Key_Down, no}}, "1.000.000", 0},
+        {"F2 y clic en otro control", true, "1.000.000", {f2, clic}, "1.000.000", 0},
+        {"F2 y Esc", true, "1.000.000", {f2, {Qt::Key_Escape, no}}, "1.000.000", 0},
+        {"letra rechazada y luego una cifra", true, "1.000.000", {letra, {Qt::Key_5, no}, enter}, "5", 1},
+        {"vacía, F2 y Enter", true, "", {f2, enter}, "0", 1},
+        {"vacía, F2 y clic en otro control", true, "", {f2, clic}, "", 0},
+        {"vacía, un 0 escrito y clic en otro control", true, "", {cero, clic}, "0", 1},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        FEd3Grid grid;
-        grid.resize(300, 150);
-        grid.SetCols(2);
-        grid.SetRows(3);
-        grid.SetColWidth(1, 1500);
-        grid.SetTextMatrix(1, 1, "1.000.000");
+        QWidget ventana;
+        auto* grid = new FEd3Grid(&ventana);
+        auto* otro = new QLineEdit(&ventana);
+        grid->resize(300, 150);
+        otro->move(0, 160);
+        grid->SetCols(2);
+        grid->SetRows(3);
+        grid->SetColWidth(1, 1500);
+        grid->SetTextMatrix(1, 1, c.antes);
         int despues = 0;
-        grid.OnBeforeEdit = [&](int32_t r, int32_t col, int32_t& kind) {
-            std::string plano = grid.TextMatrix(r, col);
+        grid->OnBeforeEdit = [&](int32_t r, int32_t col, int32_t& kind) {
+            std::string plano = grid->TextMatrix(r, col);
             std::erase(plano, '.');
-            if (c.prepara) grid.SetTextMatrix(r, col, plano);
+            if (c.prepara) grid->SetTextMatrix(r, col, plano.empty() ? "0" : plano);
             kind = kEditText;
         };
-        grid.OnEditKeyPress = KeyEntero;
-        grid.OnAfterEdit = [&](int32_t, int32_t, std::string& text, int16_t&) {
+        grid->OnEditKeyPress = KeyEntero;
+        grid->OnAfterEdit = [&](int32_t, int32_t, std::string& text, int16_t&) {
             ++despues;
             text = Format(ValDbl(text), "#,##0");
         };
-        grid.show();
-        grid.SetRow(1);
-        grid.SetCol(1);
-        grid.setFocus();
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        grid->SetRow(1);
+        grid->SetCol(1);
+        grid->setFocus();
         Sink().Clear();
         for (const Tecla& t : c.teclas) {
-            QWidget* destino = grid.IsEditing() ? static_cast<QWidget*>(grid.TextEditor()) : &grid;
+            if (t.first == Qt::Key_unknown) {
+                otro->setFocus(Qt::MouseFocusReason);
+                continue;
+            }
+            QWidget* destino = grid->IsEditing() ? static_cast<QWidget*>(grid->TextEditor()) : grid;
             QTest::keyClick(destino, t.first, t.second);
             if (t.first == Qt::Key_A) {
-                EXPECT_FALSE(grid.IsEditing());
+                EXPECT_FALSE(grid->IsEditing());
                 EXPECT_EQ(Sink().beeps.size(), 1u);
             }
         }
-        if (grid.IsEditing()) grid.CancelEdit();
-        EXPECT_EQ(grid.TextMatrix(1, 1), c.celda);
+        if (grid->IsEditing()) grid->CancelEdit();
+        EXPECT_EQ(grid->TextMatrix(1, 1), c.celda);
         EXPECT_EQ(despues, c.despues);
     }
 }

@@ -6,6 +6,8 @@
 // the cell's own message, the window open and nothing stored.  Esc in the
 // open cell gives up its edit and closes nothing, and a cell opened with
 // nothing typed is no change.
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "monthly/IsapreEmp.h"
 #include "support/qtmain/CierreVentana.h"
 #include "ui/FEd3Grid.h"
+#include "ui/monthly/FrmAnticipo.h"
 #include "ui/monthly/FrmAsistencia.h"
 #include "ui/monthly/FrmCalcBonoAjuste.h"
 #include "ui/monthly/FrmDomingo.h"
@@ -183,6 +186,69 @@ TEST_F(CeldaAbiertaMesTest, UnaCifraEnLaCeldaAbiertaSePreguntaYSeGrabaConSi) {
             EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
             EXPECT_FALSE(f->isVisible());
             EXPECT_EQ(Num(c.guardado), antes);
+        }
+    }
+}
+
+// A cell opened and left as it was is no edit, however it closes: Enter,
+// Tab or an arrow mark no row, and the window then closes without a word.
+// So does a click on the window's own "Cancelar", which takes the focus from
+// the open cell: nothing is asked (a clerk would answer "Sí"), nothing is
+// stored and the worker's computed payslip of the month stays.
+TEST_F(CeldaAbiertaMesTest, UnaCeldaSinCambiosNoEsCambioComoSeaQueSeCierre) {
+    Resumen(ana, kMes);
+    Exec("INSERT INTO Anticipos (idEmpresa, idEmpl, AnoMes, Descrip, Dia, Monto) VALUES (" + E() + ", " +
+         std::to_string(ana) + ", " + std::to_string(kMes) + ", 'Quincena', 15, 100000)");
+    const std::string liquidacion =
+        "SELECT count(*) as N FROM Resumen WHERE idEmpl=" + std::to_string(ana) + " AND AnoMes=" + std::to_string(kMes);
+    const struct {
+        const char* ventana;
+        std::function<std::unique_ptr<DialogoEdicion>()> abre;
+        int32_t fila, col, colEstado;
+        const char* muestra;  // the cell as shown, put back once the cell closes
+        std::string guardado;
+        double valor;
+    } casos[] = {
+        // The before-edit shows the figure without its thousands points.
+        {"Detalle de Sueldos", [] { return std::unique_ptr<DialogoEdicion>(std::make_unique<FrmSueldos>()); },
+         kSuPrimeraFila, kSuSueldoBase, kSuEstado, "1.000.000", De("SueldoBase", "Sueldos", ana), 1'000'000},
+        {"Anticipos", [] { return std::unique_ptr<DialogoEdicion>(std::make_unique<FrmAnticipo>()); }, 1,
+         FrmAnticipo::kColMonto, FrmAnticipo::kColEstado, "100.000", De("Monto", "Anticipos", ana), 100'000},
+    };
+    const struct {
+        const char* nombre;
+        Qt::Key tecla;
+    } teclas[] = {{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"flecha abajo", Qt::Key_Down},
+                  {"flecha arriba", Qt::Key_Up}};
+    for (const auto& c : casos) {
+        for (const auto& t : teclas) {
+            SCOPED_TRACE(std::string(c.ventana) + ", " + t.nombre);
+            const std::unique_ptr<DialogoEdicion> f = c.abre();
+            FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
+            ASSERT_EQ(g->TextMatrix(c.fila, c.col), c.muestra);
+            ASSERT_TRUE(EscribeEnCelda(*f, g, c.fila, c.col, ""));
+            Sink().Clear();
+            QTest::keyClick(g->TextEditor(), t.tecla);
+            EXPECT_FALSE(g->IsEditing());
+            EXPECT_EQ(g->TextMatrix(c.fila, c.col), c.muestra);
+            EXPECT_EQ(g->TextMatrix(c.fila, c.colEstado), "");
+            EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+            CierraPreguntando(*f, Cierre::Titulo, {vbYes});
+            EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+            EXPECT_FALSE(f->isVisible());
+        }
+        {
+            SCOPED_TRACE(std::string(c.ventana) + ", Cancelar");
+            const std::unique_ptr<DialogoEdicion> f = c.abre();
+            FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
+            ASSERT_TRUE(EscribeEnCelda(*f, g, c.fila, c.col, ""));
+            Sink().Clear();
+            Sink().answers = {vbYes};
+            QTest::mouseClick(Ctl<QPushButton>(*f, "bt_Cerrar"), Qt::LeftButton);
+            EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_DOUBLE_EQ(Num(c.guardado), c.valor);
+            EXPECT_EQ(Num(liquidacion), 1);
         }
     }
 }

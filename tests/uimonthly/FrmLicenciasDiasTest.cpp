@@ -111,8 +111,14 @@ TEST_F(FrmLicenciasDiasTest, DiasNoTrabajadosYSusMovimientos) {
     ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColEmpleado, ana));
     ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDiaInicio, "13"));
     ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColDias, "0"));
+    // The working days shown (0) typed again are no edit; cleared, they are
+    // counted from the days and kept.
+    Sink().Clear();
     ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColHabiles, "0"));
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColHabiles, ""));
     EXPECT_EQ(Sink().Last(), "Los días hábiles sólo se usan en el cálculo de vacaciones.");
+    EXPECT_EQ(g->TextMatrix(2, DLicenciasDias::kColHabiles), "0");
     ASSERT_TRUE(Escribe(g, 2, DLicenciasDias::kColHoras, "2"));
     ASSERT_TRUE(Elige(g, 2, DLicenciasDias::kColTipo, 4));
     ASSERT_TRUE(Elige(g, 3, DLicenciasDias::kColEmpleado, ana));

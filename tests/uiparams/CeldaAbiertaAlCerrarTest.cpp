@@ -4,8 +4,9 @@
 // asks whether to save; "Sí" stores the figure, "Cancelar" keeps the window
 // and "No" stores nothing.  A text the cell refuses stops the close with
 // the cell's own message, the window open and nothing stored.
-#include <memory>
+#include <QComboBox>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "params/EmpresaParamsFixture.h"
 #include "support/qtmain/CierreVentana.h"
 #include "ui/FEd3Grid.h"
+#include "ui/ListHelpers.h"
 #include "ui/params/FrmAsigFam.h"
 #include "ui/params/FrmComiAFP.h"
+#include "ui/params/FrmRegiones.h"
 #include "ui/params/FrmValMens.h"
 
 namespace qsr::test {
@@ -135,6 +138,73 @@ TEST_F(CeldaAbiertaTablasTest, UnaCifraEnLaCeldaAbiertaSePreguntaYSeGrabaConSi) 
                 EXPECT_EQ(f->result(), QDialog::Accepted);
                 EXPECT_NEAR(Num(c.guardado), c.despues, 1e-6);
             }
+        }
+    }
+}
+
+// "Regiones, Provincias y Comunas": a commune's new name typed over "Alto
+// Hospicio" and the window closed with the cell still open, by its title
+// bar, by Alt+F4 or by "Cerrar" clicked without the focus leaving the cell.
+// The name is a change: the window asks, "Cancelar" keeps the window and the
+// name, "No" stores nothing and "Sí" stores it.  A name the cell refuses
+// (another commune's) stops the close with the cell's message.
+class CeldaAbiertaRegionesTest : public EmpresaParamsTest {
+protected:
+    static constexpr const char* kNombre = "SELECT Comuna FROM Comunas WHERE CodComuna=1107";
+
+    // The window on the communes of Tarapacá, where Alto Hospicio is.
+    static std::unique_ptr<FrmRegiones> Abre(int32_t& fila) {
+        auto f = std::make_unique<FrmRegiones>();
+        CbSelData(Ctl<QComboBox>(*f, "cb_Region"), 1);
+        FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
+        fila = -1;
+        for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+            if (g->TextMatrix(r, FrmRegiones::kColNombre) == "Alto Hospicio") fila = r;
+        return f;
+    }
+};
+
+TEST_F(CeldaAbiertaRegionesTest, UnNombreEnLaCeldaAbiertaSePreguntaYSeGrabaConSi) {
+    for (const Cierre como : {Cierre::Titulo, Cierre::AltF4, Cierre::Boton}) {
+        SCOPED_TRACE(NombreCierre(como));
+        Exec("UPDATE Comunas SET Comuna='Alto Hospicio' WHERE CodComuna=1107");
+        {
+            int32_t fila = 0;
+            const auto f = Abre(fila);
+            ASSERT_GT(fila, 0);
+            FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
+            ASSERT_TRUE(EscribeEnCelda(*f, g, fila, FrmRegiones::kColNombre, "Alto Hospicio Norte"));
+            EXPECT_TRUE(CierraPreguntando(*f, como, {vbCancel}, "bt_Close")) << Sink().Last();
+            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(g->TextMatrix(fila, FrmRegiones::kColNombre), "Alto Hospicio Norte");
+            EXPECT_TRUE(CierraPreguntando(*f, como, {vbNo}, "bt_Close")) << Sink().Last();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(Text(kNombre), "Alto Hospicio");
+        }
+        {
+            int32_t fila = 0;
+            const auto f = Abre(fila);
+            FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
+            ASSERT_TRUE(EscribeEnCelda(*f, g, fila, FrmRegiones::kColNombre, "Iquique"));
+            CierraPreguntando(*f, como, {}, "bt_Close");
+            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_EQ(Sink().Last(), "La Comuna está repetida con nombre 'Iquique' y código 1101");
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_FALSE(g->IsEditing());
+            EXPECT_EQ(g->TextMatrix(fila, FrmRegiones::kColNombre), "Alto Hospicio");
+            EXPECT_EQ(Text(kNombre), "Alto Hospicio");
+            f->hide();
+        }
+        {
+            int32_t fila = 0;
+            const auto f = Abre(fila);
+            ASSERT_TRUE(EscribeEnCelda(*f, Ctl<FEd3Grid>(*f, "Grid"), fila, FrmRegiones::kColNombre,
+                                       "Alto Hospicio Norte"));
+            EXPECT_TRUE(CierraPreguntando(*f, como, {vbYes}, "bt_Close")) << Sink().Last();
+            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(Text(kNombre), "Alto Hospicio Norte");
         }
     }
 }

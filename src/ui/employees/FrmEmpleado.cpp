@@ -220,6 +220,9 @@ std::string FrmEmpleado::NombreTitulo() const {
 std::string FrmEmpleado::CaptionEmpleado() const { return kCaptionEmpleado; }
 
 bool FrmEmpleado::Graba(bool desdeAceptar) {
+    // The save is on its way from its checks, which look for another
+    // employee of the RUT, and its look-ups, until its transaction is over.
+    GuardadoEnCurso enCurso(DbSession.Db);
     if (!CajasListasParaGrabar(this)) return false;
     int32_t borrar = 0;
     if (!ValidaEmpleado(borrar)) return false;
@@ -248,6 +251,7 @@ bool FrmEmpleado::Graba(bool desdeAceptar) {
     }
     o.cargada = &cargada_;
     const ResultadoGraba g = GrabaEmpleado(ctx, DbSession.Db, d, o);
+    enCurso.Termina();
     if (!g.ok) {
         const std::string rechazo =
             "No se pudieron grabar los datos del empleado; no se guardó ningún cambio.\r\n" + g.error;

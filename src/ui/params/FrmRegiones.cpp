@@ -48,7 +48,7 @@ int32_t NumeroRegiones(const std::string& s) { return CLngVb(Val(TrimBlanks(s)))
 
 }  // namespace
 
-FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
+FrmRegiones::FrmRegiones(QWidget* parent) : DialogoEdicion(parent) {
     setObjectName(QStringLiteral("FrmRegiones"));
     setWindowTitle(QString::fromLatin1(kCaptionRegiones));
     auto* raiz = new QVBoxLayout(this);
@@ -352,11 +352,6 @@ void FrmRegiones::bt_Save_Click() {
         SetErr(e);
         MsgErr(e.what());
     }
-}
-
-void FrmRegiones::reject() {
-    if (pendiente_ && !Confirma("Hay modificaciones no guardadas.\r\n¿ Desea salir sin guardar ?", true)) return;
-    QDialog::reject();
 }
 
 int16_t FrmRegiones::Muestra(QWidget* parent) {

@@ -2,16 +2,20 @@
 // their codes (the commune's own, the directorate's code of the electronic
 // payroll book and of the bulk-contract file), one level at a time in an
 // editable grid.  Names and codes are corrected and rows added; nothing is
-// deleted here.  "Guardar" checks the grid and writes it in one transaction.
+// deleted here.  "Guardar" checks the grid and writes it in one transaction
+// and keeps the window open; closing it with edits not saved (a name or code
+// still being typed in its cell among them) asks "¿Desea grabar los
+// cambios?" as every editing window does (DialogoEdicion), and "Sí" is
+// "Guardar".
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "params/Regiones.h"
+#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +26,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmRegiones : public QDialog {
+class FrmRegiones : public DialogoEdicion {
     Q_OBJECT
 
 public:
@@ -40,8 +44,9 @@ public:
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
 
-public slots:
-    void reject() override;
+protected:
+    bool HayCambiosSinGrabar() override { return pendiente_; }
+    bool GrabaAlCerrar() override { return SaveGrid(); }
 
 private:
     void SetUpGrid();
