@@ -11,14 +11,10 @@
 
 namespace qsr {
 
-namespace {
-
 // The cells still open in the window's editor grids, taken as leaving
 // them takes them before the window says whether it holds changes: a typed
 // figure marks its row as any edit does, and a cell whose text was not
-// changed is no edit (FEd3Grid::CierraAlSalir).  False when a cell refused
-// its text; its after-edit has said why and the cell keeps what it held,
-// as after Enter.
+// changed is no edit (FEd3Grid::CierraAlSalir).
 bool CeldasAbiertasTomadas(QWidget& ventana) {
     for (FEd3Grid* g : ventana.findChildren<FEd3Grid*>()) {
         if (!g->IsEditing() || g->window() != ventana.window()) continue;
@@ -26,8 +22,6 @@ bool CeldasAbiertasTomadas(QWidget& ventana) {
     }
     return true;
 }
-
-}  // namespace
 
 void DialogoEdicion::reject() {
     // The clerk may close with a cell still open (the title bar, Alt+F4,

@@ -52,6 +52,12 @@ private:
     bool cerrado_ = false;
 };
 
+// The cells still open in the window's editor grids, taken as a close
+// takes them: a typed text marks its row, one left as it opened is no
+// edit.  False when a cell refused its text; its after-edit has said why,
+// the cell keeps what it held, and the window is to stay open.  For a
+// window that asks its own question at its close.
+bool CeldasAbiertasTomadas(QWidget& ventana);
 // Whether any control of the window holds the clerk's edits (DataChanged).
 bool HayControlCambiado(const QWidget* form);
 // Whether an editor grid holds rows marked "I", "U" or "D" in its state

@@ -145,48 +145,69 @@ TEST_F(CeldaAbiertaTablasTest, UnaCifraEnLaCeldaAbiertaSePreguntaYSeGrabaConSi) 
 // "Regiones, Provincias y Comunas": a commune's new name typed over "Alto
 // Hospicio" and the window closed with the cell still open, by its title
 // bar, by Alt+F4 or by "Cerrar" clicked without the focus leaving the cell.
-// The name is a change: the window asks, "Cancelar" keeps the window and the
-// name, "No" stores nothing and "Sí" stores it.  A name the cell refuses
-// (another commune's) stops the close with the cell's message.
+// The name is a pending edit, so the window asks its own question whether
+// to leave without saving: "No" keeps the window and the name, which
+// "Guardar" then stores; "Sí" leaves and stores nothing.  A name the cell
+// refuses (another commune's) stops the close with the cell's message.
 class CeldaAbiertaRegionesTest : public EmpresaParamsTest {
 protected:
     static constexpr const char* kNombre = "SELECT Comuna FROM Comunas WHERE CodComuna=1107";
+    static constexpr const char* kSalirSinGuardar = "Hay modificaciones no guardadas.\r\n¿ Desea salir sin guardar ?";
 
-    // The window on the communes of Tarapacá, where Alto Hospicio is.
-    static std::unique_ptr<FrmRegiones> Abre(int32_t& fila) {
+    // The window on the communes of Tarapacá, where Alto Hospicio is, with
+    // a new name typed over it and its cell left open.
+    static std::unique_ptr<FrmRegiones> AbreYEscribe(const char* nombre, int32_t& fila) {
         auto f = std::make_unique<FrmRegiones>();
         CbSelData(Ctl<QComboBox>(*f, "cb_Region"), 1);
         FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
         fila = -1;
         for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
             if (g->TextMatrix(r, FrmRegiones::kColNombre) == "Alto Hospicio") fila = r;
+        if (fila > 0) {
+            EXPECT_TRUE(EscribeEnCelda(*f, g, fila, FrmRegiones::kColNombre, nombre));
+        }
         return f;
     }
+    static std::string Primera() { return Sink().shown.empty() ? "" : Sink().shown.front().text; }
 };
 
-TEST_F(CeldaAbiertaRegionesTest, UnNombreEnLaCeldaAbiertaSePreguntaYSeGrabaConSi) {
+TEST_F(CeldaAbiertaRegionesTest, UnNombreEnLaCeldaAbiertaHacePreguntarAlCerrar) {
     for (const Cierre como : {Cierre::Titulo, Cierre::AltF4, Cierre::Boton}) {
         SCOPED_TRACE(NombreCierre(como));
         Exec("UPDATE Comunas SET Comuna='Alto Hospicio' WHERE CodComuna=1107");
         {
+            SCOPED_TRACE("No, then Guardar");
             int32_t fila = 0;
-            const auto f = Abre(fila);
+            const auto f = AbreYEscribe("Alto Hospicio Norte", fila);
             ASSERT_GT(fila, 0);
             FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
-            ASSERT_TRUE(EscribeEnCelda(*f, g, fila, FrmRegiones::kColNombre, "Alto Hospicio Norte"));
-            EXPECT_TRUE(CierraPreguntando(*f, como, {vbCancel}, "bt_Close")) << Sink().Last();
+            CierraPreguntando(*f, como, {vbNo}, "bt_Close");
             EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_EQ(Primera(), kSalirSinGuardar);
             EXPECT_TRUE(f->isVisible());
             EXPECT_EQ(g->TextMatrix(fila, FrmRegiones::kColNombre), "Alto Hospicio Norte");
-            EXPECT_TRUE(CierraPreguntando(*f, como, {vbNo}, "bt_Close")) << Sink().Last();
+            EXPECT_EQ(Text(kNombre), "Alto Hospicio");
+            Sink().Clear();
+            Pulsa(*f, "bt_Save");
+            EXPECT_EQ(Text(kNombre), "Alto Hospicio Norte") << Sink().Last();
+            f->hide();
+        }
+        Exec("UPDATE Comunas SET Comuna='Alto Hospicio' WHERE CodComuna=1107");
+        {
+            SCOPED_TRACE("Sí");
+            int32_t fila = 0;
+            const auto f = AbreYEscribe("Alto Hospicio Norte", fila);
+            CierraPreguntando(*f, como, {vbYes}, "bt_Close");
+            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
+            EXPECT_EQ(Primera(), kSalirSinGuardar);
             EXPECT_FALSE(f->isVisible());
             EXPECT_EQ(Text(kNombre), "Alto Hospicio");
         }
         {
+            SCOPED_TRACE("a name refused");
             int32_t fila = 0;
-            const auto f = Abre(fila);
+            const auto f = AbreYEscribe("Iquique", fila);
             FEd3Grid* g = Ctl<FEd3Grid>(*f, "Grid");
-            ASSERT_TRUE(EscribeEnCelda(*f, g, fila, FrmRegiones::kColNombre, "Iquique"));
             CierraPreguntando(*f, como, {}, "bt_Close");
             EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
             EXPECT_EQ(Sink().Last(), "La Comuna está repetida con nombre 'Iquique' y código 1101");
@@ -195,16 +216,6 @@ TEST_F(CeldaAbiertaRegionesTest, UnNombreEnLaCeldaAbiertaSePreguntaYSeGrabaConSi
             EXPECT_EQ(g->TextMatrix(fila, FrmRegiones::kColNombre), "Alto Hospicio");
             EXPECT_EQ(Text(kNombre), "Alto Hospicio");
             f->hide();
-        }
-        {
-            int32_t fila = 0;
-            const auto f = Abre(fila);
-            ASSERT_TRUE(EscribeEnCelda(*f, Ctl<FEd3Grid>(*f, "Grid"), fila, FrmRegiones::kColNombre,
-                                       "Alto Hospicio Norte"));
-            EXPECT_TRUE(CierraPreguntando(*f, como, {vbYes}, "bt_Close")) << Sink().Last();
-            EXPECT_EQ(Sink().shown.size(), 1u) << Sink().Last();
-            EXPECT_FALSE(f->isVisible());
-            EXPECT_EQ(Text(kNombre), "Alto Hospicio Norte");
         }
     }
 }

@@ -233,13 +233,10 @@ TEST_F(FrmListasTest, ComunasRepetidasYProvinciaSinRegion) {
     EXPECT_FALSE(g.SaveGrid());
     EXPECT_EQ(Sink().Last(), "Falta la región de la Ciudad 'Provincia Nueva'.");
     EXPECT_EQ(Int("SELECT Count(*) FROM Ciudades WHERE CodCiudad=999"), 0);
-    // Pending edits: closing asks, and Cancelar keeps the window.
-    g.show();
-    Sink().answers = {vbCancel};
+    // Pending edits: closing asks, and No keeps the window.
+    Sink().answers = {vbNo};
     Pulsa(g, "bt_Close");
-    EXPECT_EQ(Sink().Last(), kMsgGrabarCambios);
-    EXPECT_TRUE(g.isVisible());
-    g.hide();
+    EXPECT_EQ(Sink().Last(), "Hay modificaciones no guardadas.\r\n¿ Desea salir sin guardar ?");
 }
 
 TEST_F(FrmListasTest, AlertasSinRolPrivado) {

@@ -48,7 +48,7 @@ int32_t NumeroRegiones(const std::string& s) { return CLngVb(Val(TrimBlanks(s)))
 
 }  // namespace
 
-FrmRegiones::FrmRegiones(QWidget* parent) : DialogoEdicion(parent) {
+FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmRegiones"));
     setWindowTitle(QString::fromLatin1(kCaptionRegiones));
     auto* raiz = new QVBoxLayout(this);
@@ -352,6 +352,14 @@ void FrmRegiones::bt_Save_Click() {
         SetErr(e);
         MsgErr(e.what());
     }
+}
+
+void FrmRegiones::reject() {
+    // A name or code still being typed in its cell is an edit like any
+    // other: taken first, it makes the close ask.
+    if (!CeldasAbiertasTomadas(*this)) return;
+    if (pendiente_ && !Confirma("Hay modificaciones no guardadas.\r\n¿ Desea salir sin guardar ?", true)) return;
+    QDialog::reject();
 }
 
 int16_t FrmRegiones::Muestra(QWidget* parent) {

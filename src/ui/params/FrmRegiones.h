@@ -2,20 +2,18 @@
 // their codes (the commune's own, the directorate's code of the electronic
 // payroll book and of the bulk-contract file), one level at a time in an
 // editable grid.  Names and codes are corrected and rows added; nothing is
-// deleted here.  "Guardar" checks the grid and writes it in one transaction
-// and keeps the window open; closing it with edits not saved (a name or code
-// still being typed in its cell among them) asks "¿Desea grabar los
-// cambios?" as every editing window does (DialogoEdicion), and "Sí" is
-// "Guardar".
+// deleted here.  "Guardar" checks the grid and writes it in one transaction.
+// Closing it with edits not saved, a name or code still being typed in its
+// cell among them, asks whether to leave without saving.
 #pragma once
 
+#include <QDialog>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "params/Regiones.h"
-#include "ui/DialogoEdicion.h"
 
 class QComboBox;
 class QLabel;
@@ -26,7 +24,7 @@ namespace qsr {
 
 class FEd3Grid;
 
-class FrmRegiones : public DialogoEdicion {
+class FrmRegiones : public QDialog {
     Q_OBJECT
 
 public:
@@ -44,9 +42,8 @@ public:
     void Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind);
     void Grid_AfterEdit(int32_t row, int32_t col, std::string& texto, int16_t& cancel);
 
-protected:
-    bool HayCambiosSinGrabar() override { return pendiente_; }
-    bool GrabaAlCerrar() override { return SaveGrid(); }
+public slots:
+    void reject() override;
 
 private:
     void SetUpGrid();
