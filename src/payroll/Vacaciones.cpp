@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,18 +77,16 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
 
 double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {
     // A vacation belongs to the span its first day falls in, at either end:
-    // one begun before the start was taken against an earlier account.
-    const std::string desde = std::to_string(AnoMesDe(fDesde));
-    std::string sql = "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" +
-                      std::to_string(ctx.empresa.idEmpresa) + " AND idEmpl=" + std::to_string(idEmpl) +
-                      " AND Tipo=1 AND (AnoMes >" + desde + " OR (AnoMes =" + desde +
-                      " And DiaInicio>=" + std::to_string(DayVb(fDesde)) + "))";
-    if (fHasta > 0) {
-        const std::string mes = std::to_string(AnoMesDe(fHasta));
-        sql += " AND (AnoMes <" + mes + " OR (AnoMes =" + mes + " And DiaInicio<=" + std::to_string(DayVb(fHasta)) +
-               "))";
-    }
-    return Redondea(LeeNumero(sql, "N"), 2);
+    // one begun before the start was taken against an earlier account.  The
+    // span is one range of the index (idEmpresa, idEmpl, AnoMes, DiaInicio).
+    static const PreparedSql kTramo(
+        "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=? AND idEmpl=? AND Tipo=1"
+        " AND (AnoMes, DiaInicio) >= (?, ?) AND (AnoMes, DiaInicio) <= (?, ?)");
+    const int32_t mesHasta = fHasta > 0 ? AnoMesDe(fHasta) : std::numeric_limits<int32_t>::max();
+    const int32_t diaHasta = fHasta > 0 ? DayVb(fHasta) : 31;
+    return Redondea(LeeNumero(kTramo, {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(AnoMesDe(fDesde)),
+                                       DbValue(DayVb(fDesde)), DbValue(mesHasta), DbValue(diaHasta)}),
+                    2);
 }
 
 bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop) {
