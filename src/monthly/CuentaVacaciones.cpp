@@ -38,16 +38,17 @@ CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
         c.fecha = c.FTermino;
         c.finiquitado = true;
     }
-    // The days taken are counted over the span the days are earned in: from
-    // the start of accrual (days taken before it went against an earlier
-    // account) to the date the account runs to (a vacation entered after
-    // the last day is not one this service paid for).
-    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha);
     // A contract's last day earns its share too, as in the proportional
     // vacation of the termination (CalcVacaProp): once the account reaches
     // the termination date the accrual runs to the day after it.  A worker
     // still employed accrues up to the date asked, not counting it.
     const bool ultimoDia = c.FTermino > 100 && c.FTermino <= fecha;
+    // The days taken are counted over the span the days are earned in: from
+    // the start of accrual (days taken before it went against an earlier
+    // account) to the date the account runs to (a vacation entered after
+    // the last day is not one this service paid for, nor the part of one
+    // that runs past it).
+    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha, ultimoDia);
     c.devengados = CalcDiasVacaciones(c.inicio, c.AnosPrevios, c.MesesPrevios, ultimoDia ? c.FTermino + 1 : c.fecha,
                                       c.AjVacaProg, c.BaseVacaAnual, c.progresivos, &c.progUltAno);
     c.usados = c.VacaUsadas + c.tomados;

@@ -45,7 +45,9 @@ struct CuentaVac {
 // the date asked (not counting it), or, once it reaches the termination
 // date, through that last day worked; the days taken are those of the
 // vacations that start within the same span, from the start of accrual to
-// the date asked or the termination date, whichever comes first.
+// the date asked or the termination date, whichever comes first; once cut at
+// the termination date, a vacation that runs past it counts only its
+// working days up to it.
 CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
 // Its balance; 0 for employee 0.
 double SaldoVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);

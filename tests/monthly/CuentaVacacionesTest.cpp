@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "monthly/MensualFixture.h"
+#include "common/VbFormat.h"
 #include "monthly/RepNoTrab.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/RegLiquidacion.h"
@@ -297,6 +298,90 @@ TEST_F(CuentaVacacionesTest, DiasTomadosEnElTramoDeLosDevengados) {
     Exec("UPDATE Empleados SET VacaUsadas=1 WHERE idEmpl=" + std::to_string(juan));
     const std::string info = TextosCuenta(CuentaVacaciones(Payroll(), juan, Dia(2024, 5, 31))).info;
     EXPECT_NE(info.find("0 días usados después de 15 Mar 2023"), std::string::npos) << info;
+}
+
+// A vacation row that runs past the last day worked counts only its
+// working days up to that day (Labour Code, art. 73: the days the contract
+// did not reach are owed), in the account cut there, its certificate and
+// the termination.  Hired 1 Mar 2023, 1,25 working days a month, each day
+// of a month begun 1,25/30; holidays on Good Friday 29 Mar and Tuesday 21
+// May 2024.  The termination lays the whole days owed from the day after
+// the last, over weekends and holidays, plus the fraction.
+//  - last day Wednesday 13 Mar 2024: 12 months and 13 days earn
+//    15 + 1,25 x 13/30 = 15,5417 -> 15,54.  Of 11-15 Mar (5 working days)
+//    11, 12 and 13 Mar were taken: 3, and 12,54 owed: 12 days from
+//    Thursday 14 Mar (14, 15, 18-22, 25-28 Mar, 1 Apr), 19 calendar days,
+//    plus 0,54: 19,54.
+//  - last day Wednesday 22 May 2024: 14 months and 22 days earn
+//    1,25 x (14 + 22/30) = 18,4167 -> 18,42.  Of 20-24 May (4 working
+//    days, the 21st a holiday) 20 and 22 May were taken: 2, and 16,42
+//    owed: 16 days from Thursday 23 May (23, 24, 27-31 May, 3-7 and 10-13
+//    Jun), 22 calendar days, plus 0,42: 22,42.
+//  - a vacation of 11-13 Mar, inside the service: 3 taken, as stored.
+//  - half a day on the last day, 13 Mar: 0,5 taken, as stored, 15,04 owed:
+//    15 days from 14 Mar to 4 Apr, 22 calendar days, plus 0,04: 22,04.
+//  - still employed (the contract ends 31 Mar), the account at 13 Mar runs
+//    inside the vacation of 11-15 Mar and counts it whole: 5 taken on
+//    15 + 1,25 x 12/30 = 15,50 earned to 12 Mar, 10,50.
+TEST_F(CuentaVacacionesTest, UnaVacacionQuePasaDelUltimoDiaCuentaSusDiasHastaEl) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2024, 3, 1)) + " AND " +
+         std::to_string(Dia(2024, 6, 30)));
+    for (int32_t f : {Dia(2024, 3, 29), Dia(2024, 5, 21)})
+        Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(f) + ")");
+    const struct Caso {
+        const char* que;
+        int32_t termino, fecha;  // the account's date
+        int32_t anoMes, dia;
+        double dias, habiles;
+        double devengados, tomados, saldo;
+        const char* usadoDev;  // the panel's "Usado/ Devengado:"
+        float diasCorridos;    // the termination's calendar days, < 0 none
+    } casos[] = {
+        {"pasa del último día", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 11, 5, 5, 15.54, 3, 12.54, "3/ 15,54",
+         19.54f},
+        {"pasa del último día sobre un feriado", Dia(2024, 5, 22), Dia(2024, 5, 31), 202405, 20, 5, 4, 18.42, 2, 16.42,
+         "2/ 18,42", 22.42f},
+        {"dentro del servicio", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 11, 3, 3, 15.54, 3, 12.54, "3/ 15,54",
+         19.54f},
+        {"medio día el último día", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 13, 0.5, 0.5, 15.54, 0.5, 15.04,
+         "0,5/ 15,54", 22.04f},
+        {"cuenta vigente dentro de la vacación", Dia(2024, 3, 31), Dia(2024, 3, 13), 202403, 11, 5, 5, 15.5, 5, 10.5,
+         "5/ 15,5", -1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        Exec("DELETE FROM DiasLibres");
+        Empleado(juan, Dia(2023, 3, 1), ", FTermino=" + std::to_string(k.termino));
+        Vacaciones(juan, k.anoMes, k.dia, k.dias, k.habiles);
+
+        const CuentaVac c = CuentaVacaciones(Payroll(), juan, k.fecha);
+        EXPECT_DOUBLE_EQ(c.devengados, k.devengados);
+        EXPECT_DOUBLE_EQ(c.tomados, k.tomados);
+        EXPECT_NEAR(c.saldo, k.saldo, 1e-9);
+        EXPECT_EQ(TextosCuenta(c).usadoDev, k.usadoDev);
+
+        // The certificate of that vacation, its balance counted to the
+        // account's date.
+        const PeriodoVacaciones p{juan, k.anoMes, k.dia, k.dias, k.habiles, "2024"};
+        const CertVacaciones cert = CalculaCertVacaciones(Payroll(), p, k.fecha);
+        EXPECT_NEAR(cert.saldoFecha, k.saldo, 1e-9);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(cert, p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), Format(k.saldo, "#,##0.00"));
+
+        if (k.diasCorridos < 0) continue;
+        RegLiquidacion liq;
+        liq.idEmpl = juan;
+        liq.FIngreso = Dia(2023, 3, 1);
+        liq.FTermino = k.termino;
+        liq.BaseVacaAnual = 15;
+        VacaProp prop;
+        ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
+        EXPECT_NEAR(prop.DiasTomados, k.tomados, 1e-4);
+        EXPECT_NEAR(prop.Saldo, k.saldo, 1e-4);
+        EXPECT_NEAR(prop.DiasCorridos, k.diasCorridos, 1e-4);
+    }
 }
 
 // The list is a union of the periods and the medical leaves; the vacation
