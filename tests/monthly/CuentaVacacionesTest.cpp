@@ -114,13 +114,13 @@ TEST_F(CuentaVacacionesTest, TerminoBaseYUsadosAntes) {
 }
 
 // A vacation from 20 May (a 31-day month) of 12 days continues on 1 June
-// with 5 more: one period of 17 days to 5 June.
+// with 5 more: one period of 17 days to 5 June, the day after it 6 June.
 TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     Empleado(juan, Dia(2010, 3, 15));
     Vacaciones(juan, 202405, 20, 12, 8);
     Vacaciones(juan, 202406, 1, 5, 5);
     PeriodoVacaciones p{juan, 202405, 20, 12, 8, "2024"};
-    EXPECT_EQ(DiaSiguientePeriodo(p), Dia(2024, 6, 1));
+    EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 6, 6));
     const CertVacaciones c = CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30));
     EXPECT_EQ(c.inicio, Dia(2024, 5, 20));
     EXPECT_EQ(c.fin, Dia(2024, 6, 5));
@@ -131,6 +131,7 @@ TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     // Without the next month's row, or with one from the 2nd, it ends on the 31st.
     Exec("UPDATE DiasLibres SET DiaInicio=2 WHERE AnoMes=202406");
     EXPECT_EQ(CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30)).fin, Dia(2024, 5, 31));
+    EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 6, 1));
 
     TablaCamposDoc t;
     InitCamposDoc(t);
@@ -139,6 +140,7 @@ TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     v.fin = Dia(2024, 6, 5);
     v.diasCalendario = 17;
     v.diasHabiles = 10;
+    v.diasInhabiles = 7;
     v.saldoAnterior = 15.25;
     v.saldoFecha = 7.5;
     SetCamposVacaciones(v, "2024", t);
@@ -189,7 +191,7 @@ TEST_F(CuentaVacacionesTest, FechaDelSaldoSegunLaRespuesta) {
     Empleado(juan, Dia(2023, 10, 31));
     Vacaciones(juan, 202404, 22, 3, 3);
     const PeriodoVacaciones p{juan, 202404, 22, 3, 3, "2024"};
-    ASSERT_EQ(DiaSiguientePeriodo(p), Dia(2024, 4, 25));
+    ASSERT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 4, 25));
     const struct {
         const char* respuesta;
         int32_t fechaSaldo;
@@ -381,6 +383,66 @@ TEST_F(CuentaVacacionesTest, UnaVacacionQuePasaDelUltimoDiaCuentaSusDiasHastaEl)
         EXPECT_NEAR(prop.DiasTomados, k.tomados, 1e-4);
         EXPECT_NEAR(prop.Saldo, k.saldo, 1e-4);
         EXPECT_NEAR(prop.DiasCorridos, k.diasCorridos, 1e-4);
+    }
+}
+
+// Half days on the certificate: the working days as stored, the days off
+// that fall inside the period, and a half day's period that one day.
+// Hired 9 Feb 2023, 1,25 working days a month, each day of a month begun
+// 1,25/30; the balance after counted to the day after the period.
+//  - 2,5 working days over Monday to Wednesday 10-12 Jul 2023, no holiday:
+//    before it (to 9 Jul) 5 months, 6,25, less 2,5: 3,75.  To 13 Jul, 5
+//    months and 4 days: 6,25 + 1,25 x 4/30 = 6,4167 -> 6,42, less 2,5:
+//    3,92, told at 12 Jul.
+//  - half a day on Monday 5 Jun 2023: before it (to 4 Jun) 3 months and
+//    26 days, 1,25 x (3 + 26/30) = 4,8333 -> 4,83, less 0,5: 4,33.  To 6
+//    Jun, 3 months and 28 days, 4,9167 -> 4,92, less 0,5: 4,42, told at 5
+//    Jun.
+//  - 29-30 Apr 2024 and its continuation 1-3 May, the 1st a holiday: 5
+//    calendar days, 4 working days and 1 day off; hired 13 Sep 2023, before
+//    it (to 28 Apr) 7 months and 15 days, 9,375 -> 9,38, less 4: 5,38.  To
+//    4 May, 7 months and 21 days, 1,25 x 7,7 = 9,625 -> 9,63, less 4: 5,63.
+TEST_F(CuentaVacacionesTest, CertificadoConMediosDias) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2023, 6, 1)) + " AND " +
+         std::to_string(Dia(2024, 5, 31)));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 5, 1)) + ")");
+    struct Fila {
+        int32_t anoMes, dia;
+        double dias, habiles;
+    };
+    const struct Caso {
+        int32_t ingreso;
+        std::vector<Fila> filas;  // the first is the certificate's
+        int32_t fechaSaldo;
+        const char *periodo, *dias, *habiles, *feriados, *saldoAnt, *saldoSimple, *saldo, *fecha;
+    } casos[] = {
+        {Dia(2023, 2, 9), {{202307, 10, 3, 2.5}}, Dia(2023, 7, 13), "10 jul 2023 al 12 jul 2023", "3", "2,5", "0",
+         "6,25", "3,75", "3,92", "12 jul 2023"},
+        {Dia(2023, 2, 9), {{202306, 5, 0.5, 0.5}}, Dia(2023, 6, 6), "05 jun 2023 al 05 jun 2023", "0,5", "0,5", "0",
+         "4,83", "4,33", "4,42", "05 jun 2023"},
+        {Dia(2023, 9, 13), {{202404, 29, 2, 2}, {202405, 1, 3, 2}}, Dia(2024, 5, 4), "29 abr 2024 al 03 may 2024",
+         "5", "4", "1", "9,38", "5,38", "5,63", "03 may 2024"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.periodo);
+        Exec("DELETE FROM DiasLibres");
+        Empleado(juan, k.ingreso);
+        for (const Fila& f : k.filas) Vacaciones(juan, f.anoMes, f.dia, f.dias, f.habiles);
+        const Fila& f = k.filas.front();
+        const PeriodoVacaciones p{juan, f.anoMes, f.dia, f.dias, f.habiles, "2023"};
+        // "Sí" counts the balance to the day after the period.
+        EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), k.fechaSaldo);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(CalculaCertVacaciones(Payroll(), p, k.fechaSaldo), p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<periodovacaciones>"), k.periodo);
+        EXPECT_EQ(Campo(t, "<ndiasvacaciones>"), k.dias);
+        EXPECT_EQ(Campo(t, "<ndiashabiles>"), k.habiles);
+        EXPECT_EQ(Campo(t, "<ndiasferiados>"), k.feriados);
+        EXPECT_EQ(Campo(t, "<saldoantvacaciones>"), k.saldoAnt);
+        EXPECT_EQ(Campo(t, "<saldosimple>"), k.saldoSimple);
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), k.saldo);
+        EXPECT_EQ(Campo(t, "<fechasaldo>"), k.fecha);
     }
 }
 
