@@ -2,11 +2,13 @@
 // CuentaVacaciones.h).
 #include "monthly/CuentaVacaciones.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Fechas.h"
 #include "common/VbFormat.h"
 #include "monthly/FiltroMensual.h"
+#include "payroll/DiasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/Vacaciones.h"
@@ -38,16 +40,17 @@ CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
         c.fecha = c.FTermino;
         c.finiquitado = true;
     }
-    // The days taken are counted over the span the days are earned in: from
-    // the start of accrual (days taken before it went against an earlier
-    // account) to the date the account runs to (a vacation entered after
-    // the last day is not one this service paid for).
-    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha);
     // A contract's last day earns its share too, as in the proportional
     // vacation of the termination (CalcVacaProp): once the account reaches
     // the termination date the accrual runs to the day after it.  A worker
     // still employed accrues up to the date asked, not counting it.
     const bool ultimoDia = c.FTermino > 100 && c.FTermino <= fecha;
+    // The days taken are counted over the span the days are earned in: from
+    // the start of accrual (days taken before it went against an earlier
+    // account) to the date the account runs to (a vacation entered after
+    // the last day is not one this service paid for, nor the part of one
+    // that runs past it).
+    c.tomados = SumDiasLibres(ctx, idEmpl, c.inicio, c.fecha, ultimoDia);
     c.devengados = CalcDiasVacaciones(c.inicio, c.AnosPrevios, c.MesesPrevios, ultimoDia ? c.FTermino + 1 : c.fecha,
                                       c.AjVacaProg, c.BaseVacaAnual, c.progresivos, &c.progUltAno);
     c.usados = c.VacaUsadas + c.tomados;
@@ -60,36 +63,50 @@ double SaldoVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha) {
     return CuentaVacaciones(ctx, idEmpl, fecha).saldo;
 }
 
-int32_t DiaSiguientePeriodo(const PeriodoVacaciones& p) {
-    return static_cast<int32_t>(DateSerialVb(p.anoMes / 100, p.anoMes % 100,
-                                             p.diaInicio + static_cast<int>(std::nearbyint(p.nDias))));
+namespace {
+
+// The last day of a row's days from inicio, a part of a day taking that day.
+int32_t UltimoDia(int32_t inicio, double nDias) {
+    return inicio + std::max(1, static_cast<int32_t>(std::ceil(nDias - 1e-6))) - 1;
 }
 
-CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo) {
+// The period of the row, joined with its continuation: a vacation across the
+// end of a month is kept as two rows, the one of the next month from its 1st.
+CertVacaciones Periodo(PayrollContext& ctx, const PeriodoVacaciones& p) {
     CertVacaciones c;
     c.inicio = PrimerDia(p.anoMes) + p.diaInicio - 1;
-    c.diasCalendario = static_cast<int32_t>(std::nearbyint(p.nDias));
-    c.diasHabiles = static_cast<int32_t>(std::nearbyint(p.nHabiles));
-    c.fin = static_cast<int32_t>(std::floor(c.inicio + p.nDias - 1));
-    // A vacation across the end of a month is kept as two rows; the one of
-    // the next month starts on its 1st.
+    c.fin = UltimoDia(c.inicio, p.nDias);
+    c.diasCalendario = p.nDias;
+    c.diasHabiles = p.nHabiles;
     const int32_t siguiente = c.fin + 1;
     if (DayVb(siguiente) == 1) {
-        Consulta q("SELECT nDias, nHabiles FROM DiasLibres WHERE idEmpresa=? And idEmpl=? And AnoMes=? And "
-                   "DiaInicio=1 and Tipo=1",
-                   {DbValue(ctx.empresa.idEmpresa), DbValue(p.idEmpl), DbValue(AnoMesDe(siguiente))});
+        static const PreparedSql kContinuacion(
+            "SELECT nDias, nHabiles FROM DiasLibres WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 and "
+            "Tipo=1");
+        Consulta q(kContinuacion, {DbValue(ctx.empresa.idEmpresa), DbValue(p.idEmpl), DbValue(AnoMesDe(siguiente))});
         if (!q.Eof()) {
-            const int32_t dias = static_cast<int32_t>(std::nearbyint(q.Dbl("nDias")));
-            c.fin += dias;
-            c.diasCalendario += dias;
-            c.diasHabiles += static_cast<int32_t>(std::nearbyint(q.Dbl("nHabiles")));
+            c.fin = UltimoDia(siguiente, q.Dbl(0));
+            c.diasCalendario += q.Dbl(0);
+            c.diasHabiles += q.Dbl(1);
         }
     }
+    return c;
+}
+
+}  // namespace
+
+int32_t DiaSiguientePeriodo(PayrollContext& ctx, const PeriodoVacaciones& p) { return Periodo(ctx, p).fin + 1; }
+
+CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo) {
+    CertVacaciones c = Periodo(ctx, p);
+    // The days of the period that are no working days: weekends and the
+    // holidays that fall inside it.
+    c.diasInhabiles = c.fin - c.inicio + 1 - ContarDiasHabiles(c.inicio, c.fin);
     c.saldoAnterior = SaldoVacaciones(ctx, p.idEmpl, c.inicio - 1);
     c.saldoFecha = SaldoVacaciones(ctx, p.idEmpl, fechaSaldo);
     // Counted to the day after the period, the balance is the one left when
     // the vacation ends; counted to another date, it is told at that date.
-    c.fechaSaldo = fechaSaldo == DiaSiguientePeriodo(p) ? c.fin : fechaSaldo;
+    c.fechaSaldo = fechaSaldo == c.fin + 1 ? c.fin : fechaSaldo;
     return c;
 }
 
@@ -98,9 +115,9 @@ void SetCamposVacaciones(const CertVacaciones& c, const std::string& anoVac, Tab
     const auto fecha = [](int32_t d) { return FormatDate(d, "dd mmm yyyy"); };
     SetDocField("<anovacaciones>", anoVac, t);
     SetDocField("<periodovacaciones>", fecha(c.inicio) + " al " + fecha(c.fin), t);
-    SetDocField("<ndiasvacaciones>", std::to_string(c.diasCalendario), t);
-    SetDocField("<ndiashabiles>", std::to_string(c.diasHabiles), t);
-    SetDocField("<ndiasferiados>", std::to_string(c.diasCalendario - c.diasHabiles), t);
+    SetDocField("<ndiasvacaciones>", Format(c.diasCalendario, ""), t);
+    SetDocField("<ndiashabiles>", Format(c.diasHabiles, ""), t);
+    SetDocField("<ndiasferiados>", std::to_string(c.diasInhabiles), t);
     SetDocField("<saldoantvacaciones>", Format(c.saldoAnterior, "#,##0.00"), t);
     SetDocField("<saldosimple>", Format(c.saldoAnterior - c.diasHabiles, "#,##0.00"), t);
     SetDocField("<saldodiasvacaciones>", Format(c.saldoFecha, "#,##0.00"), t);

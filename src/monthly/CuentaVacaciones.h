@@ -45,7 +45,9 @@ struct CuentaVac {
 // the date asked (not counting it), or, once it reaches the termination
 // date, through that last day worked; the days taken are those of the
 // vacations that start within the same span, from the start of accrual to
-// the date asked or the termination date, whichever comes first.
+// the date asked or the termination date, whichever comes first; once cut at
+// the termination date, a vacation that runs past it counts only its
+// working days up to it.
 CuentaVac CuentaVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
 // Its balance; 0 for employee 0.
 double SaldoVacaciones(PayrollContext& ctx, int32_t idEmpl, int32_t fecha);
@@ -60,17 +62,19 @@ struct PeriodoVacaciones {
     double nHabiles = 0;
     std::string anoVac;  // "Año Vac." as shown
 };
-// The day after the period: the day "Día inicio" plus "# Días" (rounded)
-// of the month, carried into the next month past its end.
-int32_t DiaSiguientePeriodo(const PeriodoVacaciones& p);
+// The day after the period joined with its continuation (see
+// CalculaCertVacaciones): the day after its last day, a part of a day
+// taking that day.
+int32_t DiaSiguientePeriodo(PayrollContext& ctx, const PeriodoVacaciones& p);
 
 struct CertVacaciones {
     int32_t inicio = 0;
     int32_t fin = 0;
-    int32_t diasCalendario = 0;
-    int32_t diasHabiles = 0;
-    double saldoAnterior = 0;  // the balance on the day before the start
-    double saldoFecha = 0;     // the balance at the balance date
+    double diasCalendario = 0;  // "# Días" as stored, halves too
+    double diasHabiles = 0;     // "Hábiles" as stored, halves too
+    int32_t diasInhabiles = 0;  // the period's weekend days and holidays
+    double saldoAnterior = 0;   // the balance on the day before the start
+    double saldoFecha = 0;      // the balance at the balance date
     // The date the certificate tells that balance at: the vacation's last
     // day when the balance runs to the day after the period, else the date
     // it runs to (the working month's last day); 0 = the vacation's last day.
@@ -78,8 +82,9 @@ struct CertVacaciones {
 };
 // The period (joined with its continuation: when it ends on a month's last
 // day, the vacation row of the same employee that starts on the 1st of the
-// next month) and the two balances.  fechaSaldo is the date the balance
-// after the vacation is counted to: the day after the period
+// next month) and the two balances.  The period ends on the last day its
+// days reach, a part of a day taking that day.  fechaSaldo is the date the
+// balance after the vacation is counted to: the day after the period
 // (DiaSiguientePeriodo) or the working month's last day.
 CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo);
 // Empties every field's value, then sets the certificate's fields.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/Fechas.h"
 #include "common/Numbers.h"
 #include "payroll/Antiguedad.h"
+#include "payroll/DiasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/RegLiquidacion.h"
 #include "payroll/SqlLiq.h"
@@ -74,20 +76,50 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
                           baseVacaAnual, diasProg, diasProgUltAno);
 }
 
-double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta) {
+double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta, bool hastaUltimoDia) {
     // A vacation belongs to the span its first day falls in, at either end:
-    // one begun before the start was taken against an earlier account.
-    const std::string desde = std::to_string(AnoMesDe(fDesde));
-    std::string sql = "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" +
-                      std::to_string(ctx.empresa.idEmpresa) + " AND idEmpl=" + std::to_string(idEmpl) +
-                      " AND Tipo=1 AND (AnoMes >" + desde + " OR (AnoMes =" + desde +
-                      " And DiaInicio>=" + std::to_string(DayVb(fDesde)) + "))";
-    if (fHasta > 0) {
-        const std::string mes = std::to_string(AnoMesDe(fHasta));
-        sql += " AND (AnoMes <" + mes + " OR (AnoMes =" + mes + " And DiaInicio<=" + std::to_string(DayVb(fHasta)) +
-               "))";
+    // one begun before the start was taken against an earlier account.  The
+    // span is one range of the index (idEmpresa, idEmpl, AnoMes, DiaInicio).
+    static const PreparedSql kTramo(
+        "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=? AND idEmpl=? AND Tipo=1"
+        " AND (AnoMes, DiaInicio) >= (?, ?) AND (AnoMes, DiaInicio) <= (?, ?)");
+    // The same, with how many rows run past the last day: a row's days,
+    // a part of a day as one, end after it.
+    static const PreparedSql kTramoCorte(
+        "SELECT Sum(nHabiles) as N, Sum(CASE WHEN AnoMes=? AND DiaInicio + nDias > ? THEN 1 ELSE 0 END) as Pasan"
+        " FROM DiasLibres WHERE idEmpresa=? AND idEmpl=? AND Tipo=1"
+        " AND (AnoMes, DiaInicio) >= (?, ?) AND (AnoMes, DiaInicio) <= (?, ?)");
+    const int32_t mesDesde = AnoMesDe(fDesde);
+    const int32_t mesHasta = fHasta > 0 ? AnoMesDe(fHasta) : std::numeric_limits<int32_t>::max();
+    const int32_t diaHasta = fHasta > 0 ? DayVb(fHasta) : 31;
+    DbParams tramo{DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl),   DbValue(mesDesde),
+                   DbValue(DayVb(fDesde)),         DbValue(mesHasta), DbValue(diaHasta)};
+    if (!hastaUltimoDia || fHasta <= 0) return Redondea(LeeNumero(kTramo, tramo), 2);
+
+    DbParams p{DbValue(mesHasta), DbValue(diaHasta + 1)};
+    p.insert(p.end(), tramo.begin(), tramo.end());
+    double suma = 0;
+    {
+        Consulta q(kTramoCorte, p);
+        if (q.Eof()) return 0;
+        suma = q.Dbl(0);
+        if (q.Dbl(1) == 0) return Redondea(suma, 2);
     }
-    return Redondea(LeeNumero(sql, "N"), 2);
+    // Art. 73: what the contract did not reach is owed, not taken.  A row
+    // that runs past the last day counts the working days it has up to it,
+    // never more than it holds.
+    static const PreparedSql kPasan(
+        "SELECT DiaInicio, nHabiles FROM DiasLibres WHERE idEmpresa=? AND idEmpl=? AND Tipo=1 AND AnoMes=?"
+        " AND DiaInicio>=? AND DiaInicio<=? AND DiaInicio + nDias > ?");
+    const int32_t primero = mesDesde == mesHasta ? DayVb(fDesde) : 1;
+    for (Consulta q(kPasan, {DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl), DbValue(mesHasta), DbValue(primero),
+                             DbValue(diaHasta), DbValue(diaHasta + 1)});
+         !q.Eof(); q.MoveNext()) {
+        const double guardados = q.Dbl(1);
+        const int32_t inicio = fHasta - diaHasta + q.Lng(0);
+        suma += std::min(guardados, static_cast<double>(ContarDiasHabiles(inicio, fHasta))) - guardados;
+    }
+    return Redondea(suma, 2);
 }
 
 bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop) {
@@ -113,8 +145,8 @@ bool CalcVacaProp(PayrollContext& ctx, const RegLiquidacion& liq, VacaProp& prop
     prop.DiasProgresivos = prog;
 
     // Taken over the span earned: a vacation entered after the last day is
-    // not one the service paid for.
-    prop.DiasTomados = static_cast<float>(SumDiasLibres(ctx, liq.idEmpl, prop.FDesde, prop.FHasta));
+    // not one the service paid for, nor the part of one that runs past it.
+    prop.DiasTomados = static_cast<float>(SumDiasLibres(ctx, liq.idEmpl, prop.FDesde, prop.FHasta, true));
 
     prop.Saldo = static_cast<float>(prop.DiasProgresivos) + prop.DiasGanados - static_cast<float>(liq.VacaUsadas) -
                  prop.DiasTomados;

@@ -30,9 +30,13 @@ double CalcDiasVacaciones(int32_t fDesde, int32_t anosPrevios, int32_t mesesPrev
 // the vacations that start from fDesde on (in fDesde's month, on or after
 // its day) up to fHasta (in fHasta's month, on or before its day); fHasta
 // 0 = no end.  A vacation is counted whole in the span its first day falls
-// in.  2 decimals.  Every vacation balance counts its days taken with this,
-// over the same span as its days earned.
-double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta);
+// in, except that when hastaUltimoDia says fHasta is the last day worked,
+// a row whose days (a part of a day as one) run past it counts only the
+// working days it has up to it (ContarDiasHabiles, holidays included), at
+// most its own.  2 decimals.  Every vacation balance counts its days taken
+// with this, over the same span as its days earned.
+double SumDiasLibres(PayrollContext& ctx, int32_t idEmpl, int32_t fDesde, int32_t fHasta,
+                     bool hastaUltimoDia = false);
 
 // The proportional vacation of a termination.
 struct VacaProp {

@@ -537,7 +537,8 @@ int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bo
         const int32_t hasta = terminado ? fTermino + 1 : corte;
         // The days taken over the span earned: none before the start of
         // accrual, none after the last day worked.
-        const double tomados = SumDiasLibres(ctx, rs->Value("idEmpl").Lng(), desde, terminado ? fTermino : corte);
+        const double tomados =
+            SumDiasLibres(ctx, rs->Value("idEmpl").Lng(), desde, terminado ? fTermino : corte, terminado);
         int32_t prog = 0;
         const double devengados = CalcDiasVacaciones(desde, entero("AnosPrevios"), entero("MesesPrevios"), hasta,
                                                      entero("AjVacaProg"), entero("BaseVacaAnual"), prog);

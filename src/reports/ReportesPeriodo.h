@@ -112,8 +112,9 @@ std::string TextoCorteVacaciones(int32_t anoMes);
 // not terminated before its year (with soloVigentes, only those marked
 // active): days earned from the start of accrual up to the month's last
 // day (or the termination date before it), progressive days, days used
-// before being recorded (as stored), the days taken over that same span and
-// the balance.  Returns the rows.
+// before being recorded (as stored), the days taken over that same span (a
+// vacation that runs past the termination date only up to it) and the
+// balance.  Returns the rows.
 int32_t LlenaVacaciones(PayrollContext& ctx, const DbRef& db, int32_t anoMes, bool soloVigentes, GridModel& grid);
 
 // ---- income listing ----

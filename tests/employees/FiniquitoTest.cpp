@@ -318,6 +318,28 @@ TEST_F(CalcFiniquitoTest, VacationOfTheMonthBegunInThirtieths) {
     }
 }
 
+// A vacation entered past the last day worked was taken only up to it; the
+// rest is owed (Art. 73).  Hired 1 March 2023, dismissed under Art. 161,
+// last day Wednesday 13 March 2024: 12 months and 13 days earn
+// 15 + 1,25 x 13/30 = 15,5417 -> 15,54.  Of the vacation entered for 11-15
+// March (5 working days) the 11th, 12th and 13th were taken: 12,54 owed, 12
+// whole days laid from Thursday 14 March over the weekends and Good Friday
+// 29 March (14, 15, 18-22, 25-28 March and 1 April), 19 calendar days plus
+// 0,54: 19,54, at 800.000 / 30 a day 521.066,67 -> 521.067.
+TEST_F(CalcFiniquitoTest, AVacationRunningPastTheLastDayIsOwedForTheDaysAfterIt) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2024, 3, 14)) + " AND " +
+         std::to_string(Dia(2024, 4, 30)));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 3, 29)) + ")");
+    Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano) VALUES (" +
+         Emp() + ", " + Id() + ", 202403, 11, 5, 5, 0, 1, 2024)");
+    const ResultadoFiniquito r = DespedidoPorNecesidades(Dia(2023, 3, 1), Dia(2024, 3, 13));
+    ASSERT_TRUE(r.ok) << Sink().Last();
+    EXPECT_EQ(r.prop.SalarioVac, 800000);
+    EXPECT_EQ(r.prop.DiasAdeudados, 13);
+    EXPECT_NEAR(r.prop.DiasVacPagar, 19.54, 1e-5);
+    EXPECT_EQ(r.prop.IndFeriado, 521067);
+}
+
 // The severance table worked from the Labour Code, cause 18 without notice,
 // terminated 15 September 2021 (cap 90 UF of August = 2.700.000; minimum
 // wage 337.000, gratification cap 337.000 x 4,75 / 12 = 133.396):

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "monthly/MensualFixture.h"
+#include "common/VbFormat.h"
 #include "monthly/RepNoTrab.h"
 #include "payroll/Antiguedad.h"
 #include "payroll/RegLiquidacion.h"
@@ -113,13 +114,13 @@ TEST_F(CuentaVacacionesTest, TerminoBaseYUsadosAntes) {
 }
 
 // A vacation from 20 May (a 31-day month) of 12 days continues on 1 June
-// with 5 more: one period of 17 days to 5 June.
+// with 5 more: one period of 17 days to 5 June, the day after it 6 June.
 TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     Empleado(juan, Dia(2010, 3, 15));
     Vacaciones(juan, 202405, 20, 12, 8);
     Vacaciones(juan, 202406, 1, 5, 5);
     PeriodoVacaciones p{juan, 202405, 20, 12, 8, "2024"};
-    EXPECT_EQ(DiaSiguientePeriodo(p), Dia(2024, 6, 1));
+    EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 6, 6));
     const CertVacaciones c = CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30));
     EXPECT_EQ(c.inicio, Dia(2024, 5, 20));
     EXPECT_EQ(c.fin, Dia(2024, 6, 5));
@@ -130,6 +131,7 @@ TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     // Without the next month's row, or with one from the 2nd, it ends on the 31st.
     Exec("UPDATE DiasLibres SET DiaInicio=2 WHERE AnoMes=202406");
     EXPECT_EQ(CalculaCertVacaciones(Payroll(), p, Dia(2024, 6, 30)).fin, Dia(2024, 5, 31));
+    EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 6, 1));
 
     TablaCamposDoc t;
     InitCamposDoc(t);
@@ -138,6 +140,7 @@ TEST_F(CuentaVacacionesTest, CertificadoUneElMesSiguiente) {
     v.fin = Dia(2024, 6, 5);
     v.diasCalendario = 17;
     v.diasHabiles = 10;
+    v.diasInhabiles = 7;
     v.saldoAnterior = 15.25;
     v.saldoFecha = 7.5;
     SetCamposVacaciones(v, "2024", t);
@@ -188,7 +191,7 @@ TEST_F(CuentaVacacionesTest, FechaDelSaldoSegunLaRespuesta) {
     Empleado(juan, Dia(2023, 10, 31));
     Vacaciones(juan, 202404, 22, 3, 3);
     const PeriodoVacaciones p{juan, 202404, 22, 3, 3, "2024"};
-    ASSERT_EQ(DiaSiguientePeriodo(p), Dia(2024, 4, 25));
+    ASSERT_EQ(DiaSiguientePeriodo(Payroll(), p), Dia(2024, 4, 25));
     const struct {
         const char* respuesta;
         int32_t fechaSaldo;
@@ -297,6 +300,150 @@ TEST_F(CuentaVacacionesTest, DiasTomadosEnElTramoDeLosDevengados) {
     Exec("UPDATE Empleados SET VacaUsadas=1 WHERE idEmpl=" + std::to_string(juan));
     const std::string info = TextosCuenta(CuentaVacaciones(Payroll(), juan, Dia(2024, 5, 31))).info;
     EXPECT_NE(info.find("0 días usados después de 15 Mar 2023"), std::string::npos) << info;
+}
+
+// A vacation row that runs past the last day worked counts only its
+// working days up to that day (Labour Code, art. 73: the days the contract
+// did not reach are owed), in the account cut there, its certificate and
+// the termination.  Hired 1 Mar 2023, 1,25 working days a month, each day
+// of a month begun 1,25/30; holidays on Good Friday 29 Mar and Tuesday 21
+// May 2024.  The termination lays the whole days owed from the day after
+// the last, over weekends and holidays, plus the fraction.
+//  - last day Wednesday 13 Mar 2024: 12 months and 13 days earn
+//    15 + 1,25 x 13/30 = 15,5417 -> 15,54.  Of 11-15 Mar (5 working days)
+//    11, 12 and 13 Mar were taken: 3, and 12,54 owed: 12 days from
+//    Thursday 14 Mar (14, 15, 18-22, 25-28 Mar, 1 Apr), 19 calendar days,
+//    plus 0,54: 19,54.
+//  - last day Wednesday 22 May 2024: 14 months and 22 days earn
+//    1,25 x (14 + 22/30) = 18,4167 -> 18,42.  Of 20-24 May (4 working
+//    days, the 21st a holiday) 20 and 22 May were taken: 2, and 16,42
+//    owed: 16 days from Thursday 23 May (23, 24, 27-31 May, 3-7 and 10-13
+//    Jun), 22 calendar days, plus 0,42: 22,42.
+//  - a vacation of 11-13 Mar, inside the service: 3 taken, as stored.
+//  - half a day on the last day, 13 Mar: 0,5 taken, as stored, 15,04 owed:
+//    15 days from 14 Mar to 4 Apr, 22 calendar days, plus 0,04: 22,04.
+//  - still employed (the contract ends 31 Mar), the account at 13 Mar runs
+//    inside the vacation of 11-15 Mar and counts it whole: 5 taken on
+//    15 + 1,25 x 12/30 = 15,50 earned to 12 Mar, 10,50.
+TEST_F(CuentaVacacionesTest, UnaVacacionQuePasaDelUltimoDiaCuentaSusDiasHastaEl) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2024, 3, 1)) + " AND " +
+         std::to_string(Dia(2024, 6, 30)));
+    for (int32_t f : {Dia(2024, 3, 29), Dia(2024, 5, 21)})
+        Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(f) + ")");
+    const struct Caso {
+        const char* que;
+        int32_t termino, fecha;  // the account's date
+        int32_t anoMes, dia;
+        double dias, habiles;
+        double devengados, tomados, saldo;
+        const char* usadoDev;  // the panel's "Usado/ Devengado:"
+        float diasCorridos;    // the termination's calendar days, < 0 none
+    } casos[] = {
+        {"pasa del último día", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 11, 5, 5, 15.54, 3, 12.54, "3/ 15,54",
+         19.54f},
+        {"pasa del último día sobre un feriado", Dia(2024, 5, 22), Dia(2024, 5, 31), 202405, 20, 5, 4, 18.42, 2, 16.42,
+         "2/ 18,42", 22.42f},
+        {"dentro del servicio", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 11, 3, 3, 15.54, 3, 12.54, "3/ 15,54",
+         19.54f},
+        {"medio día el último día", Dia(2024, 3, 13), Dia(2024, 5, 31), 202403, 13, 0.5, 0.5, 15.54, 0.5, 15.04,
+         "0,5/ 15,54", 22.04f},
+        {"cuenta vigente dentro de la vacación", Dia(2024, 3, 31), Dia(2024, 3, 13), 202403, 11, 5, 5, 15.5, 5, 10.5,
+         "5/ 15,5", -1},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.que);
+        Exec("DELETE FROM DiasLibres");
+        Empleado(juan, Dia(2023, 3, 1), ", FTermino=" + std::to_string(k.termino));
+        Vacaciones(juan, k.anoMes, k.dia, k.dias, k.habiles);
+
+        const CuentaVac c = CuentaVacaciones(Payroll(), juan, k.fecha);
+        EXPECT_DOUBLE_EQ(c.devengados, k.devengados);
+        EXPECT_DOUBLE_EQ(c.tomados, k.tomados);
+        EXPECT_NEAR(c.saldo, k.saldo, 1e-9);
+        EXPECT_EQ(TextosCuenta(c).usadoDev, k.usadoDev);
+
+        // The certificate of that vacation, its balance counted to the
+        // account's date.
+        const PeriodoVacaciones p{juan, k.anoMes, k.dia, k.dias, k.habiles, "2024"};
+        const CertVacaciones cert = CalculaCertVacaciones(Payroll(), p, k.fecha);
+        EXPECT_NEAR(cert.saldoFecha, k.saldo, 1e-9);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(cert, p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), Format(k.saldo, "#,##0.00"));
+
+        if (k.diasCorridos < 0) continue;
+        RegLiquidacion liq;
+        liq.idEmpl = juan;
+        liq.FIngreso = Dia(2023, 3, 1);
+        liq.FTermino = k.termino;
+        liq.BaseVacaAnual = 15;
+        VacaProp prop;
+        ASSERT_FALSE(CalcVacaProp(Payroll(), liq, prop));
+        EXPECT_NEAR(prop.DiasTomados, k.tomados, 1e-4);
+        EXPECT_NEAR(prop.Saldo, k.saldo, 1e-4);
+        EXPECT_NEAR(prop.DiasCorridos, k.diasCorridos, 1e-4);
+    }
+}
+
+// Half days on the certificate: the working days as stored, the days off
+// that fall inside the period, and a half day's period that one day.
+// Hired 9 Feb 2023, 1,25 working days a month, each day of a month begun
+// 1,25/30; the balance after counted to the day after the period.
+//  - 2,5 working days over Monday to Wednesday 10-12 Jul 2023, no holiday:
+//    before it (to 9 Jul) 5 months, 6,25, less 2,5: 3,75.  To 13 Jul, 5
+//    months and 4 days: 6,25 + 1,25 x 4/30 = 6,4167 -> 6,42, less 2,5:
+//    3,92, told at 12 Jul.
+//  - half a day on Monday 5 Jun 2023: before it (to 4 Jun) 3 months and
+//    26 days, 1,25 x (3 + 26/30) = 4,8333 -> 4,83, less 0,5: 4,33.  To 6
+//    Jun, 3 months and 28 days, 4,9167 -> 4,92, less 0,5: 4,42, told at 5
+//    Jun.
+//  - 29-30 Apr 2024 and its continuation 1-3 May, the 1st a holiday: 5
+//    calendar days, 4 working days and 1 day off; hired 13 Sep 2023, before
+//    it (to 28 Apr) 7 months and 15 days, 9,375 -> 9,38, less 4: 5,38.  To
+//    4 May, 7 months and 21 days, 1,25 x 7,7 = 9,625 -> 9,63, less 4: 5,63.
+TEST_F(CuentaVacacionesTest, CertificadoConMediosDias) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2023, 6, 1)) + " AND " +
+         std::to_string(Dia(2024, 5, 31)));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(Dia(2024, 5, 1)) + ")");
+    struct Fila {
+        int32_t anoMes, dia;
+        double dias, habiles;
+    };
+    const struct Caso {
+        int32_t ingreso;
+        std::vector<Fila> filas;  // the first is the certificate's
+        int32_t fechaSaldo;
+        const char *periodo, *dias, *habiles, *feriados, *saldoAnt, *saldoSimple, *saldo, *fecha;
+    } casos[] = {
+        {Dia(2023, 2, 9), {{202307, 10, 3, 2.5}}, Dia(2023, 7, 13), "10 jul 2023 al 12 jul 2023", "3", "2,5", "0",
+         "6,25", "3,75", "3,92", "12 jul 2023"},
+        {Dia(2023, 2, 9), {{202306, 5, 0.5, 0.5}}, Dia(2023, 6, 6), "05 jun 2023 al 05 jun 2023", "0,5", "0,5", "0",
+         "4,83", "4,33", "4,42", "05 jun 2023"},
+        {Dia(2023, 9, 13), {{202404, 29, 2, 2}, {202405, 1, 3, 2}}, Dia(2024, 5, 4), "29 abr 2024 al 03 may 2024",
+         "5", "4", "1", "9,38", "5,38", "5,63", "03 may 2024"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.periodo);
+        Exec("DELETE FROM DiasLibres");
+        Empleado(juan, k.ingreso);
+        for (const Fila& f : k.filas) Vacaciones(juan, f.anoMes, f.dia, f.dias, f.habiles);
+        const Fila& f = k.filas.front();
+        const PeriodoVacaciones p{juan, f.anoMes, f.dia, f.dias, f.habiles, "2023"};
+        // "Sí" counts the balance to the day after the period.
+        EXPECT_EQ(DiaSiguientePeriodo(Payroll(), p), k.fechaSaldo);
+        TablaCamposDoc t;
+        InitCamposDoc(t);
+        SetCamposVacaciones(CalculaCertVacaciones(Payroll(), p, k.fechaSaldo), p.anoVac, t);
+        EXPECT_EQ(Campo(t, "<periodovacaciones>"), k.periodo);
+        EXPECT_EQ(Campo(t, "<ndiasvacaciones>"), k.dias);
+        EXPECT_EQ(Campo(t, "<ndiashabiles>"), k.habiles);
+        EXPECT_EQ(Campo(t, "<ndiasferiados>"), k.feriados);
+        EXPECT_EQ(Campo(t, "<saldoantvacaciones>"), k.saldoAnt);
+        EXPECT_EQ(Campo(t, "<saldosimple>"), k.saldoSimple);
+        EXPECT_EQ(Campo(t, "<saldodiasvacaciones>"), k.saldo);
+        EXPECT_EQ(Campo(t, "<fechasaldo>"), k.fecha);
+    }
 }
 
 // The list is a union of the periods and the medical leaves; the vacation

@@ -188,7 +188,7 @@ TEST_F(PlantillasDocTest, PlantillasDemoCombinadasParaUnTrabajador) {
         }
         TablaCamposDoc t = campos;
         if (d.vacaciones)
-            SetCamposVacaciones({Dia(2024, 3, 11), Dia(2024, 3, 22), 12, 10, 15, 5}, "2023-2024", t);
+            SetCamposVacaciones({Dia(2024, 3, 11), Dia(2024, 3, 22), 12, 10, 2, 15, 5}, "2023-2024", t);
         SetCamposDoc(Payroll(), id, 202403, 1, t);
         const std::string salida = (d_ / (std::string("doc-") + d.archivo)).string();
         ASSERT_TRUE(MergeRtf(carpeta + d.archivo, salida, t)) << Sink().Last();

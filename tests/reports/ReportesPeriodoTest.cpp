@@ -490,6 +490,43 @@ TEST_F(ReportesPeriodoTest, SaldoDeVacacionesConLosDiasTomadosDelMismoTramo) {
     EXPECT_EQ(Fila(2, 4, 9), "14 Mar 2024|15,00|0||0|15,00");
 }
 
+// A vacation that runs past the last day worked counts only its working
+// days up to that day (Labour Code, art. 73).  Hired 1 Mar 2023, each in
+// the report of the month of its last day:
+//  - ARAYA, last day Wednesday 13 Mar 2024: 12 months and 13 days,
+//    15 + 1,25 x 13/30 = 15,5417 -> 15,54; of 11-15 Mar (5 working days)
+//    the 11th to the 13th were taken: 3, 12,54 left;
+//  - BRAVO, the same last day, 11-13 Mar within the service: 3, 12,54;
+//  - CASTRO, last day Wednesday 22 May 2024: 14 months and 22 days,
+//    1,25 x (14 + 22/30) = 18,4167 -> 18,42; of 20-24 May (4 working days,
+//    the 21st a holiday) the 20th and 22nd were taken: 2, 16,42 left.
+TEST_F(ReportesPeriodoTest, SaldoDeVacacionesConUnaVacacionQuePasaDelUltimoDia) {
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(F(2024, 3, 1)) + " AND " +
+         std::to_string(F(2024, 5, 31)));
+    Exec("INSERT INTO Festivos (Fecha) VALUES (" + std::to_string(F(2024, 5, 21)) + ")");
+    const struct {
+        const char* pat;
+        int32_t rut, termino, anoMes, dia, dias, habiles;
+    } trabajadores[] = {{"ARAYA", 11111111, F(2024, 3, 13), 202403, 11, 5, 5},
+                        {"BRAVO", 22222222, F(2024, 3, 13), 202403, 11, 3, 3},
+                        {"CASTRO", 33333333, F(2024, 5, 22), 202405, 20, 5, 4}};
+    for (const auto& t : trabajadores) {
+        const int32_t id = Alta(t.pat, "A", t.rut);
+        Set(id, "FIngreso=" + std::to_string(F(2023, 3, 1)) + ", FRecVacac=0, FTermino=" + std::to_string(t.termino) +
+                    ", AnosPrevios=0, MesesPrevios=0, BaseVacaAnual=15, AjVacaProg=0, NoLibroRemu=0");
+        Sueldo(id, t.anoMes, 0);
+        Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, Tipo, nHabiles) VALUES (" + E() +
+             ", " + std::to_string(id) + ", " + std::to_string(t.anoMes) + ", " + std::to_string(t.dia) + ", " +
+             std::to_string(t.dias) + ", 1, " + std::to_string(t.habiles) + ")");
+    }
+    IniGridVacaciones(grid);
+    ASSERT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202403, false, grid), 2);
+    EXPECT_EQ(Fila(1, 4, 9), "13 Mar 2024|15,54|0||3|12,54");
+    EXPECT_EQ(Fila(2, 4, 9), "13 Mar 2024|15,54|0||3|12,54");
+    ASSERT_EQ(LlenaVacaciones(Payroll(), DbSession.Db, 202405, false, grid), 1);
+    EXPECT_EQ(Fila(1, 4, 9), "22 May 2024|18,42|0||2|16,42");
+}
+
 // ---- income listing ----
 
 TEST_F(ReportesPeriodoTest, ListadoDeRentasConSubtotalesPorCentro) {

@@ -213,14 +213,53 @@ TEST_F(FrmLicenciasDiasTest, CertificadoDeVacaciones) {
     EXPECT_FALSE(g->TextMatrix(g->Row(), DLicenciasDias::kColId).empty());
     EXPECT_EQ(g->TextMatrix(g->Row(), DLicenciasDias::kColDiaInicio), "20");
     // "No" counted the balance to the working month's last day, and the
-    // certificate tells it at that day; "Sí" to the day after the first
-    // row, and tells it at the vacation's last day.
+    // certificate tells it at that day; "Sí" to the day after the joined
+    // period, and tells it at the vacation's last day.
     EXPECT_EQ(campos["<fechasaldo>"], "31 may 2024");
     campos.clear();
     Sink().answers = {vbYes};
     Pulsa(f, "bt_CertVacaciones");
     ASSERT_EQ(llamadas, 2) << Sink().Last();
     EXPECT_EQ(campos["<fechasaldo>"], "05 jun 2024");
+}
+
+// "Sí" on a period joined with its continuation counts the balance to the
+// day after the joined period: the day the question names, whose eve the
+// certificate tells the balance at.  Ana, hired 13 Oct 2023, takes Thursday
+// 30 and Friday 31 May 2024 and goes on from Saturday 1 to Monday 3 June:
+// 3 working days.  To 4 June: 7 months to 12 May and the 22 days from 13
+// May to 3 June, 1,25 x (7 + 22/30) = 9,6667 -> 9,67, less 3: 6,67.
+TEST_F(FrmLicenciasDiasTest, SiEnUnPeriodoUnidoAlMesSiguienteCuentaHastaSuFin) {
+    std::map<std::string, std::string> campos;
+    SetAbreVentana("FrmPrtDoc.FEdit", [&](QWidget*, const ArgsVentana&) {
+        for (const CampoDoc& c : CamposDoc.Filas)
+            if (!c.Valor.empty()) campos[c.Tag] = c.Valor;
+        return 0;
+    });
+    Exec("DELETE FROM Festivos WHERE Fecha BETWEEN " + std::to_string(Dia(2024, 5, 1)) + " AND " +
+         std::to_string(Dia(2024, 6, 30)));
+    Exec("UPDATE Empleados SET FIngreso=" + std::to_string(Dia(2023, 10, 13)) + " WHERE idEmpl=" + std::to_string(ana));
+    Exec("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano, "
+         "IdMovPersonal) VALUES (" +
+         Emp() + ", " + std::to_string(ana) + ", " + std::to_string(kJunio) + ", 1, 3, 1, 0, 1, 2024, 0)");
+    FrmDiasLibres f;
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColEmpleado, ana));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDiaInicio, "30"));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColDias, "2"));
+    ASSERT_TRUE(Elige(g, 1, DLicenciasDias::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 1, DLicenciasDias::kColAnoVac, "2024"));
+    g->SetRow(1);
+    Sink().Clear();
+    Sink().answers = {vbYes, vbYes};
+    Pulsa(f, "bt_CertVacaciones");
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_NE(Sink().shown.front().text.find("hasta el día 4 Jun 2024 ?"), std::string::npos)
+        << Sink().shown.front().text;
+    EXPECT_EQ(campos["<periodovacaciones>"], "30 may 2024 al 03 jun 2024");
+    EXPECT_EQ(campos["<ndiashabiles>"], "3");
+    EXPECT_EQ(campos["<saldodiasvacaciones>"], "6,67");
+    EXPECT_EQ(campos["<fechasaldo>"], "03 jun 2024");
 }
 
 TEST_F(FrmLicenciasDiasTest, CargasRetroactivasUnaPorEmpleado) {

@@ -387,7 +387,7 @@ void FrmDiasLibres::bt_CertVacaciones_Click() {
     p.anoMes = m;
     p.diaInicio = Num(r, kColDiaInicio);
     p.nDias = Dbl(r, kColDias);
-    const int32_t despues = DiaSiguientePeriodo(p);
+    const int32_t despues = DiaSiguientePeriodo(Payroll(), p);
     int32_t primero = 0, fechaSaldo = 0;
     RangoMes(PrimerDia(EmpresaActual.AnoMes > 0 ? EmpresaActual.AnoMes : m), primero, fechaSaldo);
     if (despues != fechaSaldo) {
