@@ -8,7 +8,6 @@
 #include "common/Fechas.h"
 #include "common/VbFormat.h"
 #include "monthly/FiltroMensual.h"
-#include "payroll/DiasMes.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"
 #include "payroll/Vacaciones.h"
@@ -99,9 +98,11 @@ int32_t DiaSiguientePeriodo(PayrollContext& ctx, const PeriodoVacaciones& p) { r
 
 CertVacaciones CalculaCertVacaciones(PayrollContext& ctx, const PeriodoVacaciones& p, int32_t fechaSaldo) {
     CertVacaciones c = Periodo(ctx, p);
-    // The days of the period that are no working days: weekends and the
-    // holidays that fall inside it.
-    c.diasInhabiles = c.fin - c.inicio + 1 - ContarDiasHabiles(c.inicio, c.fin);
+    // The days of the period that are no working days: its calendar days
+    // less its working days, a part of a day counting as that whole day,
+    // for the day is a working day of the period.
+    const auto enteros = [](double d) { return static_cast<int32_t>(std::ceil(d - 1e-6)); };
+    c.diasInhabiles = std::max(0, enteros(c.diasCalendario) - enteros(c.diasHabiles));
     c.saldoAnterior = SaldoVacaciones(ctx, p.idEmpl, c.inicio - 1);
     c.saldoFecha = SaldoVacaciones(ctx, p.idEmpl, fechaSaldo);
     // Counted to the day after the period, the balance is the one left when

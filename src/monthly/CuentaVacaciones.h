@@ -72,7 +72,7 @@ struct CertVacaciones {
     int32_t fin = 0;
     double diasCalendario = 0;  // "# Días" as stored, halves too
     double diasHabiles = 0;     // "Hábiles" as stored, halves too
-    int32_t diasInhabiles = 0;  // the period's weekend days and holidays
+    int32_t diasInhabiles = 0;  // the period's days that are no working days
     double saldoAnterior = 0;   // the balance on the day before the start
     double saldoFecha = 0;      // the balance at the balance date
     // The date the certificate tells that balance at: the vacation's last
