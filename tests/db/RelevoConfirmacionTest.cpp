@@ -70,6 +70,37 @@ TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
     }
 }
 
+// A COMMIT the connection cannot send (the network takes no more writes,
+// the other end gone): never taken for done, it is told as one whose answer
+// never came; the server, which never had it, stored nothing; the next
+// statement connects again.
+TEST_F(OnServerRelevo, UnaConfirmacionQueNoSePudoEnviarNoSeDaPorHecha) {
+    test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
+    RelevoPg relevo(server.Connect());
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbRef db = OpenDatabase("", opt);
+    db->BeginTrans();
+    db->Execute("INSERT INTO t (a) VALUES (1)", {});
+    db->Execute("INSERT INTO t (a) VALUES (2)", {});
+    ASSERT_EQ(relevo.Tapa(), 1);
+    std::string caja;
+    int32_t numero = 0;
+    try {
+        db->CommitTrans();
+        ADD_FAILURE() << "a COMMIT that could not be sent was taken for done";
+    } catch (const DbException& e) {
+        caja = e.what();
+        numero = e.Number();
+    }
+    EXPECT_TRUE(EsConfirmacionIncierta(numero)) << numero << ": " << caja;
+    EXPECT_NE(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
+    EXPECT_EQ(db->TransLevel(), 0);
+    EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT count(*) FROM t"), "0");
+    EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+    db->Close();
+}
+
 // The words of an answer lost once the server had the statement.
 void SinContradecir(const std::string& caja) {
     for (const char* falso : {"no se grabó", "no se completó", "vuelva a intentarlo", "confirmar"})

@@ -102,6 +102,7 @@ struct RelevoPg::Estado {
         bool muerta = false;
         bool termina = false;      // the program said it ends the connection (Terminate)
         bool sinServidor = false;  // the server closed its side; the program's waits for cierre
+        bool tapada = false;       // takes nothing more from the program (Tapa)
         std::chrono::steady_clock::time_point cierre;
         char estado = 'I';         // the last ReadyForQuery's transaction status
         std::unordered_map<std::string, std::string> textos;  // prepared statement: its text
@@ -117,6 +118,7 @@ struct RelevoPg::Estado {
     std::atomic<int> cortes{0};
     std::atomic<int64_t> retrasoMs{0};
     std::atomic<int> despedidas{0};
+    std::atomic<int> tapasPedidas{0}, tapasHechas{0};
     std::list<Par> pares;
 
     void Cierra(Par& p) {
@@ -279,13 +281,23 @@ struct RelevoPg::Estado {
     void Bucle() {
         std::vector<char> buf(1 << 16);
         while (!fin.load()) {
+            if (const int pedidas = tapasPedidas.load(); pedidas != tapasHechas.load()) {
+                for (Par& p : pares) {
+                    if (p.muerta || p.tapada) continue;
+                    ::shutdown(p.cli, SHUT_WR);
+                    p.tapada = true;
+                }
+                tapasHechas = pedidas;
+            }
             std::vector<pollfd> fds{{escucha, POLLIN, 0}, {despierta[0], POLLIN, 0}};
             std::vector<std::pair<Par*, bool>> de;  // the pair, and whether it is the program's side
             int espera = 200;
             const auto ahora = std::chrono::steady_clock::now();
             for (Par& p : pares) {
-                fds.push_back({p.cli, POLLIN, 0});
-                de.emplace_back(&p, true);
+                if (!p.tapada) {
+                    fds.push_back({p.cli, POLLIN, 0});
+                    de.emplace_back(&p, true);
+                }
                 if (p.sinServidor) {
                     const auto falta = std::chrono::ceil<std::chrono::milliseconds>(p.cierre - ahora).count();
                     espera = static_cast<int>(std::clamp<int64_t>(falta, 0, espera));
@@ -296,6 +308,10 @@ struct RelevoPg::Estado {
             }
             if (::poll(fds.data(), fds.size(), espera) < 0) continue;
             if (fds[0].revents & POLLIN) Acepta();
+            if (fds[1].revents & POLLIN) {
+                char x[16];
+                [[maybe_unused]] const ssize_t r = ::read(despierta[0], x, sizeof x);
+            }
             for (size_t k = 2; k < fds.size(); ++k) {
                 Par& p = *de[k - 2].first;
                 const bool delPrograma = de[k - 2].second;
@@ -363,6 +379,28 @@ bool RelevoPg::Armado() const { return e_->armado.load() != 0; }
 int RelevoPg::Cortes() const { return e_->cortes.load(); }
 void RelevoPg::RetrasaCierre(std::chrono::milliseconds retraso) { e_->retrasoMs = retraso.count(); }
 int RelevoPg::Despedidas() const { return e_->despedidas.load(); }
+
+int RelevoPg::Tapa() {
+    const int pedidas = ++e_->tapasPedidas;
+    const char x = 0;
+    [[maybe_unused]] const ssize_t w = ::write(e_->despierta[1], &x, 1);
+    while (e_->tapasHechas.load() != pedidas) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The program's sockets are those whose other end is the relay's.
+    int llenos = 0;
+    for (const auto& entrada : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entrada.path().filename().c_str());
+        sockaddr_un a{};
+        socklen_t largo = sizeof a;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &largo) != 0 || a.sun_family != AF_UNIX ||
+            e_->socket != a.sun_path)
+            continue;
+        const std::vector<char> relleno(1 << 16, 0);
+        while (::send(fd, relleno.data(), relleno.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        }
+        ++llenos;
+    }
+    return llenos;
+}
 
 bool RelevoPg::EsperaDespedidas(int n) const {
     const auto hasta = std::chrono::steady_clock::now() + std::chrono::minutes(1);

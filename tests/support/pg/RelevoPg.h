@@ -67,6 +67,16 @@ public:
     // Waits up to a minute until Despedidas() reaches n; whether it did.
     bool EsperaDespedidas(int n) const;
 
+    // The connections open now take nothing more from the program, as a
+    // network that stopped taking writes after the other end went: the
+    // relay stops reading them and closes them towards the program, and
+    // what the program's sockets still take is filled, so that the next
+    // thing it sends cannot go.  The server keeps its side (with a
+    // transaction under way, uncommitted) until the relay goes.  Returns how
+    // many of the program's sockets it filled.  From the test's thread,
+    // while the program sends nothing.
+    int Tapa();
+
 private:
     struct Estado;
     std::unique_ptr<Estado> e_;
