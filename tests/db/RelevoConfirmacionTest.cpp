@@ -194,20 +194,24 @@ TEST_F(OnServerRelevo, LaCajaDeUnaSentenciaSueltaSinRespuesta) {
     DbSession = DbSessionRecord{};
 }
 
-// A session the server ended while it was idle (an administrator's command
-// here; a restart or an idle time-out alike): its goodbye reaches the
-// program at once, its close at once or seconds later, as a pooler or a
+// A session the server ended while it was idle (an administrator's command,
+// the server's idle-session time-out; a restart alike): its goodbye reaches
+// the program at once, its close at once or seconds later, as a pooler or a
 // slow network may pass it.  The next write run alone connects again and is
 // stored; inside a transaction the save is lost whole, told as such.
 TEST_F(OnServerRelevo, UnaSesionQueElServidorTerminoSeAbreDeNuevo) {
     struct Caso {
         int retrasoMs;  // from the goodbye to the close
         bool enTransaccion;
+        bool porInactividad;  // the idle-session time-out, not an administrator's command
     };
-    const Caso casos[] = {{0, false}, {3000, false}, {0, true}, {3000, true}};
+    const Caso casos[] = {
+        {0, false, false}, {3000, false, false}, {3000, false, true}, {0, true, false}, {3000, true, false},
+    };
     test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
     for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.retrasoMs) + (c.enTransaccion ? " ms, en una transacción" : " ms"));
+        SCOPED_TRACE(std::to_string(c.retrasoMs) + " ms" + (c.enTransaccion ? ", en una transacción" : "") +
+                     (c.porInactividad ? ", por inactividad" : ""));
         test::ServerExec(server.Connect(), {"DELETE FROM t"});
         RelevoPg relevo(server.Connect());
         relevo.RetrasaCierre(std::chrono::milliseconds(c.retrasoMs));
@@ -219,7 +223,10 @@ TEST_F(OnServerRelevo, UnaSesionQueElServidorTerminoSeAbreDeNuevo) {
             db->BeginTrans();
             db->Execute("INSERT INTO t (a) VALUES (1)", {});
         }
-        test::ServerExec(server.Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
+        if (c.porInactividad)
+            db->Execute("SET idle_session_timeout = 300", {});
+        else
+            test::ServerExec(server.Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
         ASSERT_TRUE(relevo.EsperaDespedidas(1));
         if (!c.enTransaccion) {
             try {
