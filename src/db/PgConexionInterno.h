@@ -64,7 +64,7 @@ void PgCortaConexion(PGconn* conn, const char* que);
 // session ended by an administrator, a shutdown or restart, an idle
 // time-out) makes it count as lost from then on, as its close would, which
 // may arrive later or not at all.  Other notices go where libpq sends them.
-// Set once per connection; it holds when it is opened anew.
+// Set with the session's settings (PgPreparaSesion).
 void PgVigilaDespedida(PGconn* conn);
 
 // Whether an idle connection (no statement under way, nothing pending)
