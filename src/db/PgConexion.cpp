@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <condition_variable>
@@ -278,16 +279,58 @@ void PgCortaConexion(PGconn* conn, const char* que) {
     PQconsumeInput(conn);
 }
 
+namespace {
+
+// The server's words on an idle connection that say it ends the session:
+// an error, which there can only be a FATAL (an administrator's command, a
+// server that shuts down or restarts, an idle session's time-out, one idle
+// in a transaction) or a PANIC, and the warning of a server that restarts
+// after another process's crash.  The severity is read in the server's
+// English, not in its language.  A notice or any other warning is no
+// goodbye.
+bool EsDespedida(const PGresult* r) {
+    const char* gravedad = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const char* estado = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    return (gravedad && (std::strcmp(gravedad, "FATAL") == 0 || std::strcmp(gravedad, "PANIC") == 0)) ||
+           (estado && std::strcmp(estado, "57P02") == 0);
+}
+
+// libpq hands what the server says while nothing is under way to the
+// notice receiver, a goodbye included, and then still holds the
+// connection good until its close arrives, which may come later (a
+// pooler, a slow network) or, on the way, not at all: the connection is
+// shut here, so that it counts as lost from then on.  A statement's own
+// answer never comes this way.  Any other notice goes where libpq would
+// send it.
+void AlAvisoDelServidor(void* arg, const PGresult* r) {
+    auto* conn = static_cast<PGconn*>(arg);
+    if (!EsDespedida(r) || PQtransactionStatus(conn) == PQTRANS_ACTIVE) {
+        std::fputs(PQresultErrorMessage(r), stderr);
+        return;
+    }
+    WriteLog("PostgreSQL: el servidor (" + PgDondeServidor(conn) + ") terminó la sesión: " +
+             Recortado(PQresultErrorMessage(r)));
+    if (PQsocket(conn) >= 0) ::shutdown(PQsocket(conn), SHUT_RDWR);
+}
+
+}  // namespace
+
+void PgVigilaDespedida(PGconn* conn) {
+    if (conn) PQsetNoticeReceiver(conn, AlAvisoDelServidor, conn);
+}
+
 bool PgConexionViva(PGconn* conn) {
     if (!conn || PQstatus(conn) != CONNECTION_OK) return false;
     const int fd = PQsocket(conn);
     if (fd < 0) return false;
     // An idle connection has nothing to read, unless the server said
-    // goodbye (and closed it) or sent a notice; reading tells which.
+    // goodbye or closed it, or sent a notice; reading it, and reading what
+    // came (AlAvisoDelServidor), tells which.
     for (int i = 0; i < 4; ++i) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 0) <= 0) return true;
         if (PQconsumeInput(conn) == 0 || PQstatus(conn) != CONNECTION_OK) return false;
+        PQisBusy(conn);
     }
     return PQstatus(conn) == CONNECTION_OK;
 }

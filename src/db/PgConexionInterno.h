@@ -60,8 +60,16 @@ std::string PgMensajeSinRespuesta(const PGconn* conn, const std::string& detail)
 // answer never came; que names what was not sent, for the log.
 void PgCortaConexion(PGconn* conn, const char* que);
 
+// A goodbye the server sends on the idle connection (a FATAL or PANIC: the
+// session ended by an administrator, a shutdown or restart, an idle
+// time-out) makes it count as lost from then on, as its close would, which
+// may arrive later or not at all.  Other notices go where libpq sends them.
+// Set with the session's settings (PgPreparaSesion).
+void PgVigilaDespedida(PGconn* conn);
+
 // Whether an idle connection (no statement under way, nothing pending)
-// still stands: a server that shut down or restarted has closed it, which
+// still stands: a server that shut down or restarted, or ended the
+// session, has closed it or said goodbye on it (PgVigilaDespedida), which
 // the socket tells without a round trip.
 bool PgConexionViva(PGconn* conn);
 

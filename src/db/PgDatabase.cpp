@@ -368,6 +368,7 @@ void PgExec(PGconn* conn, const std::string& sql) {
 }
 
 void PgPreparaSesion(PGconn* conn, bool readOnly) {
+    PgVigilaDespedida(conn);
     PgExec(conn, "SET client_encoding = 'UTF8'");
     PgExec(conn, "SET standard_conforming_strings = on");
     // A lock another session holds is waited for this long, then the

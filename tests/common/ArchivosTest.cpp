@@ -339,9 +339,10 @@ TEST(Archivos, ExecCmdRunsProgramsWithoutAShell) {
     const auto done = dir / "done";
     EXPECT_EQ(ExecCmd("sh -c \"sleep 0.2; touch '" + done.string() + "'\"", 1, 10000, 0), 0);
     EXPECT_TRUE(std::filesystem::exists(done));
+    // (The program left running holds none of the test's output.)
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(ExecCmd(V{"sleep", "3"}, 1, 100, 0), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(ExecCmd(V{"sh", "-c", "exec sleep 20 >/dev/null 2>&1"}, 1, 100, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));  // well under its 20 s
 
     LogWatch log;
     EXPECT_EQ(ExecCmd("qsr-no-such-program --with args", 1, 0, 0), 2);

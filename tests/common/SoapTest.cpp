@@ -158,13 +158,14 @@ TEST(Soap, FailuresAreErrorTexts) {
         EXPECT_EQ(SoapRequest(server.Url(), "a", kEnvelope), "Error: 404 - HTTP 404");
     }
     {
-        StubServer server(200, "text/xml", "<late/>", 3000);
+        // The stub gives up its late answer when it goes.
+        StubServer server(200, "text/xml", "<late/>", 20000);
         SoapOptions quick;
         quick.timeoutMs = 300;
         const auto t0 = std::chrono::steady_clock::now();
         const std::string r = SoapRequest(server.Url(), "a", kEnvelope, quick);
         EXPECT_EQ(r.rfind("Error: 28 - ", 0), 0u) << r;  // operation timed out
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(2500));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));  // well under the answer's 20 s
     }
     // Nobody listening on the port any more.
     std::string closedUrl;

@@ -8,6 +8,7 @@
 // told as not done.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,37 @@ TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
         EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), std::stoi(c.filas));
         db->Close();
     }
+}
+
+// A COMMIT the connection cannot send (the network takes no more writes,
+// the other end gone): never taken for done, it is told as one whose answer
+// never came; the server, which never had it, stored nothing; the next
+// statement connects again.
+TEST_F(OnServerRelevo, UnaConfirmacionQueNoSePudoEnviarNoSeDaPorHecha) {
+    test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
+    RelevoPg relevo(server.Connect());
+    DbOpenOptions opt;
+    opt.connect = relevo.Connect();
+    DbRef db = OpenDatabase("", opt);
+    db->BeginTrans();
+    db->Execute("INSERT INTO t (a) VALUES (1)", {});
+    db->Execute("INSERT INTO t (a) VALUES (2)", {});
+    ASSERT_EQ(relevo.Tapa(), 1);
+    std::string caja;
+    int32_t numero = 0;
+    try {
+        db->CommitTrans();
+        ADD_FAILURE() << "a COMMIT that could not be sent was taken for done";
+    } catch (const DbException& e) {
+        caja = e.what();
+        numero = e.Number();
+    }
+    EXPECT_TRUE(EsConfirmacionIncierta(numero)) << numero << ": " << caja;
+    EXPECT_NE(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
+    EXPECT_EQ(db->TransLevel(), 0);
+    EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT count(*) FROM t"), "0");
+    EXPECT_EQ(db->Query("SELECT count(*) FROM t", {}).values.at(0).Lng(), 0);
+    db->Close();
 }
 
 // The words of an answer lost once the server had the statement.
@@ -160,6 +192,70 @@ TEST_F(OnServerRelevo, LaCajaDeUnaSentenciaSueltaSinRespuesta) {
 
     DbSession.Db->Close();
     DbSession = DbSessionRecord{};
+}
+
+// A session the server ended while it was idle (an administrator's command,
+// the server's idle-session time-out; a restart alike): its goodbye reaches
+// the program at once, its close at once or seconds later, as a pooler or a
+// slow network may pass it.  The next write run alone connects again and is
+// stored; inside a transaction the save is lost whole, told as such.
+TEST_F(OnServerRelevo, UnaSesionQueElServidorTerminoSeAbreDeNuevo) {
+    struct Caso {
+        int retrasoMs;  // from the goodbye to the close
+        bool enTransaccion;
+        bool porInactividad;  // the idle-session time-out, not an administrator's command
+    };
+    const Caso casos[] = {
+        {0, false, false}, {3000, false, false}, {3000, false, true}, {0, true, false}, {3000, true, false},
+    };
+    test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.retrasoMs) + " ms" + (c.enTransaccion ? ", en una transacción" : "") +
+                     (c.porInactividad ? ", por inactividad" : ""));
+        test::ServerExec(server.Connect(), {"DELETE FROM t"});
+        RelevoPg relevo(server.Connect());
+        relevo.RetrasaCierre(std::chrono::milliseconds(c.retrasoMs));
+        DbOpenOptions opt;
+        opt.connect = relevo.Connect();
+        DbRef db = OpenDatabase("", opt);
+        const int64_t pid = db->Query("SELECT pg_backend_pid()", {}).values.at(0).I64();
+        if (c.enTransaccion) {
+            db->BeginTrans();
+            db->Execute("INSERT INTO t (a) VALUES (1)", {});
+        }
+        if (c.porInactividad)
+            db->Execute("SET idle_session_timeout = 300", {});
+        else
+            test::ServerExec(server.Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
+        ASSERT_TRUE(relevo.EsperaDespedidas(1));
+        if (!c.enTransaccion) {
+            try {
+                EXPECT_EQ(db->Execute("INSERT INTO t (a) VALUES (2)", {}), 1);
+            } catch (const DbException& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT string_agg(a::text, ',') FROM t"), "2");
+            db->Close();
+            continue;
+        }
+        std::string caja;
+        try {
+            db->Execute("INSERT INTO t (a) VALUES (2)", {});
+            ADD_FAILURE() << "a statement ran on a session the server ended";
+        } catch (const DbException& e) {
+            caja = e.what();
+        }
+        EXPECT_EQ(caja.rfind("Se perdió la conexión con el servidor de datos (servidor ", 0), 0u) << caja;
+        EXPECT_NE(caja.find("Lo que se estaba grabando se anuló entero: no se grabó nada de ello."), std::string::npos)
+            << caja;
+        EXPECT_TRUE(db->TransactionLost());
+        db->Rollback();
+        EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT count(*) FROM t"), "0");
+        // The next action connects again.
+        EXPECT_EQ(db->Execute("INSERT INTO t (a) VALUES (3)", {}), 1);
+        EXPECT_EQ(test::ServerValue(server.Connect(), "SELECT string_agg(a::text, ',') FROM t"), "3");
+        db->Close();
+    }
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(OnServerSessions, UnaFilaQueOtroEstaGrabandoSeDiceComoTal) {
             texto = e.what();
         }
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        EXPECT_LT(s, 2.0);
+        // The lock's answer at 1,8 s, before the wait for the server is cut
+        // (the 2 s of the time-out and 1 s for its answer).
+        EXPECT_LT(s, 3.0);
         EXPECT_EQ(texto, "Otro usuario está grabando esos datos en este momento, y esta grabación no pudo esperar a "
                          "que terminara: no se grabó nada de ella. Espere un momento y vuelva a grabar.");
         EXPECT_TRUE(clerk->TransactionLost());
@@ -193,13 +195,15 @@ TEST_F(OnServerSessions, LockRetryOnlyOutsideATransaction) {
     EXPECT_EQ(tries, 6);
     EXPECT_EQ(test::Sink().shown.size(), 2u);
 
-    // Inside a transaction: one try, no wait, no question.
+    // Inside a transaction: one try, no wait (one would last 5 s here), no
+    // question.
+    test::WriteFileBytes(ini, "[Config]\r\nnLockTry=1\r\nnLockSec=5\r\n");
     tries = 0;
     test::Sink().Clear();
     other->BeginTrans();
     inicio = std::chrono::steady_clock::now();
     EXPECT_EQ(ExecSql(other, "UPDATE Liq SET Valor = 6 WHERE idEmp = 1", false), -1);
-    EXPECT_LT(segundos(inicio), 0.2);
+    EXPECT_LT(segundos(inicio), 2.5);
     EXPECT_EQ(tries, 1);
     EXPECT_EQ(DbSession.LastErr, kDaoLocked);
     EXPECT_TRUE(test::Sink().shown.empty());
@@ -208,6 +212,7 @@ TEST_F(OnServerSessions, LockRetryOnlyOutsideATransaction) {
 
     // The other save commits during the first wait: the second try goes
     // through, with no question.
+    test::WriteFileBytes(ini, "[Config]\r\nnLockTry=1\r\nnLockSec=0.2\r\n");
     tries = 0;
     alIntentar = [&] {
         if (tries == 2) db->CommitTrans();

@@ -117,6 +117,10 @@ TEST(TextoConexion, AddressIsReadAsLibpqReadsItOrRefused) {
         // into the base or a value.
         {"postgresql://qs/ana:s3creta@h:5432/b", false, {}},  // libpq: server "qs", base "ana:s3creta@h:5432/b"
         {"postgresql://qs/b?application_name=ana:s3creta@h", false, {}},
+        // Neither value holds a ":" and then an "@": only the address, read
+        // by its own rules, shows the password taken apart.
+        {"postgresql://qs/ana:cl?options=x@servidor", false, {}},  // libpq: base "ana:cl", options "x@servidor"
+        {"postgresql://qs/ana:12?host=ab@servidor", false, {}},   // libpq: base "ana:12", server "ab@servidor"
         // A value that is itself a connection text.
         {"postgresql://h/postgresql%3A%2F%2Fana%3As3creta%40x", false, {}},
         {"postgresql://h/b?dbname=user%3Dana%20password%3Ds3creta", false, {}},

@@ -374,9 +374,7 @@ TEST_F(GrabacionVigiladaTest, TrasUnaConfirmacionSinRespuestaElCambioPuedeSerPro
                 // The clerk stops the wait for the answer.
                 FijaEsperaServidor([](const EsperaServidor& e) { return e.termina; });
             } else {
-                const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
-                ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
-                for (int i = 0; i < 100 && valor(vivo) != "0"; ++i) ::usleep(50000);
+                ASSERT_TRUE(TerminaSesion(server_->Connect(), pid));
             }
             t.Commit();
             ADD_FAILURE() << "a commit without its answer was taken for done";
@@ -389,7 +387,8 @@ TEST_F(GrabacionVigiladaTest, TrasUnaConfirmacionSinRespuestaElCambioPuedeSerPro
         FijaEsperaServidor({});
         if (c.guardada) {
             bool guardada = false;
-            for (int i = 0; i < 100 && !(guardada = c.guardada()); ++i) ::usleep(50000);
+            // A minute at most: the backend, let go, commits at once on an idle machine.
+            for (int i = 0; i < 1200 && !(guardada = c.guardada()); ++i) ::usleep(50000);
             ASSERT_TRUE(guardada) << "the held backend did not store the save";
         }
         const std::string montoAntes = montoJuan();
@@ -467,9 +466,7 @@ TEST_F(GrabacionVigiladaTest, UnaGrabacionQuePasaAsientaLaQueQuedoEnDuda) {
             for (const int32_t* b : c.vigiladas) vigiladas.push_back(*b);
             GrabacionVigilada t(&cargadas, vigiladas);
             c.graba(t);
-            ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + std::to_string(pid) + ")"});
-            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid);
-            for (int i = 0; i < 100 && valor(vivo) != "0"; ++i) ::usleep(50000);
+            ASSERT_TRUE(TerminaSesion(server_->Connect(), pid));
             t.Commit();
             ADD_FAILURE() << "a commit without its answer was taken for done";
         } catch (const std::exception& e) {

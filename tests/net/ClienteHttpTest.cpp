@@ -81,11 +81,11 @@ TEST_F(Cliente, FailuresGiveTheNumbersCallersTest) {
     EXPECT_EQ(WinInetErrText(InetLastErr), "12029: Attempt to connect to the server failed.");
 
     // The server takes longer than the receive time-out to answer.
-    srv_.Ruta("/lenta", {200, "tarde", "text/html", 1800});
+    srv_.Ruta("/lenta", {200, "tarde", "text/html", 20000});
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ReadPage(srv_.Url() + "/lenta", "", 300), "");
     EXPECT_EQ(InetLastErr, kInetTimeout);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1700));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));  // well under the answer's 20 s
 
     // An answer cut short is not taken for a whole one.
     srv_.Ruta("/cortada", {200, "mitad", "text/html", 0, true});

@@ -324,14 +324,15 @@ TEST_F(CalcMesTest, OnServerALostConnectionIsToldInOneBox) {
         Sueldo(id, 202404);
         ids.push_back(id);
     }
-    // The session's connection ends as the third payslip is stored.
+    // The session's connection ends as the third payslip is stored: its
+    // backend is gone before that statement is sent.
     int resumenes = 0;
     const std::string connect = server_->Connect();
     const std::string base = server_->Name();
     SetSqlTrace([&](const std::string& sql) {
         if (sql.rfind("INSERT INTO Resumen", 0) != 0 || ++resumenes != 3) return;
-        test::ServerExec(connect, {"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + base +
-                                   "' AND pid <> pg_backend_pid()"});
+        test::ServerExec(connect, {"SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity WHERE datname = '" +
+                                   base + "' AND pid <> pg_backend_pid()"});
     });
     const ResultadoCalcMes r = CalcMesLiq(ctx, 202404, ids, "Emitir");
     SetSqlTrace(nullptr);

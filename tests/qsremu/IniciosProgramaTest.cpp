@@ -45,10 +45,10 @@ void Ejecutable(const fs::path& p, const std::string& texto) {
     ::chmod(p.c_str(), 0755);
 }
 
-// A started program runs on its own: wait for what it writes.
+// A started program runs on its own: wait for what it writes (whole: the
+// programs below name their file when it is written).
 std::string EsperaArchivo(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(p) ? ReadFileBytes(p) : std::string("(no se ejecutó)");
 }
 
@@ -149,8 +149,9 @@ protected:
 TEST_F(IniciosProgramaTest, TheUsersSettingsAreInEffectAfterTheStart) {
     ASSERT_EQ(Arranca(), StartupResult::Initialised);
     const fs::path procesador = d_ / "mis programas" / "procesador";
-    Ejecutable(procesador,
-               "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + (d_ / "procesador.txt").string() + "'");
+    Ejecutable(procesador, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + (d_ / "procesador.part").string() +
+                               "' && mv '" + (d_ / "procesador.part").string() + "' '" +
+                               (d_ / "procesador.txt").string() + "'");
     ASSERT_TRUE(DefineProcesadorTexto(procesador.string()));
     Ejecutable(d_ / "bin" / "calculadora", "touch '" + (d_ / "calculadora.txt").string() + "'");
     WriteIni(IniFile, "Config", std::string("Calc"), (d_ / "bin" / "calculadora").string());

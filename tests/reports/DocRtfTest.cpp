@@ -31,10 +31,10 @@ void Ejecutable(const fs::path& p, const std::string& texto) {
     ::chmod(p.c_str(), 0755);
 }
 
-// The launched program runs on its own: wait for what it writes.
+// The launched program runs on its own: wait for what it writes (whole:
+// the programs below name their file when it is written).
 std::string EsperaArchivo(const fs::path& p) {
-    for (int i = 0; i < 100 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 1200 && !fs::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return fs::exists(p) ? ReadFileBytes(p) : std::string("(no se ejecutó)");
 }
 
@@ -54,7 +54,8 @@ protected:
         // after themselves.
         for (const char* prog : {"procesador", "xdg-open"})
             Ejecutable(d_ / "bin" / prog, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
-                                              (d_ / prog).string() + ".txt'\n");
+                                              (d_ / prog).string() + ".part' && mv '" + (d_ / prog).string() +
+                                              ".part' '" + (d_ / prog).string() + ".txt'\n");
         InitCamposDoc();
         ClearDocFields();
         SetDocField("<nombrecompleto>", "Ana Pérez");
@@ -120,7 +121,8 @@ TEST_F(DocRtfTest, DosDocumentosEnUnSegundoDosArchivos) {
 // fails; when no word processor is known it is not touched.
 TEST_F(DocRtfTest, PrimeroElEscritorioYLaVentanaSeApartaMientras) {
     Ejecutable(d_ / "bin" / "proc", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
-                                         (d_ / "proc").string() + ".txt'\n");
+                                         (d_ / "proc").string() + ".part' && mv '" + (d_ / "proc").string() +
+                                         ".part' '" + (d_ / "proc").string() + ".txt'\n");
     std::vector<std::string> pasos;
     const VentanaDoc ventana{[&pasos] { pasos.push_back("minimiza"); }, [&pasos] { pasos.push_back("restaura"); }};
     ExtRtf.OpenCmd = "proc";

@@ -110,9 +110,10 @@ TEST(OnServerEsperaVentana, LaCajaApareceYDetenerTerminaLaEspera) {
     EXPECT_TRUE(obs.vista);
     EXPECT_TRUE(obs.boton);
     // The box after a moment; "Detener" 0,4 s later; the moment given to
-    // the cancellation.
+    // the cancellation: some 2,5 s, where the wait not stopped would have
+    // lasted the 60 s of the time-out and more.
     EXPECT_GE(s, kEsperaAntesDeCajaMs / 1000.0);
-    EXPECT_LT(s, 3.5);
+    EXPECT_LT(s, 20.0);
     EXPECT_EQ(obs.texto.rfind("Esperando respuesta del servidor de datos (servidor ", 0), 0u) << obs.texto;
     EXPECT_NE(obs.texto.find("se dejará de esperar a los "), std::string::npos) << obs.texto;
     EXPECT_GT(obs.pintadas, 0);

@@ -68,7 +68,7 @@ protected:
     void Wizard(const fs::path& carpeta, int pausa = 0) {
         fs::create_directories(carpeta / "Bin");
         const fs::path w = carpeta / "Bin" / "Wizard24Ext.exe";
-        std::ofstream(w) << "#!/bin/sh\nexec 2>/dev/null\nsleep " << pausa << "\nprintf '%s' \"$1\" > '" << (dir_ / "args.txt").string()
+        std::ofstream(w) << "#!/bin/sh\nexec >/dev/null 2>&1\nsleep " << pausa << "\nprintf '%s' \"$1\" > '" << (dir_ / "args.txt").string()
                          << "'\n";
         fs::permissions(w, fs::perms::owner_all);
     }
@@ -144,13 +144,13 @@ TEST_F(FrmNRCertifTest, WithoutTheProductDatabase) {
 
 TEST_F(FrmNRCertifTest, TimeOutZeroDoesNotWait) {
     BaseAnual();
-    Wizard(apps, 3);
+    Wizard(apps, 20);
     WriteIni(CfgFile, "WCert", "TOut", "0");
     FrmNRCertif f;
     Sink().answers = {vbYes};
     const auto t0 = std::chrono::steady_clock::now();
     Pulsa(f, "bt_Export");
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));  // well under the wizard's 20 s
     EXPECT_EQ(Args(), "");
 }
 

@@ -1,13 +1,14 @@
 // The bank list's export after the program's connection to the server was
 // lost between two exports (the answer to a COMMIT never came, or the server
-// ended the session): the next export connects again by itself, takes its
+// ended the session, its close passed on at once or seconds after its
+// goodbye): the next export connects again by itself, takes its
 // file number and writes its file; while the server cannot be reached, each
 // export says so in one box of the program's words.  About the server alone.
 #include <QComboBox>
 #include <QLineEdit>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,14 +110,18 @@ TEST_F(OnServerNominaReconecta, LaExportacionSiguienteVuelveAConectar) {
         Exportado(Exporta(f, ruta("segunda.txt")), ruta("segunda.txt"));
     }
 
-    // The server ends the program's session between two exports.
-    const std::string pid = std::to_string(static_cast<int64_t>(Num("SELECT pg_backend_pid() as N")));
-    ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + pid + ")"});
-    const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid;
-    for (int i = 0; i < 100 && DelServidor(vivo) != "0"; ++i) ::usleep(50000);
-    {
-        SCOPED_TRACE("tras la conexión terminada por el servidor");
-        Exportado(Exporta(f, ruta("tercera.txt")), ruta("tercera.txt"));
+    // The server ends the program's session between two exports: its
+    // goodbye reaches the program, and the close at once or seconds later.
+    for (const int retrasoMs : {0, 3000}) {
+        SCOPED_TRACE("tras la conexión terminada por el servidor, cerrada a los " + std::to_string(retrasoMs) + " ms");
+        RelevoPg& relevo = *sesion_->Relevo();
+        relevo.RetrasaCierre(std::chrono::milliseconds(retrasoMs));
+        const int despedidas = relevo.Despedidas();
+        const std::string pid = std::to_string(static_cast<int64_t>(Num("SELECT pg_backend_pid() as N")));
+        ServerExec(server_->Connect(), {"SELECT pg_terminate_backend(" + pid + ")"});
+        ASSERT_TRUE(relevo.EsperaDespedidas(despedidas + 1));
+        const std::string archivo = ruta(("terminada-" + std::to_string(retrasoMs) + ".txt").c_str());
+        Exportado(Exporta(f, archivo), archivo);
     }
 
     // The network down: each export, one box in the program's words.

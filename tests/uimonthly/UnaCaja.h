@@ -129,13 +129,10 @@ private:
     std::string Falla() const { return "falla_" + g_.tabla; }
     void Corta() {
         hecho_ = true;
-        const std::string pid = std::to_string(pid_);
         if (caso_.corte == Corte::SinRespuesta) {
             ::kill(pid_, SIGSTOP);
         } else if (caso_.corte == Corte::Perdida) {
-            ServerExec(servidor_->Connect(), {"SELECT pg_terminate_backend(" + pid + ")"});
-            const std::string vivo = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid;
-            for (int i = 0; i < 100 && ServerValue(servidor_->Connect(), vivo) != "0"; ++i) ::usleep(50000);
+            EXPECT_TRUE(TerminaSesion(servidor_->Connect(), pid_));
         } else {
             DbOpenOptions opt;
             opt.connect = servidor_->Connect();

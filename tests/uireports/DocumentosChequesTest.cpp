@@ -171,7 +171,7 @@ TEST_F(DocumentosChequesTest, CamposPropiosDelLlamadorSobreviven) {
     });
     EXPECT_EQ(AbreVentana("FrmPrtDoc.FEdit", nullptr, "Certificado de Anticipo", a), 0);
     std::string doc;
-    for (int i = 0; i < 100 && doc.empty(); ++i) {
+    for (int i = 0; i < 1200 && doc.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (fs::exists(registro)) doc = ReadFileBytes(registro);
     }

@@ -186,7 +186,13 @@ void ServidorPrueba::Conversa(int fd) {
             r.cuerpo = "<html><body>no encontrado</body></html>";
         }
     }
-    for (int t = 0; t < r.demoraMs && !fin_; t += 20) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A late answer is given up once the client has gone (its time-out).
+    for (int t = 0; t < r.demoraMs && !fin_; t += 20) {
+        pollfd p{fd, POLLIN, 0};
+        char c;
+        if (::poll(&p, 1, 0) > 0 && ::recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     const size_t anunciado = r.cortar ? r.cuerpo.size() + 1000 : r.cuerpo.size();
     std::string resp = "HTTP/1.1 " + std::to_string(r.estado) + " " + Razon(r.estado) + "\r\nContent-Type: " + r.tipo +
                        "\r\nContent-Length: " + std::to_string(anunciado) + "\r\nConnection: close\r\n\r\n" + r.cuerpo;

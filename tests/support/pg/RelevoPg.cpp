@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -99,6 +100,10 @@ struct RelevoPg::Estado {
         int64_t recibidos = 0;     // ReadyForQuery received
         int64_t objetivo = 0;      // the COMMIT's turn among them; 0 none
         bool muerta = false;
+        bool termina = false;      // the program said it ends the connection (Terminate)
+        bool sinServidor = false;  // the server closed its side; the program's waits for cierre
+        bool tapada = false;       // takes nothing more from the program (Tapa)
+        std::chrono::steady_clock::time_point cierre;
         char estado = 'I';         // the last ReadyForQuery's transaction status
         std::unordered_map<std::string, std::string> textos;  // prepared statement: its text
         std::string grupo;         // the Clase of each statement executed since the last Sync
@@ -111,6 +116,9 @@ struct RelevoPg::Estado {
     std::atomic<bool> fin{false};
     std::atomic<int> armado{0};  // 0, or 1 + Corte
     std::atomic<int> cortes{0};
+    std::atomic<int64_t> retrasoMs{0};
+    std::atomic<int> despedidas{0};
+    std::atomic<int> tapasPedidas{0}, tapasHechas{0};
     std::list<Par> pares;
 
     void Cierra(Par& p) {
@@ -158,6 +166,7 @@ struct RelevoPg::Estado {
                 largo = 1 + Be32(d.data() + i + 1);
                 if (d.size() - i < largo) break;
                 const char tipo = d[i];
+                if (tipo == 'X') p.termina = true;
                 if (tipo == 'Q' || tipo == 'S') ++p.enviados;
                 const char* cuerpo = d.data() + i + 5;
                 const size_t n = largo - 5;
@@ -249,30 +258,77 @@ struct RelevoPg::Estado {
         p.deSrv.erase(0, i);
     }
 
+    // The server closed its side of a connection the program did not end:
+    // all it sent before is with the program, whose side is closed now or
+    // once the delay is over.
+    void SinServidor(Par& p) {
+        if (p.termina) {
+            Cierra(p);
+            return;
+        }
+        ::close(p.srv);
+        p.srv = -1;
+        const std::chrono::milliseconds retraso(retrasoMs.load());
+        if (retraso.count() > 0) {
+            p.sinServidor = true;
+            p.cierre = std::chrono::steady_clock::now() + retraso;
+        } else {
+            Cierra(p);
+        }
+        ++despedidas;
+    }
+
     void Bucle() {
         std::vector<char> buf(1 << 16);
         while (!fin.load()) {
+            if (const int pedidas = tapasPedidas.load(); pedidas != tapasHechas.load()) {
+                for (Par& p : pares) {
+                    if (p.muerta || p.tapada) continue;
+                    ::shutdown(p.cli, SHUT_WR);
+                    p.tapada = true;
+                }
+                tapasHechas = pedidas;
+            }
             std::vector<pollfd> fds{{escucha, POLLIN, 0}, {despierta[0], POLLIN, 0}};
             std::vector<std::pair<Par*, bool>> de;  // the pair, and whether it is the program's side
+            int espera = 200;
+            const auto ahora = std::chrono::steady_clock::now();
             for (Par& p : pares) {
-                fds.push_back({p.cli, POLLIN, 0});
-                de.emplace_back(&p, true);
+                if (!p.tapada) {
+                    fds.push_back({p.cli, POLLIN, 0});
+                    de.emplace_back(&p, true);
+                }
+                if (p.sinServidor) {
+                    const auto falta = std::chrono::ceil<std::chrono::milliseconds>(p.cierre - ahora).count();
+                    espera = static_cast<int>(std::clamp<int64_t>(falta, 0, espera));
+                    continue;
+                }
                 fds.push_back({p.srv, POLLIN, 0});
                 de.emplace_back(&p, false);
             }
-            if (::poll(fds.data(), fds.size(), 200) < 0) continue;
+            if (::poll(fds.data(), fds.size(), espera) < 0) continue;
             if (fds[0].revents & POLLIN) Acepta();
+            if (fds[1].revents & POLLIN) {
+                char x[16];
+                [[maybe_unused]] const ssize_t r = ::read(despierta[0], x, sizeof x);
+            }
             for (size_t k = 2; k < fds.size(); ++k) {
                 Par& p = *de[k - 2].first;
+                const bool delPrograma = de[k - 2].second;
                 if (p.muerta || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 const ssize_t r = ::recv(fds[k].fd, buf.data(), buf.size(), 0);
                 if (r <= 0) {
-                    Cierra(p);
+                    if (delPrograma || p.sinServidor) Cierra(p);
+                    else SinServidor(p);
                     continue;
                 }
-                if (de[k - 2].second) DelCliente(p, buf.data(), static_cast<size_t>(r));
+                if (delPrograma && p.sinServidor) continue;  // nobody left to take it
+                if (delPrograma) DelCliente(p, buf.data(), static_cast<size_t>(r));
                 else DelServidor(p, buf.data(), static_cast<size_t>(r));
             }
+            const auto luego = std::chrono::steady_clock::now();
+            for (Par& p : pares)
+                if (p.sinServidor && !p.muerta && luego >= p.cierre) Cierra(p);
             pares.remove_if([](const Par& p) { return p.muerta; });
         }
         for (Par& p : pares) Cierra(p);
@@ -321,5 +377,38 @@ void RelevoPg::Arma(Corte corte) { e_->armado = 1 + static_cast<int>(corte); }
 void RelevoPg::Desarma() { e_->armado = 0; }
 bool RelevoPg::Armado() const { return e_->armado.load() != 0; }
 int RelevoPg::Cortes() const { return e_->cortes.load(); }
+void RelevoPg::RetrasaCierre(std::chrono::milliseconds retraso) { e_->retrasoMs = retraso.count(); }
+int RelevoPg::Despedidas() const { return e_->despedidas.load(); }
+
+int RelevoPg::Tapa() {
+    const int pedidas = ++e_->tapasPedidas;
+    const char x = 0;
+    [[maybe_unused]] const ssize_t w = ::write(e_->despierta[1], &x, 1);
+    while (e_->tapasHechas.load() != pedidas) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The program's sockets are those whose other end is the relay's.
+    int llenos = 0;
+    for (const auto& entrada : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entrada.path().filename().c_str());
+        sockaddr_un a{};
+        socklen_t largo = sizeof a;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&a), &largo) != 0 || a.sun_family != AF_UNIX ||
+            e_->socket != a.sun_path)
+            continue;
+        const std::vector<char> relleno(1 << 16, 0);
+        while (::send(fd, relleno.data(), relleno.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        }
+        ++llenos;
+    }
+    return llenos;
+}
+
+bool RelevoPg::EsperaDespedidas(int n) const {
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Despedidas() < n) {
+        if (std::chrono::steady_clock::now() >= hasta) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 }  // namespace qsr::test

@@ -10,6 +10,11 @@
 // relay's side, so the program learns at once that the answer will not
 // come; its next statement connects again through the relay.
 //
+// A connection the server closes (the session it ended: its goodbye, then
+// the close) passes the goodbye to the program at once, and its close after
+// the delay the test chose (RetrasaCierre), as a network or a pooler that is
+// slow to tell the close; what the program sends meanwhile is dropped.
+//
 // It reads the protocol only to find messages: the COMMIT is the simple
 // query whose last statement is COMMIT (a transaction's end, alone or after
 // the savepoints' releases); a statement run alone is a simple query that
@@ -20,6 +25,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -50,6 +56,26 @@ public:
     bool Armado() const;
     // COMMITs and statements cut since the relay was made.
     int Cortes() const;
+
+    // The program's side of a connection the server closes is closed this
+    // long after it (0, the default: at once).
+    void RetrasaCierre(std::chrono::milliseconds retraso);
+    // Connections the server closed since the relay was made, each counted
+    // once all it sent before its close has been passed on to the program
+    // (and, with no delay, the program's side closed).
+    int Despedidas() const;
+    // Waits up to a minute until Despedidas() reaches n; whether it did.
+    bool EsperaDespedidas(int n) const;
+
+    // The connections open now take nothing more from the program, as a
+    // network that stopped taking writes after the other end went: the
+    // relay stops reading them and closes them towards the program, and
+    // what the program's sockets still take is filled, so that the next
+    // thing it sends cannot go.  The server keeps its side (with a
+    // transaction under way, uncommitted) until the relay goes.  Returns how
+    // many of the program's sockets it filled.  From the test's thread,
+    // while the program sends nothing.
+    int Tapa();
 
 private:
     struct Estado;

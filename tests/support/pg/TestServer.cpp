@@ -70,6 +70,10 @@ std::vector<std::string> ServerColumn(const std::string& connect, const std::vec
     return rows;
 }
 
+bool TerminaSesion(const std::string& connect, int64_t pid) {
+    return ServerValue(connect, "SELECT pg_terminate_backend(" + std::to_string(pid) + ", 60000)") == "t";
+}
+
 bool OnServer() {
     const char* e = std::getenv("QSR_TEST_ENGINE");
     return e && std::string(e) == "server";

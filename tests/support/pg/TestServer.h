@@ -4,6 +4,7 @@
 // environment (QSR_TEST_ENGINE=server, QSR_TEST_SERVER=<file>).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ std::string ServerValue(const std::string& connect, const std::string& sql);
 // (settings of the connection, a PREPARE) on the same connection.
 std::vector<std::string> ServerColumn(const std::string& connect, const std::vector<std::string>& before,
                                       const std::string& sql);
+
+// Ends the session of the server process pid, from a connection of its own
+// to the database of the connect text, and waits until the process is gone:
+// its goodbye sent and its side of the connection closed.  False when it
+// was not there, or still there after a minute.
+bool TerminaSesion(const std::string& connect, int64_t pid);
 
 // A fresh, empty database on the fixture's server for one test, dropped
 // (with any session still on it) when the object goes.
