@@ -285,6 +285,9 @@ int32_t LlenaListaCertificados(const PayrollContext& ctx, const DbRef& db, const
 
 int32_t DuplicaEmpleado(const PayrollContext& ctx, const DbRef& db, int32_t idEmpl, std::string& codigo) {
     codigo.clear();
+    // The copy is on its way from the record it reads and the codes it
+    // tries until it is stored.
+    const GuardadoEnCurso enCurso(db);
     const DbParams clave{DbValue(ctx.empresa.idEmpresa), DbValue(idEmpl)};
     std::string rut;
     std::vector<std::string> columnas;

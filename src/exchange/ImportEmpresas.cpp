@@ -133,6 +133,9 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
             error(": El RUT " + rut + " es inválido.");
             continue;
         }
+        // The line's company is on its way from the look for another of its
+        // RUT and the codes it looks up until it is stored or refused.
+        GuardadoEnCurso enCurso(DbSession.Db);
         DatosEmpresa d;
         d.Rut = RutNum(rut);
         {
@@ -217,7 +220,9 @@ ResultadoLectura ImportEmpresas(EntornoImport& env, const std::string& ruta, int
                 continue;
             }
         }
-        if (CreaEmpresaLote(d, m, falla) <= 0) {
+        const int32_t creada = CreaEmpresaLote(d, m, falla);
+        enCurso.Termina();
+        if (creada <= 0) {
             // A commit whose answer never came: the company may well have
             // been created, so the line tells those words alone.
             if (falla.find(kNoSeSabeSiQuedoGrabado) != std::string::npos) {

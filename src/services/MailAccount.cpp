@@ -99,6 +99,8 @@ bool SaveMailDb(MailAccount& a) {
             return false;
         }
     }
+    // The save is on its way from the look for the user's row.
+    const GuardadoEnCurso enCurso(DbSession.Db);
     RecordsetPtr rs = OpenRs(DbSession.Db, "SELECT eFrom FROM Email WHERE idUser=?", {DbValue(a.idUser)}, true);
     if (!rs) return false;
     const bool existe = !rs->Eof();

@@ -136,6 +136,8 @@ bool AplicaPrivEmpresa(int32_t idUsuario, int32_t idEmpresa, bool acceso, int32_
                        const std::string& ccostos, bool escribeCCostos) {
     const std::string clave = " WHERE IdUsuario = " + std::to_string(idUsuario) +
                               " AND IdEmpresa = " + std::to_string(idEmpresa);
+    // The save is on its way from the look for the company's row.
+    const GuardadoEnCurso enCurso(DbSession.Db);
     if (!acceso) return DeleteJoin(DbSession.Db, "PrivEmpresa", clave, true) >= 0;
 
     // Only numbers reach the statement: the list is rebuilt from them, and an

@@ -13,6 +13,7 @@
 #include "common/TextFold.h"
 #include "common/Texto.h"
 #include "costcentres/ArbolCCostos.h"
+#include "db/DbSession.h"
 #include "grid/KeyFilter.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -133,12 +134,16 @@ void FrmCCostoAdv::bt_Ok_Click() {
     r.Descripcion = Utf8(Tx_Descripcion->text());
     Tx_NombreCorto->setText(QStr(UCase(TrimBlanks(Utf8(Tx_NombreCorto->text())))));
     r.Nombre = Utf8(Tx_NombreCorto->text());
+    // The save is on its way from its check, which looks for another centre
+    // of the short name, and the count of the code taken, until it is over.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const std::string m = ValidaCCosto(Payroll(), r);
     if (!m.empty()) {
         MsgLog(m, vbExclamation);
         return;
     }
     const ResultadoCCosto g = GrabaCCosto(Payroll(), r, modo_ == 1);
+    enCurso.Termina();
     if (!g.ok) {
         // Nothing was saved: the clerk may take the new proposal or cancel.
         MsgLog(g.mensaje, vbExclamation);

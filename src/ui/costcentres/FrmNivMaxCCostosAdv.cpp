@@ -10,6 +10,7 @@
 #include "common/Msg.h"
 #include "common/Numbers.h"
 #include "costcentres/ArbolCCostos.h"
+#include "db/DbSession.h"
 #include "grid/KeyFilter.h"
 #include "payroll/PayrollContext.h"
 #include "ui/CtlProps.h"
@@ -53,6 +54,9 @@ int32_t FrmNivMaxCCostosAdv::Muestra(QWidget* parent) {
 
 void FrmNivMaxCCostosAdv::bt_Ok_Click() {
     const int32_t n = CLngVb(Val(Utf8(Tx_NivMax->text())));
+    // The save is on its way from its check, which reads the levels and the
+    // shares in use, until its transaction is over.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const ChequeoNivMax c = ChequeaNivMax(Payroll(), n);
     if (!c.rechazo.empty()) {
         MsgLog(c.rechazo, vbExclamation);
@@ -76,6 +80,7 @@ void FrmNivMaxCCostosAdv::bt_Ok_Click() {
         borra = true;
     }
     const ResultadoCCosto r = GrabaNivMax(Payroll(), static_cast<int16_t>(n), borra);
+    enCurso.Termina();
     if (!r.ok) {
         MsgLog(r.mensaje, vbExclamation);
         return;

@@ -19,6 +19,7 @@
 #include "common/Numbers.h"
 #include "common/Texto.h"
 #include "costcentres/ArbolCCostos.h"
+#include "db/DbSession.h"
 #include "grid/KeyFilter.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/Privilegios.h"
@@ -370,6 +371,9 @@ void FrmTrCCostosAdv::Bt_Edit_Click() {
 void FrmTrCCostosAdv::Bt_Del_Click() {
     QStandardItem* s = Seleccionado();
     if (!s || EsMarcador(s) || Nivel(s) < 1 || !Bt_Del->isEnabled()) return;
+    // The removal is on its way from its checks, which count the centres
+    // under it and the employees of it, until its transaction is over.
+    GuardadoEnCurso enCurso(DbSession.Db);
     const ChequeoBorrado c = ChequeaBorradoCCosto(Payroll(), Id(s), Nivel(s));
     if (!c.rechazo.empty()) {
         MsgLog(c.rechazo, vbExclamation);
@@ -382,6 +386,7 @@ void FrmTrCCostosAdv::Bt_Del_Click() {
                            "' se eliminarán todos los centros de costo que estén bajo éste. ¿ Desea continuar ?";
     if (!Confirma(pregunta, true, TipoAviso::Advertencia)) return;
     const ResultadoCCosto r = BorraRamaCCosto(Payroll(), Id(s));
+    enCurso.Termina();
     if (!r.ok) {
         MsgLog(r.mensaje, vbExclamation);
         return;

@@ -16,6 +16,7 @@
 #include "common/Msg.h"
 #include "common/Texto.h"
 #include "common/VbFormat.h"
+#include "db/DbSession.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 #include "hr/ListasRrHh.h"
@@ -333,12 +334,16 @@ bool FrmGrillaRrHh::Graba() {
     FallaRrHh f;
     bool hecho = false, cambiada = false;
     MuestraError([&] {
+        // The save is on its way from its checks, which look for the stored
+        // rows of an employee added, until its transaction is over.
+        GuardadoEnCurso enCurso(DbSession.Db);
         f = Chequea();
         if (f.Hay()) return;
         RelojEspera reloj;
         PlanGrabacion plan = Plan();
         VigilaRrHh(plan, cargadas_, *Grid, cols_.clave, cols_.nombre, cols_.estado);
         const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
+        enCurso.Termina();
         if (r.ok) {
             hecho = true;
             return;

@@ -505,6 +505,12 @@ void FrmEntradaMensual::AgregaSentencia(PlanGrabacion& plan, const FilaMarcada& 
 MesEmpleado FrmEntradaMensual::MesDe(const FilaMarcada& f) const { return MesEmpleado{f.idEmpl, AnoMes(), f.nombre}; }
 
 bool FrmEntradaMensual::SaveGrid() {
+    // The save is on its way from the rows its statements look up.
+    GuardadoEnCurso enCurso(DbSession.Db);
+    return SaveGrid(enCurso);
+}
+
+bool FrmEntradaMensual::SaveGrid(GuardadoEnCurso& enCurso) {
     PlanGrabacion plan;
     plan.origen = cfg_.caption;
     const int32_t anoMes = AnoMes();
@@ -532,6 +538,8 @@ bool FrmEntradaMensual::SaveGrid() {
     if (cfg_.mensual && !cfg_.colaPorEmpleado)
         for (int32_t id : cola_.Ids()) plan.vigiladas.push_back({id, -1});
     const ResultadoGrabacion r = GrabaPlan(Payroll(), plan);
+    // Stored or given up: the failure's box and a reload are no part of it.
+    enCurso.Termina();
     if (!r.ok) {
         std::string m = MensajeFallaGrabacion(cfg_.queSeGraba, r);
         // A commit whose answer never came has no failing row.
@@ -558,11 +566,14 @@ bool FrmEntradaMensual::HayCambiosSinGrabar() {
 bool FrmEntradaMensual::GrabaYCierra() {
     if (Grid->IsEditing()) Grid->CommitEdit();
     if (bt_Buscar && bt_Buscar->isEnabled()) return false;
+    // The save is on its way from its checks (the savings windows' read the
+    // month's stored rows) until its transaction is over.
+    GuardadoEnCurso enCurso(DbSession.Db);
     if (!ValidaGrid()) return false;
     bool ok = false;
     {
         RelojEspera reloj;
-        ok = SaveGrid();
+        ok = SaveGrid(enCurso);
     }
     if (!ok) return false;
     rc_ = 1;

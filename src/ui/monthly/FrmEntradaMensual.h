@@ -34,6 +34,7 @@ class QVBoxLayout;
 namespace qsr {
 
 class FEd3Grid;
+class GuardadoEnCurso;
 
 class FrmEntradaMensual : public DialogoEdicion {
     Q_OBJECT
@@ -260,6 +261,9 @@ private:
     // The rows as stored: the month's search, or the whole table of a
     // window without months (also after a stale save's refusal).
     void CargaDatos();
+    // SaveGrid for a save on its way since enCurso began (its checks
+    // included), which it ends once its transaction is over.
+    bool SaveGrid(GuardadoEnCurso& enCurso);
 
     Config cfg_;
     int32_t idEmpl_ = 0;

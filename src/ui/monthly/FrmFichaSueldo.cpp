@@ -666,7 +666,7 @@ bool FrmFichaSueldo::ValidaFicha() {
     return r.ok;
 }
 
-bool FrmFichaSueldo::GrabaFicha() {
+bool FrmFichaSueldo::GrabaFicha(GuardadoEnCurso& enCurso) {
     FichaSueldo f = LeeCampos();
     OpcionesGrabaFicha o;
     o.origen = Utf8(windowTitle());
@@ -675,6 +675,7 @@ bool FrmFichaSueldo::GrabaFicha() {
     o.FTermino = FTerminoEmpl;
     o.cargadas = &cargadas_;
     const ResultadoFicha r = GrabaFichaSueldo(Payroll(), f, o);
+    enCurso.Termina();
     if (r.rechazada) return false;
     if (!r.ok) {
         // Nothing was written (or, for a commit whose answer never came,
@@ -698,8 +699,10 @@ bool FrmFichaSueldo::GrabaFicha() {
 }
 
 bool FrmFichaSueldo::SaveSueldo() {
-    if (bMesCerrado || !ValidaFicha()) return false;
-    return GrabaFicha();
+    if (bMesCerrado) return false;
+    // The save is on its way from its checks until the card is stored.
+    GuardadoEnCurso enCurso(DbSession.Db);
+    return ValidaFicha() && GrabaFicha(enCurso);
 }
 
 void FrmFichaSueldo::bt_Save_Click() { SaveSueldo(); }
@@ -721,6 +724,8 @@ bool FrmFichaSueldo::HayCambios() {
 bool FrmFichaSueldo::HayCambiosSinGrabar() { return !bMesCerrado && HayCambios(); }
 
 bool FrmFichaSueldo::GrabaAlCerrar() {
+    // The save is on its way from its checks until the card is stored.
+    GuardadoEnCurso enCurso(DbSession.Db);
     if (!ValidaFicha()) return false;
     if (bTieneResumen &&
         !Confirma("Al Aceptar se eliminará el la información del Libro de Remuneraciones de\r\n" +
@@ -729,7 +734,7 @@ bool FrmFichaSueldo::GrabaAlCerrar() {
                       ". Luego deberá volver\r\na realizar el cálculo.\r\n\r\n¿ Desea continuar ?",
                   true))
         return false;
-    if (!GrabaFicha()) return false;
+    if (!GrabaFicha(enCurso)) return false;
     Rc_ = 1;
     return true;
 }

@@ -32,6 +32,8 @@ class QPushButton;
 
 namespace qsr {
 
+class GuardadoEnCurso;
+
 // The other overtime hours as the card shows them ("#,###.##", blank for 0).
 std::string FmtHorasOtras(double horas);
 
@@ -68,7 +70,10 @@ private:
     FichaSueldo LeeCampos() const;
     void MuestraFicha(const CargaFicha& c, bool bCopia);
     bool ValidaFicha();
-    bool GrabaFicha();
+    // The card's save, on its way since enCurso began (its checks read the
+    // last payment of the Covid insurance), which it ends once the card's
+    // transaction is over.
+    bool GrabaFicha(GuardadoEnCurso& enCurso);
     void HabilitaDatos(bool bHab);
     void AjustaControles(bool bHab);
     void MarcaCambios(bool bCambio);

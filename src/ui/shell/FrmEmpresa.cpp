@@ -475,7 +475,12 @@ void FrmEmpresa::ActualizaEmpresaActual(const DatosEmpresa& d) {
     PrtEncabEmpresa();
 }
 
-bool FrmEmpresa::GrabaEmpresa() {
+bool FrmEmpresa::ValidaYGraba() {
+    GuardadoEnCurso enCurso(DbSession.Db);
+    return ValidaEmpresa() && GrabaEmpresa(enCurso);
+}
+
+bool FrmEmpresa::GrabaEmpresa(GuardadoEnCurso& enCurso) {
     const DatosEmpresa d = Datos();
     if (modo_ == kNueva) {
         std::vector<CCostoExt> ccostos;
@@ -484,6 +489,7 @@ bool FrmEmpresa::GrabaEmpresa() {
                                      : origen_ == Origen::ProductoNR ? OrigenEmpresa::ProductoNR
                                                                        : OrigenEmpresa::Manual;
         const int32_t id = CreaEmpresa(d, ccostos, origen);
+        enCurso.Termina();
         if (id <= 0) return false;
         EmpresaActual.idEmpresa = id;
         EmpresaActual.AnoMes = d.AnoMes;
@@ -499,7 +505,9 @@ bool FrmEmpresa::GrabaEmpresa() {
     bool grabado = false;
     try {
         grabado = ActualizaEmpresa(EmpresaActual.idEmpresa, d);
+        enCurso.Termina();
     } catch (const std::exception& e) {
+        enCurso.Termina();
         if (!EsConfirmacionIncierta(e)) throw;
         // Which data are stored is not known: the open company takes them
         // as the database holds them now (as they were when they cannot be
@@ -529,7 +537,7 @@ bool FrmEmpresa::HayCambiosSinGrabar() { return bt_Aceptar->isEnabled() && HayCo
 bool FrmEmpresa::GrabaAlCerrar() {
     bool grabado = false;
     MuestraError([&] {
-        if (!ValidaEmpresa() || !GrabaEmpresa()) return;
+        if (!ValidaYGraba()) return;
         resultado_ = 1;
         grabado = true;
     });
@@ -538,7 +546,7 @@ bool FrmEmpresa::GrabaAlCerrar() {
 
 void FrmEmpresa::bt_Aceptar_Click() {
     MuestraError([&] {
-        if (!bt_Aceptar->isEnabled() || !CajasListasParaGrabar(this) || !ValidaEmpresa() || !GrabaEmpresa()) return;
+        if (!bt_Aceptar->isEnabled() || !CajasListasParaGrabar(this) || !ValidaYGraba()) return;
         resultado_ = 1;
         accept();
     });
@@ -552,7 +560,7 @@ void FrmEmpresa::bt_Inst_Click() {
             if (MsgLog("¡Atención!\r\nAntes de continuar se deben grabar los datos de la empresa.\r\n¿Continúa?",
                        vbYesNo | vbExclamation) != vbYes)
                 return;
-            if (!CajasListasParaGrabar(this) || !ValidaEmpresa() || !GrabaEmpresa()) return;
+            if (!CajasListasParaGrabar(this) || !ValidaYGraba()) return;
             resultado_ = 1;
         } else if (EmpresaActual.idEmpresa == 0) {
             return;
@@ -566,6 +574,8 @@ void FrmEmpresa::bt_Inst_Click() {
 
 void FrmEmpresa::bt_GetConvenio_Click() {
     MuestraError([&] {
+        // The save before the request is on its way from its checks.
+        GuardadoEnCurso enCurso(DbSession.Db);
         if (!CajasListasParaGrabar(this) || !ValidaEmpresa()) return;
         if (!TxtObligatorio(Tx_Dir, "Debe ingresar la dirección", 2)) return;
         if (!TxtObligatorio(Tx_email, "Debe ingresar el mail", 5)) return;
@@ -580,7 +590,7 @@ void FrmEmpresa::bt_GetConvenio_Click() {
             MsgNoDisponible("Obtener Convenio");
             return;
         }
-        if (!GrabaEmpresa()) return;
+        if (!GrabaEmpresa(enCurso)) return;
         ClearDataChanged(this);
         std::string convenio;
         if (svc.xdtGetConv(convenio, true) != 0 || TrimBlanks(convenio).empty()) {

@@ -21,6 +21,7 @@ class QPushButton;
 namespace qsr {
 
 struct DatosEmpresa;
+class GuardadoEnCurso;
 
 class FrmEmpresa : public DialogoEdicion {
     Q_OBJECT
@@ -47,8 +48,13 @@ public:
 
     // The checks before saving; true when the data may be saved.
     bool ValidaEmpresa();
-    // Saves (creating the company in new mode); false when nothing could be saved.
-    bool GrabaEmpresa();
+    // Saves (creating the company in new mode); false when nothing could be
+    // saved.  The save is on its way since enCurso began (a new company's
+    // checks look for another company of the RUT): it ends it once stored
+    // or given up.
+    bool GrabaEmpresa(GuardadoEnCurso& enCurso);
+    // ValidaEmpresa and GrabaEmpresa, one save from the checks' first read.
+    bool ValidaYGraba();
     // The RUT boxes' check when left: true when the box may be left.
     bool ChkRutBox(QLineEdit* box, bool numeroPositivo);
 

@@ -592,9 +592,13 @@ bool FrmMantUsuario::GrabaUsuario() {
 }
 
 void FrmMantUsuario::bt_OK_Click() {
+    // The save is on its way from its check, which looks for another user
+    // of the name, until it is stored or given up.
+    GuardadoEnCurso enCurso(DbSession.Db);
     if (!ValidaDatos()) return;
     setCursor(Qt::WaitCursor);
     const bool ok = GrabaUsuario();
+    enCurso.Termina();
     unsetCursor();
     if (!ok) return;  // reported; the window stays open with what was typed
     resultado_ = 1;
