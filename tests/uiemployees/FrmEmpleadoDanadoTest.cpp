@@ -22,26 +22,11 @@ protected:
     // Every page of the index that holds the employees' RUTs overwritten
     // with bytes no page of the engine holds; the file closed meanwhile.
     void DanaIndiceRut() {
+        const std::string indice =
+            "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='Empleados' AND sql LIKE '%Rut%'";
+        ASSERT_EQ(Int("SELECT count(*) FROM (" + indice + ")"), 1);
         CloseObj(DbSession.Db);
-        std::vector<int64_t> paginas;
-        size_t tamano = 0;
-        {
-            const DbRef db = OpenDatabase(ComPath());
-            const DbResult indice = db->Query(
-                "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='Empleados' AND sql LIKE '%Rut%'");
-            ASSERT_EQ(indice.rows, 1u);
-            const DbResult p =
-                db->Query("SELECT pageno FROM dbstat WHERE name=?", {DbValue(indice.values.at(0).Str())});
-            for (size_t i = 0; i < p.rows; ++i) paginas.push_back(p.values.at(i).I64());
-            tamano = static_cast<size_t>(db->Query("PRAGMA page_size").values.at(0).I64());
-            db->Close();
-        }
-        ASSERT_FALSE(paginas.empty());
-        std::string bytes = ReadFileBytes(ComPath());
-        for (const int64_t pagina : paginas)
-            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((pagina - 1) * static_cast<int64_t>(tamano)),
-                        tamano, '\x7f');
-        WriteFileBytes(ComPath(), bytes);
+        ASSERT_GT(DanaObjetos(ComPath(), indice), 0u);
         ASSERT_TRUE(OpenComDb()) << Sink().Last();
     }
 };

@@ -75,24 +75,10 @@ protected:
     // the boxes and the program's end are counted from here.
     void Dana(const std::string& tabla) {
         CloseObj(DbSession.Db);
-        std::vector<int64_t> paginas;
-        size_t tamano = 0;
-        {
-            const DbRef db = OpenDatabase(ComPath());
-            const DbResult p = db->Query(
-                "SELECT pageno FROM dbstat WHERE name IN "
-                "(SELECT name FROM sqlite_master WHERE tbl_name=? COLLATE NOCASE)",
-                {DbValue(tabla)});
-            for (size_t i = 0; i < p.rows; ++i) paginas.push_back(p.values.at(i).I64());
-            tamano = static_cast<size_t>(db->Query("PRAGMA page_size").values.at(0).I64());
-            db->Close();
-        }
-        ASSERT_FALSE(paginas.empty()) << tabla;
-        std::string bytes = ReadFileBytes(ComPath());
-        for (const int64_t pagina : paginas)
-            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((pagina - 1) * static_cast<int64_t>(tamano)),
-                        tamano, '\x7f');
-        WriteFileBytes(ComPath(), bytes);
+        ASSERT_GT(DanaObjetos(ComPath(), "SELECT name FROM sqlite_master WHERE tbl_name=? COLLATE NOCASE",
+                              {DbValue(tabla)}),
+                  0u)
+            << tabla;
         ASSERT_TRUE(OpenComDb()) << Sink().Last();
         antes_ = Huella(ComPath());
         Sink().Clear();
@@ -140,7 +126,7 @@ void EligeEmpleadoRrHh(FrmAdicEmpl& f, int32_t fila, const std::string& nombre) 
 
 // The types of bonus with a stored one whose LRE item the clerk changes:
 // its open months' payslips are looked for to make them stale.
-void TipoBonoCambiado(DanoAlRevisar& t, const std::function<void(FrmTiposBono&)>& graba) {
+void TipoBonoCambiado(const std::function<void(FrmTiposBono&)>& graba) {
     FrmTiposBono f;
     ASSERT_TRUE(Elige(Ctl<FEd3Grid>(f, "Grid"), 1, Tb::kColLre, 2104)) << Sink().Last();
     ASSERT_EQ(Ctl<FEd3Grid>(f, "Grid")->TextMatrix(1, Tb::kColEstado), "U");
@@ -187,7 +173,7 @@ std::vector<CasoDanoAlRevisar> DanoAlRevisar::Casos() {
         {"TiposDeBono", "BonosAdm",
          [](T& t) {
              t.BonoAdm(t.juan, kMes, t.TipoBono("C1", "Colación extra"), 1000);
-             TipoBonoCambiado(t, [&t](FrmTiposBono& f) {
+             TipoBonoCambiado([&t](FrmTiposBono& f) {
                  t.Dana("BonosAdm");
                  Pulsa(f, "bt_Ok");
              });
@@ -195,7 +181,7 @@ std::vector<CasoDanoAlRevisar> DanoAlRevisar::Casos() {
         {"TiposDeBonoSinRevision", "BonosAdm",
          [](T& t) {
              t.BonoAdm(t.juan, kMes, t.TipoBono("C1", "Colación extra"), 1000);
-             TipoBonoCambiado(t, [&t](FrmTiposBono& f) {
+             TipoBonoCambiado([&t](FrmTiposBono& f) {
                  t.Dana("BonosAdm");
                  f.SaveGrid();
              });

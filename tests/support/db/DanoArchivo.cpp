@@ -36,6 +36,24 @@ int64_t DanaPaginaTardia(const std::string& archivo, const std::string& tabla, d
     return pagina;
 }
 
+size_t DanaObjetos(const std::string& archivo, const std::string& nombres, const std::vector<DbValue>& params) {
+    std::vector<int64_t> paginas;
+    size_t tamano = 0;
+    {
+        const DbRef db = OpenDatabase(archivo);
+        const DbResult p = db->Query("SELECT pageno FROM dbstat WHERE name IN (" + nombres + ")", params);
+        for (size_t i = 0; i < p.rows; ++i) paginas.push_back(p.values.at(i).I64());
+        tamano = static_cast<size_t>(db->Query("PRAGMA page_size").values.at(0).I64());
+        db->Close();
+    }
+    std::string bytes = ReadFileBytes(archivo);
+    for (const int64_t pagina : paginas)
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((pagina - 1) * static_cast<int64_t>(tamano)), tamano,
+                    '\x7f');
+    WriteFileBytes(archivo, bytes);
+    return paginas.size();
+}
+
 HuellaArchivo Huella(const std::string& archivo) {
     HuellaArchivo h;
     h.bytes = ReadFileBytes(archivo);

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "db/DbValue.h"
 
 namespace qsr::test {
 
@@ -14,6 +17,12 @@ namespace qsr::test {
 // program while it is damaged (the engine would keep its own copy of the
 // page), and opened again afterwards.
 int64_t DanaPaginaTardia(const std::string& archivo, const std::string& tabla, double fraccion = 0.75);
+
+// Overwrites, with bytes no page of the engine holds, every page of the
+// tables and indexes whose names `nombres` gives (a query on sqlite_master
+// with its `params`); returns how many pages.  The file is closed by the
+// program meanwhile, as for DanaPaginaTardia.
+size_t DanaObjetos(const std::string& archivo, const std::string& nombres, const std::vector<DbValue>& params = {});
 
 // The file's bytes and its time of last change, to tell that nothing
 // reached it.
