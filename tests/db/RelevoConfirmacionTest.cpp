@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Msg.h"
@@ -28,6 +29,29 @@ using test::RelevoPg;
 class OnServerRelevo : public ::testing::Test {
 protected:
     test::ServerDb server;
+
+    // A session through the relay with a transaction of two rows of t
+    // written and not yet committed.
+    static DbRef DosFilasSinConfirmar(const RelevoPg& relevo) {
+        DbOpenOptions opt;
+        opt.connect = relevo.Connect();
+        DbRef db = OpenDatabase("", opt);
+        db->BeginTrans();
+        db->Execute("INSERT INTO t (a) VALUES (1)", {});
+        db->Execute("INSERT INTO t (a) VALUES (2)", {});
+        return db;
+    }
+    // The COMMIT, which must not be taken for done: its error's number and
+    // text.
+    static std::pair<int32_t, std::string> ConfirmaSinExito(DbRef& db) {
+        try {
+            db->CommitTrans();
+            ADD_FAILURE() << "a COMMIT that never reached its end was taken for done";
+        } catch (const DbException& e) {
+            return {e.Number(), e.what()};
+        }
+        return {0, ""};
+    }
 };
 
 TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
@@ -41,22 +65,9 @@ TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
         SCOPED_TRACE(c.filas);
         test::ServerExec(server.Connect(), {"DELETE FROM t"});
         RelevoPg relevo(server.Connect());
-        DbOpenOptions opt;
-        opt.connect = relevo.Connect();
-        DbRef db = OpenDatabase("", opt);
-        db->BeginTrans();
-        db->Execute("INSERT INTO t (a) VALUES (1)", {});
-        db->Execute("INSERT INTO t (a) VALUES (2)", {});
+        DbRef db = DosFilasSinConfirmar(relevo);
         relevo.Arma(c.corte);
-        std::string caja;
-        int32_t numero = 0;
-        try {
-            db->CommitTrans();
-            ADD_FAILURE() << "a COMMIT without its answer was taken for done";
-        } catch (const DbException& e) {
-            caja = e.what();
-            numero = e.Number();
-        }
+        const auto [numero, caja] = ConfirmaSinExito(db);
         EXPECT_EQ(relevo.Cortes(), 1);
         EXPECT_TRUE(EsConfirmacionIncierta(numero)) << numero << ": " << caja;
         EXPECT_NE(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
@@ -77,22 +88,9 @@ TEST_F(OnServerRelevo, UnaConfirmacionSinRespuestaEsSuPropioDesenlace) {
 TEST_F(OnServerRelevo, UnaConfirmacionQueNoSePudoEnviarNoSeDaPorHecha) {
     test::ServerExec(server.Connect(), {"CREATE TABLE t (a integer)"});
     RelevoPg relevo(server.Connect());
-    DbOpenOptions opt;
-    opt.connect = relevo.Connect();
-    DbRef db = OpenDatabase("", opt);
-    db->BeginTrans();
-    db->Execute("INSERT INTO t (a) VALUES (1)", {});
-    db->Execute("INSERT INTO t (a) VALUES (2)", {});
+    DbRef db = DosFilasSinConfirmar(relevo);
     ASSERT_EQ(relevo.Tapa(), 1);
-    std::string caja;
-    int32_t numero = 0;
-    try {
-        db->CommitTrans();
-        ADD_FAILURE() << "a COMMIT that could not be sent was taken for done";
-    } catch (const DbException& e) {
-        caja = e.what();
-        numero = e.Number();
-    }
+    const auto [numero, caja] = ConfirmaSinExito(db);
     EXPECT_TRUE(EsConfirmacionIncierta(numero)) << numero << ": " << caja;
     EXPECT_NE(caja.find(kNoSeSabeSiQuedoGrabado), std::string::npos) << caja;
     EXPECT_EQ(db->TransLevel(), 0);
