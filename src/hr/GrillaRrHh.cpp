@@ -26,11 +26,10 @@ bool FilaVaciaRrHh(const GridModel& g, int32_t fila, const std::vector<int32_t>&
     return true;
 }
 
-bool NombreEnOtraFila(const GridModel& g, int32_t fila, int32_t colNombre, const std::string& nombre) {
+bool EmpleadoEnOtraFila(const GridModel& g, int32_t fila, int32_t colNombre, int32_t colIdEmpl, int32_t idEmpl) {
     for (int32_t r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (r == fila || g.RowHeight(r) <= 0) continue;
-        const std::string& otro = g.TextMatrix(r, colNombre);
-        if (!otro.empty() && otro == nombre) return true;
+        if (r == fila || g.RowHeight(r) <= 0 || g.TextMatrix(r, colNombre).empty()) continue;
+        if (CeldaEntero(g, r, colIdEmpl) == idEmpl) return true;
     }
     return false;
 }

@@ -363,7 +363,7 @@ DespuesEdicionRrHh DespuesDeEditarRrHh(const RegistroRrHhDef& def, GridModel& g,
     }
     switch (c->tipo) {
         case T::Empleado:
-            if (def.unoPorEmpleado && NombreEnOtraFila(g, fila, col, texto)) {
+            if (def.unoPorEmpleado && EmpleadoEnOtraFila(g, fila, col, kRegIdEmpl, dato)) {
                 r.respuesta = 2;
                 r.mensaje = kMsgEmpleadoRepetido;
                 return r;

@@ -11,6 +11,7 @@
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "common/Texto.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
 
@@ -89,6 +90,25 @@ QComboBox* FEd3Grid::ColCombo(int32_t col) {
     return slot;
 }
 
+void FEd3Grid::SetColItem(int32_t col, int32_t colDato, std::function<int(QComboBox*, const std::string&)> busca) {
+    colItems_[col] = {colDato, std::move(busca)};
+}
+
+int FEd3Grid::ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QString& text) const {
+    if (auto it = colItems_.find(col); it != colItems_.end() && it->second.colDato < Cols()) {
+        const std::string dato = TrimBlanks(TextMatrix(row, it->second.colDato));
+        if (!dato.empty()) {
+            if (it->second.busca) return it->second.busca(lista, dato);
+            bool ok = false;
+            const int id = QStr(dato).toInt(&ok);
+            // A stored value no item stands for (an employee not in the
+            // list): the list opens on no item, so that any pick is taken.
+            return ok ? lista->findData(id) : -1;
+        }
+    }
+    return lista->findText(text, Qt::MatchFixedString);
+}
+
 QWidget* FEd3Grid::Editor() const {
     switch (editKind_) {
         case kEditText: return textEditor_;
@@ -149,14 +169,14 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         caja = textEditor_;
     } else if (kind == kEditList) {
         QComboBox* list = ColList(col);
-        list->setCurrentIndex(list->findText(text, Qt::MatchFixedString));
+        list->setCurrentIndex(ItemDeFila(list, row, col, text));
         indiceAbierto_ = list->currentIndex();
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
     } else {
         QComboBox* combo = ColCombo(col);
-        combo->setCurrentIndex(combo->findText(text, Qt::MatchFixedString));
+        combo->setCurrentIndex(ItemDeFila(combo, row, col, text));
         combo->setEditText(text);
         indiceAbierto_ = combo->currentIndex();
         PlaceEditor(combo);
@@ -243,7 +263,13 @@ bool FEd3Grid::EditorEscrito() const {
 
 bool FEd3Grid::EditorCambiado() const {
     if (editKind_ == kEditText) return textEditor_->text() != textoAbierto_;
-    // Two items of one text (two employees of one name) are two values.
+    // A list's value is its item, not its text: two items of one text (two
+    // employees of one name) are two values, and a cell that shows a code
+    // rather than its item's text is unchanged while its item is.
+    if (editKind_ == kEditList) {
+        auto* list = qobject_cast<QComboBox*>(Editor());
+        return list && list->currentIndex() != indiceAbierto_;
+    }
     if (auto* combo = qobject_cast<QComboBox*>(Editor()))
         return combo->currentText() != textoAbierto_ || combo->currentIndex() != indiceAbierto_;
     return false;

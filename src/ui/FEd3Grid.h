@@ -12,7 +12,9 @@
 // and the cell gets back the text it had before the before-edit handler
 // prepared it for typing (a figure without its thousands points); so does
 // any close of an editor whose text was not changed (nor another item of
-// its list picked), for that is no edit.  A text the before-edit handler
+// its list picked), for that is no edit.  A list opens on the row's own
+// item: the one its column of item data names (SetColItem), else the first
+// of the cell's text; picking any other item, whatever its text, is an edit.  A text the before-edit handler
 // proposes for an empty cell (a figure's 0) is taken by Enter, Tab, an
 // arrow or the clerk's typing in it; left by a click elsewhere, the cell
 // stays empty.
@@ -58,6 +60,14 @@ public:
     // them (ClsCombo, CbAddItem) and reads their item data.
     QComboBox* ColList(int32_t col);
     QComboBox* ColCombo(int32_t col);
+    // The row's own item of col's list and editable drop-down is the one
+    // whose item data is the number in column colDato of the same row (an
+    // employee's id, a code): two items of one text (two employees of one
+    // name) stay two.  busca, when given, finds the item's index from that
+    // cell instead (a list whose item data is not the row's value), -1 for
+    // none.  An empty colDato cell leaves the item to the cell's text.
+    void SetColItem(int32_t col, int32_t colDato,
+                    std::function<int(QComboBox* lista, const std::string& dato)> busca = {});
 
     // Opens the current cell as the user would (typed: the first typed
     // text); false when no editor opened.
@@ -73,8 +83,9 @@ public:
     // close): as CommitEdit, but a proposal left untouched is not taken.
     bool CierraAlSalir();
     void CancelEdit();
-    // Whether the open editor's text differs from the one it opened with,
-    // or another item of its list is chosen.
+    // Whether another item than the one the list opened on is chosen, or,
+    // in the text editor and the editable drop-down, the text differs from
+    // the one it opened with.
     bool EditorCambiado() const;
 
 protected:
@@ -95,6 +106,8 @@ private:
     // handler, unless something else has written the cell since.
     void RestauraCelda(int32_t row, int32_t col);
     QComboBox* MakeCombo(bool editable);
+    // The index of the row's own item in the column's list or drop-down.
+    int ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QString& text) const;
     QWidget* Editor() const;
     void PlaceEditor(QWidget* editor);
     void CloseEditor();
@@ -104,6 +117,11 @@ private:
     QLineEdit* textEditor_ = nullptr;
     std::map<int32_t, QComboBox*> lists_;
     std::map<int32_t, QComboBox*> combos_;
+    struct ColItem {
+        int32_t colDato;
+        std::function<int(QComboBox*, const std::string&)> busca;
+    };
+    std::map<int32_t, ColItem> colItems_;
     int32_t editKind_ = kEditNone;
     int32_t editRow_ = -1;
     int32_t editCol_ = -1;

@@ -174,6 +174,27 @@ TEST_F(RegistroRrHhTest, FilaAnteriorIncompletaYEmpleadoRepetido) {
     }
 }
 
+// Another employee of Juan's name is another employee: where one row per
+// employee is kept, he is taken beside Juan, and Juan himself is still
+// refused.
+TEST_F(RegistroRrHhTest, UnHomonimoNoEsElEmpleadoRepetido) {
+    const int32_t otroJuan = Empleado("PEREZ", "SOTO", "JUAN", 15678901, false);
+    for (const RegistroRrHhDef* d : Todos()) {
+        if (!d->unoPorEmpleado) continue;
+        Carga(*d);
+        const int32_t r0 = g.FixedRows();
+        Nueva(*d, juan, "Perez Soto, Juan", r0);
+        g.SetRows(std::max(g.Rows(), r0 + 3));
+        const DespuesEdicionRrHh e = Edita(*d, r0 + 1, kRegNombre, "Perez Soto, Juan", otroJuan);
+        EXPECT_EQ(e.respuesta, 1) << d->caption;
+        EXPECT_EQ(e.mensaje, "") << d->caption;
+        EXPECT_EQ(g.TextMatrix(r0 + 1, kRegIdEmpl), std::to_string(otroJuan)) << d->caption;
+        const DespuesEdicionRrHh otra = Edita(*d, r0 + 2, kRegNombre, "Perez Soto, Juan", juan);
+        EXPECT_EQ(otra.respuesta, 2) << d->caption;
+        EXPECT_EQ(otra.mensaje, kMsgEmpleadoRepetido) << d->caption;
+    }
+}
+
 // Each register's checks in order; the record number counts visible rows,
 // so a deleted row above does not shift it.
 TEST_F(RegistroRrHhTest, ChequeosEnOrden) {

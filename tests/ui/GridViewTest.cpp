@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
+#include "ui/ListHelpers.h"
 #include "grid/GridFormat.h"
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
@@ -389,4 +390,105 @@ TEST(FEd3Grid, KeysTheEditorLeavesGoUpToTheWindowAndTheFirstListStaysOpen) {
     EXPECT_EQ(grid.EditKind(), kEditList);
     EXPECT_NE(QApplication::activePopupWidget(), nullptr);
     grid.CancelEdit();
+}
+
+// Two employees of one name are two items of the list: a list cell opens on
+// the row's own item (the one its hidden id names), so picking the other
+// namesake is an edit that reaches the after-edit with the id picked, and
+// picking the row's own item again, or leaving it by Enter, Tab, a click
+// elsewhere or the window's close, is no edit and keeps the row's id.  A
+// stored id the list lacks opens on no item, so that any pick is taken.  A
+// cell that shows its item's code (not its text) opens on that item too.
+TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
+    enum Accion { Elige, Enter, Tab, ClicFuera, Cierre };
+    const char* const juan = "Pérez Soto, Juan";
+    const struct {
+        const char* caso;
+        int32_t col;          // 0: the names (id in column 1); 2: the codes, shown in the cell
+        const char* celda;
+        const char* dato;     // the row's id (column 1); for column 2, the cell itself
+        int abre;             // the item data the list opens on, -1 none
+        Accion accion;
+        int elegido;          // the item data picked
+        int despues;          // after-edits run
+        const char* datoFinal;
+        const char* celdaFinal;
+    } casos[] = {
+        {"el primero, elige el segundo", 0, juan, "17", 17, Elige, 31, 1, "31", juan},
+        {"el segundo, elige el primero", 0, juan, "31", 31, Elige, 17, 1, "17", juan},
+        {"el primero, lo elige de nuevo", 0, juan, "17", 17, Elige, 17, 0, "17", juan},
+        {"el segundo, lo elige de nuevo", 0, juan, "31", 31, Elige, 31, 0, "31", juan},
+        {"el segundo y Enter", 0, juan, "31", 31, Enter, 0, 0, "31", juan},
+        {"el segundo y Tab", 0, juan, "31", 31, Tab, 0, 0, "31", juan},
+        {"el segundo y clic en otro control", 0, juan, "31", 31, ClicFuera, 0, 0, "31", juan},
+        {"el segundo y la ventana se cierra", 0, juan, "31", 31, Cierre, 0, 0, "31", juan},
+        {"otro de su nombre fuera de la lista, elige el primero", 0, juan, "99", -1, Elige, 17, 1, "17", juan},
+        {"otro de su nombre fuera de la lista y Enter", 0, juan, "99", -1, Enter, 0, 0, "99", juan},
+        {"una fila nueva, elige el segundo", 0, "", "", -1, Elige, 31, 1, "31", juan},
+        {"un código y Enter", 2, "2", "2", 2, Enter, 0, 0, "2", "2"},
+        {"un código, elige otro", 2, "2", "2", 2, Elige, 1, 1, "1", "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget ventana;
+        auto* grid = new FEd3Grid(&ventana);
+        auto* otro = new QLineEdit(&ventana);
+        grid->resize(420, 150);
+        otro->move(0, 160);
+        grid->SetCols(3);
+        grid->SetRows(3);
+        grid->SetFixedCols(0);
+        grid->SetColWidth(0, 2400);
+        grid->SetColWidth(1, 0);
+        grid->SetColWidth(2, 1200);
+        QComboBox* nombres = grid->ColList(0);
+        nombres->addItem(QString::fromUtf8(juan), 17);
+        nombres->addItem("Vera Lagos, Ana", 23);
+        nombres->addItem(QString::fromUtf8(juan), 31);
+        QComboBox* codigos = grid->ColList(2);
+        codigos->addItem("Indefinido", 1);
+        codigos->addItem("Plazo fijo", 2);
+        grid->SetColItem(0, 1);
+        grid->SetColItem(2, 2);
+        grid->SetTextMatrix(1, c.col, c.celda);
+        if (c.col == 0) grid->SetTextMatrix(1, 1, c.dato);
+        int despues = 0;
+        grid->OnBeforeEdit = [](int32_t, int32_t col, int32_t& kind) {
+            if (col != 1) kind = kEditList;
+        };
+        grid->OnAfterEdit = [&](int32_t row, int32_t col, std::string& text, int16_t&) {
+            ++despues;
+            const std::string id = std::to_string(CbGetData(grid->ColList(col), -1));
+            if (col == 0) grid->SetTextMatrix(row, 1, id);
+            if (col == 2) text = id;
+        };
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(c.col);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->IsEditing());
+        QComboBox* lista = grid->ColList(c.col);
+        EXPECT_EQ(CbGetData(lista, -1), c.abre);
+        switch (c.accion) {
+            case Elige: {
+                const int i = lista->findData(c.elegido);
+                lista->setCurrentIndex(i);
+                emit lista->activated(i);
+                break;
+            }
+            case Enter: QTest::keyClick(lista, Qt::Key_Return); break;
+            case Tab: QTest::keyClick(lista, Qt::Key_Tab); break;
+            case ClicFuera:
+                lista->hidePopup();
+                otro->setFocus(Qt::MouseFocusReason);
+                break;
+            case Cierre: grid->CierraAlSalir(); break;
+        }
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(despues, c.despues);
+        EXPECT_EQ(grid->TextMatrix(1, c.col == 0 ? 1 : 2), c.datoFinal);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), c.celdaFinal);
+    }
 }

@@ -118,6 +118,24 @@ TEST_F(FrmAhorrosTest, Cuenta2AfpElegidaSoloSinAfpYPorcentajeGuardado) {
     EXPECT_EQ(Num("SELECT idAFP as N FROM Cuenta2Emp WHERE idEmpl=" + std::to_string(ana)), idAfp);
 }
 
+// One row per employee, not per name: another Juan Pérez Soto is taken
+// beside Juan, and Juan himself is still refused.
+TEST_F(FrmAhorrosTest, Cuenta2UnHomonimoNoEsUnEmpleadoRepetido) {
+    const int32_t otroJuan = Graba(Otro(15678901, "Juan", "Pérez", "Soto"));
+    Cuenta2(juan, kAbril, idAfp, 1, 1.5);
+    FrmPorcCuenta2 f(nullptr, 0, 4, 2024);
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_EQ(g->TextMatrix(1, D::kColIdEmpl), std::to_string(juan));
+    ASSERT_TRUE(Elige(g, 2, D::kColEmpleado, juan));
+    EXPECT_EQ(Sink().Last(), "Ya existe este empleado en la lista");
+    EXPECT_EQ(g->TextMatrix(2, D::kColIdEmpl), "");
+    Sink().Clear();
+    ASSERT_TRUE(Elige(g, 2, D::kColEmpleado, otroJuan));
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(g->TextMatrix(2, D::kColEmpleado), g->TextMatrix(1, D::kColEmpleado));
+    EXPECT_EQ(g->TextMatrix(2, D::kColIdEmpl), std::to_string(otroJuan));
+}
+
 TEST_F(FrmAhorrosTest, AfiliadoVoluntarioActivoYSuUltimaCotizacion) {
     Exec("UPDATE Empleados SET RutAfVol='5555555', NombresAfVol='María', ApPaternoAfVol='Lagos', "
          "ApMaternoAfVol='Mena', AfVolActivo=1 WHERE idEmpl=" +

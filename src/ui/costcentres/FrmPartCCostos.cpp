@@ -114,6 +114,7 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : DialogoEdicion(parent) {
     listaEmpl_ = Grid->ColList(1);
     const int32_t am = EmpresaActual.AnoMes;
     FillListaEmpl(listaEmpl_, Payroll(), true, false, true, 0, -1, am, true);
+    Grid->SetColItem(1, 0);
     CbFillMeses(cb_Mes, am > 0 ? am % 100 : -1);
     FillCbAno(cb_Ano, am > 0 ? am / 100 : -1, 1);
     for (int n = 2; n <= 10; ++n) CbAddItem(Cb_NCCostos, std::to_string(n), n, false);
@@ -381,15 +382,17 @@ void FrmPartCCostos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 void FrmPartCCostos::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     cancel = 1;
     if (col == 1) {
+        // The same employee, not the same name: two employees may share one.
+        const int32_t idEmpl = CbGetData(listaEmpl_, 0);
         for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (r != row && Grid->RowHeight(r) > 0 && TrimBlanks(Grid->TextMatrix(r, 1)) == TrimBlanks(text) &&
-                !TrimBlanks(text).empty()) {
+            if (r != row && Grid->RowHeight(r) > 0 && !TrimBlanks(Grid->TextMatrix(r, 1)).empty() &&
+                CeldaEntero(*Grid, r, 0) == idEmpl && !TrimBlanks(text).empty()) {
                 MsgLog("Ya existe este empleado en la lista", vbExclamation);
                 cancel = 2;
                 return;
             }
         }
-        Grid->SetTextMatrix(row, 0, std::to_string(CbGetData(listaEmpl_, 0)));
+        Grid->SetTextMatrix(row, 0, std::to_string(idEmpl));
         for (int k = 0; k < 10; ++k) {
             const int32_t c = ColGrupo(k);
             Grid->SetTextMatrix(row, c + 2, ">>");

@@ -87,6 +87,8 @@ FrmCausalFin::FrmCausalFin(QWidget* parent, int32_t anoMes, int32_t idEmpl)
     connect(bt_Ok, &QPushButton::clicked, this, [this] { bt_Ok_Click(); });
     connect(bt_Cancel, &QPushButton::clicked, this, [this] { CierraSinPreguntar(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    // Two terminations may fall on one date.
+    Grid->SetColItem(kColTermino, kColIdMov);
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) {
         Grid_AfterEdit(r, c, t, cancel);
     };

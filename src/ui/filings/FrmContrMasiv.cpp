@@ -145,6 +145,8 @@ void FrmContrMasiv::InitContrGrid() {
         if (lista.empty()) continue;
         QComboBox* cb = Grid->ColList(c);
         for (const ItemCodigo& i : lista) CbAddItem(cb, i.texto, i.codigo, false);
+        // The cell shows its item's code: the list opens on the item of that code.
+        Grid->SetColItem(c, c);
     }
 }
 
@@ -213,12 +215,9 @@ void FrmContrMasiv::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
             MarcaFila(row);
             SetEditMode(true);
             return;
-        case EditorContr::Lista: {
-            const std::string& celda = Grid->TextMatrix(row, col);
-            if (!TrimBlanks(celda).empty()) CbSelData(Grid->ColList(col), static_cast<int32_t>(Val(celda)));
+        case EditorContr::Lista:
             kind = kEditList;
             return;
-        }
         case EditorContr::Ninguno: return;
         default:
             Grid->TextEditor()->setMaxLength(LargoColumnaContr(col) > 0 ? LargoColumnaContr(col) : 32767);

@@ -232,6 +232,7 @@ void FrmGrillaRrHh::HabilitaBuscar() { Bt_Buscar->setEnabled(true); }
 
 void FrmGrillaRrHh::LlenaEmpleados() {
     LlenaEmpleadosRrHh(Grid->ColList(cols_.nombre), idEmpl_);
+    Grid->SetColItem(cols_.nombre, cols_.idEmpl);
 }
 
 void FrmGrillaRrHh::Inicia() {
@@ -418,12 +419,12 @@ void FrmGrillaRrHh::Grid_BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 
 void FrmGrillaRrHh::Grid_AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     if (col == cols_.nombre) {
-        if (NombreEnOtraFila(*Grid, row, cols_.nombre, text)) {
+        const int32_t id = CbGetData(Grid->ColList(cols_.nombre), -1);
+        if (EmpleadoEnOtraFila(*Grid, row, cols_.nombre, cols_.idEmpl, id)) {
             Informa({TipoAviso::Advertencia, kMsgEmpleadoRepetido});
             cancel = 2;
             return;
         }
-        const int32_t id = CbGetData(Grid->ColList(cols_.nombre), -1);
         if (id <= 0) {
             cancel = 2;
             return;

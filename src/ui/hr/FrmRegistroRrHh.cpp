@@ -180,10 +180,13 @@ EntornoRrHh FrmRegistroRrHh::Entorno() const {
 void FrmRegistroRrHh::PreparaGrilla() {
     PreparaRegistroRrHh(def_, *Grid);
     LlenaEmpleadosRrHh(Grid->ColList(kRegNombre), idEmpl_);
+    Grid->SetColItem(kRegNombre, kRegIdEmpl);
     for (const ColRrHh& c : def_.cols) {
         if (c.tipo == TipoColRrHh::Lista) {
             const bool ccostos = def_.id == RegistroRrHh::HistorialEmpresa && c.col == his::CCosto;
             LlenaItemsRrHh(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
+            // Cost centres are listed by description, which two may share.
+            Grid->SetColItem(c.col, c.colDato);
         } else if (c.tipo == TipoColRrHh::Combo) {
             QComboBox* combo = Grid->ColCombo(c.col);
             combo->clear();

@@ -104,6 +104,9 @@ void FrmBonosCentr::InitGrid() {
     QComboBox* nombres = Grid->ColList(kColDescrip);
     nombres->clear();
     FillList(nombres, DbSession.Db, SqlTiposVigentes("Descrip"), -2);
+    // Two bonus types may share a description (only the code is unique).
+    Grid->SetColItem(kColCodigo, kColIdTBono);
+    Grid->SetColItem(kColDescrip, kColIdTBono);
     QComboBox* tipo = Grid->ColList(kColTipo);
     tipo->clear();
     for (int32_t t = 2; t <= 4; ++t) CbAddItem(tipo, NombreTipoValor(t), t, t == 2);

@@ -140,6 +140,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : DialogoEdicion(parent) {
     for (QComboBox* c : {cb_Mes, cb_Ano, Cb_CCosto})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { Filtro_Click(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->SetColItem(kColEmpleado, kColIdEmpl);
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) {
         Grid_AfterEdit(r, c, t, cancel);
     };

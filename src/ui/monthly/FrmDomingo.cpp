@@ -106,6 +106,7 @@ void FrmDomingo::bt_Buscar_Click() {
         idCCostoCargado_ = CbGetData(Cb_CCosto, -1);
         FillListaEmpl(Grid->ColList(kDoEmpleado), ctx, true, false, !TienePriv(ctx, PrivRolPrivado),
                       idEmplFiltro, idCCostoCargado_, estado_.anoMes, true);
+        Grid->SetColItem(kDoEmpleado, kDoIdEmpl);
         bMesCerrado = ChkMesCerrado(ctx, estado_.anoMes, true);
         LoadDomingo(false);
         EnableEditDomingo(true);

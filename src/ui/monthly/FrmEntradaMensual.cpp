@@ -145,6 +145,7 @@ FrmEntradaMensual::FrmEntradaMensual(QWidget* parent, Config cfg, int32_t idEmpl
         Grid_AfterEdit(r, c, t, cancel);
     };
     Grid->OnEditKeyPress = [this](int16_t& key) { EditKeyPress(key); };
+    if (cfg_.colEmpl >= 0) Grid->SetColItem(0, cfg_.colEmpl);
     Grid->OnKeyDown = [this](int32_t code, int32_t shift) {
         if (!IsCopyKey(code, shift)) return;
         // The copy key copies while the copy button could (or, without one,
@@ -385,9 +386,10 @@ bool FrmEntradaMensual::FilaAnteriorIncompleta(int32_t row, std::initializer_lis
     return false;
 }
 
-bool FrmEntradaMensual::EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const {
+bool FrmEntradaMensual::EmpleadoEnOtraFila(int32_t row) const {
+    const int32_t id = CbGetData(Grid->ColList(0), -1);
     for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r)
-        if (r != row && Grid->RowHeight(r) != 0 && !Celda(r, 0).empty() && Celda(r, 0) == nombre) return true;
+        if (r != row && Grid->RowHeight(r) != 0 && !Celda(r, 0).empty() && Num(r, cfg_.colEmpl) == id) return true;
     return false;
 }
 

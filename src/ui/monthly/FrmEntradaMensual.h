@@ -197,8 +197,9 @@ protected:
     // The employee cell's rule: a new employee only below a shown row whose
     // cells cols are all filled.
     bool FilaAnteriorIncompleta(int32_t row, std::initializer_list<int32_t> cols) const;
-    // Whether another shown row holds the employee of column 0 (nombre).
-    bool EmpleadoEnOtraFila(int32_t row, const std::string& nombre) const;
+    // Whether another shown row holds the employee picked in column 0's
+    // list (by id: two employees of one name are two employees).
+    bool EmpleadoEnOtraFila(int32_t row) const;
     // A check of "Aceptar" failed: says why, selects the cell, false.
     bool Falla(const std::string& msg, int32_t row, int32_t col);
     // A row's statement into the plan: its grid row, and the employee-month

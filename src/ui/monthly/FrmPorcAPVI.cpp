@@ -185,7 +185,7 @@ bool FrmPorcAPVI::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t
     const bool socio = Patronal(row);
     switch (col) {
         case kColEmpleado: {
-            if (Payroll().opciones.PrtLiq != 1 && EmpleadoEnOtraFila(row, text)) {
+            if (Payroll().opciones.PrtLiq != 1 && EmpleadoEnOtraFila(row)) {
                 Informa("Ya existe este empleado en la lista.");
                 qsr::Informa({TipoAviso::Informacion,
                               "Para asignar más de un APV a un empleado, debe configurar la impresión de la "

@@ -147,7 +147,7 @@ void FrmPorcAfilVoluntario::BeforeEdit(int32_t row, int32_t col, int32_t& kind) 
 bool FrmPorcAfilVoluntario::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     switch (col) {
         case kColEmpleado: {
-            if (EmpleadoEnOtraFila(row, text)) {
+            if (EmpleadoEnOtraFila(row)) {
                 Informa("Ya existe este empleado en la lista");
                 cancel = 2;
                 return false;

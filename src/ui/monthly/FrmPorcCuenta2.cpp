@@ -133,7 +133,7 @@ void FrmPorcCuenta2::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 bool FrmPorcCuenta2::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     switch (col) {
         case kColEmpleado: {
-            if (EmpleadoEnOtraFila(row, text)) {
+            if (EmpleadoEnOtraFila(row)) {
                 Informa("Ya existe este empleado en la lista");
                 cancel = 2;
                 return false;

@@ -224,6 +224,9 @@ void FrmSueldos::LlenaListas() {
     PayrollContext& ctx = Payroll();
     // Column 0: the employees (filled again at each search).
     cbEmpl->SetControl(Grid->ColList(kSuEmpleado));
+    // The list's items number the rows of the wrapper, whose key is the id.
+    Grid->SetColItem(kSuEmpleado, kSuIdEmpl,
+                     [this](QComboBox*, const std::string& idEmpl) { return cbEmpl->FindItem(idEmpl, 1); });
     // Column 10: the family-allowance brackets.
     QComboBox* tramos = Grid->ColList(kSuTramo);
     tramos->clear();

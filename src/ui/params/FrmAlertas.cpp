@@ -99,6 +99,7 @@ void FrmAlertas::Form_Load() {
     empleados->clear();
     CbAddItem(empleados, "(todos)", 0, false);
     for (const EmpleadoAlerta& e : EmpleadosAlertas(Payroll())) CbAddItem(empleados, e.nombre, e.idEmpl, false);
+    Grid->SetColItem(kColNombre, kColIdEmpl);
     CbFillMesTrabajo(cb_Mes);
     FillCbAno(cb_Ano, -1, 1);
     Grid->SetCols(kCols);

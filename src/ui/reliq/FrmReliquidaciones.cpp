@@ -187,6 +187,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : DialogoEdicion(parent)
     connect(Bt_AplicarMod, &QPushButton::clicked, this, [this] { Bt_AplicarMod_Click(); });
     connect(Bt_CancelMod, &QPushButton::clicked, this, [this] { Fr_ModMasiv->hide(); });
     Grid->OnBeforeEdit = [this](int32_t r, int32_t c, int32_t& kind) { Grid_BeforeEdit(r, c, kind); };
+    Grid->SetColItem(kRqEmpleado, kRqIdEmpl);
     Grid->OnAfterEdit = [this](int32_t r, int32_t c, std::string& t, int16_t& cancel) { Grid_AfterEdit(r, c, t, cancel); };
     Grid->OnEditKeyPress = [this](int16_t& key) {
         if (Grid->Col() == kRqMonto) KeyEntero(key);
