@@ -94,6 +94,25 @@ TEST(IsapreCeldasTest, FonasaBorraGesYAdicionalYCierraElPlan) {
     EXPECT_EQ(EditorCeldaIsapre(g, 2, kIsIsapre, false, largo), 0);
 }
 
+// One row per employee, not per name: another Juan Pérez Soto is taken
+// beside Juan, and Juan himself is still refused.
+TEST(IsapreCeldasTest, UnHomonimoNoEsUnEmpleadoRepetido) {
+    GridModel g;
+    SetupGridIsapre(g);
+    g.SetRows(4);
+    g.SetTextMatrix(1, kIsEmpleado, "Perez Soto, Juan");
+    g.SetTextMatrix(1, kIsIdEmpl, "7");
+    Sink().Clear();
+    std::string t = "Perez Soto, Juan";
+    EXPECT_FALSE(EligeEmpleadoIsapre(g, 2, {7, "Perez Soto, Juan", "Banmédica", 2, "15678901"}, t));
+    EXPECT_EQ(Sink().Last(), "Ya existe este empleado en la lista");
+    EXPECT_EQ(g.TextMatrix(2, kIsIdEmpl), "");
+    Sink().Clear();
+    EXPECT_TRUE(EligeEmpleadoIsapre(g, 2, {8, "Perez Soto, Juan", "Consalud", 3, "16789012"}, t));
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(g.TextMatrix(2, kIsIdEmpl), "8");
+}
+
 class IsapreCargaTest : public EntradaMesTest {};
 
 TEST_F(IsapreCargaTest, CorrigeFonasaOfreceLosRestantesYOcultaElRolPrivado) {

@@ -176,6 +176,32 @@ TEST_F(FrmCCostosTest, SharesWindowChecksTotalsAndClosedMonths) {
     EXPECT_NE(Sink().Last().find("No puede copiar participaciones"), std::string::npos);
 }
 
+// One row per employee, not per name: another Ana Araya Soto is taken
+// beside Ana, and Ana herself is still refused.
+TEST_F(FrmCCostosTest, SharesWindowTakesANamesakeAndRefusesTheSameEmployee) {
+    const int32_t otraAna = Empleado({"ARAYA", "SOTO", "ANA", 15678901});
+    Parte(ana_, 202403, n1_, 60);
+    FrmPartCCostos f;
+    FEd3Grid* g = Ctl<FEd3Grid>(f, "Grid");
+    ASSERT_EQ(g->TextMatrix(1, 0), std::to_string(ana_));
+    ASSERT_GE(g->Rows(), 3);
+    QComboBox* lista = g->ColList(1);
+    const auto elige = [&](int32_t idEmpl) {
+        lista->setCurrentIndex(lista->findData(idEmpl));
+        std::string t = Utf8(lista->currentText());
+        int16_t cancel = 1;
+        f.AfterEdit(2, 1, t, cancel);
+        return cancel;
+    };
+    Sink().Clear();
+    EXPECT_EQ(elige(ana_), 2);
+    EXPECT_EQ(Sink().Last(), "Ya existe este empleado en la lista");
+    Sink().Clear();
+    EXPECT_EQ(elige(otraAna), 1);
+    EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+    EXPECT_EQ(g->TextMatrix(2, 0), std::to_string(otraAna));
+}
+
 // A share typed wrong ("6,,0", "3-0": keys the cell lets through) is
 // refused with the number message; the share stays and its pair is not
 // marked, where it used to be stored as 0.
