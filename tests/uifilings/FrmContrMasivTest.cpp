@@ -3,6 +3,8 @@
 // yes/no toggles, the editing state freezing the range and the export,
 // "Guardar" and a new window showing what was saved; and the menu entries.
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -130,6 +132,35 @@ TEST_F(FrmContrMasivTest, EditSaveAndReload) {
     EXPECT_EQ(g2->TextMatrix(r2, 16), "No");
     EXPECT_EQ(g2->TextMatrix(r2, 20), "12345678-5");
     EXPECT_FALSE(g2->TextMatrix(r2, kContrColClave).empty());
+}
+
+// A list cell shows its item's code (the working day's kind, 3 for
+// "Jornada Bisemanal"): opened again, its list stands on that item, and
+// Enter leaves the code and marks nothing; another item picked stores its
+// own code.
+TEST_F(FrmContrMasivTest, AListCellOpensOnTheItemOfItsCode) {
+    FrmContrMasiv f;
+    FEd3Grid* g = Grilla(f);
+    const int32_t ana = Fila(g, "ANA");
+    ASSERT_GE(ana, 1);
+    const int32_t col = 59;
+    g->SetTextMatrix(ana, col, "3");
+    f.show();
+    g->setFocus();
+    Pide(g, ana, col);
+    ASSERT_TRUE(g->IsEditing());
+    QComboBox* lista = g->ColList(col);
+    EXPECT_EQ(Utf8(lista->currentText()), "Jornada Bisemanal");
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->TextMatrix(ana, col), "3");
+    EXPECT_EQ(g->TextMatrix(ana, kContrColEstado), "");
+    Pide(g, ana, col);
+    const int i = lista->findData(4);
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+    EXPECT_EQ(g->TextMatrix(ana, col), "4");
+    EXPECT_EQ(g->TextMatrix(ana, kContrColEstado), "I");
 }
 
 // "Buscar" pressed with the focus still in a date box searches the range
