@@ -26,14 +26,6 @@ bool FilaVaciaRrHh(const GridModel& g, int32_t fila, const std::vector<int32_t>&
     return true;
 }
 
-bool EmpleadoEnOtraFila(const GridModel& g, int32_t fila, int32_t colNombre, int32_t colIdEmpl, int32_t idEmpl) {
-    for (int32_t r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (r == fila || g.RowHeight(r) <= 0 || g.TextMatrix(r, colNombre).empty()) continue;
-        if (CeldaEntero(g, r, colIdEmpl) == idEmpl) return true;
-    }
-    return false;
-}
-
 FallaRrHh ChequeaEmpleadosNuevos(PayrollContext& ctx, const GridModel& g, const std::string& tabla,
                                  int32_t colIdEmpl, int32_t colNombre, int32_t colEstado, const std::string& que) {
     for (int32_t r = g.FixedRows(); r < g.Rows(); ++r) {

@@ -53,10 +53,6 @@ bool PuedeEditarRrHh(const PayrollContext& ctx);
 
 // True when every listed column of the row is empty after trimming.
 bool FilaVaciaRrHh(const GridModel& g, int32_t fila, const std::vector<int32_t>& cols);
-// True when another visible data row (height above 0) with a name in
-// colNombre holds the employee idEmpl in colIdEmpl: two employees of one
-// name are two employees.
-bool EmpleadoEnOtraFila(const GridModel& g, int32_t fila, int32_t colNombre, int32_t colIdEmpl, int32_t idEmpl);
 
 // The message of a name chosen twice in the grid.
 inline constexpr const char* kMsgEmpleadoRepetido = "Ya existe este empleado en la lista";

@@ -21,6 +21,7 @@
 #include "grid/GridModel.h"
 #include "grid/GridRows.h"
 #include "hr/RegistroRrHhDef.h"
+#include "monthly/GrabaGrilla.h"
 #include "payroll/ListaEmpleados.h"
 #include "payroll/PayrollContext.h"
 #include "payroll/SqlLiq.h"

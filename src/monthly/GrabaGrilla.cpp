@@ -26,6 +26,14 @@ int32_t CeldaEntero(const GridModel& grid, int32_t fila, int32_t col) {
     return CLngVb(Val(t));
 }
 
+bool EmpleadoEnOtraFila(const GridModel& grid, int32_t fila, int32_t colNombre, int32_t colIdEmpl, int32_t idEmpl) {
+    for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (r == fila || grid.RowHeight(r) <= 0 || TrimBlanks(grid.TextMatrix(r, colNombre)).empty()) continue;
+        if (CeldaEntero(grid, r, colIdEmpl) == idEmpl) return true;
+    }
+    return false;
+}
+
 std::vector<FilaMarcada> FilasMarcadas(const GridModel& grid, int32_t colEmpl, int32_t colClave, int32_t colEstado) {
     std::vector<FilaMarcada> filas;
     for (int32_t r = grid.FixedRows(); r < grid.Rows(); ++r) {

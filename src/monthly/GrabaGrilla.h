@@ -47,6 +47,11 @@ std::vector<FilaMarcada> FilasMarcadas(const GridModel& grid, int32_t colEmpl, i
 // keys ("" and texts that are not numbers give 0).
 int32_t CeldaEntero(const GridModel& grid, int32_t fila, int32_t col);
 
+// Whether another shown data row (height above 0) with a name in colNombre
+// holds the employee idEmpl in colIdEmpl: the grids that keep one row per
+// employee compare ids, for two employees may share one name.
+bool EmpleadoEnOtraFila(const GridModel& grid, int32_t fila, int32_t colNombre, int32_t colIdEmpl, int32_t idEmpl);
+
 // An employee-month whose stored payslip the save makes stale.
 struct MesEmpleado {
     int32_t idEmpl = 0;

@@ -332,13 +332,9 @@ int32_t EditorCeldaIsapre(GridModel& g, int32_t row, int32_t col, bool mesCerrad
 }
 
 bool EligeEmpleadoIsapre(GridModel& g, int32_t row, const EmplElegido& e, std::string& texto) {
-    for (int32_t r = kIsPrimeraFila; r < g.Rows(); ++r) {
-        if (r == row || g.RowHeight(r) < 1 || g.TextMatrix(r, kIsEmpleado).empty()) continue;
-        // The same employee, not the same name: two employees may share one.
-        if (SuId(g, r, kIsIdEmpl) == e.idEmpl) {
-            Informa({TipoAviso::Advertencia, "Ya existe este empleado en la lista"});
-            return false;
-        }
+    if (EmpleadoEnOtraFila(g, row, kIsEmpleado, kIsIdEmpl, e.idEmpl)) {
+        Informa({TipoAviso::Advertencia, "Ya existe este empleado en la lista"});
+        return false;
     }
     g.SetTextMatrix(row, kIsIdEmpl, std::to_string(e.idEmpl));
     g.SetTextMatrix(row, kIsIdIsapre, std::to_string(e.idIsapre));

@@ -90,7 +90,7 @@ QComboBox* FEd3Grid::ColCombo(int32_t col) {
     return slot;
 }
 
-void FEd3Grid::SetColItem(int32_t col, int32_t colDato, std::function<int(QComboBox*, const std::string&)> busca) {
+void FEd3Grid::SetColItem(int32_t col, int32_t colDato, std::function<int(const std::string&)> busca) {
     colItems_[col] = {colDato, std::move(busca)};
 }
 
@@ -98,7 +98,7 @@ int FEd3Grid::ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QStri
     if (auto it = colItems_.find(col); it != colItems_.end() && it->second.colDato < Cols()) {
         const std::string dato = TrimBlanks(TextMatrix(row, it->second.colDato));
         if (!dato.empty()) {
-            if (it->second.busca) return it->second.busca(lista, dato);
+            if (it->second.busca) return it->second.busca(dato);
             bool ok = false;
             const int id = QStr(dato).toInt(&ok);
             // A stored value no item stands for (an employee not in the

@@ -14,10 +14,10 @@
 // any close of an editor whose text was not changed (nor another item of
 // its list picked), for that is no edit.  A list opens on the row's own
 // item: the one its column of item data names (SetColItem), else the first
-// of the cell's text; picking any other item, whatever its text, is an edit.  A text the before-edit handler
-// proposes for an empty cell (a figure's 0) is taken by Enter, Tab, an
-// arrow or the clerk's typing in it; left by a click elsewhere, the cell
-// stays empty.
+// of the cell's text; picking any other item, whatever its text, is an
+// edit.  A text the before-edit handler proposes for an empty cell (a
+// figure's 0) is taken by Enter, Tab, an arrow or the clerk's typing in it;
+// left by a click elsewhere, the cell stays empty.
 // Typed and pasted characters of the editor pass the editor key-press
 // handler, which may change or cancel (0) each one; a first typed key it
 // refuses opens no editor at all.
@@ -66,8 +66,7 @@ public:
     // name) stay two.  busca, when given, finds the item's index from that
     // cell instead (a list whose item data is not the row's value), -1 for
     // none.  An empty colDato cell leaves the item to the cell's text.
-    void SetColItem(int32_t col, int32_t colDato,
-                    std::function<int(QComboBox* lista, const std::string& dato)> busca = {});
+    void SetColItem(int32_t col, int32_t colDato, std::function<int(const std::string& dato)> busca = {});
 
     // Opens the current cell as the user would (typed: the first typed
     // text); false when no editor opened.
@@ -119,7 +118,7 @@ private:
     std::map<int32_t, QComboBox*> combos_;
     struct ColItem {
         int32_t colDato;
-        std::function<int(QComboBox*, const std::string&)> busca;
+        std::function<int(const std::string&)> busca;
     };
     std::map<int32_t, ColItem> colItems_;
     int32_t editKind_ = kEditNone;

@@ -382,15 +382,11 @@ void FrmPartCCostos::BeforeEdit(int32_t row, int32_t col, int32_t& kind) {
 void FrmPartCCostos::AfterEdit(int32_t row, int32_t col, std::string& text, int16_t& cancel) {
     cancel = 1;
     if (col == 1) {
-        // The same employee, not the same name: two employees may share one.
         const int32_t idEmpl = CbGetData(listaEmpl_, 0);
-        for (int32_t r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-            if (r != row && Grid->RowHeight(r) > 0 && !TrimBlanks(Grid->TextMatrix(r, 1)).empty() &&
-                CeldaEntero(*Grid, r, 0) == idEmpl && !TrimBlanks(text).empty()) {
-                MsgLog("Ya existe este empleado en la lista", vbExclamation);
-                cancel = 2;
-                return;
-            }
+        if (!TrimBlanks(text).empty() && EmpleadoEnOtraFila(*Grid, row, 1, 0, idEmpl)) {
+            MsgLog("Ya existe este empleado en la lista", vbExclamation);
+            cancel = 2;
+            return;
         }
         Grid->SetTextMatrix(row, 0, std::to_string(idEmpl));
         for (int k = 0; k < 10; ++k) {

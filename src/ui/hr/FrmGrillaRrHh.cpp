@@ -20,6 +20,7 @@
 #include "grid/GridRows.h"
 #include "grid/KeyFilter.h"
 #include "hr/ListasRrHh.h"
+#include "monthly/GrabaGrilla.h"
 #include "payroll/FallaGrabacion.h"
 #include "payroll/PayrollContext.h"
 #include "print/PrtFlxGrid.h"

@@ -185,7 +185,8 @@ void FrmRegistroRrHh::PreparaGrilla() {
         if (c.tipo == TipoColRrHh::Lista) {
             const bool ccostos = def_.id == RegistroRrHh::HistorialEmpresa && c.col == his::CCosto;
             LlenaItemsRrHh(Grid->ColList(c.col), ccostos ? ItemsCCostosRrHh(Payroll()) : ItemsColRrHh(c));
-            // Cost centres are listed by description, which two may share.
+            // A list's value is its code: the cost centres are listed by
+            // description, which two may share.
             Grid->SetColItem(c.col, c.colDato);
         } else if (c.tipo == TipoColRrHh::Combo) {
             QComboBox* combo = Grid->ColCombo(c.col);

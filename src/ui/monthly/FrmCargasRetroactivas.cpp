@@ -116,14 +116,10 @@ bool FrmCargasRetroactivas::AfterEdit(int32_t row, int32_t col, std::string& tex
     switch (col) {
         case kColEmpleado: {
             // One row per employee and month.
-            const int32_t id = CbGetData(Grid->ColList(0), -1);
-            for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r) {
-                if (r == row || Grid->RowHeight(r) == 0 || TrimBlanks(Celda(r, 0)).empty()) continue;
-                if (CeldaEntero(*Grid, r, kColIdEmpl) == id) {
-                    Informa("Ya existe este empleado en la lista");
-                    cancel = 2;
-                    return false;
-                }
+            if (EmpleadoEnOtraFila(row)) {
+                Informa("Ya existe este empleado en la lista");
+                cancel = 2;
+                return false;
             }
             EmpleadoElegido(row);
             break;

@@ -46,6 +46,7 @@ void Advierte(const std::string& t) { Informa({TipoAviso::Advertencia, t}); }
 FrmDomingo::FrmDomingo(QWidget* parent, int32_t idEmpl, int32_t anoMes)
     : GrillaMes(parent, "FrmDomingo", kCaptionDomingo), idEmplFiltro(idEmpl), anoMesIni_(anoMes) {
     CreaControles();
+    Grid->SetColItem(kDoEmpleado, kDoIdEmpl);
     resize(1000, 600);
     estado_.origen = kCaptionDomingo;
     Form_Load();
@@ -106,7 +107,6 @@ void FrmDomingo::bt_Buscar_Click() {
         idCCostoCargado_ = CbGetData(Cb_CCosto, -1);
         FillListaEmpl(Grid->ColList(kDoEmpleado), ctx, true, false, !TienePriv(ctx, PrivRolPrivado),
                       idEmplFiltro, idCCostoCargado_, estado_.anoMes, true);
-        Grid->SetColItem(kDoEmpleado, kDoIdEmpl);
         bMesCerrado = ChkMesCerrado(ctx, estado_.anoMes, true);
         LoadDomingo(false);
         EnableEditDomingo(true);

@@ -387,10 +387,7 @@ bool FrmEntradaMensual::FilaAnteriorIncompleta(int32_t row, std::initializer_lis
 }
 
 bool FrmEntradaMensual::EmpleadoEnOtraFila(int32_t row) const {
-    const int32_t id = CbGetData(Grid->ColList(0), -1);
-    for (int32_t r = PrimeraFila(); r < Grid->Rows(); ++r)
-        if (r != row && Grid->RowHeight(r) != 0 && !Celda(r, 0).empty() && Num(r, cfg_.colEmpl) == id) return true;
-    return false;
+    return qsr::EmpleadoEnOtraFila(*Grid, row, 0, cfg_.colEmpl, CbGetData(Grid->ColList(0), -1));
 }
 
 int32_t FrmEntradaMensual::KindEmpleado(int32_t row) { return NoCambiarEmpl(Celda(row, cfg_.colClave)); }

@@ -97,7 +97,7 @@ void FrmIsapreEmpl::Form_Load() {
         cbGridEmpl->SetControl(Grid->ColList(kIsEmpleado));
         // The list's items number the rows of the wrapper, whose key is the id.
         Grid->SetColItem(kIsEmpleado, kIsIdEmpl,
-                         [this](QComboBox*, const std::string& idEmpl) { return cbGridEmpl->FindItem(idEmpl, 1); });
+                         [this](const std::string& idEmpl) { return cbGridEmpl->FindItem(idEmpl, 1); });
         cbGridIsapre->SetControl(Grid->ColList(kIsIsapre));
         for (const IsapreOfrecida& i : LeeIsapresOfrecidas()) {
             cbGridIsapre->AddItem(i.nombre, std::to_string(i.idIsapre));

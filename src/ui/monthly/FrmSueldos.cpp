@@ -226,7 +226,7 @@ void FrmSueldos::LlenaListas() {
     cbEmpl->SetControl(Grid->ColList(kSuEmpleado));
     // The list's items number the rows of the wrapper, whose key is the id.
     Grid->SetColItem(kSuEmpleado, kSuIdEmpl,
-                     [this](QComboBox*, const std::string& idEmpl) { return cbEmpl->FindItem(idEmpl, 1); });
+                     [this](const std::string& idEmpl) { return cbEmpl->FindItem(idEmpl, 1); });
     // Column 10: the family-allowance brackets.
     QComboBox* tramos = Grid->ColList(kSuTramo);
     tramos->clear();
