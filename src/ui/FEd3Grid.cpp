@@ -70,6 +70,11 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
         combo->lineEdit()->installEventFilter(this);
         SetKeyFilter(combo, editFilter_);
     }
+    if (!editable) {
+        // The dropped-down list's own keys reach its view before the combo's
+        // popup handles them (the later filter runs first).
+        combo->view()->installEventFilter(this);
+    }
     connect(combo, &QComboBox::activated, this, [this, combo] {
         if (Editor() != combo) return;
         picked_ = true;
@@ -174,6 +179,10 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
+        // Opened on no item: nothing may lie under the keyboard cursor
+        // either, or the view, once it has the focus, would put it on the
+        // first item and Enter would take that one.
+        if (indiceAbierto_ < 0) list->view()->setCurrentIndex(QModelIndex());
     } else {
         QComboBox* combo = ColCombo(col);
         combo->setCurrentIndex(ItemDeFila(combo, row, col, text));
@@ -299,6 +308,20 @@ void FEd3Grid::GridChanged(GridChange what) {
 
 bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     QWidget* editor = Editor();
+    if (editKind_ == kEditList && event->type() == QEvent::KeyPress && editor &&
+        obj == static_cast<QComboBox*>(editor)->view()) {
+        // Enter in the dropped-down list with no item highlighted picks
+        // nothing: the cell is left as it is.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        QAbstractItemView* vista = static_cast<QComboBox*>(editor)->view();
+        const QModelIndex actual = vista->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (!actual.isValid() || !vista->selectionModel()->isSelected(actual))) {
+            CommitEdit();
+            return true;
+        }
+        return FlexGrid::eventFilter(obj, event);
+    }
     const bool ours = editor && (obj == editor || (editKind_ == kEditCombo && obj == static_cast<QComboBox*>(editor)->lineEdit()));
     if (!ours) return FlexGrid::eventFilter(obj, event);
     if (event->type() == QEvent::KeyPress) {

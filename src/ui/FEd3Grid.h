@@ -15,7 +15,8 @@
 // its list picked), for that is no edit.  A list opens on the row's own
 // item: the one its column of item data names (SetColItem), else the first
 // of the cell's text; picking any other item, whatever its text, is an
-// edit.  A text the before-edit handler proposes for an empty cell (a
+// edit.  A list that opens on no item drops down with nothing highlighted:
+// Enter there leaves the cell as it is, and an arrow then Enter picks.  A text the before-edit handler proposes for an empty cell (a
 // figure's 0) is taken by Enter, Tab, an arrow or the clerk's typing in it;
 // left by a click elsewhere, the cell stays empty.
 // Typed and pasted characters of the editor pass the editor key-press

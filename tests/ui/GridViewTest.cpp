@@ -10,6 +10,7 @@
 #include "common/Numbers.h"
 #include "common/VbFormat.h"
 #include "support/TestSupport.h"
+#include "support/qtmain/Controles.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -18,6 +19,7 @@
 #include "grid/KeyFilter.h"
 
 using namespace qsr;
+using qsr::test::DondeVaLaTecla;
 using qsr::test::Sink;
 
 namespace {
@@ -399,8 +401,12 @@ TEST(FEd3Grid, KeysTheEditorLeavesGoUpToTheWindowAndTheFirstListStaysOpen) {
 // elsewhere or the window's close, is no edit and keeps the row's id.  A
 // stored id the list lacks opens on no item, so that any pick is taken.  A
 // cell that shows its item's code (not its text) opens on that item too.
+// Enter goes where the clerk's key goes, into the list dropped down: on
+// the row's own item, or with nothing highlighted (a list that opened on
+// no item), it leaves the cell as it is; an arrow then Enter picks the
+// item the arrow reached.
 TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
-    enum Accion { Elige, Enter, Tab, ClicFuera, Cierre };
+    enum Accion { Elige, Enter, EnterTeclado, AbajoEnter, ArribaEnter, Tab, ClicFuera, Cierre };
     const char* const juan = "Pérez Soto, Juan";
     const struct {
         const char* caso;
@@ -424,6 +430,13 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
         {"el segundo y la ventana se cierra", 0, juan, "31", 31, Cierre, 0, 0, "31", juan},
         {"otro de su nombre fuera de la lista, elige el primero", 0, juan, "99", -1, Elige, 17, 1, "17", juan},
         {"otro de su nombre fuera de la lista y Enter", 0, juan, "99", -1, Enter, 0, 0, "99", juan},
+        {"otro de su nombre fuera de la lista y Enter del teclado numérico", 0, juan, "99", -1, EnterTeclado, 0, 0,
+         "99", juan},
+        {"otro de su nombre fuera de la lista, flecha abajo y Enter", 0, juan, "99", -1, AbajoEnter, 17, 1, "17",
+         juan},
+        {"el segundo, flecha arriba y Enter", 0, juan, "31", 31, ArribaEnter, 23, 1, "23", "Vera Lagos, Ana"},
+        {"una fila nueva y Enter", 0, "", "", -1, Enter, 0, 0, "", ""},
+        {"una fila nueva, flecha abajo y Enter", 0, "", "", -1, AbajoEnter, 17, 1, "17", juan},
         {"una fila nueva, elige el segundo", 0, "", "", -1, Elige, 31, 1, "31", juan},
         {"un código y Enter", 2, "2", "2", 2, Enter, 0, 0, "2", "2"},
         {"un código, elige otro", 2, "2", "2", 2, Elige, 1, 1, "1", "1"},
@@ -469,6 +482,7 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
         grid->SetCol(c.col);
         QTest::keyClick(grid, Qt::Key_F2);
         ASSERT_TRUE(grid->IsEditing());
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
         QComboBox* lista = grid->ColList(c.col);
         EXPECT_EQ(CbGetData(lista, -1), c.abre);
         switch (c.accion) {
@@ -478,7 +492,13 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
                 emit lista->activated(i);
                 break;
             }
-            case Enter: QTest::keyClick(lista, Qt::Key_Return); break;
+            case Enter: QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return); break;
+            case EnterTeclado: QTest::keyClick(DondeVaLaTecla(), Qt::Key_Enter, Qt::KeypadModifier); break;
+            case AbajoEnter:
+            case ArribaEnter:
+                QTest::keyClick(DondeVaLaTecla(), c.accion == AbajoEnter ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+                break;
             case Tab: QTest::keyClick(lista, Qt::Key_Tab); break;
             case ClicFuera:
                 lista->hidePopup();
@@ -487,6 +507,7 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
             case Cierre: grid->CierraAlSalir(); break;
         }
         EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
         EXPECT_EQ(despues, c.despues);
         EXPECT_EQ(grid->TextMatrix(1, c.col == 0 ? 1 : 2), c.datoFinal);
         EXPECT_EQ(grid->TextMatrix(1, c.col), c.celdaFinal);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,13 @@ T* Ctl(const QWidget& ventana, const char* nombre) {
 // Clicks the button as a clerk would (nothing happens when it is disabled).
 inline void Pulsa(const QWidget& ventana, const char* boton) {
     if (QAbstractButton* b = Ctl<QAbstractButton>(ventana, boton)) b->click();
+}
+
+// Where a key the clerk presses goes: into the list dropped down (to its
+// view, which has the focus there), else to the widget with the focus.
+inline QWidget* DondeVaLaTecla() {
+    if (QWidget* p = QApplication::activePopupWidget()) return p->focusWidget() ? p->focusWidget() : p;
+    return QApplication::focusWidget();
 }
 
 }  // namespace qsr::test
