@@ -119,7 +119,8 @@ TEST_F(FrmAhorrosTest, Cuenta2AfpElegidaSoloSinAfpYPorcentajeGuardado) {
 }
 
 // One row per employee, not per name: another Juan Pérez Soto is taken
-// beside Juan, and Juan himself is still refused.
+// beside Juan, and Juan himself is still refused; on the same AFP, with no
+// contract number, "Aceptar" stores both.
 TEST_F(FrmAhorrosTest, Cuenta2UnHomonimoNoEsUnEmpleadoRepetido) {
     const int32_t otroJuan = Graba(Otro(15678901, "Juan", "Pérez", "Soto"));
     Cuenta2(juan, kAbril, idAfp, 1, 1.5);
@@ -134,6 +135,18 @@ TEST_F(FrmAhorrosTest, Cuenta2UnHomonimoNoEsUnEmpleadoRepetido) {
     EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
     EXPECT_EQ(g->TextMatrix(2, D::kColEmpleado), g->TextMatrix(1, D::kColEmpleado));
     EXPECT_EQ(g->TextMatrix(2, D::kColIdEmpl), std::to_string(otroJuan));
+    ASSERT_EQ(g->TextMatrix(2, D::kColAfp), g->TextMatrix(1, D::kColAfp));
+    ASSERT_TRUE(Elige(g, 2, D::kColTipo, 1));
+    ASSERT_TRUE(Escribe(g, 2, D::kColValor, "0,5"));
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    EXPECT_NEAR(Num("SELECT ValorCuenta2 as N FROM Cuenta2Emp WHERE AnoMes=202404 AND idEmpl=" + std::to_string(juan)),
+                1.5, 1e-6);
+    EXPECT_NEAR(
+        Num("SELECT ValorCuenta2 as N FROM Cuenta2Emp WHERE AnoMes=202404 AND idEmpl=" + std::to_string(otroJuan)), 0.5,
+        1e-6);
+    EXPECT_EQ(Num("SELECT idAFP as N FROM Cuenta2Emp WHERE idEmpl=" + std::to_string(otroJuan)), idAfp);
 }
 
 TEST_F(FrmAhorrosTest, AfiliadoVoluntarioActivoYSuUltimaCotizacion) {

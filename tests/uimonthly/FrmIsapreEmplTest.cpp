@@ -19,6 +19,7 @@
 #include "ui/monthly/FrmIsapreEmpl.h"
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/shell/MenuTabla.h"
+#include "support/qtmain/Controles.h"
 #include "uimonthly/GridMesPrueba.h"
 
 namespace qsr::test {
@@ -437,6 +438,55 @@ TEST_F(FrmIsapreEmplTest, PlanTecleadoEnElMesVacioSeGraba) {
     EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
     EXPECT_EQ(Valor("ValorUF", ana), 4);
     EXPECT_EQ(Valor("idIsapre", ana), kIsapreBanmedica);
+}
+
+// An employee no longer active keeps his stored plan for the month: his row
+// shows, but the list holds only the active ones.  F2 drops the list down
+// on no item; Enter, to leave the cell as it is, takes nobody, and
+// "Aceptar" stores his plan as it was, nothing for the list's first
+// employee.
+TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
+    Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));  // FONASA stored right
+    const int32_t abel = EmpleadoIsapre({"ALVAREZ", "PINTO", "ABEL", 8765432}, kIsapreConsalud);
+    Sueldo(abel, kMes);
+    EmpleadoPrueba c{"CASTRO", "MENA", "CARLOS", 7654321};
+    c.activo = false;
+    const int32_t carlos = EmpleadoIsapre(c, kIsapreConsalud);
+    Sueldo(carlos, kMes);
+    Plan(carlos, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25});
+    const std::string antes = VolcadoIsapre();
+    Sink().Clear();
+    Sink().answers = {vbNo};  // Abel has no plan: not added
+    FIsapreEmpl f;
+    FEd3Grid* g = G(f);
+    int32_t fila = -1;
+    for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, kIsIdEmpl) == std::to_string(carlos)) fila = r;
+    ASSERT_GE(fila, 0) << "la fila de Carlos no se muestra";
+    const std::string nombre = g->TextMatrix(fila, kIsEmpleado);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    g->setFocus();
+    g->SetRow(fila);
+    g->SetCol(kIsEmpleado);
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_EQ(g->EditKind(), kEditList);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
+    EXPECT_EQ(g->ColList(kIsEmpleado)->currentIndex(), -1);
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(g->TextMatrix(fila, kIsEmpleado), nombre);
+    EXPECT_EQ(g->TextMatrix(fila, kIsIdEmpl), std::to_string(carlos));
+    EXPECT_EQ(g->TextMatrix(fila, kIsEstado), "");
+    Sink().Clear();
+    Sink().answers = {vbYes, vbYes, vbYes, vbYes};
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(VolcadoIsapre(), antes);
+    EXPECT_DOUBLE_EQ(Valor("ValorUF", carlos), 4.25);
+    EXPECT_EQ(Cuenta("IsapreEmp", "idEmpl=" + std::to_string(abel)), 0);
 }
 
 }  // namespace

@@ -127,5 +127,53 @@ TEST_F(FrmPorcAPVITest, SocioSinDepositoYFoto) {
     }
 }
 
+// Two employees of one name are two employees at the save too: the second
+// Juan Pérez Soto's APVI beside Juan's, same institution and no contract
+// number, is stored; Juan twice so is still refused.
+TEST_F(FrmPorcAPVITest, UnHomonimoConLaMismaEntidadSeGraba) {
+    const int32_t otroJuan = Graba(Otro(15678901, "Juan", "Pérez", "Soto"));
+    FrmPorcAPVI f(nullptr, 0, 4, 2024);
+    auto* g = Ctl<FEd3Grid>(f, "Grid");
+    const auto fila = [&](int32_t r, int32_t idEmpl) {
+        ASSERT_TRUE(Elige(g, r, APorcAPVI::kColEmpleado, idEmpl));
+        ASSERT_TRUE(Elige(g, r, APorcAPVI::kColEntidad, PrimerApv()));
+        ASSERT_TRUE(Elige(g, r, APorcAPVI::kColFormaPago, 1));
+        ASSERT_TRUE(Elige(g, r, APorcAPVI::kColRegimen, 2));
+        ASSERT_TRUE(Elige(g, r, APorcAPVI::kColTipoAPV, 3));
+        ASSERT_TRUE(Escribe(g, r, APorcAPVI::kColValorAPV, "2"));
+    };
+    fila(2, juan);
+    fila(3, otroJuan);
+    ASSERT_EQ(g->TextMatrix(3, APorcAPVI::kColEmpleado), g->TextMatrix(2, APorcAPVI::kColEmpleado));
+    ASSERT_EQ(g->TextMatrix(3, APorcAPVI::kColIdEmpl), std::to_string(otroJuan));
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    ASSERT_EQ(f.Resultado(), 1) << Sink().Last();
+    for (const int32_t id : {juan, otroJuan})
+        EXPECT_NEAR(Num("SELECT ValorAPV as N FROM APVEmp WHERE AnoMes=202404 AND idEmpl=" + std::to_string(id)), 2,
+                    1e-6)
+            << id;
+
+    // Juan himself in two rows (more than one APV each, as the extended
+    // payslip allows), same institution and no contract: refused.
+    struct Restaura {
+        decltype(Payroll().opciones.PrtLiq) antes = Payroll().opciones.PrtLiq;
+        ~Restaura() { Payroll().opciones.PrtLiq = antes; }
+    } restaura;
+    Payroll().opciones.PrtLiq = 1;
+    FrmPorcAPVI h(nullptr, 0, 4, 2024);
+    g = Ctl<FEd3Grid>(h, "Grid");
+    int32_t nueva = g->FixedRows();
+    while (nueva < g->Rows() && !g->TextMatrix(nueva, APorcAPVI::kColEmpleado).empty()) ++nueva;
+    ASSERT_LT(nueva, g->Rows());
+    fila(nueva, juan);
+    Sink().Clear();
+    Pulsa(h, "bt_Ok");
+    EXPECT_NE(h.Resultado(), 1);
+    EXPECT_EQ(Sink().Last(), "El APVI del empleado '" + g->TextMatrix(nueva, APorcAPVI::kColEmpleado) +
+                                 "' está repetido para la misma entidad financiera y número de contrato.");
+    EXPECT_EQ(Cuenta("APVEmp", "AnoMes=202404 AND idEmpl=" + std::to_string(juan)), 1);
+}
+
 }  // namespace
 }  // namespace qsr::test

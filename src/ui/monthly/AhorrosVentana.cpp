@@ -68,10 +68,12 @@ const char* AhorrosVentana::ValorExcesivo(int32_t tipo, double valor) {
 
 std::pair<int32_t, int32_t> AhorrosVentana::FilasRepetidas(
     const std::function<bool(int32_t, int32_t)>& iguales) const {
+    // One employee is one id: two employees of one name are two.
+    const int32_t colEmpl = Cfg().colEmpl;
     for (int32_t j = PrimeraFila(); j < Grid->Rows() && !Celda(j, 0).empty(); ++j) {
         for (int32_t k = j + 1; k < Grid->Rows() && !Celda(k, 0).empty(); ++k) {
             if (Grid->RowHeight(j) == 0 || Grid->RowHeight(k) == 0) continue;
-            if (Celda(j, 0) == Celda(k, 0) && iguales(j, k)) return {j, k};
+            if (Num(j, colEmpl) == Num(k, colEmpl) && iguales(j, k)) return {j, k};
         }
     }
     return {-1, -1};
