@@ -10,6 +10,7 @@
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
+#include "common/Texto.h"
 #include "db/SqlBuilders.h"
 #include "payroll/CalcComunInterno.h"
 #include "payroll/CalcEtapasInterno.h"
@@ -68,8 +69,9 @@ bool ReliquidacionesPagadas(Calculo& c) {
         desde = std::min(desde, f.inicio);
         hasta = std::max(hasta, f.termino);
         // Each re-liquidation recomputes the months it covers with records
-        // of its own and stores their differences.
-        if (!CalcReliquidacion(c.ctx, ultimo, liq.idEmpl, false, "")) return false;
+        // of its own and stores their differences; its notices name the
+        // employee, or the clerk could not tell whose they are.
+        if (!CalcReliquidacion(c.ctx, ultimo, liq.idEmpl, false, TrimBlanks(liq.Nombre))) return false;
     }
     if (ultimo > 0) {
         const int32_t n = PesosLng(

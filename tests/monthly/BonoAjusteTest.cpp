@@ -141,6 +141,30 @@ TEST_F(BonoAjusteCalculoTest, BuscaGrabaYElCalculoLoPaga) {
     EXPECT_EQ(Num("SELECT count(*) as N FROM Sueldos WHERE LiquidoEsp IS NULL"), 1);
 }
 
+// A re-liquidation paid in the month covers months without a stored
+// payslip: the search's calculation warns of it naming whose it is.
+TEST_F(BonoAjusteCalculoTest, ElAvisoDeLaReliquidacionNombraAlEmpleado) {
+    Empleado(1);
+    for (const int32_t m : {202403, 202404, 202405}) {
+        Mes(m);
+        Sueldo(1, m);
+    }
+    Exec("INSERT INTO Reliquidacion (IdEmpl, IdEmpresa, AnoMes, AnoMesInicio, AnoMesTermino, Monto, ImpTrib, "
+         "Descrip) VALUES (1, 1, 202405, 202403, 202404, 100000, 1, 'Reajuste')");
+    Sink().Clear();
+    RegLiquidacion liq;
+    InitLiq(liq, 0);
+    liq.idEmpl = 1;
+    liq.AnoMes = 202405;
+    EXPECT_GT(BuscaBonoAjuste(liq, kAjusteSueldo, 900'000, 100, false, CalculoAjuste(ctx, false, false)), 0);
+    std::vector<std::string> avisos;
+    for (const auto& c : Sink().shown)
+        if (c.text.find("abarca meses") != std::string::npos) avisos.push_back(c.text);
+    ASSERT_FALSE(avisos.empty()) << Sink().Last();
+    for (const std::string& a : avisos)
+        EXPECT_EQ(a, "Atención\r\nLa reliquidación de Sr. PEREZ SOTO JUAN:  abarca meses que no tienen liquidación.");
+}
+
 // Nothing waits on the clerk while the save holds its rows (the tests'
 // sink fails a box shown inside a transaction): a row whose employee has no
 // salary row of the month is told once the save is stored; a statement the

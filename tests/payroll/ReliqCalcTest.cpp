@@ -137,7 +137,12 @@ TEST_F(ReliqTest, ChangedDataOfACoveredMonthIsComputedAgain) {
     EXPECT_EQ(Num("SELECT Count(*) as N FROM DetReliq"), 1);
 
     abril = Liq(202404);
+    Sink().Clear();
     ASSERT_TRUE(CalcYGrabaLiq(ctx, abril, "Emitir"));
+    // February has no stored payslip now: the warning says whose it is.
+    ASSERT_FALSE(Sink().shown.empty());
+    EXPECT_EQ(Sink().shown.front().text,
+              "Atención\r\nLa reliquidación de Sr. PEREZ SOTO JUAN:  abarca meses que no tienen liquidación.");
     EsperaTotales(3900, 159740);
     EXPECT_EQ(Det("ImponPrev", 202402), 1200000);
     EXPECT_EQ(Det("BaseImpto", 202402), 981940);

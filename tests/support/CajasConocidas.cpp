@@ -49,7 +49,7 @@ const std::vector<CajaConocida>& Conocidas() {
          "2024.\r\n\r\n¿Desea mantener los parámetros con que se hizo el cálculo?",
          kPiezaDelMes},
         {"ReliqTest.ChangedDataOfACoveredMonthIsComputedAgain",
-         "Atención\r\nLa reliquidación de  abarca meses que no tienen liquidación.", kPiezaDelMes},
+         "Atención\r\nLa reliquidación de Sr. PEREZ SOTO JUAN:  abarca meses que no tienen liquidación.", kPiezaDelMes},
         {"MarzoEmpresa.WithCajaLosAndesAndTheAchs",
          "El porcentaje de la CCAF debería ser 6,45%.\r\nPuede cambiar este porcentaje en los Parámetros Mensuales y "
          "vuelva a calcular. También revise los porcentajes de los trabajadores con Régimen Antiguo.",
