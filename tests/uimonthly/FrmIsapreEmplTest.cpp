@@ -474,6 +474,11 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
     ASSERT_EQ(g->EditKind(), kEditList);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
     EXPECT_EQ(g->ColList(kIsEmpleado)->currentIndex(), -1);
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmIsapreEmplSinItem.png")));
+        EXPECT_TRUE(QApplication::activePopupWidget()->grab().save(QString::fromLocal8Bit(capturas) +
+                                                                   QStringLiteral("/FrmIsapreEmplSinItemLista.png")));
+    }
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
     EXPECT_FALSE(g->IsEditing());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

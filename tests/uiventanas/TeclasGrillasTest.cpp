@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -40,10 +42,9 @@ namespace {
 // opening a window: not something a grid test may start.
 const std::set<std::string> kNoSonVentanas = {"FrmCompactDb.Compact"};
 
-// Where a clerk's key goes: the open drop-down first, then the focus.
+// Where a clerk's key goes: into the open drop-down first, then the focus.
 QWidget* Destino(FEd3Grid* g) {
-    if (QWidget* p = QApplication::activePopupWidget()) return p;
-    if (QWidget* f = QApplication::focusWidget()) return f;
+    if (QWidget* w = DondeVaLaTecla()) return w;
     return g;
 }
 
@@ -239,9 +240,12 @@ protected:
         EntradaMesTest::TearDown();
     }
 
-    // Opens the destination and drives every editable grid of what it shows
-    // (and of the windows it opens on the way, which are then closed).
-    void Recorre(const std::string& destino) {
+    // Opens the destination for the employee idEmpl and hands every
+    // editable grid of what it shows (and of the windows it opens on the
+    // way, which are then closed) to porGrilla, which tells whether it
+    // drove that grid; the destination is then counted in vistos.
+    void Recorre(const std::string& destino, int32_t idEmpl, const std::function<bool(QPointer<FEd3Grid>)>& porGrilla,
+                 std::set<std::string>& vistos) {
         QWidget padre;
         padre.resize(200, 100);
         std::set<QWidget*> antes;
@@ -251,31 +255,7 @@ protected:
         auto conduce = [&](QWidget* w) {
             for (FEd3Grid* g : w->findChildren<FEd3Grid*>()) {
                 if (!g->isVisible() || !g->isEnabled()) continue;
-                QPointer<FEd3Grid> grilla = g;
-                if (const std::optional<CeldaConValor> v = CeldaQueRechazaLetra(g)) {
-                    for (const Qt::Key cierre : {Qt::Key_Return, Qt::Key_Tab}) {
-                        if (!grilla) break;
-                        SCOPED_TRACE(destino + " letra rechazada en " + std::to_string(v->fila) + "," +
-                                     std::to_string(v->col) + " (" + v->valor + ")");
-                        LetraRechazada(grilla, *v, cierre);
-                    }
-                    conLetra.insert(destino);
-                }
-                if (!grilla) continue;
-                // A second pass: an item picked in each list (an employee)
-                // opens the row's other cells.
-                std::set<int32_t> tipos;
-                for (int pasada = 0; pasada < 2 && grilla; ++pasada) {
-                    const std::vector<Celda> celdas = PrimerasCeldas(g, tipos);
-                    for (const Celda& c : celdas) {
-                        if (!grilla) break;
-                        conducido = true;
-                        SCOPED_TRACE(destino + " celda " + std::to_string(c.fila) + "," + std::to_string(c.col));
-                        Conduce(grilla, c);
-                    }
-                    for (const Celda& c : celdas)
-                        if (grilla && c.tipo != kEditText) EligePrimero(grilla, c);
-                }
+                if (porGrilla(g)) conducido = true;
             }
         };
         QTimer buscador;
@@ -299,7 +279,7 @@ protected:
         cerrador.start();
         std::string respuesta;
         ArgsVentana a;
-        a.idEmpl = ana;
+        a.idEmpl = idEmpl;
         a.anoMes = kMes;
         a.respuesta = &respuesta;
         AbreVentana(destino, &padre, destino, a);
@@ -312,7 +292,38 @@ protected:
             Cierra(w);
         }
         QCoreApplication::processEvents();
-        if (conducido) conGrilla.insert(destino);
+        if (conducido) vistos.insert(destino);
+    }
+
+    // The clerk's keys on every kind of cell of the grid (see the top).
+    bool Teclas(const std::string& destino, QPointer<FEd3Grid> grilla) {
+        FEd3Grid* g = grilla;
+        bool conducido = false;
+        if (const std::optional<CeldaConValor> v = CeldaQueRechazaLetra(g)) {
+            for (const Qt::Key cierre : {Qt::Key_Return, Qt::Key_Tab}) {
+                if (!grilla) break;
+                SCOPED_TRACE(destino + " letra rechazada en " + std::to_string(v->fila) + "," +
+                             std::to_string(v->col) + " (" + v->valor + ")");
+                LetraRechazada(grilla, *v, cierre);
+            }
+            conLetra.insert(destino);
+        }
+        if (!grilla) return false;
+        // A second pass: an item picked in each list (an employee) opens
+        // the row's other cells.
+        std::set<int32_t> tipos;
+        for (int pasada = 0; pasada < 2 && grilla; ++pasada) {
+            const std::vector<Celda> celdas = PrimerasCeldas(g, tipos);
+            for (const Celda& c : celdas) {
+                if (!grilla) break;
+                conducido = true;
+                SCOPED_TRACE(destino + " celda " + std::to_string(c.fila) + "," + std::to_string(c.col));
+                Conduce(grilla, c);
+            }
+            for (const Celda& c : celdas)
+                if (grilla && c.tipo != kEditText) EligePrimero(grilla, c);
+        }
+        return conducido;
     }
 
     int32_t ana = 0;
@@ -326,7 +337,7 @@ TEST_F(TeclasGrillasTest, NingunaTeclaDerribaUnaGrilla) {
     ASSERT_GT(destinos.size(), 50u);
     for (const std::string& d : destinos) {
         if (kNoSonVentanas.count(d)) continue;
-        Recorre(d);
+        Recorre(d, ana, [&](QPointer<FEd3Grid> g) { return Teclas(d, g); }, conGrilla);
     }
     std::string vistos;
     for (const std::string& d : conGrilla) vistos += d + " ";
@@ -339,6 +350,171 @@ TEST_F(TeclasGrillasTest, NingunaTeclaDerribaUnaGrilla) {
     std::printf("%zu ventanas con una letra rechazada sobre un valor: %s\n", conLetra.size(), conLetras.c_str());
     for (const char* d : {"FrmSueldos", "FrmValMens"})
         EXPECT_TRUE(conLetra.count(d)) << d << " no probó la letra rechazada; la probaron: " << conLetras;
+}
+
+// Two employees of one name, Juan Pérez Soto (RUT 15.678.901 and
+// 16.789.012), two bonus types of one description, two cost centres of one
+// description and two terminations of the second Juan on one date: every
+// list of the windows that holds two items of one text opens on the row's
+// own item.  Only the second Juan has the month's rows, so a row loaded
+// from the database is his.  In each such list, on a row of that text and
+// on a new row, the second, the first and again the second item of the
+// text are picked as a click picks them, and F2 reopens the cell after
+// each: on the item picked when the pick changed the row (it was taken),
+// else on the item it opened on before (the same item, or a pick refused).
+// A window that names no row item for such a list opens on the first item
+// of its text: a pick of the second is taken and reopens on the first.
+class ItemDeFilaTest : public TeclasGrillasTest {
+protected:
+    void SetUp() override {
+        TeclasGrillasTest::SetUp();
+        primero = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 15678901}, kIsapreBanmedica);
+        segundo = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 16789012}, kIsapreBanmedica);
+        Sueldo(segundo, kMes);
+        Sueldo(segundo, kMesAnt);
+        Plan(segundo, kMes);
+        // Both have a voluntary affiliate, for the window that lists only those.
+        Exec("UPDATE Empleados SET RutAfVol='5555555', NombresAfVol='María', ApPaternoAfVol='Lagos', "
+             "ApMaternoAfVol='Mena', AfVolActivo=1 WHERE idEmpl IN (" +
+             std::to_string(primero) + ", " + std::to_string(segundo) + ")");
+        Horas(segundo, kMes, 7, 8);
+        for (int i = 0; i < 2; ++i)
+            Exec("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES (" + E() + ", " +
+                 std::to_string(segundo) + ", 202204, 2, " + std::to_string(Dia(2022, 4, 30)) + ", " +
+                 std::to_string(Dia(2022, 4, 30)) + ")");
+        for (const char* cod : {"BP1", "BP2"})
+            Exec("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, Proporc, "
+                 "bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (" +
+                 E() + ", '" + cod + "', 'Bono Produccion', 1, 0, 1, 0, 0, 0, 2111, 0, 1, 1)");
+        CCosto("V1", "Ventas");
+        CCosto("V2", "Ventas");
+        Sink().Clear();
+    }
+
+    // The items of the list that share their text with another, by text.
+    static std::map<QString, std::vector<int>> Repetidos(const QComboBox* lista) {
+        std::map<QString, std::vector<int>> porTexto;
+        for (int i = 0; i < lista->count(); ++i) porTexto[lista->itemText(i)].push_back(i);
+        std::map<QString, std::vector<int>> r;
+        for (auto& [t, v] : porTexto)
+            if (v.size() > 1) r.emplace(t, v);
+        return r;
+    }
+
+    // F2 on the cell, as the clerk opens it: the item its list opened on,
+    // -2 when no list opened.
+    static int Abre(FEd3Grid* g, int32_t fila, int32_t col) {
+        Enfoca(g, {fila, col, kEditList});
+        Tecla(g, Qt::Key_F2);
+        if (!g->IsEditing() || (g->EditKind() != kEditList && g->EditKind() != kEditCombo)) return -2;
+        return (g->EditKind() == kEditList ? g->ColList(col) : g->ColCombo(col))->currentIndex();
+    }
+
+    static std::vector<std::string> Fila(FEd3Grid* g, int32_t fila) {
+        std::vector<std::string> v;
+        for (int32_t c = 0; c < g->Cols(); ++c) v.push_back(fila < g->Rows() ? g->TextMatrix(fila, c) : "");
+        return v;
+    }
+
+    // The picks on one cell (see the top); false when its list did not open.
+    bool Elecciones(const std::string& destino, QPointer<FEd3Grid> g, int32_t fila, int32_t col,
+                    const std::vector<int>& iguales) {
+        int abierto = Abre(g, fila, col);
+        if (abierto == -2) {
+            if (g && g->IsEditing()) g->CancelEdit();
+            CierraDesplegables();
+            return false;
+        }
+        SCOPED_TRACE(destino + " fila " + std::to_string(fila) + " columna " + std::to_string(col));
+        for (const int elegido : {iguales[1], iguales[0], iguales[1]}) {
+            if (!g) return true;
+            const bool lista = g->EditKind() == kEditList;
+            QComboBox* cb = lista ? g->ColList(col) : g->ColCombo(col);
+            const std::vector<std::string> antes = Fila(g, fila);
+            cb->setCurrentIndex(elegido);
+            emit cb->activated(elegido);
+            CierraDesplegables();
+            if (!g) return true;
+            if (g->IsEditing()) g->CommitEdit();
+            const bool tomado = Fila(g, fila) != antes;
+            const int esperado = tomado ? elegido : abierto;
+            abierto = Abre(g, fila, col);
+            EXPECT_EQ(abierto, esperado) << "la lista abrió en el ítem " << abierto << " tras elegir el " << elegido
+                                         << (tomado ? ", que cambió la fila" : ", que no la cambió");
+            if (abierto == -2) break;
+        }
+        if (g && g->IsEditing()) g->CancelEdit();
+        CierraDesplegables();
+        return true;
+    }
+
+    // Every list of the grid's first rows that holds two items of one text,
+    // tried on the first row showing that text and on the first empty row.
+    bool Listas(const std::string& destino, QPointer<FEd3Grid> g) {
+        bool probada = false;
+        std::set<int32_t> hechas;
+        for (int32_t c = g->FixedCols(); g && c < g->Cols(); ++c) {
+            if (g->ColWidth(c) == 0) continue;
+            bool conTexto = false, vacia = false;
+            for (int32_t f = g->FixedRows(); g && f < std::min(g->Rows(), g->FixedRows() + 8); ++f) {
+                if (g->RowHeight(f) == 0 || (conTexto && vacia)) continue;
+                const std::string texto = g->TextMatrix(f, c);
+                g->SetRow(f);
+                g->SetCol(c);
+                if (!g->StartEdit()) continue;
+                const int32_t tipo = g->EditKind();
+                std::map<QString, std::vector<int>> rep;
+                if (tipo == kEditList) rep = Repetidos(g->ColList(c));
+                if (tipo == kEditCombo) rep = Repetidos(g->ColCombo(c));
+                g->CancelEdit();
+                CierraDesplegables();
+                if (rep.empty()) continue;
+                if (auto it = rep.find(QString::fromStdString(texto)); it != rep.end() && !conTexto) {
+                    conTexto = true;
+                    if (Elecciones(destino, g, f, c, it->second)) probada = true;
+                } else if (texto.find_first_not_of(' ') == std::string::npos && !vacia) {
+                    vacia = true;
+                    if (Elecciones(destino, g, f, c, rep.begin()->second)) probada = true;
+                }
+            }
+        }
+        return probada;
+    }
+
+    int32_t primero = 0;
+    int32_t segundo = 0;
+};
+
+TEST_F(ItemDeFilaTest, CadaListaAbreEnElItemDeSuFila) {
+    std::set<std::string> probadas;
+    for (const std::string& d : VentanasRegistradas()) {
+        if (kNoSonVentanas.count(d)) continue;
+        // The menu opens a window on every employee; the salary card, on one.
+        const int32_t idEmpl = d.find(".FEdit") != std::string::npos ? segundo : 0;
+        Recorre(d, idEmpl, [&](QPointer<FEd3Grid> g) { return Listas(d, g); }, probadas);
+    }
+    // The health plans list the employees paid in the month or the one
+    // before: the first Juan, paid in none so far, is paid the month before.
+    Sueldo(primero, kMesAnt);
+    Recorre("FrmIsapreEmpl", 0, [&](QPointer<FEd3Grid> g) { return Listas("FrmIsapreEmpl", g); }, probadas);
+    // The salary detail shows every employee paid in the month and opens no
+    // stored row's employee; its new row takes an employee not shown: with
+    // neither Juan paid, both.
+    Exec("DELETE FROM Sueldos WHERE idEmpl IN (" + std::to_string(primero) + ", " + std::to_string(segundo) + ")");
+    std::set<std::string> sueldos;
+    Recorre("FrmSueldos", 0, [&](QPointer<FEd3Grid> g) { return Listas("FrmSueldos", g); }, sueldos);
+    EXPECT_TRUE(sueldos.count("FrmSueldos")) << "FrmSueldos no se probó sin los Juan en sus filas";
+    std::string vistas;
+    for (const std::string& d : probadas) vistas += d + " ";
+    std::printf("%zu ventanas con una lista de ítems repetidos: %s\n", probadas.size(), vistas.c_str());
+    for (const char* d :
+         {"FrmSueldos", "FrmAnticipo", "FrmDescuentos", "FrmPrestamo", "FrmBonos", "FrmBonosCentr", "FrmMovPersonal",
+          "FrmLicencias", "FrmDiasLibres", "FrmCargasRetroactivas", "FrmCredCajaComp", "FrmPorcAPVC", "FrmPorcAPVI",
+          "FrmPorcCuenta2", "FrmPorcAfilVoluntario", "FrmIsapreEmpl", "FrmDomingo", "FrmCalcBonoAjuste",
+          "FrmReliquidaciones", "FrmAlertas", "FrmPartCCostos", "FrmAdicEmpl", "FrmAntecedConducir", "FrmCapacitacion",
+          "FrmAccidenteTrab", "FrmExamenMutual", "FrmHistorialEmpresa", "FrmGrupoFamiliar", "FrmNivelEstudios",
+          "FrmCausalFin.FEdit", "FrmBonosCentr.FEdit"})
+        EXPECT_TRUE(probadas.count(d)) << d << " no se probó; se probaron: " << vistas;
 }
 
 }  // namespace
