@@ -406,7 +406,7 @@ TEST(FEd3Grid, KeysTheEditorLeavesGoUpToTheWindowAndTheFirstListStaysOpen) {
 // no item), it leaves the cell as it is; an arrow then Enter picks the
 // item the arrow reached.
 TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
-    enum Accion { Elige, Enter, EnterTeclado, AbajoEnter, ArribaEnter, Tab, ClicFuera, Cierre };
+    enum Accion { Elige, Enter, EnterTeclado, AbajoEnter, ArribaEnter, LetraEnter, Escape, Tab, ClicFuera, Cierre };
     const char* const juan = "Pérez Soto, Juan";
     const struct {
         const char* caso;
@@ -438,6 +438,8 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
         {"una fila nueva y Enter", 0, "", "", -1, Enter, 0, 0, "", ""},
         {"una fila nueva, flecha abajo y Enter", 0, "", "", -1, AbajoEnter, 17, 1, "17", juan},
         {"una fila nueva, elige el segundo", 0, "", "", -1, Elige, 31, 1, "31", juan},
+        {"una fila nueva, una V y Enter", 0, "", "", -1, LetraEnter, 23, 1, "23", "Vera Lagos, Ana"},
+        {"otro de su nombre fuera de la lista y Escape", 0, juan, "99", -1, Escape, 0, 0, "99", juan},
         {"un código y Enter", 2, "2", "2", 2, Enter, 0, 0, "2", "2"},
         {"un código, elige otro", 2, "2", "2", 2, Elige, 1, 1, "1", "1"},
     };
@@ -498,6 +500,15 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
             case ArribaEnter:
                 QTest::keyClick(DondeVaLaTecla(), c.accion == AbajoEnter ? Qt::Key_Down : Qt::Key_Up);
                 QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+                break;
+            case LetraEnter:
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_V, Qt::ShiftModifier);
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+                break;
+            case Escape:
+                // The first closes the list; the second, the cell.
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+                if (grid->IsEditing()) QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
                 break;
             case Tab: QTest::keyClick(lista, Qt::Key_Tab); break;
             case ClicFuera:
