@@ -308,12 +308,11 @@ void FEd3Grid::GridChanged(GridChange what) {
 
 bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     QWidget* editor = Editor();
-    if (editKind_ == kEditList && event->type() == QEvent::KeyPress && editor &&
-        obj == static_cast<QComboBox*>(editor)->view()) {
+    QAbstractItemView* vista = editKind_ == kEditList && editor ? static_cast<QComboBox*>(editor)->view() : nullptr;
+    if (vista && obj == vista && event->type() == QEvent::KeyPress) {
         // Enter in the dropped-down list with no item highlighted picks
         // nothing: the cell is left as it is.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        QAbstractItemView* vista = static_cast<QComboBox*>(editor)->view();
         const QModelIndex actual = vista->currentIndex();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             (!actual.isValid() || !vista->selectionModel()->isSelected(actual))) {

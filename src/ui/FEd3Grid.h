@@ -16,9 +16,10 @@
 // item: the one its column of item data names (SetColItem), else the first
 // of the cell's text; picking any other item, whatever its text, is an
 // edit.  A list that opens on no item drops down with nothing highlighted:
-// Enter there leaves the cell as it is, and an arrow then Enter picks.  A text the before-edit handler proposes for an empty cell (a
-// figure's 0) is taken by Enter, Tab, an arrow or the clerk's typing in it;
-// left by a click elsewhere, the cell stays empty.
+// Enter there leaves the cell as it is, and an arrow then Enter picks.  A
+// text the before-edit handler proposes for an empty cell (a figure's 0)
+// is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
+// click elsewhere, the cell stays empty.
 // Typed and pasted characters of the editor pass the editor key-press
 // handler, which may change or cancel (0) each one; a first typed key it
 // refuses opens no editor at all.

@@ -452,7 +452,6 @@ protected:
     // tried on the first row showing that text and on the first empty row.
     bool Listas(const std::string& destino, QPointer<FEd3Grid> g) {
         bool probada = false;
-        std::set<int32_t> hechas;
         for (int32_t c = g->FixedCols(); g && c < g->Cols(); ++c) {
             if (g->ColWidth(c) == 0) continue;
             bool conTexto = false, vacia = false;
