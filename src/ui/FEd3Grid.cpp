@@ -32,6 +32,17 @@ bool RunHandler(F&& f) {
     }
 }
 
+// A key that types a character: one that searches a list, or that starts
+// an edit on a closed cell.
+bool Teclea(const QKeyEvent* k) {
+    const QString text = k->text();
+    return !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
+           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// Enter, either key.
+bool EsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+
 // The focus is in the editor, or in the list it dropped down (a window of
 // its own, whose parent is the editor).
 bool FocoEn(const QWidget* editor) {
@@ -70,11 +81,11 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
         combo->lineEdit()->installEventFilter(this);
         SetKeyFilter(combo, editFilter_);
     }
-    if (!editable) {
-        // The dropped-down list's own keys reach its view before the combo's
-        // popup handles them (the later filter runs first).
-        combo->view()->installEventFilter(this);
-    }
+    // The keys of the dropped-down list reach the grid's filter on its view
+    // before the popup's own filter there (the later filter runs first), so
+    // that eventFilter decides Enter on no highlighted item and the list's
+    // search by typed keys.
+    combo->view()->installEventFilter(this);
     connect(combo, &QComboBox::activated, this, [this, combo] {
         if (Editor() != combo) return;
         picked_ = true;
@@ -179,10 +190,16 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
         list->showPopup();
-        // Opened on no item: nothing may lie under the keyboard cursor
-        // either, or the view, once it has the focus, would put it on the
-        // first item and Enter would take that one.
+        // Opened on no item: nothing lies under the keyboard cursor either,
+        // or the view, once it has the focus, would put it on the first item
+        // and the first Down arrow would reach the second.
         if (indiceAbierto_ < 0) list->view()->setCurrentIndex(QModelIndex());
+        // The key that opened the list is the first of its search, as if it
+        // had been typed into the list dropped down; a list opened again
+        // searches anew, whatever was typed into it a moment before.
+        busqueda_.clear();
+        busquedaReloj_.invalidate();
+        if (!typed.isEmpty()) BuscaEnLista(list, typed);
     } else {
         QComboBox* combo = ColCombo(col);
         combo->setCurrentIndex(ItemDeFila(combo, row, col, text));
@@ -207,6 +224,36 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         return false;
     }
     return true;
+}
+
+void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
+    const int n = lista->count();
+    if (n == 0 || teclas.isEmpty()) return;
+    QAbstractItemView* vista = lista->view();
+    const QModelIndex actual = vista->currentIndex();
+    // Keys typed within the keyboard interval of each other spell one
+    // prefix; a pause starts a new search, from the item after the
+    // highlighted one.  One key typed again steps on to the next item it
+    // begins.  The search wraps round; a prefix no item begins with leaves
+    // the highlight as it was.
+    const bool seguida =
+        busquedaReloj_.isValid() && busquedaReloj_.elapsed() <= QApplication::keyboardInputInterval();
+    busquedaReloj_.start();
+    busqueda_ = seguida ? busqueda_ + teclas : teclas;
+    const bool mismaTecla = busqueda_.size() > 1 && busqueda_.count(busqueda_.back()) == busqueda_.size();
+    const QString prefijo = mismaTecla ? QString(busqueda_.front()) : busqueda_;
+    int desde = actual.isValid() ? actual.row() : 0;
+    if (actual.isValid() && (!seguida || mismaTecla)) desde = (desde + 1) % n;
+    for (int k = 0; k < n; ++k) {
+        const int i = (desde + k) % n;
+        const QModelIndex item = lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex());
+        if (!(item.flags() & Qt::ItemIsEnabled)) continue;
+        if (lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive)) {
+            // Highlighted, so that the clerk sees what Enter will take.
+            vista->setCurrentIndex(item);
+            return;
+        }
+    }
 }
 
 void FEd3Grid::CloseEditor() {
@@ -308,15 +355,29 @@ void FEd3Grid::GridChanged(GridChange what) {
 
 bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     QWidget* editor = Editor();
-    QAbstractItemView* vista = editKind_ == kEditList && editor ? static_cast<QComboBox*>(editor)->view() : nullptr;
-    if (vista && obj == vista && event->type() == QEvent::KeyPress) {
-        // Enter in the dropped-down list with no item highlighted picks
-        // nothing: the cell is left as it is.
-        const int key = static_cast<QKeyEvent*>(event)->key();
+    QAbstractItemView* vista = (editKind_ == kEditList || editKind_ == kEditCombo) && editor
+                                   ? static_cast<QComboBox*>(editor)->view()
+                                   : nullptr;
+    if (vista && obj == vista && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* k = static_cast<QKeyEvent*>(event);
         const QModelIndex actual = vista->currentIndex();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            (!actual.isValid() || !vista->selectionModel()->isSelected(actual))) {
-            CommitEdit();
+        if (EsEnter(k) && !(actual.isValid() && vista->selectionModel()->isSelected(actual))) {
+            // Enter with no item highlighted picks none: the list closes and
+            // the cell takes what its editor holds, as Enter does with the
+            // list not shown (a list's item it opened on, an editable
+            // drop-down's typed text).  The popup would take the item under
+            // the keyboard cursor, highlighted or not, as soon as Enter
+            // arrives as a shortcut override: the override is claimed here,
+            // so that the key press itself comes and closes the cell.
+            if (event->type() == QEvent::ShortcutOverride) {
+                k->accept();
+            } else {
+                CommitEdit();
+            }
+            return true;
+        }
+        if (editKind_ == kEditList && event->type() == QEvent::KeyPress && Teclea(k)) {
+            BuscaEnLista(static_cast<QComboBox*>(editor), k->text());
             return true;
         }
         return FlexGrid::eventFilter(obj, event);
@@ -391,9 +452,7 @@ void FEd3Grid::keyPressEvent(QKeyEvent* event) {
     if ((key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter) && StartEdit()) return;
     if (Navigate(event)) return;
     const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (printable) {
+    if (Teclea(event)) {
         // A key the cell refuses has beeped and is spent: it starts nothing.
         bool rechazada = false;
         if (Abre(text, rechazada) || rechazada) return;

@@ -16,7 +16,10 @@
 // item: the one its column of item data names (SetColItem), else the first
 // of the cell's text; picking any other item, whatever its text, is an
 // edit.  A list that opens on no item drops down with nothing highlighted:
-// Enter there leaves the cell as it is, and an arrow then Enter picks.  A
+// Enter there leaves the cell as it is, and an arrow then Enter picks.  The
+// key that opens a list is the first of its search by typed keys, which
+// highlights the item they begin.  In the editable drop-down, Enter on a
+// list shown with nothing highlighted keeps the typed text.  A
 // text the before-edit handler proposes for an empty cell (a figure's 0)
 // is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
 // click elsewhere, the cell stays empty.
@@ -25,6 +28,7 @@
 // refuses opens no editor at all.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -107,6 +111,9 @@ private:
     // handler, unless something else has written the cell since.
     void RestauraCelda(int32_t row, int32_t col);
     QComboBox* MakeCombo(bool editable);
+    // The dropped-down list's search by typed keys: highlights the item
+    // they begin.
+    void BuscaEnLista(QComboBox* lista, const QString& teclas);
     // The index of the row's own item in the column's list or drop-down.
     int ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QString& text) const;
     QWidget* Editor() const;
@@ -132,6 +139,8 @@ private:
     bool closing_ = false;
     bool picked_ = false;
     bool reenviando_ = false;  // a key of the grid is on its way to the editor
+    QString busqueda_;              // the keys typed into the open list
+    QElapsedTimer busquedaReloj_;   // since the last of them
 };
 
 }  // namespace qsr

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
@@ -11,6 +12,7 @@
 #include "common/VbFormat.h"
 #include "support/TestSupport.h"
 #include "support/qtmain/Controles.h"
+#include "ui/CtlProps.h"
 #include "ui/FEd3Grid.h"
 #include "ui/FlexGrid.h"
 #include "ui/ListHelpers.h"
@@ -522,5 +524,103 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
         EXPECT_EQ(despues, c.despues);
         EXPECT_EQ(grid->TextMatrix(1, c.col == 0 ? 1 : 2), c.datoFinal);
         EXPECT_EQ(grid->TextMatrix(1, c.col), c.celdaFinal);
+    }
+}
+
+// The key typed on a closed list cell drops the list down and is the first
+// of its search, as if it had been typed into the list dropped down: the
+// keys highlight the item they begin (from the one after the row's own item
+// when they start a search), and Enter takes it.  Keys no item begins with
+// leave the highlight as it was: Enter then takes nothing, on a new row or
+// on a row holding an item.  Every key goes where the clerk's key goes: the
+// first to the grid, the rest into the list dropped down.
+TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
+    const struct {
+        const char* caso;
+        int32_t col;          // 0: the month's Sundays; 2: employees (ids in columns 1 and 3)
+        int dato;             // the row's item, 0 a new row
+        const char* teclas;   // typed on the closed cell; none: F2 then Down
+        int resaltado;        // the item highlighted before Enter, 0 none
+        int despues;          // after-edits run
+        int datoFinal;        // the row's item after Enter, 0 none
+    } casos[] = {
+        {"una fila nueva y 21", 0, 0, "21", 21, 1, 21},
+        {"una fila nueva y 14", 0, 0, "14", 14, 1, 14},
+        {"una fila nueva y 7", 0, 0, "7", 7, 1, 7},
+        {"la fila del 7 y 28", 0, 7, "28", 28, 1, 28},
+        {"la fila del 14 y 14", 0, 14, "14", 14, 0, 14},
+        {"una fila nueva y 9", 0, 0, "9", 0, 0, 0},
+        {"la fila del 21 y 9", 0, 21, "9", 21, 0, 21},
+        {"una fila nueva y r", 2, 0, "r", 4, 1, 4},
+        {"una fila nueva y ESP", 2, 0, "ESP", 2, 1, 2},
+        {"la fila de Ana y p", 2, 1, "p", 3, 1, 3},
+        {"la fila de Ana y x", 2, 1, "x", 1, 0, 1},
+        {"la fila del 7, F2, flecha abajo y Enter", 0, 7, "", 14, 1, 14},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget ventana;
+        auto* grid = new FEd3Grid(&ventana);
+        grid->resize(420, 150);
+        grid->SetCols(4);
+        grid->SetRows(3);
+        grid->SetFixedCols(0);
+        grid->SetColWidth(0, 900);
+        grid->SetColWidth(1, 0);
+        grid->SetColWidth(2, 2400);
+        grid->SetColWidth(3, 0);
+        QComboBox* dias = grid->ColList(0);
+        for (const int d : {7, 14, 21, 28}) dias->addItem(QString::number(d), d);
+        QComboBox* nombres = grid->ColList(2);
+        nombres->addItem("Araya Soto, Ana", 1);
+        nombres->addItem("Espinoza Rios, Eva", 2);
+        nombres->addItem(QString::fromUtf8("Pérez Soto, Juan"), 3);
+        nombres->addItem(QString::fromUtf8("Rojas Díaz, Raúl"), 4);
+        grid->SetColItem(0, 1);
+        grid->SetColItem(2, 3);
+        QComboBox* lista = grid->ColList(c.col);
+        if (c.dato) {
+            grid->SetTextMatrix(1, c.col, Utf8(lista->itemText(lista->findData(c.dato))));
+            grid->SetTextMatrix(1, c.col + 1, std::to_string(c.dato));
+        }
+        int despues = 0;
+        grid->OnBeforeEdit = [](int32_t, int32_t col, int32_t& kind) {
+            if (col == 0 || col == 2) kind = kEditList;
+        };
+        grid->OnAfterEdit = [&](int32_t row, int32_t col, std::string&, int16_t&) {
+            ++despues;
+            grid->SetTextMatrix(row, col + 1, std::to_string(CbGetData(grid->ColList(col), -1)));
+        };
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        grid->setFocus();
+        grid->SetRow(1);
+        grid->SetCol(c.col);
+        if (*c.teclas) {
+            for (const char* t = c.teclas; *t; ++t) QTest::keyClick(DondeVaLaTecla(), *t);
+        } else {
+            QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
+            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
+        }
+        ASSERT_TRUE(grid->IsEditing());
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        QAbstractItemView* vista = lista->view();
+        const QModelIndexList marcados = vista->selectionModel()->selectedIndexes();
+        if (c.resaltado) {
+            EXPECT_EQ(marcados.size(), 1);
+            if (!marcados.isEmpty()) {
+                EXPECT_EQ(marcados.front().data(Qt::UserRole).toInt(), c.resaltado);
+                EXPECT_EQ(vista->currentIndex(), marcados.front()) << "Enter no tomaría el ítem resaltado";
+            }
+        } else {
+            EXPECT_TRUE(marcados.isEmpty());
+        }
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
+        EXPECT_EQ(despues, c.despues);
+        const int i = lista->findData(c.datoFinal);
+        EXPECT_EQ(grid->TextMatrix(1, c.col), c.datoFinal ? Utf8(lista->itemText(i)) : "");
+        EXPECT_EQ(grid->TextMatrix(1, c.col + 1), c.datoFinal ? std::to_string(c.datoFinal) : "");
     }
 }

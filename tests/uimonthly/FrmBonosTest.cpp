@@ -2,9 +2,11 @@
 // percentage, the copy from the previous month with its months to run and
 // its queue of replaced lines, the toggles that make a payslip stale, the
 // adjustment lines, the checks of "Aceptar" and a failed save.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "monthly/MensualFixture.h"
 #include "support/qtmain/Controles.h"
@@ -195,6 +197,64 @@ TEST_F(FrmBonosTest, MesCerradoSoloLectura) {
     for (const char* b : {"bt_Ok", "bt_Del", "Bt_Copy"}) EXPECT_FALSE(Ctl<QPushButton>(f, b)->isEnabled()) << b;
     EXPECT_TRUE(Ctl<QPushButton>(f, "bt_Prt")->isEnabled());
     EXPECT_TRUE(Ctl<QPushButton>(f, "Bt_CopyExcel")->isEnabled());
+}
+
+}  // namespace
+}  // namespace qsr::test
+
+namespace qsr::test {
+namespace {
+
+// A description typed into the editable drop-down on a row with an
+// employee, then the list looked at (F4 or Alt+Down) with nothing
+// highlighted: Enter, either key, closes it and the cell keeps the typed
+// text, not the list's first item, and "Aceptar" stores it.
+TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
+    Bono(ana, kAbril, "Aguinaldo", 10000);
+    Bono(ana, kAbril, "Bono producción", 20000);
+    const struct {
+        const char* caso;
+        Qt::Key abre;
+        Qt::KeyboardModifiers modAbre;
+        Qt::Key enter;
+        Qt::KeyboardModifiers modEnter;
+    } casos[] = {
+        {"F4 y Enter", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier},
+        {"Alt+Abajo y Enter del teclado numérico", Qt::Key_Down, Qt::AltModifier, Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Exec("DELETE FROM Bonos WHERE AnoMes=" + std::to_string(kMes));
+        FrmBonos f;
+        auto* g = Ctl<FEd3Grid>(f, "Grid");
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(Elige(g, 1, B::kColEmpleado, juan));
+        g->setFocus();
+        g->SetRow(1);
+        g->SetCol(B::kColDescrip);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
+        ASSERT_EQ(g->EditKind(), kEditCombo);
+        QComboBox* combo = g->ColCombo(B::kColDescrip);
+        ASSERT_EQ(combo->itemText(0), QStringLiteral("Aguinaldo"));
+        QTest::keyClicks(DondeVaLaTecla(), QStringLiteral("Bono especial"));
+        ASSERT_EQ(combo->currentText(), QStringLiteral("Bono especial"));
+        QTest::keyClick(DondeVaLaTecla(), c.abre, c.modAbre);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        EXPECT_TRUE(combo->view()->selectionModel()->selectedIndexes().isEmpty()) << "hay un ítem resaltado";
+        QTest::keyClick(DondeVaLaTecla(), c.enter, c.modEnter);
+        EXPECT_FALSE(g->IsEditing());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
+        EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Bono especial");
+        ASSERT_TRUE(Elige(g, 1, B::kColTipo, 2));
+        ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "15000"));
+        ASSERT_TRUE(Elige(g, 1, B::kColLre, 2111));
+        Sink().Clear();
+        Pulsa(f, "bt_Ok");
+        ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+        EXPECT_EQ(Lineas(), "Bono especial:-");
+    }
 }
 
 }  // namespace

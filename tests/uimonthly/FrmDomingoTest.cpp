@@ -6,12 +6,14 @@
 // and the printout.
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 #include "common/MailLink.h"
 #include "common/Numbers.h"
 #include "common/Rut.h"
 #include "monthly/EntradaMesFixture.h"
 #include "monthly/HorasDomingo.h"
+#include "support/qtmain/Controles.h"
 #include "ui/ListHelpers.h"
 #include "ui/monthly/FrmDomingo.h"
 #include "uimonthly/GridMesPrueba.h"
@@ -249,6 +251,33 @@ TEST_F(FrmDomingoTest, ImprimeYCopiaConElMes) {
     Pulsa(f, "Bt_CopyExcel");
     EXPECT_EQ(copiado.rfind("Horas en Domingo (Ley 20.823)\r\nCOMERCIAL LOS ROBLES LTDA.\r\nMes: \tAbril 2024\r\n", 0), 0u)
         << copiado;
+}
+
+// The clerk types the day on Ana's closed "Día" cell: its first key drops
+// the list of Sundays down and is the first of its search, so "21" then
+// Enter picks 21 (not 14, which the "1" alone would find), and "Aceptar"
+// stores it.
+TEST_F(FrmDomingoTest, ElDiaTecleadoSobreLaCeldaEsElQueSeGraba) {
+    FDomingo f;
+    FEd3Grid* g = G(f);
+    ASSERT_EQ(g->TextMatrix(1, kDoDia), "7");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    g->setFocus();
+    g->SetRow(1);
+    g->SetCol(kDoDia);
+    QTest::keyClick(DondeVaLaTecla(), '2');
+    ASSERT_EQ(g->EditKind(), kEditList);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de días no se desplegó";
+    QTest::keyClick(DondeVaLaTecla(), '1');
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+    EXPECT_FALSE(g->IsEditing());
+    EXPECT_EQ(g->TextMatrix(1, kDoDia), "21");
+    Sink().Clear();
+    Pulsa(f, "bt_Ok");
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+    EXPECT_EQ(Filas("idHrsDomingo=" + std::to_string(idAna7) + " AND Dia=21"), 1);
 }
 
 TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
