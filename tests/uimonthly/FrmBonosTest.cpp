@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "monthly/MensualFixture.h"
 #include "support/qtmain/Controles.h"
@@ -243,6 +244,9 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         QTest::keyClick(DondeVaLaTecla(), c.abre, c.modAbre);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
         EXPECT_TRUE(combo->view()->selectionModel()->selectedIndexes().isEmpty()) << "hay un ítem resaltado";
+        if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+            EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmBonosTextoTecleado.png")));
+        }
         QTest::keyClick(DondeVaLaTecla(), c.enter, c.modEnter);
         EXPECT_FALSE(g->IsEditing());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";

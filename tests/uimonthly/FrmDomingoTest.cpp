@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <cstdlib>
 
 #include "common/MailLink.h"
 #include "common/Numbers.h"
@@ -271,6 +272,12 @@ TEST_F(FrmDomingoTest, ElDiaTecleadoSobreLaCeldaEsElQueSeGraba) {
     ASSERT_EQ(g->EditKind(), kEditList);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de días no se desplegó";
     QTest::keyClick(DondeVaLaTecla(), '1');
+    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
+        const QString dir = QString::fromLocal8Bit(capturas);
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleado.png")));
+        EXPECT_TRUE(
+            QApplication::activePopupWidget()->grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleadoLista.png")));
+    }
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
     EXPECT_FALSE(g->IsEditing());
     EXPECT_EQ(g->TextMatrix(1, kDoDia), "21");
