@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <string>
 
 #include "ui/CtlProps.h"
@@ -19,6 +21,19 @@ inline bool AbreCelda(FEd3Grid* g, int32_t r, int32_t c) {
     g->SetRow(r);
     g->SetCol(c);
     return g->StartEdit();
+}
+
+// The window shown and active, its grid holding the focus on the cell, so
+// that the keys the test then types go where the clerk's go; false when the
+// window never became active.
+inline bool CeldaConElFoco(QWidget& ventana, FEd3Grid* g, int32_t r, int32_t c) {
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    if (!QTest::qWaitForWindowActive(&ventana)) return false;
+    g->setFocus();
+    g->SetRow(r);
+    g->SetCol(c);
+    return true;
 }
 
 // Types the text into the cell; false when the cell did not open.

@@ -228,13 +228,8 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         Exec("DELETE FROM Bonos WHERE AnoMes=" + std::to_string(kMes));
         FrmBonos f;
         auto* g = Ctl<FEd3Grid>(f, "Grid");
-        f.show();
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         ASSERT_TRUE(Elige(g, 1, B::kColEmpleado, juan));
-        g->setFocus();
-        g->SetRow(1);
-        g->SetCol(B::kColDescrip);
+        ASSERT_TRUE(CeldaConElFoco(f, g, 1, B::kColDescrip));
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
         ASSERT_EQ(g->EditKind(), kEditCombo);
         QComboBox* combo = g->ColCombo(B::kColDescrip);

@@ -17,6 +17,7 @@
 #include "support/qtmain/Controles.h"
 #include "ui/ListHelpers.h"
 #include "ui/monthly/FrmDomingo.h"
+#include "uimonthly/EdicionGrilla.h"
 #include "uimonthly/GridMesPrueba.h"
 
 namespace qsr::test {
@@ -262,12 +263,7 @@ TEST_F(FrmDomingoTest, ElDiaTecleadoSobreLaCeldaEsElQueSeGraba) {
     FDomingo f;
     FEd3Grid* g = G(f);
     ASSERT_EQ(g->TextMatrix(1, kDoDia), "7");
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    g->setFocus();
-    g->SetRow(1);
-    g->SetCol(kDoDia);
+    ASSERT_TRUE(CeldaConElFoco(f, g, 1, kDoDia));
     QTest::keyClick(DondeVaLaTecla(), '2');
     ASSERT_EQ(g->EditKind(), kEditList);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de días no se desplegó";

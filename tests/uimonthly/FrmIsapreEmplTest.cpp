@@ -20,6 +20,7 @@
 #include "ui/monthly/RegistroMensual.h"
 #include "ui/shell/MenuTabla.h"
 #include "support/qtmain/Controles.h"
+#include "uimonthly/EdicionGrilla.h"
 #include "uimonthly/GridMesPrueba.h"
 
 namespace qsr::test {
@@ -412,12 +413,7 @@ TEST_F(FrmIsapreEmplTest, PlanTecleadoEnElMesVacioSeGraba) {
     FIsapreEmpl f;
     FEd3Grid* g = G(f);
     ASSERT_EQ(g->TextMatrix(1, kIsEmpleado), "");
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    g->setFocus();
-    g->SetRow(1);
-    g->SetCol(kIsEmpleado);
+    ASSERT_TRUE(CeldaConElFoco(f, g, 1, kIsEmpleado));
     QTest::keyClick(g, Qt::Key_F2);
     ASSERT_EQ(g->EditKind(), kEditList);
     QWidget* lista = QApplication::activePopupWidget();
@@ -464,12 +460,7 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
         if (g->TextMatrix(r, kIsIdEmpl) == std::to_string(carlos)) fila = r;
     ASSERT_GE(fila, 0) << "la fila de Carlos no se muestra";
     const std::string nombre = g->TextMatrix(fila, kIsEmpleado);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    g->setFocus();
-    g->SetRow(fila);
-    g->SetCol(kIsEmpleado);
+    ASSERT_TRUE(CeldaConElFoco(f, g, fila, kIsEmpleado));
     QTest::keyClick(g, Qt::Key_F2);
     ASSERT_EQ(g->EditKind(), kEditList);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
