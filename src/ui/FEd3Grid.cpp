@@ -2,12 +2,16 @@
 // before-edit, after-edit and editor key-press events.
 #include "ui/FEd3Grid.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
@@ -51,6 +55,32 @@ bool FocoEn(const QWidget* editor) {
     return false;
 }
 
+// A cell's list, which tells the grid when it has dropped down: however it
+// drops down (the grid, F4, Alt+Down, its arrow), the grid then decides
+// which item is highlighted, not the list's current item alone.
+class ListaDeCelda : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> alDesplegar;
+    void showPopup() override {
+        QComboBox::showPopup();
+        if (alDesplegar && view()->isVisible()) alDesplegar();
+    }
+};
+
+// The item i of the list highlighted, so that the clerk sees what Enter
+// will take, or none (-1): Enter then picks nothing, and with nothing under
+// the keyboard cursor either, the first Down arrow reaches the first item.
+void Resalta(QComboBox* lista, int i) {
+    QAbstractItemView* vista = lista->view();
+    if (i < 0 || i >= lista->count()) {
+        vista->setCurrentIndex(QModelIndex());
+        vista->clearSelection();
+        return;
+    }
+    vista->setCurrentIndex(lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex()));
+}
+
 }  // namespace
 
 FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
@@ -72,7 +102,7 @@ FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
 FEd3Grid::~FEd3Grid() = default;
 
 QComboBox* FEd3Grid::MakeCombo(bool editable) {
-    auto* combo = new QComboBox(viewport());
+    auto* combo = new ListaDeCelda(viewport());
     combo->setEditable(editable);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->hide();
@@ -86,6 +116,13 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
     // that eventFilter decides Enter on no highlighted item and the list's
     // search by typed keys.
     combo->view()->installEventFilter(this);
+    // Each time the list drops down its search starts anew, whatever was
+    // typed into it a moment before.
+    combo->alDesplegar = [this, combo] {
+        if (Editor() != combo) return;
+        busqueda_.clear();
+        Resalta(combo, ItemResaltado(combo));
+    };
     connect(combo, &QComboBox::activated, this, [this, combo] {
         if (Editor() != combo) return;
         picked_ = true;
@@ -189,16 +226,9 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         indiceAbierto_ = list->currentIndex();
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
-        list->showPopup();
-        // Opened on no item: nothing lies under the keyboard cursor either,
-        // or the view, once it has the focus, would put it on the first item
-        // and the first Down arrow would reach the second.
-        if (indiceAbierto_ < 0) list->view()->setCurrentIndex(QModelIndex());
         // The key that opened the list is the first of its search, as if it
-        // had been typed into the list dropped down; a list opened again
-        // searches anew, whatever was typed into it a moment before.
-        busqueda_.clear();
-        busquedaReloj_.invalidate();
+        // had been typed into the list dropped down.
+        list->showPopup();
         if (!typed.isEmpty()) BuscaEnLista(list, typed);
     } else {
         QComboBox* combo = ColCombo(col);
@@ -226,34 +256,53 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
     return true;
 }
 
+int FEd3Grid::ItemResaltado(QComboBox* lista) const {
+    const int actual = lista->currentIndex();
+    if (editKind_ != kEditCombo) return actual;
+    // The editable drop-down highlights the item of the typed text: the
+    // row's own item while its text stands (two items of one text stay
+    // two), else the item of that text, else none, so that Enter keeps a
+    // text the clerk typed over the row's item.
+    const QString typed = lista->currentText();
+    if (actual >= 0 && lista->itemText(actual).compare(typed, Qt::CaseInsensitive) == 0) return actual;
+    return lista->findText(typed, Qt::MatchFixedString);
+}
+
 void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     const int n = lista->count();
     if (n == 0 || teclas.isEmpty()) return;
+    // Every key typed since the list dropped down spells one prefix, however
+    // slowly it comes: the clerk types a day, a code or a name whole, and a
+    // repeated digit ("11") is part of the number, not a step on.
+    busqueda_ += teclas;
     QAbstractItemView* vista = lista->view();
     const QModelIndex actual = vista->currentIndex();
-    // Keys typed within the keyboard interval of each other spell one
-    // prefix; a pause starts a new search, from the item after the
-    // highlighted one.  One key typed again steps on to the next item it
-    // begins.  The search wraps round; a prefix no item begins with leaves
-    // the highlight as it was.
-    const bool seguida =
-        busquedaReloj_.isValid() && busquedaReloj_.elapsed() <= QApplication::keyboardInputInterval();
-    busquedaReloj_.start();
-    busqueda_ = seguida ? busqueda_ + teclas : teclas;
-    const bool mismaTecla = busqueda_.size() > 1 && busqueda_.count(busqueda_.back()) == busqueda_.size();
-    const QString prefijo = mismaTecla ? QString(busqueda_.front()) : busqueda_;
-    int desde = actual.isValid() ? actual.row() : 0;
-    if (actual.isValid() && (!seguida || mismaTecla)) desde = (desde + 1) % n;
-    for (int k = 0; k < n; ++k) {
-        const int i = (desde + k) % n;
+    const int resaltado = actual.isValid() && vista->selectionModel()->isSelected(actual) ? actual.row() : -1;
+    const auto empieza = [&](int i, const QString& prefijo) {
         const QModelIndex item = lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex());
-        if (!(item.flags() & Qt::ItemIsEnabled)) continue;
-        if (lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive)) {
-            // Highlighted, so that the clerk sees what Enter will take.
-            vista->setCurrentIndex(item);
-            return;
-        }
+        return (item.flags() & Qt::ItemIsEnabled) && lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive);
+    };
+    const auto primero = [&](int desde, const QString& prefijo) {
+        for (int k = 0; k < n; ++k)
+            if (const int i = (desde + k) % n; empieza(i, prefijo)) return i;
+        return -1;
+    };
+    // The highlighted item stays while it begins with the prefix (the row's
+    // own item, of two employees of one name the one the row holds); else
+    // the first item that does, so that "2" on the row of 14 is 2, not 20.
+    int hallado = resaltado >= 0 && empieza(resaltado, busqueda_) ? resaltado : primero(0, busqueda_);
+    if (hallado < 0) {
+        // One letter typed again ("pp") walks the items it begins, as a list
+        // does; any other prefix no item begins with (a day not in the
+        // month) takes nothing: back to the item the list opened on.
+        const QChar letra = busqueda_.front().toCaseFolded();
+        const bool repetida = letra.isLetter() &&
+                              std::all_of(busqueda_.begin(), busqueda_.end(),
+                                          [&](QChar c) { return c.toCaseFolded() == letra; });
+        hallado = repetida ? primero(resaltado + 1, QString(letra)) : indiceAbierto_;
+        if (hallado < 0) hallado = indiceAbierto_;
     }
+    Resalta(lista, hallado);
 }
 
 void FEd3Grid::CloseEditor() {
@@ -413,6 +462,15 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         }
     } else if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (editKind_ == kEditCombo && (reason == Qt::PopupFocusReason || FocoEn(editor))) {
+            // The focus goes into the drop-down's own list: the typing has
+            // not ended.  The line edit would say it has, and the drop-down
+            // would take the item of the typed text there and then, a pick
+            // that closes the cell before the clerk sees the list.
+            const QSignalBlocker quieta(static_cast<QComboBox*>(editor)->lineEdit());
+            obj->event(event);
+            return true;
+        }
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
         // The first time a list drops down, the list takes the focus with no
         // popup reason: the cell stays open.

@@ -17,10 +17,17 @@
 // of the cell's text; picking any other item, whatever its text, is an
 // edit.  A list that opens on no item drops down with nothing highlighted:
 // Enter there leaves the cell as it is, and an arrow then Enter picks.  The
-// key that opens a list is the first of its search by typed keys, which
-// highlights the item they begin.  In the editable drop-down, Enter on a
-// list shown with nothing highlighted keeps the typed text.  A
-// text the before-edit handler proposes for an empty cell (a figure's 0)
+// key that opens a list is the first of its search by typed keys: every key
+// typed since the list dropped down spells one prefix, however slowly, and
+// highlights the first item it begins, unless the highlighted item begins
+// with it, which stays ("11" the day 11, "p" on a namesake's row that
+// namesake).  A prefix no item begins with goes back to the item the list
+// opened on (none on a new row), so Enter is no edit; one letter typed
+// again ("pp") walks the items that letter begins instead.  The editable
+// drop-down's list, however it is shown, highlights the item of the typed
+// text (the row's own while its text stands), none when no item has it,
+// and Enter on a list shown with nothing highlighted keeps the typed text.
+// A text the before-edit handler proposes for an empty cell (a figure's 0)
 // is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
 // click elsewhere, the cell stays empty.
 // Typed and pasted characters of the editor pass the editor key-press
@@ -28,7 +35,6 @@
 // refuses opens no editor at all.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -114,6 +120,8 @@ private:
     // The dropped-down list's search by typed keys: highlights the item
     // they begin.
     void BuscaEnLista(QComboBox* lista, const QString& teclas);
+    // The item a list just dropped down highlights, -1 none.
+    int ItemResaltado(QComboBox* lista) const;
     // The index of the row's own item in the column's list or drop-down.
     int ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QString& text) const;
     QWidget* Editor() const;
@@ -139,8 +147,7 @@ private:
     bool closing_ = false;
     bool picked_ = false;
     bool reenviando_ = false;  // a key of the grid is on its way to the editor
-    QString busqueda_;              // the keys typed into the open list
-    QElapsedTimer busquedaReloj_;   // since the last of them
+    QString busqueda_;  // the keys typed since the open list dropped down
 };
 
 }  // namespace qsr

@@ -1,11 +1,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
@@ -527,100 +530,215 @@ TEST(FEd3Grid, AListOpensOnTheRowsOwnItemNotOnTheFirstOfItsText) {
     }
 }
 
-// The key typed on a closed list cell drops the list down and is the first
-// of its search, as if it had been typed into the list dropped down: the
-// keys highlight the item they begin (from the one after the row's own item
-// when they start a search), and Enter takes it.  Keys no item begins with
-// leave the highlight as it was: Enter then takes nothing, on a new row or
-// on a row holding an item.  Every key goes where the clerk's key goes: the
-// first to the grid, the rest into the list dropped down.
-TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
-    const struct {
-        const char* caso;
-        int32_t col;          // 0: the month's Sundays; 2: employees (ids in columns 1 and 3)
-        int dato;             // the row's item, 0 a new row
-        const char* teclas;   // typed on the closed cell; none: F2 then Down
-        int resaltado;        // the item highlighted before Enter, 0 none
-        int despues;          // after-edits run
-        int datoFinal;        // the row's item after Enter, 0 none
-    } casos[] = {
-        {"una fila nueva y 21", 0, 0, "21", 21, 1, 21},
-        {"una fila nueva y 14", 0, 0, "14", 14, 1, 14},
-        {"una fila nueva y 7", 0, 0, "7", 7, 1, 7},
-        {"la fila del 7 y 28", 0, 7, "28", 28, 1, 28},
-        {"la fila del 14 y 14", 0, 14, "14", 14, 0, 14},
-        {"una fila nueva y 9", 0, 0, "9", 0, 0, 0},
-        {"la fila del 21 y 9", 0, 21, "9", 21, 0, 21},
-        {"una fila nueva y r", 2, 0, "r", 4, 1, 4},
-        {"una fila nueva y ESP", 2, 0, "ESP", 2, 1, 2},
-        {"la fila de Ana y p", 2, 1, "p", 3, 1, 3},
-        {"la fila de Ana y x", 2, 1, "x", 1, 0, 1},
-        {"la fila del 7, F2, flecha abajo y Enter", 0, 7, "", 14, 1, 14},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        QWidget ventana;
-        auto* grid = new FEd3Grid(&ventana);
+namespace {
+
+// A cell's list: its items' texts separated by "|", or "a..b" for the
+// numbers a to b.  An item's data is its number, or its place (from 1)
+// for a text that is not one.
+QStringList ItemsDeLista(const QString& lista) {
+    if (const int p = lista.indexOf(QStringLiteral("..")); p > 0) {
+        QStringList items;
+        for (int n = lista.left(p).toInt(); n <= lista.mid(p + 2).toInt(); ++n) items << QString::number(n);
+        return items;
+    }
+    return lista.split(QLatin1Char('|'));
+}
+
+void LlenaLista(QComboBox* combo, const QStringList& items) {
+    combo->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        bool numero = false;
+        const int n = items[i].toInt(&numero);
+        combo->addItem(items[i], numero ? n : i + 1);
+    }
+}
+
+// One character typed where the clerk's key goes.
+void Tecla(QChar t) {
+    const Qt::Key key = t.unicode() < 128 ? QTest::asciiToKey(static_cast<char>(t.unicode()))
+                                          : static_cast<Qt::Key>(t.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Click, DondeVaLaTecla(), key, QString(t), Qt::NoModifier);
+}
+
+// A grid of one list column (its item's data in the hidden column 1), the
+// window it stands in shown and active, its focus on the list cell of row 1.
+struct GrillaDeLista {
+    QWidget ventana;
+    FEd3Grid* grid = new FEd3Grid(&ventana);
+    QComboBox* lista = grid->ColList(0);
+    int despues = 0;  // after-edits run
+    explicit GrillaDeLista(const QStringList& items) {
         grid->resize(420, 150);
-        grid->SetCols(4);
+        grid->SetCols(2);
         grid->SetRows(3);
         grid->SetFixedCols(0);
-        grid->SetColWidth(0, 900);
+        grid->SetColWidth(0, 2400);
         grid->SetColWidth(1, 0);
-        grid->SetColWidth(2, 2400);
-        grid->SetColWidth(3, 0);
-        QComboBox* dias = grid->ColList(0);
-        for (const int d : {7, 14, 21, 28}) dias->addItem(QString::number(d), d);
-        QComboBox* nombres = grid->ColList(2);
-        nombres->addItem("Araya Soto, Ana", 1);
-        nombres->addItem("Espinoza Rios, Eva", 2);
-        nombres->addItem(QString::fromUtf8("Pérez Soto, Juan"), 3);
-        nombres->addItem(QString::fromUtf8("Rojas Díaz, Raúl"), 4);
+        LlenaLista(lista, items);
         grid->SetColItem(0, 1);
-        grid->SetColItem(2, 3);
-        QComboBox* lista = grid->ColList(c.col);
-        if (c.dato) {
-            grid->SetTextMatrix(1, c.col, Utf8(lista->itemText(lista->findData(c.dato))));
-            grid->SetTextMatrix(1, c.col + 1, std::to_string(c.dato));
-        }
-        int despues = 0;
         grid->OnBeforeEdit = [](int32_t, int32_t col, int32_t& kind) {
-            if (col == 0 || col == 2) kind = kEditList;
+            if (col == 0) kind = kEditList;
         };
-        grid->OnAfterEdit = [&](int32_t row, int32_t col, std::string&, int16_t&) {
+        grid->OnAfterEdit = [this](int32_t row, int32_t, std::string&, int16_t&) {
             ++despues;
-            grid->SetTextMatrix(row, col + 1, std::to_string(CbGetData(grid->ColList(col), -1)));
+            grid->SetTextMatrix(row, 1, std::to_string(CbGetData(lista, -1)));
         };
         ventana.show();
         QApplication::setActiveWindow(&ventana);
         grid->setFocus();
         grid->SetRow(1);
-        grid->SetCol(c.col);
-        if (*c.teclas) {
-            for (const char* t = c.teclas; *t; ++t) QTest::keyClick(DondeVaLaTecla(), *t);
-        } else {
-            QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
-            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
-        }
-        ASSERT_TRUE(grid->IsEditing());
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        grid->SetCol(0);
+    }
+    // The row holding the item of data dato; 0 leaves it new.
+    void Fila(int32_t row, int dato) {
+        const int i = lista->findData(dato);
+        grid->SetTextMatrix(row, 0, dato ? Utf8(lista->itemText(i)) : "");
+        grid->SetTextMatrix(row, 1, dato ? std::to_string(dato) : "");
+    }
+    // The item data of the one item highlighted in the list dropped down, 0
+    // none; -1 when more than one is highlighted or the keyboard cursor is
+    // not on it (Enter would not take it).
+    int Resaltado() const {
         QAbstractItemView* vista = lista->view();
         const QModelIndexList marcados = vista->selectionModel()->selectedIndexes();
-        if (c.resaltado) {
-            EXPECT_EQ(marcados.size(), 1);
-            if (!marcados.isEmpty()) {
-                EXPECT_EQ(marcados.front().data(Qt::UserRole).toInt(), c.resaltado);
-                EXPECT_EQ(vista->currentIndex(), marcados.front()) << "Enter no tomaría el ítem resaltado";
+        if (marcados.isEmpty()) return 0;
+        if (marcados.size() > 1 || vista->currentIndex() != marcados.front()) return -1;
+        return marcados.front().data(Qt::UserRole).toInt();
+    }
+};
+
+}  // namespace
+
+// The key typed on a closed list cell drops the list down and is the first
+// of its search, as if it had been typed into the list dropped down.  Every
+// key typed since the list dropped down spells one prefix, however slowly
+// they come, and highlights the first item it begins, unless the highlighted
+// item begins with it, which stays; Enter takes it.  A prefix no item
+// begins with goes back to the item the list opened on, or to none on a new
+// row (Enter is then no edit), unless it is one letter typed again, which
+// walks the items that letter begins.  Every key goes where the clerk's key
+// goes: the first to the grid, the rest into the list dropped down.
+TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
+    const char* const abril24 = "7|14|21|28";
+    const char* const enero26 = "4|11|18|25";
+    const char* const febrero26 = "1|8|15|22";
+    const char* const marzo26 = "1|8|15|22|29";
+    const char* const codigos = "1|11|111|2|21|22|3";
+    const char* const dias = "1..30";
+    // Two employees of one name, the third and the fourth.
+    const char* const nombres =
+        "Alvarez Vera, Luis|Araya Soto, Ana|Espinoza Rios, Eva|Pérez Soto, Juan|Pérez Soto, Juan|Rojas Díaz, Raúl";
+    const struct {
+        const char* caso;
+        const char* lista;
+        int dato;             // the row's item, 0 a new row
+        // Typed on the closed cell, one key each, but: "^" F2, "_" the Down
+        // arrow, "~" a pause of more than a second, "|" Enter then the next
+        // row (the checks are on the row the last key reached).
+        const char* teclas;
+        int resaltado;        // the item highlighted before Enter, 0 none
+        int despues;          // after-edits run
+        int datoFinal;        // the row's item after Enter, 0 none
+    } casos[] = {
+        {"una fila nueva y 21", abril24, 0, "21", 21, 1, 21},
+        {"una fila nueva y 14", abril24, 0, "14", 14, 1, 14},
+        {"una fila nueva y 7", abril24, 0, "7", 7, 1, 7},
+        {"la fila del 7 y 28", abril24, 7, "28", 28, 1, 28},
+        {"la fila del 14 y 14", abril24, 14, "14", 14, 0, 14},
+        {"una fila nueva y 9", abril24, 0, "9", 0, 0, 0},
+        {"la fila del 21 y 9", abril24, 21, "9", 21, 0, 21},
+        {"una fila nueva y 29", abril24, 0, "29", 0, 0, 0},
+        {"la fila del 7 y 29", abril24, 7, "29", 7, 0, 7},
+        {"una fila nueva y 11", enero26, 0, "11", 11, 1, 11},
+        {"la fila del 4 y 11", enero26, 4, "11", 11, 1, 11},
+        {"una fila nueva y 22, con el 29", marzo26, 0, "22", 22, 1, 22},
+        {"la fila del 1 y 1", febrero26, 1, "1", 1, 0, 1},
+        {"la fila del 15 y 8", febrero26, 15, "8", 8, 1, 8},
+        {"una fila nueva y 1, una pausa y 8", enero26, 0, "1~8", 18, 1, 18},
+        {"una fila nueva y 22 entre los códigos", codigos, 0, "22", 22, 1, 22},
+        {"una fila nueva y 111 entre los códigos", codigos, 0, "111", 111, 1, 111},
+        {"la fila del 11 y 2 entre los códigos", codigos, 11, "2", 2, 1, 2},
+        {"una fila nueva y 1, una pausa y 8, del 1 al 30", dias, 0, "1~8", 18, 1, 18},
+        {"la fila del 14 y 2, del 1 al 30", dias, 14, "2", 2, 1, 2},
+        {"la fila del 5, F2 y 11, del 1 al 30", dias, 5, "^11", 11, 1, 11},
+        {"una fila nueva, F2 y 11, del 1 al 30", dias, 0, "^11", 11, 1, 11},
+        {"una fila nueva y r", nombres, 0, "r", 6, 1, 6},
+        {"una fila nueva y ESP", nombres, 0, "ESP", 3, 1, 3},
+        {"la fila de Ana y p", nombres, 2, "p", 4, 1, 4},
+        {"la fila de Ana y x", nombres, 2, "x", 2, 0, 2},
+        {"la fila del segundo Juan y p", nombres, 5, "p", 5, 0, 5},
+        {"la fila del segundo Juan y PÉREZ", nombres, 5, "PÉREZ", 5, 0, 5},
+        {"una fila nueva y aa", nombres, 0, "aa", 2, 1, 2},
+        {"una fila nueva y a2", nombres, 0, "a2", 0, 0, 0},
+        {"la fila del 7, F2, flecha abajo y Enter", abril24, 7, "^_", 14, 1, 14},
+        {"dos filas seguidas: 7 y luego 14", abril24, 0, "7|14", 14, 2, 14},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        GrillaDeLista g(ItemsDeLista(QString::fromUtf8(c.lista)));
+        g.Fila(1, c.dato);
+        const QString teclas = QString::fromUtf8(c.teclas);
+        for (const QChar t : teclas) {
+            if (t == QLatin1Char('^')) {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
+            } else if (t == QLatin1Char('_')) {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
+            } else if (t == QLatin1Char('~')) {
+                QTest::qWait(1100);
+            } else if (t == QLatin1Char('|')) {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
+            } else {
+                Tecla(t);
             }
-        } else {
-            EXPECT_TRUE(marcados.isEmpty());
         }
+        ASSERT_TRUE(g.grid->IsEditing());
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        EXPECT_EQ(g.Resaltado(), c.resaltado);
+        const int32_t fila = g.grid->Row();
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
-        EXPECT_FALSE(grid->IsEditing());
+        EXPECT_FALSE(g.grid->IsEditing());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
-        EXPECT_EQ(despues, c.despues);
-        const int i = lista->findData(c.datoFinal);
-        EXPECT_EQ(grid->TextMatrix(1, c.col), c.datoFinal ? Utf8(lista->itemText(i)) : "");
-        EXPECT_EQ(grid->TextMatrix(1, c.col + 1), c.datoFinal ? std::to_string(c.datoFinal) : "");
+        EXPECT_EQ(g.despues, c.despues);
+        const int i = g.lista->findData(c.datoFinal);
+        EXPECT_EQ(g.grid->TextMatrix(fila, 0), c.datoFinal ? Utf8(g.lista->itemText(i)) : "");
+        EXPECT_EQ(g.grid->TextMatrix(fila, 1), c.datoFinal ? std::to_string(c.datoFinal) : "");
+    }
+}
+
+// Every list of days the program shows, the Sundays of each month of 2026
+// and the days 1 to 30: each item's own text typed on a new row, then Enter,
+// takes that item, and every number from 1 to 31 no item begins with takes
+// nothing.
+TEST(FEd3Grid, EveryDayTypedOnANewRowIsTheDayTaken) {
+    std::vector<QStringList> listas;
+    for (int mes = 1; mes <= 12; ++mes) {
+        QStringList domingos;
+        for (QDate d(2026, mes, 1); d.month() == mes; d = d.addDays(1))
+            if (d.dayOfWeek() == Qt::Sunday) domingos << QString::number(d.day());
+        listas.push_back(domingos);
+    }
+    listas.push_back(ItemsDeLista(QStringLiteral("1..30")));
+    for (const QStringList& items : listas) {
+        SCOPED_TRACE(Utf8(items.join(QLatin1Char(' '))));
+        GrillaDeLista g(items);
+        for (int n = 1; n <= 31; ++n) {
+            const QString texto = QString::number(n);
+            const bool esItem = items.contains(texto);
+            const bool empiezaAlguno =
+                std::any_of(items.begin(), items.end(), [&](const QString& i) { return i.startsWith(texto); });
+            if (!esItem && empiezaAlguno) continue;  // the prefix of a day: it finds that day
+            SCOPED_TRACE(n);
+            g.Fila(1, 0);
+            g.despues = 0;
+            for (const QChar t : texto) Tecla(t);
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+            EXPECT_EQ(g.Resaltado(), esItem ? n : 0);
+            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+            ASSERT_FALSE(g.grid->IsEditing());
+            EXPECT_EQ(g.despues, esItem ? 1 : 0);
+            EXPECT_EQ(g.grid->TextMatrix(1, 0), esItem ? Utf8(texto) : "");
+            EXPECT_EQ(g.grid->TextMatrix(1, 1), esItem ? Utf8(texto) : "");
+        }
     }
 }

@@ -206,53 +206,85 @@ TEST_F(FrmBonosTest, MesCerradoSoloLectura) {
 namespace qsr::test {
 namespace {
 
-// A description typed into the editable drop-down on a row with an
-// employee, then the list looked at (F4 or Alt+Down) with nothing
-// highlighted: Enter, either key, closes it and the cell keeps the typed
-// text, not the list's first item, and "Aceptar" stores it.
+// A description typed into the editable drop-down, on a new row with an
+// employee or over the row's stored "Aguinaldo", then the list looked at
+// (F4 or Alt+Down): it highlights the item of the typed text, none when no
+// item has it, and Enter, either key, closes it.  The cell keeps the typed
+// text, not the list's first item nor the row's former one, and "Aceptar"
+// stores it; the row's text left as it was is no edit.
 TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
     Bono(ana, kAbril, "Aguinaldo", 10000);
-    Bono(ana, kAbril, "Bono producción", 20000);
+    Bono(ana, kAbril, "Bono turno", 20000);
     const struct {
         const char* caso;
+        bool guardada;        // the row holds Juan's stored "Aguinaldo"
+        const char* teclea;   // typed after F2, "" nothing
         Qt::Key abre;
         Qt::KeyboardModifiers modAbre;
         Qt::Key enter;
         Qt::KeyboardModifiers modEnter;
+        const char* resaltado;  // the item highlighted before Enter, "" none
+        const char* lineas;     // stored after "Aceptar"
     } casos[] = {
-        {"F4 y Enter", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier},
-        {"Alt+Abajo y Enter del teclado numérico", Qt::Key_Down, Qt::AltModifier, Qt::Key_Enter, Qt::KeypadModifier},
+        {"F4 y Enter", false, "Bono especial", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier, "",
+         "Bono especial:-"},
+        {"Alt+Abajo y Enter del teclado numérico", false, "Bono especial", Qt::Key_Down, Qt::AltModifier,
+         Qt::Key_Enter, Qt::KeypadModifier, "", "Bono especial:-"},
+        {"sobre Aguinaldo, F4 y Enter", true, "Bono especial", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return,
+         Qt::NoModifier, "", "Bono especial:-"},
+        {"sobre Aguinaldo el texto de otro ítem, F4 y Enter", true, "Bono turno", Qt::Key_F4, Qt::NoModifier,
+         Qt::Key_Return, Qt::NoModifier, "Bono turno", "Bono turno:-"},
+        {"Aguinaldo sin cambiar, F4 y Enter", true, "", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier,
+         "Aguinaldo", "Aguinaldo:-"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         Exec("DELETE FROM Bonos WHERE AnoMes=" + std::to_string(kMes));
+        if (c.guardada) Bono(juan, kMes, "Aguinaldo", 10000);
         FrmBonos f;
         auto* g = Ctl<FEd3Grid>(f, "Grid");
-        ASSERT_TRUE(Elige(g, 1, B::kColEmpleado, juan));
+        if (!c.guardada) {
+            ASSERT_TRUE(Elige(g, 1, B::kColEmpleado, juan));
+        }
+        const std::string estado = g->TextMatrix(1, B::kColEstado);
         ASSERT_TRUE(CeldaConElFoco(f, g, 1, B::kColDescrip));
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
         ASSERT_EQ(g->EditKind(), kEditCombo);
         QComboBox* combo = g->ColCombo(B::kColDescrip);
         ASSERT_EQ(combo->itemText(0), QStringLiteral("Aguinaldo"));
-        QTest::keyClicks(DondeVaLaTecla(), QStringLiteral("Bono especial"));
-        ASSERT_EQ(combo->currentText(), QStringLiteral("Bono especial"));
+        QTest::keyClicks(DondeVaLaTecla(), QString::fromUtf8(c.teclea));
+        const QString texto = QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo");
+        ASSERT_EQ(combo->currentText(), texto);
         QTest::keyClick(DondeVaLaTecla(), c.abre, c.modAbre);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
-        EXPECT_TRUE(combo->view()->selectionModel()->selectedIndexes().isEmpty()) << "hay un ítem resaltado";
-        if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
-            EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/FrmBonosTextoTecleado.png")));
+        const QModelIndexList marcados = combo->view()->selectionModel()->selectedIndexes();
+        if (*c.resaltado) {
+            ASSERT_EQ(marcados.size(), 1);
+            EXPECT_EQ(marcados.front().data().toString(), QString::fromUtf8(c.resaltado));
+            EXPECT_EQ(combo->view()->currentIndex(), marcados.front()) << "Enter no tomaría el ítem resaltado";
+        } else {
+            EXPECT_TRUE(marcados.isEmpty()) << "hay un ítem resaltado";
+        }
+        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && *c.teclea && !*c.resaltado) {
+            const QString nombre = c.guardada ? QStringLiteral("/FrmBonosTextoSobreAguinaldo.png")
+                                              : QStringLiteral("/FrmBonosTextoTecleado.png");
+            EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + nombre));
         }
         QTest::keyClick(DondeVaLaTecla(), c.enter, c.modEnter);
         EXPECT_FALSE(g->IsEditing());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
-        EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), "Bono especial");
-        ASSERT_TRUE(Elige(g, 1, B::kColTipo, 2));
-        ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "15000"));
-        ASSERT_TRUE(Elige(g, 1, B::kColLre, 2111));
+        EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), Utf8(texto));
+        if (!*c.teclea) {
+            EXPECT_EQ(g->TextMatrix(1, B::kColEstado), estado) << "el texto sin cambiar marcó la fila";
+        } else if (!c.guardada) {
+            ASSERT_TRUE(Elige(g, 1, B::kColTipo, 2));
+            ASSERT_TRUE(Escribe(g, 1, B::kColMonto, "15000"));
+            ASSERT_TRUE(Elige(g, 1, B::kColLre, 2111));
+        }
         Sink().Clear();
         Pulsa(f, "bt_Ok");
         ASSERT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
-        EXPECT_EQ(Lineas(), "Bono especial:-");
+        EXPECT_EQ(Lineas(), c.lineas);
     }
 }
 

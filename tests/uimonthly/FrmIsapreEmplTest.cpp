@@ -485,5 +485,43 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
     EXPECT_EQ(Cuenta("IsapreEmp", "idEmpl=" + std::to_string(abel)), 0);
 }
 
+// Two employees of one name, each with his own plan: "p" typed on either
+// one's closed employee cell drops the list down on his own item, which
+// the "p" begins, so it stays highlighted; Enter is no edit, and
+// "Aceptar" stores both plans as they were, each under its own employee.
+TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
+    Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));  // FONASA stored right
+    const int32_t juan1 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 15678901}, kIsapreConsalud);
+    const int32_t juan2 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 16789012}, kIsapreConsalud);
+    Sueldo(juan1, kMes);
+    Sueldo(juan2, kMes);
+    Plan(juan1, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25, .contrato = "C-1"});
+    Plan(juan2, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 2.75, .contrato = "C-2"});
+    const std::string antes = VolcadoIsapre();
+    for (const int32_t juan : {juan1, juan2}) {
+        SCOPED_TRACE(juan == juan1 ? "el primero" : "el segundo");
+        Sink().Clear();
+        FIsapreEmpl f;
+        FEd3Grid* g = G(f);
+        int32_t fila = -1;
+        for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+            if (g->TextMatrix(r, kIsIdEmpl) == std::to_string(juan)) fila = r;
+        ASSERT_GE(fila, 0) << "la fila de Juan no se muestra";
+        ASSERT_TRUE(CeldaConElFoco(f, g, fila, kIsEmpleado));
+        QTest::keyClick(DondeVaLaTecla(), 'p');
+        ASSERT_EQ(g->EditKind(), kEditList);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_FALSE(g->IsEditing());
+        EXPECT_EQ(g->TextMatrix(fila, kIsIdEmpl), std::to_string(juan));
+        EXPECT_EQ(g->TextMatrix(fila, kIsEstado), "");
+        Sink().Clear();
+        Pulsa(f, "bt_Ok");
+        EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_EQ(VolcadoIsapre(), antes);
+    }
+}
+
 }  // namespace
 }  // namespace qsr::test
