@@ -485,27 +485,30 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
     EXPECT_EQ(Cuenta("IsapreEmp", "idEmpl=" + std::to_string(abel)), 0);
 }
 
-// Two employees of one name, each with his own plan: "p" typed on either
-// one's closed employee cell drops the list down on his own item, which
-// the "p" begins, so it stays highlighted; Enter is no edit, and
-// "Aceptar" stores both plans as they were, each under its own employee.
+// Two employees of one name, only one of them with a plan: "p" typed on
+// his closed employee cell drops the list down on his own item, which the
+// "p" begins, so it stays highlighted, not his namesake's; Enter is no
+// edit, and "Aceptar" stores the plan as it was, under its own employee.
 TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
     Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));  // FONASA stored right
     const int32_t juan1 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 15678901}, kIsapreConsalud);
     const int32_t juan2 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 16789012}, kIsapreConsalud);
     Sueldo(juan1, kMes);
     Sueldo(juan2, kMes);
-    Plan(juan1, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25, .contrato = "C-1"});
-    Plan(juan2, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 2.75, .contrato = "C-2"});
-    const std::string antes = VolcadoIsapre();
     for (const int32_t juan : {juan1, juan2}) {
         SCOPED_TRACE(juan == juan1 ? "el primero" : "el segundo");
+        Exec("DELETE FROM IsapreEmp WHERE idEmpl IN (" + std::to_string(juan1) + ", " + std::to_string(juan2) + ")");
+        Plan(juan, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25});
+        const std::string antes = VolcadoIsapre();
         Sink().Clear();
+        Sink().answers = {vbNo};  // his namesake has no plan: not added
         FIsapreEmpl f;
         FEd3Grid* g = G(f);
         int32_t fila = -1;
-        for (int32_t r = g->FixedRows(); r < g->Rows(); ++r)
+        for (int32_t r = g->FixedRows(); r < g->Rows(); ++r) {
+            ASSERT_NE(g->TextMatrix(r, kIsIdEmpl), std::to_string(juan == juan1 ? juan2 : juan1));
             if (g->TextMatrix(r, kIsIdEmpl) == std::to_string(juan)) fila = r;
+        }
         ASSERT_GE(fila, 0) << "la fila de Juan no se muestra";
         ASSERT_TRUE(CeldaConElFoco(f, g, fila, kIsEmpleado));
         QTest::keyClick(DondeVaLaTecla(), 'p');
