@@ -269,6 +269,8 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
             const QString nombre = c.guardada ? QStringLiteral("/FrmBonosTextoSobreAguinaldo.png")
                                               : QStringLiteral("/FrmBonosTextoTecleado.png");
             EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + nombre));
+            EXPECT_TRUE(QApplication::activePopupWidget()->grab().save(QString::fromLocal8Bit(capturas) +
+                                                                       nombre.chopped(4) + QStringLiteral("Lista.png")));
         }
         QTest::keyClick(DondeVaLaTecla(), c.enter, c.modEnter);
         EXPECT_FALSE(g->IsEditing());
