@@ -625,7 +625,7 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
     const char* const marzo26 = "1|8|15|22|29";
     const char* const codigos = "1|11|111|2|21|22|3";
     const char* const dias = "1..30";
-    // Two employees of one name, the third and the fourth.
+    // Two employees of one name, the fourth and the fifth.
     const char* const nombres =
         "Alvarez Vera, Luis|Araya Soto, Ana|Espinoza Rios, Eva|Pérez Soto, Juan|Pérez Soto, Juan|Rojas Díaz, Raúl";
     const struct {
