@@ -68,6 +68,11 @@ public:
     }
 };
 
+// The list's item i as its view sees it.
+QModelIndex ItemDeVista(const QComboBox* lista, int i) {
+    return lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex());
+}
+
 // The item i of the list highlighted, so that the clerk sees what Enter
 // will take, or none (-1): Enter then picks nothing, and with nothing under
 // the keyboard cursor either, the first Down arrow reaches the first item.
@@ -78,7 +83,7 @@ void Resalta(QComboBox* lista, int i) {
         vista->clearSelection();
         return;
     }
-    vista->setCurrentIndex(lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex()));
+    vista->setCurrentIndex(ItemDeVista(lista, i));
 }
 
 }  // namespace
@@ -226,9 +231,9 @@ bool FEd3Grid::Abre(const QString& typed, bool& rechazada) {
         indiceAbierto_ = list->currentIndex();
         PlaceEditor(list);
         list->setFocus(Qt::OtherFocusReason);
+        list->showPopup();
         // The key that opened the list is the first of its search, as if it
         // had been typed into the list dropped down.
-        list->showPopup();
         if (!typed.isEmpty()) BuscaEnLista(list, typed);
     } else {
         QComboBox* combo = ColCombo(col);
@@ -279,8 +284,8 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     const QModelIndex actual = vista->currentIndex();
     const int resaltado = actual.isValid() && vista->selectionModel()->isSelected(actual) ? actual.row() : -1;
     const auto empieza = [&](int i, const QString& prefijo) {
-        const QModelIndex item = lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex());
-        return (item.flags() & Qt::ItemIsEnabled) && lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive);
+        return (ItemDeVista(lista, i).flags() & Qt::ItemIsEnabled) &&
+               lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive);
     };
     const auto primero = [&](int desde, const QString& prefijo) {
         for (int k = 0; k < n; ++k)
@@ -299,7 +304,7 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
         const bool repetida = letra.isLetter() &&
                               std::all_of(busqueda_.begin(), busqueda_.end(),
                                           [&](QChar c) { return c.toCaseFolded() == letra; });
-        hallado = repetida ? primero(resaltado + 1, QString(letra)) : indiceAbierto_;
+        if (repetida) hallado = primero(resaltado + 1, QString(letra));
         if (hallado < 0) hallado = indiceAbierto_;
     }
     Resalta(lista, hallado);
