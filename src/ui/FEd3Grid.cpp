@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,6 +45,11 @@ bool Teclea(const QKeyEvent* k) {
            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
+// A key that writes in a text: a typed character, Backspace or Delete.
+bool EscribeTexto(const QKeyEvent* k) {
+    return Teclea(k) || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete;
+}
+
 // Enter, either key.
 bool EsEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 
@@ -67,6 +73,15 @@ public:
         if (alDesplegar && view()->isVisible()) alDesplegar();
     }
 };
+
+// A text as the list's search compares it: without case or accents, for
+// clerks type "perez" for "Pérez" and "munoz" for "Muñoz".
+QString Plegado(const QString& texto) {
+    QString plano;
+    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
+        if (!c.isMark()) plano += c.toCaseFolded();
+    return plano;
+}
 
 // The list's item i as its view sees it.
 QModelIndex ItemDeVista(const QComboBox* lista, int i) {
@@ -280,33 +295,40 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     // slowly it comes: the clerk types a day, a code or a name whole, and a
     // repeated digit ("11") is part of the number, not a step on.
     busqueda_ += teclas;
+    const QString prefijo = Plegado(busqueda_);
     QAbstractItemView* vista = lista->view();
     const QModelIndex actual = vista->currentIndex();
     const int resaltado = actual.isValid() && vista->selectionModel()->isSelected(actual) ? actual.row() : -1;
-    const auto empieza = [&](int i, const QString& prefijo) {
-        return (ItemDeVista(lista, i).flags() & Qt::ItemIsEnabled) &&
-               lista->itemText(i).startsWith(prefijo, Qt::CaseInsensitive);
-    };
-    const auto primero = [&](int desde, const QString& prefijo) {
+    std::vector<QString> textos(n);
+    for (int i = 0; i < n; ++i)
+        if (ItemDeVista(lista, i).flags() & Qt::ItemIsEnabled) textos[i] = Plegado(lista->itemText(i));
+    const auto empieza = [&](int i, const QString& p) { return !textos[i].isEmpty() && textos[i].startsWith(p); };
+    const auto es = [&](int i, const QString& p) { return !textos[i].isEmpty() && textos[i] == p; };
+    const auto primero = [&](int desde, const QString& p, auto&& responde) {
         for (int k = 0; k < n; ++k)
-            if (const int i = (desde + k) % n; empieza(i, prefijo)) return i;
+            if (const int i = (desde + k) % n; responde(i, p)) return i;
         return -1;
     };
-    // The highlighted item stays while it begins with the prefix (the row's
-    // own item, of two employees of one name the one the row holds); else
-    // the first item that does, so that "2" on the row of 14 is 2, not 20.
-    int hallado = resaltado >= 0 && empieza(resaltado, busqueda_) ? resaltado : primero(0, busqueda_);
-    if (hallado < 0) {
+    const auto busca = [&](const QString& p, auto&& responde) {
+        return resaltado >= 0 && responde(resaltado, p) ? resaltado : primero(0, p, responde);
+    };
+    // An item whose whole text was typed comes first ("1" on the row of 15
+    // is 1); else the highlighted item stays while it begins with the
+    // prefix (the row's own item, of two employees of one name the one the
+    // row holds), else the first that does, so that "2" on the row of 14 is
+    // 2, not 20.
+    int hallado = busca(prefijo, es);
+    if (hallado < 0) hallado = busca(prefijo, empieza);
+    if (hallado < 0 && !prefijo.isEmpty()) {
         // One letter typed again ("pp") walks the items it begins, as a list
         // does; any other prefix no item begins with (a day not in the
         // month) takes nothing: back to the item the list opened on.
-        const QChar letra = busqueda_.front().toCaseFolded();
-        const bool repetida = letra.isLetter() &&
-                              std::all_of(busqueda_.begin(), busqueda_.end(),
-                                          [&](QChar c) { return c.toCaseFolded() == letra; });
-        if (repetida) hallado = primero(resaltado + 1, QString(letra));
-        if (hallado < 0) hallado = indiceAbierto_;
+        const QChar letra = prefijo.front();
+        const bool repetida =
+            letra.isLetter() && std::all_of(prefijo.begin(), prefijo.end(), [&](QChar c) { return c == letra; });
+        if (repetida) hallado = primero(resaltado + 1, QString(letra), empieza);
     }
+    if (hallado < 0) hallado = indiceAbierto_;
     Resalta(lista, hallado);
 }
 
@@ -412,6 +434,18 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     QAbstractItemView* vista = (editKind_ == kEditList || editKind_ == kEditCombo) && editor
                                    ? static_cast<QComboBox*>(editor)->view()
                                    : nullptr;
+    if (editKind_ == kEditCombo && vista && (obj == vista || obj == editor) && event->type() == QEvent::KeyPress &&
+        EscribeTexto(static_cast<QKeyEvent*>(event))) {
+        // The editable drop-down's keys write its text, list shown or not,
+        // and through its line edit, so that the editor key-press handler
+        // sees each (the drop-down would hand them to it past its filters).
+        // The highlight of the list shown follows the text, so that Enter
+        // keeps a text no item has.
+        auto* combo = static_cast<QComboBox*>(editor);
+        QApplication::sendEvent(combo->lineEdit(), event);
+        if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
+        return true;
+    }
     if (vista && obj == vista && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QModelIndex actual = vista->currentIndex();
@@ -430,7 +464,7 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
             }
             return true;
         }
-        if (editKind_ == kEditList && event->type() == QEvent::KeyPress && Teclea(k)) {
+        if (event->type() == QEvent::KeyPress && editKind_ == kEditList && Teclea(k)) {
             BuscaEnLista(static_cast<QComboBox*>(editor), k->text());
             return true;
         }
@@ -438,6 +472,9 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     }
     const bool ours = editor && (obj == editor || (editKind_ == kEditCombo && obj == static_cast<QComboBox*>(editor)->lineEdit()));
     if (!ours) return FlexGrid::eventFilter(obj, event);
+    // A list not shown picks nothing: the item changes only by a pick in the
+    // list shown, never by a key, an arrow or the wheel on the closed cell.
+    if (vista && !vista->isVisible() && CerradaSinElegir(obj, event)) return true;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         switch (k->key()) {
@@ -452,7 +489,8 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
             case Qt::Key_Backtab:
             case Qt::Key_Up:
             case Qt::Key_Down: {
-                if (editKind_ != kEditText && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) break;
+                // Alt+Down shows a list.
+                if (editKind_ != kEditText && (k->modifiers() & Qt::AltModifier)) break;
                 CommitEdit();
                 QKeyEvent move(QEvent::KeyPress,
                                k->key() == Qt::Key_Tab      ? Qt::Key_Right
@@ -487,6 +525,38 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
             CierraAlSalir();
     }
     return FlexGrid::eventFilter(obj, event);
+}
+
+bool FEd3Grid::CerradaSinElegir(QObject* obj, QEvent* event) {
+    auto* lista = static_cast<QComboBox*>(Editor());
+    // The wheel would step to the next item.
+    if (event->type() == QEvent::Wheel) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            // Alt+Down shows the list; Alt+Up would step to the item above.
+            // The plain arrows leave the cell as Enter does and move on.
+            return k->key() == Qt::Key_Up && (k->modifiers() & Qt::AltModifier);
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // In the editable drop-down they move the text's cursor.
+            return editKind_ == kEditList;
+        default:
+            break;
+    }
+    if (editKind_ == kEditList && Teclea(k)) {
+        // A key typed on a list closed without a pick drops it down again
+        // and starts a new search, as on a closed cell.
+        lista->showPopup();
+        if (lista->view()->isVisible()) BuscaEnLista(lista, k->text());
+        return true;
+    }
+    return false;
 }
 
 void FEd3Grid::keyPressEvent(QKeyEvent* event) {

@@ -15,18 +15,29 @@
 // its list picked), for that is no edit.  A list opens on the row's own
 // item: the one its column of item data names (SetColItem), else the first
 // of the cell's text; picking any other item, whatever its text, is an
-// edit.  A list that opens on no item drops down with nothing highlighted:
-// Enter there leaves the cell as it is, and an arrow then Enter picks.  The
-// key that opens a list is the first of its search by typed keys: every key
-// typed since the list dropped down spells one prefix, however slowly, and
-// highlights the first item it begins, unless the highlighted item begins
-// with it, which stays ("11" the day 11, "p" on a namesake's row that
-// namesake).  A prefix no item begins with goes back to the item the list
-// opened on (none on a new row), so Enter is no edit; one letter typed
-// again ("pp") walks the items that letter begins instead.  The editable
-// drop-down's list, however it is shown, highlights the item of the typed
-// text (the row's own while its text stands), none when no item has it,
-// and Enter on a list shown with nothing highlighted keeps the typed text.
+// edit.  The item changes only by a pick in the list shown (Enter on a
+// highlighted item, a click on one) or, in the editable drop-down, by the
+// typed text.  A list that opens on no item drops down with nothing
+// highlighted: Enter there leaves the cell as it is, and an arrow then
+// Enter picks.  The key that opens a list is the first of its search by
+// typed keys: every key typed since the list dropped down spells one
+// prefix, however slowly, matched without case or accents ("perez" finds
+// "Pérez").  An item whose whole text it is comes first ("1" on the row of
+// 15 is 1), the highlighted one of two such; else the highlighted item
+// stays while the prefix begins it ("p" on a namesake's row keeps that
+// namesake), else the first it begins ("11" the day 11).  A prefix no item
+// begins with goes back to the item the list opened on (none on a new
+// row), so Enter is no edit; one letter typed again ("pp") walks the items
+// that letter begins instead.  Escape, F4 or a click outside closes the
+// list without a pick and leaves the cell open (a second Escape closes it);
+// there a typed key drops the list down again and starts a new search, the
+// arrows close the cell as Enter does and move on, and the page keys, Home,
+// End, Alt+Up and the wheel change nothing.  The editable drop-down's list,
+// however it is shown, highlights the item of the typed text (the row's
+// own while its text stands), none when no item has it; keys typed while
+// it is shown (Backspace and Delete too) go into the text, and the
+// highlight follows it.  Enter on a list shown with nothing highlighted
+// keeps the typed text, and so do the arrows with the list not shown.
 // A text the before-edit handler proposes for an empty cell (a figure's 0)
 // is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
 // click elsewhere, the cell stays empty.
@@ -120,6 +131,10 @@ private:
     // The dropped-down list's search by typed keys: highlights the item
     // they begin.
     void BuscaEnLista(QComboBox* lista, const QString& teclas);
+    // An event on the open list's editor while its list is not shown: true
+    // when it is spent here (an arrow, a page key, the wheel or a typed key
+    // that would pick with no list shown).
+    bool CerradaSinElegir(QObject* obj, QEvent* event);
     // The item a list just dropped down highlights, -1 none.
     int ItemResaltado(QComboBox* lista) const;
     // The index of the row's own item in the column's list or drop-down.

@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
@@ -562,12 +564,14 @@ void Tecla(QChar t) {
 
 // A grid of one list column (its item's data in the hidden column 1), the
 // window it stands in shown and active, its focus on the list cell of row 1.
+// Editable, the column is an editable drop-down.
 struct GrillaDeLista {
     QWidget ventana;
     FEd3Grid* grid = new FEd3Grid(&ventana);
-    QComboBox* lista = grid->ColList(0);
+    const bool editable;
+    QComboBox* lista = editable ? grid->ColCombo(0) : grid->ColList(0);
     int despues = 0;  // after-edits run
-    explicit GrillaDeLista(const QStringList& items) {
+    explicit GrillaDeLista(const QStringList& items, bool editable_ = false) : editable(editable_) {
         grid->resize(420, 150);
         grid->SetCols(2);
         grid->SetRows(3);
@@ -576,8 +580,8 @@ struct GrillaDeLista {
         grid->SetColWidth(1, 0);
         LlenaLista(lista, items);
         grid->SetColItem(0, 1);
-        grid->OnBeforeEdit = [](int32_t, int32_t col, int32_t& kind) {
-            if (col == 0) kind = kEditList;
+        grid->OnBeforeEdit = [this](int32_t, int32_t col, int32_t& kind) {
+            if (col == 0) kind = editable ? kEditCombo : kEditList;
         };
         grid->OnAfterEdit = [this](int32_t row, int32_t, std::string&, int16_t&) {
             ++despues;
@@ -633,8 +637,9 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
         const char* lista;
         int dato;             // the row's item, 0 a new row
         // Typed on the closed cell, one key each, but: "^" F2, "_" the Down
-        // arrow, "~" a pause of more than a second, "|" Enter then the next
-        // row (the checks are on the row the last key reached).
+        // arrow, "~" a pause of more than a second, "<" Escape, "#"
+        // Ctrl+Space, "|" Enter then the next row (the checks are on the row
+        // the last key reached).
         const char* teclas;
         int resaltado;        // the item highlighted before Enter, 0 none
         int despues;          // after-edits run
@@ -672,6 +677,22 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
         {"una fila nueva y a2", nombres, 0, "a2", 0, 0, 0},
         {"la fila del 7, F2, flecha abajo y Enter", abril24, 7, "^_", 14, 1, 14},
         {"dos filas seguidas: 7 y luego 14", abril24, 0, "7|14", 14, 2, 14},
+        // The list closed with Escape: the next key drops it down again and
+        // starts a new search.
+        {"una fila nueva, 29, Escape y 18", enero26, 0, "29<18", 18, 1, 18},
+        {"la fila del 7, 2, Escape y 29", abril24, 7, "2<29", 7, 0, 7},
+        {"la fila del primer Juan, p, Escape y p", nombres, 4, "p<p", 4, 0, 4},
+        // An item whose whole text was typed comes first.
+        {"la fila del 15 y 1", marzo26, 15, "1", 1, 1, 1},
+        {"la fila del 15 y 15", marzo26, 15, "15", 15, 0, 15},
+        {"la fila del 23 y 2, del 1 al 30", dias, 23, "2", 2, 1, 2},
+        {"la fila del 111 y 11 entre los códigos", codigos, 111, "11", 11, 1, 11},
+        // Accents count as their letters.
+        {"una fila nueva y perez", nombres, 0, "perez", 4, 1, 4},
+        {"una fila nueva y munoz", "Mora Díaz, Eva|Muñoz Rojas, Ana|Núñez Vera, Luis", 0, "munoz", 2, 1, 2},
+        {"una fila nueva y NUNEZ", "Mora Díaz, Eva|Muñoz Rojas, Ana|Núñez Vera, Luis", 0, "NUNEZ", 3, 1, 3},
+        // Ctrl+Space takes the highlight off: Enter picks nothing.
+        {"la fila del 7, F2, flecha abajo, Ctrl+Espacio y Enter", abril24, 7, "^_#", 0, 0, 7},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -685,6 +706,10 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
                 QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
             } else if (t == QLatin1Char('~')) {
                 QTest::qWait(1100);
+            } else if (t == QLatin1Char('<')) {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+            } else if (t == QLatin1Char('#')) {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Space, Qt::ControlModifier);
             } else if (t == QLatin1Char('|')) {
                 QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
                 QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
@@ -741,4 +766,139 @@ TEST(FEd3Grid, EveryDayTypedOnANewRowIsTheDayTaken) {
             EXPECT_EQ(g.grid->TextMatrix(1, 1), esItem ? Utf8(texto) : "");
         }
     }
+}
+
+// A list cell's item changes only by a pick in its list shown: Enter on a
+// highlighted item, a click on one, or, in the editable drop-down, the
+// clerk's typed text.  Once the list has closed without a pick (Escape, F4,
+// a click outside it), the arrows leave the cell as it is and move on, and
+// the page keys, Home, End, Alt+Up and the wheel change nothing; the
+// editable drop-down takes its typed text as Enter does.  Keys typed into
+// the editable drop-down's list shown go into its text.
+TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
+    const char* const abril24 = "7|14|21|28";
+    const char* const bonos = "Aguinaldo|Bono turno|Comision Ventas";
+    const struct {
+        const char* caso;
+        bool editable;
+        const char* lista;
+        int dato;            // the row's item, 0 a new row
+        // Typed on the closed cell of row 1, one key each, but a name in
+        // braces: "{F2}", "{Esc}", "{F4}", "{Abajo}", "{Arriba}",
+        // "{Alt+Arriba}", "{AvPag}", "{RePag}", "{Inicio}", "{Fin}",
+        // "{Retroceso}", "{Enter}", "{Rueda}" (the wheel rolled down over the
+        // cell), "{Clic}" (a click on the grid outside the list).  A cell
+        // still open after them gets an Enter.
+        const char* teclas;
+        int despues;         // after-edits run
+        const char* celda;   // row 1's text after them
+        int32_t fila;        // the grid's row after them, 0 not checked
+    } casos[] = {
+        {"la fila del 7, F2, Escape y flecha abajo", false, abril24, 7, "{F2}{Esc}{Abajo}", 0, "7", 2},
+        {"la fila del 14, F2, Escape y flecha arriba", false, abril24, 14, "{F2}{Esc}{Arriba}", 0, "14", 1},
+        {"la fila del 7, F2, Escape y las teclas de página", false, abril24, 7,
+         "{F2}{Esc}{AvPag}{AvPag}{RePag}{Fin}{Inicio}", 0, "7", 1},
+        {"la fila del 7, F2, Escape y la rueda", false, abril24, 7, "{F2}{Esc}{Rueda}", 0, "7", 1},
+        {"la fila del 7, F2, F4 y flecha abajo", false, abril24, 7, "{F2}{F4}{Abajo}", 0, "7", 2},
+        {"la fila del 14, F2, Escape y Alt+Arriba", false, abril24, 14, "{F2}{Esc}{Alt+Arriba}", 0, "14", 1},
+        {"la fila del 7, F2, clic fuera de la lista y flecha abajo", false, abril24, 7, "{F2}{Clic}{Abajo}", 0, "7",
+         0},
+        {"una fila nueva, 29, Escape y flecha abajo", false, abril24, 0, "29{Esc}{Abajo}", 0, "", 2},
+        {"sobre Aguinaldo, un texto y flecha abajo", true, bonos, 1, "Bono especial{Abajo}", 1, "Bono especial", 2},
+        {"sobre Aguinaldo, un texto y la rueda", true, bonos, 1, "Bono especial{Rueda}", 1, "Bono especial", 1},
+        {"sobre Aguinaldo, un texto y las teclas de página", true, bonos, 1, "Bono especial{AvPag}{RePag}", 1,
+         "Bono especial", 1},
+        {"Aguinaldo sin cambiar, F2 y flecha abajo", true, bonos, 1, "{F2}{Abajo}", 0, "Aguinaldo", 2},
+        {"Aguinaldo sin cambiar, F2 y la rueda", true, bonos, 1, "{F2}{Rueda}", 0, "Aguinaldo", 1},
+        {"Aguinaldo sin cambiar, F2, F4, Escape y flecha abajo", true, bonos, 1, "{F2}{F4}{Esc}{Abajo}", 0,
+         "Aguinaldo", 2},
+        {"sobre Aguinaldo, Bono esp, F4 y ecial", true, bonos, 1, "Bono esp{F4}ecial{Enter}", 1, "Bono especial", 1},
+        {"sobre Aguinaldo, Bono esp, Inicio y X", true, bonos, 1, "Bono esp{Inicio}X{Fin}Z{Enter}", 1, "XBono espZ", 1},
+        {"sobre Aguinaldo, Bono esp, F4 y c", true, bonos, 1, "Bono esp{F4}c{Enter}", 1, "Bono espc", 1},
+        {"sobre Aguinaldo, Bono esp, F4, retroceso y turno", true, bonos, 1,
+         "Bono esp{F4}{Retroceso}{Retroceso}{Retroceso}turno{Enter}", 1, "Bono turno", 1},
+        {"una fila nueva, F2, F4, flecha abajo y Enter", true, bonos, 0, "{F2}{F4}{Abajo}{Enter}", 1, "Aguinaldo", 1},
+    };
+    const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> nombradas = {
+        {"F2", {Qt::Key_F2, Qt::NoModifier}},
+        {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+        {"F4", {Qt::Key_F4, Qt::NoModifier}},
+        {"Abajo", {Qt::Key_Down, Qt::NoModifier}},
+        {"Arriba", {Qt::Key_Up, Qt::NoModifier}},
+        {"Alt+Arriba", {Qt::Key_Up, Qt::AltModifier}},
+        {"AvPag", {Qt::Key_PageDown, Qt::NoModifier}},
+        {"RePag", {Qt::Key_PageUp, Qt::NoModifier}},
+        {"Inicio", {Qt::Key_Home, Qt::NoModifier}},
+        {"Fin", {Qt::Key_End, Qt::NoModifier}},
+        {"Retroceso", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        GrillaDeLista g(ItemsDeLista(QString::fromUtf8(c.lista)), c.editable);
+        g.Fila(1, c.dato);
+        const QString teclas = QString::fromUtf8(c.teclas);
+        for (qsizetype i = 0; i < teclas.size(); ++i) {
+            if (teclas[i] != QLatin1Char('{')) {
+                Tecla(teclas[i]);
+                continue;
+            }
+            const qsizetype fin = teclas.indexOf(QLatin1Char('}'), i);
+            const QString nombre = teclas.mid(i + 1, fin - i - 1);
+            i = fin;
+            if (nombre == QLatin1String("Rueda")) {
+                // The wheel reaches the widget under the mouse, the open
+                // cell's editor or its line edit, and climbs to its parents
+                // while they leave it, as a real roll does.
+                const QPoint p = g.grid->CellRect(g.grid->Row(), g.grid->Col()).center();
+                QWidget* bajo = g.grid->viewport()->childAt(p);
+                ASSERT_NE(bajo, nullptr) << "la celda no está abierta";
+                for (QWidget* w = bajo; w; w = w->parentWidget()) {
+                    const QPoint local = w->mapFrom(g.grid->viewport(), p);
+                    QWheelEvent rueda(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    if (QApplication::sendEvent(w, &rueda) && rueda.isAccepted()) break;
+                }
+            } else if (nombre == QLatin1String("Clic")) {
+                QWidget* lista = QApplication::activePopupWidget();
+                ASSERT_NE(lista, nullptr) << "la lista no está desplegada";
+                const QPoint p = g.grid->mapToGlobal(QPoint(g.grid->width() - 8, g.grid->height() - 8));
+                ASSERT_FALSE(lista->geometry().contains(p));
+                QTest::mouseClick(lista, Qt::LeftButton, Qt::NoModifier, lista->mapFromGlobal(p));
+            } else {
+                ASSERT_TRUE(nombradas.count(nombre)) << Utf8(nombre);
+                const auto [key, mod] = nombradas.at(nombre);
+                QTest::keyClick(DondeVaLaTecla(), key, mod);
+            }
+        }
+        if (g.grid->IsEditing()) {
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista sigue desplegada";
+            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        }
+        EXPECT_FALSE(g.grid->IsEditing());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
+        EXPECT_EQ(g.despues, c.despues);
+        EXPECT_EQ(g.grid->TextMatrix(1, 0), c.celda);
+        if (!c.editable) {
+            EXPECT_EQ(g.grid->TextMatrix(1, 1), c.celda);
+        }
+        if (c.fila) {
+            EXPECT_EQ(g.grid->Row(), c.fila);
+        }
+    }
+}
+// Every key typed into an editable drop-down passes the editor key-press
+// handler, with its list shown or not, the first key too.
+TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
+    GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
+    g.grid->OnEditKeyPress = KeyUpper;
+    for (const QChar t : QStringLiteral("bono x")) Tecla(t);
+    ASSERT_TRUE(g.grid->IsEditing());
+    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO X");
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_F4);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+    for (const QChar t : QStringLiteral("yz")) Tecla(t);
+    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XYZ");
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+    EXPECT_EQ(g.grid->TextMatrix(1, 0), "BONO XYZ");
 }
