@@ -221,21 +221,24 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         const char* teclea;   // typed after F2, "" nothing
         Qt::Key abre;
         Qt::KeyboardModifiers modAbre;
+        const char* luego;    // typed into the list shown
         Qt::Key enter;
         Qt::KeyboardModifiers modEnter;
         const char* resaltado;  // the item highlighted before Enter, "" none
         const char* lineas;     // stored after "Aceptar"
     } casos[] = {
-        {"F4 y Enter", false, "Bono especial", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier, "",
+        {"F4 y Enter", false, "Bono especial", Qt::Key_F4, Qt::NoModifier, "", Qt::Key_Return, Qt::NoModifier, "",
          "Bono especial:-"},
-        {"Alt+Abajo y Enter del teclado numérico", false, "Bono especial", Qt::Key_Down, Qt::AltModifier,
+        {"Alt+Abajo y Enter del teclado numérico", false, "Bono especial", Qt::Key_Down, Qt::AltModifier, "",
          Qt::Key_Enter, Qt::KeypadModifier, "", "Bono especial:-"},
-        {"sobre Aguinaldo, F4 y Enter", true, "Bono especial", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return,
+        {"sobre Aguinaldo, F4 y Enter", true, "Bono especial", Qt::Key_F4, Qt::NoModifier, "", Qt::Key_Return,
          Qt::NoModifier, "", "Bono especial:-"},
-        {"sobre Aguinaldo el texto de otro ítem, F4 y Enter", true, "Bono turno", Qt::Key_F4, Qt::NoModifier,
+        {"sobre Aguinaldo el texto de otro ítem, F4 y Enter", true, "Bono turno", Qt::Key_F4, Qt::NoModifier, "",
          Qt::Key_Return, Qt::NoModifier, "Bono turno", "Bono turno:-"},
-        {"Aguinaldo sin cambiar, F4 y Enter", true, "", Qt::Key_F4, Qt::NoModifier, Qt::Key_Return, Qt::NoModifier,
+        {"Aguinaldo sin cambiar, F4 y Enter", true, "", Qt::Key_F4, Qt::NoModifier, "", Qt::Key_Return, Qt::NoModifier,
          "Aguinaldo", "Aguinaldo:-"},
+        {"sobre Aguinaldo, Bono esp, F4, ecial y Enter", true, "Bono esp", Qt::Key_F4, Qt::NoModifier, "ecial",
+         Qt::Key_Return, Qt::NoModifier, "", "Bono especial:-"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -253,10 +256,13 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         QComboBox* combo = g->ColCombo(B::kColDescrip);
         ASSERT_EQ(combo->itemText(0), QStringLiteral("Aguinaldo"));
         QTest::keyClicks(DondeVaLaTecla(), QString::fromUtf8(c.teclea));
-        const QString texto = QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo");
-        ASSERT_EQ(combo->currentText(), texto);
+        ASSERT_EQ(combo->currentText(), QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo"));
         QTest::keyClick(DondeVaLaTecla(), c.abre, c.modAbre);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        QTest::keyClicks(DondeVaLaTecla(), QString::fromUtf8(c.luego));
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista se cerró al teclear";
+        const QString texto = QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo") + QString::fromUtf8(c.luego);
+        EXPECT_EQ(combo->currentText(), texto);
         const QModelIndexList marcados = combo->view()->selectionModel()->selectedIndexes();
         if (*c.resaltado) {
             ASSERT_EQ(marcados.size(), 1);
@@ -265,7 +271,7 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         } else {
             EXPECT_TRUE(marcados.isEmpty()) << "hay un ítem resaltado";
         }
-        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && *c.teclea && !*c.resaltado) {
+        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && *c.teclea && !*c.luego && !*c.resaltado) {
             const QString nombre = c.guardada ? QStringLiteral("/FrmBonosTextoSobreAguinaldo.png")
                                               : QStringLiteral("/FrmBonosTextoTecleado.png");
             EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + nombre));

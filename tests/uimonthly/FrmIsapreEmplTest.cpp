@@ -489,14 +489,26 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
 // his closed employee cell drops the list down on his own item, which the
 // "p" begins, so it stays highlighted, not his namesake's; Enter is no
 // edit, and "Aceptar" stores the plan as it was, under its own employee.
+// So does a "p" typed again after Escape closed the list: it drops the list
+// down anew, never picks in the list closed.
 TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
     Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));  // FONASA stored right
     const int32_t juan1 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 15678901}, kIsapreConsalud);
     const int32_t juan2 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 16789012}, kIsapreConsalud);
     Sueldo(juan1, kMes);
     Sueldo(juan2, kMes);
-    for (const int32_t juan : {juan1, juan2}) {
-        SCOPED_TRACE(juan == juan1 ? "el primero" : "el segundo");
+    const struct {
+        const char* caso;
+        int32_t juan;
+        bool escape;  // "p", Escape, "p"
+    } casos[] = {
+        {"el primero", juan1, false},
+        {"el segundo", juan2, false},
+        {"el primero, p, Escape y p", juan1, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int32_t juan = c.juan;
         Exec("DELETE FROM IsapreEmp WHERE idEmpl IN (" + std::to_string(juan1) + ", " + std::to_string(juan2) + ")");
         Plan(juan, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25});
         const std::string antes = VolcadoIsapre();
@@ -512,6 +524,10 @@ TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
         ASSERT_GE(fila, 0) << "la fila de Juan no se muestra";
         ASSERT_TRUE(CeldaConElFoco(f, g, fila, kIsEmpleado));
         QTest::keyClick(DondeVaLaTecla(), 'p');
+        if (c.escape) {
+            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+            QTest::keyClick(DondeVaLaTecla(), 'p');
+        }
         ASSERT_EQ(g->EditKind(), kEditList);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
