@@ -30,7 +30,13 @@ inline bool CeldaConElFoco(QWidget& ventana, FEd3Grid* g, int32_t r, int32_t c) 
     ventana.show();
     QApplication::setActiveWindow(&ventana);
     if (!QTest::qWaitForWindowActive(&ventana)) return false;
-    g->setFocus();
+    // A list just closed may hand the activation back to the window a moment
+    // later, on a real display, taking the focus away from the grid.
+    if (!QTest::qWaitFor([&] {
+            g->setFocus();
+            return QApplication::focusWidget() == g;
+        }))
+        return false;
     g->SetRow(r);
     g->SetCol(c);
     return true;

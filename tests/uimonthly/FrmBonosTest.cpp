@@ -271,9 +271,10 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         } else {
             EXPECT_TRUE(marcados.isEmpty()) << "hay un ítem resaltado";
         }
-        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && *c.teclea && !*c.luego && !*c.resaltado) {
-            const QString nombre = c.guardada ? QStringLiteral("/FrmBonosTextoSobreAguinaldo.png")
-                                              : QStringLiteral("/FrmBonosTextoTecleado.png");
+        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && *c.teclea && !*c.resaltado) {
+            const QString nombre = *c.luego     ? QStringLiteral("/FrmBonosTextoEnLaLista.png")
+                                   : c.guardada ? QStringLiteral("/FrmBonosTextoSobreAguinaldo.png")
+                                                : QStringLiteral("/FrmBonosTextoTecleado.png");
             EXPECT_TRUE(f.grab().save(QString::fromLocal8Bit(capturas) + nombre));
             EXPECT_TRUE(QApplication::activePopupWidget()->grab().save(QString::fromLocal8Bit(capturas) +
                                                                        nombre.chopped(4) + QStringLiteral("Lista.png")));

@@ -258,29 +258,53 @@ TEST_F(FrmDomingoTest, ImprimeYCopiaConElMes) {
 // The clerk types the day on Ana's closed "Día" cell: its first key drops
 // the list of Sundays down and is the first of its search, so "21" then
 // Enter picks 21 (not 14, which the "1" alone would find), and "Aceptar"
-// stores it.
+// stores it.  A list closed without a pick picks nothing by itself: "2",
+// Escape, "29" searches anew and finds no Sunday, and the Down arrow after
+// F2 and Escape moves on; "Aceptar" keeps her 7.
 TEST_F(FrmDomingoTest, ElDiaTecleadoSobreLaCeldaEsElQueSeGraba) {
-    FDomingo f;
-    FEd3Grid* g = G(f);
-    ASSERT_EQ(g->TextMatrix(1, kDoDia), "7");
-    ASSERT_TRUE(CeldaConElFoco(f, g, 1, kDoDia));
-    QTest::keyClick(DondeVaLaTecla(), '2');
-    ASSERT_EQ(g->EditKind(), kEditList);
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de días no se desplegó";
-    QTest::keyClick(DondeVaLaTecla(), '1');
-    if (const char* capturas = std::getenv("QSR_CAPTURAS")) {
-        const QString dir = QString::fromLocal8Bit(capturas);
-        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleado.png")));
-        EXPECT_TRUE(
-            QApplication::activePopupWidget()->grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleadoLista.png")));
+    const struct {
+        const char* caso;
+        const char* teclas;  // one key each, but "^" F2, "<" Escape, "_" the Down arrow
+        int32_t dia;         // Ana's Sunday stored after "Aceptar"
+    } casos[] = {
+        {"2, Escape y 29", "2<29", 7},
+        {"F2, Escape y flecha abajo", "^<_", 7},
+        {"21", "21", 21},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FDomingo f;
+        FEd3Grid* g = G(f);
+        ASSERT_EQ(g->TextMatrix(1, kDoDia), "7");
+        ASSERT_TRUE(CeldaConElFoco(f, g, 1, kDoDia));
+        for (const char* t = c.teclas; *t; ++t) {
+            if (*t == '^') {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
+            } else if (*t == '<') {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+            } else if (*t == '_') {
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Down);
+            } else {
+                QTest::keyClick(DondeVaLaTecla(), *t);
+                ASSERT_EQ(g->EditKind(), kEditList);
+                ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de días no se desplegó";
+            }
+        }
+        if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && c.dia == 21) {
+            const QString dir = QString::fromLocal8Bit(capturas);
+            EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleado.png")));
+            EXPECT_TRUE(
+                QApplication::activePopupWidget()->grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleadoLista.png")));
+        }
+        if (g->IsEditing()) QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_FALSE(g->IsEditing());
+        EXPECT_EQ(g->TextMatrix(1, kDoDia), std::to_string(c.dia));
+        Sink().Clear();
+        Pulsa(f, "bt_Ok");
+        EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
+        EXPECT_TRUE(Sink().shown.empty()) << Sink().Last();
+        EXPECT_EQ(Filas("idHrsDomingo=" + std::to_string(idAna7) + " AND Dia=" + std::to_string(c.dia)), 1);
     }
-    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
-    EXPECT_FALSE(g->IsEditing());
-    EXPECT_EQ(g->TextMatrix(1, kDoDia), "21");
-    Sink().Clear();
-    Pulsa(f, "bt_Ok");
-    EXPECT_EQ(f.result(), QDialog::Accepted) << Sink().Last();
-    EXPECT_EQ(Filas("idHrsDomingo=" + std::to_string(idAna7) + " AND Dia=21"), 1);
 }
 
 TEST_F(FrmDomingoTest, CerrarConHorasEditadasPreguntaSiGrabar) {
