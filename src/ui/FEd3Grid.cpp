@@ -549,14 +549,26 @@ bool FEd3Grid::CerradaSinElegir(QObject* obj, QEvent* event) {
         default:
             break;
     }
-    if (editKind_ == kEditList && Teclea(k)) {
+    if (editKind_ != kEditList) return false;
+    if (Teclea(k)) {
         // A key typed on a list closed without a pick drops it down again
         // and starts a new search, as on a closed cell.
         lista->showPopup();
         if (lista->view()->isVisible()) BuscaEnLista(lista, k->text());
         return true;
     }
-    return false;
+    // Any other key with a character (Alt+2, Backspace) the closed list
+    // would search for and pick; Escape, Enter and Tab close the cell.
+    switch (k->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            return !k->text().isEmpty();
+    }
 }
 
 void FEd3Grid::keyPressEvent(QKeyEvent* event) {

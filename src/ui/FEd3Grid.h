@@ -32,7 +32,7 @@
 // list without a pick and leaves the cell open (a second Escape closes it);
 // there a typed key drops the list down again and starts a new search, the
 // arrows close the cell as Enter does and move on, and the page keys, Home,
-// End, Alt+Up and the wheel change nothing.  The editable drop-down's list,
+// End, Alt+Up, the wheel and any other key change nothing.  The editable drop-down's list,
 // however it is shown, highlights the item of the typed text (the row's
 // own while its text stands), none when no item has it; keys typed while
 // it is shown (Backspace and Delete too) go into the text, and the

@@ -785,7 +785,7 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         int dato;            // the row's item, 0 a new row
         // Typed on the closed cell of row 1, one key each, but a name in
         // braces: "{F2}", "{Esc}", "{F4}", "{Abajo}", "{Arriba}",
-        // "{Alt+Arriba}", "{AvPag}", "{RePag}", "{Inicio}", "{Fin}",
+        // "{Alt+Arriba}", "{Alt+2}", "{AvPag}", "{RePag}", "{Inicio}", "{Fin}",
         // "{Retroceso}", "{Enter}", "{Rueda}" (the wheel rolled down over the
         // cell), "{Clic}" (a click on the grid outside the list).  A cell
         // still open after them gets an Enter.
@@ -801,6 +801,7 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         {"la fila del 7, F2, Escape y la rueda", false, abril24, 7, "{F2}{Esc}{Rueda}", 0, "7", 1},
         {"la fila del 7, F2, F4 y flecha abajo", false, abril24, 7, "{F2}{F4}{Abajo}", 0, "7", 2},
         {"la fila del 14, F2, Escape y Alt+Arriba", false, abril24, 14, "{F2}{Esc}{Alt+Arriba}", 0, "14", 1},
+        {"la fila del 7, F2, Escape y Alt+2", false, abril24, 7, "{F2}{Esc}{Alt+2}", 0, "7", 1},
         {"la fila del 7, F2, clic fuera de la lista y flecha abajo", false, abril24, 7, "{F2}{Clic}{Abajo}", 0, "7",
          0},
         {"una fila nueva, 29, Escape y flecha abajo", false, abril24, 0, "29{Esc}{Abajo}", 0, "", 2},
@@ -826,6 +827,7 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         {"Abajo", {Qt::Key_Down, Qt::NoModifier}},
         {"Arriba", {Qt::Key_Up, Qt::NoModifier}},
         {"Alt+Arriba", {Qt::Key_Up, Qt::AltModifier}},
+        {"Alt+2", {Qt::Key_2, Qt::AltModifier}},
         {"AvPag", {Qt::Key_PageDown, Qt::NoModifier}},
         {"RePag", {Qt::Key_PageUp, Qt::NoModifier}},
         {"Inicio", {Qt::Key_Home, Qt::NoModifier}},

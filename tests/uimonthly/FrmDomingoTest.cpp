@@ -293,8 +293,8 @@ TEST_F(FrmDomingoTest, ElDiaTecleadoSobreLaCeldaEsElQueSeGraba) {
         if (const char* capturas = std::getenv("QSR_CAPTURAS"); capturas && c.dia == 21) {
             const QString dir = QString::fromLocal8Bit(capturas);
             EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleado.png")));
-            EXPECT_TRUE(
-                QApplication::activePopupWidget()->grab().save(dir + QStringLiteral("/FrmDomingoDiaTecleadoLista.png")));
+            EXPECT_TRUE(QApplication::activePopupWidget()->grab().save(
+                dir + QStringLiteral("/FrmDomingoDiaTecleadoLista.png")));
         }
         if (g->IsEditing()) QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
         EXPECT_FALSE(g->IsEditing());
