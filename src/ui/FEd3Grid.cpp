@@ -464,7 +464,7 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
             }
             return true;
         }
-        if (event->type() == QEvent::KeyPress && editKind_ == kEditList && Teclea(k)) {
+        if (editKind_ == kEditList && event->type() == QEvent::KeyPress && Teclea(k)) {
             BuscaEnLista(static_cast<QComboBox*>(editor), k->text());
             return true;
         }
@@ -474,7 +474,7 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     if (!ours) return FlexGrid::eventFilter(obj, event);
     // A list not shown picks nothing: the item changes only by a pick in the
     // list shown, never by a key, an arrow or the wheel on the closed cell.
-    if (vista && !vista->isVisible() && CerradaSinElegir(obj, event)) return true;
+    if (vista && !vista->isVisible() && CerradaSinElegir(event)) return true;
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         switch (k->key()) {
@@ -527,7 +527,7 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     return FlexGrid::eventFilter(obj, event);
 }
 
-bool FEd3Grid::CerradaSinElegir(QObject* obj, QEvent* event) {
+bool FEd3Grid::CerradaSinElegir(QEvent* event) {
     auto* lista = static_cast<QComboBox*>(Editor());
     // The wheel would step to the next item.
     if (event->type() == QEvent::Wheel) return true;

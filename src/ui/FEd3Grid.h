@@ -32,11 +32,11 @@
 // list without a pick and leaves the cell open (a second Escape closes it);
 // there a typed key drops the list down again and starts a new search, the
 // arrows close the cell as Enter does and move on, and the page keys, Home,
-// End, Alt+Up, the wheel and any other key change nothing.  The editable drop-down's list,
-// however it is shown, highlights the item of the typed text (the row's
-// own while its text stands), none when no item has it; keys typed while
-// it is shown (Backspace and Delete too) go into the text, and the
-// highlight follows it.  Enter on a list shown with nothing highlighted
+// End, Alt+Up, the wheel and any other key change nothing.  The editable
+// drop-down's list, however it is shown, highlights the item of the typed
+// text (the row's own while its text stands), none when no item has it;
+// keys typed while it is shown (Backspace and Delete too) go into the
+// text, and the highlight follows it.  Enter on a list shown with nothing highlighted
 // keeps the typed text, and so do the arrows with the list not shown.
 // A text the before-edit handler proposes for an empty cell (a figure's 0)
 // is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
@@ -134,7 +134,7 @@ private:
     // An event on the open list's editor while its list is not shown: true
     // when it is spent here (an arrow, a page key, the wheel or a typed key
     // that would pick with no list shown).
-    bool CerradaSinElegir(QObject* obj, QEvent* event);
+    bool CerradaSinElegir(QEvent* event);
     // The item a list just dropped down highlights, -1 none.
     int ItemResaltado(QComboBox* lista) const;
     // The index of the row's own item in the column's list or drop-down.

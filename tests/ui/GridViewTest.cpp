@@ -616,12 +616,14 @@ struct GrillaDeLista {
 // The key typed on a closed list cell drops the list down and is the first
 // of its search, as if it had been typed into the list dropped down.  Every
 // key typed since the list dropped down spells one prefix, however slowly
-// they come, and highlights the first item it begins, unless the highlighted
-// item begins with it, which stays; Enter takes it.  A prefix no item
-// begins with goes back to the item the list opened on, or to none on a new
-// row (Enter is then no edit), unless it is one letter typed again, which
-// walks the items that letter begins.  Every key goes where the clerk's key
-// goes: the first to the grid, the rest into the list dropped down.
+// they come, matched without case or accents.  It highlights the item whose
+// whole text it is, else the highlighted item while it begins it, else the
+// first item it begins; Enter takes it.  A prefix no item begins with goes
+// back to the item the list opened on, or to none on a new row (Enter is
+// then no edit), unless it is one letter typed again, which walks the items
+// that letter begins.  A list closed with Escape drops down again at the
+// next key, a new search.  Every key goes where the clerk's key goes: the
+// first to the grid, the rest into the list dropped down.
 TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
     const char* const abril24 = "7|14|21|28";
     const char* const enero26 = "4|11|18|25";
