@@ -160,6 +160,18 @@ std::string FoldEs(std::string_view text) {
     return out;
 }
 
+std::string FoldBaseLetters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = NextUtf8(text, pos);
+        if (IsCombiningMark(c)) continue;
+        const char32_t f = FoldChar(c);
+        AppendUtf8(out, f == kEnye ? U'n' : f);
+    }
+    return out;
+}
+
 int CompareEsFull(std::string_view a, std::string_view b) {
     FoldReader ra(a), rb(b);
     for (;;) {

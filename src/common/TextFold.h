@@ -1,13 +1,22 @@
-// Case mapping and the Spanish folding of text: the one way the program
-// compares names and words without regard to case or accents (database
-// collation and LIKE, grid searches, list lookups).
+// Case mapping and the two foldings of text that compare without regard to
+// case or accents.
 //
-// Folding lowers the case and drops accents and diaereses (Á, á, à, ä -> a;
-// Ü -> u; Ç -> c), but keeps ñ a letter of its own that sorts right after n,
-// as Spanish dictionaries do: "ÑUÑOA" equals "Ñuñoa", "Nuno" < "Nuñez" <
-// "Nuoz".  A decomposed n + combining tilde counts as ñ; other combining
-// accents are ignored.  Letters outside the Latin-1 and Latin Extended-A
-// ranges compare by code point as they are.
+// FoldEs is how the program compares names and words (database collation
+// and LIKE, grid searches, list lookups): it lowers the case and drops
+// accents and diaereses (Á, á, à, ä -> a; Ü -> u; Ç -> c), but keeps ñ a
+// letter of its own that sorts right after n, as Spanish dictionaries do:
+// "ÑUÑOA" equals "Ñuñoa", "Nuno" < "Nuñez" < "Nuoz".  A decomposed n +
+// combining tilde counts as ñ; other combining accents are ignored.
+//
+// FoldBaseLetters is only for the search a clerk types into a list shown
+// (a day, a code, an employee's name): it drops every mark, the tilde of ñ
+// too, for a clerk types "munoz" for "Muñoz" on a keyboard without ñ or in
+// a hurry.  That search first tries the keys as typed, case aside (LCase),
+// and folds only when nothing matches them, so "muñoz" still finds Muñoz
+// before a Munoz.
+//
+// Letters outside the Latin-1 and Latin Extended-A ranges compare by code
+// point as they are, in both.
 #pragma once
 
 #include <string>
@@ -31,6 +40,10 @@ std::string LCase(std::string_view text);
 // Searching a folded text for a folded word finds it whatever its case and
 // accents ("ma" is a prefix of FoldEs("María")).
 std::string FoldEs(std::string_view text);
+
+// The text folded to its base letters: lower case, every accent, diaeresis
+// and tilde dropped, ñ -> n ("Muñoz Núñez" -> "munoz nunez").
+std::string FoldBaseLetters(std::string_view text);
 
 // Spanish collation: negative, 0 or positive as a sorts before, equal to or
 // after b, ignoring case and accents, ñ after n.

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "common/Msg.h"
 #include "common/QsrError.h"
+#include "common/TextFold.h"
 #include "common/Texto.h"
 #include "ui/CtlProps.h"
 #include "ui/KeyFilterHook.h"
@@ -74,15 +76,6 @@ public:
     }
 };
 
-// A text as the list's search compares it: without case or accents, for
-// clerks type "perez" for "Pérez" and "munoz" for "Muñoz".
-QString Plegado(const QString& texto) {
-    QString plano;
-    for (const QChar c : texto.normalized(QString::NormalizationForm_D))
-        if (!c.isMark()) plano += c.toCaseFolded();
-    return plano;
-}
-
 // The list's item i as its view sees it.
 QModelIndex ItemDeVista(const QComboBox* lista, int i) {
     return lista->model()->index(i, lista->modelColumn(), lista->rootModelIndex());
@@ -136,6 +129,9 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
     // that eventFilter decides Enter on no highlighted item and the list's
     // search by typed keys.
     combo->view()->installEventFilter(this);
+    // The list shown holds the focus: it takes what a dead key or an input
+    // method composes, which eventFilter sends on as typed.
+    combo->view()->setAttribute(Qt::WA_InputMethodEnabled);
     // Each time the list drops down its search starts anew, whatever was
     // typed into it a moment before.
     combo->alDesplegar = [this, combo] {
@@ -295,38 +291,54 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     // slowly it comes: the clerk types a day, a code or a name whole, and a
     // repeated digit ("11") is part of the number, not a step on.
     busqueda_ += teclas;
-    const QString prefijo = Plegado(busqueda_);
+    // The prefix is matched as typed, case aside, and only then without its
+    // accents and tildes: "pérez" takes Pérez and "perez" Perez when the
+    // list holds both, and "perez" finds Pérez when it holds no Perez.
+    const auto comoTexto = [](const QString& q) { return Utf8(q.normalized(QString::NormalizationForm_C)); };
+    const std::string tecleado = comoTexto(busqueda_);
+    const std::string prefijos[2] = {LCase(tecleado), FoldBaseLetters(tecleado)};
+    std::vector<std::string> textos[2] = {std::vector<std::string>(n), std::vector<std::string>(n)};
+    for (int i = 0; i < n; ++i) {
+        if (!(ItemDeVista(lista, i).flags() & Qt::ItemIsEnabled)) continue;
+        const std::string texto = comoTexto(lista->itemText(i));
+        textos[0][i] = LCase(texto);
+        textos[1][i] = FoldBaseLetters(texto);
+    }
     QAbstractItemView* vista = lista->view();
     const QModelIndex actual = vista->currentIndex();
     const int resaltado = actual.isValid() && vista->selectionModel()->isSelected(actual) ? actual.row() : -1;
-    std::vector<QString> textos(n);
-    for (int i = 0; i < n; ++i)
-        if (ItemDeVista(lista, i).flags() & Qt::ItemIsEnabled) textos[i] = Plegado(lista->itemText(i));
-    const auto empieza = [&](int i, const QString& p) { return !textos[i].isEmpty() && textos[i].startsWith(p); };
-    const auto es = [&](int i, const QString& p) { return !textos[i].isEmpty() && textos[i] == p; };
-    const auto primero = [&](int desde, const QString& p, auto&& responde) {
+    const auto primero = [&](int desde, auto&& responde) {
         for (int k = 0; k < n; ++k)
-            if (const int i = (desde + k) % n; responde(i, p)) return i;
+            if (const int i = (desde + k) % n; responde(i)) return i;
         return -1;
     };
-    const auto busca = [&](const QString& p, auto&& responde) {
-        return resaltado >= 0 && responde(resaltado, p) ? resaltado : primero(0, p, responde);
+    const auto busca = [&](auto&& responde) {
+        return resaltado >= 0 && responde(resaltado) ? resaltado : primero(0, responde);
     };
     // An item whose whole text was typed comes first ("1" on the row of 15
     // is 1); else the highlighted item stays while it begins with the
     // prefix (the row's own item, of two employees of one name the one the
     // row holds), else the first that does, so that "2" on the row of 14 is
     // 2, not 20.
-    int hallado = busca(prefijo, es);
-    if (hallado < 0) hallado = busca(prefijo, empieza);
-    if (hallado < 0 && !prefijo.isEmpty()) {
+    int hallado = -1;
+    for (int f = 0; f < 2 && hallado < 0; ++f) {
+        const std::vector<std::string>& t = textos[f];
+        const std::string& p = prefijos[f];
+        hallado = busca([&](int i) { return !t[i].empty() && t[i] == p; });
+        if (hallado < 0) hallado = busca([&](int i) { return !t[i].empty() && t[i].starts_with(p); });
+    }
+    const QString plano = QStr(prefijos[1]);
+    if (hallado < 0 && !plano.isEmpty()) {
         // One letter typed again ("pp") walks the items it begins, as a list
         // does; any other prefix no item begins with (a day not in the
         // month) takes nothing: back to the item the list opened on.
-        const QChar letra = prefijo.front();
+        const QChar letra = plano.front();
         const bool repetida =
-            letra.isLetter() && std::all_of(prefijo.begin(), prefijo.end(), [&](QChar c) { return c == letra; });
-        if (repetida) hallado = primero(resaltado + 1, QString(letra), empieza);
+            letra.isLetter() && std::all_of(plano.begin(), plano.end(), [&](QChar c) { return c == letra; });
+        if (repetida) {
+            const std::string inicial = Utf8(QString(letra));
+            hallado = primero(resaltado + 1, [&](int i) { return textos[1][i].starts_with(inicial); });
+        }
     }
     if (hallado < 0) hallado = indiceAbierto_;
     Resalta(lista, hallado);
@@ -441,9 +453,35 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         // sees each (the drop-down would hand them to it past its filters).
         // The highlight of the list shown follows the text, so that Enter
         // keeps a text no item has.
+        if (reenviando_) {
+            // A key the line edit left unused (Alt+Delete) climbs back here
+            // from it: it goes on up, never again into the line edit, which
+            // would hand it back here until the stack is gone.
+            event->ignore();
+            return true;
+        }
         auto* combo = static_cast<QComboBox*>(editor);
+        reenviando_ = true;
         QApplication::sendEvent(combo->lineEdit(), event);
+        reenviando_ = false;
         if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
+        // Unused, it has gone up from the line edit already.
+        event->accept();
+        return true;
+    }
+    if (vista && (obj == vista || (editKind_ == kEditCombo && obj == editor)) &&
+        event->type() == QEvent::InputMethod) {
+        // A letter composed with a dead key or an input method goes where a
+        // typed letter goes: into the editable drop-down's text through its
+        // line edit's filters, the highlight following it, or into the
+        // list's search.
+        auto* combo = static_cast<QComboBox*>(editor);
+        if (editKind_ == kEditCombo) {
+            QApplication::sendEvent(combo->lineEdit(), event);
+            if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
+        } else if (const QString letras = static_cast<QInputMethodEvent*>(event)->commitString(); !letras.isEmpty()) {
+            BuscaEnLista(combo, letras);
+        }
         return true;
     }
     if (vista && obj == vista && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
@@ -509,9 +547,13 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
             // The focus goes into the drop-down's own list: the typing has
             // not ended.  The line edit would say it has, and the drop-down
             // would take the item of the typed text there and then, a pick
-            // that closes the cell before the clerk sees the list.
+            // that closes the cell before the clerk sees the list.  It is
+            // told so as a popup's focus-out, the first drop-down's too
+            // (which comes with no reason), for only then does it keep its
+            // selection, which the keys typed into the list shown replace.
             const QSignalBlocker quieta(static_cast<QComboBox*>(editor)->lineEdit());
-            obj->event(event);
+            QFocusEvent alaLista(QEvent::FocusOut, Qt::PopupFocusReason);
+            obj->event(&alaLista);
             return true;
         }
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;

@@ -21,8 +21,11 @@
 // highlighted: Enter there leaves the cell as it is, and an arrow then
 // Enter picks.  The key that opens a list is the first of its search by
 // typed keys: every key typed since the list dropped down spells one
-// prefix, however slowly, matched without case or accents ("perez" finds
-// "Pérez").  An item whose whole text it is comes first ("1" on the row of
+// prefix, however slowly, matched as typed, case aside, then without accents
+// or tildes ("pérez" takes Pérez and "perez" Perez when the list holds both;
+// "perez" finds Pérez and "munoz" Muñoz when it holds no Perez or Munoz).
+// A letter composed with a dead key or an input method counts as typed.
+// An item whose whole text it is comes first ("1" on the row of
 // 15 is 1), the highlighted one of two such; else the highlighted item
 // stays while the prefix begins it ("p" on a namesake's row keeps that
 // namesake), else the first it begins ("11" the day 11).  A prefix no item
@@ -35,9 +38,12 @@
 // End, Alt+Up, the wheel and any other key change nothing.  The editable
 // drop-down's list, however it is shown, highlights the item of the typed
 // text (the row's own while its text stands), none when no item has it;
-// keys typed while it is shown (Backspace and Delete too) go into the
-// text, and the highlight follows it.  Enter on a list shown with nothing highlighted
-// keeps the typed text, and so do the arrows with the list not shown.
+// keys typed or composed while it is shown (Backspace and Delete too) go
+// into the text as with the list not shown, replacing a selected text, and
+// the highlight follows it; a key the text leaves unused (Alt+Delete) goes
+// on up once and changes nothing.  Enter on a list shown with nothing
+// highlighted keeps the typed text, and so do the arrows with the list not
+// shown.
 // A text the before-edit handler proposes for an empty cell (a figure's 0)
 // is taken by Enter, Tab, an arrow or the clerk's typing in it; left by a
 // click elsewhere, the cell stays empty.
@@ -161,7 +167,9 @@ private:
     int indiceAbierto_ = -1;  // the list's item it opened on
     bool closing_ = false;
     bool picked_ = false;
-    bool reenviando_ = false;  // a key of the grid is on its way to the editor
+    // A key is on its way to the open editor, from the grid or from the
+    // editable drop-down to its line edit.
+    bool reenviando_ = false;
     QString busqueda_;  // the keys typed since the open list dropped down
 };
 

@@ -42,6 +42,25 @@ TEST(TextFold, FoldDropsCaseAndAccentsButKeepsEnye) {
     EXPECT_NE(FoldEs("Nuñez"), FoldEs("Nunez"));
 }
 
+// The search typed into a list folds ñ to n as well, composed or not, so
+// that "munoz" begins "Muñoz"; FoldEs keeps the two apart.
+TEST(TextFold, FoldToBaseLettersDropsEveryMarkEnyeToo) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"Muñoz Núñez", "munoz nunez"},
+        {"ÑUÑOA", "nunoa"},
+        {"Nun\xCC\x83" "ez", "nunez"},         // n + combining tilde
+        {"PÉREZ Soto, Raúl", "perez soto, raul"},
+        {"PINGÜINO Ç Œuvre", "pinguino c œuvre"},
+        {"1 11 111", "1 11 111"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FoldBaseLetters(c.in), c.out) << c.in;
+    EXPECT_EQ(FoldBaseLetters("Muñoz").rfind(FoldBaseLetters("munoz"), 0), 0u);
+    EXPECT_NE(FoldEs("Muñoz"), FoldEs("munoz"));
+}
+
 TEST(TextFold, CollationIgnoresCaseAndAccentsAndPutsEnyeAfterN) {
     EXPECT_EQ(CompareEs("ÑUÑOA", "Ñuñoa"), 0);
     EXPECT_EQ(CompareEs("José", "JOSE"), 0);

@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -693,6 +696,14 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
         {"una fila nueva y perez", nombres, 0, "perez", 4, 1, 4},
         {"una fila nueva y munoz", "Mora Díaz, Eva|Muñoz Rojas, Ana|Núñez Vera, Luis", 0, "munoz", 2, 1, 2},
         {"una fila nueva y NUNEZ", "Mora Díaz, Eva|Muñoz Rojas, Ana|Núñez Vera, Luis", 0, "NUNEZ", 3, 1, 3},
+        // The keys as typed come before their letters without accents.
+        {"una fila nueva y pérez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 0,
+         "pérez", 3, 1, 3},
+        {"una fila nueva y perez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 0,
+         "perez", 2, 1, 2},
+        {"una fila nueva y muñoz, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 0, "muñoz", 2, 1, 2},
+        {"la fila de Pérez y PEREZ, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 3,
+         "PEREZ", 2, 1, 2},
         // Ctrl+Space takes the highlight off: Enter picks nothing.
         {"la fila del 7, F2, flecha abajo, Ctrl+Espacio y Enter", abril24, 7, "^_#", 0, 0, 7},
     };
@@ -788,9 +799,10 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         // Typed on the closed cell of row 1, one key each, but a name in
         // braces: "{F2}", "{Esc}", "{F4}", "{Abajo}", "{Arriba}",
         // "{Alt+Arriba}", "{Alt+2}", "{AvPag}", "{RePag}", "{Inicio}", "{Fin}",
-        // "{Retroceso}", "{Enter}", "{Rueda}" (the wheel rolled down over the
-        // cell), "{Clic}" (a click on the grid outside the list).  A cell
-        // still open after them gets an Enter.
+        // "{Retroceso}", "{Alt+Supr}", "{Ctrl+Mayús+Supr}", "{Enter}",
+        // "{Rueda}" (the wheel rolled down over the cell), "{Clic}" (a click
+        // on the grid outside the list).  A cell still open after them gets
+        // an Enter.
         const char* teclas;
         int despues;         // after-edits run
         const char* celda;   // row 1's text after them
@@ -821,6 +833,21 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         {"sobre Aguinaldo, Bono esp, F4, retroceso y turno", true, bonos, 1,
          "Bono esp{F4}{Retroceso}{Retroceso}{Retroceso}turno{Enter}", 1, "Bono turno", 1},
         {"una fila nueva, F2, F4, flecha abajo y Enter", true, bonos, 0, "{F2}{F4}{Abajo}{Enter}", 1, "Aguinaldo", 1},
+        // A key the line edit leaves unused changes nothing.
+        {"sobre Aguinaldo, Bono esp y Alt+Supr", true, bonos, 1, "Bono esp{Alt+Supr}", 1, "Bono esp", 1},
+        {"sobre Aguinaldo, Bono esp, F4, Ctrl+Mayús+Supr y Enter", true, bonos, 1,
+         "Bono esp{F4}{Ctrl+Mayús+Supr}{Enter}", 1, "Bono esp", 1},
+        // Keys typed into the list shown replace a selected text, on the
+        // window's first drop-down too.
+        {"sobre Aguinaldo, F2, F4, Bono nuevo y Enter", true, bonos, 1, "{F2}{F4}Bono nuevo{Enter}", 1, "Bono nuevo",
+         1},
+        {"sobre Aguinaldo, F2, F4, Escape, Bono nuevo y Enter", true, bonos, 1, "{F2}{F4}{Esc}Bono nuevo{Enter}", 1,
+         "Bono nuevo", 1},
+        {"sobre Aguinaldo, Bono tu completado, F4, x y Enter", true, bonos, 1, "Bono tu{F4}x{Enter}", 1, "Bono tux",
+         1},
+        {"sobre Aguinaldo, Bono turno, F4, x y Enter", true, bonos, 1, "Bono turno{F4}x{Enter}", 1, "Bono turnox", 1},
+        {"una fila nueva, F2, F4, flecha abajo, Bono esp y Enter", true, bonos, 0, "{F2}{F4}{Abajo}Bono esp{Enter}", 1,
+         "Bono esp", 1},
     };
     const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> nombradas = {
         {"F2", {Qt::Key_F2, Qt::NoModifier}},
@@ -835,6 +862,8 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         {"Inicio", {Qt::Key_Home, Qt::NoModifier}},
         {"Fin", {Qt::Key_End, Qt::NoModifier}},
         {"Retroceso", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Alt+Supr", {Qt::Key_Delete, Qt::AltModifier}},
+        {"Ctrl+Mayús+Supr", {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier}},
         {"Enter", {Qt::Key_Return, Qt::NoModifier}},
     };
     for (const auto& c : casos) {
@@ -905,4 +934,116 @@ TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
     EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XYZ");
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
     EXPECT_EQ(g.grid->TextMatrix(1, 0), "BONO XYZ");
+}
+
+// A letter composed with a dead key or an input method, sent where the
+// clerk's keys go while the list is shown, goes where a typed letter goes:
+// into the editable drop-down's text, or into the list's search.
+TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
+    const auto compone = [](const QString& letra) {
+        QInputMethodEvent im;
+        im.setCommitString(letra);
+        QApplication::sendEvent(DondeVaLaTecla(), &im);
+    };
+    {
+        GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno|Comision Ventas")), true);
+        g.Fila(1, 1);
+        for (const QChar t : QStringLiteral("Bonificaci")) Tecla(t);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_F4);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        compone(QStringLiteral("ó"));
+        Tecla(QLatin1Char('n'));
+        EXPECT_EQ(Utf8(g.lista->currentText()), "Bonificación");
+        EXPECT_EQ(g.Resaltado(), 0);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_EQ(g.grid->TextMatrix(1, 0), "Bonificación");
+    }
+    {
+        GrillaDeLista g(ItemsDeLista(QStringLiteral("Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan")));
+        Tecla(QLatin1Char('p'));
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        compone(QStringLiteral("é"));
+        for (const QChar t : QStringLiteral("rez")) Tecla(t);
+        EXPECT_EQ(g.Resaltado(), 3);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_EQ(g.grid->TextMatrix(1, 1), "3");
+    }
+}
+
+// No key typed into a list cell ends the program or changes its row: every
+// key Qt names, alone and with each usual modifier, on a list cell in each
+// of its states, then Escape until the cell is closed, leaves the row as it
+// was.  This guards the keys no other test names.
+TEST(FEd3Grid, NoKeyOnAListCellEndsTheProgramOrChangesItsRow) {
+    const QMetaEnum teclas = QMetaEnum::fromType<Qt::Key>();
+    const Qt::KeyboardModifiers modificadores[] = {
+        Qt::NoModifier,
+        Qt::ShiftModifier,
+        Qt::ControlModifier,
+        Qt::AltModifier,
+        Qt::MetaModifier,
+        Qt::ControlModifier | Qt::ShiftModifier,
+        Qt::AltModifier | Qt::ShiftModifier,
+        Qt::ControlModifier | Qt::AltModifier,
+    };
+    // The text a key brings, as the keyboard gives it.
+    const auto texto = [](int tecla, Qt::KeyboardModifiers mod) {
+        switch (tecla) {
+            case Qt::Key_Backspace: return QStringLiteral("\b");
+            case Qt::Key_Tab: return QStringLiteral("\t");
+            case Qt::Key_Return:
+            case Qt::Key_Enter: return QStringLiteral("\r");
+            case Qt::Key_Escape: return QStringLiteral("\x1b");
+            case Qt::Key_Delete: return QStringLiteral("\x7f");
+            default: break;
+        }
+        if (tecla < Qt::Key_Space || tecla > Qt::Key_ydiaeresis) return QString();
+        QChar c(tecla);
+        if (!(mod & Qt::ShiftModifier)) c = c.toLower();
+        if ((mod & Qt::ControlModifier) && tecla >= Qt::Key_A && tecla <= Qt::Key_Z) c = QChar(tecla - Qt::Key_A + 1);
+        return QString(c);
+    };
+    const struct {
+        const char* estado;
+        bool editable;
+        Qt::Key antes;  // after F2, Qt::Key_unknown none
+    } estados[] = {
+        {"la lista desplegada", false, Qt::Key_unknown},
+        {"la lista cerrada con Escape", false, Qt::Key_Escape},
+        {"el texto sin la lista", true, Qt::Key_unknown},
+        {"el texto con la lista", true, Qt::Key_F4},
+    };
+    for (const auto& e : estados) {
+        SCOPED_TRACE(e.estado);
+        GrillaDeLista g(ItemsDeLista(QString::fromUtf8(e.editable ? "Aguinaldo|Bono turno|Comision Ventas" : "7|14|21|28")),
+                        e.editable);
+        const int dato = e.editable ? 2 : 14;
+        const std::string celda = e.editable ? "Bono turno" : "14";
+        int fallas = 0;
+        for (int k = 0; k < teclas.keyCount() && fallas < 10; ++k) {
+            const int tecla = teclas.value(k);
+            for (const Qt::KeyboardModifiers mod : modificadores) {
+                g.Fila(1, dato);
+                g.despues = 0;
+                g.grid->SetRow(1);
+                g.grid->SetCol(0);
+                g.grid->setFocus();
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_F2);
+                ASSERT_TRUE(g.grid->IsEditing());
+                if (e.antes != Qt::Key_unknown) QTest::keyClick(DondeVaLaTecla(), e.antes);
+                QTest::sendKeyEvent(QTest::Click, DondeVaLaTecla(), static_cast<Qt::Key>(tecla), texto(tecla, mod), mod);
+                for (int i = 0; i < 3 && g.grid->IsEditing(); ++i) QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+                const bool comoEra = !g.grid->IsEditing() && !QApplication::activePopupWidget() && g.despues == 0 &&
+                                     g.grid->TextMatrix(1, 0) == celda && g.grid->TextMatrix(1, 1) == std::to_string(dato) &&
+                                     g.grid->TextMatrix(2, 0).empty();
+                if (!comoEra) {
+                    ++fallas;
+                    ADD_FAILURE() << teclas.key(k) << " con " << QKeySequence(mod | static_cast<Qt::Key>(tecla)).toString().toStdString()
+                                  << ": la fila quedó en \"" << g.grid->TextMatrix(1, 0) << "\"";
+                    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+                    g.grid->CancelEdit();
+                }
+            }
+        }
+    }
 }

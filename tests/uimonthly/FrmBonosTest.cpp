@@ -208,8 +208,9 @@ namespace {
 
 // A description typed into the editable drop-down, on a new row with an
 // employee or over the row's stored "Aguinaldo", then the list looked at
-// (F4 or Alt+Down): it highlights the item of the typed text, none when no
-// item has it, and Enter, either key, closes it.  The cell keeps the typed
+// (F4 or Alt+Down), or typed into the list shown: it highlights the item of
+// the typed text, none when no item has it, and Enter, either key, closes
+// it.  The cell keeps the typed
 // text, not the list's first item nor the row's former one, and "Aceptar"
 // stores it; the row's text left as it was is no edit.
 TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
@@ -239,6 +240,8 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
          "Aguinaldo", "Aguinaldo:-"},
         {"sobre Aguinaldo, Bono esp, F4, ecial y Enter", true, "Bono esp", Qt::Key_F4, Qt::NoModifier, "ecial",
          Qt::Key_Return, Qt::NoModifier, "", "Bono especial:-"},
+        {"sobre Aguinaldo, F2, F4, Bono nuevo y Enter", true, "", Qt::Key_F4, Qt::NoModifier, "Bono nuevo",
+         Qt::Key_Return, Qt::NoModifier, "", "Bono nuevo:-"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -261,7 +264,10 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
         QTest::keyClicks(DondeVaLaTecla(), QString::fromUtf8(c.luego));
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista se cerró al teclear";
-        const QString texto = QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo") + QString::fromUtf8(c.luego);
+        // F2 selected the cell's text: keys typed into the list replace it.
+        const QString texto = *c.teclea || !*c.luego
+                                  ? QString::fromUtf8(*c.teclea ? c.teclea : "Aguinaldo") + QString::fromUtf8(c.luego)
+                                  : QString::fromUtf8(c.luego);
         EXPECT_EQ(combo->currentText(), texto);
         const QModelIndexList marcados = combo->view()->selectionModel()->selectedIndexes();
         if (*c.resaltado) {
@@ -283,7 +289,7 @@ TEST_F(FrmBonosTest, ElTextoTecleadoSobreviveAlEnterConLaListaSinResaltar) {
         EXPECT_FALSE(g->IsEditing());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
         EXPECT_EQ(g->TextMatrix(1, B::kColDescrip), Utf8(texto));
-        if (!*c.teclea) {
+        if (!*c.teclea && !*c.luego) {
             EXPECT_EQ(g->TextMatrix(1, B::kColEstado), estado) << "el texto sin cambiar marcó la fila";
         } else if (!c.guardada) {
             ASSERT_TRUE(Elige(g, 1, B::kColTipo, 2));
