@@ -129,9 +129,6 @@ QComboBox* FEd3Grid::MakeCombo(bool editable) {
     // that eventFilter decides Enter on no highlighted item and the list's
     // search by typed keys.
     combo->view()->installEventFilter(this);
-    // The list shown holds the focus: it takes what a dead key or an input
-    // method composes, which eventFilter sends on as typed.
-    combo->view()->setAttribute(Qt::WA_InputMethodEnabled);
     // Each time the list drops down its search starts anew, whatever was
     // typed into it a moment before.
     combo->alDesplegar = [this, combo] {
@@ -467,6 +464,17 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
         // Unused, it has gone up from the line edit already.
         event->accept();
+        return true;
+    }
+    if (vista && obj == vista && event->type() == QEvent::InputMethodQuery) {
+        // The list shown holds the focus, and says it takes what a dead key
+        // or an input method composes, which comes here as typed; the view
+        // alone would say so only while its current item is editable, and
+        // the dead key would compose nothing.
+        obj->event(event);
+        auto* consulta = static_cast<QInputMethodQueryEvent*>(event);
+        if (consulta->queries() & Qt::ImEnabled) consulta->setValue(Qt::ImEnabled, true);
+        consulta->accept();
         return true;
     }
     if (vista && (obj == vista || (editKind_ == kEditCombo && obj == editor)) &&

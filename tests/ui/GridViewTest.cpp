@@ -938,9 +938,14 @@ TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
 
 // A letter composed with a dead key or an input method, sent where the
 // clerk's keys go while the list is shown, goes where a typed letter goes:
-// into the editable drop-down's text, or into the list's search.
+// into the editable drop-down's text, or into the list's search.  The list
+// shown says it takes composed letters, for a display's dead keys compose
+// only for what says so.
 TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
     const auto compone = [](const QString& letra) {
+        QInputMethodQueryEvent consulta(Qt::ImEnabled);
+        QApplication::sendEvent(DondeVaLaTecla(), &consulta);
+        EXPECT_TRUE(consulta.value(Qt::ImEnabled).toBool()) << "la lista no toma letras compuestas";
         QInputMethodEvent im;
         im.setCommitString(letra);
         QApplication::sendEvent(DondeVaLaTecla(), &im);
