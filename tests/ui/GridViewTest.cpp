@@ -565,6 +565,18 @@ void Tecla(QChar t) {
     QTest::sendKeyEvent(QTest::Click, DondeVaLaTecla(), key, QString(t), Qt::NoModifier);
 }
 
+// A letter composed with a dead key or an input method, committed where the
+// clerk's key goes, once that widget says it takes composed letters (a
+// display's dead keys compose only for what says so).
+void Compone(const QString& letra) {
+    QInputMethodQueryEvent consulta(Qt::ImEnabled);
+    QApplication::sendEvent(DondeVaLaTecla(), &consulta);
+    EXPECT_TRUE(consulta.value(Qt::ImEnabled).toBool()) << "no toma letras compuestas";
+    QInputMethodEvent im;
+    im.setCommitString(letra);
+    QApplication::sendEvent(DondeVaLaTecla(), &im);
+}
+
 // A grid of one list column (its item's data in the hidden column 1), the
 // window it stands in shown and active, its focus on the list cell of row 1.
 // Editable, the column is an editable drop-down.
@@ -920,20 +932,22 @@ TEST(FEd3Grid, AnItemChangesOnlyByAPickInTheShownList) {
         }
     }
 }
-// Every key typed into an editable drop-down passes the editor key-press
-// handler, with its list shown or not, the first key too.
+// Every key typed or letter composed into an editable drop-down passes the
+// editor key-press handler, with its list shown or not, the first key too.
 TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
     GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
     g.grid->OnEditKeyPress = KeyUpper;
     for (const QChar t : QStringLiteral("bono x")) Tecla(t);
     ASSERT_TRUE(g.grid->IsEditing());
-    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO X");
+    Compone(QStringLiteral("é"));
+    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XÉ");
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_F4);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
     for (const QChar t : QStringLiteral("yz")) Tecla(t);
-    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XYZ");
+    Compone(QStringLiteral("ó"));
+    EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XÉYZÓ");
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
-    EXPECT_EQ(g.grid->TextMatrix(1, 0), "BONO XYZ");
+    EXPECT_EQ(g.grid->TextMatrix(1, 0), "BONO XÉYZÓ");
 }
 
 // A letter composed with a dead key or an input method, sent where the
@@ -942,21 +956,13 @@ TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
 // shown says it takes composed letters, for a display's dead keys compose
 // only for what says so.
 TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
-    const auto compone = [](const QString& letra) {
-        QInputMethodQueryEvent consulta(Qt::ImEnabled);
-        QApplication::sendEvent(DondeVaLaTecla(), &consulta);
-        EXPECT_TRUE(consulta.value(Qt::ImEnabled).toBool()) << "la lista no toma letras compuestas";
-        QInputMethodEvent im;
-        im.setCommitString(letra);
-        QApplication::sendEvent(DondeVaLaTecla(), &im);
-    };
     {
         GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno|Comision Ventas")), true);
         g.Fila(1, 1);
         for (const QChar t : QStringLiteral("Bonificaci")) Tecla(t);
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_F4);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
-        compone(QStringLiteral("ó"));
+        Compone(QStringLiteral("ó"));
         Tecla(QLatin1Char('n'));
         EXPECT_EQ(Utf8(g.lista->currentText()), "Bonificación");
         EXPECT_EQ(g.Resaltado(), 0);
@@ -967,7 +973,7 @@ TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
         GrillaDeLista g(ItemsDeLista(QStringLiteral("Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan")));
         Tecla(QLatin1Char('p'));
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
-        compone(QStringLiteral("é"));
+        Compone(QStringLiteral("é"));
         for (const QChar t : QStringLiteral("rez")) Tecla(t);
         EXPECT_EQ(g.Resaltado(), 3);
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);

@@ -2,9 +2,10 @@
 // other windows open it, on a company with employees, salaries and health
 // plans in its working month.  In each editable grid the first cell of each
 // kind of editor (text, list, editable list) is driven with the keys a clerk
-// uses: F2, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z, Delete, Escape, Enter, Tab, the
-// arrows, a capital typed with Shift, a value most cells refuse typed and
-// Enter, then a value typed over it and Enter again.  No key may bring the
+// uses: F2, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z, Alt+Delete, then with a list
+// shown (F4) Ctrl+Shift+Delete and Alt+Shift+Backspace, Delete, Escape,
+// Enter, Tab, the arrows, a capital typed with Shift, a value most cells
+// refuse typed and Enter, then a value typed over it and Enter again.  No key may bring the
 // program down, and the windows named below must be among those driven.
 // Before that, on the first cell holding a value whose editor refuses a
 // letter, a capital typed with Shift opens nothing and beeps, and Enter
@@ -125,6 +126,11 @@ void Conduce(QPointer<FEd3Grid> g, const Celda& c) {
              {Qt::Key_C, Qt::ControlModifier},
              {Qt::Key_V, Qt::ControlModifier},
              {Qt::Key_Z, Qt::ControlModifier},
+             {Qt::Key_Delete, Qt::AltModifier},
+             {Qt::Key_F4, Qt::NoModifier},
+             {Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier},
+             {Qt::Key_Backspace, Qt::AltModifier | Qt::ShiftModifier},
+             {Qt::Key_F4, Qt::NoModifier},
              {Qt::Key_Delete, Qt::NoModifier},
              {Qt::Key_Escape, Qt::NoModifier},
              {Qt::Key_Return, Qt::NoModifier},
