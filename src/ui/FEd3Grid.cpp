@@ -462,7 +462,8 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         QApplication::sendEvent(combo->lineEdit(), event);
         reenviando_ = false;
         if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
-        // Unused, it has gone up from the line edit already.
+        // Spent here either way: a key the line edit left unused went on up
+        // from it already.
         event->accept();
         return true;
     }
