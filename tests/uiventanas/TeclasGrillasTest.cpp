@@ -5,8 +5,9 @@
 // uses: F2, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z, Alt+Delete, then with a list
 // shown (F4) Ctrl+Shift+Delete and Alt+Shift+Backspace, Delete, Escape,
 // Enter, Tab, the arrows, a capital typed with Shift, a value most cells
-// refuse typed and Enter, then a value typed over it and Enter again.  No key may bring the
-// program down, and the windows named below must be among those driven.
+// refuse typed and Enter, then a value typed over it and Enter again.  No
+// key may bring the program down, and the windows named below must be among
+// those driven.
 // Before that, on the first cell holding a value whose editor refuses a
 // letter, a capital typed with Shift opens nothing and beeps, and Enter
 // then Enter or Tab leave the value as it was.
