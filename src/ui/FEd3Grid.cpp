@@ -110,6 +110,10 @@ FEd3Grid::FEd3Grid(QWidget* parent) : FlexGrid(parent) {
     textEditor_->hide();
     textEditor_->installEventFilter(this);
     SetKeyFilter(textEditor_, editFilter_);
+    // A display composes a dead key's letter (´ then E: É) only for a
+    // widget that says it takes composed letters; else the closed cell
+    // gets the bare E.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
 FEd3Grid::~FEd3Grid() = default;
@@ -317,7 +321,15 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     // prefix (the row's own item, of two employees of one name the one the
     // row holds), else the first that does, so that "2" on the row of 14 is
     // 2, not 20.
-    int hallado = -1;
+    int hallado = busca([&](int i) { return !textos[0][i].empty() && textos[0][i] == prefijos[0]; });
+    // The row's own item, while it is highlighted, stays while keys typed
+    // without an accent or a tilde begin it read without its own: clerks
+    // type "perez" on Pérez's row to confirm him, and a Perez the keys
+    // begin as typed must not take his row.  A typed accent asks for the
+    // name as spelt.
+    if (hallado < 0 && resaltado >= 0 && resaltado == indiceAbierto_ && prefijos[0] == prefijos[1] &&
+        !textos[1][resaltado].empty() && textos[1][resaltado].starts_with(prefijos[1]))
+        hallado = resaltado;
     for (int f = 0; f < 2 && hallado < 0; ++f) {
         const std::vector<std::string>& t = textos[f];
         const std::string& p = prefijos[f];
@@ -450,17 +462,17 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         // sees each (the drop-down would hand them to it past its filters).
         // The highlight of the list shown follows the text, so that Enter
         // keeps a text no item has.
-        if (reenviando_) {
-            // A key the line edit left unused (Alt+Delete) climbs back here
-            // from it: it goes on up, never again into the line edit, which
-            // would hand it back here until the stack is gone.
+        if (event == reenviado_) {
+            // The key sent on, which the line edit left unused (Alt+Delete),
+            // climbs back here from it: it goes on up, never again into the
+            // line edit, which would hand it back here until the stack is
+            // gone.  Any other key, one that arrived while a handler of that
+            // key ran, is typed.
             event->ignore();
             return true;
         }
         auto* combo = static_cast<QComboBox*>(editor);
-        reenviando_ = true;
-        QApplication::sendEvent(combo->lineEdit(), event);
-        reenviando_ = false;
+        Reenvia(combo->lineEdit(), event);
         if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
         // Spent here either way: a key the line edit left unused went on up
         // from it already.
@@ -578,6 +590,15 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
     return FlexGrid::eventFilter(obj, event);
 }
 
+void FEd3Grid::Reenvia(QWidget* destino, QEvent* event) {
+    // A handler of the key may run the event loop, and a key that comes
+    // then is sent on in its turn: each restores the one it interrupted.
+    const QEvent* anterior = reenviado_;
+    reenviado_ = event;
+    QApplication::sendEvent(destino, event);
+    reenviado_ = anterior;
+}
+
 bool FEd3Grid::CerradaSinElegir(QEvent* event) {
     auto* lista = static_cast<QComboBox*>(Editor());
     // The wheel would step to the next item.
@@ -628,7 +649,7 @@ void FEd3Grid::keyPressEvent(QKeyEvent* event) {
         // to its parents and so reaches the grid: it goes on up to the
         // window, never back down to the editor, which would send it here
         // again until the stack is gone.
-        if (reenviando_ || FocoEn(editor)) {
+        if (event == reenviado_ || FocoEn(editor)) {
             event->ignore();
             return;
         }
@@ -637,9 +658,7 @@ void FEd3Grid::keyPressEvent(QKeyEvent* event) {
         // editor's, sent once; what it leaves unused went on up from there.
         QWidget* target = editor;
         if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) target = combo->lineEdit();
-        reenviando_ = true;
-        QApplication::sendEvent(target, event);
-        reenviando_ = false;
+        Reenvia(target, event);
         event->accept();
         return;
     }
@@ -656,6 +675,51 @@ void FEd3Grid::keyPressEvent(QKeyEvent* event) {
     if (OnKeyPress && !text.isEmpty()) {
         int16_t code = KeyCodeOfChar(text.at(0).unicode());
         if (code > 0) OnKeyPress(code);
+    }
+}
+
+void FEd3Grid::inputMethodEvent(QInputMethodEvent* event) {
+    // Only a committed letter counts: an input method's text still being
+    // composed is its own to show.
+    const QString letras = event->commitString();
+    event->accept();
+    if (letras.isEmpty() || letras.at(0).unicode() < 32 || letras.at(0).unicode() == 127) return;
+    if (QWidget* editor = Editor()) {
+        // The grid itself has the focus while a cell is open: the letter is
+        // the editor's, as a typed key would be.
+        if (editKind_ == kEditList) {
+            auto* lista = static_cast<QComboBox*>(editor);
+            if (!lista->view()->isVisible()) lista->showPopup();
+            if (lista->view()->isVisible()) BuscaEnLista(lista, letras);
+        } else if (editKind_ == kEditCombo) {
+            QApplication::sendEvent(static_cast<QComboBox*>(editor), event);
+        } else {
+            QApplication::sendEvent(editor, event);
+        }
+        return;
+    }
+    // On a closed cell the letter opens it as the key typed there would,
+    // accent and all, past the editor key-press handler.
+    bool rechazada = false;
+    if (Abre(letras, rechazada) || rechazada) return;
+    if (OnKeyPress) {
+        int16_t code = KeyCodeOfChar(letras.at(0).unicode());
+        if (code > 0) OnKeyPress(code);
+    }
+}
+
+QVariant FEd3Grid::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImEnabled:
+            return true;
+        case Qt::ImCursorRectangle: {
+            // Where the input method shows what it composes: the current
+            // cell, in the grid's own coordinates.
+            const QRect celda = CellRect(Row(), Col());
+            return celda.isEmpty() ? QRect() : celda.translated(viewport()->geometry().topLeft());
+        }
+        default:
+            return FlexGrid::inputMethodQuery(query);
     }
 }
 

@@ -24,11 +24,16 @@
 // prefix, however slowly, matched as typed, case aside, then without accents
 // or tildes ("pérez" takes Pérez and "perez" Perez when the list holds both;
 // "perez" finds Pérez and "munoz" Muñoz when it holds no Perez or Munoz).
-// A letter composed with a dead key or an input method counts as typed.
+// A letter composed with a dead key, a Compose sequence or an input method
+// counts as typed, on a closed cell too, where it opens the cell with the
+// letter, accent and all, as the typed key would.
 // An item whose whole text it is comes first ("1" on the row of
-// 15 is 1), the highlighted one of two such; else the highlighted item
-// stays while the prefix begins it ("p" on a namesake's row keeps that
-// namesake), else the first it begins ("11" the day 11).  A prefix no item
+// 15 is 1), the highlighted one of two such; else the row's own item,
+// while highlighted, stays while keys typed without an accent or a tilde
+// begin it read without its own ("perez" on Pérez's row keeps Pérez
+// beside a Perez; "pérez" on Perez's row takes Pérez); else the
+// highlighted item stays while the prefix begins it ("p" on a namesake's
+// row keeps that namesake), else the first it begins ("11" the day 11).  A prefix no item
 // begins with goes back to the item the list opened on (none on a new
 // row), so Enter is no edit; one letter typed again ("pp") walks the items
 // that letter begins instead.  Escape, F4 or a click outside closes the
@@ -41,7 +46,8 @@
 // keys typed or composed while it is shown (Backspace and Delete too) go
 // into the text as with the list not shown, replacing a selected text, and
 // the highlight follows it; a key the text leaves unused (Alt+Delete) goes
-// on up once and changes nothing.  Enter on a list shown with nothing
+// on up once and changes nothing, and a key that arrives while another is
+// on its way into the text is typed.  Enter on a list shown with nothing
 // highlighted keeps the typed text, and so do the arrows with the list not
 // shown.
 // A text the before-edit handler proposes for an empty cell (a figure's 0)
@@ -118,6 +124,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void GridChanged(GridChange what) override;
     void BeforeUserMove() override;
@@ -145,6 +153,8 @@ private:
     int ItemResaltado(QComboBox* lista) const;
     // The index of the row's own item in the column's list or drop-down.
     int ItemDeFila(QComboBox* lista, int32_t row, int32_t col, const QString& text) const;
+    // Sends a key to the editor once (reenviado_ while it is there).
+    void Reenvia(QWidget* destino, QEvent* event);
     QWidget* Editor() const;
     void PlaceEditor(QWidget* editor);
     void CloseEditor();
@@ -167,9 +177,10 @@ private:
     int indiceAbierto_ = -1;  // the list's item it opened on
     bool closing_ = false;
     bool picked_ = false;
-    // A key is on its way to the open editor, from the grid or from the
-    // editable drop-down to its line edit.
-    bool reenviando_ = false;
+    // The key on its way to the open editor, from the grid or from the
+    // editable drop-down to its line edit: what the editor leaves unused of
+    // it climbs back and goes on up, never down again.
+    const QEvent* reenviado_ = nullptr;
     QString busqueda_;  // the keys typed since the open list dropped down
 };
 

@@ -714,8 +714,24 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
         {"una fila nueva y perez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 0,
          "perez", 2, 1, 2},
         {"una fila nueva y muñoz, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 0, "muñoz", 2, 1, 2},
+        // The row's own item stays while keys without an accent begin it
+        // read without its own; a typed accent asks for the name as spelt.
         {"la fila de Pérez y PEREZ, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 3,
-         "PEREZ", 2, 1, 2},
+         "PEREZ", 3, 0, 3},
+        {"la fila de Pérez y perez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 3,
+         "perez", 3, 0, 3},
+        {"la fila de Pérez Soto y pe, con Perez Aguirre", "Araya Soto, Ana|Perez Aguirre, Luis|Pérez Soto, Juan", 3,
+         "pe", 3, 0, 3},
+        {"la fila de Pérez Soto y perez, con Perez Aguirre", "Araya Soto, Ana|Perez Aguirre, Luis|Pérez Soto, Juan",
+         3, "perez", 3, 0, 3},
+        {"la fila de Pérez Soto y PEREZ, con Perez Aguirre", "Araya Soto, Ana|Perez Aguirre, Luis|Pérez Soto, Juan",
+         3, "PEREZ", 3, 0, 3},
+        {"la fila de Pérez Soto y perez a, con Perez Aguirre", "Araya Soto, Ana|Perez Aguirre, Luis|Pérez Soto, Juan",
+         3, "perez a", 2, 1, 2},
+        {"la fila de Muñoz y munoz, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 2, "munoz", 2, 0, 2},
+        {"la fila de Perez y pérez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 2,
+         "pérez", 3, 1, 3},
+        {"la fila de Munoz y muñoz, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 1, "muñoz", 2, 1, 2},
         // Ctrl+Space takes the highlight off: Enter picks nothing.
         {"la fila del 7, F2, flecha abajo, Ctrl+Espacio y Enter", abril24, 7, "^_#", 0, 0, 7},
     };
@@ -948,6 +964,12 @@ TEST(FEd3Grid, EveryKeyTypedIntoTheEditableDropDownPassesTheKeyPressHandler) {
     EXPECT_EQ(Utf8(g.lista->currentText()), "BONO XÉYZÓ");
     QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
     EXPECT_EQ(g.grid->TextMatrix(1, 0), "BONO XÉYZÓ");
+    // The letter composed on the closed cell, which opens it, too.
+    g.grid->SetRow(2);
+    Compone(QStringLiteral("á"));
+    Tecla(QLatin1Char('x'));
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+    EXPECT_EQ(g.grid->TextMatrix(2, 0), "ÁX");
 }
 
 // A letter composed with a dead key or an input method, sent where the
@@ -979,6 +1001,47 @@ TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
         EXPECT_EQ(g.grid->TextMatrix(1, 1), "3");
     }
+    // On a closed cell the composed letter opens it, accent and all: a text
+    // cell and an editable drop-down with the letter, a list with the letter
+    // as the first key of its search.
+    for (const int32_t tipo : {kEditText, kEditCombo}) {
+        SCOPED_TRACE(tipo);
+        GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
+        g.grid->OnBeforeEdit = [tipo](int32_t, int32_t, int32_t& kind) { kind = tipo; };
+        Compone(QStringLiteral("Á"));
+        ASSERT_EQ(g.grid->EditKind(), tipo);
+        for (const QChar t : QStringLiteral("rea norte")) Tecla(t);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_EQ(g.grid->TextMatrix(1, 0), "Área norte");
+    }
+    {
+        GrillaDeLista g(ItemsDeLista(QStringLiteral("Alvarez Soto, Ana|Araya Soto, Ana|Álvarez Soto, Ana")));
+        Compone(QStringLiteral("á"));
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+        for (const QChar t : QStringLiteral("lv")) Tecla(t);
+        EXPECT_EQ(g.Resaltado(), 3);
+        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+        EXPECT_EQ(g.grid->TextMatrix(1, 1), "3");
+    }
+}
+
+// A key that arrives while another is on its way into the editable
+// drop-down's text (a key-press handler that lets the event loop run) is
+// typed in its turn, inside the handler of the first.
+TEST(FEd3Grid, AKeyThatArrivesWhileAnotherIsOnItsWayIsTyped) {
+    GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
+    bool posteada = false;
+    g.grid->OnEditKeyPress = [&](int16_t& key) {
+        if (key != 'x' || posteada) return;
+        posteada = true;
+        QCoreApplication::postEvent(DondeVaLaTecla(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier,
+                                                                    QStringLiteral("y")));
+        QCoreApplication::processEvents();
+    };
+    for (const QChar t : QStringLiteral("Bono xz")) Tecla(t);
+    ASSERT_TRUE(posteada);
+    QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
+    EXPECT_EQ(g.grid->TextMatrix(1, 0), "Bono yxz");
 }
 
 // No key typed into a list cell ends the program or changes its row: every

@@ -490,7 +490,8 @@ TEST_F(FrmIsapreEmplTest, EnterEnLaListaSinElEmpleadoDejaSuPlan) {
 // "p" begins, so it stays highlighted, not his namesake's; Enter is no
 // edit, and "Aceptar" stores the plan as it was, under its own employee.
 // So does a "p" typed again after Escape closed the list: it drops the list
-// down anew, never picks in the list closed.
+// down anew, never picks in the list closed.  And so does "perez", typed
+// without its accent on the row of Pérez beside his namesake Perez.
 TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
     Exec("UPDATE IsapreEmp SET ValorUF=0 WHERE idEmpl=" + std::to_string(beto));  // FONASA stored right
     const int32_t juan1 = EmpleadoIsapre({"PEREZ", "SOTO", "JUAN", 15678901}, kIsapreConsalud);
@@ -500,16 +501,21 @@ TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
     const struct {
         const char* caso;
         int32_t juan;
-        bool escape;  // "p", Escape, "p"
+        const char* paterno;  // his surname
+        const char* teclas;   // "<" Escape
     } casos[] = {
-        {"el primero", juan1, false},
-        {"el segundo", juan2, false},
-        {"el primero, p, Escape y p", juan1, true},
+        {"el primero", juan1, "PEREZ", "p"},
+        {"el segundo", juan2, "PEREZ", "p"},
+        {"el primero, p, Escape y p", juan1, "PEREZ", "p<p"},
+        {"Pérez, junto a Perez, y perez", juan1, "PÉREZ", "perez"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         const int32_t juan = c.juan;
-        Exec("DELETE FROM IsapreEmp WHERE idEmpl IN (" + std::to_string(juan1) + ", " + std::to_string(juan2) + ")");
+        const std::string ambos = "(" + std::to_string(juan1) + ", " + std::to_string(juan2) + ")";
+        Exec("UPDATE Empleados SET ApPaterno='PEREZ' WHERE idEmpl IN " + ambos);
+        Exec("UPDATE Empleados SET ApPaterno='" + std::string(c.paterno) + "' WHERE idEmpl=" + std::to_string(juan));
+        Exec("DELETE FROM IsapreEmp WHERE idEmpl IN " + ambos);
         Plan(juan, kMes, {.idIsapre = kIsapreConsalud, .valorUf = 4.25});
         const std::string antes = VolcadoIsapre();
         Sink().Clear();
@@ -522,11 +528,14 @@ TEST_F(FrmIsapreEmplTest, UnaLetraSobreElEmpleadoDeLaFilaLoConserva) {
             if (g->TextMatrix(r, kIsIdEmpl) == std::to_string(juan)) fila = r;
         }
         ASSERT_GE(fila, 0) << "la fila de Juan no se muestra";
+        ASSERT_EQ(g->TextMatrix(fila, kIsEmpleado),
+                  std::string(c.paterno) == "PEREZ" ? "Perez Soto, Juan" : "Pérez Soto, Juan");
         ASSERT_TRUE(CeldaConElFoco(f, g, fila, kIsEmpleado));
-        QTest::keyClick(DondeVaLaTecla(), 'p');
-        if (c.escape) {
-            QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
-            QTest::keyClick(DondeVaLaTecla(), 'p');
+        for (const char* t = c.teclas; *t; ++t) {
+            if (*t == '<')
+                QTest::keyClick(DondeVaLaTecla(), Qt::Key_Escape);
+            else
+                QTest::keyClick(DondeVaLaTecla(), *t);
         }
         ASSERT_EQ(g->EditKind(), kEditList);
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista de empleados no se desplegó";
