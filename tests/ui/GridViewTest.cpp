@@ -1005,11 +1005,11 @@ TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
     // cell and an editable drop-down with the letter, a list with the letter
     // as the first key of its search.
     for (const int32_t tipo : {kEditText, kEditCombo}) {
-        SCOPED_TRACE(tipo);
+        SCOPED_TRACE(tipo == kEditText ? "la celda de texto" : "la lista editable");
         GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
         g.grid->OnBeforeEdit = [tipo](int32_t, int32_t, int32_t& kind) { kind = tipo; };
         Compone(QStringLiteral("Á"));
-        ASSERT_EQ(g.grid->EditKind(), tipo);
+        EXPECT_EQ(g.grid->EditKind(), tipo);
         for (const QChar t : QStringLiteral("rea norte")) Tecla(t);
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
         EXPECT_EQ(g.grid->TextMatrix(1, 0), "Área norte");
