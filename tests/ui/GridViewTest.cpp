@@ -1008,6 +1008,11 @@ TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
         SCOPED_TRACE(tipo == kEditText ? "la celda de texto" : "la lista editable");
         GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
         g.grid->OnBeforeEdit = [tipo](int32_t, int32_t, int32_t& kind) { kind = tipo; };
+        // An input method shows what it composes over the current cell.
+        QInputMethodQueryEvent donde(Qt::ImCursorRectangle);
+        QApplication::sendEvent(g.grid, &donde);
+        EXPECT_EQ(g.grid->viewport()->mapFrom(g.grid, donde.value(Qt::ImCursorRectangle).toRect().center()),
+                  g.grid->CellRect(1, 0).center());
         Compone(QStringLiteral("Á"));
         EXPECT_EQ(g.grid->EditKind(), tipo);
         for (const QChar t : QStringLiteral("rea norte")) Tecla(t);
