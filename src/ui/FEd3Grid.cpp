@@ -39,12 +39,15 @@ bool RunHandler(F&& f) {
     }
 }
 
+// A text that begins with a character, not a control code.
+bool EsCaracter(const QString& text) {
+    return !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
+}
+
 // A key that types a character: one that searches a list, or that starts
 // an edit on a closed cell.
 bool Teclea(const QKeyEvent* k) {
-    const QString text = k->text();
-    return !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127 &&
-           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    return EsCaracter(k->text()) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 // A key that writes in a text: a typed character, Backspace or Delete.
@@ -321,21 +324,25 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     // prefix (the row's own item, of two employees of one name the one the
     // row holds), else the first that does, so that "2" on the row of 14 is
     // 2, not 20.
-    int hallado = busca([&](int i) { return !textos[0][i].empty() && textos[0][i] == prefijos[0]; });
+    // f 0: as typed, 1: folded.
+    const auto es = [&](int f) {
+        return [&, f](int i) { return !textos[f][i].empty() && textos[f][i] == prefijos[f]; };
+    };
+    const auto empieza = [&](int f) {
+        return [&, f](int i) { return !textos[f][i].empty() && textos[f][i].starts_with(prefijos[f]); };
+    };
+    int hallado = busca(es(0));
     // The row's own item, while it is highlighted, stays while keys typed
     // without an accent or a tilde begin it read without its own: clerks
     // type "perez" on Pérez's row to confirm him, and a Perez the keys
     // begin as typed must not take his row.  A typed accent asks for the
     // name as spelt.
     if (hallado < 0 && resaltado >= 0 && resaltado == indiceAbierto_ && prefijos[0] == prefijos[1] &&
-        !textos[1][resaltado].empty() && textos[1][resaltado].starts_with(prefijos[1]))
+        empieza(1)(resaltado))
         hallado = resaltado;
-    for (int f = 0; f < 2 && hallado < 0; ++f) {
-        const std::vector<std::string>& t = textos[f];
-        const std::string& p = prefijos[f];
-        hallado = busca([&](int i) { return !t[i].empty() && t[i] == p; });
-        if (hallado < 0) hallado = busca([&](int i) { return !t[i].empty() && t[i].starts_with(p); });
-    }
+    if (hallado < 0) hallado = busca(empieza(0));
+    if (hallado < 0) hallado = busca(es(1));
+    if (hallado < 0) hallado = busca(empieza(1));
     const QString plano = QStr(prefijos[1]);
     if (hallado < 0 && !plano.isEmpty()) {
         // One letter typed again ("pp") walks the items it begins, as a list
@@ -351,6 +358,11 @@ void FEd3Grid::BuscaEnLista(QComboBox* lista, const QString& teclas) {
     }
     if (hallado < 0) hallado = indiceAbierto_;
     Resalta(lista, hallado);
+}
+
+void FEd3Grid::DespliegaYBusca(QComboBox* lista, const QString& teclas) {
+    if (!lista->view()->isVisible()) lista->showPopup();
+    if (lista->view()->isVisible()) BuscaEnLista(lista, teclas);
 }
 
 void FEd3Grid::CloseEditor() {
@@ -625,8 +637,7 @@ bool FEd3Grid::CerradaSinElegir(QEvent* event) {
     if (Teclea(k)) {
         // A key typed on a list closed without a pick drops it down again
         // and starts a new search, as on a closed cell.
-        lista->showPopup();
-        if (lista->view()->isVisible()) BuscaEnLista(lista, k->text());
+        DespliegaYBusca(lista, k->text());
         return true;
     }
     // Any other key with a character (Alt+2, Backspace) the closed list
@@ -683,19 +694,15 @@ void FEd3Grid::inputMethodEvent(QInputMethodEvent* event) {
     // composed is its own to show.
     const QString letras = event->commitString();
     event->accept();
-    if (letras.isEmpty() || letras.at(0).unicode() < 32 || letras.at(0).unicode() == 127) return;
+    if (!EsCaracter(letras)) return;
     if (QWidget* editor = Editor()) {
         // The grid itself has the focus while a cell is open: the letter is
-        // the editor's, as a typed key would be.
-        if (editKind_ == kEditList) {
-            auto* lista = static_cast<QComboBox*>(editor);
-            if (!lista->view()->isVisible()) lista->showPopup();
-            if (lista->view()->isVisible()) BuscaEnLista(lista, letras);
-        } else if (editKind_ == kEditCombo) {
-            QApplication::sendEvent(static_cast<QComboBox*>(editor), event);
-        } else {
+        // the editor's, as a typed key would be (the editable drop-down's
+        // filter hands it to its line edit).
+        if (editKind_ == kEditList)
+            DespliegaYBusca(static_cast<QComboBox*>(editor), letras);
+        else
             QApplication::sendEvent(editor, event);
-        }
         return;
     }
     // On a closed cell the letter opens it as the key typed there would,
