@@ -491,30 +491,34 @@ bool FEd3Grid::eventFilter(QObject* obj, QEvent* event) {
         event->accept();
         return true;
     }
-    if (vista && obj == vista && event->type() == QEvent::InputMethodQuery) {
-        // The list shown holds the focus, and says it takes what a dead key
-        // or an input method composes, which comes here as typed; the view
-        // alone would say so only while its current item is editable, and
-        // the dead key would compose nothing.
+    if (vista && (obj == vista || (editKind_ == kEditList && obj == editor)) &&
+        event->type() == QEvent::InputMethodQuery) {
+        // The list shown holds the focus, and the list's own cell once the
+        // list closed without a pick: each says it takes what a dead key or
+        // an input method composes, which comes here as typed.  The view
+        // alone would say so only while its current item is editable, the
+        // cell never, and the dead key would hand on its bare letter.
         obj->event(event);
         auto* consulta = static_cast<QInputMethodQueryEvent*>(event);
         if (consulta->queries() & Qt::ImEnabled) consulta->setValue(Qt::ImEnabled, true);
         consulta->accept();
         return true;
     }
-    if (vista && (obj == vista || (editKind_ == kEditCombo && obj == editor)) &&
-        event->type() == QEvent::InputMethod) {
+    if (vista && (obj == vista || obj == editor) && event->type() == QEvent::InputMethod) {
         // A letter composed with a dead key or an input method goes where a
         // typed letter goes: into the editable drop-down's text through its
         // line edit's filters, the highlight following it, or into the
-        // list's search.
+        // list's search, the list dropping down again if it was closed.
+        // The closed list would search for the letter itself and pick with
+        // no list shown.
         auto* combo = static_cast<QComboBox*>(editor);
         if (editKind_ == kEditCombo) {
             QApplication::sendEvent(combo->lineEdit(), event);
             if (vista->isVisible()) Resalta(combo, ItemResaltado(combo));
-        } else if (const QString letras = static_cast<QInputMethodEvent*>(event)->commitString(); !letras.isEmpty()) {
-            BuscaEnLista(combo, letras);
+        } else if (const QString letras = static_cast<QInputMethodEvent*>(event)->commitString(); EsCaracter(letras)) {
+            DespliegaYBusca(combo, letras);
         }
+        event->accept();
         return true;
     }
     if (vista && obj == vista && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {

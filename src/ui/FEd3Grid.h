@@ -38,7 +38,8 @@
 // row), so Enter is no edit; one letter typed again ("pp") walks the items
 // that letter begins instead.  Escape, F4 or a click outside closes the
 // list without a pick and leaves the cell open (a second Escape closes it);
-// there a typed key drops the list down again and starts a new search, the
+// there a typed key or a composed letter drops the list down again and
+// starts a new search, accent and all, never picking by itself, the
 // arrows close the cell as Enter does and move on, and the page keys, Home,
 // End, Alt+Up, the wheel and any other key change nothing.  The editable
 // drop-down's list, however it is shown, highlights the item of the typed

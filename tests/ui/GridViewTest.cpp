@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "common/Msg.h"
 #include "common/Numbers.h"
@@ -631,14 +632,18 @@ struct GrillaDeLista {
 // The key typed on a closed list cell drops the list down and is the first
 // of its search, as if it had been typed into the list dropped down.  Every
 // key typed since the list dropped down spells one prefix, however slowly
-// they come, matched without case or accents.  It highlights the item whose
-// whole text it is, else the highlighted item while it begins it, else the
-// first item it begins; Enter takes it.  A prefix no item begins with goes
-// back to the item the list opened on, or to none on a new row (Enter is
-// then no edit), unless it is one letter typed again, which walks the items
-// that letter begins.  A list closed with Escape drops down again at the
-// next key, a new search.  Every key goes where the clerk's key goes: the
-// first to the grid, the rest into the list dropped down.
+// they come, matched as typed, case aside, and only then without accents or
+// tildes.  It highlights the item whose whole text it is (of two such, the
+// highlighted one); else the row's own item, while highlighted, as long as
+// the keys carry no accent or tilde and begin it read without its own
+// ("perez" on Pérez's row keeps him beside a Perez); else the highlighted
+// item while the prefix begins it; else the first item it begins; Enter
+// takes it.  A prefix no item begins with goes back to the item the list
+// opened on, or to none on a new row (Enter is then no edit), unless it is
+// one letter typed again, which walks the items that letter begins.  A list
+// closed with Escape drops down again at the next key, a new search.  Every
+// key goes where the clerk's key goes: the first to the grid, the rest into
+// the list dropped down.
 TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
     const char* const abril24 = "7|14|21|28";
     const char* const enero26 = "4|11|18|25";
@@ -714,6 +719,8 @@ TEST(FEd3Grid, TheKeyThatOpensAListIsTheFirstOfItsSearch) {
         {"una fila nueva y perez, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 0,
          "perez", 2, 1, 2},
         {"una fila nueva y muñoz, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 0, "muñoz", 2, 1, 2},
+        {"una fila nueva y PÉREZ, con Perez y Pérez", "Perez Soto, Juan|Pérez Soto, Juan", 0, "PÉREZ", 2, 1, 2},
+        {"una fila nueva y MUÑOZ, con Munoz y Muñoz", "Munoz Rojas, Ana|Muñoz Rojas, Ana", 0, "MUÑOZ", 2, 1, 2},
         // The row's own item stays while keys without an accent begin it
         // read without its own; a typed accent asks for the name as spelt.
         {"la fila de Pérez y PEREZ, con Perez y Pérez", "Araya Soto, Ana|Perez Soto, Juan|Pérez Soto, Juan", 3,
@@ -1003,30 +1010,50 @@ TEST(FEd3Grid, AComposedLetterGoesWhereATypedLetterGoes) {
     }
     // On a closed cell the composed letter opens it, accent and all: a text
     // cell and an editable drop-down with the letter, a list with the letter
-    // as the first key of its search.
-    for (const int32_t tipo : {kEditText, kEditCombo}) {
-        SCOPED_TRACE(tipo == kEditText ? "la celda de texto" : "la lista editable");
-        GrillaDeLista g(ItemsDeLista(QStringLiteral("Aguinaldo|Bono turno")), true);
+    // as the first key of its search.  On a cell open whose list closed
+    // without a pick it goes where a typed letter goes there too: into the
+    // editable drop-down's text, and into a new search of the list, which
+    // drops down again.
+    const std::vector<Qt::Key> cerrada, trasEscape{Qt::Key_F2, Qt::Key_Escape},
+        trasF4yEscape{Qt::Key_F2, Qt::Key_F4, Qt::Key_Escape};
+    const struct {
+        const char* caso;
+        int32_t tipo;
+        const std::vector<Qt::Key>& antes;  // typed on the closed cell first
+    } celdas[] = {
+        {"la celda de texto", kEditText, cerrada},
+        {"la lista editable", kEditCombo, cerrada},
+        {"la lista editable, F2, F4 y Escape", kEditCombo, trasF4yEscape},
+        {"la lista", kEditList, cerrada},
+        {"la lista, F2 y Escape", kEditList, trasEscape},
+    };
+    for (const auto& c : celdas) {
+        SCOPED_TRACE(c.caso);
+        const bool lista = c.tipo == kEditList;
+        GrillaDeLista g(ItemsDeLista(lista ? QStringLiteral("Alvarez Soto, Ana|Araya Soto, Ana|Álvarez Soto, Ana")
+                                           : QStringLiteral("Aguinaldo|Bono turno")),
+                        !lista);
+        const int32_t tipo = c.tipo;
         g.grid->OnBeforeEdit = [tipo](int32_t, int32_t, int32_t& kind) { kind = tipo; };
         // An input method shows what it composes over the current cell.
         QInputMethodQueryEvent donde(Qt::ImCursorRectangle);
         QApplication::sendEvent(g.grid, &donde);
         EXPECT_EQ(g.grid->viewport()->mapFrom(g.grid, donde.value(Qt::ImCursorRectangle).toRect().center()),
                   g.grid->CellRect(1, 0).center());
-        Compone(QStringLiteral("Á"));
+        for (const Qt::Key k : c.antes) QTest::keyClick(DondeVaLaTecla(), k);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "la lista quedó desplegada";
+        Compone(lista ? QStringLiteral("á") : QStringLiteral("Á"));
         EXPECT_EQ(g.grid->EditKind(), tipo);
-        for (const QChar t : QStringLiteral("rea norte")) Tecla(t);
+        if (lista) {
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
+            for (const QChar t : QStringLiteral("lv")) Tecla(t);
+            EXPECT_EQ(g.Resaltado(), 3);
+        } else {
+            for (const QChar t : QStringLiteral("rea norte")) Tecla(t);
+        }
         QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
-        EXPECT_EQ(g.grid->TextMatrix(1, 0), "Área norte");
-    }
-    {
-        GrillaDeLista g(ItemsDeLista(QStringLiteral("Alvarez Soto, Ana|Araya Soto, Ana|Álvarez Soto, Ana")));
-        Compone(QStringLiteral("á"));
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "la lista no se desplegó";
-        for (const QChar t : QStringLiteral("lv")) Tecla(t);
-        EXPECT_EQ(g.Resaltado(), 3);
-        QTest::keyClick(DondeVaLaTecla(), Qt::Key_Return);
-        EXPECT_EQ(g.grid->TextMatrix(1, 1), "3");
+        EXPECT_EQ(g.grid->TextMatrix(1, 0), lista ? "Álvarez Soto, Ana" : "Área norte");
+        if (lista) EXPECT_EQ(g.grid->TextMatrix(1, 1), "3");
     }
 }
 
