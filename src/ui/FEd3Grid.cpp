@@ -701,12 +701,9 @@ void FEd3Grid::inputMethodEvent(QInputMethodEvent* event) {
     if (!EsCaracter(letras)) return;
     if (QWidget* editor = Editor()) {
         // The grid itself has the focus while a cell is open: the letter is
-        // the editor's, as a typed key would be (the editable drop-down's
-        // filter hands it to its line edit).
-        if (editKind_ == kEditList)
-            DespliegaYBusca(static_cast<QComboBox*>(editor), letras);
-        else
-            QApplication::sendEvent(editor, event);
+        // the editor's, as a typed key would be (the drop-downs' filter
+        // hands it to the line edit or to the list's search).
+        QApplication::sendEvent(editor, event);
         return;
     }
     // On a closed cell the letter opens it as the key typed there would,

@@ -146,8 +146,8 @@ private:
     // The dropped-down list's search by typed keys: highlights the item
     // they begin.
     void BuscaEnLista(QComboBox* lista, const QString& teclas);
-    // A key typed on a list cell open: drops the list down if it is not
-    // shown, and searches.
+    // A key typed or a letter composed on a list cell open: drops the list
+    // down if it is not shown, and searches.
     void DespliegaYBusca(QComboBox* lista, const QString& teclas);
     // An event on the open list's editor while its list is not shown: true
     // when it is spent here (an arrow, a page key, the wheel or a typed key
